@@ -1,0 +1,215 @@
+#include "contract/DateTime.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <ctime>
+
+namespace zaltor {
+
+namespace {
+
+// Days between 1970-01-01 and the given civil date (proleptic Gregorian calendar).
+constexpr qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + qint64(doe) - 719468;
+}
+
+struct YearMonthDay
+{
+    qint64 year;
+    unsigned month, day;
+};
+
+constexpr YearMonthDay civilFromDays(qint64 z)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 y = qint64(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {y + (m <= 2), m, d};
+}
+
+constexpr qint64 DayZeroFromUnix = daysFromCivil(1899, 12, 30);
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+bool isLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysInMonth(int y, int m)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+
+// Reads digits from text at pos; false when there are none.
+bool readNumber(const QString &text, qsizetype &pos, int &value)
+{
+    const qsizetype start = pos;
+    qint64 v = 0;
+    while (pos < text.size() && text[pos].unicode() >= u'0' && text[pos].unicode() <= u'9') {
+        v = v * 10 + (text[pos].unicode() - u'0');
+        if (v > 99999)
+            return false;
+        ++pos;
+    }
+    value = int(v);
+    return pos > start;
+}
+
+} // namespace
+
+DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second, bool *ok)
+{
+    const bool valid = month >= 1 && month <= 12 && day >= 1 && year >= 1 && year <= 9999
+                       && day <= daysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0
+                       && minute < 60 && second >= 0 && second < 60;
+    if (ok)
+        *ok = valid;
+    if (!valid)
+        return DateTime();
+    const qint64 days = daysFromCivil(year, unsigned(month), unsigned(day)) - DayZeroFromUnix;
+    return DateTime(days * SecondsPerDay + hour * 3600 + minute * 60 + second);
+}
+
+DateTime DateTime::fromQDateTime(const QDateTime &value)
+{
+    if (!value.isValid())
+        return DateTime();
+    const QDateTime local = value.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+DateTime DateTime::fromUnixTime(qint64 unixSeconds)
+{
+    const time_t t = time_t(unixSeconds);
+    struct tm parts = {};
+    if (!localtime_r(&t, &parts))
+        return DateTime();
+    return fromParts(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                     parts.tm_min, parts.tm_sec);
+}
+
+DateTime DateTime::currentDateTime()
+{
+    return fromUnixTime(qint64(std::time(nullptr)));
+}
+
+DateTime DateTime::fromStoredText(const QString &text, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    const QString t = text.trimmed();
+    if (t == u"0") {
+        if (ok)
+            *ok = true;
+        return DateTime();
+    }
+    qsizetype pos = 0;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    auto expect = [&](QChar c) {
+        if (pos < t.size() && t[pos] == c) {
+            ++pos;
+            return true;
+        }
+        return false;
+    };
+    if (!readNumber(t, pos, y) || !expect(u'/') || !readNumber(t, pos, mo) || !expect(u'/')
+        || !readNumber(t, pos, d))
+        return DateTime();
+    if (pos < t.size()) {
+        if (!expect(u' '))
+            return DateTime();
+        while (expect(u' ')) {
+        }
+        if (!readNumber(t, pos, h) || !expect(u':') || !readNumber(t, pos, mi))
+            return DateTime();
+        if (expect(u':') && !readNumber(t, pos, s))
+            return DateTime();
+        if (pos != t.size())
+            return DateTime();
+    }
+    return fromParts(y, mo, d, h, mi, s, ok);
+}
+
+QString DateTime::toStoredText() const
+{
+    const Civil c = civil();
+    return QStringLiteral("%1/%2/%3 %4:%5:%6")
+        .arg(c.year)
+        .arg(c.month)
+        .arg(c.day)
+        .arg(c.hour)
+        .arg(c.minute)
+        .arg(c.second);
+}
+
+qint64 DateTime::dayNumber() const
+{
+    return floorDiv(m_seconds, SecondsPerDay);
+}
+
+DateTime::Civil DateTime::civil() const
+{
+    const qint64 days = dayNumber();
+    const qint64 rest = m_seconds - days * SecondsPerDay;
+    const YearMonthDay ymd = civilFromDays(days + DayZeroFromUnix);
+    return {int(ymd.year), int(ymd.month), int(ymd.day), int(rest / 3600), int(rest / 60 % 60),
+            int(rest % 60)};
+}
+
+int DateTime::year() const { return civil().year; }
+int DateTime::month() const { return civil().month; }
+int DateTime::day() const { return civil().day; }
+int DateTime::hour() const { return civil().hour; }
+int DateTime::minute() const { return civil().minute; }
+int DateTime::second() const { return civil().second; }
+
+int DateTime::dayOfWeek() const
+{
+    // Day 0 was a Saturday.
+    return int(((dayNumber() + 6) % 7 + 7) % 7);
+}
+
+qint64 DateTime::toUnixTime() const
+{
+    const Civil c = civil();
+    struct tm parts = {};
+    parts.tm_year = c.year - 1900;
+    parts.tm_mon = c.month - 1;
+    parts.tm_mday = c.day;
+    parts.tm_hour = c.hour;
+    parts.tm_min = c.minute;
+    parts.tm_sec = c.second;
+    parts.tm_isdst = -1; // the offset in force at that date, not today's
+    return qint64(mktime(&parts));
+}
+
+QDateTime DateTime::toQDateTime() const
+{
+    const Civil c = civil();
+    return QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second), Qt::LocalTime);
+}
+
+} // namespace zaltor

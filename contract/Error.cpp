@@ -1,0 +1,18 @@
+#include "contract/Error.h"
+
+namespace zaltor {
+
+Error::Error(int number, const QString &description)
+    : m_number(number), m_description(description), m_what(description.toUtf8())
+{
+}
+
+// Out of line, so the type information lives in the contract library and matches in every module.
+Error::~Error() = default;
+
+const char *Error::what() const noexcept
+{
+    return m_what.constData();
+}
+
+} // namespace zaltor

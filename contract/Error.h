@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+namespace zaltor {
+
+// The one failure type of the system: a number and a description, as the runtime's errors carry.
+// It passes between our own libraries; it is caught where a failure becomes a result and never
+// crosses a Qt frame or a C callback.
+class Error : public std::exception
+{
+public:
+    // The number the engine uses for its own errors.
+    static constexpr int EngineError = -1;
+
+    Error(int number, const QString &description);
+    ~Error() override;
+
+    int number() const { return m_number; }
+    const QString &description() const { return m_description; }
+    const char *what() const noexcept override;
+
+private:
+    int m_number;
+    QString m_description;
+    QByteArray m_what;
+};
+
+} // namespace zaltor

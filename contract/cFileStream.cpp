@@ -1,0 +1,104 @@
+#include "contract/cFileStream.h"
+
+#include "contract/iPC.h"
+
+namespace zaltor {
+
+cFileStream::~cFileStream()
+{
+    if (isOpen() && Plugin) {
+        try {
+            Plugin->CloseFile(*this);
+        } catch (...) {
+            // Releasing a stream never fails.
+        }
+    }
+}
+
+void cFileStream::takePluginError()
+{
+    LastErrorMessage = Plugin->Properties().LastErrorMessage;
+}
+
+bool cFileStream::OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBufferSize, qint32 mode)
+{
+    Plugin = plugin;
+    File = file;
+    Mode = mode;
+    Position = 0;
+    m_bufferSize = plugin->Properties().BufferSize;
+    if (maxBufferSize < m_bufferSize)
+        m_bufferSize = maxBufferSize;
+    if (Plugin->OpenFile(*this)) {
+        Status = FileStreamOpen;
+        return true;
+    }
+    takePluginError();
+    Status = FileStreamError;
+    return false;
+}
+
+bool cFileStream::CloseStream()
+{
+    if (!isOpen())
+        return false;
+    const bool closed = Plugin->CloseFile(*this);
+    if (!closed)
+        takePluginError();
+    Status = closed ? 0 : FileStreamError;
+    return closed;
+}
+
+bool cFileStream::ReadData(QByteArray &buffer, qint32 &bufferSize)
+{
+    if (!isOpen())
+        return false;
+    bool last = false;
+    // The stored block size decides whether this is the last block.
+    if (Position + m_bufferSize > File->Size) {
+        bufferSize = qint32(File->Size - Position);
+        last = true;
+        if (bufferSize <= 0) {
+            bufferSize = 0;
+            CloseStream();
+            return true;
+        }
+    }
+    m_bufferSize = bufferSize;
+    if (buffer.size() < bufferSize)
+        buffer.resize(bufferSize);
+    if (!Plugin->ReadFile(*this, buffer.data())) {
+        takePluginError();
+        CloseStream();
+        Status = FileStreamError;
+        return false;
+    }
+    Position += bufferSize;
+    if (last)
+        CloseStream();
+    return true;
+}
+
+bool cFileStream::WriteData(const QByteArray &buffer, qint32 &bufferSize)
+{
+    if (!isOpen())
+        return false;
+    m_bufferSize = bufferSize;
+    if (bufferSize == 0)
+        return true;
+    if (bufferSize < 0 || bufferSize > buffer.size()) {
+        LastErrorMessage = QStringLiteral("WriteData: block larger than its buffer");
+    } else if (Plugin->WriteFile(*this, buffer.constData())) {
+        Position += bufferSize;
+        return true;
+    } else {
+        takePluginError();
+    }
+    // The plug-in discards what was written, so the target stays as it was.
+    Status |= FileStreamCanceled;
+    CloseStream();
+    Status = FileStreamError;
+    return false;
+}
+
+} // namespace zaltor

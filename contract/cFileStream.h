@@ -1,0 +1,53 @@
+#pragma once
+
+#include "contract/Enumerations.h"
+#include "contract/cpFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace zaltor {
+
+class iPC;
+
+// One side of a transfer: moves a file in blocks through a connection and keeps the status that
+// the host and the plug-in both read. It never raises; failures come back as false, Status
+// FileStreamError and LastErrorMessage.
+class cFileStream
+{
+public:
+    cFileStream() = default;
+    cFileStream(const cFileStream &) = delete;
+    cFileStream &operator=(const cFileStream &) = delete;
+    // A stream released while open is closed on its plug-in, ignoring a failure.
+    ~cFileStream();
+
+    iPC *Plugin = nullptr;
+    cpFilePtr File;
+    qint64 Position = 0;
+    qint32 Status = 0;
+    qint32 Mode = 0;
+    qintptr Handle = 0;
+    QVariant Tag;
+    QString LastErrorMessage;
+
+    // The size of the block being moved.
+    qint32 BufferSize() const { return m_bufferSize; }
+
+    bool OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBufferSize, qint32 mode);
+    bool CloseStream();
+    // Reads the next block into buffer (grown when smaller); bufferSize is the size asked for and,
+    // on return, the size read. The stream closes itself after the last block.
+    bool ReadData(QByteArray &buffer, qint32 &bufferSize);
+    // Writes bufferSize bytes from the start of buffer.
+    bool WriteData(const QByteArray &buffer, qint32 &bufferSize);
+
+private:
+    bool isOpen() const { return (Status & FileStreamOpen) != 0; }
+    void takePluginError();
+
+    qint32 m_bufferSize = 0;
+};
+
+} // namespace zaltor

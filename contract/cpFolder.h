@@ -1,0 +1,28 @@
+#pragma once
+
+#include "contract/DateTime.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zaltor {
+
+// The record of one folder of a location. A plain value: whoever creates it owns it.
+class cpFolder
+{
+public:
+    QString Path;
+    QString Name;
+    DateTime DateModified;
+    qint32 Attributes = 0;
+    bool Deleted = false;
+
+    void Build(const QString &path, const QString &name, DateTime dateModified = DateTime(),
+               qint32 attributes = 0, bool deleted = false);
+    std::shared_ptr<cpFolder> Clone() const;
+};
+
+using cpFolderPtr = std::shared_ptr<cpFolder>;
+
+} // namespace zaltor

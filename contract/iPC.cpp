@@ -1,0 +1,41 @@
+#include "contract/iPC.h"
+
+namespace zaltor {
+
+// The contract only fixes the operations; every plug-in gives them their bodies.
+
+iPC::~iPC() = default;
+
+QString iPC::InitialLocation() const { return QString(); }
+QString iPC::Location() const { return QString(); }
+QString iPC::LocationName() const { return QString(); }
+
+qint32 iPC::Settings() const { return 0; }
+bool iPC::Connected() const { return false; }
+cPluginInterface *iPC::PluginInterface() const { return nullptr; }
+void iPC::setPluginInterface(cPluginInterface *) {}
+void iPC::Init(cPluginInterface *, const QString &, const QString &) {}
+bool iPC::Connect(qint32) { return false; }
+void iPC::Disconnect() {}
+cpFilesPtr iPC::GetFiles(const QString &) { return nullptr; }
+cpFilePtr iPC::GetFile(const QString &) { return nullptr; }
+cpFoldersPtr iPC::GetFolders(const QString &) { return nullptr; }
+cpFolderPtr iPC::GetFolder(const QString &) { return nullptr; }
+bool iPC::DeleteFile(cpFile &, qint32) { return false; }
+bool iPC::DeleteFolder(cpFolder &, qint32) { return false; }
+cpFilePtr iPC::RenameFile(cpFile &, const QString &) { return nullptr; }
+cpFolderPtr iPC::RenameFolder(cpFolder &, const QString &) { return nullptr; }
+bool iPC::OpenFile(cFileStream &) { return false; }
+bool iPC::WriteFile(cFileStream &, const char *) { return false; }
+bool iPC::ReadFile(cFileStream &, char *) { return false; }
+bool iPC::SeekFile(cFileStream &, qint64) { return false; }
+bool iPC::CloseFile(cFileStream &) { return false; }
+cpFolderPtr iPC::CreateFolder(const QString &) { return nullptr; }
+void iPC::ClearFolderCache(const QString &, bool) {}
+
+QVariant iPC::ExecuteCommand(const cCommand *, const QVariant &, const QVariant &, const QVariant &)
+{
+    return QVariant();
+}
+
+} // namespace zaltor

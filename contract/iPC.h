@@ -1,0 +1,79 @@
+#pragma once
+
+#include "contract/Collection.h"
+#include "contract/Enumerations.h"
+#include "contract/cCommand.h"
+#include "contract/cPluginProperties.h"
+#include "contract/cpFile.h"
+#include "contract/cpFolder.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace zaltor {
+
+class cFileStream;
+class cPluginInterface;
+
+using cpFiles = Collection<cpFilePtr>;
+using cpFolders = Collection<cpFolderPtr>;
+using cpFilesPtr = std::shared_ptr<cpFiles>;
+using cpFoldersPtr = std::shared_ptr<cpFolders>;
+
+// A location connection. Paths are absolute in the plug-in's own syntax: the connection's Location,
+// then "\" and one name per level. Once connected, every operation catches its own failures, logs
+// them and answers none, false or a Deleted record, keeping the text in Properties().LastErrorMessage.
+class iPC
+{
+public:
+    virtual ~iPC();
+
+    virtual QString InitialLocation() const;
+    virtual QString Location() const;
+    virtual QString LocationName() const;
+    // The descriptor, the same object for the connection's whole life.
+    virtual cPluginProperties &Properties() = 0;
+    virtual qint32 Settings() const;
+    virtual bool Connected() const;
+    virtual cPluginInterface *PluginInterface() const;
+    virtual void setPluginInterface(cPluginInterface *pluginInterface);
+
+    virtual void Init(cPluginInterface *pluginInterface, const QString &id, const QString &initialLocation);
+    virtual bool Connect(qint32 create = BoolNotSet);
+    virtual void Disconnect();
+
+    // A collection keyed by name (compared exactly); none on failure.
+    virtual cpFilesPtr GetFiles(const QString &folderPath);
+    // A missing file gives a record with Deleted set; none on failure.
+    virtual cpFilePtr GetFile(const QString &filePath);
+    virtual cpFoldersPtr GetFolders(const QString &folderPath);
+    virtual cpFolderPtr GetFolder(const QString &folderPath);
+
+    virtual bool DeleteFile(cpFile &file, qint32 options);
+    virtual bool DeleteFolder(cpFolder &folder, qint32 options);
+    virtual cpFilePtr RenameFile(cpFile &file, const QString &newName);
+    virtual cpFolderPtr RenameFolder(cpFolder &folder, const QString &newName);
+
+    virtual bool OpenFile(cFileStream &fileStream);
+    // Writes exactly fileStream.BufferSize() bytes from buffer.
+    virtual bool WriteFile(cFileStream &fileStream, const char *buffer);
+    // Reads exactly fileStream.BufferSize() bytes into buffer.
+    virtual bool ReadFile(cFileStream &fileStream, char *buffer);
+    virtual bool SeekFile(cFileStream &fileStream, qint64 position);
+    virtual bool CloseFile(cFileStream &fileStream);
+
+    virtual cpFolderPtr CreateFolder(const QString &folderPath);
+    virtual void ClearFolderCache(const QString &folderPath, bool recursive);
+
+    // A context command of the connection, or with no command a host word in options[0]
+    // ("ShowAbout", "ShowOptions", "OnOptionsChange", "InitNew", any case) and the calling
+    // window in options[1].
+    virtual QVariant ExecuteCommand(const cCommand *contextCommand, const QVariant &folders = QVariant(),
+                                    const QVariant &files = QVariant(), const QVariant &options = QVariant());
+};
+
+using iPCPtr = std::shared_ptr<iPC>;
+
+} // namespace zaltor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "contract/iUI.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace zaltor::test {
+
+// A host that records what it is told and answers questions from a script.
+class RecordingHost : public iUI
+{
+public:
+    struct LogLine
+    {
+        QString message;
+        qint32 logType;
+        QString handler;
+    };
+    struct Question
+    {
+        QString message;
+        qint32 style;
+        QString title;
+    };
+
+    QList<LogLine> log;
+    QList<Question> questions;
+    // Answers given in order; when they run out, the box answers 0.
+    QList<qint32> answers;
+    // Folder picker results in order; when they run out, it is cancelled.
+    QStringList folders;
+
+    void LogMessage(const QString &message, qint32 logType, const QString &handler) override;
+    qint32 MessageBox(const QString &message, qint32 style, const QString &title, const QString &optionText,
+                      bool *optionSelected, const QIcon &icon, const QString &userButtons) override;
+    QString BrowseForFolder(const QString &dialogTitle, const QString &defaultPath, qint32 rootFolder,
+                            bool showEditBox, bool includeFiles, QWidget *owner) override;
+    QString Localize(const QString &text, const QVariantList &values) override;
+
+    // The logged messages at any of the given levels.
+    QStringList messages(qint32 logTypes = -1) const;
+};
+
+} // namespace zaltor::test
