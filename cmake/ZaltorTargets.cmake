@@ -15,7 +15,7 @@ endfunction()
 function(zaltor_shared_library name)
     set_target_properties(${name} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${ZALTOR_BIN_DIR}
-        BUILD_RPATH "\$ORIGIN"
+        BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "\$ORIGIN")
 endfunction()
 
@@ -26,7 +26,7 @@ function(zaltor_plugin_module name class)
         LIBRARY_OUTPUT_DIRECTORY ${ZALTOR_PLUGIN_DIR}
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
-        BUILD_RPATH "\$ORIGIN/.."
+        BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "\$ORIGIN/..")
     file(WRITE ${ZALTOR_PLUGIN_DIR}/${name}.zlr "${class}")
 endfunction()
