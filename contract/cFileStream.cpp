@@ -7,6 +7,9 @@ namespace zaltor {
 cFileStream::~cFileStream()
 {
     if (isOpen() && Plugin) {
+        // A write nobody closed is unfinished: discard it rather than put a partial file in place.
+        if (Mode == FileStreamWrite)
+            Status |= FileStreamCanceled;
         try {
             Plugin->CloseFile(*this);
         } catch (...) {

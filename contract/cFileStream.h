@@ -20,7 +20,8 @@ public:
     cFileStream() = default;
     cFileStream(const cFileStream &) = delete;
     cFileStream &operator=(const cFileStream &) = delete;
-    // A stream released while open is closed on its plug-in, ignoring a failure.
+    // A stream released while open is closed on its plug-in, ignoring a failure; an unfinished
+    // write is discarded.
     ~cFileStream();
 
     iPC *Plugin = nullptr;
