@@ -1,0 +1,443 @@
+#include "engine/storage/IniFile.h"
+
+#include "contract/Error.h"
+#include "contract/Numbers.h"
+#include "engine/storage/TextFile.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace zaltor {
+
+namespace {
+
+const QString LineEnd = QStringLiteral("\r\n");
+
+// Collects texts once each, compared without regard to case, in first-appearance order.
+class DistinctList
+{
+public:
+    void add(const QString &text)
+    {
+        if (!m_seen.contains(text.toCaseFolded())) {
+            m_seen.insert(text.toCaseFolded());
+            m_list.append(text);
+        }
+    }
+    QStringList list() const { return m_list; }
+
+private:
+    QSet<QString> m_seen;
+    QStringList m_list;
+};
+
+QString joined(const QString &folder, const QString &delimiter, QStringView name)
+{
+    QString key;
+    key.reserve(folder.size() + delimiter.size() + name.size());
+    key.append(folder).append(delimiter).append(name);
+    return key;
+}
+
+} // namespace
+
+QString IniFile::LastError() const
+{
+    return QStringLiteral("IniFile: ") + m_lastError;
+}
+
+QString IniFile::GetFullKey(const QString &key) const
+{
+    return key.contains(m_folderDelimiter) ? key : Folder + m_folderDelimiter + key;
+}
+
+qsizetype IniFile::folderLength(const QString &key, const Stored &stored) const
+{
+    return stored.commentAt >= 0 ? stored.commentAt - m_folderDelimiter.size()
+                                 : key.lastIndexOf(m_folderDelimiter);
+}
+
+void IniFile::store(const QString &key, const QString &value, qsizetype commentAt)
+{
+    if (Stored *found = m_map.find(key))
+        found->value = value;
+    else
+        m_map.add(key, Stored{value, commentAt});
+}
+
+template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
+{
+    const auto &entries = m_map.entries();
+    if (std::none_of(entries.begin(), entries.end(),
+                     [&](const Map::Entry &e) { return matches(e.key, e.item); }))
+        return false;
+    Map kept(KeyCompare::Text);
+    kept.reserve(m_map.count());
+    for (const Map::Entry &e : entries)
+        if (!matches(e.key, e.item))
+            kept.add(e.key, e.item);
+    m_map = std::move(kept);
+    return true;
+}
+
+bool IniFile::Load(const QString &filePath)
+{
+    File = filePath;
+    Folder.clear();
+    m_map.clear();
+    QString text, error;
+    if (!TextFile::read(filePath, TextFile::Ansi, text, error)) {
+        File.clear();
+        fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
+        return false;
+    }
+    const QString &delimiter = m_folderDelimiter;
+    QString folder;
+    for (QStringView line : QStringView(text).split(LineEnd)) {
+        if (line.startsWith(u';')) {
+            store(joined(folder, delimiter, line), QString(), folder.size() + delimiter.size());
+        } else if (line.size() >= FolderPrefix.size() + FolderSuffix.size() &&
+                   line.startsWith(FolderPrefix) && line.endsWith(FolderSuffix)) {
+            folder = line.sliced(FolderPrefix.size(), line.size() - FolderPrefix.size() - FolderSuffix.size())
+                         .toString();
+            store(folder + delimiter, QString());
+        } else if (const qsizetype at = line.indexOf(m_valueDelimiter); at >= 0) {
+            store(joined(folder, delimiter, line.first(at)),
+                  line.sliced(at + m_valueDelimiter.size()).toString());
+        }
+    }
+    Changed = false;
+    return true;
+}
+
+bool IniFile::LoadX(const QString &filePath, qint32 options)
+{
+    File = filePath;
+    Folder.clear();
+    QString text, error;
+    if (!TextFile::read(filePath, TextFile::Ansi, text, error)) {
+        fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
+        return false;
+    }
+    const QString &delimiter = m_folderDelimiter;
+    QSet<QString> seen;
+    QString folder;
+    for (QStringView line : QStringView(text).split(LineEnd)) {
+        if (line.startsWith(u';'))
+            continue;
+        if (line.size() >= FolderPrefix.size() + FolderSuffix.size() && line.startsWith(FolderPrefix) &&
+            line.endsWith(FolderSuffix)) {
+            folder = line.sliced(FolderPrefix.size(), line.size() - FolderPrefix.size() - FolderSuffix.size())
+                         .toString();
+            store(folder + delimiter, QString());
+            continue;
+        }
+        const qsizetype at = line.indexOf(m_valueDelimiter);
+        if (at < 0)
+            continue;
+        const QString key = joined(folder, delimiter, line.first(at));
+        const QString value = line.sliced(at + m_valueDelimiter.size()).toString();
+        if (value.isEmpty() && (options & IniFileIgnoreNewEmptyValues))
+            continue;
+        if (options & IniFileRemoveOrphans)
+            seen.insert(key.toCaseFolded());
+        if (Stored *found = m_map.find(key)) {
+            if (options & IniFileUpdateExisting)
+                found->value = value;
+        } else if (options & IniFileCreateInexistent) {
+            m_map.add(key, Stored{value});
+        }
+    }
+    if (options & IniFileRemoveOrphans)
+        removeWhere([&](const QString &key, const Stored &) { return !seen.contains(key.toCaseFolded()); });
+    Changed = true;
+    return true;
+}
+
+QStringList IniFile::Folders() const
+{
+    DistinctList folders;
+    folders.add(QString());
+    for (const Map::Entry &e : m_map.entries()) {
+        const qsizetype length = folderLength(e.key, e.item);
+        if (length > 0)
+            folders.add(e.key.left(length));
+    }
+    return folders.list();
+}
+
+QStringList IniFile::SubFolders(const QString &parentFolder) const
+{
+    const QString prefix = parentFolder + m_folderDelimiter;
+    DistinctList names;
+    for (const Map::Entry &e : m_map.entries()) {
+        if (!e.key.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const qsizetype at = e.key.indexOf(m_folderDelimiter, prefix.size());
+        // A delimiter inside a comment's text is no folder boundary.
+        if (at < 0 || (e.item.commentAt >= 0 && at + m_folderDelimiter.size() > e.item.commentAt))
+            continue;
+        names.add(e.key.sliced(prefix.size(), at - prefix.size()));
+    }
+    return names.list();
+}
+
+QStringList IniFile::Keys(const QString &parentFolder) const
+{
+    const QString prefix = parentFolder + m_folderDelimiter;
+    QStringList names;
+    for (const Map::Entry &e : m_map.entries()) {
+        if (e.item.commentAt >= 0 || !e.key.startsWith(prefix, Qt::CaseInsensitive) ||
+            folderLength(e.key, e.item) != parentFolder.size())
+            continue;
+        const QString name = e.key.sliced(prefix.size());
+        if (!name.isEmpty() && !name.startsWith(u';'))
+            names.append(name);
+    }
+    return names;
+}
+
+QString IniFile::Item(const QString &key) const
+{
+    const Stored *found = m_map.find(GetFullKey(key));
+    return found ? found->value : QString();
+}
+
+void IniFile::setItem(const QString &key, const QString &value)
+{
+    if (key.isEmpty())
+        return;
+    // CR LF is the one sequence that ends a line on reading: stored, it would add lines of its own.
+    if (key.contains(LineEnd)) {
+        fail(QStringLiteral("SetItem: The key '") + key + QStringLiteral("' holds a line break."));
+        return;
+    }
+    if (value.contains(LineEnd)) {
+        fail(QStringLiteral("SetItem: The value of '") + key + QStringLiteral("' holds a line break."));
+        return;
+    }
+    const QString fullKey = GetFullKey(key);
+    if (Stored *found = m_map.find(fullKey)) {
+        if (found->value != value) {
+            found->value = value;
+            Changed = true;
+        }
+    } else {
+        m_map.add(fullKey, Stored{value});
+        if (!value.isEmpty())
+            Changed = true;
+    }
+}
+
+qint32 IniFile::ItemValue(const QString &key) const
+{
+    return toInt32(Item(key));
+}
+
+QStringList IniFile::Items(const QStringList &keys) const
+{
+    QStringList values;
+    values.reserve(keys.size());
+    for (const QString &key : keys)
+        values.append(Item(key));
+    return values;
+}
+
+void IniFile::setItems(const QStringList &keys, const QStringList &values)
+{
+    if (keys.isEmpty() || values.isEmpty())
+        return;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        setItem(keys[i], values[std::min(i, values.size() - 1)]);
+    Changed = true;
+}
+
+bool IniFile::Exists(const QString &key) const
+{
+    return m_map.contains(key.endsWith(m_folderDelimiter) ? key : GetFullKey(key));
+}
+
+void IniFile::RemoveFolderValues(const QString &folderKey)
+{
+    const bool removed = removeWhere([&](const QString &key, const Stored &stored) {
+        if (!key.startsWith(folderKey, Qt::CaseInsensitive))
+            return false;
+        return stored.commentAt >= 0 ? stored.commentAt == folderKey.size()
+                                     : key.indexOf(m_folderDelimiter, folderKey.size()) < 0;
+    });
+    if (removed)
+        Changed = true;
+}
+
+void IniFile::Remove(const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    if (key.size() > m_folderDelimiter.size() && key.endsWith(m_folderDelimiter))
+        RemoveFolderValues(key);
+    else if (m_map.take(GetFullKey(key)))
+        Changed = true;
+}
+
+void IniFile::RemoveFolder(const QString &folderPath)
+{
+    const QString prefix = folderPath + m_folderDelimiter;
+    if (removeWhere(
+            [&](const QString &key, const Stored &) { return key.startsWith(prefix, Qt::CaseInsensitive); }))
+        Changed = true;
+}
+
+void IniFile::RemoveAll()
+{
+    if (!m_map.isEmpty())
+        Changed = true;
+    m_map.clear();
+}
+
+bool IniFile::RenameFolder(const QString &oldName, const QString &newName)
+{
+    if (oldName == newName)
+        return false;
+    const QString oldPrefix = oldName + m_folderDelimiter;
+    const QString newPrefix = newName + m_folderDelimiter;
+    const qsizetype shift = newPrefix.size() - oldPrefix.size();
+    auto isMoved = [&](const QString &key, const Stored &) {
+        return key.startsWith(oldPrefix, Qt::CaseInsensitive);
+    };
+
+    // All old keys go before any new one is set: a new key may equal an old one (a rename that
+    // changes only letter case, or one into the folder's own subfolder), and must not lose it.
+    std::vector<std::pair<QString, Stored>> moved;
+    for (const Map::Entry &e : m_map.entries()) {
+        if (!isMoved(e.key, e.item))
+            continue;
+        Stored stored = e.item;
+        if (stored.commentAt >= 0)
+            stored.commentAt += shift;
+        moved.emplace_back(newPrefix + e.key.sliced(oldPrefix.size()), stored);
+    }
+    if (moved.empty())
+        return false;
+    removeWhere(isMoved);
+    for (const auto &[key, stored] : moved) {
+        if (Stored *found = m_map.find(key))
+            *found = stored;
+        else
+            m_map.add(key, stored);
+    }
+    return true;
+}
+
+std::shared_ptr<IniFile> IniFile::Clone() const
+{
+    auto copy = std::make_shared<IniFile>(*this);
+    copy->m_lastError.clear();
+    return copy;
+}
+
+void IniFile::setValueDelimiter(const QString &delimiter)
+{
+    if (delimiter == m_valueDelimiter)
+        return;
+    if (delimiter.isEmpty())
+        throw Error(Error::EngineError,
+                    QStringLiteral("IniFile: ValueDelimiter must contain at least one character."));
+    m_valueDelimiter = delimiter;
+}
+
+void IniFile::setFolderDelimiter(const QString &delimiter)
+{
+    if (delimiter == m_folderDelimiter)
+        return;
+    // Without a delimiter no key could be split into folder and name again.
+    if (delimiter.isEmpty())
+        throw Error(Error::EngineError,
+                    QStringLiteral("IniFile: FolderDelimiter must contain at least one character."));
+    Map rewritten(KeyCompare::Text);
+    rewritten.reserve(m_map.count());
+    for (const Map::Entry &e : m_map.entries()) {
+        Stored stored = e.item;
+        QString key;
+        if (stored.commentAt >= 0) {
+            // The comment's own text stays as it was read.
+            QString folder = e.key.left(folderLength(e.key, stored));
+            folder.replace(m_folderDelimiter, delimiter);
+            key = folder + delimiter + e.key.sliced(stored.commentAt);
+            stored.commentAt = folder.size() + delimiter.size();
+        } else {
+            key = QString(e.key).replace(m_folderDelimiter, delimiter);
+        }
+        if (Stored *found = rewritten.find(key))
+            *found = stored;
+        else
+            rewritten.add(key, stored);
+    }
+    m_map = std::move(rewritten);
+    Folder.clear();
+    m_folderDelimiter = delimiter;
+}
+
+bool IniFile::Save()
+{
+    // The folder the file goes into must exist; a bare file name has none.
+    const qsizetype slash = File.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : File.left(slash);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        fail(QStringLiteral("Save: The folder'") + folder + QStringLiteral("' doesn't exist."));
+        return false;
+    }
+
+    struct Group
+    {
+        QString folder;
+        QString lines;
+    };
+    QString topLevel;
+    std::vector<Group> groups;
+    QHash<QString, size_t> groupIndex;
+    for (const Map::Entry &e : m_map.entries()) {
+        const qsizetype length = folderLength(e.key, e.item);
+        const QStringView name = QStringView(e.key).sliced(length + m_folderDelimiter.size());
+        if (name.isEmpty())
+            continue; // a folder marker
+        const bool comment = e.item.commentAt >= 0 || name.startsWith(u';');
+        if (comment && !EnableComment)
+            continue;
+        QString *lines = &topLevel;
+        if (length > 0) {
+            const QString folderKey = e.key.left(length).toCaseFolded();
+            auto it = groupIndex.constFind(folderKey);
+            if (it == groupIndex.constEnd()) {
+                it = groupIndex.insert(folderKey, groups.size());
+                groups.push_back(Group{e.key.left(length), QString()});
+            }
+            lines = &groups[*it].lines;
+        }
+        lines->append(name);
+        if (!comment)
+            lines->append(m_valueDelimiter).append(e.item.value);
+        lines->append(LineEnd);
+    }
+    QString text = topLevel;
+    for (const Group &group : groups)
+        text.append(LineEnd)
+            .append(FolderPrefix)
+            .append(group.folder)
+            .append(FolderSuffix)
+            .append(LineEnd)
+            .append(group.lines);
+
+    QString error;
+    if (!TextFile::write(File, text, UseUnicode ? TextFile::Unicode : TextFile::Ansi, error)) {
+        fail(QStringLiteral("WriteTextFile: '") + File + QStringLiteral("' ") + error);
+        return false;
+    }
+    Changed = false;
+    return true;
+}
+
+} // namespace zaltor

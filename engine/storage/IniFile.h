@@ -1,0 +1,110 @@
+#pragma once
+
+#include "contract/Collection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace zaltor {
+
+// How LoadX merges a file into the map (bit flags).
+enum IniFileLoadOptions : qint32 {
+    IniFileDefault = 0,
+    IniFileUpdateExisting = 1,
+    IniFileCreateInexistent = 2,
+    IniFileRemoveOrphans = 4,
+    IniFileIgnoreNewEmptyValues = 8,
+};
+
+// The flat INI store of the settings, project and plug-in option files: one ordered map from full
+// key paths ("View\Main\Width", "\Version" at the top level) to texts. Keys compare without regard
+// to case and keep the spelling of their first insertion; order is insertion order.
+class IniFile
+{
+public:
+    // A key without a folder delimiter is taken relative to this folder.
+    QString Folder;
+    // The file Save writes; set by Load and LoadX.
+    QString File;
+    bool EnableComment = true;
+    // Save writes UTF-16 when set, else "ANSI" text (UTF-8 here).
+    bool UseUnicode = false;
+    bool Changed = false;
+    QString FolderPrefix = QStringLiteral("[");
+    QString FolderSuffix = QStringLiteral("]");
+
+    // "IniFile: " and the last failure; a later success does not clear it.
+    QString LastError() const;
+
+    // Replaces the map by the file's contents.
+    bool Load(const QString &filePath);
+    // Merges the file into the map under IniFileLoadOptions.
+    bool LoadX(const QString &filePath, qint32 options = IniFileUpdateExisting | IniFileCreateInexistent);
+    bool Save();
+
+    // "" first, then every folder that directly holds a key, in first-appearance order.
+    QStringList Folders() const;
+    QStringList SubFolders(const QString &parentFolder = QString()) const;
+    // Names of the values directly in the folder, without marker and comments.
+    QStringList Keys(const QString &parentFolder = QString()) const;
+
+    // The stored value, "" for a missing key; never adds a key.
+    QString Item(const QString &key) const;
+    // Sets one value. A key or value holding CR LF, which would end the line in the file, is
+    // refused and recorded in LastError.
+    void setItem(const QString &key, const QString &value);
+    // The value as a number; 0 for a missing key, a text that is not numeric or a number beyond
+    // the 32-bit range.
+    qint32 ItemValue(const QString &key) const;
+    QStringList Items(const QStringList &keys) const;
+    // Sets each key to the value at its position; keys beyond the last value take the last value.
+    void setItems(const QStringList &keys, const QStringList &values);
+
+    bool Exists(const QString &key) const;
+    // A value, or for a key ending with the folder delimiter that folder's own keys.
+    void Remove(const QString &key);
+    // The folder with everything in it, subfolders included.
+    void RemoveFolder(const QString &folderPath);
+    void RemoveAll();
+    // Moves every key of oldName and its subfolders under newName; true when any key moved.
+    bool RenameFolder(const QString &oldName, const QString &newName);
+
+    std::shared_ptr<IniFile> Clone() const;
+
+    QString ValueDelimiter() const { return m_valueDelimiter; }
+    // An empty delimiter raises error -1.
+    void setValueDelimiter(const QString &delimiter);
+    QString FolderDelimiter() const { return m_folderDelimiter; }
+    // Rewrites every key with the new delimiter; an empty one raises error -1.
+    void setFolderDelimiter(const QString &delimiter);
+
+private:
+    struct Stored
+    {
+        QString value;
+        // Where the text of a comment read from a file begins in its key, -1 for other keys. The
+        // comment text may hold the folder delimiter, so its folder can't be found from the key.
+        qsizetype commentAt = -1;
+    };
+    using Map = Collection<Stored>;
+
+    QString GetFullKey(const QString &key) const;
+    // Length of the key's folder path; the folder delimiter follows it.
+    qsizetype folderLength(const QString &key, const Stored &stored) const;
+    void store(const QString &key, const QString &value, qsizetype commentAt = -1);
+    void RemoveFolderValues(const QString &folderKey);
+    // Removes the matching keys in one pass; says whether any was removed.
+    template <typename Predicate> bool removeWhere(Predicate matches);
+    void fail(const QString &text) { m_lastError = text; }
+
+    QString m_valueDelimiter = QStringLiteral("=");
+    QString m_folderDelimiter = QStringLiteral("\\");
+    Map m_map{KeyCompare::Text};
+    QString m_lastError;
+};
+
+using IniFilePtr = std::shared_ptr<IniFile>;
+
+} // namespace zaltor

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "contract/DateTime.h"
+#include "contract/Dictionary.h"
+#include "contract/cCommands.h"
+#include "engine/storage/IniFile.h"
+
+#include <QString>
+
+namespace zaltor {
+
+class cInterface;
+
+// The application settings: one public field per setting, backed by the settings file, and the
+// start-up values of the command line, which are never stored.
+class cSettings
+{
+public:
+    cSettings();
+
+    QString LastProject;
+    QString DefaultPlugin;
+    QString LoadProject;
+    bool JobMode = false;
+    QString StartupJobKey;
+    bool StartupHidden = false;
+    qint32 StartupErrorHandlingMode = 0; // TaskErrorHandlingModes
+    qint32 LastOptionPane = 0;
+    qint32 ViewButtonStyle = 0;
+    bool ViewMainLogBar = false;
+    bool ViewMainTreeCheckBoxes = false;
+    bool ViewMainTreeNodeFollowsList = false;
+    bool ViewMainStatusBar = false;
+    bool ViewGridLines = false;
+    bool ViewMainMaximized = false;
+    qint32 ViewMainWidth = 0;
+    qint32 ViewMainHeight = 0;
+    bool ViewFilterFolders = false;
+    qint32 ViewSizeFormat = 0;  // FileSizeFormat
+    qint32 ViewExistFilter = 0; // QExistsFilter
+    qint32 ViewCopyFilter = 0;  // QSyncFilter
+    bool ViewSaveFilter = false;
+    bool BehaviourFullRowSelect = false;
+    bool BehaviourSingleClick = false;
+    bool BehaviourProcessBeep = false;
+    bool BehaviourSilentMessages = false;
+    qint32 CompareFilter = 0;  // QCompareFilter
+    qint32 CompareOptions = 0; // QCompareOptions
+    bool CompareAutoClose = false;
+    bool CopyAutoClose = false;
+    bool DeleteToBin = false;
+    // Recently used locations, the texts as keys.
+    Dictionary<QString> HistoryLocations{KeyCompare::Text};
+    qint32 HistoryMaxLocations = 0;
+    // Recently used projects with the time of their last use, least recent first.
+    Dictionary<DateTime> HistoryProjects{KeyCompare::Text};
+    qint32 HistoryMaxProjects = 0;
+    QString HistoryLastSourcePath;
+    QString HistoryLastTargetPath;
+    QString HistoryLastVirtualFolderPath;
+    bool IgnoreHide = false;
+    qint32 IgnoreWidth = 0;
+    qint32 IgnoreHeight = 0;
+    qint32 LogType = 0; // QLogType flags
+    qint32 LogHeight = 0;
+    bool LogExpandOnError = false;
+    bool LogAnimated = false;
+    QString LogFilePath;
+    qint32 LogFileType = 0; // QLogType flags
+    bool LogFileAppendDate = false;
+    bool LogEnabled = false;
+    bool LogDeleteEnabled = false;
+    DateTime LogDeleteLastCheck;
+    qint32 LogDeleteDaysInterval = 0;
+    qint32 LogDeleteCheckDaysInterval = 0;
+    bool DragAndDropVirtual = false;
+    QString TemporaryFolder;
+    bool ClearTemporaryFolder = false;
+    QString DefaultBackupPath;
+    QString DefaultCopyToPath;
+    bool ProjectsUseDefaultFolder = false;
+    QString ProjectsDefaultFolder;
+    bool ProjectsStartLastUsed = false;
+    QString ProjectsLastUsed;
+    bool ProjectsSaveNoConfirmation = false;
+    bool ProjectsAskSaveNew = false;
+    QString LastOpenWithAppPath;
+    QString LanguageName;
+    // The user's commands and, in front of them, the controller's built-in ones.
+    cCommandsPtr CustomCommands;
+    bool HelpEnabled = false;
+    // The store of the settings file; the plug-ins and the file list keep their keys in it too.
+    IniFilePtr INI;
+    cInterface *Interface = nullptr;
+    // True once LoadSettings has read the file.
+    bool Loaded = false;
+
+    // Fills every stored field from the file, with its default and limits where the file has no
+    // usable value; true when the file was read.
+    bool LoadSettings(cInterface *frontObject, const QString &filePath);
+    // Writes every stored field into the store and saves it, to filePath when one is given.
+    bool WriteSettings(const QString &filePath = QString());
+    void RemoveProjectFromHistory(const QString &filePath);
+};
+
+} // namespace zaltor

@@ -1,0 +1,574 @@
+#include "contract/Error.h"
+#include "engine/storage/IniFile.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
+
+#include <QDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zaltor;
+using zaltor::test::TreeFixture;
+
+namespace {
+
+// One small file with every kind of line the reader meets.
+const QByteArray ReaderFixture = "a=1\r\n"
+                                 "; top comment\r\n"
+                                 "[S]\r\n"
+                                 "b=x=y\r\n"
+                                 "; note\r\n"
+                                 "junk\r\n"
+                                 "\r\n"
+                                 "  [T]\r\n"
+                                 "name=first\r\n"
+                                 "NAME=second\r\n"
+                                 "sub\\x=1\r\n"
+                                 "=marker text\r\n"
+                                 "v=lone\rCR and\nLF\r\n"
+                                 "[S\\T]\r\n"
+                                 "c=3\r\n"
+                                 "[]\r\n"
+                                 "z=top again\r\n";
+
+QByteArray utf16(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+    TreeFixture m_dir;
+
+    IniFile loaded(const QByteArray &content, const QString &name = QStringLiteral("file.ini"))
+    {
+        m_dir.createFile(name, content);
+        IniFile ini;
+        if (!ini.Load(m_dir.absolute(name)))
+            qWarning() << ini.LastError();
+        return ini;
+    }
+
+    // What Save writes for the store, as UTF-8 text.
+    QByteArray saved(IniFile &ini, const QString &name = QStringLiteral("saved.ini"))
+    {
+        ini.File = m_dir.absolute(name);
+        if (!ini.Save())
+            return "save failed: " + ini.LastError().toUtf8();
+        return m_dir.readFile(name);
+    }
+
+private slots:
+    void readerTable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("top-level value") << "\\a" << true << "1";
+        QTest::newRow("top-level value without folder") << "a" << true << "1";
+        QTest::newRow("keys ignore case") << "A" << true << "1";
+        QTest::newRow("value holding the delimiter") << "S\\b" << true << "x=y";
+        QTest::newRow("comment in a folder") << "S\\; note" << true << "";
+        QTest::newRow("comment at the top") << "\\; top comment" << true << "";
+        QTest::newRow("junk line") << "S\\junk" << false << "";
+        QTest::newRow("blanks before the bracket") << "S\\  [T]" << false << "";
+        QTest::newRow("no folder for the indented header") << "T\\" << false << "";
+        QTest::newRow("later value wins") << "S\\name" << true << "second";
+        QTest::newRow("later value, other case") << "s\\NAME" << true << "second";
+        QTest::newRow("name with delimiter is a subfolder") << "S\\sub\\x" << true << "1";
+        QTest::newRow("empty name sets the marker") << "S\\" << true << "marker text";
+        QTest::newRow("lone CR and LF stay in the value") << "S\\v" << true << "lone\rCR and\nLF";
+        QTest::newRow("nested header") << "S\\T\\c" << true << "3";
+        QTest::newRow("nested marker") << "S\\T\\" << true << "";
+        QTest::newRow("empty header returns to the top") << "\\z" << true << "top again";
+        QTest::newRow("missing key") << "S\\missing" << false << "";
+    }
+
+    void readerTable()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, exists);
+        QFETCH(QString, value);
+        IniFile ini = loaded(ReaderFixture);
+        QCOMPARE(ini.Exists(key), exists);
+        QCOMPARE(ini.Item(key), value);
+        QCOMPARE(ini.Exists(key), exists); // reading never adds a key
+        QVERIFY(!ini.Changed);
+    }
+
+    void readerListings()
+    {
+        IniFile ini = loaded(ReaderFixture);
+        QCOMPARE(ini.Folders(), QStringList({"", "S", "S\\sub", "S\\T"}));
+        QCOMPARE(ini.SubFolders(QStringLiteral("s")), QStringList({"sub", "T"}));
+        QCOMPARE(ini.Keys(QStringLiteral("S")), QStringList({"b", "name", "v"}));
+        QCOMPARE(ini.Keys(), QStringList({"a", "z"}));
+        QCOMPARE(ini.Keys(QStringLiteral("S\\T")), QStringList({"c"}));
+    }
+
+    void readAndWriteBack()
+    {
+        IniFile ini = loaded(ReaderFixture);
+        QCOMPARE(saved(ini), QByteArray("a=1\r\n"
+                                        "; top comment\r\n"
+                                        "z=top again\r\n"
+                                        "\r\n[S]\r\n"
+                                        "b=x=y\r\n"
+                                        "; note\r\n"
+                                        "name=second\r\n"
+                                        "v=lone\rCR and\nLF\r\n"
+                                        "\r\n[S\\sub]\r\n"
+                                        "x=1\r\n"
+                                        "\r\n[S\\T]\r\n"
+                                        "c=3\r\n"));
+        QVERIFY(!ini.Changed);
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("value");
+
+        const QString text = QStringLiteral("Gr\u00FC\u00DFe \u20AC \u4E2D");
+        QTest::newRow("UTF-16 with byte-order mark") << utf16("[S]\r\nk=" + text + "\r\n") << text;
+        QTest::newRow("UTF-8") << QByteArray("[S]\r\nk=") + text.toUtf8() + "\r\n" << text;
+        QTest::newRow("Windows-1252")
+            << QByteArray("[S]\r\nk=caf\xE9 \x80\r\n") << QStringLiteral("caf\u00E9 \u20AC");
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, value);
+        IniFile ini = loaded(content);
+        QCOMPARE(ini.Item(QStringLiteral("S\\k")), value);
+    }
+
+    void unicodeSave()
+    {
+        IniFile ini;
+        ini.UseUnicode = true;
+        ini.setItem(QStringLiteral("S\\k"), QStringLiteral("\u00FC\u20AC"));
+        QCOMPARE(saved(ini), utf16(QStringLiteral("\r\n[S]\r\nk=\u00FC\u20AC\r\n")));
+        IniFile again = loaded(m_dir.readFile(QStringLiteral("saved.ini")));
+        QCOMPARE(again.Item(QStringLiteral("S\\k")), QStringLiteral("\u00FC\u20AC"));
+    }
+
+    void fileWithoutText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("byte-order mark alone") << QByteArray("\xFF\xFE", 2);
+    }
+
+    void fileWithoutText()
+    {
+        QFETCH(QByteArray, content);
+        m_dir.createFile(QStringLiteral("empty.ini"), content);
+        IniFile ini;
+        QVERIFY(ini.Load(m_dir.absolute(QStringLiteral("empty.ini"))));
+        QCOMPARE(ini.Folders(), QStringList({""}));
+        QCOMPARE(ini.File, m_dir.absolute(QStringLiteral("empty.ini")));
+    }
+
+    void saveLayout_data()
+    {
+        QTest::addColumn<QStringList>("keysAndValues");
+        QTest::addColumn<bool>("enableComment");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("top level and nested folders")
+            << QStringList{"\\Version",          "1", "View\\ButtonStyle",   "2",
+                           "View\\Main\\Logbar", "1", "View\\FilterFolders", "0"}
+            << true
+            << QByteArray("Version=1\r\n\r\n[View]\r\nButtonStyle=2\r\nFilterFolders=0\r\n"
+                          "\r\n[View\\Main]\r\nLogbar=1\r\n");
+        QTest::newRow("only top-level values")
+            << QStringList{"a", "1", "b", "2"} << true << QByteArray("a=1\r\nb=2\r\n");
+        QTest::newRow("only folders") << QStringList{"F\\x", "1"} << true << QByteArray("\r\n[F]\r\nx=1\r\n");
+        QTest::newRow("empty map") << QStringList{} << true << QByteArray();
+        QTest::newRow("empty value on a new key") << QStringList{"k", ""} << true << QByteArray("k=\r\n");
+        QTest::newRow("folder spelled as its first key")
+            << QStringList{"View\\a", "1", "\\t", "2", "VIEW\\b", "3"} << true
+            << QByteArray("t=2\r\n\r\n[View]\r\na=1\r\nb=3\r\n");
+        QTest::newRow("folder order is that of the first value")
+            << QStringList{"M\\", "", "A\\x", "1", "M\\y", "2"} << true
+            << QByteArray("\r\n[A]\r\nx=1\r\n\r\n[M]\r\ny=2\r\n");
+        QTest::newRow("marker alone is not written") << QStringList{"M\\", ""} << true << QByteArray();
+        QTest::newRow("comments written") << QStringList{"C\\;note", "", "D\\k", "1"} << true
+                                          << QByteArray("\r\n[C]\r\n;note\r\n\r\n[D]\r\nk=1\r\n");
+        QTest::newRow("comments left out, folder of comments gone")
+            << QStringList{"C\\;note", "", "D\\k", "1", "D\\;other", ""} << false
+            << QByteArray("\r\n[D]\r\nk=1\r\n");
+    }
+
+    void saveLayout()
+    {
+        QFETCH(QStringList, keysAndValues);
+        QFETCH(bool, enableComment);
+        QFETCH(QByteArray, expected);
+        IniFile ini;
+        ini.EnableComment = enableComment;
+        for (qsizetype i = 0; i + 1 < keysAndValues.size(); i += 2)
+            ini.setItem(keysAndValues[i], keysAndValues[i + 1]);
+        QCOMPARE(saved(ini), expected);
+    }
+
+    void settingValuesAndChanged()
+    {
+        IniFile ini;
+        ini.setItem(QStringLiteral("k"), QString());
+        QVERIFY(ini.Exists(QStringLiteral("k")));
+        QVERIFY(!ini.Changed); // an empty value on a new key is no change
+        ini.setItem(QStringLiteral("k"), QStringLiteral("a"));
+        QVERIFY(ini.Changed);
+        ini.Changed = false;
+        ini.setItem(QStringLiteral("K"), QStringLiteral("a"));
+        QVERIFY(!ini.Changed);
+        ini.setItem(QStringLiteral("k"), QStringLiteral("A"));
+        QVERIFY(ini.Changed); // values compare with case
+        QCOMPARE(ini.Item(QStringLiteral("\\k")), QStringLiteral("A"));
+        ini.setItem(QString(), QStringLiteral("x")); // ignored
+        QCOMPARE(ini.Folders(), QStringList({""}));
+    }
+
+    void relativeKeys()
+    {
+        IniFile ini;
+        ini.Folder = QStringLiteral("Roots\\r1001");
+        ini.setItem(QStringLiteral("SourcePath"), QStringLiteral("/data"));
+        ini.setItem(QStringLiteral("Other\\k"), QStringLiteral("v"));
+        QCOMPARE(ini.Item(QStringLiteral("Roots\\r1001\\SourcePath")), QStringLiteral("/data"));
+        QCOMPARE(ini.Item(QStringLiteral("Other\\k")), QStringLiteral("v"));
+        ini.Folder.clear();
+        QCOMPARE(ini.Item(QStringLiteral("SourcePath")), QString());
+        QVERIFY(!ini.Exists(QStringLiteral("Roots\\r1001\\"))); // values alone make no marker
+    }
+
+    void lineBreaksInValues()
+    {
+        IniFile ini;
+        ini.setItem(QStringLiteral("S\\a"), QStringLiteral("x\r\n[Evil]\r\nk=1"));
+        QVERIFY(!ini.Exists(QStringLiteral("S\\a")));
+        QVERIFY(ini.LastError().startsWith(QStringLiteral("IniFile: SetItem: ")));
+        ini.setItem(QStringLiteral("S\\b\r\n[Evil]"), QStringLiteral("1"));
+        QCOMPARE(ini.Folders(), QStringList({""}));
+        ini.setItems({QStringLiteral("S\\c"), QStringLiteral("S\\d")},
+                     {QStringLiteral("ok"), QStringLiteral("two\r\nlines")});
+        QCOMPARE(ini.Item(QStringLiteral("S\\c")), QStringLiteral("ok"));
+        QVERIFY(!ini.Exists(QStringLiteral("S\\d")));
+
+        // The project file keeps multi-line text with single CRs.
+        ini.setItem(QStringLiteral("S\\e"), QStringLiteral("one\rtwo\nthree"));
+        saved(ini);
+        IniFile again = loaded(m_dir.readFile(QStringLiteral("saved.ini")));
+        QCOMPARE(again.Item(QStringLiteral("S\\e")), QStringLiteral("one\rtwo\nthree"));
+        QCOMPARE(again.Keys(QStringLiteral("S")), QStringList({"c", "e"}));
+    }
+
+    void itemValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("whole") << "12" << 12;
+        QTest::newRow("half to even down") << "2.5" << 2;
+        QTest::newRow("half to even up") << "3.5" << 4;
+        QTest::newRow("negative") << "-7" << -7;
+        QTest::newRow("text") << "abc" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("largest") << "2147483647" << 2147483647;
+        QTest::newRow("smallest") << "-2147483648" << int(-2147483648LL);
+        QTest::newRow("beyond 32 bits") << "2147483648" << 0;
+        QTest::newRow("far beyond") << "99999999999" << 0;
+    }
+
+    void itemValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        IniFile ini;
+        ini.setItem(QStringLiteral("n"), text);
+        QCOMPARE(ini.ItemValue(QStringLiteral("n")), value);
+        QCOMPARE(ini.ItemValue(QStringLiteral("missing")), 0);
+    }
+
+    void itemsInBulk()
+    {
+        IniFile ini;
+        ini.setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("x")},
+                     {QStringLiteral("1"), QStringLiteral("2")});
+        QCOMPARE(ini.Items({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("x")}),
+                 QStringList({"1", "2", "2"}));
+        QVERIFY(ini.Items({}).isEmpty());
+
+        // Far more keys than a 16-bit counter holds.
+        QStringList keys, values;
+        for (int i = 0; i < 40000; ++i) {
+            keys.append(QStringLiteral("Big\\k") + QString::number(i));
+            values.append(QString::number(i));
+        }
+        ini.setItems(keys, values);
+        const auto copy = ini.Clone();
+        QCOMPARE(copy->Items(keys), values);
+        QCOMPARE(copy->Keys(QStringLiteral("Big")).size(), 40000);
+    }
+
+    void removing()
+    {
+        IniFile ini = loaded("[S]\r\n; c\r\na=1\r\n[S\\T]\r\nb=2\r\n[U]\r\nc=3\r\n");
+        ini.Remove(QStringLiteral("S\\"));
+        QVERIFY(ini.Changed);
+        QVERIFY(!ini.Exists(QStringLiteral("S\\a")));
+        QVERIFY(!ini.Exists(QStringLiteral("S\\; c")));
+        QVERIFY(!ini.Exists(QStringLiteral("S\\")));
+        QVERIFY(ini.Exists(QStringLiteral("S\\T\\b")));
+        QVERIFY(ini.Exists(QStringLiteral("S\\T\\")));
+
+        ini = loaded("[S]\r\na=1\r\n[S\\T]\r\nb=2\r\n[U]\r\nc=3\r\n");
+        ini.RemoveFolder(QStringLiteral("s"));
+        QCOMPARE(ini.Folders(), QStringList({"", "U"}));
+        QVERIFY(ini.Changed);
+
+        ini.Changed = false;
+        ini.Remove(QStringLiteral("U\\missing"));
+        ini.RemoveFolder(QStringLiteral("missing"));
+        QVERIFY(!ini.Changed);
+        ini.Remove(QStringLiteral("U\\C"));
+        QVERIFY(ini.Changed);
+        QVERIFY(!ini.Exists(QStringLiteral("U\\c")));
+
+        ini.Changed = false;
+        ini.RemoveAll();
+        QVERIFY(ini.Changed);
+        QCOMPARE(saved(ini), QByteArray());
+    }
+
+    void renamingFolders()
+    {
+        IniFile ini = loaded("[Roots\\r1001]\r\nSourcePath=/a\r\nKeep=1\r\n"
+                             "[Roots\\r1002]\r\nSourcePath=/b\r\n[Roots\\r1002\\SourceSync]\r\nx=1\r\n");
+        QVERIFY(ini.RenameFolder(QStringLiteral("Roots\\r1002"), QStringLiteral("Roots\\r1001")));
+        QVERIFY(!ini.Changed);
+        QCOMPARE(ini.Item(QStringLiteral("Roots\\r1001\\SourcePath")), QStringLiteral("/b"));
+        QCOMPARE(ini.Item(QStringLiteral("Roots\\r1001\\Keep")), QStringLiteral("1"));
+        QCOMPARE(ini.Item(QStringLiteral("Roots\\r1001\\SourceSync\\x")), QStringLiteral("1"));
+        QCOMPARE(ini.SubFolders(QStringLiteral("Roots")), QStringList({"r1001"}));
+        QVERIFY(!ini.RenameFolder(QStringLiteral("Missing"), QStringLiteral("Other")));
+    }
+
+    void renameKeepsValues_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("movedKey");
+        QTest::addColumn<QString>("movedSubKey");
+        QTest::newRow("letter case only") << "FOLDER"
+                                          << "FOLDER\\a"
+                                          << "FOLDER\\Sub\\b";
+        QTest::newRow("into its own subfolder") << "Folder\\Sub"
+                                                << "Folder\\Sub\\a"
+                                                << "Folder\\Sub\\Sub\\b";
+    }
+
+    void renameKeepsValues()
+    {
+        QFETCH(QString, newName);
+        QFETCH(QString, movedKey);
+        QFETCH(QString, movedSubKey);
+        IniFile ini = loaded("[Folder]\r\na=1\r\n[Folder\\Sub]\r\nb=2\r\n");
+        QVERIFY(ini.RenameFolder(QStringLiteral("Folder"), newName));
+        QCOMPARE(ini.Item(movedKey), QStringLiteral("1"));
+        QCOMPARE(ini.Item(movedSubKey), QStringLiteral("2"));
+        QVERIFY(saved(ini).contains("[" + newName.toUtf8() + "]\r\na=1\r\n"));
+    }
+
+    void commentsHoldingTheDelimiter()
+    {
+        const QByteArray text = "[S]\r\n; see a\\b\r\nk=1\r\n";
+        IniFile ini = loaded(text);
+        QCOMPARE(ini.Folders(), QStringList({"", "S"}));
+        QCOMPARE(ini.SubFolders(QStringLiteral("S")), QStringList());
+        QCOMPARE(ini.Keys(QStringLiteral("S")), QStringList({"k"}));
+        QCOMPARE(saved(ini), QByteArray("\r\n") + text); // still a comment, in its folder
+
+        ini.RenameFolder(QStringLiteral("S"), QStringLiteral("Renamed"));
+        QCOMPARE(saved(ini), QByteArray("\r\n[Renamed]\r\n; see a\\b\r\nk=1\r\n"));
+        ini.Remove(QStringLiteral("Renamed\\"));
+        QCOMPARE(saved(ini), QByteArray());
+    }
+
+    void mergingFiles_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<bool>("markerKept");
+
+        // Before: \; c (a comment), S\a=old, S\keep=k, S\gone=x. File: a=new, n=new, e= (empty), gone=.
+        QTest::newRow("update existing")
+            << int(IniFileUpdateExisting) << QByteArray("; c\r\n\r\n[S]\r\na=new\r\nkeep=k\r\ngone=\r\n")
+            << true;
+        QTest::newRow("create missing")
+            << int(IniFileCreateInexistent)
+            << QByteArray("; c\r\n\r\n[S]\r\na=old\r\nkeep=k\r\ngone=x\r\nn=new\r\ne=\r\n") << true;
+        QTest::newRow("default") << int(IniFileUpdateExisting | IniFileCreateInexistent)
+                                 << QByteArray(
+                                        "; c\r\n\r\n[S]\r\na=new\r\nkeep=k\r\ngone=\r\nn=new\r\ne=\r\n")
+                                 << true;
+        QTest::newRow("remove orphans") << int(IniFileUpdateExisting | IniFileRemoveOrphans)
+                                        << QByteArray("\r\n[S]\r\na=new\r\ngone=\r\n") << false;
+        QTest::newRow("ignore new empty values")
+            << int(IniFileUpdateExisting | IniFileCreateInexistent | IniFileIgnoreNewEmptyValues)
+            << QByteArray("; c\r\n\r\n[S]\r\na=new\r\nkeep=k\r\ngone=x\r\nn=new\r\n") << true;
+        QTest::newRow("skipped empty values are orphans")
+            << int(IniFileUpdateExisting | IniFileRemoveOrphans | IniFileIgnoreNewEmptyValues)
+            << QByteArray("\r\n[S]\r\na=new\r\n") << false;
+    }
+
+    void mergingFiles()
+    {
+        QFETCH(int, options);
+        QFETCH(QByteArray, expected);
+        QFETCH(bool, markerKept);
+        m_dir.createFile(QStringLiteral("merge.ini"),
+                         "; ignored\r\n[S]\r\na=new\r\nn=new\r\ne=\r\ngone=\r\n");
+        IniFile ini; // no marker for S yet
+        ini.setItems({QStringLiteral("\\; c"), QStringLiteral("S\\a"), QStringLiteral("S\\keep"),
+                      QStringLiteral("S\\gone")},
+                     {QString(), QStringLiteral("old"), QStringLiteral("k"), QStringLiteral("x")});
+        QVERIFY(ini.LoadX(m_dir.absolute(QStringLiteral("merge.ini")), options));
+        QVERIFY(ini.Changed);
+        QCOMPARE(ini.Exists(QStringLiteral("S\\")), markerKept);
+        QVERIFY(!ini.Exists(QStringLiteral("S\\; ignored")));
+        QCOMPARE(saved(ini), expected);
+    }
+
+    void failures()
+    {
+        IniFile ini;
+        ini.setItem(QStringLiteral("k"), QStringLiteral("v"));
+        QVERIFY(!ini.Load(m_dir.absolute(QStringLiteral("missing.ini"))));
+        QVERIFY(ini.LastError().startsWith(QStringLiteral("IniFile: ReadTextFile: '") +
+                                           m_dir.absolute(QStringLiteral("missing.ini")) + "' "));
+        QVERIFY(ini.File.isEmpty());
+        QCOMPARE(ini.Folders(), QStringList({""}));
+
+        QVERIFY(!ini.LoadX(m_dir.absolute(QStringLiteral("missing.ini"))));
+        QCOMPARE(ini.File, m_dir.absolute(QStringLiteral("missing.ini")));
+
+        ini.setItem(QStringLiteral("k"), QStringLiteral("v"));
+        ini.File.clear();
+        QVERIFY(!ini.Save());
+        QCOMPARE(ini.LastError(), QStringLiteral("IniFile: Save: The folder'' doesn't exist."));
+        ini.File = m_dir.absolute(QStringLiteral("no/such/file.ini"));
+        QVERIFY(!ini.Save());
+        QCOMPARE(ini.LastError(), QStringLiteral("IniFile: Save: The folder'") + m_dir.absolute("no/such") +
+                                      "' doesn't exist.");
+        m_dir.createDir(QStringLiteral("folder.ini"));
+        ini.File = m_dir.absolute(QStringLiteral("folder.ini"));
+        QVERIFY(!ini.Save());
+        QVERIFY(ini.LastError().startsWith(QStringLiteral("IniFile: WriteTextFile: '") + ini.File + "' "));
+        QVERIFY(ini.Changed);
+
+        // A later success keeps the failure text.
+        QVERIFY(!saved(ini).startsWith("save failed"));
+        QVERIFY(ini.LastError().startsWith(QStringLiteral("IniFile: WriteTextFile: ")));
+    }
+
+    void saveReplacesTheWholeFile()
+    {
+        m_dir.createFile(QStringLiteral("replace.ini"), "old=1\r\nmuch longer old content\r\n");
+        IniFile ini;
+        QVERIFY(ini.Load(m_dir.absolute(QStringLiteral("replace.ini"))));
+        ini.RemoveAll();
+        ini.setItem(QStringLiteral("new"), QStringLiteral("2"));
+        QVERIFY(ini.Save());
+        QCOMPARE(m_dir.readFile(QStringLiteral("replace.ini")), QByteArray("new=2\r\n"));
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        const QByteArray old = "old=1\r\n";
+        m_dir.createFile(QStringLiteral("keep.ini"), old);
+        IniFile ini;
+        QVERIFY(ini.Load(m_dir.absolute(QStringLiteral("keep.ini"))));
+        for (int i = 0; i < 1000; ++i)
+            ini.setItem(QStringLiteral("Big\\k") + QString::number(i), QStringLiteral("some value"));
+
+        // A file size limit makes the write fail halfway, as a full disk would.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = ini.Save();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!written);
+        QVERIFY(ini.LastError().startsWith(QStringLiteral("IniFile: WriteTextFile: '")));
+        QVERIFY(ini.Changed);
+        QCOMPARE(m_dir.readFile(QStringLiteral("keep.ini")), old);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral("keep")),
+                 QStringList({"keep.ini"}));
+    }
+
+    void delimiters()
+    {
+        IniFile ini = loaded("[A\\B]\r\nc=1\r\n; x\\y\r\n[a]\r\nd=2\r\n");
+        try {
+            ini.setValueDelimiter(QString());
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), -1);
+            QCOMPARE(e.description(),
+                     QStringLiteral("IniFile: ValueDelimiter must contain at least one character."));
+        }
+        QCOMPARE(ini.ValueDelimiter(), QStringLiteral("="));
+        QVERIFY_THROWS_EXCEPTION(Error, ini.setFolderDelimiter(QString()));
+        QCOMPARE(ini.FolderDelimiter(), QStringLiteral("\\"));
+
+        ini.Folder = QStringLiteral("A");
+        ini.setFolderDelimiter(QStringLiteral("/"));
+        QVERIFY(ini.Folder.isEmpty());
+        QVERIFY(!ini.Changed);
+        QCOMPARE(ini.Item(QStringLiteral("A/B/c")), QStringLiteral("1"));
+        QCOMPARE(ini.Folders(), QStringList({"", "A/B", "a"}));
+        QVERIFY(ini.Exists(QStringLiteral("A/B/; x\\y"))); // comment text as read
+
+        ini.setValueDelimiter(QStringLiteral(":"));
+        QCOMPARE(saved(ini), QByteArray("\r\n[A/B]\r\nc:1\r\n; x\\y\r\n\r\n[a]\r\nd:2\r\n"));
+    }
+
+    void cloning()
+    {
+        IniFile ini = loaded("[S]\r\n; c\r\nk=1\r\n");
+        ini.setItem(QStringLiteral("S\\bad"), QStringLiteral("a\r\nb"));
+        ini.UseUnicode = true;
+        ini.EnableComment = false;
+        ini.Folder = QStringLiteral("S");
+        ini.setItem(QStringLiteral("j"), QStringLiteral("2"));
+        const auto copy = ini.Clone();
+        QCOMPARE(copy->Item(QStringLiteral("k")), QStringLiteral("1"));
+        QCOMPARE(copy->File, ini.File);
+        QVERIFY(copy->UseUnicode);
+        QVERIFY(!copy->EnableComment);
+        QVERIFY(copy->Changed);
+        QCOMPARE(copy->LastError(), QStringLiteral("IniFile: "));
+        copy->setItem(QStringLiteral("k"), QStringLiteral("changed"));
+        QCOMPARE(ini.Item(QStringLiteral("k")), QStringLiteral("1"));
+    }
+};
+
+ZALTOR_TEST_MAIN(TestIniFile)
+#include "tst_inifile.moc"
