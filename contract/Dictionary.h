@@ -35,6 +35,9 @@ public:
             throw Error(32811, QStringLiteral("Element not found"));
     }
 
+    // Removes the entry when present; says whether it was.
+    bool take(const QString &key) { return m_items.take(key); }
+
     void removeAll() { m_items.clear(); }
 
     // Gives an entry a new key in its place.

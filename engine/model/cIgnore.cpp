@@ -1,0 +1,15 @@
+#include "engine/model/cIgnore.h"
+
+#include "engine/model/cInterface.h"
+#include "engine/operations/cProject.h"
+
+namespace zaltor {
+
+void cIgnore::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (m_interface && m_interface->Project)
+        m_interface->Project->IgnoreEnabled = enabled;
+}
+
+} // namespace zaltor

@@ -1,0 +1,387 @@
+#include "engine/model/cInterface.h"
+
+#include "engine/model/cIgnore.h"
+#include "engine/model/cRoot.h"
+#include "engine/model/frmEngineAbout.h"
+#include "engine/model/iUIBase.h"
+#include "engine/operations/cCompareInterface.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/FileSystemEx.h"
+#include "engine/storage/cFileClass.h"
+#include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
+#include "engine/storage/qeltBrowseForFolder.h"
+#include "platform/UserFolder.h"
+
+#include <QDir>
+
+namespace zaltor {
+
+cInterface::cInterface()
+    : FSX(std::make_shared<FileSystemEx>())
+    , CompareInterface(std::make_shared<cCompareInterface>())
+    , PluginInterface(std::make_unique<cPluginInterface>())
+    , Ignore(std::make_shared<cIgnore>())
+    , FileClass(std::make_shared<cFileClass>())
+{
+    PluginInterface->Core = this;
+    Ignore->Initialize(this);
+    CompareInterface->Interface = this;
+    UserFolder = UserFolder::path();
+}
+
+cInterface::~cInterface()
+{
+    try {
+        Dispose();
+    } catch (...) {
+        // Releasing the object never fails; the teardown is best effort here.
+    }
+}
+
+void cInterface::Initialize(iUI *ui, const QString &exePath, const std::shared_ptr<cLocalization> &localizer,
+                            const std::shared_ptr<cSettings> &settings, const std::shared_ptr<cProject> &project)
+{
+    UI = ui;
+    UIBase = dynamic_cast<iUIBase *>(ui);
+    PluginInterface->UI = ui;
+    ExePath = exePath;
+    Localizer = localizer;
+    Settings = settings;
+    setProject(project);
+    RootLength = 6;
+}
+
+void cInterface::setProject(const std::shared_ptr<cProject> &project)
+{
+    if (Project)
+        disconnect(Project.get(), nullptr, this, nullptr);
+    Project = project;
+    if (Project)
+        connect(Project.get(), &cProject::OnBeforeConnectRoots, this, &cInterface::onBeforeConnectRoots,
+                Qt::DirectConnection);
+}
+
+void cInterface::onBeforeConnectRoots()
+{
+    if (UIBase)
+        UIBase->PreloadProject(Project.get());
+}
+
+void cInterface::Dispose()
+{
+    if (m_disposed)
+        return;
+    UIBase = nullptr; // nothing reports back during the teardown
+    for (const auto &root : Roots)
+        root->Dispose();
+    for (const iPCPtr &plugin : Plugins)
+        plugin->Disconnect();
+    m_disposed = true;
+    Roots.clear();
+    Plugins.clear();
+    TemplatePlugins.clear();
+    setProject(nullptr);
+    Settings.reset();
+    Localizer.reset();
+    CompareInterface.reset();
+    PluginInterface->UI = nullptr;
+    UI = nullptr;
+}
+
+void cInterface::LogMessage(const QString &message, qint32 logType, const QString &handler)
+{
+    if (UI)
+        UI->LogMessage(message, logType, handler);
+}
+
+void cInterface::ShowAbout()
+{
+    frmEngineAbout about;
+    about.exec();
+}
+
+iPCPtr cInterface::Plugin(const QString &id) const
+{
+    return Plugins.value(id);
+}
+
+// ---- Plug-ins and connections ------------------------------------------------------------
+
+bool cInterface::LoadPlugins(const QString &pluginFolder)
+{
+    TemplatePlugins.clear();
+    const QDir folder(pluginFolder);
+    if (pluginFolder.isEmpty() || !folder.exists()) {
+        LogMessage(Localize(QStringLiteral("Plug-in folder is missing!%b%1"), {pluginFolder}), LogErrors);
+        return false;
+    }
+    m_factory.setFolder(folder.absolutePath());
+    const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+    for (const QString &fileName : files) {
+        if (!fileName.endsWith(QStringLiteral(".zlr"), Qt::CaseInsensitive))
+            continue;
+        const QString text = Localizer->ReadTextFileU(folder.filePath(fileName), 0);
+        if (text == cLocalization::readFailure())
+            continue;
+        const QString className = text.trimmed();
+        iPCPtr plugin;
+        try {
+            plugin = m_factory.create(className);
+        } catch (const Error &) {
+            LogMessage(Localize(QStringLiteral("Error loading plug-in %1"), {className}), LogErrors);
+            continue;
+        }
+        cPluginProperties &properties = plugin->Properties();
+        properties.ClassName = className;
+        if (TemplatePlugins.contains(properties.Name))
+            continue; // the first plug-in of a name stays
+        TemplatePlugins.add(properties.Name, plugin);
+        properties.IniFolderGeneral = QStringLiteral("Plugins\\") + properties.Name;
+        plugin->Init(PluginInterface.get(), QStringLiteral("template"), QString());
+    }
+    return !TemplatePlugins.isEmpty();
+}
+
+QString cInterface::GetPluginNameFromPath(const QString &location)
+{
+    const QString scheme = location.left(6).toUpper();
+    if (scheme == u"FTP://")
+        return QStringLiteral("File Transfer Protocol");
+    if (scheme == u"IMG://")
+        return QStringLiteral("Virtual Image");
+    return QStringLiteral("File System");
+}
+
+iPCPtr cInterface::CreateDefaultPlugin(const QString &location)
+{
+    const iPCPtr &templatePlugin = TemplatePlugins.item(GetPluginNameFromPath(location));
+    return m_factory.create(templatePlugin->Properties().ClassName);
+}
+
+iPCPtr cInterface::GetNewPlugin(const QString &className, QString location, const QString &id,
+                                const QString &description)
+{
+    iPCPtr plugin;
+    if (!className.isEmpty()) {
+        plugin = m_factory.create(className);
+    } else {
+        if (location.isEmpty())
+            location = QDir::homePath(); // the default drive of the system this came from
+        plugin = CreateDefaultPlugin(location);
+    }
+    cPluginProperties &properties = plugin->Properties();
+    properties.Description = description;
+    properties.IniFolderGeneral = QStringLiteral("Plugins\\") + properties.Name;
+    plugin->Init(PluginInterface.get(), id, location);
+    return plugin;
+}
+
+bool cInterface::ConnectPlugin(const iPCPtr &plugin, qint32 create)
+{
+    const bool hidden = Settings && Settings->StartupHidden;
+    if (create == BoolNotSet && hidden)
+        create = BoolTrue; // nobody is there to answer
+    if (!plugin->Connected())
+        plugin->Connect(create);
+    if (plugin->Connected()) {
+        const QString id = plugin->Properties().ID;
+        const iPCPtr registered = Plugins.value(id);
+        if (registered && registered != plugin)
+            DisconnectPlugin(registered);
+        if (!Plugins.contains(id))
+            Plugins.add(id, plugin);
+        AddFriendPlugins(plugin);
+        if (Settings) {
+            Settings->HistoryLocations.take(plugin->InitialLocation());
+            Settings->HistoryLocations.add(plugin->InitialLocation(), QString());
+        }
+    } else if (hidden) {
+        LogMessage(Localize(QStringLiteral("Error connecting to plugin: %1"), {plugin->Location()}), LogErrors);
+    }
+    if (Settings && Settings->HistoryLocations.count() > Settings->HistoryMaxLocations)
+        Settings->HistoryLocations.remove(Settings->HistoryLocations.keys().constFirst());
+    return plugin->Connected();
+}
+
+bool cInterface::DisconnectPlugin(const iPCPtr &plugin)
+{
+    if (!plugin)
+        return false;
+    const QString id = plugin->Properties().ID;
+    if (plugin->Connected()) {
+        plugin->Disconnect();
+        RemoveFriendPlugin(id);
+    }
+    Plugins.take(id);
+    return true;
+}
+
+std::shared_ptr<cRoot> cInterface::RootOfPlugin(const iPC &plugin) const
+{
+    return Roots.value(QStringLiteral("r") + const_cast<iPC &>(plugin).Properties().ID.mid(1, 4));
+}
+
+namespace {
+
+// An FTP location's scheme and host ignore case; everything else of a location is exact.
+QString locationForm(const QString &location)
+{
+    if (!location.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
+        return location;
+    const qsizetype pathStart = location.indexOf(u'/', 6);
+    const qsizetype hostEnd = pathStart < 0 ? location.size() : pathStart;
+    return location.left(hostEnd).toLower() + location.mid(hostEnd);
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+} // namespace
+
+bool cInterface::LocationContains(const QString &location, const QString &path)
+{
+    const QString outer = locationForm(location);
+    const QString inner = locationForm(path);
+    if (outer.isEmpty() || !inner.startsWith(outer))
+        return false;
+    return inner.size() == outer.size() || isSeparator(outer.back()) || isSeparator(inner[outer.size()]);
+}
+
+void cInterface::AddFriendPlugins(const iPCPtr &plugin)
+{
+    if (!plugin->Connected())
+        return;
+    cPluginProperties &properties = plugin->Properties();
+    for (const iPCPtr &other : Plugins) {
+        if (!RootOfPlugin(*other))
+            continue;
+        cPluginProperties &otherProperties = other->Properties();
+        if (otherProperties.ID == properties.ID)
+            continue;
+        if (!LocationContains(plugin->Location(), other->Location())
+            && !LocationContains(other->Location(), plugin->Location()))
+            continue;
+        if (!properties.FriendPlugins.contains(otherProperties.ID))
+            properties.FriendPlugins.add(otherProperties.ID, other);
+        if (!otherProperties.FriendPlugins.contains(properties.ID))
+            otherProperties.FriendPlugins.add(properties.ID, plugin);
+    }
+}
+
+void cInterface::RemoveFriendPlugin(const QString &id)
+{
+    for (const iPCPtr &plugin : Plugins)
+        plugin->Properties().FriendPlugins.take(id);
+}
+
+// ---- Time stamps and display texts -------------------------------------------------------
+
+namespace {
+
+qint32 sign(qint64 value)
+{
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
+
+QString twoDigits(qint64 value)
+{
+    return QString::number(value).rightJustified(2, u'0');
+}
+
+} // namespace
+
+qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
+{
+    const qint64 shift = Project ? Project->TimeShiftingSeconds : 0;
+    const qint64 difference = date2.secondsTo(date1);
+    switch (Project ? Project->TimeShiftingType : ShiftingNone) {
+    case ShiftingNone:
+        return sign(difference);
+    case ShiftingAddSource:
+        return sign(difference + shift);
+    case ShiftingAddTarget:
+        return sign(difference - shift);
+    case ShiftingIgnoreDifferencies:
+        return std::abs(difference) < shift ? 0 : sign(difference);
+    default:
+        return 0;
+    }
+}
+
+QString cInterface::GetDisplayTime(qint32 seconds)
+{
+    if (seconds < 0)
+        return QStringLiteral("---");
+    return twoDigits(seconds / 60) + u':' + twoDigits(seconds % 60);
+}
+
+QString cInterface::GetDisplayTimeMS(qint32 milliseconds)
+{
+    if (milliseconds < 0)
+        return QStringLiteral("---");
+    return twoDigits(milliseconds / 60000) + u':' + twoDigits(milliseconds % 60000 / 1000);
+}
+
+QString cInterface::GetDisplaySize(double size, qint32 sizeFormat) const
+{
+    if (size < 0)
+        return QStringLiteral("---");
+    if (sizeFormat == -1)
+        sizeFormat = Settings ? Settings->ViewSizeFormat : 0;
+    return FSX->GetDisplaySize(size, FileSizeFormat(sizeFormat));
+}
+
+// ---- iCore ---------------------------------------------------------------------------------
+
+QString cInterface::Localize(const QString &text, const QVariantList &values)
+{
+    // Before Initialize and after the teardown nothing is translated.
+    return Localizer ? Localizer->ItemB(text, values) : text;
+}
+
+QString cInterface::PreProcessInitialLocation(const QString &value, DateTime dateValue)
+{
+    return iCore_PreProcessInitialLocation(value, dateValue);
+}
+
+QString cInterface::iCore_PreProcessInitialLocation(const QString &value, DateTime &dateValue)
+{
+    if (dateValue.isZero())
+        dateValue = DateTime::currentDateTime();
+    if (Project && Project->BehaviourDisablePlaceHolders)
+        return value;
+    QString result = value;
+    result.replace(QStringLiteral("%Y%"), QString::number(dateValue.year()));
+    result.replace(QStringLiteral("%M%"), twoDigits(dateValue.month()));
+    result.replace(QStringLiteral("%D%"), twoDigits(dateValue.day()));
+    result.replace(QStringLiteral("%h%"), twoDigits(dateValue.hour()));
+    result.replace(QStringLiteral("%m%"), twoDigits(dateValue.minute()));
+    result.replace(QStringLiteral("%s%"), twoDigits(dateValue.second()));
+    using namespace qeltBrowseForFolder;
+    static constexpr struct
+    {
+        const char16_t *placeholder;
+        SpecialFolder folder;
+    } folders[] = {
+        {u"%DESKTOPDIR%", SpecialFolderDesktopDirectory}, {u"%PERSONALDIR%", SpecialFolderPersonal},
+        {u"%SYSTEMDIR%", SpecialFolderSystem},            {u"%WINDOWSDIR%", SpecialFolderWindows},
+        {u"%PROGRAMFILESDIR%", SpecialFolderProgramFiles}, {u"%PROFILEDIR%", SpecialFolderProfile},
+        {u"%MYPICTURESDIR%", SpecialFolderMyPictures},
+    };
+    for (const auto &entry : folders) {
+        const QString placeholder = QString::fromUtf16(entry.placeholder);
+        if (!result.contains(placeholder))
+            continue;
+        // A folder this system doesn't have leaves its placeholder, so the location stays
+        // relative and is refused rather than pointing somewhere unintended.
+        const QString path = SpecialFolderPath(entry.folder);
+        if (!path.isEmpty())
+            result.replace(placeholder, path);
+    }
+    return result;
+}
+
+} // namespace zaltor

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "contract/Collection.h"
+#include "contract/cPluginInterface.h"
+#include "contract/iCore.h"
+#include "contract/iPC.h"
+#include "contract/iUI.h"
+#include "platform/ClassFactory.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace zaltor {
+
+class FileSystemEx;
+class cCompareInterface;
+class cFileClass;
+class cIgnore;
+class cLocalization;
+class cProject;
+class cRoot;
+class cSettings;
+class iUIBase;
+
+// The engine's front object: the one object through which the program works with the compare
+// model, and the way back from every engine object to the program. It owns the plug-in registry,
+// the roots and the host handle every connection receives, and serves the plug-ins as iCore.
+class cInterface : public QObject, public iCore
+{
+    Q_OBJECT
+
+public:
+    cInterface();
+    // Runs the teardown unless Dispose did.
+    ~cInterface() override;
+
+    QString UserFolder;
+    QString ExePath;
+    std::shared_ptr<cLocalization> Localizer;
+    qint32 RootLength = 0;
+    std::shared_ptr<FileSystemEx> FSX;
+    bool TagFiles = true;
+    std::shared_ptr<cSettings> Settings;
+    qint32 CurrentRootID = 0;
+    qint32 NextRootID = 1000;
+    // Connected connections by ID.
+    Collection<iPCPtr> Plugins;
+    // One template connection per loaded plug-in, by its Name.
+    Collection<iPCPtr> TemplatePlugins;
+    // Registered roots by key ("r" and the number).
+    Collection<std::shared_ptr<cRoot>> Roots;
+    qint32 LogType = 0; // QLogType
+    std::shared_ptr<cCompareInterface> CompareInterface;
+    std::unique_ptr<cPluginInterface> PluginInterface;
+    iUI *UI = nullptr;
+    iUIBase *UIBase = nullptr;
+    std::shared_ptr<cIgnore> Ignore;
+    std::shared_ptr<cProject> Project;
+    std::shared_ptr<cFileClass> FileClass;
+
+    // ui must implement iUIBase as well.
+    void Initialize(iUI *ui, const QString &exePath, const std::shared_ptr<cLocalization> &localizer,
+                    const std::shared_ptr<cSettings> &settings, const std::shared_ptr<cProject> &project);
+    // Replaces the current project.
+    void setProject(const std::shared_ptr<cProject> &project);
+    // Tears the engine down; a second call does nothing.
+    void Dispose();
+    bool isDisposed() const { return m_disposed; }
+
+    void LogMessage(const QString &message, qint32 logType = LogEvents, const QString &handler = QString());
+    // Shows the engine's About box until it is clicked.
+    void ShowAbout();
+
+    // The connected connection with that ID, none when there is none.
+    iPCPtr Plugin(const QString &id) const;
+
+    // Plug-ins and connections.
+    bool LoadPlugins(const QString &pluginFolder);
+    static QString GetPluginNameFromPath(const QString &location);
+    // A new, initialised, unconnected connection of className, or with no class name of the
+    // plug-in the location's scheme selects.
+    iPCPtr GetNewPlugin(const QString &className, QString location, const QString &id,
+                        const QString &description);
+    bool ConnectPlugin(const iPCPtr &plugin, qint32 create = BoolNotSet);
+    bool DisconnectPlugin(const iPCPtr &plugin);
+    // The registered root a connection belongs to, from the four digits after its role letter.
+    std::shared_ptr<cRoot> RootOfPlugin(const iPC &plugin) const;
+    // Whether path lies at or below location, ending at an element boundary. Names compare
+    // exactly; only an FTP location's scheme and host ignore case.
+    static bool LocationContains(const QString &location, const QString &path);
+
+    // Time stamps and display texts.
+    qint32 CompareTimeStamps(DateTime date1, DateTime date2) const;
+    static QString GetDisplayTime(qint32 seconds);
+    static QString GetDisplayTimeMS(qint32 milliseconds);
+    QString GetDisplaySize(double size, qint32 sizeFormat = -1) const;
+
+    // iCore.
+    QString Localize(const QString &text, const QVariantList &values = {}) override;
+    QString PreProcessInitialLocation(const QString &value, DateTime dateValue = DateTime()) override;
+    // The same; a zero dateValue is set to the current time, which the caller receives.
+    QString iCore_PreProcessInitialLocation(const QString &value, DateTime &dateValue);
+
+private:
+    iPCPtr CreateDefaultPlugin(const QString &location);
+    void AddFriendPlugins(const iPCPtr &plugin);
+    void RemoveFriendPlugin(const QString &id);
+    void onBeforeConnectRoots();
+
+    bool m_disposed = false;
+    ClassFactory m_factory;
+};
+
+} // namespace zaltor

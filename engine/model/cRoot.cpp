@@ -1,0 +1,7 @@
+#include "engine/model/cRoot.h"
+
+namespace zaltor {
+
+void cRoot::Dispose() {}
+
+} // namespace zaltor

@@ -1,0 +1,7 @@
+#include "engine/model/iUIBase.h"
+
+namespace zaltor {
+
+iUIBase::~iUIBase() = default;
+
+} // namespace zaltor

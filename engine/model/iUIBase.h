@@ -1,0 +1,27 @@
+#pragma once
+
+namespace zaltor {
+
+class cFile;
+class cFolder;
+class cProject;
+class cRoot;
+
+// The engine's call-backs to the program, which refreshes its views from them. The program's
+// controller implements it beside iUI.
+class iUIBase
+{
+public:
+    virtual ~iUIBase();
+
+    // Refresh every folder queued in the front object's UpdateFolders and empty the queue.
+    virtual void Update() = 0;
+    virtual void UpdateFile(cFile *file) = 0;
+    virtual void UpdateFolder(cFolder *folder) = 0;
+    // Rebuild the root's nodes after it connected, disconnected or changed a side or its type.
+    virtual void UpdateRoot(cRoot *root) = 0;
+    // Run the pre-load tasks of the job the project is being loaded with.
+    virtual void PreloadProject(cProject *project) = 0;
+};
+
+} // namespace zaltor
