@@ -1,6 +1,7 @@
 #include "contract/Error.h"
 #include "engine/storage/IniFile.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/Utf16.h"
 #include "tests/support/TreeFixture.h"
 
 #include <QDir>
@@ -31,16 +32,6 @@ const QByteArray ReaderFixture = "a=1\r\n"
                                  "c=3\r\n"
                                  "[]\r\n"
                                  "z=top again\r\n";
-
-QByteArray utf16(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
 
 } // namespace
 
@@ -141,7 +132,7 @@ private slots:
         QTest::addColumn<QString>("value");
 
         const QString text = QStringLiteral("Gr\u00FC\u00DFe \u20AC \u4E2D");
-        QTest::newRow("UTF-16 with byte-order mark") << utf16("[S]\r\nk=" + text + "\r\n") << text;
+        QTest::newRow("UTF-16 with byte-order mark") << test::utf16File("[S]\r\nk=" + text + "\r\n") << text;
         QTest::newRow("UTF-8") << QByteArray("[S]\r\nk=") + text.toUtf8() + "\r\n" << text;
         QTest::newRow("Windows-1252")
             << QByteArray("[S]\r\nk=caf\xE9 \x80\r\n") << QStringLiteral("caf\u00E9 \u20AC");
@@ -160,7 +151,7 @@ private slots:
         IniFile ini;
         ini.UseUnicode = true;
         ini.setItem(QStringLiteral("S\\k"), QStringLiteral("\u00FC\u20AC"));
-        QCOMPARE(saved(ini), utf16(QStringLiteral("\r\n[S]\r\nk=\u00FC\u20AC\r\n")));
+        QCOMPARE(saved(ini), test::utf16File(QStringLiteral("\r\n[S]\r\nk=\u00FC\u20AC\r\n")));
         IniFile again = loaded(m_dir.readFile(QStringLiteral("saved.ini")));
         QCOMPARE(again.Item(QStringLiteral("S\\k")), QStringLiteral("\u00FC\u20AC"));
     }

@@ -1,6 +1,7 @@
 #include "contract/Error.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/Utf16.h"
 #include "tests/support/TreeFixture.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <sys/resource.h>
 
 using namespace zaltor;
+using zaltor::test::textOfUtf16File;
+using zaltor::test::utf16File;
 using zaltor::test::TreeFixture;
 
 namespace {
@@ -17,26 +20,6 @@ namespace {
 const QString sep = QStringLiteral("\u00FF=");
 
 // A language file's bytes as the format has them: byte-order mark, then UTF-16 LE.
-QByteArray utf16File(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-QString textOfUtf16File(const QByteArray &bytes)
-{
-    if (!bytes.startsWith("\xFF\xFE") || bytes.size() % 2 != 0)
-        return QStringLiteral("<not UTF-16 LE with byte-order mark>");
-    QString text;
-    for (qsizetype i = 2; i < bytes.size(); i += 2)
-        text.append(QChar(ushort(uchar(bytes[i]) | (uchar(bytes[i + 1]) << 8))));
-    return text;
-}
-
 template <typename Call> int errorNumberOf(Call call)
 {
     try {

@@ -2,6 +2,7 @@
 #include "engine/storage/cSettings.h"
 #include "platform/UserFolder.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/Utf16.h"
 #include "tests/support/TreeFixture.h"
 
 #include <QDir>
@@ -13,24 +14,6 @@ using namespace zaltor;
 using zaltor::test::TreeFixture;
 
 namespace {
-
-QByteArray utf16(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-QString fromUtf16(const QByteArray &bytes)
-{
-    if (!bytes.startsWith("\xFF\xFE"))
-        return QStringLiteral("(no byte-order mark)");
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
-                              (bytes.size() - 2) / 2);
-}
 
 QSize screen()
 {
@@ -84,11 +67,11 @@ class TestSettings : public QObject
     // A settings file as the program writes it: UTF-16 INI text.
     QString writeFile(const QString &text)
     {
-        m_dir.createFile(QStringLiteral("settings/Zaltor.ini"), utf16(text));
+        m_dir.createFile(QStringLiteral("settings/Zaltor.ini"), test::utf16File(text));
         return settingsPath();
     }
 
-    QString writtenText() const { return fromUtf16(m_dir.readFile(QStringLiteral("settings/Zaltor.ini"))); }
+    QString writtenText() const { return test::textOfUtf16File(m_dir.readFile(QStringLiteral("settings/Zaltor.ini"))); }
 
 private slots:
     void defaultsWithoutFile()
