@@ -1,0 +1,24 @@
+#pragma once
+
+#include "contract/DateTime.h"
+
+#include <QString>
+
+namespace zaltor {
+
+// One entry of a remote folder listing.
+struct FtpEntry
+{
+    enum Type { File, Directory, Link };
+
+    QString name;
+    Type type = File;
+    // Bytes; -1 when the server did not give it.
+    qint64 size = -1;
+    // Local time for MLSD listings; for LIST the server's own wall-clock time, to the minute.
+    DateTime modified;
+    // Where a link points, as the server wrote it (LIST only).
+    QString linkTarget;
+};
+
+} // namespace zaltor

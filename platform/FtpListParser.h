@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/FtpEntry.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QStringList>
+
+namespace zaltor {
+
+// Reads the folder listings FTP servers send: LIST in the Unix "ls -l" forms (with year, with
+// time, or ISO dates) and the DOS/IIS form, and MLSD fact lines.
+class FtpListParser
+{
+public:
+    enum Format { List, Mlsd };
+
+    // Appends the entries of a whole listing. Lines that describe no file, folder or link (totals,
+    // devices, junk) and the entries "." and ".." are left out. An entry whose name is not valid
+    // UTF-8 cannot be named back to the server; it goes to unreadable (shown as far as it decodes)
+    // instead of entries. now decides the year of LIST times given without one.
+    static void parse(Format format, QByteArrayView data, DateTime now, QList<FtpEntry> &entries,
+                      QStringList *unreadable = nullptr);
+
+    // A "YYYYMMDDHHMMSS[.fff]" UTC time stamp (MLSD, MDTM) as a local date; zero when the text is
+    // not one.
+    static DateTime fromUtcStamp(QByteArrayView stamp);
+};
+
+} // namespace zaltor

@@ -1,0 +1,747 @@
+#include "platform/FtpSession.h"
+
+#include "platform/FtpListParser.h"
+
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+#include <cctype>
+#include <cstring>
+
+namespace zaltor {
+
+namespace {
+
+constexpr int StandardPort = 21;
+// How much written data may wait for the network before write() waits for it.
+constexpr qint64 WriteBacklog = 256 * 1024;
+
+bool holdsLineBreak(QStringView text)
+{
+    for (QChar c : text) {
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            return true;
+    }
+    return false;
+}
+
+int socketErrorCode(const QTcpSocket &socket)
+{
+    switch (socket.error()) {
+    case QAbstractSocket::SocketTimeoutError:
+        return FtpSession::ErrorTimeout;
+    case QAbstractSocket::RemoteHostClosedError:
+        return FtpSession::ErrorConnectionAborted;
+    default:
+        return FtpSession::ErrorConnectionReset;
+    }
+}
+
+std::unique_ptr<QTcpSocket> newSocket()
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->setProxy(QNetworkProxy::NoProxy);
+    return socket;
+}
+
+// "229 Entering Extended Passive Mode (|||6446|)": the port between the third and fourth
+// delimiter.
+int epsvPort(const QString &reply)
+{
+    const qsizetype open = reply.indexOf(u'(');
+    if (open < 0 || open + 1 >= reply.size())
+        return 0;
+    const QChar delimiter = reply[open + 1];
+    const QStringList parts = reply.mid(open + 1).split(delimiter);
+    return parts.size() >= 5 ? parts[3].toInt() : 0;
+}
+
+// "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)". The address is not used: data connections
+// always go to the control connection's peer.
+int pasvPort(const QString &reply)
+{
+    static const QRegularExpression numbers(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
+    const QRegularExpressionMatch match = numbers.match(reply);
+    if (!match.hasMatch())
+        return 0;
+    const int high = match.captured(5).toInt(), low = match.captured(6).toInt();
+    return high < 256 && low < 256 ? high * 256 + low : 0;
+}
+
+// The reply text after its three-digit code and separator.
+QString replyText(const QString &reply)
+{
+    return reply.mid(4);
+}
+
+// A local date as the "YYYYMMDDHHMMSS" UTC stamp that MFMT takes.
+QString utcStamp(DateTime local)
+{
+    static const DateTime epoch = DateTime::fromParts(1970, 1, 1);
+    const DateTime utc = epoch.addSeconds(local.toUnixTime());
+    return QStringLiteral("%1%2%3%4%5%6")
+        .arg(utc.year(), 4, 10, QLatin1Char('0'))
+        .arg(utc.month(), 2, 10, QLatin1Char('0'))
+        .arg(utc.day(), 2, 10, QLatin1Char('0'))
+        .arg(utc.hour(), 2, 10, QLatin1Char('0'))
+        .arg(utc.minute(), 2, 10, QLatin1Char('0'))
+        .arg(utc.second(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+FtpSession::FtpSession() = default;
+
+FtpSession::~FtpSession()
+{
+    disconnect();
+}
+
+bool FtpSession::fail(int code)
+{
+    m_lastError = code;
+    return false;
+}
+
+// Every public operation starts here: clears the error, refuses arguments that could break the
+// command line, and checks that the session can take a command.
+bool FtpSession::ready(std::initializer_list<QStringView> arguments)
+{
+    m_lastError = NoError;
+    for (QStringView argument : arguments) {
+        if (holdsLineBreak(argument))
+            return fail(ErrorInvalidName);
+    }
+    if (m_state == State::Dropped)
+        return fail(ErrorDropped);
+    if (m_state != State::Connected)
+        return fail(ErrorIncorrectHandleState);
+    if (m_transfer != Transfer::None)
+        return fail(ErrorTransferInProgress);
+    return true;
+}
+
+bool FtpSession::failControl()
+{
+    const int code = socketErrorCode(*m_control);
+    dropControl();
+    return fail(code);
+}
+
+void FtpSession::dropControl()
+{
+    closeControl();
+    m_state = State::Dropped;
+}
+
+void FtpSession::closeControl()
+{
+    if (m_data)
+        m_data->abort();
+    m_data.reset();
+    m_transfer = Transfer::None;
+    if (m_control)
+        m_control->abort();
+    m_control.reset();
+    m_state = State::Disconnected;
+}
+
+bool FtpSession::connect(const QString &host, int port, const QString &user, const QString &password)
+{
+    disconnect();
+    m_lastError = NoError;
+    m_lastResponse.clear();
+    if (host.isEmpty() || holdsLineBreak(host) || holdsLineBreak(user) || holdsLineBreak(password) ||
+        port < 0 || port > 65535)
+        return fail(ErrorInvalidParameter);
+    m_features = 0;
+    m_useEpsv = true;
+    m_useMlsd = true;
+    m_type = -1;
+
+    m_control = newSocket();
+    m_control->connectToHost(host, quint16(port == 0 ? StandardPort : port));
+    if (!m_control->waitForConnected(m_connectTimeout)) {
+        int code = ErrorCannotConnect;
+        if (m_control->error() == QAbstractSocket::HostNotFoundError)
+            code = ErrorNameNotResolved;
+        else if (m_control->error() == QAbstractSocket::SocketTimeoutError)
+            code = ErrorTimeout;
+        closeControl();
+        return fail(code);
+    }
+    m_state = State::Connected;
+
+    Reply reply;
+    bool ok = readReply(reply);
+    while (ok && reply.kind() == 1)
+        ok = readReply(reply);
+    if (ok && reply.kind() != 2)
+        ok = fail(ErrorExtended);
+    ok = ok && login(user, password) && readFeatures();
+    if (ok && (m_features & FeatureUtf8))
+        ok = command("OPTS", QStringLiteral("UTF8 ON"), reply);
+    ok = ok && setType(Binary);
+    if (!ok) {
+        closeControl();
+        return false;
+    }
+    m_lastError = NoError;
+    return true;
+}
+
+bool FtpSession::login(const QString &user, const QString &password)
+{
+    const bool anonymous = user.isEmpty();
+    Reply reply;
+    if (!command("USER", anonymous ? QStringLiteral("anonymous") : user, reply))
+        return false;
+    if (reply.kind() == 2)
+        return true;
+    if (reply.kind() != 3 || reply.code == 332)
+        return fail(reply.code == 332 ? ErrorLoginFailure : ErrorIncorrectUserName);
+    const QString secret = anonymous && password.isEmpty() ? QStringLiteral("anonymous@") : password;
+    if (!command("PASS", secret, reply))
+        return false;
+    if (reply.kind() == 2)
+        return true;
+    return fail(reply.code == 332 ? ErrorLoginFailure : ErrorIncorrectPassword);
+}
+
+bool FtpSession::readFeatures()
+{
+    Reply reply;
+    if (!command("FEAT", QString(), reply))
+        return false;
+    if (reply.code != 211)
+        return true; // an older server: try what it may still know
+    static const struct
+    {
+        const char *word;
+        Feature feature;
+    } known[] = {{"MLST", FeatureMlsd}, {"UTF8", FeatureUtf8}, {"MFMT", FeatureMfmt},
+                 {"MDTM", FeatureMdtm}, {"SIZE", FeatureSize}, {"EPSV", FeatureEpsv}};
+    const QStringList lines = m_lastResponse.split(u'\n');
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const QString word = lines[i].trimmed().section(u' ', 0, 0);
+        for (const auto &k : known) {
+            if (word.compare(QLatin1String(k.word), Qt::CaseInsensitive) == 0)
+                m_features |= k.feature;
+        }
+    }
+    m_useEpsv = m_features & FeatureEpsv;
+    return true;
+}
+
+void FtpSession::disconnect()
+{
+    // Keeps the error and reply of the call that failed, for the caller to report.
+    const int error = m_lastError;
+    const QString response = m_lastResponse;
+    if (m_state == State::Connected) {
+        if (m_transfer != Transfer::None)
+            closeTransfer();
+        Reply reply;
+        if (m_state == State::Connected && sendCommand("QUIT"))
+            readReply(reply);
+    }
+    closeControl();
+    m_lastError = error;
+    m_lastResponse = response;
+}
+
+bool FtpSession::sendCommand(const QByteArray &line)
+{
+    m_control->write(line + "\r\n");
+    while (m_control->bytesToWrite() > 0) {
+        if (!m_control->waitForBytesWritten(m_replyTimeout))
+            return failControl();
+    }
+    return true;
+}
+
+bool FtpSession::readReply(Reply &reply)
+{
+    QStringList lines;
+    QByteArray code;
+    for (;;) {
+        while (!m_control->canReadLine()) {
+            if (!m_control->waitForReadyRead(m_replyTimeout))
+                return failControl();
+        }
+        QByteArray line = m_control->readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const bool coded = line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
+                           std::isdigit(uchar(line[2]));
+        if (code.isEmpty()) {
+            if (!coded)
+                continue; // stray text between replies
+            lines.append(QString::fromUtf8(line));
+            code = line.first(3);
+            if (line.size() > 3 && line[3] == '-')
+                continue;
+            break;
+        }
+        lines.append(QString::fromUtf8(line));
+        if (line.startsWith(code) && (line.size() == 3 || line[3] == ' '))
+            break;
+    }
+    reply.code = code.toInt();
+    m_lastResponse = lines.join(u'\n');
+    if (reply.code == 421) { // the server is closing the connection
+        dropControl();
+        return fail(ErrorDropped);
+    }
+    return true;
+}
+
+bool FtpSession::command(const QByteArray &verb, const QString &argument, Reply &reply)
+{
+    QByteArray line = verb;
+    if (!argument.isEmpty())
+        line += ' ' + argument.toUtf8();
+    return sendCommand(line) && readReply(reply);
+}
+
+bool FtpSession::simpleCommand(const QByteArray &verb, const QString &argument, int expectedKind)
+{
+    Reply reply;
+    if (!command(verb, argument, reply))
+        return false;
+    return reply.kind() == expectedKind || fail(ErrorExtended);
+}
+
+bool FtpSession::setType(TransferType type)
+{
+    if (m_type == type)
+        return true;
+    if (!simpleCommand("TYPE", type == Ascii ? QStringLiteral("A") : QStringLiteral("I")))
+        return false;
+    m_type = type;
+    return true;
+}
+
+bool FtpSession::currentDirectory(QString &path)
+{
+    if (!ready({}))
+        return false;
+    Reply reply;
+    if (!command("PWD", QString(), reply))
+        return false;
+    if (reply.code != 257)
+        return fail(ErrorExtended);
+    // 257 "/a ""quoted"" name" is here
+    const QString text = replyText(m_lastResponse.section(u'\n', 0, 0));
+    path.clear();
+    if (!text.startsWith(u'"')) {
+        path = text.section(u' ', 0, 0);
+        return true;
+    }
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] == u'"') {
+            if (i + 1 < text.size() && text[i + 1] == u'"') {
+                path += u'"';
+                ++i;
+                continue;
+            }
+            return true;
+        }
+        path += text[i];
+    }
+    return fail(ErrorExtended);
+}
+
+bool FtpSession::setCurrentDirectory(const QString &path)
+{
+    return ready({path}) && simpleCommand("CWD", path);
+}
+
+bool FtpSession::deleteFile(const QString &path)
+{
+    return ready({path}) && simpleCommand("DELE", path);
+}
+
+bool FtpSession::removeDirectory(const QString &path)
+{
+    return ready({path}) && simpleCommand("RMD", path);
+}
+
+bool FtpSession::createDirectory(const QString &path)
+{
+    return ready({path}) && simpleCommand("MKD", path);
+}
+
+bool FtpSession::rename(const QString &from, const QString &to)
+{
+    return ready({from, to}) && simpleCommand("RNFR", from, 3) && simpleCommand("RNTO", to);
+}
+
+bool FtpSession::fileSize(const QString &path, qint64 &size)
+{
+    // Some servers refuse SIZE in ASCII mode, where the size would depend on the conversion.
+    if (!ready({path}) || !setType(Binary))
+        return false;
+    Reply reply;
+    if (!command("SIZE", path, reply))
+        return false;
+    bool ok = false;
+    const qint64 value = replyText(m_lastResponse).trimmed().toLongLong(&ok);
+    if (reply.code != 213 || !ok || value < 0)
+        return fail(ErrorExtended);
+    size = value;
+    return true;
+}
+
+bool FtpSession::modificationTime(const QString &path, DateTime &time)
+{
+    if (!ready({path}))
+        return false;
+    Reply reply;
+    if (!command("MDTM", path, reply))
+        return false;
+    const DateTime value = FtpListParser::fromUtcStamp(replyText(m_lastResponse).trimmed().toLatin1());
+    if (reply.code != 213 || value.isZero())
+        return fail(ErrorExtended);
+    time = value;
+    return true;
+}
+
+bool FtpSession::setModificationTime(const QString &path, DateTime time)
+{
+    if (!ready({path}))
+        return false;
+    if (time.isZero())
+        return fail(ErrorInvalidParameter);
+    return simpleCommand("MFMT", utcStamp(time) + u' ' + path);
+}
+
+bool FtpSession::list(const QString &path, QList<FtpEntry> &entries, QStringList *unreadable)
+{
+    if (!ready({path}) || (!path.isEmpty() && !simpleCommand("CWD", path)))
+        return false;
+    bool mlsd = (m_features & FeatureMlsd) && m_useMlsd;
+    if (!beginTransfer(mlsd ? "MLSD" : "LIST", QString(), Transfer::Reading, false)) {
+        // A server may name MLST in FEAT without knowing MLSD.
+        if (!mlsd || m_lastError != ErrorExtended || (m_replyCode != 500 && m_replyCode != 502))
+            return false;
+        m_useMlsd = mlsd = false;
+        if (!beginTransfer("LIST", QString(), Transfer::Reading, false))
+            return false;
+    }
+    QByteArray data;
+    for (;;) {
+        data += m_data->readAll();
+        const DataWait wait = waitForData(m_dataTimeout);
+        if (wait == DataWait::End)
+            break;
+        if (wait != DataWait::Data) {
+            failTransfer(wait == DataWait::Timeout ? ErrorTimeout : socketErrorCode(*m_data));
+            return closeTransfer();
+        }
+    }
+    if (!closeTransfer())
+        return false;
+    FtpListParser::parse(mlsd ? FtpListParser::Mlsd : FtpListParser::List, data, DateTime::currentDateTime(),
+                         entries, unreadable);
+    return true;
+}
+
+bool FtpSession::openDataConnection()
+{
+    Reply reply;
+    int port = 0;
+    if (m_useEpsv) {
+        if (!command("EPSV", QString(), reply))
+            return false;
+        if (reply.code == 229)
+            port = epsvPort(m_lastResponse);
+        else if (reply.kind() == 5)
+            m_useEpsv = false;
+    }
+    if (!m_useEpsv) {
+        if (!command("PASV", QString(), reply))
+            return false;
+        if (reply.code == 227)
+            port = pasvPort(m_lastResponse);
+    }
+    if (port < 1 || port > 65535)
+        return fail(ErrorNoPassiveMode);
+    m_data = newSocket();
+    m_data->connectToHost(m_control->peerAddress(), quint16(port));
+    if (!m_data->waitForConnected(m_connectTimeout)) {
+        const int code =
+            m_data->error() == QAbstractSocket::SocketTimeoutError ? ErrorTimeout : ErrorCannotConnect;
+        m_data.reset();
+        return fail(code);
+    }
+    return true;
+}
+
+bool FtpSession::beginTransfer(const QByteArray &verb, const QString &argument, Transfer kind, bool ascii)
+{
+    if (!openDataConnection())
+        return false;
+    Reply reply;
+    if (!command(verb, argument, reply))
+        return false;
+    m_replyCode = reply.code;
+    if (reply.kind() != 1 && reply.kind() != 2) {
+        m_data.reset();
+        return fail(ErrorExtended);
+    }
+    m_transfer = kind;
+    m_finalReplyRead = reply.kind() == 2;
+    m_asciiTransfer = ascii;
+    m_dataEnded = false;
+    m_transferFailed = false;
+    m_transferError = NoError;
+    m_heldCr = false;
+    m_ascii.clear();
+    return true;
+}
+
+bool FtpSession::openRead(const QString &path, TransferType type)
+{
+    return ready({path}) && setType(type) && beginTransfer("RETR", path, Transfer::Reading, type == Ascii);
+}
+
+bool FtpSession::openWrite(const QString &path, TransferType type)
+{
+    return ready({path}) && setType(type) && beginTransfer("STOR", path, Transfer::Writing, type == Ascii);
+}
+
+FtpSession::DataWait FtpSession::waitForData(int timeout)
+{
+    if (m_data->bytesAvailable() > 0)
+        return DataWait::Data;
+    if (m_data->state() == QAbstractSocket::ConnectedState && m_data->waitForReadyRead(timeout))
+        return DataWait::Data;
+    if (m_data->bytesAvailable() > 0)
+        return DataWait::Data;
+    const QAbstractSocket::SocketError error = m_data->error();
+    if (m_data->state() == QAbstractSocket::ConnectedState)
+        return error == QAbstractSocket::SocketTimeoutError ? DataWait::Timeout : DataWait::Failed;
+    // The server closes the data connection at the end of the data.
+    return error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::UnknownSocketError
+               ? DataWait::End
+               : DataWait::Failed;
+}
+
+bool FtpSession::failTransfer(int code)
+{
+    m_transferFailed = true;
+    m_transferError = code;
+    return fail(code);
+}
+
+bool FtpSession::read(char *buffer, qint64 size, qint64 &bytesRead)
+{
+    bytesRead = 0;
+    m_lastError = NoError;
+    if (m_transfer != Transfer::Reading || m_transferFailed)
+        return fail(ErrorIncorrectHandleState);
+    while (bytesRead < size) {
+        if (m_asciiTransfer) {
+            takeAscii(buffer + bytesRead, size - bytesRead, bytesRead);
+        } else if (m_data->bytesAvailable() > 0) {
+            // (A socket closed by the server refuses reads even when nothing is left.)
+            const qint64 count = m_data->read(buffer + bytesRead, size - bytesRead);
+            if (count < 0)
+                return failTransfer(socketErrorCode(*m_data));
+            bytesRead += count;
+        }
+        if (bytesRead == size || m_dataEnded)
+            break;
+        switch (waitForData(m_dataTimeout)) {
+        case DataWait::Data:
+            break;
+        case DataWait::End:
+            m_dataEnded = true;
+            break;
+        case DataWait::Timeout:
+            return failTransfer(ErrorTimeout);
+        case DataWait::Failed:
+            return failTransfer(socketErrorCode(*m_data));
+        }
+    }
+    return true;
+}
+
+// Turns CR LF into LF. Reads no more raw bytes than the room left, since the text only shrinks;
+// a CR at the end of the raw bytes waits for the next byte to tell whether a line ends there.
+void FtpSession::takeAscii(char *buffer, qint64 size, qint64 &bytesRead)
+{
+    if (m_ascii.isEmpty()) {
+        const QByteArray raw = m_data->read(size);
+        for (char c : raw) {
+            if (m_heldCr) {
+                m_heldCr = false;
+                if (c != '\n')
+                    m_ascii += '\r';
+            }
+            if (c == '\r')
+                m_heldCr = true;
+            else
+                m_ascii += c;
+        }
+        if (m_dataEnded && m_heldCr) {
+            m_heldCr = false;
+            m_ascii += '\r';
+        }
+    }
+    const qint64 count = qMin(size, qint64(m_ascii.size()));
+    std::memcpy(buffer, m_ascii.constData(), size_t(count));
+    m_ascii.remove(0, count);
+    bytesRead += count;
+}
+
+bool FtpSession::write(const char *buffer, qint64 size, qint64 &bytesWritten)
+{
+    bytesWritten = 0;
+    m_lastError = NoError;
+    if (m_transfer != Transfer::Writing || m_transferFailed)
+        return fail(ErrorIncorrectHandleState);
+    if (size <= 0)
+        return true;
+    bool queued = false;
+    if (m_asciiTransfer) {
+        QByteArray text;
+        text.reserve(size + size / 16);
+        for (qint64 i = 0; i < size; ++i) {
+            if (buffer[i] == '\n')
+                text += '\r';
+            text += buffer[i];
+        }
+        queued = m_data->write(text) == text.size();
+    } else {
+        queued = m_data->write(buffer, size) == size;
+    }
+    if (!queued)
+        return failTransfer(socketErrorCode(*m_data));
+    while (m_data->bytesToWrite() > WriteBacklog) {
+        if (!m_data->waitForBytesWritten(m_dataTimeout))
+            return failTransfer(socketErrorCode(*m_data));
+    }
+    m_data->flush();
+    bytesWritten = size;
+    return true;
+}
+
+bool FtpSession::closeTransfer()
+{
+    m_lastError = NoError;
+    if (m_transfer == Transfer::None)
+        return fail(ErrorIncorrectHandleState);
+    if (!m_transferFailed && m_transfer == Transfer::Writing) {
+        while (m_data->bytesToWrite() > 0) {
+            if (!m_data->waitForBytesWritten(m_dataTimeout)) {
+                failTransfer(socketErrorCode(*m_data));
+                break;
+            }
+        }
+        if (!m_transferFailed) {
+            m_data->disconnectFromHost();
+            return finishTransfer();
+        }
+    }
+    if (!m_transferFailed && !m_dataEnded && m_ascii.isEmpty()) {
+        // A caller that read exactly the listed size has not met the end yet; it is usually on
+        // its way.
+        if (waitForData(m_replyTimeout) == DataWait::End)
+            m_dataEnded = true;
+    }
+    if (!m_transferFailed && m_dataEnded && m_ascii.isEmpty() && !m_heldCr)
+        return finishTransfer();
+    // Closed before the end, or broken: abort, then find the connection's footing again.
+    const int error = m_transferFailed ? m_transferError : NoError;
+    if (!abortTransfer())
+        return false;
+    m_lastError = error;
+    return error == NoError;
+}
+
+bool FtpSession::finishTransfer()
+{
+    m_data.reset();
+    m_transfer = Transfer::None;
+    if (m_finalReplyRead)
+        return true;
+    Reply reply;
+    do {
+        if (!readReply(reply))
+            return false;
+    } while (reply.kind() == 1);
+    return reply.kind() == 2 || fail(ErrorExtended);
+}
+
+// Sends ABOR and then PWD, and reads replies up to PWD's 257: whatever the server answers to the
+// transfer and to ABOR (426, 226, 225, or nothing) comes before it.
+bool FtpSession::abortTransfer()
+{
+    m_data->abort();
+    m_data.reset();
+    m_transfer = Transfer::None;
+    if (!sendCommand("ABOR") || !sendCommand("PWD"))
+        return false;
+    Reply reply;
+    do {
+        if (!readReply(reply))
+            return false;
+    } while (reply.code != 257);
+    return true;
+}
+
+QString FtpSession::lastErrorText() const
+{
+    QString text;
+    if (m_lastError == ErrorExtended || m_lastError == NoError)
+        text = m_lastResponse;
+    if (text.isEmpty())
+        text = errorMessage(m_lastError);
+    if (text.isEmpty())
+        text = QStringLiteral("Error description not available.");
+    return text + QStringLiteral(" (") + QString::number(m_lastError) + u')';
+}
+
+QString FtpSession::errorMessage(int code)
+{
+    switch (code) {
+    case ErrorInvalidParameter:
+        return QStringLiteral("The parameter is incorrect.");
+    case ErrorInvalidName:
+        return QStringLiteral("The filename, directory name, or volume label syntax is incorrect.");
+    case ErrorTimeout:
+        return QStringLiteral("The operation timed out");
+    case ErrorExtended:
+        return QStringLiteral("The server returned extended information");
+    case ErrorNameNotResolved:
+        return QStringLiteral("The server name or address could not be resolved");
+    case ErrorIncorrectUserName:
+        return QStringLiteral("The user name was not allowed");
+    case ErrorIncorrectPassword:
+        return QStringLiteral("The password was not allowed");
+    case ErrorLoginFailure:
+        return QStringLiteral("The login request was denied");
+    case ErrorIncorrectHandleState:
+        return QStringLiteral("The handle is in the wrong state for the requested operation");
+    case ErrorCannotConnect:
+        return QStringLiteral("A connection with the server could not be established");
+    case ErrorConnectionAborted:
+        return QStringLiteral("The connection with the server was terminated abnormally");
+    case ErrorConnectionReset:
+        return QStringLiteral("The connection with the server was reset");
+    case ErrorTransferInProgress:
+        return QStringLiteral("There is already an FTP request in progress on this session");
+    case ErrorDropped:
+        return QStringLiteral("The FTP session was terminated");
+    case ErrorNoPassiveMode:
+        return QStringLiteral("FTP Passive mode is not available");
+    default:
+        return QString();
+    }
+}
+
+} // namespace zaltor

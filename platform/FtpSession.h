@@ -1,0 +1,175 @@
+#pragma once
+
+#include "platform/FtpEntry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTcpSocket;
+
+namespace zaltor {
+
+// One FTP control connection with its passive data connections, driven by blocking waits with
+// explicit timeouts, so it needs no event loop. Failures carry WinINet's error numbers; the
+// server's last reply stays readable as the extended error text.
+//
+// Paths are server paths ("/a/b" or relative to the current folder). A path or credential holding
+// CR, LF or NUL is refused before anything is sent, so it can never smuggle in a command.
+//
+// A control connection that fails (closed, reset, timed out, or out of step) is dropped: the call
+// that notices reports why, every later call reports ErrorDropped until connect() runs again.
+class FtpSession
+{
+public:
+    enum TransferType { Binary, Ascii };
+
+    enum Feature {
+        FeatureMlsd = 0x01,
+        FeatureUtf8 = 0x02,
+        FeatureMfmt = 0x04,
+        FeatureMdtm = 0x08,
+        FeatureSize = 0x10,
+        FeatureEpsv = 0x20,
+    };
+
+    enum ErrorCode {
+        NoError = 0,
+        ErrorInvalidParameter = 87,
+        ErrorInvalidName = 123,
+        ErrorTimeout = 12002,
+        ErrorExtended = 12003, // the server refused; lastResponse() says why
+        ErrorNameNotResolved = 12007,
+        ErrorIncorrectUserName = 12013,
+        ErrorIncorrectPassword = 12014,
+        ErrorLoginFailure = 12015,
+        ErrorIncorrectHandleState = 12019,
+        ErrorCannotConnect = 12029,
+        ErrorConnectionAborted = 12030,
+        ErrorConnectionReset = 12031,
+        ErrorTransferInProgress = 12110,
+        ErrorDropped = 12111,
+        ErrorNoPassiveMode = 12112,
+    };
+
+    FtpSession();
+    ~FtpSession();
+    FtpSession(const FtpSession &) = delete;
+    FtpSession &operator=(const FtpSession &) = delete;
+
+    // Milliseconds to wait for a connection, for each reply, and for data to move.
+    void setConnectTimeout(int ms) { m_connectTimeout = ms; }
+    void setReplyTimeout(int ms) { m_replyTimeout = ms; }
+    void setDataTimeout(int ms) { m_dataTimeout = ms; }
+    int connectTimeout() const { return m_connectTimeout; }
+    int replyTimeout() const { return m_replyTimeout; }
+    int dataTimeout() const { return m_dataTimeout; }
+
+    // Connects and logs in (an open session is closed first). Port 0 is the standard port 21;
+    // other ports must lie in 1..65535. An empty user logs in as "anonymous".
+    bool connect(const QString &host, int port, const QString &user, const QString &password);
+    // Ends an open transfer, says QUIT and closes.
+    void disconnect();
+    bool isConnected() const { return m_state == State::Connected; }
+    // The Feature bits the server named in its FEAT reply.
+    int features() const { return m_features; }
+
+    bool currentDirectory(QString &path);
+    bool setCurrentDirectory(const QString &path);
+    // Lists a folder (the current one when path is empty; otherwise it becomes the current one)
+    // with MLSD when the server offers it, else LIST. See FtpListParser for what is left out.
+    bool list(const QString &path, QList<FtpEntry> &entries, QStringList *unreadable = nullptr);
+    bool deleteFile(const QString &path);
+    bool removeDirectory(const QString &path);
+    bool createDirectory(const QString &path);
+    bool rename(const QString &from, const QString &to);
+    bool fileSize(const QString &path, qint64 &size);
+    // Modification times in local time; the server keeps them in UTC.
+    bool modificationTime(const QString &path, DateTime &time);
+    bool setModificationTime(const QString &path, DateTime time);
+
+    // One transfer at a time. read() and write() move the whole block unless the data ends (a read
+    // then gives fewer bytes, 0 at the end) or fails. ASCII transfers turn the server's CR LF line
+    // ends into LF and back. closeTransfer() finishes with the server's final reply (a write ends
+    // the file where its data stopped); a read closed before the end, or a broken transfer, is
+    // aborted so the connection stays in step, or dropped when it cannot be. Other commands fail
+    // with ErrorTransferInProgress while a transfer is open.
+    bool openRead(const QString &path, TransferType type);
+    bool openWrite(const QString &path, TransferType type);
+    bool read(char *buffer, qint64 size, qint64 &bytesRead);
+    bool write(const char *buffer, qint64 size, qint64 &bytesWritten);
+    bool closeTransfer();
+    bool isTransferOpen() const { return m_transfer != Transfer::None; }
+
+    // The error of the last call (NoError after a success).
+    int lastError() const { return m_lastError; }
+    // The server's last reply, all its lines joined by LF.
+    const QString &lastResponse() const { return m_lastResponse; }
+    // "text (code)": the server's reply for ErrorExtended, else the error's own text.
+    QString lastErrorText() const;
+    // The text of an error number, empty for a number this class does not produce.
+    static QString errorMessage(int code);
+
+private:
+    enum class State { Disconnected, Connected, Dropped };
+    enum class Transfer { None, Reading, Writing };
+    enum class DataWait { Data, End, Timeout, Failed };
+
+    struct Reply
+    {
+        int code = 0;
+        int kind() const { return code / 100; }
+    };
+
+    bool fail(int code);
+    bool ready(std::initializer_list<QStringView> arguments);
+    bool failControl();
+    void dropControl();
+    void closeControl();
+
+    bool sendCommand(const QByteArray &line);
+    bool readReply(Reply &reply);
+    bool command(const QByteArray &verb, const QString &argument, Reply &reply);
+    bool simpleCommand(const QByteArray &verb, const QString &argument, int expectedKind = 2);
+    bool login(const QString &user, const QString &password);
+    bool readFeatures();
+    bool setType(TransferType type);
+
+    bool openDataConnection();
+    bool beginTransfer(const QByteArray &verb, const QString &argument, Transfer kind, bool ascii);
+    DataWait waitForData(int timeout);
+    bool failTransfer(int code);
+    void takeAscii(char *buffer, qint64 size, qint64 &bytesRead);
+    bool finishTransfer();
+    bool abortTransfer();
+
+    std::unique_ptr<QTcpSocket> m_control;
+    std::unique_ptr<QTcpSocket> m_data;
+    State m_state = State::Disconnected;
+    int m_features = 0;
+    bool m_useEpsv = true;
+    bool m_useMlsd = true;
+    int m_type = -1;
+
+    Transfer m_transfer = Transfer::None;
+    bool m_asciiTransfer = false;
+    bool m_dataEnded = false;
+    bool m_transferFailed = false;
+    bool m_finalReplyRead = false;
+    int m_transferError = NoError;
+    int m_replyCode = 0;
+    bool m_heldCr = false;
+    QByteArray m_ascii; // converted text not yet read
+
+    int m_connectTimeout = 30000;
+    int m_replyTimeout = 30000;
+    int m_dataTimeout = 30000;
+
+    int m_lastError = NoError;
+    QString m_lastResponse;
+};
+
+} // namespace zaltor

@@ -1,0 +1,621 @@
+#include "platform/FtpSession.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
+
+#include <QFileInfo>
+#include <QTcpServer>
+
+#include <ctime>
+
+using namespace zaltor;
+using zaltor::test::FtpServer;
+using zaltor::test::TreeFixture;
+
+Q_DECLARE_METATYPE(zaltor::DateTime)
+
+namespace {
+
+constexpr qint64 Block = 1024;
+
+QByteArray pattern(qint64 size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        data[i] = char(i * 7 % 251);
+    return data;
+}
+
+// The wall-clock time in UTC of a local date, to the minute: what LIST shows.
+DateTime utcMinute(DateTime local)
+{
+    const DateTime utc = DateTime::fromParts(1970, 1, 1).addSeconds(local.toUnixTime());
+    return DateTime::fromParts(utc.year(), utc.month(), utc.day(), utc.hour(), utc.minute());
+}
+
+const FtpEntry *findEntry(const QList<FtpEntry> &entries, const QString &name)
+{
+    for (const FtpEntry &entry : entries) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+enum class Operation { Cwd, Dele, Rmd, Mkd, RenameFrom, RenameTo, Retr, Stor, List, Size, Mdtm, Mfmt };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestFtpSession : public QObject
+{
+    Q_OBJECT
+
+    TreeFixture m_home;
+    TreeFixture m_public;
+    TreeFixture m_faultHome;
+    FtpServer m_server;
+    // Knows neither FEAT, MLSD nor EPSV: listings go through LIST, data connections through PASV,
+    // whose replies name an address that cannot be reached.
+    FtpServer m_plainServer;
+    // Drops the connection on the second CWD, answers MKD late and refuses RMD.
+    FtpServer m_faultyServer;
+
+    static bool login(FtpSession &session, const FtpServer &server)
+    {
+        if (session.connect(server.host(), server.port(), "alice", "secret"))
+            return true;
+        qWarning("%s", qPrintable(session.lastErrorText()));
+        return false;
+    }
+
+    // Reads a whole file in blocks; every block but the last must be full.
+    QByteArray readAll(FtpSession &session, const QString &path, FtpSession::TransferType type)
+    {
+        QByteArray data;
+        if (!session.openRead(path, type)) {
+            qWarning("%s", qPrintable(session.lastErrorText()));
+            return "<open failed>";
+        }
+        char buffer[Block];
+        qint64 count = Block;
+        while (count == Block) {
+            if (!session.read(buffer, Block, count))
+                return "<read failed>";
+            data.append(buffer, count);
+        }
+        if (!session.closeTransfer())
+            return "<close failed>";
+        return data;
+    }
+
+    bool writeAll(FtpSession &session, const QString &path, const QByteArray &data,
+                  FtpSession::TransferType type)
+    {
+        if (!session.openWrite(path, type))
+            return false;
+        for (qint64 at = 0; at < data.size(); at += Block) {
+            const qint64 size = qMin(Block, data.size() - at);
+            qint64 written = 0;
+            if (!session.write(data.constData() + at, size, written) || written != size)
+                return false;
+        }
+        return session.closeTransfer();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The server keeps UTC; a local zone with daylight saving shows every conversion.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        m_server.addUser("alice", "secret", m_home.path());
+        m_server.allowAnonymous(m_public.path());
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+
+        m_plainServer.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults plain;
+        plain.noFeat = true;
+        plain.noMlsd = true;
+        plain.noEpsv = true;
+        plain.passiveAddress = "203.0.113.1";
+        m_plainServer.setFaults(plain);
+        QVERIFY2(m_plainServer.start(), qPrintable(m_plainServer.errorString()));
+
+        m_faultyServer.addUser("alice", "secret", m_faultHome.path());
+        FtpServer::Faults faults;
+        faults.dropCommand = "CWD";
+        faults.dropAfter = 1;
+        faults.stallCommand = "MKD";
+        faults.stallMs = 5000;
+        faults.refuseRmd = true;
+        m_faultyServer.setFaults(faults);
+        QVERIFY2(m_faultyServer.start(), qPrintable(m_faultyServer.errorString()));
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("error");
+        QTest::newRow("user") << "alice"
+                              << "secret" << 0;
+        QTest::newRow("anonymous") << ""
+                                   << "" << 0;
+        QTest::newRow("anonymous with address") << "anonymous"
+                                                << "me@example.org" << 0;
+        QTest::newRow("wrong password") << "alice"
+                                        << "wrong" << int(FtpSession::ErrorIncorrectPassword);
+        QTest::newRow("unknown user") << "bob"
+                                      << "secret" << int(FtpSession::ErrorIncorrectPassword);
+    }
+
+    void login()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(int, error);
+        FtpSession session;
+        QCOMPARE(session.connect(m_server.host(), m_server.port(), user, password), error == 0);
+        QCOMPARE(session.lastError(), error);
+        QCOMPARE(session.isConnected(), error == 0);
+        if (error) {
+            QVERIFY(session.lastResponse().startsWith("530 "));
+            QCOMPARE(session.lastErrorText(), FtpSession::errorMessage(error) + QString(" (%1)").arg(error));
+            return;
+        }
+        QCOMPARE(session.features(), FtpSession::FeatureMlsd | FtpSession::FeatureUtf8 |
+                                         FtpSession::FeatureMfmt | FtpSession::FeatureMdtm |
+                                         FtpSession::FeatureSize | FtpSession::FeatureEpsv);
+        QString folder;
+        QVERIFY(session.currentDirectory(folder));
+        QCOMPARE(folder, "/");
+    }
+
+    void connectFailures()
+    {
+        int freePort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            freePort = probe.serverPort();
+        }
+        FtpSession session;
+        QVERIFY(!session.connect("127.0.0.1", freePort, "alice", "secret"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorCannotConnect));
+        QVERIFY(!session.isConnected());
+        QVERIFY(!session.connect(m_server.host(), 70000, "alice", "secret"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorInvalidParameter));
+        QVERIFY(!session.connect(m_server.host(), m_server.port(), "alice\r\nDELE x", "secret"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorInvalidParameter));
+        // A session never connected takes no command.
+        QString folder;
+        QVERIFY(!session.currentDirectory(folder));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorIncorrectHandleState));
+    }
+
+    void folders()
+    {
+        QVERIFY(m_home.createDir("folders/sub"));
+        QVERIFY(m_home.createDir("folders/say \"hi\""));
+        QVERIFY(m_home.createFile("folders/full/f.txt", "x"));
+        FtpSession session;
+        QVERIFY(login(session, m_server));
+
+        QString folder;
+        QVERIFY(session.setCurrentDirectory("/folders/sub"));
+        QVERIFY(session.currentDirectory(folder));
+        QCOMPARE(folder, "/folders/sub");
+        QVERIFY(session.setCurrentDirectory("../say \"hi\""));
+        QVERIFY(session.currentDirectory(folder));
+        QCOMPARE(folder, "/folders/say \"hi\"");
+
+        QVERIFY(!session.setCurrentDirectory("/folders/missing"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(session.lastResponse().startsWith("550 "));
+        QCOMPARE(session.lastErrorText(), session.lastResponse() + " (12003)");
+
+        QVERIFY(session.createDirectory("/folders/new"));
+        QVERIFY(QFileInfo(m_home.absolute("folders/new")).isDir());
+        QVERIFY(!session.createDirectory("/folders/new"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(session.rename("/folders/new", "/folders/renamed"));
+        QVERIFY(!m_home.exists("folders/new"));
+        QVERIFY(m_home.exists("folders/renamed"));
+        QVERIFY(session.removeDirectory("/folders/renamed"));
+        QVERIFY(!m_home.exists("folders/renamed"));
+
+        // A folder with contents is refused as a whole; its contents stay.
+        QVERIFY(!session.removeDirectory("/folders/full"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(m_home.exists("folders/full/f.txt"));
+        QVERIFY(!session.removeDirectory("/folders/missing"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(session.isConnected());
+    }
+
+    void listing_data()
+    {
+        QTest::addColumn<bool>("mlsd");
+        QTest::newRow("MLSD") << true;
+        QTest::newRow("LIST") << false;
+    }
+
+    void listing()
+    {
+        QFETCH(bool, mlsd);
+        const DateTime now = DateTime::currentDateTime();
+        const DateTime recent =
+            DateTime::fromParts(now.year(), now.month(), now.day(), now.hour(), now.minute(), 37)
+                .addDays(-10);
+        const DateTime old = DateTime::fromParts(2020, 6, 15, 8, 30, 0);
+        const QString unicode = QString::fromUtf8("ünï €.txt");
+        QVERIFY(m_home.createFile("listing/a.txt", "12345", recent));
+        QVERIFY(m_home.createFile("listing/ lead  blank.txt", "1", recent));
+        QVERIFY(m_home.createFile("listing/" + unicode, "12", recent));
+        QVERIFY(m_home.createFile("listing/old.txt", "123", old));
+        QVERIFY(m_home.createDir("listing/sub"));
+        QFile::remove(m_home.absolute("listing/link"));
+        QVERIFY(QFile::link("a.txt", m_home.absolute("listing/link")));
+        FtpSession session;
+        QVERIFY(login(session, mlsd ? m_server : m_plainServer));
+        QCOMPARE(bool(session.features() & FtpSession::FeatureMlsd), mlsd);
+
+        QList<FtpEntry> entries;
+        QStringList unreadable;
+        QVERIFY2(session.list("/listing", entries, &unreadable), qPrintable(session.lastErrorText()));
+        QVERIFY(unreadable.isEmpty());
+        QCOMPARE(entries.size(), 6); // no "." or ".."
+        QString folder;
+        QVERIFY(session.currentDirectory(folder));
+        QCOMPARE(folder, "/listing");
+
+        const FtpEntry *a = findEntry(entries, "a.txt");
+        QVERIFY(a);
+        QCOMPARE(a->type, FtpEntry::File);
+        QCOMPARE(a->size, 5);
+        // MLSD gives UTC to the second; LIST the server's own wall clock to the minute.
+        QCOMPARE(a->modified, mlsd ? recent : utcMinute(recent));
+        const FtpEntry *oldFile = findEntry(entries, "old.txt");
+        QVERIFY(oldFile);
+        QCOMPARE(oldFile->modified, mlsd ? old : DateTime::fromParts(2020, 6, 15));
+        QVERIFY(findEntry(entries, " lead  blank.txt"));
+        QVERIFY(findEntry(entries, unicode));
+        const FtpEntry *sub = findEntry(entries, "sub");
+        QVERIFY(sub);
+        QCOMPARE(sub->type, FtpEntry::Directory);
+        const FtpEntry *link = findEntry(entries, "link");
+        QVERIFY(link);
+        // MLSD describes what a link points to; LIST the link itself.
+        QCOMPARE(link->type, mlsd ? FtpEntry::File : FtpEntry::Link);
+        QCOMPARE(link->linkTarget, mlsd ? QString() : QString("a.txt"));
+
+        // An empty path lists the current folder.
+        QList<FtpEntry> again;
+        QVERIFY(session.list(QString(), again));
+        QCOMPARE(again.size(), entries.size());
+        QVERIFY(!session.list("/listing/missing", again));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+    }
+
+    void transfers_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("empty") << qint64(0);
+        QTest::newRow("one block") << Block;
+        QTest::newRow("exact blocks") << 3 * Block;
+        QTest::newRow("short last block") << 2 * Block + 977;
+    }
+
+    void transfers()
+    {
+        QFETCH(qint64, size);
+        const QByteArray data = pattern(size);
+        const QString path = QString("/transfers/file%1.bin").arg(size);
+        QVERIFY(m_home.createDir("transfers"));
+        FtpSession session;
+        QVERIFY(login(session, m_server));
+
+        QVERIFY(session.openWrite(path, FtpSession::Binary));
+        QVERIFY(session.isTransferOpen());
+        // One transfer at a time, and no other command in between.
+        QVERIFY(!session.setCurrentDirectory("/"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorTransferInProgress));
+        QVERIFY(!session.openRead(path, FtpSession::Binary));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorTransferInProgress));
+        char buffer[Block];
+        qint64 count = 0;
+        QVERIFY(!session.read(buffer, Block, count));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorIncorrectHandleState));
+        for (qint64 at = 0; at < size; at += Block) {
+            const qint64 length = qMin(Block, size - at);
+            QVERIFY(session.write(data.constData() + at, length, count));
+            QCOMPARE(count, length);
+        }
+        QVERIFY2(session.closeTransfer(), qPrintable(session.lastErrorText()));
+        QVERIFY(!session.isTransferOpen());
+        QCOMPARE(m_home.readFile(path.mid(1)), data);
+
+        qint64 listed = -1;
+        QVERIFY(session.fileSize(path, listed));
+        QCOMPARE(listed, size);
+
+        QVERIFY(session.openRead(path, FtpSession::Binary));
+        QByteArray read;
+        for (qint64 at = 0; at < size; at += Block) {
+            const qint64 length = qMin(Block, size - at);
+            QVERIFY(session.read(buffer, length, count));
+            QCOMPARE(count, length);
+            read.append(buffer, count);
+        }
+        // Past the end a read gives nothing.
+        QVERIFY(session.read(buffer, Block, count));
+        QCOMPARE(count, 0);
+        QVERIFY2(session.closeTransfer(), qPrintable(session.lastErrorText()));
+        QCOMPARE(read, data);
+        QVERIFY(!session.closeTransfer());
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorIncorrectHandleState));
+    }
+
+    void earlyClose_data()
+    {
+        QTest::addColumn<qint64>("readBytes");
+        QTest::newRow("after one block") << Block;
+        QTest::newRow("after every byte, before the end") << 300 * Block;
+    }
+
+    void earlyClose()
+    {
+        QFETCH(qint64, readBytes);
+        QVERIFY(m_home.createFile("early/big.bin", pattern(300 * Block)));
+        QVERIFY(m_home.createFile("early/small.bin", "1234567"));
+        FtpSession session;
+        QVERIFY(login(session, m_server));
+        QVERIFY(session.openRead("/early/big.bin", FtpSession::Binary));
+        char buffer[Block];
+        for (qint64 at = 0; at < readBytes; at += Block) {
+            qint64 count = 0;
+            QVERIFY(session.read(buffer, Block, count));
+            QCOMPARE(count, Block);
+        }
+        QVERIFY2(session.closeTransfer(), qPrintable(session.lastErrorText()));
+        // The connection is still in step: each reply answers its own command.
+        qint64 size = 0;
+        QVERIFY(session.fileSize("/early/small.bin", size));
+        QCOMPARE(size, 7);
+        QString folder;
+        QVERIFY(session.currentDirectory(folder));
+        QCOMPARE(folder, "/");
+        QCOMPARE(readAll(session, "/early/small.bin", FtpSession::Binary), QByteArray("1234567"));
+    }
+
+    void refusedTransfers()
+    {
+        QVERIFY(m_public.createFile("readme.txt", "public"));
+        FtpSession session;
+        QVERIFY(session.connect(m_server.host(), m_server.port(), "", ""));
+        QVERIFY(!session.openRead("/missing.txt", FtpSession::Binary));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(session.lastResponse().startsWith("550 "));
+        QVERIFY(!session.isTransferOpen());
+        // Anonymous users may read but not write.
+        QVERIFY(!session.openWrite("/upload.txt", FtpSession::Binary));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(!m_public.exists("upload.txt"));
+        QCOMPARE(readAll(session, "/readme.txt", FtpSession::Binary), QByteArray("public"));
+    }
+
+    void renameAndDelete()
+    {
+        QVERIFY(m_home.createFile("files/a.txt", "a"));
+        FtpSession session;
+        QVERIFY(login(session, m_server));
+        QVERIFY(session.rename("/files/a.txt", "/files/b.txt"));
+        QVERIFY(!m_home.exists("files/a.txt"));
+        QCOMPARE(m_home.readFile("files/b.txt"), QByteArray("a"));
+        QVERIFY(!session.rename("/files/a.txt", "/files/c.txt"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(session.deleteFile("/files/b.txt"));
+        QVERIFY(!m_home.exists("files/b.txt"));
+        QVERIFY(!session.deleteFile("/files/b.txt"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(session.lastResponse().startsWith("550 "));
+    }
+
+    void times_data()
+    {
+        QTest::addColumn<DateTime>("time");
+        QTest::newRow("summer") << DateTime::fromParts(2021, 7, 15, 14, 30, 5);
+        QTest::newRow("winter") << DateTime::fromParts(2021, 1, 15, 8, 0, 59);
+        QTest::newRow("night of the change") << DateTime::fromParts(2021, 10, 31, 1, 59, 59);
+    }
+
+    void times()
+    {
+        QFETCH(DateTime, time);
+        QVERIFY(m_home.createFile("times/set.txt", "s"));
+        QVERIFY(m_home.createFile("times/disk.txt", "d", time));
+        FtpSession session;
+        QVERIFY(login(session, m_server));
+
+        DateTime read;
+        QVERIFY(session.modificationTime("/times/disk.txt", read));
+        QCOMPARE(read, time);
+
+        QVERIFY2(session.setModificationTime("/times/set.txt", time), qPrintable(session.lastErrorText()));
+        QCOMPARE(DateTime::fromQDateTime(QFileInfo(m_home.absolute("times/set.txt")).lastModified()), time);
+        QVERIFY(session.modificationTime("/times/set.txt", read));
+        QCOMPARE(read, time);
+
+        QVERIFY(!session.modificationTime("/times/missing.txt", read));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(!session.setModificationTime("/times/set.txt", DateTime()));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorInvalidParameter));
+    }
+
+    void utf8Names()
+    {
+        const QString name = QString::fromUtf8("ünïcödé €.txt");
+        const QString renamed = QString::fromUtf8("日本語 ✓.txt");
+        QVERIFY(m_home.createDir("utf8"));
+        FtpSession session;
+        QVERIFY(login(session, m_server));
+        QVERIFY(writeAll(session, "/utf8/" + name, "text", FtpSession::Binary));
+        QCOMPARE(m_home.readFile("utf8/" + name), QByteArray("text"));
+        QVERIFY(session.rename("/utf8/" + name, "/utf8/" + renamed));
+        QList<FtpEntry> entries;
+        QVERIFY(session.list("/utf8", entries));
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().name, renamed);
+        QVERIFY(m_home.exists("utf8/" + renamed));
+    }
+
+    void asciiLineEnds()
+    {
+        QVERIFY(m_home.createFile("ascii/mixed.txt", "one\r\ntwo\nthree"));
+        // The server sends 1023 bytes, then CR LF: the CR ends the first block's raw bytes.
+        const QByteArray boundary = QByteArray(1023, 'x') + "\ny\n";
+        QVERIFY(m_home.createFile("ascii/boundary.txt", boundary));
+        FtpSession session;
+        QVERIFY(login(session, m_server));
+
+        QCOMPARE(readAll(session, "/ascii/mixed.txt", FtpSession::Ascii), QByteArray("one\ntwo\nthree"));
+        QCOMPARE(readAll(session, "/ascii/mixed.txt", FtpSession::Binary), QByteArray("one\r\ntwo\nthree"));
+        QCOMPARE(readAll(session, "/ascii/boundary.txt", FtpSession::Ascii), boundary);
+
+        // Each LF goes out as CR LF, which the server stores as its own line end; a CR of the
+        // text stays a CR.
+        QVERIFY(writeAll(session, "/ascii/up.txt", "x\r\ny\nz", FtpSession::Ascii));
+        QCOMPARE(m_home.readFile("ascii/up.txt"), QByteArray("x\r\ny\nz"));
+        QVERIFY(writeAll(session, "/ascii/up.bin", "x\r\ny\nz", FtpSession::Binary));
+        QCOMPARE(m_home.readFile("ascii/up.bin"), QByteArray("x\r\ny\nz"));
+        qint64 size = 0;
+        QVERIFY(session.fileSize("/ascii/up.bin", size)); // SIZE goes back to binary mode
+        QCOMPARE(size, 6);
+    }
+
+    void refusedArguments_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("path");
+        const QString injected[] = {"x\r\nDELE victim.txt", "x\nDELE victim.txt",
+                                    QString("victim.txt") + QChar(0) + "DELE victim.txt"};
+        const char *kinds[] = {"CR LF", "LF", "NUL"};
+        const std::pair<Operation, const char *> operations[] = {
+            {Operation::Cwd, "CWD"},   {Operation::Dele, "DELE"},       {Operation::Rmd, "RMD"},
+            {Operation::Mkd, "MKD"},   {Operation::RenameFrom, "RNFR"}, {Operation::RenameTo, "RNTO"},
+            {Operation::Retr, "RETR"}, {Operation::Stor, "STOR"},       {Operation::List, "LIST"},
+            {Operation::Size, "SIZE"}, {Operation::Mdtm, "MDTM"},       {Operation::Mfmt, "MFMT"}};
+        for (const auto &[operation, name] : operations) {
+            for (int i = 0; i < 3; ++i)
+                QTest::addRow("%s %s", name, kinds[i]) << operation << injected[i];
+        }
+    }
+
+    void refusedArguments()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QString, path);
+        QVERIFY(m_home.createFile("victim.txt", "keep"));
+        FtpSession session;
+        QVERIFY(login(session, m_server));
+        QList<FtpEntry> entries;
+        qint64 size = 0;
+        DateTime time;
+        bool done = true;
+        switch (operation) {
+        case Operation::Cwd:
+            done = session.setCurrentDirectory(path);
+            break;
+        case Operation::Dele:
+            done = session.deleteFile(path);
+            break;
+        case Operation::Rmd:
+            done = session.removeDirectory(path);
+            break;
+        case Operation::Mkd:
+            done = session.createDirectory(path);
+            break;
+        case Operation::RenameFrom:
+            done = session.rename(path, "/renamed.txt");
+            break;
+        case Operation::RenameTo:
+            done = session.rename("/victim.txt", path);
+            break;
+        case Operation::Retr:
+            done = session.openRead(path, FtpSession::Binary);
+            break;
+        case Operation::Stor:
+            done = session.openWrite(path, FtpSession::Binary);
+            break;
+        case Operation::List:
+            done = session.list(path, entries);
+            break;
+        case Operation::Size:
+            done = session.fileSize(path, size);
+            break;
+        case Operation::Mdtm:
+            done = session.modificationTime(path, time);
+            break;
+        case Operation::Mfmt:
+            done = session.setModificationTime(path, DateTime::fromParts(2020, 1, 1));
+            break;
+        }
+        QVERIFY(!done);
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorInvalidName));
+        QCOMPARE(m_home.readFile("victim.txt"), QByteArray("keep"));
+        QVERIFY(!session.isTransferOpen());
+        QString folder;
+        QVERIFY(session.currentDirectory(folder));
+        QCOMPARE(folder, "/");
+    }
+
+    void lostConnection()
+    {
+        FtpSession session;
+        QVERIFY(login(session, m_faultyServer));
+        QVERIFY(session.setCurrentDirectory("/"));
+        // The server closes the connection instead of answering.
+        QVERIFY(!session.setCurrentDirectory("/"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorConnectionAborted));
+        QCOMPARE(session.lastErrorText(),
+                 QString("The connection with the server was terminated abnormally (12030)"));
+        QVERIFY(!session.isConnected());
+        QString folder;
+        QVERIFY(!session.currentDirectory(folder));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorDropped));
+        // A new connection works again.
+        QVERIFY(login(session, m_faultyServer));
+        QVERIFY(session.setCurrentDirectory("/"));
+    }
+
+    void stalledReply()
+    {
+        FtpSession session;
+        session.setReplyTimeout(300);
+        QVERIFY(login(session, m_faultyServer));
+        QVERIFY(!session.createDirectory("/late"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorTimeout));
+        QCOMPARE(session.lastErrorText(), QString("The operation timed out (12002)"));
+        // A reply may still come: the connection is out of step and is given up.
+        QVERIFY(!session.isConnected());
+        QString folder;
+        QVERIFY(!session.currentDirectory(folder));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorDropped));
+    }
+
+    void refusedRemoval()
+    {
+        QVERIFY(m_faultHome.createDir("empty"));
+        FtpSession session;
+        QVERIFY(login(session, m_faultyServer));
+        QVERIFY(!session.removeDirectory("/empty"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QCOMPARE(session.lastErrorText(), QString("550 Directory not removed. (12003)"));
+        QVERIFY(m_faultHome.exists("empty"));
+    }
+};
+
+ZALTOR_TEST_MAIN(TestFtpSession)
+#include "tst_ftpsession.moc"

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QString>
+
+namespace zaltor::test {
+
+// A real FTP server (pyftpdlib, run by ftpserver.py beside this file) on 127.0.0.1 and a free
+// port, with chosen users and optional faults. It reports times in UTC, as servers do. The
+// destructor stops it.
+class FtpServer
+{
+public:
+    // pyftpdlib's permission letters: e change folder, l list, r read, a append, d delete,
+    // f rename, m make folder, w write, M change mode, T set time.
+    static constexpr const char *FullPermissions = "elradfmwMT";
+    static constexpr const char *ReadPermissions = "elr";
+
+    struct Faults
+    {
+        // Closes the control connection, without a reply, on the command that follows dropAfter
+        // commands of the word dropCommand (of any word when it is empty); -1: never.
+        int dropAfter = -1;
+        QString dropCommand;
+        // Answers every RMD with 550.
+        bool refuseRmd = false;
+        // Answers stallCommand only after stallMs milliseconds.
+        QString stallCommand;
+        int stallMs = 0;
+        // Knows neither MLSD nor MLST, so listings take LIST.
+        bool noMlsd = false;
+        // Does not know FEAT.
+        bool noFeat = false;
+        // Does not know EPSV, so clients take PASV.
+        bool noEpsv = false;
+        // Names this address in PASV replies instead of its own.
+        QString passiveAddress;
+    };
+
+    FtpServer() = default;
+    ~FtpServer();
+    FtpServer(const FtpServer &) = delete;
+    FtpServer &operator=(const FtpServer &) = delete;
+
+    void addUser(const QString &name, const QString &password, const QString &home,
+                 const QString &permissions = QString::fromLatin1(FullPermissions));
+    // Lets "anonymous" in with any password.
+    void allowAnonymous(const QString &home,
+                        const QString &permissions = QString::fromLatin1(ReadPermissions));
+    void setFaults(const Faults &faults) { m_faults = faults; }
+
+    // Starts the server and returns once it listens; false with errorString() otherwise.
+    bool start();
+    void stop();
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return m_port; }
+    QString errorString() const { return m_error; }
+
+private:
+    struct User
+    {
+        QString name, password, home, permissions;
+    };
+
+    QList<User> m_users;
+    QString m_anonymousHome, m_anonymousPermissions;
+    Faults m_faults;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_error;
+};
+
+} // namespace zaltor::test
