@@ -1,0 +1,31 @@
+#include "engine/operations/TickClock.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+
+namespace zaltor {
+
+TickClock::~TickClock() = default;
+
+qint64 TickClock::ticks() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TickClock::wait(qint32 milliseconds)
+{
+    if (milliseconds > 0)
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+    QCoreApplication::processEvents();
+}
+
+TickClock &TickClock::system()
+{
+    static TickClock clock;
+    return clock;
+}
+
+} // namespace zaltor
