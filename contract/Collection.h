@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace zaltor {
@@ -27,6 +28,7 @@ public:
         QString key; // as given; empty for an item without key
         bool hasKey;
         T item;
+        bool alive = true;
     };
 
     explicit Collection(KeyCompare compare = KeyCompare::Text) : m_compare(compare) {}
@@ -41,8 +43,8 @@ public:
     {
         const QString folded = fold(key);
         if (m_index.contains(folded))
-            throw Error(457, QStringLiteral("This key is already associated with an element of this collection"));
-        m_index.insert(folded, m_entries.size());
+            throw duplicateKey();
+        m_index.insert(folded, qsizetype(m_entries.size()));
         m_entries.push_back(Entry{key, true, item});
     }
 
@@ -55,37 +57,33 @@ public:
             return add(key, item);
         const QString folded = fold(key);
         if (m_index.contains(folded))
-            throw Error(457, QStringLiteral("This key is already associated with an element of this collection"));
+            throw duplicateKey();
+        compact();
         m_entries.insert(m_entries.begin() + (position - 1), Entry{key, true, item});
         reindexFrom(position - 1);
     }
 
-    qsizetype count() const { return qsizetype(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
+    qsizetype count() const { return qsizetype(m_entries.size()) - m_removed; }
+    bool isEmpty() const { return count() == 0; }
 
     bool contains(const QString &key) const { return m_index.contains(fold(key)); }
 
     // 1-based position of key, 0 when absent.
     qsizetype indexOf(const QString &key) const
     {
+        compact();
         const auto it = m_index.constFind(fold(key));
         return it == m_index.constEnd() ? 0 : *it + 1;
     }
 
-    T &item(qsizetype position)
-    {
-        if (position < 1 || position > count())
-            throw outOfRange();
-        return m_entries[size_t(position - 1)].item;
-    }
-    const T &item(qsizetype position) const { return const_cast<Collection *>(this)->item(position); }
+    T &item(qsizetype position) { return m_entries[slotOf(position)].item; }
+    const T &item(qsizetype position) const { return m_entries[slotOf(position)].item; }
 
     T &item(const QString &key)
     {
-        const auto it = m_index.constFind(fold(key));
-        if (it == m_index.constEnd())
-            throw missingKey();
-        return m_entries[size_t(*it)].item;
+        if (T *found = find(key))
+            return *found;
+        throw missingKey();
     }
     const T &item(const QString &key) const { return const_cast<Collection *>(this)->item(key); }
 
@@ -105,48 +103,32 @@ public:
     }
 
     // The key as it was given, empty for an item without key.
-    QString keyAt(qsizetype position) const
-    {
-        if (position < 1 || position > count())
-            throw outOfRange();
-        return m_entries[size_t(position - 1)].key;
-    }
+    QString keyAt(qsizetype position) const { return m_entries[slotOf(position)].key; }
 
     QStringList keys() const
     {
         QStringList result;
         for (const Entry &e : m_entries)
-            if (e.hasKey)
+            if (e.alive && e.hasKey)
                 result.append(e.key);
         return result;
     }
 
-    void remove(qsizetype position)
-    {
-        if (position < 1 || position > count())
-            throw outOfRange();
-        const size_t i = size_t(position - 1);
-        if (m_entries[i].hasKey)
-            m_index.remove(fold(m_entries[i].key));
-        m_entries.erase(m_entries.begin() + qsizetype(i));
-        reindexFrom(qsizetype(i));
-    }
+    void remove(qsizetype position) { removeSlot(slotOf(position)); }
 
     void remove(const QString &key)
     {
-        const auto it = m_index.constFind(fold(key));
-        if (it == m_index.constEnd())
+        if (!take(key))
             throw missingKey();
-        remove(*it + 1);
     }
 
     // Removes the item under key when present; says whether it was.
     bool take(const QString &key)
     {
-        const qsizetype position = indexOf(key);
-        if (position == 0)
+        const auto it = m_index.constFind(fold(key));
+        if (it == m_index.constEnd())
             return false;
-        remove(position);
+        removeSlot(size_t(*it));
         return true;
     }
 
@@ -154,6 +136,7 @@ public:
     {
         m_entries.clear();
         m_index.clear();
+        m_removed = 0;
     }
 
     void reserve(qsizetype size)
@@ -162,47 +145,44 @@ public:
         m_index.reserve(size);
     }
 
-    const std::vector<Entry> &entries() const { return m_entries; }
+    // The entries in order, removed ones gone.
+    const std::vector<Entry> &entries() const
+    {
+        compact();
+        return m_entries;
+    }
 
-    // Iteration over the items in order.
-    class iterator
+    // Iteration over the items in order. Removing items while iterating is safe: a removed item
+    // is skipped and no other item moves.
+    template <typename Item, typename EntryIt>
+    class Iterator
     {
     public:
-        using EntryIt = typename std::vector<Entry>::iterator;
-        explicit iterator(EntryIt it) : m_it(it) {}
-        T &operator*() const { return m_it->item; }
-        T *operator->() const { return &m_it->item; }
-        iterator &operator++()
+        Iterator(EntryIt it, EntryIt end) : m_it(it), m_end(end) { skipRemoved(); }
+        Item &operator*() const { return m_it->item; }
+        Item *operator->() const { return &m_it->item; }
+        Iterator &operator++()
         {
             ++m_it;
+            skipRemoved();
             return *this;
         }
-        bool operator==(const iterator &other) const = default;
+        bool operator==(const Iterator &other) const { return m_it == other.m_it; }
 
     private:
-        EntryIt m_it;
-    };
-    class const_iterator
-    {
-    public:
-        using EntryIt = typename std::vector<Entry>::const_iterator;
-        explicit const_iterator(EntryIt it) : m_it(it) {}
-        const T &operator*() const { return m_it->item; }
-        const T *operator->() const { return &m_it->item; }
-        const_iterator &operator++()
+        void skipRemoved()
         {
-            ++m_it;
-            return *this;
+            while (m_it != m_end && !m_it->alive)
+                ++m_it;
         }
-        bool operator==(const const_iterator &other) const = default;
-
-    private:
-        EntryIt m_it;
+        EntryIt m_it, m_end;
     };
-    iterator begin() { return iterator(m_entries.begin()); }
-    iterator end() { return iterator(m_entries.end()); }
-    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
-    const_iterator end() const { return const_iterator(m_entries.cend()); }
+    using iterator = Iterator<T, typename std::vector<Entry>::iterator>;
+    using const_iterator = Iterator<const T, typename std::vector<Entry>::const_iterator>;
+    iterator begin() { return iterator(m_entries.begin(), m_entries.end()); }
+    iterator end() { return iterator(m_entries.end(), m_entries.end()); }
+    const_iterator begin() const { return const_iterator(m_entries.cbegin(), m_entries.cend()); }
+    const_iterator end() const { return const_iterator(m_entries.cend(), m_entries.cend()); }
 
 private:
     QString fold(const QString &key) const
@@ -210,19 +190,56 @@ private:
         return m_compare == KeyCompare::Text ? key.toCaseFolded() : key;
     }
 
-    void reindexFrom(qsizetype first)
+    // The vector slot of a 1-based position; positions count living items only.
+    size_t slotOf(qsizetype position) const
+    {
+        if (position < 1 || position > count())
+            throw outOfRange();
+        compact();
+        return size_t(position - 1);
+    }
+
+    // Removal leaves a gap, so it costs the same however long the list is; gaps are closed the
+    // next time a position is asked for.
+    void removeSlot(size_t slot)
+    {
+        Entry &e = m_entries[slot];
+        if (e.hasKey)
+            m_index.remove(fold(e.key));
+        e.alive = false;
+        e.item = T();
+        e.key = QString();
+        ++m_removed;
+    }
+
+    void compact() const
+    {
+        if (m_removed == 0)
+            return;
+        std::erase_if(m_entries, [](const Entry &e) { return !e.alive; });
+        m_removed = 0;
+        m_index.clear();
+        reindexFrom(0);
+    }
+
+    void reindexFrom(qsizetype first) const
     {
         for (size_t i = size_t(first); i < m_entries.size(); ++i)
             if (m_entries[i].hasKey)
                 m_index.insert(fold(m_entries[i].key), qsizetype(i));
     }
 
+    static Error duplicateKey()
+    {
+        return Error(457, QStringLiteral("This key is already associated with an element of this collection"));
+    }
     static Error outOfRange() { return Error(9, QStringLiteral("Subscript out of range")); }
     static Error missingKey() { return Error(5, QStringLiteral("Invalid procedure call or argument")); }
 
     KeyCompare m_compare;
-    std::vector<Entry> m_entries;
-    QHash<QString, qsizetype> m_index;
+    mutable std::vector<Entry> m_entries;
+    mutable QHash<QString, qsizetype> m_index;
+    mutable qsizetype m_removed = 0;
 };
 
 } // namespace zaltor

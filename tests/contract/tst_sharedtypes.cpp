@@ -37,6 +37,29 @@ private slots:
         QCOMPARE(c.indexOf(QStringLiteral("three")), 3);
     }
 
+    void collectionRemovalWhileIterating()
+    {
+        Collection<int> c(KeyCompare::Exact);
+        for (int i = 1; i <= 6; ++i)
+            c.add(QString::number(i), i);
+        QList<int> visited;
+        for (int v : c) {
+            visited.append(v);
+            if (v % 2 == 0)
+                c.remove(QString::number(v)); // the sweep's pattern
+        }
+        c.remove(QStringLiteral("5"));
+        QCOMPARE(visited, QList<int>({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(c.count(), 2);
+        QCOMPARE(c.item(2), 3);
+        QCOMPARE(c.indexOf(QStringLiteral("3")), 2);
+        QCOMPARE(c.keys(), QStringList({"1", "3"}));
+        c.add(QStringLiteral("7"), 7);
+        QCOMPARE(c.item(QStringLiteral("7")), 7);
+        QCOMPARE(c.item(3), 7);
+        QVERIFY_THROWS_EXCEPTION(Error, c.item(4));
+    }
+
     void collectionErrors()
     {
         Collection<int> c;
