@@ -454,7 +454,15 @@ bool FileSystemEx::ReadFileStream(qint32 hFile, QByteArray &Buffer, qint32 Buffe
     BytesRead = 0;
     if (BufferSize < 0 || Buffer.size() < BufferSize)
         throw Error(9, QStringLiteral("Subscript out of range"));
-    const qint64 count = readBlock(hFile, Buffer.data(), BufferSize);
+    return ReadFileStream(hFile, Buffer.data(), BufferSize, BytesRead);
+}
+
+bool FileSystemEx::ReadFileStream(qint32 hFile, char *Buffer, qint32 BufferSize, qint32 &BytesRead)
+{
+    BytesRead = 0;
+    if (BufferSize < 0)
+        throw Error(9, QStringLiteral("Subscript out of range"));
+    const qint64 count = readBlock(hFile, Buffer, BufferSize);
     if (count < 0)
         return failHandle("ReadFileStream", errno, hFile);
     BytesRead = qint32(count);

@@ -85,6 +85,8 @@ public:
     // Up to BufferSize bytes into Buffer from its start; fewer only at the end of the file
     // (BytesRead 0 there, which is success). Buffer must hold BufferSize bytes; it is never resized.
     bool ReadFileStream(qint32 hFile, QByteArray &Buffer, qint32 BufferSize, qint32 &BytesRead);
+    // The same into memory the caller owns, which must hold BufferSize bytes.
+    bool ReadFileStream(qint32 hFile, char *Buffer, qint32 BufferSize, qint32 &BytesRead);
     // All of BufferSize bytes from the start of Buffer, or a failure.
     bool WriteFileStream(qint32 hFile, const QByteArray &Buffer, qint32 BufferSize, qint32 &BytesWritten);
     // Moves the position by Position from MoveMethod's origin; the new position from the start

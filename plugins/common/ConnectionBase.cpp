@@ -1,0 +1,142 @@
+#include "plugins/common/ConnectionBase.h"
+
+#include "contract/iCore.h"
+#include "contract/iUI.h"
+#include "plugins/common/frmAbout.h"
+
+#include <QApplication>
+
+namespace zaltor::plugins {
+
+namespace {
+
+// The plug-ins' version is the project's.
+constexpr int VersionMajor = ZALTOR_VERSION_MAJOR;
+constexpr int VersionMinor = ZALTOR_VERSION_MINOR;
+constexpr int VersionRevision = ZALTOR_VERSION_PATCH;
+
+// Pictures need a graphical application; plug-ins also run under a plain core application.
+bool canShowPictures()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+ConnectionBase::ConnectionBase(const QString &logTag, const QString &pictures, const QString &aboutTitle,
+                               qint32 settings)
+    : m_logTag(logTag)
+    , m_pictures(pictures)
+    , m_aboutTitle(aboutTitle)
+    , m_settings(settings)
+{
+    m_properties.Version = descriptorVersion();
+    m_properties.Author = QStringLiteral("the Zaltor developers");
+    m_properties.Company = QStringLiteral("Zaltor");
+    m_properties.Icon = picture(QStringLiteral("about"));
+    m_properties.SmallIcon = picture(QStringLiteral("icon"));
+}
+
+ConnectionBase::~ConnectionBase() = default;
+
+QString ConnectionBase::descriptorVersion()
+{
+    return QStringLiteral("%1.%2 beta %3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
+}
+
+QString ConnectionBase::aboutVersion()
+{
+    return QStringLiteral("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
+}
+
+QIcon ConnectionBase::picture(const QString &key) const
+{
+    if (!canShowPictures())
+        return QIcon();
+    return QIcon(m_pictures + key + QStringLiteral(".svg"));
+}
+
+void ConnectionBase::addRootCommand(qint32 id, const QString &englishName, const QString &pictureKey)
+{
+    m_properties.Commands->Add(id, localize(englishName), QString(), QString(), QString(),
+                               CommandTypeLocation, picture(pictureKey),
+                               picture(pictureKey + QStringLiteral("_d")));
+}
+
+QString ConnectionBase::localize(const QString &text, const QVariantList &values) const
+{
+    if (m_pluginInterface && m_pluginInterface->UI)
+        return m_pluginInterface->UI->Localize(text, values);
+    // The program's window side is gone during the engine's teardown; the engine still translates.
+    if (m_pluginInterface && m_pluginInterface->Core)
+        return m_pluginInterface->Core->Localize(text, values);
+    return text;
+}
+
+void ConnectionBase::ReportError(const QString &message)
+{
+    logLine(message, LogErrors);
+    m_properties.LastErrorMessage = message;
+}
+
+void ConnectionBase::logLine(const QString &message, qint32 logType)
+{
+    if (m_pluginInterface && m_pluginInterface->UI)
+        m_pluginInterface->UI->LogMessage(m_logTag + u'(' + m_properties.ID + QStringLiteral(") ") + message,
+                                          logType, QString());
+}
+
+QVariant ConnectionBase::ExecuteCommand(const cCommand *contextCommand, const QVariant &, const QVariant &,
+                                        const QVariant &options)
+{
+    if (contextCommand) {
+        if (!(contextCommand->CommandType & CommandTypeRoot))
+            return QVariant();
+        return runCommand(contextCommand->ID, options);
+    }
+    const QVariantList words = options.toList();
+    const QString word = (words.isEmpty() ? options : words.first()).toString().toUpper();
+    QWidget *owner = words.size() > 1 ? ownerWindow(words[1]) : nullptr;
+    if (word == u"SHOWABOUT") {
+        showAbout(owner);
+        return QVariant();
+    }
+    if (word == u"SHOWOPTIONS")
+        return showOptions(owner);
+    if (word == u"ONOPTIONSCHANGE")
+        return onOptionsChange();
+    if (word == u"INITNEW")
+        return initNew(owner);
+    return QVariant();
+}
+
+QVariant ConnectionBase::showOptions(QWidget *)
+{
+    return QVariant();
+}
+
+QVariant ConnectionBase::onOptionsChange()
+{
+    return QVariant();
+}
+
+QWidget *ConnectionBase::ownerWindow(const QVariant &value)
+{
+    return qobject_cast<QWidget *>(value.value<QObject *>());
+}
+
+void ConnectionBase::showAbout(QWidget *owner)
+{
+    // A window needs a widget application; an unattended run has none to show it in.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    frmAbout about(m_aboutTitle, picture(QStringLiteral("about")), owner);
+    if (m_pluginInterface && m_pluginInterface->UI) {
+        const QIcon image = m_pluginInterface->UI->AboutImage();
+        if (!image.isNull())
+            about.setImage(image);
+    }
+    about.exec();
+}
+
+} // namespace zaltor::plugins

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "contract/cPluginInterface.h"
+#include "contract/cPluginProperties.h"
+#include "contract/iPC.h"
+
+#include <QIcon>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace zaltor::plugins {
+
+// What both location plug-ins share: the connection's state, the descriptor fields they fill alike,
+// failure reporting with the plug-in's log tag, context-command registration and the host words.
+class ConnectionBase : public iPC
+{
+public:
+    ~ConnectionBase() override;
+
+    QString InitialLocation() const override { return m_initialLocation; }
+    QString Location() const override { return m_location; }
+    cPluginProperties &Properties() override { return m_properties; }
+    qint32 Settings() const override { return m_settings; }
+    bool Connected() const override { return m_connected; }
+    cPluginInterface *PluginInterface() const override { return m_pluginInterface; }
+    void setPluginInterface(cPluginInterface *pluginInterface) override
+    {
+        m_pluginInterface = pluginInterface;
+    }
+
+    // Host words (no command) and context commands with the root bit; anything else gives Empty.
+    QVariant ExecuteCommand(const cCommand *contextCommand, const QVariant &folders = QVariant(),
+                            const QVariant &files = QVariant(),
+                            const QVariant &options = QVariant()) override;
+
+    // The library's version as the descriptor shows it: "0.1 beta 0".
+    static QString descriptorVersion();
+    // As the About box shows it: "Version 0.1.0".
+    static QString aboutVersion();
+
+protected:
+    // logTag is "FS" or "FTP"; pictures is the resource folder of the plug-in's pictures, each
+    // "<key>.svg", with "about" the About box's large picture.
+    ConnectionBase(const QString &logTag, const QString &pictures, const QString &aboutTitle,
+                   qint32 settings);
+
+    // The picture of that key; none without a graphical application, where nothing can show it.
+    QIcon picture(const QString &key) const;
+    // Adds a context command of the location bar under the key's pictures.
+    void addRootCommand(qint32 id, const QString &englishName, const QString &pictureKey);
+
+    QString localize(const QString &text, const QVariantList &values = {}) const;
+    // Logs "<tag>(<ID>) message" as an error and keeps the message as the last error.
+    void ReportError(const QString &message);
+    // Logs a line with the plug-in's tag that is no failure of the operation.
+    void logLine(const QString &message, qint32 logType);
+
+    // The host words of one plug-in; Empty by default.
+    virtual QVariant showOptions(QWidget *owner);
+    virtual QVariant onOptionsChange();
+    virtual QVariant initNew(QWidget *owner) = 0;
+    // A context command of this plug-in's descriptor; options as the host passed them.
+    virtual QVariant runCommand(qint32 id, const QVariant &options) = 0;
+
+    // The window a host passed, none when the value holds none.
+    static QWidget *ownerWindow(const QVariant &value);
+
+    cPluginProperties m_properties;
+    cPluginInterface *m_pluginInterface = nullptr;
+    QString m_initialLocation;
+    QString m_location;
+    bool m_connected = false;
+
+private:
+    void showAbout(QWidget *owner);
+
+    const QString m_logTag;
+    const QString m_pictures;
+    const QString m_aboutTitle;
+    const qint32 m_settings;
+};
+
+} // namespace zaltor::plugins

@@ -1,0 +1,858 @@
+#include "plugins/filesystem/Connection.h"
+
+#include "contract/Error.h"
+#include "contract/PluginFactory.h"
+#include "contract/cFileStream.h"
+#include "contract/iUI.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+// A static link does not register a library's resources by itself.
+static int registerPictures()
+{
+    Q_INIT_RESOURCE(ZaltorFS);
+    return 0;
+}
+
+namespace zaltor::fs {
+
+namespace {
+
+const QString TemporarySuffix = QStringLiteral(".zlt");
+
+QString picturesFolder()
+{
+    static const int registered = registerPictures();
+    Q_UNUSED(registered)
+    return QStringLiteral(":/zaltor/fs/pictures/");
+}
+
+QString localPath(const QString &path)
+{
+    QString local = path;
+    local.replace(u'\\', u'/');
+    return local;
+}
+
+QByteArray systemPath(const QString &path)
+{
+    return QFile::encodeName(localPath(path));
+}
+
+QString errorText(int error)
+{
+    return qt_error_string(error);
+}
+
+[[noreturn]] void fail(const QString &description)
+{
+    throw Error(Error::EngineError, description);
+}
+
+QString describe(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&failure))
+        return error->description();
+    return QString::fromLocal8Bit(failure.what());
+}
+
+// The last element of a path, "/" for the root.
+QString nameOf(const QString &path)
+{
+    QString local = localPath(path);
+    while (local.size() > 1 && local.endsWith(u'/'))
+        local.chop(1);
+    if (local == u"/")
+        return local;
+    return local.mid(local.lastIndexOf(u'/') + 1);
+}
+
+bool isDotName(const char *name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// The name as a log line can show it: bytes that are no printable ASCII as "\xHH".
+QString printableName(const char *name)
+{
+    QString shown;
+    for (const char *c = name; *c; ++c) {
+        const uchar byte = uchar(*c);
+        if (byte < 0x20 || byte >= 0x7F)
+            shown += QStringLiteral("\\x%1").arg(uint(byte), 2, 16, QLatin1Char('0'));
+        else
+            shown += QLatin1Char(char(byte));
+    }
+    return shown;
+}
+
+// Whether the element exists, links not followed.
+bool present(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+} // namespace
+
+Connection::Connection()
+    : ConnectionBase(QStringLiteral("FS"), picturesFolder(), QStringLiteral("File System Plug-in"),
+                     PluginVisual | PluginRead | PluginWrite | PluginDelete | PluginBinDelete)
+{
+    m_properties.Name = QStringLiteral("File System");
+    m_properties.LocationIcon = picture(QStringLiteral("folder"));
+    m_properties.Compatible = QStringLiteral("FSO");
+    // 64 KiB and one byte: the block size of copies with this plug-in.
+    m_properties.BufferSize = 65537;
+}
+
+QString Connection::LocationName() const
+{
+    return nameOf(m_location);
+}
+
+void Connection::Init(cPluginInterface *pluginInterface, const QString &id, const QString &initialLocation)
+{
+    m_pluginInterface = pluginInterface;
+    m_initialLocation = initialLocation;
+    addRootCommand(1, QStringLiteral("Select parent folder"), QStringLiteral("folderup"));
+    addRootCommand(2, QStringLiteral("Open folder"), QStringLiteral("folderbrowse"));
+    m_location = pluginInterface && pluginInterface->Core
+                     ? pluginInterface->PreProcessInitialLocation(initialLocation)
+                     : initialLocation;
+    while (m_location.size() > 1 && (m_location.endsWith(u'/') || m_location.endsWith(u'\\')))
+        m_location.chop(1);
+    m_properties.ID = id;
+}
+
+void Connection::requireConnection() const
+{
+    if (!m_connected)
+        throw Error(Error::EngineError, QStringLiteral("Plugin usage without connection"));
+}
+
+bool Connection::askCreate()
+{
+    iUI *ui = m_pluginInterface ? m_pluginInterface->UI : nullptr;
+    if (!ui)
+        return false;
+    const QString question =
+        localize(QStringLiteral("The folder doesn't exist%b%b'%1'%b%bDo you want to create "
+                                "it?%b%bThe folder is used as: %2"),
+                 {m_location, m_properties.Description});
+    return ui->MessageBox(question, MessageBoxYes | MessageBoxNo | MessageBoxQuestion,
+                          localize(QStringLiteral("Create root folder")), QString(), nullptr, QIcon(),
+                          QString()) == 0;
+}
+
+bool Connection::Connect(qint32 create)
+{
+    try {
+        // Only an absolute path names one folder; anything else would be taken relative to
+        // wherever the program happens to run.
+        if (m_location.isEmpty())
+            fail(localize(QStringLiteral("No folder is given")));
+        if (!m_location.startsWith(u'/'))
+            fail(localize(QStringLiteral("'%1' is not an absolute folder path"), {m_location}));
+        if (!FileSystemEx::IsValidPathName(m_location))
+            fail(localize(QStringLiteral("'%1' holds characters that a folder path can't hold"),
+                          {m_location}));
+        const QByteArray path = systemPath(m_location);
+        struct stat status;
+        bool exists = ::stat(path.constData(), &status) == 0;
+        if (!exists && errno != ENOENT && errno != ENOTDIR)
+            fail(errorText(errno));
+        if (!exists || !S_ISDIR(status.st_mode)) {
+            if (create == BoolFalse || (create != BoolTrue && !askCreate())) {
+                m_connected = false;
+                return false;
+            }
+            const cpFolderPtr folder = CreateFolder(m_location);
+            if (!folder || folder->Deleted)
+                fail(QString()); // already reported
+            if (::stat(path.constData(), &status) != 0)
+                fail(errorText(errno));
+        }
+        m_device = status.st_dev;
+        m_deviceKnown = true;
+        m_connected = true;
+    } catch (const std::exception &failure) {
+        const QString reason = describe(failure);
+        if (!reason.isEmpty())
+            ReportError(QStringLiteral("Connect: ") + reason);
+        ReportError(localize(QStringLiteral("Connect: Error while connecting to %1"), {m_location}));
+        m_connected = false;
+    }
+    return m_connected;
+}
+
+void Connection::Disconnect()
+{
+    m_connected = false;
+}
+
+void Connection::checkLocation()
+{
+    if (!m_deviceKnown)
+        return;
+    struct stat status;
+    if (::stat(systemPath(m_location).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        fail(localize(QStringLiteral("The location folder %1 is missing"), {m_location}));
+    if (status.st_dev != m_device)
+        fail(otherDevice());
+}
+
+QString Connection::otherDevice() const
+{
+    return localize(
+        QStringLiteral("The location folder %1 lies on another device than when it was connected; "
+                       "is its disk unmounted?"),
+        {m_location});
+}
+
+Connection::FolderHandle Connection::openFolder(const QString &folderPath)
+{
+    const bool isLocation = folderPath == m_location;
+    const QByteArray path = systemPath(folderPath);
+    // Links are not followed into folders below the location.
+    const int fd =
+        ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isLocation ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR)
+            fail(errorText(error));
+        struct stat status;
+        if (error == ENOTDIR && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+            fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+        // A missing folder is an empty one only while the location itself is in place.
+        checkLocation();
+        if (isLocation)
+            fail(errorText(error));
+        return FolderHandle(nullptr, &::closedir);
+    }
+    if (isLocation && m_deviceKnown) {
+        struct stat status;
+        const bool examined = ::fstat(fd, &status) == 0;
+        const int error = errno;
+        if (!examined || status.st_dev != m_device) {
+            ::close(fd);
+            fail(examined ? otherDevice() : errorText(error));
+        }
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        fail(errorText(error));
+    }
+    return FolderHandle(dir, &::closedir);
+}
+
+bool Connection::statEntry(int folder, const char *name, const QString &folderPath, struct stat &status)
+{
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    // An element that can't be examined must not look absent.
+    fail(errorText(errno) + QStringLiteral(" (") + localPath(folderPath) + u'/' + printableName(name) + u')');
+}
+
+void Connection::leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType)
+{
+    QString folder = localPath(folderPath);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    logLine(localize(reason, {folder + printableName(name)}), logType);
+}
+
+bool Connection::acceptName(const char *name, const QString &folderPath, QString &decoded)
+{
+    decoded = QFile::decodeName(name);
+    for (const char *c = name; *c; ++c) {
+        if (uchar(*c) >= 0x80) {
+            if (QFile::encodeName(decoded) != name) {
+                leaveOut(QStringLiteral("Left out, the name is not valid in the file-name encoding: %1"),
+                         folderPath, name, LogErrors);
+                return false;
+            }
+            break;
+        }
+    }
+    if (!FileSystemEx::IsValidFileName(decoded)) {
+        leaveOut(QStringLiteral("Left out, the name is not valid: %1"), folderPath, name, LogErrors);
+        return false;
+    }
+    return true;
+}
+
+cpFilesPtr Connection::GetFiles(const QString &folderPath)
+{
+    requireConnection();
+    try {
+        auto files = std::make_shared<cpFiles>(KeyCompare::Exact);
+        const FolderHandle dir = openFolder(folderPath);
+        if (!dir)
+            return files;
+        const int fd = ::dirfd(dir.get());
+        const QString prefix = folderPath + u'\\';
+        for (;;) {
+            errno = 0;
+            const dirent *entry = ::readdir(dir.get());
+            if (!entry) {
+                if (errno)
+                    fail(errorText(errno));
+                break;
+            }
+            const char *raw = entry->d_name;
+            if (entry->d_type == DT_DIR || isDotName(raw))
+                continue;
+            struct stat status;
+            bool examined = false;
+            if (entry->d_type == DT_UNKNOWN) {
+                if (!statEntry(fd, raw, folderPath, status) || S_ISDIR(status.st_mode))
+                    continue;
+                examined = true;
+            }
+            QString name;
+            if (!acceptName(raw, folderPath, name))
+                continue;
+            if (!examined && !statEntry(fd, raw, folderPath, status))
+                continue;
+            if (S_ISLNK(status.st_mode)) {
+                struct stat target;
+                if (::fstatat(fd, raw, &target, 0) != 0) {
+                    leaveOut(QStringLiteral("Left out, a link that leads nowhere: %1"), folderPath, raw,
+                             LogEvents);
+                    continue;
+                }
+                if (S_ISDIR(target.st_mode)) {
+                    leaveOut(QStringLiteral("Left out, a link to a folder, which is not followed: %1"),
+                             folderPath, raw, LogEvents);
+                    continue;
+                }
+                if (!S_ISREG(target.st_mode)) {
+                    leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath,
+                             raw, LogEvents);
+                    continue;
+                }
+                status = target;
+            } else if (S_ISDIR(status.st_mode)) {
+                continue;
+            } else if (!S_ISREG(status.st_mode)) {
+                leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
+                         LogEvents);
+                continue;
+            }
+            auto file = std::make_shared<cpFile>();
+            file->Build(prefix + name, name, status.st_size, DateTime::fromUnixTime(status.st_mtim.tv_sec),
+                        FileSystemEx::fileAttributes(name, status.st_mode));
+            files->add(name, file);
+        }
+        return files;
+    } catch (const std::exception &failure) {
+        ReportError(
+            localize(QStringLiteral("Error getting files for: %1: %2"), {folderPath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+cpFoldersPtr Connection::GetFolders(const QString &folderPath)
+{
+    requireConnection();
+    try {
+        auto folders = std::make_shared<cpFolders>(KeyCompare::Exact);
+        const FolderHandle dir = openFolder(folderPath);
+        if (!dir)
+            return folders;
+        const int fd = ::dirfd(dir.get());
+        const QString prefix = folderPath + u'\\';
+        for (;;) {
+            errno = 0;
+            const dirent *entry = ::readdir(dir.get());
+            if (!entry) {
+                if (errno)
+                    fail(errorText(errno));
+                break;
+            }
+            const char *raw = entry->d_name;
+            if ((entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) || isDotName(raw))
+                continue;
+            struct stat status;
+            bool examined = false;
+            if (entry->d_type == DT_UNKNOWN) {
+                if (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode))
+                    continue;
+                examined = true;
+            }
+            QString name;
+            if (!acceptName(raw, folderPath, name))
+                continue;
+            if (!examined && (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode)))
+                continue;
+            auto folder = std::make_shared<cpFolder>();
+            folder->Build(prefix + name, name, DateTime::fromUnixTime(status.st_mtim.tv_sec),
+                          FileSystemEx::fileAttributes(name, status.st_mode));
+            folders->add(name, folder);
+        }
+        return folders;
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("Error getting sub-folders for: %1: %2"),
+                             {folderPath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+bool Connection::lookUp(const QString &path, struct stat &status)
+{
+    if (::lstat(systemPath(path).constData(), &status) == 0)
+        return true;
+    const int error = errno;
+    if (error != ENOENT && error != ENOTDIR)
+        fail(errorText(error));
+    // Nothing is reported missing from a location that has gone.
+    checkLocation();
+    return false;
+}
+
+cpFilePtr Connection::fileRecord(const QString &filePath)
+{
+    auto file = std::make_shared<cpFile>();
+    const QString name = nameOf(filePath);
+    struct stat status;
+    bool exists = lookUp(filePath, status);
+    if (exists && S_ISLNK(status.st_mode)) {
+        // A link to a file stands for that file; one that leads nowhere for no file.
+        exists = ::stat(systemPath(filePath).constData(), &status) == 0;
+        if (!exists && errno != ENOENT && errno != ELOOP)
+            fail(errorText(errno));
+    }
+    if (!exists || S_ISDIR(status.st_mode)) {
+        file->Build(filePath, name, 0, DateTime(), 0, true);
+        return file;
+    }
+    if (!S_ISREG(status.st_mode))
+        fail(localize(QStringLiteral("It is not a regular file")));
+    file->Build(filePath, name, status.st_size, DateTime::fromUnixTime(status.st_mtim.tv_sec),
+                FileSystemEx::fileAttributes(name, status.st_mode));
+    return file;
+}
+
+cpFilePtr Connection::GetFile(const QString &filePath)
+{
+    try {
+        return fileRecord(filePath);
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("Error getting file: %1: %2"), {filePath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+cpFolderPtr Connection::folderRecord(const QString &folderPath)
+{
+    auto folder = std::make_shared<cpFolder>();
+    const QString name = nameOf(folderPath);
+    struct stat status;
+    bool exists;
+    if (folderPath == m_location) {
+        // The location itself may be reached through a link the user chose.
+        exists = ::stat(systemPath(folderPath).constData(), &status) == 0;
+        if (!exists && errno != ENOENT && errno != ENOTDIR)
+            fail(errorText(errno));
+    } else {
+        exists = lookUp(folderPath, status);
+        if (exists && S_ISLNK(status.st_mode))
+            fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+    }
+    if (!exists || !S_ISDIR(status.st_mode)) {
+        folder->Build(folderPath, name, DateTime(), 0, true);
+        return folder;
+    }
+    folder->Build(folderPath, name, DateTime::fromUnixTime(status.st_mtim.tv_sec),
+                  FileSystemEx::fileAttributes(name, status.st_mode));
+    return folder;
+}
+
+cpFolderPtr Connection::GetFolder(const QString &folderPath)
+{
+    try {
+        return folderRecord(folderPath);
+    } catch (const std::exception &failure) {
+        ReportError(
+            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+cpFolderPtr Connection::CreateFolder(const QString &folderPath)
+{
+    auto folder = std::make_shared<cpFolder>();
+    folder->Path = folderPath;
+    folder->Name = nameOf(folderPath);
+    try {
+        if (!FileSystemEx::IsValidPathName(folderPath) ||
+            (folder->Name != u"/" && !FileSystemEx::IsValidFileName(folder->Name)))
+            fail(localize(QStringLiteral("The name '%1' is not valid"), {folder->Name}));
+        const QByteArray path = systemPath(folderPath);
+        struct stat status;
+        if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+            fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+        folder->Deleted = !m_fsx.CreateFolder(folderPath);
+        if (folder->Deleted)
+            fail(m_fsx.LastError());
+        if (::stat(path.constData(), &status) == 0)
+            folder->DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
+        return folder;
+    } catch (const std::exception &failure) {
+        ReportError(
+            localize(QStringLiteral("Error creating folder: '%1'  %2"), {folderPath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+bool Connection::DeleteFile(cpFile &file, qint32 options)
+{
+    const QByteArray path = systemPath(file.Path);
+    bool done = true;
+    try {
+        struct stat status;
+        if (::lstat(path.constData(), &status) != 0)
+            fail(errorText(errno));
+        if (S_ISDIR(status.st_mode))
+            fail(localize(QStringLiteral("It is a folder")));
+        // A link goes, never what it leads to.
+        if (m_fsx.ShellDelete(file.Path, (options & DeleteToBin) != 0) != ShellCompleted)
+            fail(m_fsx.LastError());
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("An error occurred while deleting file: %1: %2"),
+                             {file.Path, describe(failure)}));
+        done = false;
+    }
+    file.Deleted = !present(path);
+    return done;
+}
+
+bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
+{
+    const QByteArray path = systemPath(folder.Path);
+    bool done = true;
+    try {
+        struct stat status;
+        if (::lstat(path.constData(), &status) != 0)
+            fail(errorText(errno));
+        if (options & DeleteOnlyEmpty) {
+            // Whatever is left in the folder stays, and so does the folder.
+            if (::rmdir(path.constData()) != 0)
+                fail(errorText(errno));
+        } else {
+            if (!S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode))
+                fail(localize(QStringLiteral("It is not a folder")));
+            // A link goes, never what it leads to; links inside are not followed either.
+            if (m_fsx.ShellDelete(folder.Path, (options & DeleteToBin) != 0) != ShellCompleted)
+                fail(m_fsx.LastError());
+        }
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("An error occurred while deleting folder: %1: %2"),
+                             {folder.Path, describe(failure)}));
+        done = false;
+    }
+    folder.Deleted = !present(path);
+    return done;
+}
+
+QString Connection::rename(const QString &path, const QString &newName, bool folder)
+{
+    if (!FileSystemEx::IsValidFileName(newName))
+        fail(localize(QStringLiteral("The name '%1' is not valid"), {newName}));
+    const QByteArray from = systemPath(path);
+    struct stat status;
+    if (::lstat(from.constData(), &status) != 0)
+        fail(errorText(errno));
+    if (folder && !S_ISDIR(status.st_mode))
+        fail(localize(QStringLiteral("It is not a folder")));
+    if (!folder && S_ISDIR(status.st_mode))
+        fail(localize(QStringLiteral("It is a folder")));
+    const QString newPath =
+        path.left(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1) + newName;
+    const QByteArray to = systemPath(newPath);
+    // Renaming onto an existing name must not replace what is there.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        int error = errno;
+        if (error == EINVAL || error == ENOSYS) { // a file system without exclusive renames
+            if (::lstat(to.constData(), &status) == 0)
+                error = EEXIST;
+            else
+                error = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+        }
+        if (error)
+            fail(errorText(error));
+    }
+    return newPath;
+}
+
+cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
+{
+    try {
+        const cpFilePtr renamed = fileRecord(rename(file.Path, newName, false));
+        file.Deleted = !present(systemPath(file.Path));
+        return renamed;
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("Error renaming file: %1 to: %2: %3"),
+                             {file.Path, newName, describe(failure)}));
+        return nullptr;
+    }
+}
+
+cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
+{
+    try {
+        const cpFolderPtr renamed = folderRecord(rename(folder.Path, newName, true));
+        folder.Deleted = !present(systemPath(folder.Path));
+        return renamed;
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("Error renaming folder: %1 to: %2: %3"),
+                             {folder.Path, newName, describe(failure)}));
+        return nullptr;
+    }
+}
+
+bool Connection::OpenFile(cFileStream &stream)
+{
+    requireConnection();
+    stream.Handle = -1;
+    const QString path = stream.File ? stream.File->Path : QString();
+    try {
+        if (!stream.File)
+            fail(localize(QStringLiteral("No file is given")));
+        if (stream.Mode == FileStreamRead) {
+            const qint32 handle = m_fsx.OpenFileStream(path, GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ);
+            if (handle == -1)
+                fail(m_fsx.LastError());
+            stream.Handle = handle;
+            // The size now, not at listing: a file that grew since is copied whole.
+            struct stat status;
+            if (::fstat(handle, &status) != 0)
+                fail(errorText(errno));
+            stream.File->Size = status.st_size;
+        } else {
+            // The new content goes to a temporary file of our own, created exclusively: whatever
+            // holds that name already is not ours to overwrite or delete.
+            const QString temporary = path + TemporarySuffix;
+            const qint32 handle = m_fsx.OpenFileStream(temporary, GENERIC_WRITE, CREATE_NEW, FILE_SHARE_READ);
+            if (handle == -1) {
+                struct stat status;
+                if (::lstat(systemPath(temporary).constData(), &status) == 0)
+                    fail(localize(
+                        QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
+                                       "as it is; remove it if it is a leftover"),
+                        {localPath(temporary)}));
+                fail(m_fsx.LastError());
+            }
+            stream.Handle = handle;
+        }
+        return true;
+    } catch (const std::exception &failure) {
+        if (stream.Handle != -1)
+            closeHandle(stream);
+        ReportError(QStringLiteral("OpenFile: ") +
+                    localize(QStringLiteral("Error opening file '%1': %2"), {path, describe(failure)}));
+        return false;
+    }
+}
+
+bool Connection::WriteFile(cFileStream &stream, const char *buffer)
+{
+    try {
+        const qint32 size = stream.BufferSize();
+        qint32 written = 0;
+        if (!m_fsx.WriteFileStream(qint32(stream.Handle), QByteArray::fromRawData(buffer, size), size,
+                                   written))
+            fail(m_fsx.LastError());
+        if (written != size)
+            fail(QStringLiteral("Written bytes not matching"));
+        return true;
+    } catch (const std::exception &failure) {
+        ReportError(QStringLiteral("WriteFile: ") + localize(QStringLiteral("Error writing to file '%1': %2"),
+                                                             {stream.File->Path, describe(failure)}));
+        return false;
+    }
+}
+
+void Connection::checkReadSize(const cFileStream &stream)
+{
+    struct stat status;
+    if (::fstat(qint32(stream.Handle), &status) != 0)
+        fail(errorText(errno));
+    if (status.st_size != stream.File->Size)
+        fail(localize(QStringLiteral("The file changed its size from %1 to %2 bytes while it was read"),
+                      {stream.File->Size, qint64(status.st_size)}));
+}
+
+bool Connection::ReadFile(cFileStream &stream, char *buffer)
+{
+    try {
+        const qint32 size = stream.BufferSize();
+        qint32 read = 0;
+        if (!m_fsx.ReadFileStream(qint32(stream.Handle), buffer, size, read))
+            fail(m_fsx.LastError());
+        if (read != size)
+            fail(QStringLiteral("Number of read bytes not matching"));
+        // A file that grew while it was read would be copied short.
+        if (stream.Position + size >= stream.File->Size)
+            checkReadSize(stream);
+        return true;
+    } catch (const std::exception &failure) {
+        ReportError(QStringLiteral("ReadFile: ") +
+                    localize(QStringLiteral("Error reading from file '%1': %2"),
+                             {stream.File->Path, describe(failure)}));
+        return false;
+    }
+}
+
+bool Connection::SeekFile(cFileStream &, qint64)
+{
+    return false;
+}
+
+void Connection::closeHandle(cFileStream &stream)
+{
+    const qint32 handle = qint32(stream.Handle);
+    stream.Handle = -1;
+    if (!m_fsx.CloseFileStream(handle))
+        fail(m_fsx.LastError());
+}
+
+void Connection::closeRead(cFileStream &stream)
+{
+    if (stream.Position == stream.File->Size)
+        checkReadSize(stream);
+    closeHandle(stream);
+}
+
+void Connection::closeWrite(cFileStream &stream)
+{
+    cpFile &file = *stream.File;
+    const QByteArray temporary = systemPath(file.Path + TemporarySuffix);
+    struct stat own;
+    if (::fstat(qint32(stream.Handle), &own) != 0)
+        fail(errorText(errno));
+    // Only the file this stream created is ours to change, move or delete; one put in its place
+    // meanwhile is someone else's.
+    const auto stillOurs = [&temporary, &own] {
+        struct stat now;
+        return ::lstat(temporary.constData(), &now) == 0 && now.st_dev == own.st_dev &&
+               now.st_ino == own.st_ino;
+    };
+    const auto removeTemporary = [&] {
+        if (stillOurs())
+            ::unlink(temporary.constData());
+    };
+    if (stream.Status & FileStreamCanceled) {
+        try {
+            closeHandle(stream);
+        } catch (...) {
+            // Discarded anyway.
+        }
+        removeTemporary();
+        return;
+    }
+    try {
+        const qint32 handle = qint32(stream.Handle);
+        if (!file.DateModified.isZero() && !m_fsx.SetOpenFileDate(handle, file.DateModified))
+            fail(m_fsx.LastError());
+        // A file written in place of another keeps that file's permissions.
+        const QByteArray target = systemPath(file.Path);
+        struct stat existing;
+        if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+            ::fchmod(handle, existing.st_mode & 07777) != 0)
+            fail(errorText(errno));
+        closeHandle(stream);
+        if (!stillOurs())
+            fail(localize(QStringLiteral("The temporary copy '%1' was replaced by another file"),
+                          {QFile::decodeName(temporary)}));
+        if (file.Attributes > 0 && !m_fsx.SetFileAttributes(file.Path + TemporarySuffix, file.Attributes))
+            fail(m_fsx.LastError());
+        // One step: the old content stays in place until the new one takes its name.
+        if (::rename(temporary.constData(), target.constData()) != 0)
+            fail(errorText(errno));
+    } catch (...) {
+        removeTemporary();
+        throw;
+    }
+}
+
+bool Connection::CloseFile(cFileStream &stream)
+{
+    const bool writing = stream.Mode == FileStreamWrite;
+    try {
+        if (writing)
+            closeWrite(stream);
+        else
+            closeRead(stream);
+    } catch (const std::exception &failure) {
+        if (stream.Handle != -1) {
+            m_fsx.CloseFileStream(qint32(stream.Handle));
+            stream.Handle = -1;
+        }
+        ReportError(QStringLiteral("CloseFile: ") + localize(QStringLiteral("Error closing file '%1': %2"),
+                                                             {stream.File->Path, describe(failure)}));
+        if (writing)
+            if (const cpFilePtr fresh = GetFile(stream.File->Path))
+                stream.File = fresh;
+        return false;
+    }
+    if (writing)
+        if (const cpFilePtr fresh = GetFile(stream.File->Path))
+            stream.File = fresh;
+    return true;
+}
+
+void Connection::ClearFolderCache(const QString &, bool)
+{
+    // No listing cache: every listing reads the disk.
+}
+
+QVariant Connection::initNew(QWidget *owner)
+{
+    iUI *ui = m_pluginInterface ? m_pluginInterface->UI : nullptr;
+    if (!ui)
+        return QString();
+    return ui->BrowseForFolder(localize(QStringLiteral("Select source folder...")), QString(), 0, false,
+                               false, owner);
+}
+
+QVariant Connection::runCommand(qint32 id, const QVariant &options)
+{
+    iUI *ui = m_pluginInterface ? m_pluginInterface->UI : nullptr;
+    switch (id) {
+    case 1: {
+        const QString location = localPath(m_location);
+        const qsizetype cut = location.lastIndexOf(u'/');
+        if (location == u"/" || cut < 0)
+            return QVariant();
+        const QString parent = cut == 0 ? QStringLiteral("/") : location.left(cut);
+        struct stat status;
+        if (::stat(QFile::encodeName(parent).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return QVariant();
+        return parent;
+    }
+    case 2: {
+        if (!ui)
+            return QVariant();
+        const QString chosen = ui->BrowseForFolder(localize(QStringLiteral("Select source folder...")),
+                                                   m_location, 0, false, false, ownerWindow(options));
+        return chosen.isEmpty() ? QVariant() : QVariant(chosen);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace zaltor::fs
+
+ZALTOR_PLUGIN_FACTORY(zaltor::fs::Connection)

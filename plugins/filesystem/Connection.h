@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/storage/FileSystemEx.h"
+#include "plugins/common/ConnectionBase.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace zaltor::fs {
+
+// A location in the local file system: an absolute folder path. Paths come from the engine as the
+// location, "\" and one name per level; "\" becomes "/" only where the system is called.
+class Connection : public plugins::ConnectionBase
+{
+public:
+    Connection();
+
+    QString LocationName() const override;
+
+    void Init(cPluginInterface *pluginInterface, const QString &id, const QString &initialLocation) override;
+    bool Connect(qint32 create = BoolNotSet) override;
+    void Disconnect() override;
+
+    cpFilesPtr GetFiles(const QString &folderPath) override;
+    cpFilePtr GetFile(const QString &filePath) override;
+    cpFoldersPtr GetFolders(const QString &folderPath) override;
+    cpFolderPtr GetFolder(const QString &folderPath) override;
+
+    bool DeleteFile(cpFile &file, qint32 options) override;
+    bool DeleteFolder(cpFolder &folder, qint32 options) override;
+    cpFilePtr RenameFile(cpFile &file, const QString &newName) override;
+    cpFolderPtr RenameFolder(cpFolder &folder, const QString &newName) override;
+
+    bool OpenFile(cFileStream &fileStream) override;
+    bool WriteFile(cFileStream &fileStream, const char *buffer) override;
+    bool ReadFile(cFileStream &fileStream, char *buffer) override;
+    bool SeekFile(cFileStream &fileStream, qint64 position) override;
+    bool CloseFile(cFileStream &fileStream) override;
+
+    cpFolderPtr CreateFolder(const QString &folderPath) override;
+    void ClearFolderCache(const QString &folderPath, bool recursive) override;
+
+protected:
+    QVariant initNew(QWidget *owner) override;
+    QVariant runCommand(qint32 id, const QVariant &options) override;
+
+private:
+    using FolderHandle = std::unique_ptr<DIR, int (*)(DIR *)>;
+
+    void requireConnection() const;
+    bool askCreate();
+    // Fails when the location folder has gone or now lies on another device than at connecting.
+    void checkLocation();
+    QString otherDevice() const;
+    // The folder opened for listing; none when it does not exist.
+    FolderHandle openFolder(const QString &folderPath);
+    // The entry's own status (links not followed); false when it vanished meanwhile.
+    bool statEntry(int folder, const char *name, const QString &folderPath, struct stat &status);
+    // The entry's name, or false (logged) when it can't be a name on a location.
+    bool acceptName(const char *name, const QString &folderPath, QString &decoded);
+    void leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType);
+    // The element's own status (links not followed); false when it does not exist.
+    bool lookUp(const QString &path, struct stat &status);
+
+    cpFilePtr fileRecord(const QString &filePath);
+    cpFolderPtr folderRecord(const QString &folderPath);
+    // Gives the element at path the name newName in its folder, never replacing another element;
+    // the new path.
+    QString rename(const QString &path, const QString &newName, bool folder);
+    void checkReadSize(const cFileStream &stream);
+    void closeRead(cFileStream &stream);
+    void closeWrite(cFileStream &stream);
+    void closeHandle(cFileStream &stream);
+
+    FileSystemEx m_fsx;
+    // The location folder's device at connecting, so an unmounted disk is not taken for an
+    // emptied folder.
+    bool m_deviceKnown = false;
+    dev_t m_device = 0;
+};
+
+} // namespace zaltor::fs

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/model/cInterface.h"
+#include "engine/model/iUIBase.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
+#include "tests/support/RecordingHost.h"
+
+#include <QCoreApplication>
+
+namespace zaltor::test {
+
+// The program's host as the plug-in sees it: records what it is told, answers from a script.
+class FsHost : public RecordingHost, public iUIBase
+{
+public:
+    QIcon aboutImage;
+
+    QIcon AboutImage() override { return aboutImage; }
+    void Update() override {}
+    void UpdateFile(cFile *) override {}
+    void UpdateFolder(cFolder *) override {}
+    void UpdateRoot(cRoot *) override {}
+    void PreloadProject(cProject *) override {}
+};
+
+// The plug-ins of the program folder the build put together: CTest names it; run directly, a
+// test finds it beside its own folder in the build tree.
+inline QString programPluginFolder()
+{
+    const QString bin = qEnvironmentVariable("ZALTOR_BIN_DIR");
+    return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : bin) +
+           QStringLiteral("/plugins");
+}
+
+// An engine front object that loaded the program's plug-ins, as a user's install does.
+struct FsEngine
+{
+    FsEngine()
+    {
+        front.Initialize(&host, QStringLiteral("/opt/zaltor/Zaltor"), std::make_shared<cLocalization>(),
+                         std::make_shared<cSettings>(), std::make_shared<cProject>());
+        loaded = front.LoadPlugins(programPluginFolder()) && fileSystemTemplate();
+        // Other plug-ins of the folder are not under test, nor what loading them logged.
+        host.log.clear();
+    }
+
+    // A new, unconnected file-system connection for the location.
+    iPCPtr plugin(const QString &location, const QString &id = QStringLiteral("s1000"))
+    {
+        return front.GetNewPlugin(QStringLiteral("ZaltorFS.Connection"), location, id,
+                                  QStringLiteral("Root source"));
+    }
+
+    // The same, connected to an existing folder; none when it does not connect.
+    iPCPtr connected(const QString &location, const QString &id = QStringLiteral("s1000"))
+    {
+        iPCPtr made = plugin(location, id);
+        return made->Connect(BoolFalse) ? made : nullptr;
+    }
+
+    iPCPtr fileSystemTemplate() const { return front.TemplatePlugins.value(QStringLiteral("File System")); }
+
+    FsHost host;
+    cInterface front;
+    bool loaded = false;
+};
+
+} // namespace zaltor::test

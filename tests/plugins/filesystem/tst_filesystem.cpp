@@ -1,0 +1,1145 @@
+#include "contract/Error.h"
+#include "contract/cFileStream.h"
+#include "tests/plugins/filesystem/FsEngine.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace zaltor;
+using zaltor::test::FsEngine;
+using zaltor::test::TreeFixture;
+
+namespace {
+
+const DateTime Modified = DateTime::fromParts(2021, 3, 4, 5, 6, 7);
+const DateTime OtherModified = DateTime::fromParts(2019, 11, 30, 22, 1, 0);
+constexpr qint32 Block = 65537;
+
+QByteArray pattern(qsizetype size, int seed = 7)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(i * seed + i / 251);
+    return data;
+}
+
+QByteArray raw(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+int modeOf(const QString &path)
+{
+    struct stat status;
+    return ::lstat(raw(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+bool present(const QString &path)
+{
+    struct stat status;
+    return ::lstat(raw(path).constData(), &status) == 0;
+}
+
+// The engine's form of a path below a location.
+QString below(const iPCPtr &plugin, const QString &relative)
+{
+    return plugin->Location() + u'\\' + QString(relative).replace(u'/', u'\\');
+}
+
+QStringList sortedKeys(const QStringList &keys)
+{
+    QStringList sorted = keys;
+    sorted.sort();
+    return sorted;
+}
+
+QStringList temporaries(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.zlt*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// Moves a file between two connections in blocks as the engine's copy does. The target is
+// cancelled after cancelAfter blocks when that is not negative.
+bool copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
+          cFileStream &source, cFileStream &target, int cancelAfter = -1)
+{
+    const cpFilePtr record = from->GetFile(sourcePath);
+    if (!record)
+        return false;
+    auto targetRecord = std::make_shared<cpFile>();
+    targetRecord->Build(targetPath, targetPath.mid(targetPath.lastIndexOf(u'\\') + 1), record->Size,
+                        record->DateModified, record->Attributes);
+    if (!source.OpenStream(record, from.get(), Block, FileStreamRead) ||
+        !target.OpenStream(targetRecord, to.get(), Block, FileStreamWrite))
+        return false;
+    QByteArray buffer(Block, Qt::Uninitialized);
+    int blocks = 0;
+    bool done = true;
+    while (source.Status & FileStreamOpen) {
+        qint32 size = Block;
+        if (!source.ReadData(buffer, size)) {
+            target.Status |= FileStreamCanceled;
+            done = false;
+            break;
+        }
+        if (!target.WriteData(buffer, size))
+            return false;
+        if (++blocks == cancelAfter) {
+            target.Status |= FileStreamCanceled;
+            done = false;
+            break;
+        }
+    }
+    target.CloseStream();
+    return done && source.Status == 0 && target.Status == 0;
+}
+
+// Takes away the process's power to pass over permission bits (tests may run as root) until it
+// ends, so an unreadable folder is unreadable.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        constexpr quint32 overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        if (!(reduced[0].effective & overrides)) {
+            m_usable = true;
+            return;
+        }
+        reduced[0].effective &= ~overrides;
+        m_restore = m_usable = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_restore)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool usable() const { return m_usable; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_usable = false;
+    bool m_restore = false;
+};
+
+enum Kind { File, Folder, LinkToFile, LinkToFolder, BrokenLink, Fifo };
+
+bool make(const QString &folder, const QByteArray &name, int kind, const QString &targets)
+{
+    const QByteArray path = raw(folder) + '/' + name;
+    switch (kind) {
+    case File: {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        return fd >= 0 && ::close(fd) == 0;
+    }
+    case Folder:
+        return ::mkdir(path.constData(), 0755) == 0;
+    case LinkToFile:
+        return ::symlink(raw(targets + QStringLiteral("/file.txt")).constData(), path.constData()) == 0;
+    case LinkToFolder:
+        return ::symlink(raw(targets).constData(), path.constData()) == 0;
+    case BrokenLink:
+        return ::symlink(raw(targets + QStringLiteral("/nothing")).constData(), path.constData()) == 0;
+    case Fifo:
+        return ::mkfifo(path.constData(), 0644) == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestFileSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ::umask(022);
+        FsEngine engine;
+        QVERIFY2(engine.loaded, qPrintable(test::programPluginFolder()));
+    }
+
+    void loadsFromTheProgramFolder()
+    {
+        FsEngine engine;
+        const iPCPtr plugin = engine.fileSystemTemplate();
+        QVERIFY(plugin);
+        cPluginProperties &properties = plugin->Properties();
+        QCOMPARE(properties.ClassName, QStringLiteral("ZaltorFS.Connection"));
+        QCOMPARE(properties.ID, QStringLiteral("template"));
+        QCOMPARE(properties.Compatible, QStringLiteral("FSO"));
+        QCOMPARE(properties.BufferSize, 65537);
+        QCOMPARE(plugin->Settings(), 397);
+        QVERIFY(!properties.HasOptions);
+        QVERIFY(!properties.Icon.isNull() && !properties.SmallIcon.isNull() &&
+                !properties.LocationIcon.isNull());
+        QCOMPARE(properties.Commands->Count(), 2);
+        QCOMPARE(properties.Commands->Item(QStringLiteral("1_272"))->Name,
+                 QStringLiteral("Select parent folder"));
+        QCOMPARE(properties.Commands->Item(QStringLiteral("2_272"))->Name, QStringLiteral("Open folder"));
+        QVERIFY(!properties.Commands->Item(QStringLiteral("2_272"))->DisabledIcon.isNull());
+    }
+
+    void locationNames_data()
+    {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("root") << "/"
+                              << "/"
+                              << "/";
+        QTest::newRow("folder") << "/data/sub"
+                                << "/data/sub"
+                                << "sub";
+        QTest::newRow("trailing separators") << "/data/sub//"
+                                             << "/data/sub"
+                                             << "sub";
+        QTest::newRow("engine separator") << "/data\\"
+                                          << "/data"
+                                          << "data";
+        QTest::newRow("odd legal name") << "/a:b?"
+                                        << "/a:b?"
+                                        << "a:b?";
+        QTest::newRow("relative stays as given") << "~"
+                                                 << "~"
+                                                 << "~";
+    }
+
+    void locationNames()
+    {
+        QFETCH(QString, initial);
+        QFETCH(QString, location);
+        QFETCH(QString, name);
+        FsEngine engine;
+        const iPCPtr plugin = engine.plugin(initial);
+        QCOMPARE(plugin->InitialLocation(), initial);
+        QCOMPARE(plugin->Location(), location);
+        QCOMPARE(plugin->LocationName(), name);
+    }
+
+    void connects_data()
+    {
+        QTest::addColumn<QString>("location"); // "<tree>" stands for the test's folder
+        QTest::addColumn<int>("create");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("errors");
+        const QList<int> none;
+        QTest::newRow("existing folder") << "<tree>/here" << int(BoolNotSet) << none << true << 0 << 0;
+        QTest::newRow("with a trailing separator")
+            << "<tree>/here/" << int(BoolFalse) << none << true << 0 << 0;
+        QTest::newRow("the root") << "/" << int(BoolNotSet) << none << true << 0 << 0;
+        QTest::newRow("empty") << "" << int(BoolTrue) << none << false << 0 << 2;
+        QTest::newRow("relative") << "zaltor-relative-location" << int(BoolTrue) << none << false << 0 << 2;
+        QTest::newRow("a literal ~") << "~" << int(BoolTrue) << none << false << 0 << 2;
+        QTest::newRow("below a literal ~") << "~/zaltor-data" << int(BoolNotSet) << none << false << 0 << 2;
+        QTest::newRow("unexpanded placeholder")
+            << "%WINDOWSDIR%/zaltor-data" << int(BoolTrue) << none << false << 0 << 2;
+        QTest::newRow("missing, created") << "<tree>/new/deeper" << int(BoolTrue) << none << true << 0 << 0;
+        QTest::newRow("missing, not created") << "<tree>/new" << int(BoolFalse) << none << false << 0 << 0;
+        QTest::newRow("missing, asked: yes")
+            << "<tree>/new" << int(BoolNotSet) << QList<int>{0} << true << 1 << 0;
+        QTest::newRow("missing, asked: no")
+            << "<tree>/new" << int(BoolNotSet) << QList<int>{1} << false << 1 << 0;
+        QTest::newRow("a file in the way") << "<tree>/file" << int(BoolTrue) << none << false << 0 << 2;
+    }
+
+    void connects()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, create);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, connected);
+        QFETCH(int, questions);
+        QFETCH(int, errors);
+        TreeFixture tree;
+        QVERIFY(tree.createDir(QStringLiteral("here")) && tree.createFile(QStringLiteral("file")));
+        location.replace(QStringLiteral("<tree>"), tree.path());
+        const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        FsEngine engine;
+        engine.host.answers = answers;
+        const iPCPtr plugin = engine.plugin(location);
+        QCOMPARE(engine.front.ConnectPlugin(plugin, create), connected);
+        QCOMPARE(plugin->Connected(), connected);
+        if (location.startsWith(tree.path()))
+            QCOMPARE(QFileInfo(location).isDir(), connected);
+        // Nothing is ever made relative to wherever the program runs.
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+
+        QCOMPARE(engine.host.questions.size(), questions);
+        if (questions) {
+            const auto &question = engine.host.questions.first();
+            QCOMPARE(question.style, 4108);
+            QCOMPARE(question.title, QStringLiteral("Create root folder"));
+            QVERIFY(question.message.contains(u'\'' + location + u'\''));
+            QVERIFY(question.message.endsWith(QStringLiteral("The folder is used as: Root source")));
+        }
+        const QStringList logged = engine.host.messages(LogErrors);
+        QCOMPARE(logged.size(), errors);
+        QCOMPARE(engine.host.messages(~LogErrors), QStringList());
+        if (errors) {
+            QVERIFY(logged.first().startsWith(QStringLiteral("FS(s1000) ")));
+            QCOMPARE(logged.last(),
+                     QStringLiteral("FS(s1000) Connect: Error while connecting to ") + location);
+            QCOMPARE(plugin->Properties().LastErrorMessage,
+                     QStringLiteral("Connect: Error while connecting to ") + location);
+        }
+    }
+
+    void needsAConnection()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("a.txt"), "abc"));
+        FsEngine engine;
+        const iPCPtr plugin = engine.plugin(tree.path());
+        auto stream = std::make_shared<cFileStream>();
+        const auto guarded = [](const std::function<void()> &call) {
+            try {
+                call();
+            } catch (const Error &error) {
+                return error.number() == -1 && error.description() == u"Plugin usage without connection";
+            }
+            return false;
+        };
+        QVERIFY(guarded([&] { plugin->GetFiles(plugin->Location()); }));
+        QVERIFY(guarded([&] { plugin->GetFolders(plugin->Location()); }));
+        QVERIFY(guarded([&] { plugin->OpenFile(*stream); }));
+        // Records need no connection, and the guard is no failure to log.
+        const cpFilePtr file = plugin->GetFile(below(plugin, QStringLiteral("a.txt")));
+        QVERIFY(file && !file->Deleted);
+        QCOMPARE(file->Size, 3);
+        QVERIFY(engine.host.log.isEmpty());
+
+        QVERIFY(plugin->Connect(BoolFalse));
+        plugin->Disconnect();
+        QVERIFY(!plugin->Connected());
+        QVERIFY(guarded([&] { plugin->GetFiles(plugin->Location()); }));
+    }
+
+    void lists_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<int>("logType"); // 0: nothing logged
+        const QStringList none;
+        QTest::newRow("plain file") << QByteArray("a.txt") << int(File) << QStringList{"a.txt"} << none << 0;
+        QTest::newRow("odd but legal name")
+            << QByteArray("a:b?*<>|\".txt") << int(File) << QStringList{"a:b?*<>|\".txt"} << none << 0;
+        QTest::newRow("accents") << QByteArray("\xc3\xa9 \xc3\xbc.txt") << int(File)
+                                 << QStringList{QStringLiteral("\u00e9 \u00fc.txt")} << none << 0;
+        QTest::newRow("hidden file") << QByteArray(".hidden") << int(File) << QStringList{".hidden"} << none
+                                     << 0;
+        QTest::newRow("folder") << QByteArray("sub") << int(Folder) << none << QStringList{"sub"} << 0;
+        QTest::newRow("folder with odd name")
+            << QByteArray("d:ir?") << int(Folder) << none << QStringList{"d:ir?"} << 0;
+        QTest::newRow("link to a file")
+            << QByteArray("link") << int(LinkToFile) << QStringList{"link"} << none << 0;
+        QTest::newRow("link to a folder")
+            << QByteArray("link") << int(LinkToFolder) << none << none << int(LogEvents);
+        QTest::newRow("link that leads nowhere")
+            << QByteArray("link") << int(BrokenLink) << none << none << int(LogEvents);
+        QTest::newRow("FIFO") << QByteArray("pipe") << int(Fifo) << none << none << int(LogEvents);
+        QTest::newRow("backslash in a file name")
+            << QByteArray("a\\b.txt") << int(File) << none << none << int(LogErrors);
+        QTest::newRow("backslash in a folder name")
+            << QByteArray("a\\b") << int(Folder) << none << none << int(LogErrors);
+        QTest::newRow("control character")
+            << QByteArray("a\tb") << int(File) << none << none << int(LogErrors);
+        QTest::newRow("DEL character")
+            << QByteArray("a\x7f") << int(Folder) << none << none << int(LogErrors);
+        QTest::newRow("not in the name encoding")
+            << QByteArray("\xff.txt") << int(File) << none << none << int(LogErrors);
+    }
+
+    void lists()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, kind);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QFETCH(int, logType);
+        TreeFixture tree;
+        QVERIFY(tree.createDir(QStringLiteral("listed")) &&
+                tree.createFile(QStringLiteral("targets/file.txt")));
+        QVERIFY(make(tree.absolute(QStringLiteral("listed")), name, kind,
+                     tree.absolute(QStringLiteral("targets"))));
+        // The fixture's own clean-up can't reach names outside the file-name encoding.
+        const auto removeEntry = qScopeGuard([&] {
+            const QByteArray path = raw(tree.absolute(QStringLiteral("listed"))) + '/' + name;
+            if (::unlink(path.constData()) != 0)
+                ::rmdir(path.constData());
+        });
+
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("listed")));
+        QVERIFY(plugin);
+        const cpFilesPtr listedFiles = plugin->GetFiles(plugin->Location());
+        const cpFoldersPtr listedFolders = plugin->GetFolders(plugin->Location());
+        QVERIFY(listedFiles && listedFolders);
+        QCOMPARE(listedFiles->keys(), files);
+        QCOMPARE(listedFolders->keys(), folders);
+        if (!logType) {
+            QVERIFY(engine.host.log.isEmpty());
+            return;
+        }
+        QCOMPARE(engine.host.log.size(), 1);
+        QCOMPARE(engine.host.log.first().logType, logType);
+        QVERIFY(engine.host.log.first().message.startsWith(QStringLiteral("FS(s1000) Left out")));
+        // What can't be shown as it is is shown escaped.
+        QVERIFY(!engine.host.log.first().message.contains(u'\t'));
+    }
+
+    void listedRecords()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("data.bin"), "abc", Modified));
+        QVERIFY(tree.createFile(QStringLiteral("ro.txt"), "12345", OtherModified));
+        QVERIFY(tree.createFile(QStringLiteral(".h"), QByteArray(), Modified));
+        QVERIFY(tree.createDir(QStringLiteral("sub")) && tree.setTime(QStringLiteral("sub"), OtherModified));
+        QVERIFY(::chmod(raw(tree.absolute(QStringLiteral("ro.txt"))).constData(), 0444) == 0);
+        QVERIFY(::symlink("data.bin", raw(tree.absolute(QStringLiteral("link"))).constData()) == 0);
+
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        QVERIFY(plugin);
+        const cpFilesPtr files = plugin->GetFiles(plugin->Location());
+        QVERIFY(files);
+        QCOMPARE(sortedKeys(files->keys()), QStringList({".h", "data.bin", "link", "ro.txt"}));
+        struct Expected
+        {
+            const char *name;
+            qint64 size;
+            DateTime modified;
+            qint32 attributes;
+        };
+        for (const Expected &expected :
+             {Expected{"data.bin", 3, Modified, 0}, Expected{"ro.txt", 5, OtherModified, 1},
+              Expected{".h", 0, Modified, 2}, Expected{"link", 3, Modified, 0}}) {
+            const QString name = QString::fromLatin1(expected.name);
+            for (const cpFilePtr &file : {files->item(name), plugin->GetFile(below(plugin, name))}) {
+                QVERIFY(file);
+                QCOMPARE(file->Path, plugin->Location() + u'\\' + name);
+                QCOMPARE(file->Name, name);
+                QCOMPARE(file->Size, expected.size);
+                QCOMPARE(file->DateModified, expected.modified);
+                QCOMPARE(file->Attributes, expected.attributes);
+                QVERIFY(!file->Deleted);
+            }
+        }
+        const cpFoldersPtr folders = plugin->GetFolders(plugin->Location());
+        QVERIFY(folders);
+        QCOMPARE(folders->keys(), QStringList{"sub"});
+        for (const cpFolderPtr &folder :
+             {folders->item(QStringLiteral("sub")), plugin->GetFolder(below(plugin, "sub"))}) {
+            QVERIFY(folder);
+            QCOMPARE(folder->Path, plugin->Location() + QStringLiteral("\\sub"));
+            QCOMPARE(folder->DateModified, OtherModified);
+            QCOMPARE(folder->Attributes, 16);
+            QVERIFY(!folder->Deleted);
+        }
+
+        // Missing elements are records marked deleted, named as asked.
+        const cpFilePtr missingFile = plugin->GetFile(below(plugin, QStringLiteral("sub/none.txt")));
+        QVERIFY(missingFile && missingFile->Deleted);
+        QCOMPARE(missingFile->Name, QStringLiteral("none.txt"));
+        QCOMPARE(missingFile->Path, below(plugin, QStringLiteral("sub/none.txt")));
+        const cpFolderPtr missingFolder = plugin->GetFolder(below(plugin, QStringLiteral("gone")));
+        QVERIFY(missingFolder && missingFolder->Deleted);
+        QVERIFY(plugin->GetFile(below(plugin, QStringLiteral("sub")))->Deleted); // a folder is no file
+        QVERIFY(plugin->GetFolder(below(plugin, QStringLiteral("data.bin")))->Deleted);
+        QVERIFY(engine.host.log.isEmpty());
+
+        // Below the root the engine's paths start with "/\".
+        const iPCPtr root = engine.connected(QStringLiteral("/"), QStringLiteral("t1000"));
+        QVERIFY(root);
+        const QString first = tree.path().section(u'/', 1, 1);
+        const cpFoldersPtr top = root->GetFolders(QStringLiteral("/"));
+        QVERIFY(top && top->contains(first));
+        QCOMPARE(top->item(first)->Path, QStringLiteral("/\\") + first);
+        const cpFilesPtr deep = root->GetFiles(QStringLiteral("/") + tree.path().replace(u'/', u'\\'));
+        QVERIFY(deep && deep->contains(QStringLiteral("data.bin")));
+        QCOMPARE(deep->item(QStringLiteral("data.bin"))->Size, 3);
+    }
+
+    void missingAndUnlistableFolders()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("real/inside.txt"), "x"));
+        QVERIFY(::symlink("real", raw(tree.absolute(QStringLiteral("link"))).constData()) == 0);
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        QVERIFY(plugin);
+
+        // A folder that isn't there is empty, quietly.
+        const cpFilesPtr gone = plugin->GetFiles(below(plugin, QStringLiteral("gone")));
+        QVERIFY(gone && gone->isEmpty());
+        const cpFoldersPtr goneFolders = plugin->GetFolders(below(plugin, QStringLiteral("gone/deeper")));
+        QVERIFY(goneFolders && goneFolders->isEmpty());
+        QVERIFY(engine.host.log.isEmpty());
+
+        // A link is not followed into its folder, and is no empty folder either.
+        QVERIFY(!plugin->GetFiles(below(plugin, QStringLiteral("link"))));
+        QVERIFY(!plugin->GetFolders(below(plugin, QStringLiteral("link"))));
+        QVERIFY(!plugin->GetFolder(below(plugin, QStringLiteral("link"))));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 3);
+        QVERIFY(engine.host.messages(LogErrors).first().startsWith(
+            QStringLiteral("FS(s1000) Error getting files for: ") + below(plugin, QStringLiteral("link")) +
+            QStringLiteral(": ")));
+    }
+
+    void unreadableFolders()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("locked/inside.txt"), "x"));
+        QVERIFY(tree.createFile(QStringLiteral("unsearchable/inside.txt"), "x"));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        const QByteArray locked = raw(tree.absolute(QStringLiteral("locked")));
+        const QByteArray unsearchable = raw(tree.absolute(QStringLiteral("unsearchable")));
+        QVERIFY(::chmod(locked.constData(), 0) == 0 && ::chmod(unsearchable.constData(), 0400) == 0);
+        const auto restore = qScopeGuard([&] {
+            ::chmod(locked.constData(), 0755);
+            ::chmod(unsearchable.constData(), 0755);
+        });
+        WithoutPermissionOverride restricted;
+        if (!restricted.usable())
+            QSKIP("The process can't give up passing over permission bits");
+        // Folders the process may not read or search fail; they never list as empty or partly.
+        QCOMPARE(sortedKeys(plugin->GetFolders(plugin->Location())->keys()),
+                 QStringList({"locked", "unsearchable"}));
+        QVERIFY(!plugin->GetFiles(below(plugin, QStringLiteral("locked"))));
+        QVERIFY(!plugin->GetFiles(below(plugin, QStringLiteral("unsearchable"))));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 2);
+        QVERIFY(plugin->Properties().LastErrorMessage.startsWith(
+            QStringLiteral("Error getting files for: ") + below(plugin, QStringLiteral("unsearchable"))));
+    }
+
+    void vanishedLocation()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("location/sub/a.txt"), "abc"));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("location")));
+        QVERIFY(plugin);
+        QVERIFY(QDir(tree.path()).rename(QStringLiteral("location"), QStringLiteral("moved")));
+
+        // Gone is an error, never an empty location whose counterpart would then look orphaned.
+        QVERIFY(!plugin->GetFiles(plugin->Location()));
+        QVERIFY(!plugin->GetFolders(plugin->Location()));
+        QVERIFY(!plugin->GetFiles(below(plugin, QStringLiteral("sub"))));
+        QVERIFY(!plugin->GetFile(below(plugin, QStringLiteral("sub/a.txt"))));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 4);
+        QVERIFY(engine.host.messages(LogErrors).first().contains(QStringLiteral("is missing")));
+
+        // Back in place, it lists again.
+        QVERIFY(QDir(tree.path()).rename(QStringLiteral("moved"), QStringLiteral("location")));
+        QCOMPARE(plugin->GetFolders(plugin->Location())->keys(), QStringList{"sub"});
+    }
+
+    void locationOnAnotherDevice()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("disk/sub/a.txt"), "abc"));
+        struct stat own;
+        QVERIFY(::stat(raw(tree.path()).constData(), &own) == 0);
+        QString elsewhere;
+        for (const char *candidate : {"/dev/shm", "/run", "/dev", "/proc", "/sys", "/"}) {
+            struct stat status;
+            if (::stat(candidate, &status) == 0 && S_ISDIR(status.st_mode) && status.st_dev != own.st_dev) {
+                elsewhere = QString::fromLatin1(candidate);
+                break;
+            }
+        }
+        if (elsewhere.isEmpty())
+            QSKIP("No folder on another device to stand for an unmounted disk's mount point");
+        // The location is reached through a link, so the test can put another device in its place,
+        // as unmounting leaves the mount point's folder of the disk below it.
+        const QByteArray mount = raw(tree.absolute(QStringLiteral("mount")));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("disk"))).constData(), mount.constData()) == 0);
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("mount")));
+        QVERIFY(plugin);
+        QCOMPARE(plugin->GetFolders(plugin->Location())->keys(), QStringList{"sub"});
+
+        QVERIFY(::unlink(mount.constData()) == 0 &&
+                ::symlink(raw(elsewhere).constData(), mount.constData()) == 0);
+        QVERIFY(!plugin->GetFiles(plugin->Location()));
+        QVERIFY(!plugin->GetFolders(plugin->Location()));
+        QVERIFY(!plugin->GetFiles(below(plugin, QStringLiteral("sub"))));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 3);
+        for (const QString &line : engine.host.messages(LogErrors))
+            QVERIFY2(line.contains(QStringLiteral("another device")), qPrintable(line));
+    }
+
+    void copies_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<int>("sourceMode");
+        QTest::addColumn<int>("targetMode"); // -1: no target yet
+        QTest::addColumn<int>("mode");
+        QTest::newRow("empty, new") << qsizetype(0) << 0644 << -1 << 0644;
+        QTest::newRow("one byte, new") << qsizetype(1) << 0755 << -1 << 0644;
+        QTest::newRow("one block, new") << qsizetype(Block) << 0644 << -1 << 0644;
+        QTest::newRow("a block and a byte, new") << qsizetype(Block + 1) << 0644 << -1 << 0644;
+        QTest::newRow("read-only source, new") << qsizetype(10) << 0444 << -1 << 0444;
+        QTest::newRow("over an existing file") << qsizetype(200000) << 0644 << 0640 << 0640;
+        QTest::newRow("over a read-only file") << qsizetype(Block + 1) << 0644 << 0400 << 0400;
+        QTest::newRow("empty over a file") << qsizetype(0) << 0644 << 0600 << 0600;
+    }
+
+    void copies()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(int, sourceMode);
+        QFETCH(int, targetMode);
+        QFETCH(int, mode);
+        TreeFixture sourceTree, targetTree;
+        const QByteArray data = pattern(size);
+        QVERIFY(sourceTree.createFile(QStringLiteral("f.bin"), data, Modified));
+        QVERIFY(::chmod(raw(sourceTree.absolute(QStringLiteral("f.bin"))).constData(), mode_t(sourceMode)) ==
+                0);
+        if (targetMode >= 0) {
+            QVERIFY(targetTree.createFile(QStringLiteral("f.bin"), pattern(12345, 3), OtherModified));
+            QVERIFY(::chmod(raw(targetTree.absolute(QStringLiteral("f.bin"))).constData(),
+                            mode_t(targetMode)) == 0);
+        }
+        FsEngine engine;
+        const iPCPtr from = engine.connected(sourceTree.path());
+        const iPCPtr to = engine.connected(targetTree.path(), QStringLiteral("t1000"));
+        QVERIFY(from && to);
+        cFileStream source, target;
+        QVERIFY2(copy(from, below(from, QStringLiteral("f.bin")), to, below(to, QStringLiteral("f.bin")),
+                      source, target),
+                 qPrintable(source.LastErrorMessage + target.LastErrorMessage));
+        QCOMPARE(source.Position, size);
+        QCOMPARE(target.Position, size);
+        QCOMPARE(targetTree.readFile(QStringLiteral("f.bin")), data);
+        QCOMPARE(modeOf(targetTree.absolute(QStringLiteral("f.bin"))), mode);
+        QCOMPARE(temporaries(targetTree.path()), QStringList());
+        // The stream's record is the written file's fresh one.
+        QCOMPARE(target.File->Size, size);
+        QCOMPARE(target.File->DateModified, Modified);
+        QVERIFY(!target.File->Deleted);
+        QCOMPARE(to->GetFile(below(to, QStringLiteral("f.bin")))->DateModified, Modified);
+        QVERIFY(engine.host.log.isEmpty());
+    }
+
+    void readsTheSizeOfNow()
+    {
+        TreeFixture tree, targetTree;
+        QVERIFY(tree.createFile(QStringLiteral("grows.bin"), pattern(10)));
+        FsEngine engine;
+        const iPCPtr from = engine.connected(tree.path());
+        const iPCPtr to = engine.connected(targetTree.path(), QStringLiteral("t1000"));
+        const cpFilesPtr listed = from->GetFiles(from->Location());
+        QCOMPARE(listed->item(QStringLiteral("grows.bin"))->Size, 10);
+        const QByteArray grown = pattern(Block + 5);
+        QVERIFY(tree.createFile(QStringLiteral("grows.bin"), grown));
+
+        // The record from the listing is refreshed when the file is opened.
+        cFileStream source, target;
+        const cpFilePtr record = listed->item(QStringLiteral("grows.bin"));
+        auto targetRecord = std::make_shared<cpFile>();
+        targetRecord->Build(below(to, QStringLiteral("grows.bin")), QStringLiteral("grows.bin"),
+                            record->Size);
+        QVERIFY(source.OpenStream(record, from.get(), Block, FileStreamRead));
+        QCOMPARE(source.File->Size, Block + 5);
+        QVERIFY(target.OpenStream(targetRecord, to.get(), Block, FileStreamWrite));
+        QByteArray buffer(Block, Qt::Uninitialized);
+        while (source.Status & FileStreamOpen) {
+            qint32 size = Block;
+            QVERIFY(source.ReadData(buffer, size));
+            QVERIFY(target.WriteData(buffer, size));
+        }
+        target.CloseStream();
+        QCOMPARE(targetTree.readFile(QStringLiteral("grows.bin")), grown);
+    }
+
+    void sizeChangesUnderTheStream_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qsizetype>("changedTo");
+        QTest::addColumn<QString>("failingCall");
+        QTest::newRow("grew before the last block") << qsizetype(100000) << qsizetype(100010) << "ReadFile: ";
+        QTest::newRow("shrank") << qsizetype(100000) << qsizetype(70000) << "ReadFile: ";
+        QTest::newRow("empty file grew") << qsizetype(0) << qsizetype(5) << "CloseFile: ";
+        QTest::newRow("single block grew") << qsizetype(100) << qsizetype(200) << "ReadFile: ";
+    }
+
+    void sizeChangesUnderTheStream()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(qsizetype, changedTo);
+        QFETCH(QString, failingCall);
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("f.bin"), pattern(size)));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        cFileStream source;
+        QVERIFY(source.OpenStream(plugin->GetFile(below(plugin, QStringLiteral("f.bin"))), plugin.get(),
+                                  Block, FileStreamRead));
+        QVERIFY(::truncate(raw(tree.absolute(QStringLiteral("f.bin"))).constData(), off_t(changedTo)) == 0);
+        QByteArray buffer(Block, Qt::Uninitialized);
+        bool failed = false;
+        while (source.Status & FileStreamOpen) {
+            qint32 block = Block;
+            if (!source.ReadData(buffer, block))
+                failed = true;
+        }
+        // A copy of the wrong length never passes for a whole one.
+        QVERIFY(failed || source.Status == FileStreamError);
+        QVERIFY2(source.LastErrorMessage.startsWith(failingCall), qPrintable(source.LastErrorMessage));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 1);
+    }
+
+    void readsOnlyRegularFiles()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createDir(QStringLiteral("dir")));
+        QVERIFY(::mkfifo(raw(tree.absolute(QStringLiteral("pipe"))).constData(), 0644) == 0);
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        QVERIFY(!plugin->GetFile(below(plugin, QStringLiteral("pipe"))));
+        // Opened without waiting for a writer, and refused.
+        for (const char *name : {"pipe", "dir"}) {
+            auto record = std::make_shared<cpFile>();
+            record->Build(below(plugin, QString::fromLatin1(name)), QString::fromLatin1(name), 10);
+            cFileStream source;
+            QVERIFY(!source.OpenStream(record, plugin.get(), Block, FileStreamRead));
+            QVERIFY2(source.LastErrorMessage.startsWith(QStringLiteral("OpenFile: Error opening file '") +
+                                                        record->Path + QStringLiteral("': OpenFileStream: ")),
+                     qPrintable(source.LastErrorMessage));
+        }
+        QCOMPARE(engine.host.messages(LogErrors).size(), 3);
+    }
+
+    void cancelledWriteKeepsTheTarget()
+    {
+        TreeFixture sourceTree, targetTree;
+        QVERIFY(sourceTree.createFile(QStringLiteral("f.bin"), pattern(200000), Modified));
+        const QByteArray old = pattern(5000, 11);
+        QVERIFY(targetTree.createFile(QStringLiteral("f.bin"), old, OtherModified));
+        QVERIFY(::chmod(raw(targetTree.absolute(QStringLiteral("f.bin"))).constData(), 0600) == 0);
+        FsEngine engine;
+        const iPCPtr from = engine.connected(sourceTree.path());
+        const iPCPtr to = engine.connected(targetTree.path(), QStringLiteral("t1000"));
+        const QString targetPath = below(to, QStringLiteral("f.bin"));
+        const auto unchanged = [&] {
+            return targetTree.readFile(QStringLiteral("f.bin")) == old &&
+                   modeOf(targetTree.absolute(QStringLiteral("f.bin"))) == 0600 &&
+                   to->GetFile(targetPath)->DateModified == OtherModified &&
+                   temporaries(targetTree.path()).isEmpty();
+        };
+        {
+            cFileStream source, target;
+            QVERIFY(!copy(from, below(from, QStringLiteral("f.bin")), to, targetPath, source, target, 1));
+            QCOMPARE(target.Status, 0);
+            QVERIFY(unchanged());
+            // The stream's record describes the target as it stayed.
+            QCOMPARE(target.File->Size, old.size());
+            QVERIFY(!target.File->Deleted);
+        }
+        {
+            // A write stream dropped while open is discarded too.
+            auto record = std::make_shared<cpFile>();
+            record->Build(targetPath, QStringLiteral("f.bin"), 200000, Modified);
+            cFileStream target;
+            QVERIFY(target.OpenStream(record, to.get(), Block, FileStreamWrite));
+            QByteArray block = pattern(Block);
+            qint32 size = Block;
+            QVERIFY(target.WriteData(block, size));
+            QCOMPARE(temporaries(targetTree.path()), QStringList{"f.bin.zlt"});
+        }
+        QVERIFY(unchanged());
+        {
+            // A first copy cancelled leaves nothing, and its record says so.
+            cFileStream source, target;
+            QVERIFY(!copy(from, below(from, QStringLiteral("f.bin")), to,
+                          below(to, QStringLiteral("new.bin")), source, target, 1));
+            QVERIFY(target.File->Deleted);
+            QVERIFY(!targetTree.exists(QStringLiteral("new.bin")));
+            QVERIFY(temporaries(targetTree.path()).isEmpty());
+        }
+        QVERIFY(engine.host.log.isEmpty());
+    }
+
+    void foreignTemporaryFile()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("x"), "old x"));
+        QVERIFY(tree.createFile(QStringLiteral("x.zlt"), "someone else's"));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        auto record = std::make_shared<cpFile>();
+        record->Build(below(plugin, QStringLiteral("x")), QStringLiteral("x"), 3, Modified);
+        {
+            cFileStream target;
+            QVERIFY(!target.OpenStream(record, plugin.get(), Block, FileStreamWrite));
+            QVERIFY(target.LastErrorMessage.startsWith(QStringLiteral("OpenFile: Error opening file '") +
+                                                       record->Path));
+            QVERIFY2(target.LastErrorMessage.contains(tree.absolute(QStringLiteral("x.zlt"))),
+                     qPrintable(target.LastErrorMessage));
+            QCOMPARE(engine.host.messages(LogErrors).size(), 1);
+        }
+        QCOMPARE(tree.readFile(QStringLiteral("x.zlt")), QByteArray("someone else's"));
+        QCOMPARE(tree.readFile(QStringLiteral("x")), QByteArray("old x"));
+
+        // One put in place of ours while the stream writes is neither deleted nor put in place.
+        for (const bool cancel : {true, false}) {
+            QVERIFY(QFile::remove(tree.absolute(QStringLiteral("x.zlt"))));
+            cFileStream target;
+            QVERIFY(target.OpenStream(record, plugin.get(), Block, FileStreamWrite));
+            QByteArray data("new");
+            qint32 size = 3;
+            QVERIFY(target.WriteData(data, size));
+            QVERIFY(
+                QFile::rename(tree.absolute(QStringLiteral("x.zlt")), tree.absolute(QStringLiteral("mine"))));
+            QVERIFY(tree.createFile(QStringLiteral("x.zlt"), "someone else's"));
+            if (cancel)
+                target.Status |= FileStreamCanceled;
+            QCOMPARE(target.CloseStream(), cancel);
+            QCOMPARE(tree.readFile(QStringLiteral("x.zlt")), QByteArray("someone else's"));
+            QCOMPARE(tree.readFile(QStringLiteral("x")), QByteArray("old x"));
+            QVERIFY(QFile::remove(tree.absolute(QStringLiteral("mine"))));
+        }
+    }
+
+    void renames_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("file") << false << "b.txt" << true;
+        QTest::newRow("file, odd legal name") << false << "b:?*.txt" << true;
+        QTest::newRow("file onto an existing file") << false << "other.txt" << false;
+        QTest::newRow("file onto an existing folder") << false << "otherdir" << false;
+        QTest::newRow("folder") << true << "newdir" << true;
+        QTest::newRow("folder onto an existing empty folder") << true << "otherdir" << false;
+        QTest::newRow("folder onto an existing file") << true << "other.txt" << false;
+        QTest::newRow("backslash") << false << "x\\y" << false;
+        QTest::newRow("slash") << false << "x/y" << false;
+        QTest::newRow("dot dot") << true << ".." << false;
+        QTest::newRow("empty") << false << "" << false;
+        QTest::newRow("line feed") << false << "a\nb" << false;
+    }
+
+    void renames()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, newName);
+        QFETCH(bool, renamed);
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("a.txt"), "content a", Modified));
+        QVERIFY(tree.createFile(QStringLiteral("dir/inside.txt"), "inside"));
+        QVERIFY(tree.createFile(QStringLiteral("other.txt"), "other"));
+        QVERIFY(tree.createDir(QStringLiteral("otherdir")));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        const QString oldName = folder ? QStringLiteral("dir") : QStringLiteral("a.txt");
+        QString newPath, newRecordName;
+        bool oldDeleted;
+        if (folder) {
+            const cpFolderPtr record = plugin->GetFolder(below(plugin, oldName));
+            const cpFolderPtr result = plugin->RenameFolder(*record, newName);
+            QCOMPARE(bool(result), renamed);
+            if (result) {
+                QVERIFY(!result->Deleted);
+                QCOMPARE(result->Attributes, 16);
+                newPath = result->Path;
+                newRecordName = result->Name;
+            }
+            oldDeleted = record->Deleted;
+        } else {
+            const cpFilePtr record = plugin->GetFile(below(plugin, oldName));
+            const cpFilePtr result = plugin->RenameFile(*record, newName);
+            QCOMPARE(bool(result), renamed);
+            if (result) {
+                QVERIFY(!result->Deleted);
+                QCOMPARE(result->Size, 9);
+                QCOMPARE(result->DateModified, Modified);
+                newPath = result->Path;
+                newRecordName = result->Name;
+            }
+            oldDeleted = record->Deleted;
+        }
+        QCOMPARE(oldDeleted, renamed);
+        QCOMPARE(tree.exists(oldName), !renamed);
+        QCOMPARE(tree.readFile(QStringLiteral("other.txt")), QByteArray("other"));
+        QVERIFY(QFileInfo(tree.absolute(QStringLiteral("otherdir"))).isDir());
+        if (renamed) {
+            QCOMPARE(newPath, below(plugin, newName));
+            QCOMPARE(newRecordName, newName);
+            QVERIFY(tree.exists(folder ? newName + QStringLiteral("/inside.txt") : newName));
+            QVERIFY(engine.host.log.isEmpty());
+        } else {
+            QCOMPARE(engine.host.messages(LogErrors).size(), 1);
+            QVERIFY(engine.host.messages(LogErrors).first().startsWith(
+                QStringLiteral("FS(s1000) Error renaming ") + (folder ? "folder: " : "file: ") +
+                below(plugin, oldName) + QStringLiteral(" to: ") + newName + QStringLiteral(": ")));
+        }
+    }
+
+    void createsFolders()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("elsewhere/keep.txt")));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("elsewhere"))).constData(),
+                          raw(tree.absolute(QStringLiteral("link"))).constData()) == 0);
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+
+        const cpFolderPtr nested = plugin->CreateFolder(below(plugin, QStringLiteral("a/b:c/d")));
+        QVERIFY(nested && !nested->Deleted);
+        QCOMPARE(nested->Name, QStringLiteral("d"));
+        QCOMPARE(nested->Path, below(plugin, QStringLiteral("a/b:c/d")));
+        QVERIFY(!nested->DateModified.isZero());
+        QVERIFY(QFileInfo(tree.absolute(QStringLiteral("a/b:c/d"))).isDir());
+        // One that exists already is there afterwards, which is what counts.
+        const cpFolderPtr again = plugin->CreateFolder(below(plugin, QStringLiteral("a")));
+        QVERIFY(again && !again->Deleted);
+        QVERIFY(engine.host.log.isEmpty());
+
+        QVERIFY(!plugin->CreateFolder(below(plugin, QStringLiteral("a/.."))));
+        QVERIFY(!plugin->CreateFolder(below(plugin, QStringLiteral("tab\there"))));
+        QVERIFY(!plugin->CreateFolder(below(plugin, QStringLiteral("link"))));
+        QVERIFY(!plugin->CreateFolder(below(plugin, QStringLiteral("elsewhere/keep.txt"))));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 4);
+        QVERIFY(engine.host.messages(LogErrors).first().startsWith(
+            QStringLiteral("FS(s1000) Error creating folder: '")));
+        QVERIFY(!tree.exists(QStringLiteral("tab\there")));
+
+        // The template reports under its own identifier.
+        engine.host.log.clear();
+        QVERIFY(!engine.fileSystemTemplate()->CreateFolder(tree.absolute(QStringLiteral("bad\x01name"))));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 1);
+        QVERIFY(engine.host.messages(LogErrors).first().startsWith(
+            QStringLiteral("FS(template) Error creating folder: '")));
+    }
+
+    void deletes_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("file") << false << "file.txt" << int(DeleteDefault) << true << true;
+        QTest::newRow("read-only file") << false << "readonly.txt" << int(DeleteDefault) << true << true;
+        QTest::newRow("missing file") << false << "none.txt" << int(DeleteDefault) << false << true;
+        QTest::newRow("folder with contents") << true << "full" << int(DeleteDefault) << true << true;
+        QTest::newRow("link to a folder") << true << "linkdir" << int(DeleteDefault) << true << true;
+        QTest::newRow("link to a file") << false << "linkfile" << int(DeleteDefault) << true << true;
+        QTest::newRow("folder holding a link") << true << "holder" << int(DeleteDefault) << true << true;
+        QTest::newRow("only empty: empty") << true << "empty" << int(DeleteOnlyEmpty) << true << true;
+        QTest::newRow("only empty: not empty") << true << "full" << int(DeleteOnlyEmpty) << false << false;
+        QTest::newRow("only empty: link") << true << "linkdir" << int(DeleteOnlyEmpty) << false << false;
+        QTest::newRow("a folder as file") << false << "full" << int(DeleteDefault) << false << false;
+        QTest::newRow("a file as folder") << true << "file.txt" << int(DeleteDefault) << false << false;
+    }
+
+    void deletes()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, name);
+        QFETCH(int, options);
+        QFETCH(bool, result);
+        QFETCH(bool, deleted);
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("file.txt"), "f"));
+        QVERIFY(tree.createFile(QStringLiteral("readonly.txt"), "r"));
+        QVERIFY(::chmod(raw(tree.absolute(QStringLiteral("readonly.txt"))).constData(), 0444) == 0);
+        QVERIFY(tree.createFile(QStringLiteral("full/inner.txt"), "i"));
+        QVERIFY(tree.createDir(QStringLiteral("empty")));
+        QVERIFY(tree.createFile(QStringLiteral("keep/keep.txt"), "k"));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("keep"))).constData(),
+                          raw(tree.absolute(QStringLiteral("linkdir"))).constData()) == 0);
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("keep/keep.txt"))).constData(),
+                          raw(tree.absolute(QStringLiteral("linkfile"))).constData()) == 0);
+        QVERIFY(tree.createDir(QStringLiteral("holder")));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("keep"))).constData(),
+                          raw(tree.absolute(QStringLiteral("holder/into"))).constData()) == 0);
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        bool done, marked;
+        if (folder) {
+            cpFolder record;
+            record.Build(below(plugin, name), name);
+            done = plugin->DeleteFolder(record, options);
+            marked = record.Deleted;
+        } else {
+            cpFile record;
+            record.Build(below(plugin, name), name, 0);
+            done = plugin->DeleteFile(record, options);
+            marked = record.Deleted;
+        }
+        QCOMPARE(done, result);
+        QCOMPARE(marked, deleted);
+        QCOMPARE(!present(tree.absolute(name)), deleted);
+        // What a link leads to is never touched.
+        QCOMPARE(tree.readFile(QStringLiteral("keep/keep.txt")), QByteArray("k"));
+        if (name == u"full" && !deleted)
+            QCOMPARE(tree.readFile(QStringLiteral("full/inner.txt")), QByteArray("i"));
+        QCOMPARE(engine.host.messages(LogErrors).size(), result ? 0 : 1);
+        if (!result)
+            QVERIFY(engine.host.messages(LogErrors).first().startsWith(
+                QStringLiteral("FS(s1000) An error occurred while deleting ") +
+                (folder ? "folder: " : "file: ") + below(plugin, name) + QStringLiteral(": ")));
+    }
+
+    void deletesToTheTrash()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("file.txt"), "f"));
+        QVERIFY(tree.createFile(QStringLiteral("kept.txt"), "k"));
+        QVERIFY(tree.createFile(QStringLiteral("dir/inner.txt"), "i"));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        QVERIFY(plugin->Settings() & PluginBinDelete);
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+
+        cpFile file;
+        file.Build(below(plugin, QStringLiteral("file.txt")), QStringLiteral("file.txt"), 1);
+        QVERIFY(plugin->DeleteFile(file, DeleteToBin));
+        QVERIFY(file.Deleted);
+        QVERIFY(!tree.exists(QStringLiteral("file.txt")));
+        cpFolder folder;
+        folder.Build(below(plugin, QStringLiteral("dir")), QStringLiteral("dir"));
+        QVERIFY(plugin->DeleteFolder(folder, DeleteToBin));
+        QVERIFY(folder.Deleted);
+        QCOMPARE(
+            sortedKeys(
+                QDir(trash + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)),
+            QStringList({"dir", "file.txt"}));
+        QCOMPARE(QFile(trash + QStringLiteral("/files/dir/inner.txt")).size(), 1);
+
+        // Without a usable trash the file stays: it is never deleted for good instead.
+        QVERIFY(QDir(trash).removeRecursively());
+        QVERIFY(tree.createFile(QStringLiteral("blocker"), "x") &&
+                QFile::rename(tree.absolute(QStringLiteral("blocker")), trash));
+        cpFile kept;
+        kept.Build(below(plugin, QStringLiteral("kept.txt")), QStringLiteral("kept.txt"), 1);
+        QVERIFY(!plugin->DeleteFile(kept, DeleteToBin));
+        QVERIFY(!kept.Deleted);
+        QCOMPARE(tree.readFile(QStringLiteral("kept.txt")), QByteArray("k"));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 1);
+        QVERIFY(engine.host.messages(LogErrors).first().startsWith(
+            QStringLiteral("FS(s1000) An error occurred while deleting file: ") + kept.Path +
+            QStringLiteral(": ShellDelete: ")));
+        QVERIFY(QFile::remove(trash));
+    }
+
+    void hostWords_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QVariant>("result");
+        QTest::newRow("new location")
+            << "INITNEW" << QStringList{"/picked"} << QVariant(QStringLiteral("/picked"));
+        QTest::newRow("new location, lower case")
+            << "initnew" << QStringList{"/picked"} << QVariant(QStringLiteral("/picked"));
+        QTest::newRow("new location, cancelled") << "InitNew" << QStringList() << QVariant(QString());
+        QTest::newRow("options") << "SHOWOPTIONS" << QStringList() << QVariant();
+        QTest::newRow("options changed") << "OnOptionsChange" << QStringList() << QVariant();
+        QTest::newRow("unknown word") << "SHOWHELP" << QStringList{"/picked"} << QVariant();
+    }
+
+    void hostWords()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, picked);
+        QFETCH(QVariant, result);
+        FsEngine engine;
+        engine.host.folders = picked;
+        const QVariant answer = engine.fileSystemTemplate()->ExecuteCommand(
+            nullptr, QVariant(), QVariant(), QVariantList{word, QVariant::fromValue<QWidget *>(nullptr)});
+        QCOMPARE(answer, result);
+        QCOMPARE(answer.isValid(), result.isValid());
+        QVERIFY(engine.host.log.isEmpty());
+    }
+
+    void contextCommands()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createDir(QStringLiteral("sub")));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("sub")));
+        const cCommandPtr parent = plugin->Properties().Commands->Item(QStringLiteral("1_272"));
+        const cCommandPtr open = plugin->Properties().Commands->Item(QStringLiteral("2_272"));
+        QCOMPARE(plugin->ExecuteCommand(parent.get()), QVariant(tree.path()));
+        engine.host.folders = QStringList{"/chosen"};
+        QCOMPARE(plugin->ExecuteCommand(open.get()), QVariant(QStringLiteral("/chosen")));
+        QVERIFY(!plugin->ExecuteCommand(open.get()).isValid()); // cancelled
+
+        // Only root commands act.
+        cCommand plain;
+        plain.Build(1, QStringLiteral("x"), QString(), QString(), QString(), CommandTypePlugin);
+        QVERIFY(!plugin->ExecuteCommand(&plain).isValid());
+
+        // The root has no parent; a parent that is gone is none either.
+        const iPCPtr root = engine.plugin(QStringLiteral("/"), QStringLiteral("t1000"));
+        QVERIFY(!root->ExecuteCommand(parent.get()).isValid());
+        const iPCPtr orphan =
+            engine.plugin(tree.absolute(QStringLiteral("gone/deeper")), QStringLiteral("t1001"));
+        QVERIFY(!orphan->ExecuteCommand(parent.get()).isValid());
+        const iPCPtr top = engine.plugin(QStringLiteral("/tmp"), QStringLiteral("t1002"));
+        QCOMPARE(top->ExecuteCommand(parent.get()), QVariant(QStringLiteral("/")));
+    }
+
+    void showsTheAboutBox()
+    {
+        FsEngine engine;
+        QPixmap red(48, 48);
+        red.fill(Qt::red);
+        engine.host.aboutImage = QIcon(red);
+        QString shownTitle;
+        QColor shownColour;
+        bool closedByClick = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            shownTitle = box->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            const QImage image = box->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().toImage();
+            shownColour = image.pixelColor(image.width() / 2, image.height() / 2);
+            // A click on the version label closes the box.
+            const QLabel *version = box->findChild<QLabel *>(QStringLiteral("lblVersion"));
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, version->geometry().center());
+            closedByClick = !box->isVisible();
+            if (!closedByClick)
+                box->close();
+        });
+        const QVariant answer = engine.fileSystemTemplate()->ExecuteCommand(
+            nullptr, QVariant(), QVariant(), QVariantList{QStringLiteral("ShowAbout"), 0});
+        QVERIFY(!answer.isValid());
+        QCOMPARE(shownTitle, QStringLiteral("File System Plug-in"));
+        QCOMPARE(shownColour, QColor(Qt::red));
+        QVERIFY(closedByClick);
+    }
+};
+
+ZALTOR_TEST_MAIN(TestFileSystem)
+#include "tst_filesystem.moc"
