@@ -1,0 +1,594 @@
+#include "plugins/ftp/cqFTP.h"
+
+#include "contract/Error.h"
+#include "contract/Numbers.h"
+#include "engine/storage/FileSystemEx.h"
+
+#include <algorithm>
+
+namespace zaltor {
+
+namespace {
+
+// "ftp://"
+constexpr qsizetype SchemeLength = 6;
+
+// Numbers of our own failures, with WinINet's meanings.
+constexpr int ErrorInvalidHandle = 6;
+constexpr int ErrorProxyRequest = 12033;
+
+bool isConnectionLoss(int code)
+{
+    return code == FtpSession::ErrorConnectionAborted || code == FtpSession::ErrorConnectionReset ||
+           code == FtpSession::ErrorDropped;
+}
+
+QString joinRemote(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// The last element of an engine path; the server part for a location without a path.
+QString lastName(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return cut >= SchemeLength ? path.mid(cut + 1) : path.mid(SchemeLength);
+}
+
+} // namespace
+
+void cqFTP::setTimeouts(int connectMs, int replyMs, int dataMs)
+{
+    m_session.setConnectTimeout(connectMs);
+    m_session.setReplyTimeout(replyMs);
+    m_session.setDataTimeout(dataMs);
+}
+
+bool cqFTP::fail(int code, const QString &text)
+{
+    m_lastCode = code;
+    m_lastError = text;
+    return false;
+}
+
+bool cqFTP::failSession()
+{
+    return fail(m_session.lastError(), m_session.lastErrorText());
+}
+
+// Paths reach the server inside command lines: one holding a control character is refused before
+// anything is sent.
+bool cqFTP::refusePath(const QString &path)
+{
+    if (FileSystemEx::IsValidPathName(path))
+        return false;
+    fail(FtpSession::ErrorInvalidName, GetErrorText(FtpSession::ErrorInvalidName));
+    return true;
+}
+
+QString cqFTP::GetErrorText(int code) const
+{
+    if (code == m_session.lastError())
+        return m_session.lastErrorText();
+    QString text = FtpSession::errorMessage(code);
+    if (code == ErrorInvalidHandle)
+        text = QStringLiteral("The handle is invalid.");
+    else if (code == ErrorProxyRequest)
+        text = QStringLiteral("Connecting through a proxy is not supported");
+    else if (text.isEmpty())
+        text = QStringLiteral("Error description not available.");
+    return text + QStringLiteral(" (") + QString::number(code) + u')';
+}
+
+QString cqFTP::GetRemotePath(const QString &location) const
+{
+    if (location.size() <= m_baseLocation.size())
+        return QStringLiteral("/");
+    QString remote = location.mid(m_baseLocation.size());
+    remote.replace(u'\\', u'/');
+    return remote;
+}
+
+// Parent and last element of a path below the base location; false for the base location itself.
+bool cqFTP::splitPath(const QString &path, QString &parent, QString &name) const
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    if (cut < std::max(m_baseLocation.size(), SchemeLength) || cut + 1 >= path.size())
+        return false;
+    parent = path.left(cut);
+    name = path.mid(cut + 1);
+    return true;
+}
+
+bool cqFTP::Connect(const QString &url, const QString &userName, const QString &password, const QString &port,
+                    const QString &proxy, bool noCache)
+{
+    m_session.disconnect();
+    m_link = Link::Closed;
+    m_openFile = 0;
+    m_currentDirectory.clear();
+    NoCache = noCache;
+    m_location = url;
+    const qsizetype slash = url.indexOf(u'/', SchemeLength);
+    m_baseLocation = slash < 0 ? url : url.left(slash);
+    m_server = m_baseLocation.mid(SchemeLength);
+    m_userName = userName;
+    m_password = password;
+    m_proxy = proxy;
+    m_port.clear();
+    int portNumber = 0; // the standard port
+    if (isNumeric(port)) {
+        m_port = port;
+        bool inRange = false;
+        portNumber = toInt32(port, &inRange);
+        if (!inRange)
+            portNumber = -1; // refused by the session like any port outside 1..65535
+    }
+
+    if (refusePath(url))
+        return false;
+    // Going straight to the server would bypass the proxy the user chose.
+    if (!proxy.isEmpty())
+        return fail(ErrorProxyRequest, GetErrorText(ErrorProxyRequest));
+    if (!m_session.connect(m_server, portNumber, userName, password))
+        return failSession();
+    const QString remote = GetRemotePath(url);
+    if (!m_session.setCurrentDirectory(remote)) {
+        failSession();
+        m_session.disconnect();
+        return false;
+    }
+    m_currentDirectory = remote;
+    m_link = Link::Open;
+    return true;
+}
+
+void cqFTP::Disconnect()
+{
+    m_session.disconnect();
+    m_link = Link::Closed;
+    m_openFile = 0;
+}
+
+// Makes a lost connection again; true tells the caller to repeat its command.
+bool cqFTP::Reconnect(int code)
+{
+    const QString text = GetErrorText(code);
+    if (!isConnectionLoss(code) || m_link == Link::Closed)
+        return fail(code, text);
+    // Connect stores these again, so it takes copies.
+    const QString url = m_location, userName = m_userName, password = m_password, port = m_port,
+                  proxy = m_proxy;
+    if (Connect(url, userName, password, port, proxy, NoCache))
+        return true;
+    m_link = Link::Lost;
+    return fail(code, QStringLiteral("Unable to reconnect to the server: ") + text);
+}
+
+// Runs call, which fails with the session's error. A lost connection is made again and call
+// repeated once; a second failure is the result.
+template <typename Call> bool cqFTP::retried(Call &&call)
+{
+    if (m_link == Link::Lost) {
+        if (!Reconnect(FtpSession::ErrorDropped))
+            return false;
+    } else {
+        if (call())
+            return true;
+        if (!Reconnect(m_session.lastError()))
+            return false;
+    }
+    return call() || failSession();
+}
+
+// The cache only saves listings: when it cannot follow a change, it must not answer for the
+// server any more.
+template <typename Use> void cqFTP::useCache(Use &&use)
+{
+    if (!Cache)
+        return;
+    try {
+        use(*Cache);
+    } catch (const Error &) {
+        try {
+            Cache->Clear();
+        } catch (const Error &) {
+            Cache.reset();
+        }
+    }
+}
+
+QString cqFTP::GetStatus() const
+{
+    const int code = m_session.lastError();
+    if (code == FtpSession::NoError)
+        return QStringLiteral("OK");
+    return QString::number(code) + u' ' +
+           (code == FtpSession::ErrorExtended ? m_session.lastResponse() : FtpSession::errorMessage(code));
+}
+
+QString cqFTP::GetCurrentDirectory()
+{
+    QString folder;
+    if (!retried([&] { return m_session.currentDirectory(folder); }))
+        return QString();
+    return m_baseLocation + folder;
+}
+
+bool cqFTP::ListDirectory(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders)
+{
+    files.reset();
+    folders.reset();
+    if (refusePath(path))
+        return false;
+    if (!NoCache) {
+        bool cached = false;
+        useCache([&](cCache &cache) { cached = cache.GetItems(path, folders, files); });
+        if (cached) {
+            // The cache writes the location part its own way; records carry the path as asked.
+            const QString prefix = path + u'\\';
+            for (const cpFilePtr &file : *files)
+                file->Path = prefix + file->Name;
+            for (const cpFolderPtr &folder : *folders)
+                folder->Path = prefix + folder->Name;
+            return true;
+        }
+        files.reset();
+        folders.reset();
+    }
+    return listLive(path, files, folders);
+}
+
+bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders)
+{
+    files.reset();
+    folders.reset();
+    const QString remote = GetRemotePath(path);
+    QList<FtpEntry> entries;
+    QStringList unreadable;
+    const bool listed = retried([&] {
+        entries.clear();
+        unreadable.clear();
+        m_currentDirectory.clear();
+        if (!m_session.list(remote, entries, &unreadable))
+            return false;
+        m_currentDirectory = remote;
+        return resolveEntries(remote, entries);
+    });
+    if (!listed)
+        return false;
+
+    auto listedFiles = std::make_shared<cpFiles>(KeyCompare::Exact);
+    auto listedFolders = std::make_shared<cpFolders>(KeyCompare::Exact);
+    listedFiles->reserve(entries.size());
+    const QString prefix = path + u'\\';
+    for (const QString &name : std::as_const(unreadable))
+        refuse(prefix + name, UnreadableName);
+    for (const FtpEntry &entry : std::as_const(entries)) {
+        if (entry.name == u"." || entry.name == u"..")
+            continue;
+        const QString entryPath = prefix + entry.name;
+        if (!FileSystemEx::IsValidFileName(entry.name)) {
+            refuse(entryPath, InvalidName);
+        } else if (entry.type == FtpEntry::Directory) {
+            if (listedFolders->contains(entry.name)) {
+                refuse(entryPath, DuplicateName);
+                continue;
+            }
+            auto folder = std::make_shared<cpFolder>();
+            folder->Build(entryPath, entry.name, entry.modified);
+            listedFolders->add(entry.name, folder);
+        } else if (entry.type == FtpEntry::Link || entry.size < 0) {
+            refuse(entryPath, UnresolvedEntry);
+        } else if (listedFiles->contains(entry.name)) {
+            refuse(entryPath, DuplicateName);
+        } else {
+            auto file = std::make_shared<cpFile>();
+            file->Build(entryPath, entry.name, entry.size, entry.modified);
+            listedFiles->add(entry.name, file);
+        }
+    }
+    useCache([&](cCache &cache) {
+        cache.SetFiles(path, *listedFiles);
+        cache.SetFolders(path, *listedFolders);
+    });
+    files = std::move(listedFiles);
+    folders = std::move(listedFolders);
+    return true;
+}
+
+// A listed link, and a file listed without its size, is asked for its size: one that has a size
+// is a file (with the time of what it points to), any other stays unresolved. Links to folders
+// are never followed, so a folder's deletion can't reach beyond it.
+bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries)
+{
+    for (FtpEntry &entry : entries) {
+        if (entry.type == FtpEntry::Directory || (entry.type == FtpEntry::File && entry.size >= 0) ||
+            !FileSystemEx::IsValidFileName(entry.name))
+            continue;
+        const QString remote = joinRemote(remoteFolder, entry.name);
+        qint64 size = 0;
+        if (!m_session.fileSize(remote, size)) {
+            if (m_session.lastError() != FtpSession::ErrorExtended)
+                return false;
+            entry.type = FtpEntry::Link;
+            continue;
+        }
+        DateTime modified;
+        if (m_session.modificationTime(remote, modified))
+            entry.modified = modified;
+        else if (m_session.lastError() != FtpSession::ErrorExtended)
+            return false;
+        entry.type = FtpEntry::File;
+        entry.size = size;
+    }
+    return true;
+}
+
+void cqFTP::refuse(const QString &path, EntryRefusal reason) const
+{
+    if (OnEntryRefused)
+        OnEntryRefused(path, reason);
+}
+
+cpFilePtr cqFTP::GetFile(const QString &path)
+{
+    if (refusePath(path))
+        return nullptr;
+    QString parent, name;
+    if (splitPath(path, parent, name)) {
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        if (!ListDirectory(parent, files, folders))
+            return nullptr;
+        if (const cpFilePtr *found = files->find(name))
+            return *found;
+    }
+    auto missing = std::make_shared<cpFile>();
+    missing->Build(path, lastName(path), 0, DateTime(), 0, true);
+    return missing;
+}
+
+cpFolderPtr cqFTP::GetFolder(const QString &path)
+{
+    if (refusePath(path))
+        return nullptr;
+    auto folder = std::make_shared<cpFolder>();
+    // The location was made current when connecting, so it exists.
+    if (path == m_location) {
+        folder->Build(path, lastName(path));
+        return folder;
+    }
+    QString parent, name;
+    if (splitPath(path, parent, name)) {
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        if (!ListDirectory(parent, files, folders))
+            return nullptr;
+        if (const cpFolderPtr *found = folders->find(name))
+            return *found;
+    }
+    folder->Build(path, lastName(path), DateTime(), 0, true);
+    return folder;
+}
+
+bool cqFTP::DeleteFile(cpFile *file, const QString &filePath)
+{
+    const QString path = file ? file->Path : filePath;
+    if (refusePath(path))
+        return false;
+    const QString remote = GetRemotePath(path);
+    if (!retried([&] { return m_session.deleteFile(remote); }))
+        return false;
+    if (file) {
+        file->Deleted = true;
+        useCache([&](cCache &cache) { cache.UpdateFile(*file); });
+    }
+    return true;
+}
+
+bool cqFTP::removeFolder(cpFolder &folder)
+{
+    const QString remote = GetRemotePath(folder.Path);
+    const bool removed = retried([&] {
+        // Some servers refuse to remove the current folder.
+        if (m_currentDirectory != u"/") {
+            if (m_session.setCurrentDirectory(QStringLiteral("/")))
+                m_currentDirectory = QStringLiteral("/");
+            else if (!m_session.isConnected())
+                return false;
+        }
+        return m_session.removeDirectory(remote);
+    });
+    if (!removed)
+        return false;
+    folder.Deleted = true;
+    useCache([&](cCache &cache) { cache.UpdateFolder(folder); });
+    return true;
+}
+
+bool cqFTP::DeleteDirectory(cpFolder &folder)
+{
+    if (refusePath(folder.Path))
+        return false;
+    if (removeFolder(folder))
+        return true;
+    // A refusal usually means the folder holds something.
+    return m_lastCode == FtpSession::ErrorExtended && DeleteTree(folder);
+}
+
+// One pass: fresh listings (the cache may miss what makes the folder refuse), sub-folders first,
+// then the files, then the folder. What the server refuses ends it.
+bool cqFTP::DeleteTree(cpFolder &folder)
+{
+    cpFilesPtr files;
+    cpFoldersPtr folders;
+    if (!listLive(folder.Path, files, folders))
+        return false;
+    for (const cpFolderPtr &subfolder : *folders) {
+        if (!DeleteTree(*subfolder))
+            return false;
+    }
+    for (const cpFilePtr &file : *files) {
+        if (!DeleteFile(file.get()))
+            return false;
+    }
+    return removeFolder(folder);
+}
+
+bool cqFTP::renameItem(const QString &oldPath, const QString &newName, QString &parent)
+{
+    if (refusePath(oldPath))
+        return false;
+    // A name holding a separator or ".." would move the item elsewhere.
+    QString name;
+    if (!FileSystemEx::IsValidFileName(newName) || !splitPath(oldPath, parent, name))
+        return fail(FtpSession::ErrorInvalidName, GetErrorText(FtpSession::ErrorInvalidName));
+    const QString from = GetRemotePath(oldPath);
+    const QString to = GetRemotePath(parent + u'\\' + newName);
+    return retried([&] { return m_session.rename(from, to); });
+}
+
+bool cqFTP::RenameFile(cpFile *file, const QString &newName, const QString &filePath)
+{
+    QString parent;
+    if (!renameItem(file ? file->Path : filePath, newName, parent))
+        return false;
+    if (file) {
+        const cpFilePtr renamed = file->Clone();
+        renamed->Name = newName;
+        renamed->Path = parent + u'\\' + newName;
+        file->Deleted = true;
+        useCache([&](cCache &cache) {
+            cache.UpdateFile(*file);
+            cache.UpdateFile(*renamed);
+        });
+    }
+    return true;
+}
+
+bool cqFTP::RenameFolder(cpFolder *folder, const QString &newName, const QString &folderPath)
+{
+    QString parent;
+    if (!renameItem(folder ? folder->Path : folderPath, newName, parent))
+        return false;
+    if (folder) {
+        const cpFolderPtr renamed = folder->Clone();
+        renamed->Name = newName;
+        renamed->Path = parent + u'\\' + newName;
+        folder->Deleted = true;
+        useCache([&](cCache &cache) {
+            cache.UpdateFolder(*folder);
+            cache.UpdateFolder(*renamed);
+        });
+    }
+    return true;
+}
+
+bool cqFTP::CreateFolder(cpFolder &folder)
+{
+    if (refusePath(folder.Path) || !MakeDirectory(folder.Path, true))
+        return false;
+    folder.Deleted = false;
+    return true;
+}
+
+// Whether the server lists the folder in its parent; false only when that listing fails for
+// another reason than a refusal (a parent that can't be listed holds nothing).
+bool cqFTP::existsLive(const QString &folderPath, cpFolderPtr &found)
+{
+    found.reset();
+    QString parent, name;
+    if (!splitPath(folderPath, parent, name))
+        return true;
+    cpFilesPtr files;
+    cpFoldersPtr folders;
+    if (!listLive(parent, files, folders))
+        return m_lastCode == FtpSession::ErrorExtended;
+    if (const cpFolderPtr *listed = folders->find(name))
+        found = *listed;
+    return true;
+}
+
+cpFolderPtr cqFTP::MakeDirectory(const QString &path, bool createParents)
+{
+    const QString remote = GetRemotePath(path);
+    if (retried([&] { return m_session.createDirectory(remote); })) {
+        auto folder = std::make_shared<cpFolder>();
+        folder->Build(path, lastName(path), DateTime::currentDateTime());
+        useCache([&](cCache &cache) { cache.UpdateFolder(*folder); });
+        return folder;
+    }
+    // Only a refusal may mean that the folder exists or lacks its parent.
+    if (!createParents || m_lastCode != FtpSession::ErrorExtended)
+        return nullptr;
+    const int refusedCode = m_lastCode;
+    const QString refused = m_lastError;
+    // Asked of the server: a cached folder that no longer exists would pass for made.
+    cpFolderPtr existing;
+    if (!existsLive(path, existing))
+        return nullptr;
+    if (existing)
+        return existing;
+    const qsizetype cut = path.lastIndexOf(u'\\');
+    if (cut < 0) {
+        fail(refusedCode, refused);
+        return nullptr;
+    }
+    if (!MakeDirectory(path.left(cut), true))
+        return nullptr;
+    return MakeDirectory(path, false);
+}
+
+qintptr cqFTP::OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode)
+{
+    if (refusePath(filePath))
+        return 0;
+    if (accessMode != GenericRead && accessMode != GenericWrite) {
+        fail(FtpSession::ErrorInvalidParameter, GetErrorText(FtpSession::ErrorInvalidParameter));
+        return 0;
+    }
+    const QString remote = GetRemotePath(filePath);
+    const FtpSession::TransferType type =
+        transferMode == TransferAscii ? FtpSession::Ascii : FtpSession::Binary;
+    const bool opened = retried([&] {
+        return accessMode == GenericWrite ? m_session.openWrite(remote, type)
+                                          : m_session.openRead(remote, type);
+    });
+    if (!opened)
+        return 0;
+    m_openFile = ++m_lastHandle;
+    return m_openFile;
+}
+
+bool cqFTP::WriteFileStream(qintptr hFile, const char *buffer, qint32 bufferSize, qint32 &writtenBytes)
+{
+    writtenBytes = 0;
+    if (hFile == 0 || hFile != m_openFile)
+        return fail(ErrorInvalidHandle, GetErrorText(ErrorInvalidHandle));
+    qint64 count = 0;
+    const bool written = m_session.write(buffer, bufferSize, count);
+    writtenBytes = qint32(count);
+    return written || failSession();
+}
+
+bool cqFTP::ReadFileStream(qintptr hFile, char *buffer, qint32 bufferSize, qint32 &bytesRead)
+{
+    bytesRead = 0;
+    if (hFile == 0 || hFile != m_openFile)
+        return fail(ErrorInvalidHandle, GetErrorText(ErrorInvalidHandle));
+    qint64 count = 0;
+    const bool read = m_session.read(buffer, bufferSize, count);
+    bytesRead = qint32(count);
+    return read || failSession();
+}
+
+bool cqFTP::CloseFileStream(qintptr hFile)
+{
+    if (hFile == 0 || hFile != m_openFile)
+        return fail(ErrorInvalidHandle, GetErrorText(ErrorInvalidHandle));
+    m_openFile = 0;
+    return m_session.closeTransfer() || failSession();
+}
+
+} // namespace zaltor

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "contract/iPC.h"
+#include "engine/model/cCache.h"
+#include "platform/FtpSession.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace zaltor {
+
+// The FTP plug-in's own client: one FTP connection to the server of a location. It lists folders
+// into records (through the listing cache), streams files, and deletes, renames and creates
+// remote items. A connection the server dropped is made again once per operation, which then
+// repeats; a second failure ends the operation.
+//
+// Paths are engine paths: the location ("ftp://host/dir"), then "\" and one name per level. The
+// server path is what follows the base location ("ftp://host"), with "/" separators.
+//
+// The client never shows or logs anything: a failure leaves "text (code)" in LastError() and
+// answers false, 0 or none. Listed entries that can't be named back to the server are left out
+// and handed to OnEntryRefused for the caller to log.
+class cqFTP
+{
+public:
+    // Why a listed entry was left out.
+    enum EntryRefusal {
+        InvalidName,    // empty, or holding "/", "\" or a control character
+        UnreadableName, // not valid UTF-8; shown as far as it decodes
+        DuplicateName,  // a second entry of the same kind under one name
+        UnresolvedEntry // a link to something other than a file, or a file without a size
+    };
+
+    enum AccessMode : quint32 { GenericRead = 0x80000000u, GenericWrite = 0x40000000u };
+    enum TransferMode { TransferBinary = 0, TransferAscii = 1 };
+
+    // The location's listing cache; listings work without one.
+    cCachePtr Cache;
+    // True: listings are not taken from the cache (they are still written to it).
+    bool NoCache = false;
+    // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name.
+    std::function<void(const QString &path, EntryRefusal reason)> OnEntryRefused;
+
+    cqFTP() = default;
+    cqFTP(const cqFTP &) = delete;
+    cqFTP &operator=(const cqFTP &) = delete;
+
+    // Milliseconds to wait for a connection, for each reply and for data to move.
+    void setTimeouts(int connectMs, int replyMs, int dataMs);
+
+    // Logs in to the server of url and makes url's folder current. A numeric port text names the
+    // port (1 to 65535; 0 is the standard port); any other text means the standard port. An empty
+    // user logs in anonymously. Connecting through a proxy is not offered: a proxy text fails.
+    bool Connect(const QString &url, const QString &userName, const QString &password, const QString &port,
+                 const QString &proxy = QString(), bool noCache = false);
+    void Disconnect();
+    // From a successful Connect to Disconnect, also while a dropped connection waits for the next
+    // operation to make it again; false once making it again failed (the next operation still
+    // tries once).
+    bool Connected() const { return m_link == Link::Open; }
+
+    const QString &Server() const { return m_server; }
+    const QString &UserName() const { return m_userName; }
+    const QString &Password() const { return m_password; }
+    const QString &Port() const { return m_port; }
+    const QString &Proxy() const { return m_proxy; }
+    const QString &LastError() const { return m_lastError; }
+    const QString &BaseLocation() const { return m_baseLocation; }
+    const QString &Location() const { return m_location; }
+
+    // "OK" after a command that succeeded; else the error number, a blank and the server's reply.
+    QString GetStatus() const;
+    // The base location followed by the server's current folder; empty on failure.
+    QString GetCurrentDirectory();
+
+    // Both lists of the folder, from the cache when it holds them and NoCache is off, else from
+    // the server (and then stored in the cache). Keys are the names, compared exactly. On failure
+    // both are none.
+    bool ListDirectory(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
+    // The record from the parent folder's listing; a Deleted record when the listing lacks it;
+    // none when the listing fails.
+    cpFilePtr GetFile(const QString &path);
+    // The same for a folder. The location itself needs no listing.
+    cpFolderPtr GetFolder(const QString &path);
+
+    // Deletes the record's file, or filePath without a record. A deleted record is marked Deleted
+    // and removed from the cache.
+    bool DeleteFile(cpFile *file, const QString &filePath = QString());
+    // Removes the folder; one the server refuses to remove (not empty) is emptied in one pass of
+    // fresh listings, depth first, and removed again. The first failure ends the deletion.
+    bool DeleteDirectory(cpFolder &folder);
+    // Renames within the parent folder. With a record, the cache drops the old name and learns the
+    // new one, and the record is marked Deleted.
+    bool RenameFile(cpFile *file, const QString &newName, const QString &filePath = QString());
+    bool RenameFolder(cpFolder *folder, const QString &newName, const QString &folderPath = QString());
+    // Makes the record's folder and any missing parent below the location; a folder that exists
+    // already counts as made. The record's Deleted becomes false.
+    bool CreateFolder(cpFolder &folder);
+
+    // One open file at a time; the handle is 0 on failure.
+    qintptr OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode);
+    // Moves all bufferSize bytes, fewer only at the end of a read. A transfer is never repeated.
+    bool WriteFileStream(qintptr hFile, const char *buffer, qint32 bufferSize, qint32 &writtenBytes);
+    bool ReadFileStream(qintptr hFile, char *buffer, qint32 bufferSize, qint32 &bytesRead);
+    // A read closed before its end is aborted, so the connection stays in step (or, when it
+    // can't, is made again by the next operation).
+    bool CloseFileStream(qintptr hFile);
+
+private:
+    // Open: connected, or dropped without knowing it yet. Lost: making it again failed; the next
+    // operation tries once more. Closed: never connected, failed to connect, or disconnected.
+    enum class Link { Closed, Open, Lost };
+
+    template <typename Call> bool retried(Call &&call);
+    bool Reconnect(int code);
+    bool fail(int code, const QString &text);
+    bool failSession();
+    bool refusePath(const QString &path);
+    QString GetErrorText(int code) const;
+    QString GetRemotePath(const QString &location) const;
+    bool splitPath(const QString &path, QString &parent, QString &name) const;
+    bool renameItem(const QString &oldPath, const QString &newName, QString &parent);
+
+    bool listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
+    bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries);
+    void refuse(const QString &path, EntryRefusal reason) const;
+    bool removeFolder(cpFolder &folder);
+    bool DeleteTree(cpFolder &folder);
+    bool existsLive(const QString &folderPath, cpFolderPtr &found);
+    cpFolderPtr MakeDirectory(const QString &path, bool createParents);
+    template <typename Use> void useCache(Use &&use);
+
+    FtpSession m_session;
+    Link m_link = Link::Closed;
+    QString m_location;
+    QString m_baseLocation;
+    QString m_server;
+    QString m_userName;
+    QString m_password;
+    QString m_port;
+    QString m_proxy;
+    // The server folder last made current; empty when unknown.
+    QString m_currentDirectory;
+    QString m_lastError;
+    int m_lastCode = 0;
+    qintptr m_openFile = 0;
+    qintptr m_lastHandle = 0;
+};
+
+} // namespace zaltor
