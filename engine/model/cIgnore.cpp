@@ -12,4 +12,14 @@ void cIgnore::setEnabled(bool enabled)
         m_interface->Project->IgnoreEnabled = enabled;
 }
 
+bool cIgnore::IsIgnored(const QString &, const QString &) const
+{
+    return false;
+}
+
+bool cIgnore::IsIgnoredAbsolutePath(const QString &) const
+{
+    return false;
+}
+
 } // namespace zaltor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace zaltor {
 
@@ -17,6 +18,11 @@ public:
     bool Enabled() const { return m_enabled; }
     // Writes the switch into the current project as well.
     void setEnabled(bool enabled);
+
+    // Whether an entry excludes the element of that name and relative path, or that location. The
+    // project's lists are not matched yet, so nothing is excluded.
+    bool IsIgnored(const QString &name, const QString &relativePath) const;
+    bool IsIgnoredAbsolutePath(const QString &absolutePath) const;
 
 private:
     cInterface *m_interface = nullptr;

@@ -1,5 +1,8 @@
 #include "engine/model/cInterface.h"
 
+#include "engine/model/cFile.h"
+#include "engine/model/cFolder.h"
+#include "engine/model/cCache.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/frmEngineAbout.h"
@@ -14,6 +17,7 @@
 #include "platform/UserFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zaltor {
 
@@ -77,10 +81,16 @@ void cInterface::Dispose()
         root->Dispose();
     for (const iPCPtr &plugin : Plugins)
         plugin->Disconnect();
+    for (const auto &cache : m_caches)
+        cache->SaveCache(false);
     m_disposed = true;
+    m_caches.clear();
     Roots.clear();
     Plugins.clear();
+    UpdateFolders.clear();
     TemplatePlugins.clear();
+    DisplayedFolder.reset();
+    DisplayLoadingFolder.reset();
     setProject(nullptr);
     Settings.reset();
     Localizer.reset();
@@ -104,6 +114,103 @@ void cInterface::ShowAbout()
 iPCPtr cInterface::Plugin(const QString &id) const
 {
     return Plugins.value(id);
+}
+
+// ---- Roots ---------------------------------------------------------------------------------
+
+std::shared_ptr<cRoot> cInterface::GetNewRoot(const QString &sourceLocation, const QString &targetLocation,
+                                              bool connect, qint32 rootType)
+{
+    auto root = std::make_shared<cRoot>();
+    if (root->Initialize(this, NextRootID, rootType, sourceLocation, targetLocation, connect)) {
+        Roots.add(root->Key(), root);
+        ++NextRootID;
+    }
+    return root;
+}
+
+void cInterface::RemoveRoot(cRoot *root)
+{
+    const std::shared_ptr<cRoot> keep = Roots.value(root->Key());
+    root->setRootType(RootVirtual);
+    root->Disconnect();
+    root->Dispose();
+    if (!m_disposed)
+        Roots.remove(root->Key());
+}
+
+std::shared_ptr<cRoot> cInterface::Root(const QString &id) const
+{
+    return Roots.item(id);
+}
+
+qint32 cInterface::DisplayRootsCount() const
+{
+    qint32 count = 0;
+    for (const auto &root : Roots)
+        if (root->RootType() == RootDisplay)
+            ++count;
+    return count;
+}
+
+// ---- Views ---------------------------------------------------------------------------------
+
+namespace {
+
+// A folder below one whose subfolders the folder tree hasn't loaded concerns no view, unless the
+// file list shows everything below its folder.
+bool concernsViews(const cFolder *folder, bool displayIsRecursive)
+{
+    return !folder->ParentFolder || displayIsRecursive || folder->ParentFolder->TreeSubFoldersLoaded;
+}
+
+} // namespace
+
+void cInterface::AddUpdateFolder(cFolder *folder)
+{
+    if (!concernsViews(folder, DisplayIsRecursive) || !folder->Root
+        || folder->Root->RootType() != RootDisplay)
+        return;
+    try {
+        const QString path = folder->Path();
+        if (!UpdateFolders.contains(path))
+            if (const std::shared_ptr<cFolder> queued = folder->weak_from_this().lock())
+                UpdateFolders.add(path, queued);
+    } catch (const Error &) {
+        // A refresh that can't be queued is only a refresh missed.
+    }
+}
+
+void cInterface::Update()
+{
+    if (UIBase)
+        UIBase->Update();
+}
+
+void cInterface::UpdateFolder(cFolder *folder)
+{
+    if (UIBase && concernsViews(folder, DisplayIsRecursive))
+        UIBase->UpdateFolder(folder);
+}
+
+void cInterface::UpdateFile(cFile *file)
+{
+    if (!UIBase || !DisplayedFolder)
+        return;
+    const cFolder *parent = file->ParentFolder;
+    const cFolder *displayed = DisplayedFolder.get();
+    if (parent == displayed || (DisplayIsRecursive && parent && parent->IsSubFolderOf(displayed)))
+        UIBase->UpdateFile(file);
+}
+
+void cInterface::UpdateFriendFile(const iPCPtr &, const cpFile &)
+{
+    // Friend trees are not replayed yet: every tree follows its own listings.
+}
+
+void cInterface::UpdateFriendFolder(const iPCPtr &, const cpFolder &)
+{
+    // Friend trees are not replayed yet: every tree follows its own listings.
 }
 
 // ---- Plug-ins and connections ------------------------------------------------------------
@@ -382,6 +489,23 @@ QString cInterface::iCore_PreProcessInitialLocation(const QString &value, DateTi
             result.replace(placeholder, path);
     }
     return result;
+}
+
+// ---- Listing caches ------------------------------------------------------------------------
+
+std::shared_ptr<cCache> cInterface::GetPoolCache(iPC &plugin, const QString &baseName, const QString &baseLocation)
+{
+    if (const auto *pooled = m_caches.find(baseName))
+        return *pooled;
+    const QString filePath = cCache::CacheFilePath(plugin.Properties().Name, baseName);
+    FSX->CreateFolder(QFileInfo(filePath).absolutePath());
+    auto cache = std::make_shared<cCache>();
+    if (!cache->InitializeCache(filePath, baseLocation)) {
+        LogMessage(cache->LastError(), LogErrors);
+        return cache; // not pooled: the next call tries again
+    }
+    m_caches.add(baseName, cache);
+    return cache;
 }
 
 } // namespace zaltor

@@ -14,8 +14,11 @@
 namespace zaltor {
 
 class FileSystemEx;
+class cCache;
 class cCompareInterface;
+class cFile;
 class cFileClass;
+class cFolder;
 class cIgnore;
 class cLocalization;
 class cProject;
@@ -50,6 +53,12 @@ public:
     Collection<iPCPtr> TemplatePlugins;
     // Registered roots by key ("r" and the number).
     Collection<std::shared_ptr<cRoot>> Roots;
+    // Folders waiting for the program to refresh them, by relative path.
+    Collection<std::shared_ptr<cFolder>> UpdateFolders{KeyCompare::Exact};
+    // What the program's file list shows, set by the program.
+    std::shared_ptr<cFolder> DisplayedFolder;
+    bool DisplayIsRecursive = false;
+    std::shared_ptr<cFolder> DisplayLoadingFolder;
     qint32 LogType = 0; // QLogType
     std::shared_ptr<cCompareInterface> CompareInterface;
     std::unique_ptr<cPluginInterface> PluginInterface;
@@ -74,6 +83,27 @@ public:
 
     // The connected connection with that ID, none when there is none.
     iPCPtr Plugin(const QString &id) const;
+
+    // Roots. A new root takes NextRootID and is registered only when it initialised; numbers end
+    // at 9999, beyond which a root fails to initialise.
+    std::shared_ptr<cRoot> GetNewRoot(const QString &sourceLocation, const QString &targetLocation,
+                                      bool connect, qint32 rootType);
+    // Disposes the root and unregisters it; an unregistered root fails with the missing-key error.
+    void RemoveRoot(cRoot *root);
+    // The root under key id; an unknown key fails with the missing-key error.
+    std::shared_ptr<cRoot> Root(const QString &id) const;
+    qint32 DisplayRootsCount() const;
+
+    // The views: folders and files whose state changed, passed on to the program when it shows
+    // them.
+    void AddUpdateFolder(cFolder *folder);
+    void Update();
+    void UpdateFolder(cFolder *folder);
+    void UpdateFile(cFile *file);
+
+    // A change made through a connection, for the trees of its friend connections.
+    void UpdateFriendFile(const iPCPtr &plugin, const cpFile &file);
+    void UpdateFriendFolder(const iPCPtr &plugin, const cpFolder &folder);
 
     // Plug-ins and connections.
     bool LoadPlugins(const QString &pluginFolder);
@@ -102,6 +132,10 @@ public:
     // The same; a zero dateValue is set to the current time, which the caller receives.
     QString iCore_PreProcessInitialLocation(const QString &value, DateTime &dateValue);
 
+    // The pooled listing cache of a base name (one per base name, any case, for the front object's
+    // life); a cache that can't be opened is logged and returned unpooled.
+    std::shared_ptr<cCache> GetPoolCache(iPC &plugin, const QString &baseName, const QString &baseLocation);
+
 private:
     iPCPtr CreateDefaultPlugin(const QString &location);
     void AddFriendPlugins(const iPCPtr &plugin);
@@ -110,6 +144,7 @@ private:
 
     bool m_disposed = false;
     ClassFactory m_factory;
+    Collection<std::shared_ptr<cCache>> m_caches;
 };
 
 } // namespace zaltor

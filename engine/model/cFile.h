@@ -1,0 +1,104 @@
+#pragma once
+
+#include "contract/DateTime.h"
+#include "contract/iPC.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zaltor {
+
+class CFolderState;
+class cFolder;
+class cInterface;
+class cRoot;
+
+// One file name of one folder of the compare tree, seen on both sides at once: each side's size,
+// date and attributes, where it is present, its copy direction, tag and ignore flag. Made only by
+// its folder, which owns it and counts it. A node keeps values only; records and paths are built
+// when asked for, so a tree of a million files stays small.
+//
+// A node that left its folder (present on neither side, or dropped with its folder's list) has no
+// ParentFolder any more: it keeps its own values, and whatever it would take from its folder is
+// empty.
+class cFile
+{
+public:
+    QString Name;
+    // -1 where the file is absent.
+    qint64 SourceSize = -1;
+    // Zero where the file is absent.
+    DateTime SourceDate;
+    qint32 SourceAttributes = 0;
+    qint64 TargetSize = -1;
+    DateTime TargetDate;
+    qint32 TargetAttributes = 0;
+    cFolder *ParentFolder = nullptr;
+
+    void Build(const QString &name, cFolder *parentFolder);
+    // Applies one side's record: side 1 for direction 1, side 2 for any other value.
+    void MergeFile(const cpFile &file, qint32 direction, bool updateFriends);
+    // Applies the compare rule and tells the folder and the views.
+    void UpdateState();
+
+    // The relative path: the folder's, "\" and Name.
+    QString Path() const;
+    QString DisplayPath() const;
+    QString AbsolutePath(qint32 direction) const;
+    iPCPtr Source() const;
+    iPCPtr Target() const;
+    iPCPtr Plugin(qint32 direction) const;
+    cInterface *Interface() const;
+    cRoot *Root() const;
+
+    // A new record of one side; Deleted where the file is absent.
+    cpFilePtr PluginFile(qint32 direction) const;
+    void setPluginFile(qint32 direction, const cpFile &file);
+
+    bool Tagged() const { return m_tagged; }
+    // Tagging a file without a copy direction is refused.
+    void setTagged(bool tagged);
+    // Tags or untags when the filters of options hold; says whether the tag changed.
+    bool TagFile(bool tagged, qint32 options, DateTime fileDate = DateTime());
+    bool Ignored() const { return m_ignored; }
+    void setIgnored(bool ignored);
+    qint32 CopyDirection() const { return m_direction; }
+    // The direction given by hand.
+    void setCopyDirection(qint32 direction);
+    // Changes the direction by a request with tagging options; says whether it changed.
+    bool SetCopyDirection(qint32 options, DateTime fileDate = DateTime());
+    bool IsIncludedInFilter(qint32 filter, DateTime fileDate) const;
+    // Where the file is present: bit 1 source, bit 2 target.
+    qint32 Exists() const { return m_presence; }
+    // Present nowhere, telling nobody: the folder drops its whole file list after it.
+    void Reset() { m_presence = 0; }
+    qint32 IconIndex();
+    void GetStateInfo(CFolderState &sourceFolderState, CFolderState &targetFolderState,
+                      bool taggedOnly) const;
+    // Reads the file again on both sides; false when a side could not be read.
+    bool Recompare();
+
+    // The file's name and a name on the other side of its folder (or of a folder above) differ
+    // only in case. On a case-insensitive target one would replace the other, so the compare gives
+    // it no direction; only a direction given by hand lets a sync touch it.
+    bool CaseTwin() const;
+
+private:
+    friend class cFolder;
+
+    // Presence 0..3, direction 0, 1, 2 or 4, the listing's seen mark (bit 1 source, bit 2 target).
+    quint16 m_presence : 2 = 0;
+    quint16 m_direction : 3 = 0;
+    quint16 m_tagged : 1 = 0;
+    quint16 m_ignored : 1 = 0;
+    quint16 m_seen : 2 = 0;
+    quint16 m_caseTwin : 1 = 0;
+    // Another name of the folder equals this one ignoring case.
+    quint16 m_caseGroup : 1 = 0;
+    qint8 m_iconIndex = -1;
+};
+
+using cFilePtr = std::shared_ptr<cFile>;
+
+} // namespace zaltor

@@ -1,0 +1,1265 @@
+#include "engine/model/cFolder.h"
+
+#include "engine/model/CFolderState.h"
+#include "engine/model/cIgnore.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/model/cVirtualFolder.h"
+#include "engine/operations/OperationEnumerations.h"
+#include "engine/operations/cCompareInterface.h"
+#include "engine/storage/FileSystemEx.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace zaltor {
+
+namespace {
+
+qint32 sideOf(qint32 direction)
+{
+    return direction == 1 ? 1 : 2;
+}
+
+// The last element of a path in the engine's form, or of a plug-in's own.
+QString lastComponent(const QString &path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return path.mid(at + 1);
+}
+
+QString parentPath(const QString &path)
+{
+    const qsizetype at = path.lastIndexOf(u'\\');
+    return at < 0 ? QString() : path.left(at);
+}
+
+void pumpEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+// Counts one step of a counter; says whether it passed between 0 and 1.
+bool lower(qint32 &counter)
+{
+    return --counter == 0;
+}
+
+bool raise(qint32 &counter)
+{
+    return ++counter == 1;
+}
+
+// Clears InProcess however a listing ends.
+class InProcessScope
+{
+public:
+    explicit InProcessScope(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~InProcessScope() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+cFolder::cFolder() = default;
+
+cFolder::~cFolder()
+{
+    // Children that outlive their folder (held by a view or a selection) must not point at it.
+    if (m_files)
+        detachFiles(*m_files);
+    if (m_folders)
+        detachFolders(*m_folders);
+}
+
+void cFolder::Build(const QString &name, cInterface *front, cRoot *root, const iPCPtr &source,
+                    const iPCPtr &target, cFolder *parentFolder)
+{
+    Name = name;
+    Interface = front;
+    Root = root;
+    Source = source;
+    Target = target;
+    ParentFolder = parentFolder;
+    if (Interface && Interface->Ignore->Enabled())
+        m_ignored = Interface->Ignore->IsIgnored(Name, Path());
+}
+
+void cFolder::Dispose()
+{
+    if (m_folders) {
+        for (const cFolderPtr &child : *m_folders)
+            child->Dispose();
+        detachFolders(*m_folders);
+    }
+    if (m_files)
+        detachFiles(*m_files);
+    Exists = 0;
+    TreeNode = QVariant();
+    TreeSubFoldersLoaded = false;
+    m_files.reset();
+    m_folders.reset();
+    m_fileCase.reset();
+    m_folderCase.reset();
+    // The root may go away while a view still holds this node.
+    Root = nullptr;
+}
+
+void cFolder::detachFiles(const FileList &list)
+{
+    for (const cFilePtr &file : list)
+        if (file->ParentFolder == this)
+            file->ParentFolder = nullptr;
+}
+
+void cFolder::detachFolders(const FolderList &list)
+{
+    for (const cFolderPtr &folder : list)
+        if (folder->ParentFolder == this)
+            folder->ParentFolder = nullptr;
+}
+
+// ---- Children --------------------------------------------------------------------------------
+
+cFilePtr cFolder::File(const QString &name)
+{
+    if (!m_files)
+        GetFiles();
+    return m_files ? m_files->value(name) : cFilePtr();
+}
+
+cFolder::FileList cFolder::Files()
+{
+    if (!m_files)
+        GetFiles();
+    return m_files ? *m_files : FileList(KeyCompare::Exact);
+}
+
+qint32 cFolder::CountFiles() const
+{
+    return m_files ? qint32(m_files->count()) : -1;
+}
+
+cFolderPtr cFolder::Folder(const QString &name)
+{
+    if (!m_folders)
+        GetFolders();
+    return m_folders ? m_folders->value(name) : cFolderPtr();
+}
+
+cFolder::FolderList cFolder::Folders()
+{
+    if (!m_folders)
+        GetFolders();
+    return m_folders ? *m_folders : FolderList(KeyCompare::Exact);
+}
+
+qint32 cFolder::CountFolders() const
+{
+    return m_folders ? qint32(m_folders->count()) : -1;
+}
+
+void cFolder::addFile(const cFilePtr &file)
+{
+    m_files->add(file->Name, file);
+    if (m_fileCase)
+        m_fileCase->insert(file.get());
+}
+
+void cFolder::addFolder(const cFolderPtr &folder)
+{
+    m_folders->add(folder->Name, folder);
+    if (m_folderCase)
+        m_folderCase->insert(folder.get());
+}
+
+void cFolder::dropFile(cFile *file)
+{
+    if (!m_files)
+        return;
+    const cFilePtr *found = m_files->find(file->Name);
+    if (!found || found->get() != file)
+        return;
+    const cFilePtr keep = *found;
+    m_files->take(file->Name);
+    if (m_fileCase) {
+        m_fileCase->remove(file);
+        if (file->m_caseGroup && !m_checkingCase)
+            evaluateCaseGroup(m_fileCase->group(file->Name));
+    }
+}
+
+void cFolder::dropFolder(cFolder *folder)
+{
+    if (!m_folders)
+        return;
+    const cFolderPtr *found = m_folders->find(folder->Name);
+    if (!found || found->get() != folder)
+        return;
+    const cFolderPtr keep = *found;
+    m_folders->take(folder->Name);
+    folder->ParentFolder = nullptr;
+    if (m_folderCase) {
+        m_folderCase->remove(folder);
+        if (folder->m_caseGroup && !m_checkingCase)
+            evaluateCaseGroup(m_folderCase->group(folder->Name));
+    }
+}
+
+cFolderPtr cFolder::newChildFolder(const QString &name)
+{
+    auto child = std::make_shared<cFolder>();
+    child->Build(name, Interface, Root, Source, Target, this);
+    return child;
+}
+
+// ---- Counters and state ----------------------------------------------------------------------
+
+void cFolder::UpdateState()
+{
+    const cFolderPtr keep = weak_from_this().lock(); // the parent may drop this folder on the way
+    const qint32 oldState = State;
+    State =
+        (FoldersFromSource + FilesFromSource > 0 ? 1 : 0) | (FoldersFromTarget + FilesFromTarget > 0 ? 2 : 0);
+    if (ParentFolder) {
+        const qint32 newSides = Exists & ~ParentFolder->Exists;
+        if (newSides == 3)
+            throw Error(
+                Error::EngineError,
+                QStringLiteral("UpdateState: '%1' exists on both sides below a folder that exists on neither")
+                    .arg(Path()));
+        if (newSides != 0 && Plugin(newSides) == ParentFolder->Plugin(newSides)) {
+            // The folder came to exist on a side, so its parent did too.
+            const cpFolderPtr record = ParentFolder->PluginFolder(newSides);
+            record->Deleted = false;
+            ParentFolder->MergeFolder(*record, newSides, true);
+        }
+        if (ParentFolder && (State != oldState || Exists == 0))
+            ParentFolder->FolderStateChanged(this, oldState, State);
+    }
+    m_iconIndex = -1;
+    m_subIconIndex = -1;
+}
+
+void cFolder::FileStateChanged(cFile *file, qint32 oldDirection, qint32 newDirection, bool oldTagged,
+                               bool newTagged)
+{
+    if (file->Exists() == 0)
+        dropFile(file);
+    if (file->Ignored())
+        return;
+    bool changed = false;
+    if (oldDirection != newDirection) {
+        if (oldDirection == DirectionSourceToTarget)
+            changed |= lower(FilesFromSource);
+        else if (oldDirection == DirectionTargetToSource)
+            changed |= lower(FilesFromTarget);
+        if (newDirection == DirectionSourceToTarget)
+            changed |= raise(FilesFromSource);
+        else if (newDirection == DirectionTargetToSource)
+            changed |= raise(FilesFromTarget);
+    }
+    if (oldTagged != newTagged)
+        changed |= oldTagged ? lower(FilesToCopy) : raise(FilesToCopy);
+    if (changed) {
+        UpdateState();
+        if (Interface)
+            Interface->AddUpdateFolder(this);
+    }
+}
+
+void cFolder::FolderStateChanged(cFolder *folder, qint32 oldState, qint32 newState)
+{
+    if (folder->m_ignored)
+        return;
+    bool changed = false;
+    if (oldState & StateSource)
+        changed |= lower(FoldersFromSource);
+    if (oldState & StateTarget)
+        changed |= lower(FoldersFromTarget);
+    if (newState & StateSource)
+        changed |= raise(FoldersFromSource);
+    if (newState & StateTarget)
+        changed |= raise(FoldersFromTarget);
+    if (folder->Exists == 0) {
+        folder->Dispose();
+        dropFolder(folder);
+    }
+    if (changed) {
+        UpdateState();
+        if (Interface)
+            Interface->AddUpdateFolder(this);
+    }
+}
+
+void cFolder::ClearFiles()
+{
+    if (m_files && Interface && Interface->DisplayedFolder) {
+        const cFolder *displayed = Interface->DisplayedFolder.get();
+        if (Interface->DisplayIsRecursive ? displayed->IsParentFolderOf(this) : displayed == this) {
+            const std::shared_ptr<FileList> list = m_files;
+            for (const cFilePtr &file : *list) {
+                file->Reset();
+                Interface->UpdateFile(file.get());
+            }
+        }
+    }
+    FilesFromSource = 0;
+    FilesFromTarget = 0;
+    FilesToCopy = 0;
+    UpdateState();
+    if (m_files)
+        detachFiles(*m_files);
+    m_files.reset();
+    m_fileCase.reset();
+}
+
+void cFolder::ClearFolders()
+{
+    if (m_folders) {
+        const std::shared_ptr<FolderList> list = m_folders;
+        for (const cFolderPtr &child : *list) {
+            child->ClearChildren();
+            child->Exists = 0;
+            if (Interface)
+                Interface->UpdateFolder(child.get());
+        }
+    }
+    FoldersFromSource = 0;
+    FoldersFromTarget = 0;
+    UpdateState();
+    if (m_folders)
+        detachFolders(*m_folders);
+    m_folders.reset();
+    m_folderCase.reset();
+}
+
+void cFolder::ClearChildren()
+{
+    ClearFiles();
+    ClearFolders();
+}
+
+void cFolder::setIgnored(bool ignored)
+{
+    if (ignored == m_ignored)
+        return;
+    if (ignored) {
+        ClearFolders();
+        ClearFiles();
+        m_folders = std::make_shared<FolderList>(KeyCompare::Exact);
+        m_files = std::make_shared<FileList>(KeyCompare::Exact);
+    } else {
+        if (m_files)
+            detachFiles(*m_files);
+        if (m_folders)
+            detachFolders(*m_folders);
+        m_files.reset();
+        m_folders.reset();
+    }
+    // Still under the old flag, so the parent drops a folder that becomes ignored from its counts.
+    UpdateState();
+    m_ignored = ignored;
+    if (Interface)
+        Interface->UpdateFolder(this);
+}
+
+qint32 cFolder::IconIndex()
+{
+    if (m_iconIndex == -1) {
+        if (!ParentFolder && (!Root || !Root->Connected())) {
+            m_iconIndex = 26;
+        } else {
+            const qint32 base = Exists == 1 ? 4 : (Exists == 2 ? 6 : 1);
+            m_iconIndex = State == 3 ? 7 : base + State;
+        }
+    }
+    return m_iconIndex;
+}
+
+qint32 cFolder::SubIconIndex()
+{
+    if (m_subIconIndex == -1) {
+        static constexpr qint32 mapped[] = {21, 23, 24, 25};
+        m_subIconIndex = m_ignored ? 22 : mapped[VirtualFolderState & 3];
+    }
+    return m_subIconIndex;
+}
+
+// ---- Listing ---------------------------------------------------------------------------------
+
+cFolder::SideAccess cFolder::sideAccess(qint32 side) const
+{
+    if (!(Exists & side))
+        return SideAccess::Skip;
+    const iPCPtr plugin = Plugin(side);
+    return plugin && plugin->Connected() ? SideAccess::Read : SideAccess::Fail;
+}
+
+void cFolder::failUnconnected(qint32 side)
+{
+    // A side that can't be read must never make the other side's elements look like orphans, so
+    // the folder is left out as after a failed listing.
+    if (Interface)
+        Interface->LogMessage(
+            Interface->Localize(QStringLiteral("Location not connected, folder left out: %1"),
+                                {AbsolutePath(side)}),
+            LogErrors);
+    setIgnored(true);
+}
+
+bool cFolder::sidesReadable()
+{
+    for (const qint32 side : {1, 2}) {
+        if (sideAccess(side) == SideAccess::Fail) {
+            failUnconnected(side);
+            return false;
+        }
+    }
+    return true;
+}
+
+void cFolder::GetFiles(qint32 compareOptions)
+{
+    if (m_ignored) {
+        if (!m_files)
+            m_files = std::make_shared<FileList>(KeyCompare::Exact);
+        return;
+    }
+    const cFolderPtr keep = weak_from_this().lock();
+    InProcessScope inProcess(InProcess);
+    if ((compareOptions & CompareRecompare) && m_files)
+        ClearFiles();
+    if (!(compareOptions & (CompareRecompare | CompareUpdate)) && m_files)
+        return;
+    if (!sidesReadable())
+        return;
+    const SideAccess source = sideAccess(1);
+    const SideAccess target = sideAccess(2);
+    if ((compareOptions & CompareUpdate) && m_files)
+        listFilesAgain(m_files, source, target);
+    else
+        listFilesFresh(std::make_shared<FileList>(KeyCompare::Exact), source, target);
+}
+
+void cFolder::listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, SideAccess target)
+{
+    m_files = list;
+    m_fileCase.reset();
+    cCompareInterface *compare = Interface ? Interface->CompareInterface.get() : nullptr;
+    if (source == SideAccess::Read) {
+        const cpFilesPtr records = Source->GetFiles(AbsolutePath(1));
+        if (!records) {
+            setIgnored(true);
+            return;
+        }
+        list->reserve(records->count());
+        for (const cpFilePtr &record : *records) {
+            auto child = std::make_shared<cFile>();
+            child->Build(record->Name, this);
+            child->MergeFile(*record, 1, true);
+            if (child->Exists() != 0 && m_files == list)
+                addFile(child);
+        }
+        if (compare)
+            compare->FilesCount += records->count();
+    }
+    if (target == SideAccess::Read) {
+        const cpFilesPtr records = Target->GetFiles(AbsolutePath(2));
+        if (!records) {
+            setIgnored(true);
+            return;
+        }
+        for (const cpFilePtr &record : *records) {
+            cFilePtr child = list->value(record->Name);
+            if (!child) {
+                child = std::make_shared<cFile>();
+                child->Build(record->Name, this);
+                child->MergeFile(*record, 2, true);
+                if (child->Exists() != 0 && m_files == list)
+                    addFile(child);
+            } else {
+                child->MergeFile(*record, 2, true);
+            }
+        }
+        if (compare)
+            compare->FilesCount += records->count();
+    }
+    if (m_files == list)
+        markCaseTwins(list, m_fileCase);
+}
+
+void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target)
+{
+    cCompareInterface *compare = Interface ? Interface->CompareInterface.get() : nullptr;
+    for (const qint32 side : {1, 2}) {
+        if ((side == 1 ? source : target) != SideAccess::Read)
+            continue;
+        const cpFilesPtr records = Plugin(side)->GetFiles(AbsolutePath(side));
+        if (!records) {
+            setIgnored(true);
+            return;
+        }
+        for (const cpFilePtr &record : *records) {
+            cFilePtr child = list->value(record->Name);
+            if (!child) {
+                child = std::make_shared<cFile>();
+                child->Build(record->Name, this);
+                if (m_files == list)
+                    addFile(child);
+            }
+            child->MergeFile(*record, side, true);
+            child->m_seen = side == 1 ? 1 : child->m_seen | 2;
+        }
+        if (compare)
+            compare->FilesCount += records->count();
+    }
+    // Every side that was read and no longer lists a name loses that name. A side on which the
+    // folder does not exist holds nothing; a side that could not be read never got here.
+    cpFile gone;
+    gone.Deleted = true;
+    // A child that leaves the list on the way is skipped by the walk and nothing else moves.
+    for (const cFilePtr child : *list) {
+        const quint16 seen = child->m_seen;
+        if (!(seen & 1) && (child->Exists() & 1))
+            child->MergeFile(gone, 1, true);
+        if (!(seen & 2) && (child->Exists() & 2))
+            child->MergeFile(gone, 2, true);
+        child->m_seen = 0;
+    }
+    if (m_files == list)
+        markCaseTwins(list, m_fileCase);
+}
+
+void cFolder::GetFolders(qint32 compareOptions, bool recompare)
+{
+    if (m_ignored) {
+        if (!m_folders)
+            m_folders = std::make_shared<FolderList>(KeyCompare::Exact);
+        return;
+    }
+    const cFolderPtr keep = weak_from_this().lock();
+    InProcessScope inProcess(InProcess);
+    if (recompare && m_folders) {
+        ClearFolders();
+        if (Interface)
+            Interface->Update();
+    }
+    if (!(compareOptions & CompareUpdate) && m_folders)
+        return;
+    if (!sidesReadable())
+        return;
+    const SideAccess source = sideAccess(1);
+    const SideAccess target = sideAccess(2);
+    if ((compareOptions & CompareUpdate) && m_folders)
+        listFoldersAgain(m_folders, source, target);
+    else
+        listFoldersFresh(std::make_shared<FolderList>(KeyCompare::Exact), source, target);
+}
+
+void cFolder::listFoldersFresh(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target)
+{
+    m_folders = list;
+    m_folderCase.reset();
+    for (const qint32 side : {1, 2}) {
+        if ((side == 1 ? source : target) != SideAccess::Read)
+            continue;
+        const cpFoldersPtr records = Plugin(side)->GetFolders(AbsolutePath(side));
+        if (!records) {
+            setIgnored(true);
+            return;
+        }
+        if (side == 1)
+            list->reserve(records->count());
+        for (const cpFolderPtr &record : *records) {
+            cFolderPtr child = side == 2 ? list->value(record->Name) : cFolderPtr();
+            if (!child) {
+                child = newChildFolder(record->Name);
+                child->MergeFolder(*record, side, true);
+                if ((child->Exists != 0 || child->m_ignored) && m_folders == list)
+                    addFolder(child);
+            } else {
+                child->MergeFolder(*record, side, true);
+            }
+        }
+    }
+    if (m_folders != list)
+        return;
+    markCaseTwins(list, m_folderCase);
+    attachVirtualFolders();
+}
+
+void cFolder::listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAccess source, SideAccess target)
+{
+    for (const qint32 side : {1, 2}) {
+        if ((side == 1 ? source : target) != SideAccess::Read)
+            continue;
+        const cpFoldersPtr records = Plugin(side)->GetFolders(AbsolutePath(side));
+        if (!records) {
+            setIgnored(true);
+            return;
+        }
+        for (const cpFolderPtr &record : *records) {
+            cFolderPtr child = list->value(record->Name);
+            if (!child) {
+                child = newChildFolder(record->Name);
+                if (m_folders == list)
+                    addFolder(child);
+            }
+            // A mapped side is listed through its own connection, not through this one.
+            if (!(child->VirtualFolderState & side))
+                child->MergeFolder(*record, side, true);
+            const qint32 seen = child->Tag.typeId() == QMetaType::Int ? child->Tag.toInt() : 0;
+            child->Tag = side == 1 ? 1 : seen | 2;
+        }
+    }
+    cpFolder gone;
+    gone.Deleted = true;
+    for (const cFolderPtr child : *list) {
+        const qint32 seen = child->Tag.typeId() == QMetaType::Int ? child->Tag.toInt() : 0;
+        for (const qint32 side : {1, 2}) {
+            if (!(seen & side) && (child->Exists & side) && !(child->VirtualFolderState & side))
+                child->MergeFolder(gone, side, false);
+        }
+        child->Tag = QString();
+    }
+    if (m_folders == list)
+        markCaseTwins(list, m_folderCase);
+    pumpEvents();
+}
+
+void cFolder::attachVirtualFolders()
+{
+    if (!Root || !Root->VirtualFolders)
+        return;
+    const QString path = Path();
+    if (!Root->VirtualParentFolders.exists(path))
+        return;
+    const auto mapped = *Root->VirtualFolders; // attaching may change what the root holds
+    for (const cVirtualFolderPtr &virtualFolder : mapped)
+        if (parentPath(virtualFolder->Path) == path)
+            AddVirtualFolder(*virtualFolder, virtualFolder->Direction);
+}
+
+bool cFolder::Recompare()
+{
+    const cFolderPtr keep = weak_from_this().lock();
+    for (const qint32 side : {1, 2}) {
+        if (VirtualFolderState & side)
+            continue;
+        const iPCPtr plugin = Plugin(side);
+        if (!plugin || !plugin->Connected()) {
+            failUnconnected(side);
+            return false;
+        }
+        const cpFolderPtr record = plugin->GetFolder(AbsolutePath(side));
+        if (!record) {
+            setIgnored(true);
+            return false;
+        }
+        MergeFolder(*record, side, true);
+    }
+    return true;
+}
+
+void cFolder::MergeFolder(const cpFolder &folder, qint32 direction, bool updateFriends)
+{
+    const cFolderPtr keep = weak_from_this().lock();
+    const qint32 side = sideOf(direction);
+    if (updateFriends && Interface)
+        Interface->UpdateFriendFolder(Plugin(side), folder);
+    if (Interface && Interface->Ignore->Enabled() && Interface->Ignore->IsIgnoredAbsolutePath(folder.Path))
+        setIgnored(true);
+    if (folder.Deleted) {
+        if (!(Exists & side))
+            return;
+        (side == 1 ? SourceDate : TargetDate) = DateTime();
+        ClearFolders();
+        ClearFiles();
+        Exists &= ~side;
+        if (ParentFolder && m_caseGroup)
+            ParentFolder->folderCaseChanged(this);
+        UpdateState();
+        if (Interface)
+            Interface->UpdateFolder(this);
+    } else {
+        const qint32 oldExists = Exists;
+        Exists |= side;
+        (side == 1 ? SourceDate : TargetDate) = folder.DateModified;
+        (side == 1 ? SourceAttributes : TargetAttributes) = folder.Attributes;
+        if (ParentFolder && m_caseGroup && Exists != oldExists)
+            ParentFolder->folderCaseChanged(this);
+        UpdateState();
+        if (Interface)
+            Interface->AddUpdateFolder(this);
+    }
+}
+
+cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bool updateFriends)
+{
+    if (InProcess || m_ignored)
+        return {};
+    const cFolderPtr keep = weak_from_this().lock();
+    if (!m_files) {
+        if (skipLoad == BoolFalse)
+            GetFiles();
+        else if (skipLoad == BoolTrue)
+            return {};
+        else
+            m_files = std::make_shared<FileList>(KeyCompare::Exact);
+        if (!m_files || m_ignored)
+            return {};
+    }
+    if (file.Name.isEmpty())
+        file.Name = lastComponent(file.Path);
+    cFilePtr child = m_files->value(file.Name);
+    if (!child) {
+        if (file.Deleted)
+            return {};
+        child = std::make_shared<cFile>();
+        child->Build(file.Name, this);
+        child->MergeFile(file, direction, updateFriends);
+        if (!m_files || child->Exists() == 0)
+            return child;
+        addFile(child);
+        fileCaseIndex();
+        if (m_fileCase->hasGroup(child.get()))
+            evaluateCaseGroup(m_fileCase->group(child->Name));
+        return child;
+    }
+    const bool source = direction == 1;
+    if (file.DateModified == (source ? child->SourceDate : child->TargetDate) &&
+        file.Size == (source ? child->SourceSize : child->TargetSize))
+        return {};
+    child->MergeFile(file, direction, updateFriends);
+    return child;
+}
+
+cFolderPtr cFolder::UpdateFolder(cpFolder &folder, qint32 direction, qint32 skipLoad, bool updateFriends,
+                                 bool reload)
+{
+    if (InProcess || m_ignored)
+        return {};
+    const cFolderPtr keep = weak_from_this().lock();
+    if (!m_folders) {
+        if (skipLoad == BoolFalse)
+            GetFolders();
+        else if (skipLoad == BoolTrue)
+            return {};
+        else
+            m_folders = std::make_shared<FolderList>(KeyCompare::Exact);
+        if (!m_folders || m_ignored)
+            return {};
+    }
+    if (folder.Name.isEmpty())
+        folder.Name = lastComponent(folder.Path);
+    cFolderPtr child = m_folders->value(folder.Name);
+    if (!child) {
+        if (folder.Deleted)
+            return {};
+        child = newChildFolder(folder.Name);
+        child->MergeFolder(folder, direction, updateFriends);
+        if (m_folders && (child->Exists != 0 || child->m_ignored)) {
+            addFolder(child);
+            folderCaseIndex();
+            if (m_folderCase->hasGroup(child.get()))
+                evaluateCaseGroup(m_folderCase->group(child->Name));
+        }
+    } else {
+        if (reload)
+            child->ClearChildren();
+        child->MergeFolder(folder, direction, updateFriends);
+    }
+    if (child->Exists & ~Exists) {
+        Exists |= child->Exists;
+        m_iconIndex = -1;
+        if (Interface)
+            Interface->AddUpdateFolder(this);
+    }
+    return child;
+}
+
+// ---- Paths and sides -------------------------------------------------------------------------
+
+QString cFolder::Path() const
+{
+    qsizetype length = -1;
+    for (const cFolder *folder = this; folder; folder = folder->ParentFolder)
+        length += folder->Name.size() + 1;
+    QString path(length, Qt::Uninitialized);
+    QChar *end = path.data() + length;
+    for (const cFolder *folder = this; folder; folder = folder->ParentFolder) {
+        end -= folder->Name.size();
+        std::copy(folder->Name.cbegin(), folder->Name.cend(), end);
+        if (end != path.data())
+            *--end = u'\\';
+    }
+    return path;
+}
+
+QString cFolder::DisplayPath() const
+{
+    if (!ParentFolder) {
+        if (IsRootFolder())
+            return QStringLiteral("Root: ") + Root->DisplayName();
+        return Name;
+    }
+    if (!ParentFolder->ParentFolder)
+        return QStringLiteral("..\\") + Name;
+    return ParentFolder->DisplayPath() + u'\\' + Name;
+}
+
+QString cFolder::AbsolutePath(qint32 direction) const
+{
+    const iPCPtr plugin = Plugin(direction);
+    if (!plugin)
+        return QString();
+    if (!ParentFolder)
+        return IsRootFolder() ? plugin->Location() : QString();
+    const cPluginProperties &properties = plugin->Properties();
+    const qint32 from = properties.HasVirtualFolder ? properties.VirtualFolderPathLength
+                                                    : (Interface ? Interface->RootLength : 6);
+    return plugin->Location() + Path().mid(from - 1);
+}
+
+iPCPtr cFolder::Plugin(qint32 direction) const
+{
+    return direction == 1 ? Source : Target;
+}
+
+cpFolderPtr cFolder::PluginFolder(qint32 direction) const
+{
+    auto record = std::make_shared<cpFolder>();
+    record->Build(AbsolutePath(direction), Name, DateTime(), 0, (Exists & direction) == 0);
+    const bool source = direction == 1;
+    record->DateModified = source ? SourceDate : TargetDate;
+    record->Attributes = source ? SourceAttributes : TargetAttributes;
+    return record;
+}
+
+bool cFolder::IsRootFolder() const
+{
+    return Root && Root->RootFolder.get() == this;
+}
+
+bool cFolder::IsSubFolderOf(const cFolder *folder) const
+{
+    if (!folder || folder->Root != Root || !Root)
+        return false;
+    for (const cFolder *above = ParentFolder; above; above = above->ParentFolder)
+        if (above == folder)
+            return true;
+    return false;
+}
+
+bool cFolder::IsParentFolderOf(const cFolder *folder) const
+{
+    return folder && folder->IsSubFolderOf(this);
+}
+
+// ---- Tagging, copy direction and statistics ----------------------------------------------------
+
+bool cFolder::Tagged(bool recursive) const
+{
+    if (FilesToCopy > 0)
+        return true;
+    if (recursive && m_folders)
+        for (const cFolderPtr &child : *m_folders)
+            if (child->Tagged(true))
+                return true;
+    return false;
+}
+
+void cFolder::setTagged(bool tagged, bool recursive)
+{
+    TagFiles(tagged, recursive ? TagRecursive : TagDefault);
+}
+
+qint32 cFolder::TagFiles(bool tagged, qint32 options, DateTime fileDate)
+{
+    qint32 count = 0;
+    if (const std::shared_ptr<FileList> list = m_files) {
+        for (qsizetype i = 1; i <= list->count(); ++i)
+            if (list->item(i)->TagFile(tagged, options, fileDate))
+                ++count;
+        if (!tagged && (options & TagRecursive) && list->isEmpty() && Interface)
+            Interface->AddUpdateFolder(this);
+    }
+    if ((options & TagRecursive) && m_folders) {
+        const std::shared_ptr<FolderList> list = m_folders;
+        for (qsizetype i = 1; i <= list->count(); ++i)
+            count += list->item(i)->TagFiles(tagged, options, fileDate);
+    }
+    return count;
+}
+
+qint32 cFolder::SetCopyDirection(qint32 options, DateTime fileDate)
+{
+    qint32 count = 0;
+    if (const std::shared_ptr<FileList> list = m_files) {
+        for (qsizetype i = 1; i <= list->count(); ++i)
+            if (list->item(i)->SetCopyDirection(options, fileDate))
+                ++count;
+    }
+    if ((options & TagRecursive) && m_folders) {
+        const std::shared_ptr<FolderList> list = m_folders;
+        for (qsizetype i = 1; i <= list->count(); ++i)
+            count += list->item(i)->SetCopyDirection(options, fileDate);
+    }
+    return count;
+}
+
+void cFolder::GetStateInfo(CFolderState &sourceFolderState, CFolderState &targetFolderState, bool recursive,
+                           bool forceLoad, bool taggedOnly)
+{
+    if (sourceFolderState.CancelLoad)
+        return;
+    if (m_ignored) {
+        sourceFolderState.addIgnoredItem();
+        targetFolderState.addIgnoredItem();
+        return;
+    }
+    if (Interface && Interface->CompareInterface)
+        Interface->CompareInterface->CurrentFolder = this;
+    if (m_folders || forceLoad) {
+        if (!m_folders)
+            GetFolders();
+        if (const std::shared_ptr<FolderList> list = m_folders) {
+            for (qsizetype i = 1; i <= list->count(); ++i) {
+                const cFolderPtr child = list->item(i);
+                if (child->m_ignored)
+                    continue;
+                // A sync neither creates nor deletes a folder whose name differs only in case
+                // from one on the other side.
+                if (!child->m_caseTwin) {
+                    if (child->Exists == 1)
+                        sourceFolderState.addOrphanFolder();
+                    else if (child->Exists == 2)
+                        targetFolderState.addOrphanFolder();
+                }
+                if (recursive)
+                    child->GetStateInfo(sourceFolderState, targetFolderState, true, forceLoad, taggedOnly);
+            }
+        }
+        pumpEvents();
+    }
+    if (m_files || forceLoad) {
+        if (!m_files)
+            GetFiles();
+        if (const std::shared_ptr<FileList> list = m_files)
+            for (qsizetype i = 1; i <= list->count(); ++i)
+                list->item(i)->GetStateInfo(sourceFolderState, targetFolderState, taggedOnly);
+        pumpEvents();
+    }
+}
+
+// ---- Mapped folders --------------------------------------------------------------------------
+
+cFolderPtr cFolder::AddVirtualFolder(cVirtualFolder &virtualFolder, qint32 direction)
+{
+    if (!m_folders)
+        return {};
+    cpFolder record;
+    record.Name = virtualFolder.Name;
+    record.DateModified = DateTime::currentDateTime();
+    cFolderPtr child = m_folders->value(virtualFolder.Name);
+    if (!child) {
+        child = std::make_shared<cFolder>();
+        child->Build(virtualFolder.Name, Interface, Root, direction == 1 ? virtualFolder.Plugin : Source,
+                     direction == 2 ? virtualFolder.Plugin : Target, this);
+        child->VirtualFolderState |= direction;
+        child->MergeFolder(record, direction, false);
+        addFolder(child);
+        folderCaseIndex();
+        if (m_folderCase->hasGroup(child.get()))
+            evaluateCaseGroup(m_folderCase->group(child->Name));
+    } else {
+        child->ClearChildren();
+        (direction == 1 ? child->Source : child->Target) = virtualFolder.Plugin;
+        child->VirtualFolderState |= direction;
+        child->MergeFolder(record, direction, false);
+    }
+    cPluginProperties &properties = virtualFolder.Plugin->Properties();
+    properties.HasVirtualFolder = true;
+    properties.VirtualFolderPathLength = qint32(child->Path().size()) + 1;
+    virtualFolder.Path = child->Path();
+    virtualFolder.Folder = child;
+    return child;
+}
+
+void cFolder::RemoveVirtualFolder(qint32 direction)
+{
+    const cFolderPtr keep = weak_from_this().lock();
+    VirtualFolderState ^= direction;
+    if (Root)
+        (direction == 1 ? Source : Target) = Root->Plugin(direction);
+    const iPCPtr plugin = Plugin(direction);
+    const QString path = AbsolutePath(direction);
+    const cpFolderPtr record = plugin ? plugin->GetFolder(path) : cpFolderPtr();
+    if (!record)
+        throw Error(Error::EngineError, QStringLiteral("Cannot read folder: %1").arg(path));
+    if (!record->Deleted)
+        ClearChildren();
+    MergeFolder(*record, direction, true);
+}
+
+// ---- Edits through the connections -------------------------------------------------------------
+
+bool cFolder::validName(const QString &name) const
+{
+    if (FileSystemEx::IsValidFileName(name))
+        return true;
+    if (Interface)
+        Interface->LogMessage(
+            Interface->Localize(
+                QStringLiteral("Invalid name: '%1'. A name may not be empty, \".\" or \"..\", "
+                               "nor hold \"/\", \"\\\" or control characters."),
+                {name}),
+            LogErrors);
+    return false;
+}
+
+bool cFolder::CreateFolder(const QString &folderName, qint32 direction)
+{
+    if (!validName(folderName))
+        return false;
+    const cFolderPtr keep = weak_from_this().lock();
+    for (const qint32 side : {1, 2}) {
+        if (!(direction & side))
+            continue;
+        const iPCPtr plugin = Plugin(side);
+        if (!plugin)
+            return false;
+        const cpFolderPtr existing = plugin->GetFolder(AbsolutePath(side) + u'\\' + folderName);
+        if (!existing)
+            return false; // the plug-in has logged why it can't read there
+        if (!existing->Deleted)
+            continue;
+        if (const cpFolderPtr created = plugin->CreateFolder(existing->Path))
+            UpdateFolder(*created, side, BoolTrue, true, false);
+    }
+    return true;
+}
+
+bool cFolder::RenameFolder(const cFolderPtr &folder, const QString &newName, qint32 direction)
+{
+    if (!folder || folder->ParentFolder != this || !validName(newName))
+        return false;
+    const cFolderPtr keep = weak_from_this().lock();
+    const qint32 exists = folder->Exists;
+    for (const qint32 side : {1, 2}) {
+        if (!(direction & exists & side))
+            continue;
+        const cpFolderPtr record = folder->PluginFolder(side);
+        if (const cpFolderPtr renamed = folder->Plugin(side)->RenameFolder(*record, newName)) {
+            folder->MergeFolder(*record, side, true);
+            UpdateFolder(*renamed, side, BoolFalse, true, true);
+        }
+    }
+    return true;
+}
+
+bool cFolder::RenameFile(const cFilePtr &file, const QString &newName, qint32 direction)
+{
+    if (!file || file->ParentFolder != this || !validName(newName))
+        return false;
+    const cFolderPtr keep = weak_from_this().lock();
+    const qint32 exists = file->Exists();
+    for (const qint32 side : {1, 2}) {
+        if (!(direction & exists & side))
+            continue;
+        const cpFilePtr record = file->PluginFile(side);
+        const iPCPtr plugin = Plugin(side);
+        if (const cpFilePtr renamed = plugin->RenameFile(*record, newName)) {
+            file->MergeFile(*record, side, true);
+            UpdateFile(*renamed, side, BoolFalse, true);
+        }
+    }
+    return true;
+}
+
+void cFolder::ClearCache(bool recursive, bool virtualLocationOnly)
+{
+    for (const qint32 side : {1, 2}) {
+        const iPCPtr plugin = Plugin(side);
+        if (plugin && plugin->Properties().HasDirectoryCache &&
+            (!virtualLocationOnly || (VirtualFolderState & side)))
+            plugin->ClearFolderCache(AbsolutePath(side), recursive);
+    }
+}
+
+// ---- Case twins ------------------------------------------------------------------------------
+//
+// Names compare exactly, so "Readme.txt" and "README.TXT" are two nodes. Where one of them is on
+// the source and the other on the target, the target may be a case-insensitive file system or
+// server on which creating one replaces the other: the group gets no direction until the user
+// gives one by hand. A group whose every name is on both sides is left alone; so is a group that
+// lives on one side only.
+
+bool cFolder::CaseTwin() const
+{
+    for (const cFolder *folder = this; folder; folder = folder->ParentFolder)
+        if (folder->m_caseTwin)
+            return true;
+    return false;
+}
+
+CaseIndex<cFile> &cFolder::fileCaseIndex()
+{
+    if (!m_fileCase) {
+        m_fileCase = std::make_unique<CaseIndex<cFile>>();
+        if (m_files) {
+            m_fileCase->reserve(m_files->count());
+            for (const cFilePtr &file : *m_files)
+                m_fileCase->insert(file.get());
+        }
+    }
+    return *m_fileCase;
+}
+
+CaseIndex<cFolder> &cFolder::folderCaseIndex()
+{
+    if (!m_folderCase) {
+        m_folderCase = std::make_unique<CaseIndex<cFolder>>();
+        if (m_folders) {
+            m_folderCase->reserve(m_folders->count());
+            for (const cFolderPtr &folder : *m_folders)
+                m_folderCase->insert(folder.get());
+        }
+    }
+    return *m_folderCase;
+}
+
+namespace {
+
+qint32 presenceOf(const cFile *file)
+{
+    return file->Exists();
+}
+
+qint32 presenceOf(const cFolder *folder)
+{
+    return folder->Exists;
+}
+
+} // namespace
+
+template <typename Node> void cFolder::evaluateCaseGroup(const QList<Node *> &group)
+{
+    bool onSource = false;
+    bool onTarget = false;
+    bool oneSided = false;
+    for (const Node *node : group) {
+        const qint32 presence = presenceOf(node);
+        onSource |= (presence & 1) != 0;
+        onTarget |= (presence & 2) != 0;
+        oneSided |= presence == 1 || presence == 2;
+    }
+    const bool grouped = group.size() > 1;
+    const bool twins = grouped && onSource && onTarget && oneSided;
+    QList<Node *> changed;
+    for (Node *node : group) {
+        node->m_caseGroup = grouped;
+        if (bool(node->m_caseTwin) != twins) {
+            node->m_caseTwin = twins;
+            changed.append(node);
+        }
+    }
+    if (changed.isEmpty())
+        return;
+    const bool checking = m_checkingCase;
+    m_checkingCase = true;
+    for (Node *node : changed)
+        caseTwinChanged(node);
+    m_checkingCase = checking;
+    if (twins) {
+        QStringList paths;
+        for (const Node *node : group)
+            paths.append(node->DisplayPath());
+        logCaseTwins(paths);
+    }
+}
+
+void cFolder::caseTwinChanged(cFile *file)
+{
+    const cFilePtr keep = m_files ? m_files->value(file->Name) : cFilePtr();
+    file->UpdateState();
+}
+
+void cFolder::caseTwinChanged(cFolder *folder)
+{
+    const cFolderPtr keep = m_folders ? m_folders->value(folder->Name) : cFolderPtr();
+    folder->refreshCaseTwinScope();
+}
+
+void cFolder::refreshCaseTwinScope()
+{
+    // The files below decide again, now that this folder became or stopped being a twin.
+    if (const std::shared_ptr<FileList> list = m_files)
+        for (qsizetype i = 1; i <= list->count(); ++i)
+            list->item(i)->UpdateState();
+    if (const std::shared_ptr<FolderList> list = m_folders)
+        for (qsizetype i = 1; i <= list->count(); ++i)
+            list->item(i)->refreshCaseTwinScope();
+}
+
+void cFolder::logCaseTwins(const QStringList &paths)
+{
+    if (!Interface)
+        return;
+    Interface->LogMessage(
+        Interface->Localize(QStringLiteral("Names that differ only in case on the source and the target: %1. "
+                                           "Nothing is created, overwritten or deleted for them until a copy "
+                                           "direction is set by hand."),
+                            {paths.join(QStringLiteral(", "))}),
+        LogAlerts, QStringLiteral("f:") + Path());
+}
+
+template <typename Node>
+void cFolder::markCaseTwins(std::shared_ptr<Collection<std::shared_ptr<Node>>> list,
+                            std::unique_ptr<CaseIndex<Node>> &index)
+{
+    // Built for this pass only, unless single merges keep one; they build it again when needed.
+    const bool kept = index != nullptr;
+    if (!kept) {
+        index = std::make_unique<CaseIndex<Node>>();
+        index->reserve(list->count());
+        for (const std::shared_ptr<Node> &node : *list)
+            index->insert(node.get());
+    }
+    for (const QString &name : index->groupNames())
+        evaluateCaseGroup(index->group(name));
+    // Names whose twins are gone.
+    for (qsizetype i = 1; i <= list->count() && index; ++i) {
+        const std::shared_ptr<Node> node = list->item(i);
+        if ((node->m_caseGroup || node->m_caseTwin) && !index->hasGroup(node.get()))
+            evaluateCaseGroup(QList<Node *>{node.get()});
+    }
+    if (!kept)
+        index.reset();
+}
+
+void cFolder::fileCaseChanged(cFile *file)
+{
+    // A listing decides for all its names at its end.
+    if (InProcess || m_checkingCase || !m_files)
+        return;
+    evaluateCaseGroup(fileCaseIndex().group(file->Name));
+}
+
+void cFolder::folderCaseChanged(cFolder *folder)
+{
+    if (InProcess || m_checkingCase || !m_folders)
+        return;
+    evaluateCaseGroup(folderCaseIndex().group(folder->Name));
+}
+
+} // namespace zaltor

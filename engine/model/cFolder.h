@@ -1,0 +1,204 @@
+#pragma once
+
+#include "contract/Collection.h"
+#include "contract/DateTime.h"
+#include "contract/iPC.h"
+#include "engine/model/CaseIndex.h"
+#include "engine/model/cFile.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace zaltor {
+
+class CFolderState;
+class cInterface;
+class cRoot;
+class cVirtualFolder;
+
+// One folder path below a root, holding both sides at once: where the folder exists, each side's
+// date and attributes, the child folders and files, and the counters its State follows from. It
+// lists its folder through the connections of its two sides and merges the records they return
+// into its children by name. Names compare exactly, as they do on Linux.
+//
+// A folder owns its children; each child points back through ParentFolder. A child that leaves
+// its folder (present on neither side, disposed, or dropped with a cleared list) gets no
+// ParentFolder, so a view or selection that still holds it never reaches a folder that is gone.
+class cFolder : public std::enable_shared_from_this<cFolder>
+{
+public:
+    using FileList = Collection<std::shared_ptr<cFile>>;
+    using FolderList = Collection<std::shared_ptr<cFolder>>;
+
+    cFolder();
+    ~cFolder();
+
+    QString Name;
+    // Bit 1: something here or below is to be copied from the source, bit 2 from the target.
+    qint32 State = 0;
+    // The sides on which the folder exists.
+    qint32 Exists = 0;
+    // True while the folder is being listed; single records are not merged meanwhile.
+    bool InProcess = false;
+    DateTime SourceDate;
+    qint32 SourceAttributes = 0;
+    DateTime TargetDate;
+    qint32 TargetAttributes = 0;
+    qint32 FilesFromSource = 0;
+    qint32 FilesFromTarget = 0;
+    qint32 FoldersFromSource = 0;
+    qint32 FoldersFromTarget = 0;
+    qint32 FilesToCopy = 0;
+    cFolder *ParentFolder = nullptr;
+    // A free mark: the folder tree keeps one here, and an update listing of the parent uses it as
+    // its seen mark and leaves it empty.
+    QVariant Tag;
+    // The sides on which this folder is a mapped folder.
+    qint32 VirtualFolderState = 0;
+    cInterface *Interface = nullptr;
+    iPCPtr Source;
+    iPCPtr Target;
+    cRoot *Root = nullptr;
+    // The folder tree's own node and whether it loaded the subfolders.
+    QVariant TreeNode;
+    bool TreeSubFoldersLoaded = false;
+
+    // Takes the tree below apart and leaves the folder on neither side, without lists.
+    void Dispose();
+    void Build(const QString &name, cInterface *front, cRoot *root, const iPCPtr &source,
+               const iPCPtr &target, cFolder *parentFolder);
+
+    // The child of that name, listing the files first when they are not loaded.
+    std::shared_ptr<cFile> File(const QString &name);
+    // A copy of the file list, listed first when not loaded: safe to walk while the tree changes.
+    FileList Files();
+    // -1 while the files are not loaded; never lists.
+    qint32 CountFiles() const;
+    std::shared_ptr<cFolder> Folder(const QString &name);
+    FolderList Folders();
+    qint32 CountFolders() const;
+
+    qint32 IconIndex();
+    qint32 SubIconIndex();
+
+    // Lists the files of both sides (QCompareOptions: CompareRecompare reloads, CompareUpdate reads
+    // again into the existing nodes).
+    void GetFiles(qint32 compareOptions = 0);
+    void GetFolders(qint32 compareOptions = 0, bool recompare = false);
+    // Reads the folder's own record again on both sides; false when a side could not be read.
+    bool Recompare();
+    // Merge one record of a child after an operation; the child made or changed, or none. skipLoad
+    // (QBool) decides what happens when the list is not loaded: list it, stop, or start it empty.
+    std::shared_ptr<cFile> UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bool updateFriends);
+    std::shared_ptr<cFolder> UpdateFolder(cpFolder &folder, qint32 direction, qint32 skipLoad,
+                                          bool updateFriends, bool reload = false);
+    // Applies one side's record of this folder.
+    void MergeFolder(const cpFolder &folder, qint32 direction, bool updateFriends = true);
+
+    bool Ignored() const { return m_ignored; }
+    void setIgnored(bool ignored);
+    void UpdateState();
+    void ClearChildren();
+
+    QString DisplayPath() const;
+    QString AbsolutePath(qint32 direction) const;
+    // The relative path: the root key, then "\" and the name of each level.
+    QString Path() const;
+    // Whether loaded files are tagged; with recursive also in loaded subfolders.
+    bool Tagged(bool recursive = false) const;
+    void setTagged(bool tagged, bool recursive = false);
+    // Tagging and copy-direction requests over the loaded files (and with TagRecursive the loaded
+    // subfolders); the number of files changed.
+    qint32 TagFiles(bool tagged, qint32 options, DateTime fileDate = DateTime());
+    qint32 SetCopyDirection(qint32 options, DateTime fileDate = DateTime());
+    // Proper ancestry within one root; false for the folder itself.
+    bool IsSubFolderOf(const cFolder *folder) const;
+    bool IsParentFolderOf(const cFolder *folder) const;
+    iPCPtr Plugin(qint32 direction) const;
+    // Adds this folder's subtree to the two statistics.
+    void GetStateInfo(CFolderState &sourceFolderState, CFolderState &targetFolderState, bool recursive,
+                      bool forceLoad, bool taggedOnly);
+    // Grafts a mapped folder as the child of its name; none when the subfolders are not loaded.
+    std::shared_ptr<cFolder> AddVirtualFolder(cVirtualFolder &virtualFolder, qint32 direction);
+    // Called on the mapped node: puts the root's own connection back on that side.
+    void RemoveVirtualFolder(qint32 direction);
+    // New folder and renames through the connections of the sides in direction. A name that is not a
+    // valid file name is refused with a logged message before any connection is called.
+    bool CreateFolder(const QString &folderName, qint32 direction);
+    bool RenameFolder(const std::shared_ptr<cFolder> &folder, const QString &newName, qint32 direction);
+    bool RenameFile(const std::shared_ptr<cFile> &file, const QString &newName, qint32 direction);
+    // A new record of one side; Deleted where the folder does not exist.
+    cpFolderPtr PluginFolder(qint32 direction) const;
+    bool IsRootFolder() const;
+    void ClearCache(bool recursive, bool virtualLocationOnly);
+
+    // The folder's name and a name on the other side of its parent (or of a folder above) differ
+    // only in case: nothing below it gets a direction from the compare, and a sync must neither
+    // create nor delete it.
+    bool CaseTwin() const;
+
+    // For child nodes only: a child's direction, tag, state or presence changed.
+    void FileStateChanged(cFile *file, qint32 oldDirection, qint32 newDirection, bool oldTagged,
+                          bool newTagged);
+    void FolderStateChanged(cFolder *folder, qint32 oldState, qint32 newState);
+
+private:
+    friend class cFile;
+
+    void ClearFiles();
+    void ClearFolders();
+
+    enum class SideAccess { Skip, Read, Fail };
+    // Skip a side on which the folder does not exist; a side on which it exists but whose
+    // connection is not connected fails like a listing that returned none.
+    SideAccess sideAccess(qint32 side) const;
+    bool sidesReadable();
+    void failUnconnected(qint32 side);
+    void listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, SideAccess target);
+    void listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target);
+    void listFoldersFresh(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target);
+    void listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAccess source, SideAccess target);
+    void attachVirtualFolders();
+    std::shared_ptr<cFolder> newChildFolder(const QString &name);
+    bool validName(const QString &name) const;
+
+    void addFile(const std::shared_ptr<cFile> &file);
+    void addFolder(const std::shared_ptr<cFolder> &folder);
+    // A child present on neither side leaves the list.
+    void dropFile(cFile *file);
+    void dropFolder(cFolder *folder);
+    void detachFiles(const FileList &list);
+    void detachFolders(const FolderList &list);
+
+    // Case twins: names equal ignoring case on the two sides of this folder.
+    CaseIndex<cFile> &fileCaseIndex();
+    CaseIndex<cFolder> &folderCaseIndex();
+    // After a listing: decides for every name of the list.
+    template <typename Node>
+    void markCaseTwins(std::shared_ptr<Collection<std::shared_ptr<Node>>> list,
+                       std::unique_ptr<CaseIndex<Node>> &index);
+    void fileCaseChanged(cFile *file);
+    void folderCaseChanged(cFolder *folder);
+    template <typename Node> void evaluateCaseGroup(const QList<Node *> &group);
+    void caseTwinChanged(cFile *file);
+    void caseTwinChanged(cFolder *folder);
+    void refreshCaseTwinScope();
+    void logCaseTwins(const QStringList &paths);
+
+    std::shared_ptr<FileList> m_files;     // none while not loaded
+    std::shared_ptr<FolderList> m_folders; // none while not loaded
+    std::unique_ptr<CaseIndex<cFile>> m_fileCase;
+    std::unique_ptr<CaseIndex<cFolder>> m_folderCase;
+    bool m_ignored = false;
+    bool m_caseTwin = false;
+    bool m_caseGroup = false;
+    bool m_checkingCase = false;
+    qint32 m_iconIndex = -1;
+    qint32 m_subIconIndex = -1;
+};
+
+using cFolderPtr = std::shared_ptr<cFolder>;
+
+} // namespace zaltor
