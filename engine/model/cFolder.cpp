@@ -735,8 +735,11 @@ cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bo
             evaluateCaseGroup(m_fileCase->group(child->Name));
         return child;
     }
+    // A record of what the node already holds changes nothing; a deletion always does, whatever
+    // date and size it still carries.
     const bool source = direction == 1;
-    if (file.DateModified == (source ? child->SourceDate : child->TargetDate) &&
+    if (!file.Deleted && (child->Exists() & (source ? 1 : 2)) &&
+        file.DateModified == (source ? child->SourceDate : child->TargetDate) &&
         file.Size == (source ? child->SourceSize : child->TargetSize))
         return {};
     child->MergeFile(file, direction, updateFriends);
@@ -992,6 +995,8 @@ cFolderPtr cFolder::AddVirtualFolder(cVirtualFolder &virtualFolder, qint32 direc
     properties.VirtualFolderPathLength = qint32(child->Path().size()) + 1;
     virtualFolder.Path = child->Path();
     virtualFolder.Folder = child;
+    if (!virtualFolder.Plugin->Connected())
+        child->failUnconnected(direction);
     return child;
 }
 
@@ -1013,23 +1018,22 @@ void cFolder::RemoveVirtualFolder(qint32 direction)
 
 // ---- Edits through the connections -------------------------------------------------------------
 
-bool cFolder::validName(const QString &name) const
+bool cFolder::acceptsName(cInterface *front, const QString &name)
 {
     if (FileSystemEx::IsValidFileName(name))
         return true;
-    if (Interface)
-        Interface->LogMessage(
-            Interface->Localize(
-                QStringLiteral("Invalid name: '%1'. A name may not be empty, \".\" or \"..\", "
-                               "nor hold \"/\", \"\\\" or control characters."),
-                {name}),
+    if (front)
+        front->LogMessage(
+            front->Localize(QStringLiteral("Invalid name: '%1'. A name may not be empty, \".\" or \"..\", "
+                                           "nor hold \"/\", \"\\\" or control characters."),
+                            {name}),
             LogErrors);
     return false;
 }
 
 bool cFolder::CreateFolder(const QString &folderName, qint32 direction)
 {
-    if (!validName(folderName))
+    if (!acceptsName(Interface, folderName))
         return false;
     const cFolderPtr keep = weak_from_this().lock();
     for (const qint32 side : {1, 2}) {
@@ -1051,7 +1055,7 @@ bool cFolder::CreateFolder(const QString &folderName, qint32 direction)
 
 bool cFolder::RenameFolder(const cFolderPtr &folder, const QString &newName, qint32 direction)
 {
-    if (!folder || folder->ParentFolder != this || !validName(newName))
+    if (!folder || folder->ParentFolder != this || !acceptsName(Interface, newName))
         return false;
     const cFolderPtr keep = weak_from_this().lock();
     const qint32 exists = folder->Exists;
@@ -1069,7 +1073,7 @@ bool cFolder::RenameFolder(const cFolderPtr &folder, const QString &newName, qin
 
 bool cFolder::RenameFile(const cFilePtr &file, const QString &newName, qint32 direction)
 {
-    if (!file || file->ParentFolder != this || !validName(newName))
+    if (!file || file->ParentFolder != this || !acceptsName(Interface, newName))
         return false;
     const cFolderPtr keep = weak_from_this().lock();
     const qint32 exists = file->Exists();

@@ -120,7 +120,9 @@ public:
     // Adds this folder's subtree to the two statistics.
     void GetStateInfo(CFolderState &sourceFolderState, CFolderState &targetFolderState, bool recursive,
                       bool forceLoad, bool taggedOnly);
-    // Grafts a mapped folder as the child of its name; none when the subfolders are not loaded.
+    // Grafts a mapped folder as the child of its name; none when the subfolders are not loaded. A
+    // mapped connection that is not connected leaves the child out (ignored), as a failed listing
+    // does, so nothing on the other side looks like an orphan.
     std::shared_ptr<cFolder> AddVirtualFolder(cVirtualFolder &virtualFolder, qint32 direction);
     // Called on the mapped node: puts the root's own connection back on that side.
     void RemoveVirtualFolder(qint32 direction);
@@ -138,6 +140,9 @@ public:
     // only in case: nothing below it gets a direction from the compare, and a sync must neither
     // create nor delete it.
     bool CaseTwin() const;
+
+    // Whether a name typed by the user is a valid file name; a refused one is logged.
+    static bool acceptsName(cInterface *front, const QString &name);
 
     // For child nodes only: a child's direction, tag, state or presence changed.
     void FileStateChanged(cFile *file, qint32 oldDirection, qint32 newDirection, bool oldTagged,
@@ -162,7 +167,6 @@ private:
     void listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAccess source, SideAccess target);
     void attachVirtualFolders();
     std::shared_ptr<cFolder> newChildFolder(const QString &name);
-    bool validName(const QString &name) const;
 
     void addFile(const std::shared_ptr<cFile> &file);
     void addFolder(const std::shared_ptr<cFolder> &folder);

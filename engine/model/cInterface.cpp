@@ -5,6 +5,7 @@
 #include "engine/model/cCache.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cVirtualFolder.h"
 #include "engine/model/frmEngineAbout.h"
 #include "engine/model/iUIBase.h"
 #include "engine/operations/cCompareInterface.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zaltor {
 
 cInterface::cInterface()
@@ -29,7 +32,7 @@ cInterface::cInterface()
     , FileClass(std::make_shared<cFileClass>())
 {
     PluginInterface->Core = this;
-    Ignore->Initialize(this);
+    Ignore->Init(this);
     CompareInterface->Interface = this;
     UserFolder = UserFolder::path();
 }
@@ -203,14 +206,156 @@ void cInterface::UpdateFile(cFile *file)
         UIBase->UpdateFile(file);
 }
 
-void cInterface::UpdateFriendFile(const iPCPtr &, const cpFile &)
+// ---- Lookups, paths and friends ---------------------------------------------------------------
+
+namespace {
+
+// A path without its last element, in the engine's form or a plug-in's own.
+QString parentOf(const QString &path)
 {
-    // Friend trees are not replayed yet: every tree follows its own listings.
+    const qsizetype at = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return at < 0 ? QString() : path.left(at);
 }
 
-void cInterface::UpdateFriendFolder(const iPCPtr &, const cpFolder &)
+qint32 sideOf(qint32 direction)
 {
-    // Friend trees are not replayed yet: every tree follows its own listings.
+    return direction == 1 ? 1 : 2;
+}
+
+} // namespace
+
+std::shared_ptr<cFolder> cInterface::rootFolderOf(const QString &key) const
+{
+    // Element paths compare exactly, root keys included.
+    const std::shared_ptr<cRoot> root = Roots.value(key);
+    if (!root || root->ID == 0 || root->Key() != key)
+        return {};
+    return root->RootFolder;
+}
+
+std::shared_ptr<cFolder> cInterface::loadedFolder(const QStringList &segments, qsizetype count) const
+{
+    if (segments.isEmpty() || count < 1)
+        return {};
+    std::shared_ptr<cFolder> folder = rootFolderOf(segments.constFirst());
+    for (qsizetype i = 1; i < count && folder; ++i) {
+        if (folder->CountFolders() == -1)
+            return {};
+        folder = folder->Folder(segments[i]);
+    }
+    return folder;
+}
+
+std::shared_ptr<cFile> cInterface::GetFile(const QString &path)
+{
+    const QStringList segments = path.split(u'\\');
+    if (path.isEmpty() || segments.size() < 2)
+        return {};
+    try {
+        const std::shared_ptr<cFolder> folder = loadedFolder(segments, segments.size() - 1);
+        if (!folder || folder->CountFiles() == -1)
+            return {};
+        return folder->File(segments.constLast());
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+std::shared_ptr<cFolder> cInterface::GetFolder(const QString &path)
+{
+    const QStringList segments = path.split(u'\\');
+    try {
+        std::shared_ptr<cFolder> folder = rootFolderOf(segments.constFirst());
+        for (qsizetype i = 1; i < segments.size() && folder; ++i)
+            folder = folder->Folder(segments[i]);
+        return folder;
+    } catch (const std::exception &) {
+        // A listing that fails on the way leaves nothing to step from.
+        return {};
+    }
+}
+
+QString cInterface::GetRelativePath(const iPCPtr &plugin, const QString &absolutePath) const
+{
+    if (!plugin)
+        return QString();
+    const std::optional<QString> below = pathBelow(plugin->Location(), absolutePath);
+    if (!below)
+        return QString();
+    const cPluginProperties &properties = plugin->Properties();
+    if (properties.HasVirtualFolder)
+        return properties.VirtualFolder ? properties.VirtualFolder->Path + *below : QString();
+    return u'r' + properties.ID.mid(1, 4) + *below;
+}
+
+QString cInterface::GetAbsolutePath(const iPCPtr &plugin, const QString &relativePath) const
+{
+    return plugin->Location() + relativePath.mid(RootLength - 1);
+}
+
+std::shared_ptr<cFolder> cInterface::friendFolder(const iPCPtr &plugin, const QString &relativePath) const
+{
+    const QStringList segments = relativePath.split(u'\\');
+    const std::shared_ptr<cFolder> folder = loadedFolder(segments, segments.size());
+    // The node at that path may show another location on that side (a mapped folder, or a folder
+    // below one): only a node listed through the friend itself takes its change.
+    if (folder && folder->Plugin(sideOf(plugin->Properties().Direction)) != plugin)
+        return {};
+    return folder;
+}
+
+void cInterface::UpdateFriendFile(const iPCPtr &plugin, const cpFile &file)
+{
+    if (!plugin)
+        return;
+    const Collection<std::weak_ptr<iPC>> &friends = plugin->Properties().FriendPlugins;
+    if (friends.isEmpty())
+        return;
+    const QString parentLocation = parentOf(file.Path);
+    // By position: a replay may change the friends, never the walk's safety.
+    for (qsizetype i = 1; i <= friends.count(); ++i) {
+        const iPCPtr other = friends.item(i).lock();
+        if (!other)
+            continue;
+        const QString relativePath = GetRelativePath(other, parentLocation);
+        if (relativePath.isEmpty())
+            continue;
+        // Only loaded trees: a level not listed yet reads the location itself when it is listed.
+        if (const std::shared_ptr<cFolder> folder = friendFolder(other, relativePath)) {
+            cpFile record = file;
+            folder->UpdateFile(record, other->Properties().Direction, BoolTrue, false);
+        }
+    }
+}
+
+void cInterface::UpdateFriendFolder(const iPCPtr &plugin, const cpFolder &folder)
+{
+    if (!plugin)
+        return;
+    const Collection<std::weak_ptr<iPC>> &friends = plugin->Properties().FriendPlugins;
+    if (friends.isEmpty())
+        return;
+    for (qsizetype i = 1; i <= friends.count(); ++i) {
+        const iPCPtr other = friends.item(i).lock();
+        if (!other)
+            continue;
+        const QString relativePath = GetRelativePath(other, folder.Path);
+        if (relativePath.isEmpty())
+            continue;
+        const qint32 direction = other->Properties().Direction;
+        const QStringList segments = relativePath.split(u'\\');
+        if (const std::shared_ptr<cFolder> node = loadedFolder(segments, segments.size())) {
+            if (node->Plugin(sideOf(direction)) == other)
+                node->MergeFolder(folder, direction, false);
+            continue;
+        }
+        if (segments.size() < 2)
+            continue;
+        if (const std::shared_ptr<cFolder> parent = friendFolder(other, parentOf(relativePath))) {
+            cpFolder record = folder;
+            parent->UpdateFolder(record, direction, BoolTrue, false, false);
+        }
+    }
 }
 
 // ---- Plug-ins and connections ------------------------------------------------------------
@@ -331,16 +476,6 @@ std::shared_ptr<cRoot> cInterface::RootOfPlugin(const iPC &plugin) const
 
 namespace {
 
-// An FTP location's scheme and host ignore case; everything else of a location is exact.
-QString locationForm(const QString &location)
-{
-    if (!location.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
-        return location;
-    const qsizetype pathStart = location.indexOf(u'/', 6);
-    const qsizetype hostEnd = pathStart < 0 ? location.size() : pathStart;
-    return location.left(hostEnd).toLower() + location.mid(hostEnd);
-}
-
 bool isSeparator(QChar c)
 {
     return c == u'/' || c == u'\\';
@@ -348,13 +483,44 @@ bool isSeparator(QChar c)
 
 } // namespace
 
+QString cInterface::locationForm(const QString &location)
+{
+    // An FTP location's scheme and host ignore case; everything else of a location is exact.
+    if (!location.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
+        return location;
+    const qsizetype pathStart = location.indexOf(u'/', 6);
+    const qsizetype hostEnd = pathStart < 0 ? location.size() : pathStart;
+    return location.left(hostEnd).toLower() + location.mid(hostEnd);
+}
+
 bool cInterface::LocationContains(const QString &location, const QString &path)
 {
     const QString outer = locationForm(location);
     const QString inner = locationForm(path);
-    if (outer.isEmpty() || !inner.startsWith(outer))
+    if (outer.isEmpty() || inner.size() < outer.size())
         return false;
+    // "\" (the engine's joins) and "/" (a location in the system's form) separate alike.
+    for (qsizetype i = 0; i < outer.size(); ++i)
+        if (outer[i] != inner[i] && !(isSeparator(outer[i]) && isSeparator(inner[i])))
+            return false;
     return inner.size() == outer.size() || isSeparator(outer.back()) || isSeparator(inner[outer.size()]);
+}
+
+std::optional<QString> cInterface::pathBelow(const QString &location, const QString &path)
+{
+    if (!LocationContains(location, path))
+        return std::nullopt;
+    // A location given in the plug-in's own form ("/data/docs" inside "/data") leaves its own
+    // separators in what follows; relative paths join every level with "\".
+    QString below = path.mid(location.size());
+    below.replace(u'/', u'\\');
+    qsizetype names = 0;
+    while (names < below.size() && below[names] == u'\\')
+        ++names;
+    if (names == below.size())
+        return QString();
+    below.replace(0, names, QStringLiteral("\\"));
+    return below;
 }
 
 void cInterface::AddFriendPlugins(const iPCPtr &plugin)

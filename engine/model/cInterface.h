@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace zaltor {
 
@@ -101,7 +102,30 @@ public:
     void UpdateFolder(cFolder *folder);
     void UpdateFile(cFile *file);
 
-    // A change made through a connection, for the trees of its friend connections.
+    // Lookups by relative path ("r1000\docs\a.txt"); names and root keys compare exactly. Both answer
+    // none for anything missing. GetFile walks only loaded lists; GetFolder lists the folders on the
+    // way that are not loaded yet.
+    std::shared_ptr<cFile> GetFile(const QString &path);
+    std::shared_ptr<cFolder> GetFolder(const QString &path);
+    // The member under a key or a 1-based position, none when there is none.
+    template <typename T> static T GetCollectionItem(const Collection<T> &collection, const QString &key)
+    {
+        return collection.value(key);
+    }
+    template <typename T> static T GetCollectionItem(const Collection<T> &collection, qsizetype position)
+    {
+        return position >= 1 && position <= collection.count() ? collection.item(position) : T();
+    }
+
+    // The relative path under which a location shows through a connection: its root's key (or its
+    // mapped folder's relative path) and the names below the connection's location. Empty for a
+    // location not at or below the connection's location.
+    QString GetRelativePath(const iPCPtr &plugin, const QString &absolutePath) const;
+    // The connection's location and the names of a relative path below its root key.
+    QString GetAbsolutePath(const iPCPtr &plugin, const QString &relativePath) const;
+
+    // A change made through a connection, replayed into the loaded trees of its friend connections
+    // where they show the same place through that friend.
     void UpdateFriendFile(const iPCPtr &plugin, const cpFile &file);
     void UpdateFriendFolder(const iPCPtr &plugin, const cpFolder &folder);
 
@@ -117,8 +141,13 @@ public:
     // The registered root a connection belongs to, from the four digits after its role letter.
     std::shared_ptr<cRoot> RootOfPlugin(const iPC &plugin) const;
     // Whether path lies at or below location, ending at an element boundary. Names compare
-    // exactly; only an FTP location's scheme and host ignore case.
+    // exactly; only an FTP location's scheme and host ignore case; "\" and "/" separate alike.
     static bool LocationContains(const QString &location, const QString &path);
+    // The names of path below location in the engine's form, "\" before each name ("" for the
+    // location itself); none when path doesn't lie at or below location.
+    static std::optional<QString> pathBelow(const QString &location, const QString &path);
+    // A location as locations are compared: an FTP location's scheme and host in lower case.
+    static QString locationForm(const QString &location);
 
     // Time stamps and display texts.
     qint32 CompareTimeStamps(DateTime date1, DateTime date2) const;
@@ -141,6 +170,11 @@ private:
     void AddFriendPlugins(const iPCPtr &plugin);
     void RemoveFriendPlugin(const QString &id);
     void onBeforeConnectRoots();
+    // The folder at a relative path through loaded lists only; none where a list is not loaded.
+    std::shared_ptr<cFolder> loadedFolder(const QStringList &segments, qsizetype count) const;
+    std::shared_ptr<cFolder> rootFolderOf(const QString &key) const;
+    // The loaded folder a friend connection shows at a relative path, none when it shows another.
+    std::shared_ptr<cFolder> friendFolder(const iPCPtr &plugin, const QString &relativePath) const;
 
     bool m_disposed = false;
     ClassFactory m_factory;

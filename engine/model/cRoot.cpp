@@ -1,7 +1,9 @@
 #include "engine/model/cRoot.h"
 
+#include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
+#include "engine/model/cRootSynchronizer.h"
 #include "engine/model/iUIBase.h"
 #include "engine/storage/IniFile.h"
 
@@ -44,6 +46,14 @@ void cRoot::Dispose()
         RootFolder->Dispose();
     RootFolder.reset();
     VirtualFolders.reset();
+    // The synchronisers' destinations and backup locations close with the root: nothing else
+    // would, and their descriptors point at it.
+    if (ID != 0 && Interface)
+        for (const char16_t role : {u'b', u'a', u'd', u'c'})
+            if (const iPCPtr plugin = Interface->Plugin(QChar(role) + QString::number(ID)))
+                Interface->DisconnectPlugin(plugin);
+    SourceSynchonizer.reset();
+    TargetSynchronizer.reset();
 }
 
 QString cRoot::Key() const
@@ -129,6 +139,10 @@ bool cRoot::Update(const QString &location, qint32 direction)
 void cRoot::UpdateRootFolder()
 {
     m_displayName.clear();
+    // The new tree grafts the mapped folders again as it lists their parents.
+    if (VirtualFolders)
+        for (const cVirtualFolderPtr &virtualFolder : *VirtualFolders)
+            virtualFolder->Folder.reset();
     if (RootFolder) {
         RootFolder->Exists = 0;
         RootFolder->Dispose();
@@ -177,10 +191,15 @@ bool cRoot::Connect()
     Interface->ConnectPlugin(SourcePlugin, BoolNotSet);
     Interface->ConnectPlugin(TargetPlugin, BoolNotSet);
     const bool connected = Connected();
-    if (connected)
+    if (connected) {
+        // Disconnect closed them too; one that doesn't connect is left out when it is grafted.
+        if (VirtualFolders)
+            for (const cVirtualFolderPtr &virtualFolder : *VirtualFolders)
+                Interface->ConnectPlugin(virtualFolder->Plugin, BoolNotSet);
         UpdateRootFolder();
-    else
+    } else {
         Disconnect();
+    }
     if (m_rootType == RootDisplay)
         reportToViews();
     return connected;
@@ -206,7 +225,36 @@ void cRoot::Remove()
     Interface->RemoveRoot(this);
 }
 
-bool cRoot::SaveSettings(IniFile *ini)
+bool cRoot::CreateSyncRoots(const SyncTaskSettings *task, const IniFile *ini)
+{
+    auto sourceState = std::make_shared<CFolderState>();
+    auto targetState = std::make_shared<CFolderState>();
+    if (!task) {
+        if (!RootFolder)
+            throw Error(Error::EngineError, QStringLiteral("CreateSyncRoots: Root has no tree"));
+        const cFolderPtr keep = RootFolder;
+        keep->GetStateInfo(*sourceState, *targetState, true, false, true);
+    } else if (!(task->Behaviour & SyncTaskSettings::TaskVirtual)) {
+        for (const cFolderPtr &folder : task->Folders)
+            if (folder && folder->Root == this)
+                folder->GetStateInfo(*sourceState, *targetState, true, false, true);
+        for (const cFilePtr &file : task->Files)
+            if (file && file->Root() == this)
+                file->GetStateInfo(*sourceState, *targetState, true);
+    }
+    if (ini)
+        SyncDisabled =
+            ini->ItemValue(QStringLiteral("Roots\\") + Key() + QStringLiteral("\\SyncDisabled")) != 0;
+    auto sourceSynchronizer = std::make_shared<cRootSynchronizer>();
+    sourceSynchronizer->Initialize(this, 1, sourceState, ini, task);
+    auto targetSynchronizer = std::make_shared<cRootSynchronizer>();
+    targetSynchronizer->Initialize(this, 2, targetState, ini, task);
+    SourceSynchonizer = sourceSynchronizer;
+    TargetSynchronizer = targetSynchronizer;
+    return true;
+}
+
+bool cRoot::SaveSettings(IniFile *ini, SyncTaskSettings *task)
 {
     if (ini) {
         const QString folder = QStringLiteral("Roots\\") + Key() + u'\\';
@@ -217,6 +265,84 @@ bool cRoot::SaveSettings(IniFile *ini)
         ini->setItem(folder + QStringLiteral("SyncDisabled"),
                      SyncDisabled ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    if (SourceSynchonizer)
+        SourceSynchonizer->SaveSettings(ini, task);
+    if (TargetSynchronizer)
+        TargetSynchronizer->SaveSettings(ini, task);
+    return true;
+}
+
+// ---- Mapped folders --------------------------------------------------------------------------
+
+cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const QString &name,
+                                   const iPCPtr &plugin, qint32 direction)
+{
+    cFolderPtr grafted;
+    try {
+        if (name.isEmpty() || !plugin || !VirtualFolders || !Interface)
+            return {};
+        // A name the tree can't hold is refused before any connection is called.
+        if (!cFolder::acceptsName(Interface, name))
+            return {};
+        if (!Interface->ConnectPlugin(plugin, BoolNotSet))
+            return {};
+        const qint32 side = direction == 1 ? 1 : 2;
+        auto virtualFolder = std::make_shared<cVirtualFolder>();
+        if (!parentFolder)
+            parentFolder = Interface->GetFolder(path);
+        virtualFolder->Plugin = plugin;
+        virtualFolder->Name = name;
+        virtualFolder->Direction = side;
+        if (parentFolder)
+            path = parentFolder->Path();
+        // Also for a parent not in the tree yet (a project's roots are not connected while their
+        // mapped folders are restored): its listing grafts the mapped folder.
+        if (!VirtualParentFolders.exists(path))
+            VirtualParentFolders.add(path, QString());
+        const QString childPath = path + u'\\' + name;
+        if (VirtualFolders->contains((side == 1 ? QStringLiteral("s:") : QStringLiteral("t:")) + childPath)) {
+            Interface->LogMessage(
+                Interface->Localize(
+                    QStringLiteral("The specified virtual folder already exists. Please detach it "
+                                   "before adding a new one. (%1)"),
+                    {childPath}),
+                LogErrors, QStringLiteral("f:") + childPath);
+            return {};
+        }
+        if (parentFolder)
+            grafted = parentFolder->AddVirtualFolder(*virtualFolder, side);
+        virtualFolder->Path = childPath;
+        VirtualFolders->add(virtualFolder->Key(), virtualFolder);
+        cPluginProperties &properties = plugin->Properties();
+        properties.VirtualFolder = virtualFolder.get();
+        properties.HasVirtualFolder = true;
+        properties.Direction = side;
+        ++NextVirtualPluginID;
+        return grafted;
+    } catch (const std::exception &) {
+        // Nothing of a mapped folder that failed halfway reaches the caller.
+        return grafted;
+    }
+}
+
+bool cRoot::RemoveVirtualFolder(const cFolderPtr &folder, qint32 direction, const QString &virtualFolderKey)
+{
+    if (!VirtualFolders)
+        throw Error(Error::EngineError, QStringLiteral("RemoveVirtualFolder: Root is disposed"));
+    if (!folder) {
+        VirtualFolders->remove(virtualFolderKey);
+        return true;
+    }
+    const qint32 side = direction == 1 ? 1 : 2;
+    if (folder->Plugin(side) == Plugin(side))
+        throw Error(Error::EngineError,
+                    QStringLiteral("RemoveVirtualFolder: '%1' is not a mapped folder on that side")
+                        .arg(folder->Path()));
+    const QString key = (side == 1 ? QStringLiteral("s:") : QStringLiteral("t:")) + folder->Path();
+    const cVirtualFolderPtr virtualFolder = VirtualFolders->item(key);
+    Interface->DisconnectPlugin(virtualFolder->Plugin);
+    folder->RemoveVirtualFolder(side);
+    VirtualFolders->remove(virtualFolder->Key());
     return true;
 }
 
@@ -225,15 +351,17 @@ QStringList cRoot::GetRelativePaths(const QString &absolutePath, qint32 directio
     QStringList paths;
     const iPCPtr plugin = Plugin(direction);
     // Locations contain a path only at an element boundary, with names compared exactly.
-    if (plugin && cInterface::LocationContains(plugin->Location(), absolutePath))
-        paths.append(Key() + absolutePath.mid(plugin->Location().size()));
+    if (plugin)
+        if (const std::optional<QString> below = cInterface::pathBelow(plugin->Location(), absolutePath))
+            paths.append(Key() + *below);
     if (VirtualFolders) {
+        const qint32 side = direction == 1 ? 1 : 2;
         for (const cVirtualFolderPtr &virtualFolder : *VirtualFolders) {
-            if (virtualFolder->Direction != direction || !virtualFolder->Plugin || !virtualFolder->Folder)
+            if (virtualFolder->Direction != side || !virtualFolder->Plugin)
                 continue;
-            const QString location = virtualFolder->Plugin->Location();
-            if (cInterface::LocationContains(location, absolutePath))
-                paths.append(virtualFolder->Folder->Path() + absolutePath.mid(location.size()));
+            if (const std::optional<QString> below =
+                    cInterface::pathBelow(virtualFolder->Plugin->Location(), absolutePath))
+                paths.append(virtualFolder->Path + *below);
         }
     }
     return paths;

@@ -15,8 +15,10 @@
 namespace zaltor {
 
 class IniFile;
+class SyncTaskSettings;
 class cFolder;
 class cInterface;
+class cRootSynchronizer;
 
 // A root: one source and one target location compared as one tree. It owns the connections of
 // its two sides, the top node of the tree and its mapped folders. Its key, "r" and the four-digit
@@ -30,6 +32,9 @@ public:
 
     iPCPtr SourcePlugin;
     iPCPtr TargetPlugin;
+    // The synchronisers of the two sides; none until CreateSyncRoots.
+    std::shared_ptr<cRootSynchronizer> SourceSynchonizer;
+    std::shared_ptr<cRootSynchronizer> TargetSynchronizer;
     // The root number, 1000 to 9999.
     qint32 ID = 0;
     cInterface *Interface = nullptr;
@@ -57,12 +62,29 @@ public:
     qint32 RootType() const { return m_rootType; }
     void setRootType(qint32 rootType);
     bool Connected() const;
+    // Connects both sides and then the mapped folders; a mapped folder that can't connect is left
+    // out of the tree (ignored) when it is grafted.
     bool Connect();
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();
-    // Writes the root's locations and switch into the project store.
-    bool SaveSettings(IniFile *ini);
+    // Counts the loaded tree (or the task's selection in this root) into the statistics of both
+    // sides and makes both synchronisers, taking their settings from the store, else the task.
+    bool CreateSyncRoots(const SyncTaskSettings *task, const IniFile *ini);
+    // Writes the root's locations and switch into the project store, and the synchronisers'
+    // settings into the store, else into the task.
+    bool SaveSettings(IniFile *ini, SyncTaskSettings *task = nullptr);
+    // Maps the location of plugin into the tree as the child name of the folder at path (or of
+    // parentFolder) on one side. Never raises: none when the name is refused, the connection fails
+    // or the folder is already mapped there, and none when no node was grafted yet (the listing of
+    // the parent grafts it).
+    std::shared_ptr<cFolder> AddVirtualFolder(std::shared_ptr<cFolder> parentFolder, QString path,
+                                              const QString &name, const iPCPtr &plugin, qint32 direction);
+    // Detaches the mapped folder at folder (disconnecting its connection), or with no folder only
+    // forgets the mapped folder under virtualFolderKey. Raises for a folder not mapped on that side
+    // and for a missing key.
+    bool RemoveVirtualFolder(const std::shared_ptr<cFolder> &folder, qint32 direction,
+                             const QString &virtualFolderKey = QString());
     // The relative paths under which an absolute location shows on that side: through the root's
     // own connection first, then through each mapped folder of that side.
     QStringList GetRelativePaths(const QString &absolutePath, qint32 direction) const;

@@ -14,6 +14,17 @@ class cFolder;
 class cVirtualFolder
 {
 public:
+    cVirtualFolder() = default;
+    cVirtualFolder(const cVirtualFolder &) = default;
+    cVirtualFolder &operator=(const cVirtualFolder &) = default;
+    // The connection may outlive the mapped folder (a node still holds it): its descriptor must
+    // not point here any more.
+    ~cVirtualFolder()
+    {
+        if (Plugin && Plugin->Properties().VirtualFolder == this)
+            Plugin->Properties().VirtualFolder = nullptr;
+    }
+
     // The grafted tree node; none while the mapped folder has no node in the tree.
     std::shared_ptr<cFolder> Folder;
     iPCPtr Plugin;

@@ -26,8 +26,9 @@ public:
     ~cProject() override;
 
     bool IgnoreEnabled = false;
-    Dictionary<QString> IgnoreRelativePaths{KeyCompare::Text};
-    Dictionary<QString> IgnoreAbsolutePaths{KeyCompare::Text};
+    // Element paths compare exactly; names and patterns without regard to case.
+    Dictionary<QString> IgnoreRelativePaths{KeyCompare::Exact};
+    Dictionary<QString> IgnoreAbsolutePaths{KeyCompare::Exact};
     Dictionary<QString> IgnoreNames{KeyCompare::Text};
     Dictionary<QString> IgnorePatterns{KeyCompare::Text};
     bool SyncAutoApplySettings = false;

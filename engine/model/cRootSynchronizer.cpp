@@ -1,0 +1,207 @@
+#include "engine/model/cRootSynchronizer.h"
+
+#include "contract/Error.h"
+#include "engine/model/SyncTaskSettings.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/storage/IniFile.h"
+#include "engine/storage/cSettings.h"
+
+#include <limits>
+
+namespace zaltor {
+
+namespace {
+
+void addResult(qint32 &count, qint64 &total, qint64 size)
+{
+    if (count == std::numeric_limits<qint32>::max())
+        throw Error(6, QStringLiteral("Overflow"));
+    ++count;
+    total += size;
+}
+
+QString folderOf(const cRoot &root, qint32 syncDirection)
+{
+    return QStringLiteral("Roots\\") + root.Key() +
+           (syncDirection == 1 ? QStringLiteral("\\SourceSync\\") : QStringLiteral("\\TargetSync\\"));
+}
+
+QString switchText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Locations compare exactly; only an FTP location's scheme and host ignore case.
+bool sameLocation(const QString &a, const QString &b)
+{
+    return cInterface::locationForm(a) == cInterface::locationForm(b);
+}
+
+} // namespace
+
+void cRootSynchronizer::AddSyncCreatedFile(qint64 size)
+{
+    addResult(SyncCreatedCount, SyncCreatedSize, size);
+}
+
+void cRootSynchronizer::AddSyncOverwrittenFile(qint64 size)
+{
+    addResult(SyncOverwrittenCount, SyncOverwrittenSize, size);
+}
+
+void cRootSynchronizer::AddDeletedFile(qint64 size)
+{
+    addResult(DeletedCount, DeletedSize, size);
+}
+
+void cRootSynchronizer::AddBackupedFile(qint64 size)
+{
+    addResult(BackupedCount, BackupedSize, size);
+}
+
+qint32 cRootSynchronizer::syncOptions() const
+{
+    return (SyncCreateEnabled ? SyncCreateFiles : 0) | (SyncOverwriteEnabled ? SyncOverwriteFiles : 0) |
+           (DeleteOrphans ? SyncDeleteOrphanFiles : 0) | (DeleteOrphanFolders ? SyncDeleteOrphanFolders : 0) |
+           (BackupEnabled ? SyncBackupFiles : 0) | (UseAltDestPath ? SyncUseAltDestPath : 0);
+}
+
+void cRootSynchronizer::Initialize(cRoot *root, qint32 syncDirection,
+                                   const std::shared_ptr<CFolderState> &rootState, const IniFile *ini,
+                                   const SyncTaskSettings *task)
+{
+    Root = root;
+    SyncDirection = syncDirection;
+    RootState = rootState;
+    const bool source = syncDirection == 1;
+    QString altDestPath;
+    QString backupPath;
+    if (ini) {
+        const QString folder = folderOf(*root, syncDirection);
+        const auto on = [&](const char *name) { return ini->ItemValue(folder + QLatin1String(name)) != 0; };
+        BackupEnabled = on("Backup");
+        SyncCreateEnabled = on("SyncCreate");
+        SyncOverwriteEnabled = on("SyncOverwrite");
+        DeleteOrphans = on("DeleteOrphans");
+        DeleteOrphanFolders = on("DeleteOrphanFolders");
+        UseAltDestPath = on("UseAltDestPath");
+        if (UseAltDestPath)
+            altDestPath = ini->Item(folder + QStringLiteral("AltDestPath"));
+        backupPath = ini->Item(folder + QStringLiteral("BackupPath"));
+    } else if (task) {
+        const qint32 options = source ? task->SourceSyncOptions : task->TargetSyncOptions;
+        SyncCreateEnabled = options & SyncCreateFiles;
+        SyncOverwriteEnabled = options & SyncOverwriteFiles;
+        DeleteOrphans = options & SyncDeleteOrphanFiles;
+        DeleteOrphanFolders = options & SyncDeleteOrphanFolders;
+        BackupEnabled = options & SyncBackupFiles;
+        UseAltDestPath = options & SyncUseAltDestPath;
+        if (UseAltDestPath)
+            altDestPath = source ? task->SourceAltDestDestination : task->TargetAltDestDestination;
+        backupPath = source ? task->SourceBackupDestination : task->TargetBackupDestination;
+    }
+    cInterface *front = root->Interface;
+    if (backupPath.isEmpty() && front->Settings)
+        backupPath = front->Settings->DefaultBackupPath;
+    SourcePlugin = root->Plugin(syncDirection);
+    if (altDestPath.isEmpty())
+        altDestPath = root->Plugin(otherSide())->Location();
+    const QString number = QString::number(root->ID);
+    TargetPlugin = front->GetNewPlugin(
+        QString(), altDestPath, (source ? u'b' : u'a') + number,
+        front->Localize(source ? QStringLiteral("Target sync") : QStringLiteral("Source sync")));
+    TargetPlugin->Properties().Root = root;
+    BackupPlugin = front->GetNewPlugin(QString(), backupPath, (source ? u'd' : u'c') + number,
+                                       front->Localize(QStringLiteral("Backup")));
+    BackupPlugin->Properties().Root = root;
+}
+
+void cRootSynchronizer::SaveSettings(IniFile *ini, SyncTaskSettings *task) const
+{
+    const qint32 options = syncOptions();
+    if (ini) {
+        const QString folder = folderOf(*Root, SyncDirection);
+        ini->setItem(folder + QStringLiteral("SyncOverwrite"), switchText(SyncOverwriteEnabled));
+        ini->setItem(folder + QStringLiteral("SyncCreate"), switchText(SyncCreateEnabled));
+        ini->setItem(folder + QStringLiteral("Backup"), switchText(BackupEnabled));
+        ini->setItem(folder + QStringLiteral("DeleteOrphans"), switchText(DeleteOrphans));
+        ini->setItem(folder + QStringLiteral("DeleteOrphanFolders"), switchText(DeleteOrphanFolders));
+        ini->setItem(folder + QStringLiteral("UseAltDestPath"), switchText(UseAltDestPath));
+        ini->setItem(folder + QStringLiteral("Options"), QString::number(options));
+        if (TargetPlugin)
+            ini->setItem(folder + QStringLiteral("AltDestPath"), TargetPlugin->InitialLocation());
+        if (BackupPlugin)
+            ini->setItem(folder + QStringLiteral("BackupPath"), BackupPlugin->InitialLocation());
+    } else if (task) {
+        const bool source = SyncDirection == 1;
+        (source ? task->SourceSyncOptions : task->TargetSyncOptions) = options;
+        if (TargetPlugin)
+            (source ? task->SourceAltDestDestination : task->TargetAltDestDestination) =
+                TargetPlugin->InitialLocation();
+        if (BackupPlugin)
+            (source ? task->SourceBackupDestination : task->TargetBackupDestination) =
+                BackupPlugin->InitialLocation();
+    }
+}
+
+bool cRootSynchronizer::TargetIsAlternative() const
+{
+    if (SyncDirection != 1 && SyncDirection != 2)
+        return false;
+    return !sameLocation(TargetPlugin->Location(), Root->Plugin(otherSide())->Location());
+}
+
+bool cRootSynchronizer::Connected() const
+{
+    if (BackupPlugin && !BackupPlugin->Connected())
+        return false;
+    return SourcePlugin && SourcePlugin->Connected() && TargetPlugin && TargetPlugin->Connected();
+}
+
+void cRootSynchronizer::setConnected(bool connected)
+{
+    for (const iPCPtr &plugin : {BackupPlugin, SourcePlugin, TargetPlugin}) {
+        if (!plugin || plugin->Connected() == connected)
+            continue;
+        if (connected)
+            plugin->Connect(BoolNotSet);
+        else
+            plugin->Disconnect();
+    }
+}
+
+bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
+{
+    cInterface *front = Root->Interface;
+    if (SyncCreateEnabled || SyncOverwriteEnabled) {
+        const iPCPtr otherPlugin = Root->Plugin(otherSide());
+        if (UseAltDestPath && TargetPlugin &&
+            !sameLocation(TargetPlugin->Location(), otherPlugin->Location())) {
+            if (!front->ConnectPlugin(TargetPlugin, BoolNotSet))
+                return false;
+        } else {
+            TargetPlugin = otherPlugin;
+        }
+    }
+    if (BackupEnabled && (!BackupPlugin || !front->ConnectPlugin(BackupPlugin, BoolNotSet)))
+        return false;
+    FullFilesCount = 0;
+    FullFilesSize = 0;
+    if (BackupEnabled &&
+        RootState->BackupFilesCount(overwriteEnabled, DeleteOrphans, DeleteOrphanFolders) > 0) {
+        FullFilesCount += RootState->BackupFilesCount(overwriteEnabled, DeleteOrphans, DeleteOrphanFolders);
+        FullFilesSize += RootState->BackupFilesSize(overwriteEnabled, DeleteOrphans, DeleteOrphanFolders);
+    }
+    if (SyncCreateEnabled && RootState->SyncFilesCreateCount() >= 1) {
+        FullFilesCount += RootState->SyncFilesCreateCount();
+        FullFilesSize += RootState->SyncFilesCreateSize();
+    }
+    if (SyncOverwriteEnabled && RootState->SyncFilesOverwriteCount() >= 1) {
+        FullFilesCount += RootState->SyncFilesOverwriteCount();
+        FullFilesSize += RootState->SyncFilesOverwriteSize();
+    }
+    return true;
+}
+
+} // namespace zaltor
