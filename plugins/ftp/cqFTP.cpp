@@ -23,6 +23,35 @@ bool isConnectionLoss(int code)
            code == FtpSession::ErrorDropped;
 }
 
+// The host of a server part and the port it names ("host:21", "[::1]:21"); port stays as it is
+// when none is named.
+void splitHost(const QString &server, QString &host, int &port)
+{
+    host = server;
+    qsizetype colon = server.lastIndexOf(u':');
+    if (server.startsWith(u'[')) {
+        const qsizetype bracket = server.indexOf(u']');
+        if (bracket < 0)
+            return;
+        host = server.mid(1, bracket - 1);
+        colon = bracket + 1 < server.size() && server[bracket + 1] == u':' ? bracket + 1 : -1;
+    } else if (colon != server.indexOf(u':')) {
+        return; // an address of several colons without brackets names no port
+    }
+    if (colon < 0)
+        return;
+    const QString digits = server.mid(colon + 1);
+    bool ok = !digits.isEmpty();
+    for (const QChar c : digits)
+        ok = ok && c.isDigit();
+    if (!ok)
+        return;
+    const uint value = digits.toUInt(&ok);
+    if (server[0] != u'[')
+        host = server.left(colon);
+    port = ok && value <= 65535 ? int(value) : -1; // refused by the session outside 1..65535
+}
+
 QString joinRemote(const QString &folder, const QString &name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
@@ -116,7 +145,10 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
     m_password = password;
     m_proxy = proxy;
     m_port.clear();
+    // A port in the location ("ftp://host:2121") counts unless the port text names one.
+    QString host;
     int portNumber = 0; // the standard port
+    splitHost(m_server, host, portNumber);
     if (isNumeric(port)) {
         m_port = port;
         bool inRange = false;
@@ -130,7 +162,7 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
     // Going straight to the server would bypass the proxy the user chose.
     if (!proxy.isEmpty())
         return fail(ErrorProxyRequest, GetErrorText(ErrorProxyRequest));
-    if (!m_session.connect(m_server, portNumber, userName, password))
+    if (!m_session.connect(host, portNumber, userName, password))
         return failSession();
     const QString remote = GetRemotePath(url);
     if (!m_session.setCurrentDirectory(remote)) {
@@ -417,6 +449,11 @@ bool cqFTP::DeleteDirectory(cpFolder &folder)
     return m_lastCode == FtpSession::ErrorExtended && DeleteTree(folder);
 }
 
+bool cqFTP::RemoveDirectory(cpFolder &folder)
+{
+    return !refusePath(folder.Path) && removeFolder(folder);
+}
+
 // One pass: fresh listings (the cache may miss what makes the folder refuse), sub-folders first,
 // then the files, then the folder. What the server refuses ends it.
 bool cqFTP::DeleteTree(cpFolder &folder)
@@ -538,6 +575,22 @@ cpFolderPtr cqFTP::MakeDirectory(const QString &path, bool createParents)
     if (!MakeDirectory(path.left(cut), true))
         return nullptr;
     return MakeDirectory(path, false);
+}
+
+bool cqFTP::GetFileSize(const QString &filePath, qint64 &size)
+{
+    if (refusePath(filePath))
+        return false;
+    const QString remote = GetRemotePath(filePath);
+    return retried([&] { return m_session.fileSize(remote, size); });
+}
+
+bool cqFTP::SetFileTime(const QString &filePath, DateTime modified)
+{
+    if (refusePath(filePath))
+        return false;
+    const QString remote = GetRemotePath(filePath);
+    return retried([&] { return m_session.setModificationTime(remote, modified); });
 }
 
 qintptr cqFTP::OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode)

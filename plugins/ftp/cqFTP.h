@@ -50,8 +50,9 @@ public:
     void setTimeouts(int connectMs, int replyMs, int dataMs);
 
     // Logs in to the server of url and makes url's folder current. A numeric port text names the
-    // port (1 to 65535; 0 is the standard port); any other text means the standard port. An empty
-    // user logs in anonymously. Connecting through a proxy is not offered: a proxy text fails.
+    // port (1 to 65535; 0 is the standard port); any other text means the port of url's server
+    // part ("ftp://host:2121"), else the standard port. An empty user logs in anonymously.
+    // Connecting through a proxy is not offered: a proxy text fails.
     bool Connect(const QString &url, const QString &userName, const QString &password, const QString &port,
                  const QString &proxy = QString(), bool noCache = false);
     void Disconnect();
@@ -66,6 +67,11 @@ public:
     const QString &Port() const { return m_port; }
     const QString &Proxy() const { return m_proxy; }
     const QString &LastError() const { return m_lastError; }
+    // The number of the last failure: FtpSession's error numbers, ErrorExtended when the server
+    // refused.
+    int LastErrorCode() const { return m_lastCode; }
+    // The FtpSession::Feature bits the server named when connecting.
+    int Features() const { return m_session.features(); }
     const QString &BaseLocation() const { return m_baseLocation; }
     const QString &Location() const { return m_location; }
 
@@ -90,6 +96,8 @@ public:
     // Removes the folder; one the server refuses to remove (not empty) is emptied in one pass of
     // fresh listings, depth first, and removed again. The first failure ends the deletion.
     bool DeleteDirectory(cpFolder &folder);
+    // Removes the folder only: one that still holds something stays, and the call fails.
+    bool RemoveDirectory(cpFolder &folder);
     // Renames within the parent folder. With a record, the cache drops the old name and learns the
     // new one, and the record is marked Deleted.
     bool RenameFile(cpFile *file, const QString &newName, const QString &filePath = QString());
@@ -97,6 +105,11 @@ public:
     // Makes the record's folder and any missing parent below the location; a folder that exists
     // already counts as made. The record's Deleted becomes false.
     bool CreateFolder(cpFolder &folder);
+
+    // The file's size as the server counts it now (in binary mode).
+    bool GetFileSize(const QString &filePath, qint64 &size);
+    // Sets the file's modification time (a local date; the server is told it in UTC).
+    bool SetFileTime(const QString &filePath, DateTime modified);
 
     // One open file at a time; the handle is 0 on failure.
     qintptr OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode);

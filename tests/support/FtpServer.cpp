@@ -53,7 +53,9 @@ bool FtpServer::start()
                                    {"no_mlsd", m_faults.noMlsd},
                                    {"no_feat", m_faults.noFeat},
                                    {"no_epsv", m_faults.noEpsv},
-                                   {"pasv_address", m_faults.passiveAddress}};
+                                   {"pasv_address", m_faults.passiveAddress},
+                                   {"no_rename_over", m_faults.noRenameOver},
+                                   {"refuse_uploads", m_faults.refuseUploads}};
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PYTHONUTF8"), QStringLiteral("1"));

@@ -36,6 +36,10 @@ public:
         bool noEpsv = false;
         // Names this address in PASV replies instead of its own.
         QString passiveAddress;
+        // Refuses (553) to rename onto an existing file instead of replacing it.
+        bool noRenameOver = false;
+        // Answers every finished upload with 552 instead of 226 (the data stays as received).
+        bool refuseUploads = false;
     };
 
     FtpServer() = default;

@@ -14,6 +14,8 @@ Faults, each optional:
   no_feat: does not know FEAT
   no_epsv: does not know EPSV, so clients fall back to PASV
   pasv_address: the address named in PASV replies instead of the server's own
+  no_rename_over: refuses (553) to rename onto an existing file instead of replacing it
+  refuse_uploads: answers every finished upload with 552 instead of 226
 """
 
 import json
@@ -23,9 +25,21 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.log import config_logging
 from pyftpdlib.servers import FTPServer
+
+
+class FaultDTPHandler(DTPHandler):
+    refuse_uploads = False
+
+    def handle_close(self):
+        # The data arrived; the server then fails the transfer, as a full disk or quota does.
+        if self.refuse_uploads and self.receive and not self._closed:
+            self._resp = ("552 Exceeded storage allocation.", logging.debug)
+            self.close()
+            return
+        DTPHandler.handle_close(self)
 
 
 class FaultHandler(FTPHandler):
@@ -53,6 +67,15 @@ class FaultHandler(FTPHandler):
             self.ioloop.call_later(self.stall_ms / 1000.0, answer)
             return
         FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    no_rename_over = False
+
+    def ftp_RNTO(self, path):
+        if self.no_rename_over and self._rnfr and self.fs.lexists(path):
+            self._rnfr = None
+            self.respond("553 Requested action not taken: the file exists.")
+            return
+        return FTPHandler.ftp_RNTO(self, path)
 
     def ftp_RMD(self, path):
         if self.refuse_rmd:
@@ -85,6 +108,9 @@ def main():
     FaultHandler.stall_command = faults.get("stall_command", "").upper()
     FaultHandler.stall_ms = faults.get("stall_ms", 0)
     FaultHandler.masquerade_address = faults.get("pasv_address") or None
+    FaultHandler.no_rename_over = faults.get("no_rename_over", False)
+    FaultDTPHandler.refuse_uploads = faults.get("refuse_uploads", False)
+    FaultHandler.dtp_handler = FaultDTPHandler
     FaultHandler.authorizer = authorizer
 
     config_logging(level=logging.WARNING)

@@ -278,6 +278,41 @@ private slots:
         QCOMPARE(ftp.LastError(), "The filename, directory name, or volume label syntax is incorrect. (123)");
     }
 
+    void portInLocation_data()
+    {
+        QTest::addColumn<QString>("server"); // "*" stands for the server's port
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("location's port") << "127.0.0.1:*"
+                                         << "" << true;
+        QTest::newRow("port text wins") << "127.0.0.1:1"
+                                        << "*" << true;
+        QTest::newRow("port text wins, wrong") << "127.0.0.1:*"
+                                               << "1" << false;
+        QTest::newRow("port above 65535") << "127.0.0.1:70000"
+                                          << "" << false;
+        QTest::newRow("no port after the colon") << "127.0.0.1:"
+                                                 << "" << false;
+    }
+
+    // A location may name its port ("ftp://host:2121"); the server part keeps it.
+    void portInLocation()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, port);
+        QFETCH(bool, connects);
+        const QString own = QString::number(m_server.port());
+        server.replace(u'*', own);
+        port.replace(u'*', own);
+        QVERIFY(m_home.createDir("loc/deep"));
+        cqFTP ftp;
+        QCOMPARE(ftp.Connect("ftp://" + server + "/loc", "alice", "secret", port), connects);
+        QCOMPARE(ftp.Server(), server);
+        QCOMPARE(ftp.BaseLocation(), "ftp://" + server);
+        if (connects)
+            QCOMPARE(ftp.GetFolder(ftp.Location() + "\\deep")->Deleted, false);
+    }
+
     void missingLocation()
     {
         cqFTP ftp;

@@ -1,0 +1,885 @@
+#include "plugins/ftp/Connection.h"
+
+#include "contract/Error.h"
+#include "contract/Numbers.h"
+#include "contract/PluginFactory.h"
+#include "contract/cFileStream.h"
+#include "contract/iUI.h"
+#include "engine/model/cInterface.h"
+#include "engine/storage/FileSystemEx.h"
+#include "engine/storage/IniFile.h"
+#include "engine/storage/cSettings.h"
+#include "plugins/ftp/FtpLocation.h"
+#include "plugins/ftp/frmOptions.h"
+#include "plugins/ftp/frmProperties.h"
+
+#include <QApplication>
+#include <QScopedValueRollback>
+#include <QUrl>
+
+#include <algorithm>
+
+// A static link does not register a library's resources by itself.
+static int registerPictures()
+{
+    Q_INIT_RESOURCE(ZaltorFTP);
+    return 0;
+}
+
+namespace zaltor::ftp {
+
+namespace {
+
+const QString TemporarySuffix = QStringLiteral(".zlt");
+// The old target's name while the new copy takes its place on a server that won't rename over it.
+const QString AsideSuffix = QStringLiteral(".zlt-old");
+const QString DefaultAsciiExtensions = QStringLiteral("pl,c,cpp,h,txt,cgi");
+constexpr qint32 FtpSettings = PluginVisual | PluginRead | PluginWrite | PluginDelete; // 141
+
+QString picturesFolder()
+{
+    static const int registered = registerPictures();
+    Q_UNUSED(registered)
+    return QStringLiteral(":/zaltor/ftp/pictures/");
+}
+
+[[noreturn]] void fail(const QString &description)
+{
+    throw Error(Error::EngineError, description);
+}
+
+QString describe(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&failure))
+        return error->description();
+    return QString::fromLocal8Bit(failure.what());
+}
+
+QString parentOf(const QString &path)
+{
+    return path.left(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')));
+}
+
+// A path as a log line can show it: control characters as "\xHH".
+QString printable(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+Connection::Connection()
+    : ConnectionBase(QStringLiteral("FTP"), picturesFolder(),
+                     QStringLiteral("File Transfer Protocol Plug-in"), FtpSettings)
+{
+    m_properties.Name = QStringLiteral("File Transfer Protocol");
+    m_properties.LocationIcon = picture(QStringLiteral("location"));
+    m_properties.Compatible = QStringLiteral("FTP");
+    m_properties.BufferSize = 1024;
+    m_properties.HasOptions = true;
+    m_properties.HasDirectoryCache = true;
+    for (const QString &extension : DefaultAsciiExtensions.split(u','))
+        AsciiExtensions.setItem(extension, QString());
+    m_ftp.OnEntryRefused = [this](const QString &path, cqFTP::EntryRefusal reason) {
+        logRefused(path, reason);
+    };
+}
+
+Connection::~Connection()
+{
+    Disconnect();
+}
+
+QString Connection::LocationName() const
+{
+    return FtpLocation::locationName(m_location);
+}
+
+void Connection::Init(cPluginInterface *pluginInterface, const QString &id, const QString &initialLocation)
+{
+    m_pluginInterface = pluginInterface;
+    Interface = pluginInterface ? dynamic_cast<cInterface *>(pluginInterface->Core) : nullptr;
+    addRootCommand(1, QStringLiteral("Connection properties"), QStringLiteral("settings"));
+    // A user name and password in the location would reach the log, the history and the project
+    // file; the connection refuses them, and keeps no trace of them.
+    QString initial = initialLocation;
+    initial.replace(u'\\', u'/');
+    m_credentialsRefused = FtpLocation::holdsCredentials(initial);
+    m_initialLocation = FtpLocation::withoutCredentials(initial);
+    m_location = pluginInterface && pluginInterface->Core
+                     ? pluginInterface->PreProcessInitialLocation(m_initialLocation)
+                     : m_initialLocation;
+    if (FtpLocation::holdsCredentials(m_location)) {
+        m_credentialsRefused = true;
+        m_location = FtpLocation::withoutCredentials(m_location);
+    }
+    while (m_location.endsWith(u'/'))
+        m_location.chop(1);
+    LoadSettings(m_location);
+    m_properties.ID = id;
+}
+
+bool Connection::canAsk() const
+{
+    if (Interface && Interface->Settings && Interface->Settings->StartupHidden)
+        return false;
+    return m_pluginInterface && m_pluginInterface->UI &&
+           qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+QString Connection::connectFailure(const QString &reason) const
+{
+    return localize(QStringLiteral("Connection to %1 failed: %2"), {m_location, reason});
+}
+
+QString Connection::showProperties(QWidget *owner)
+{
+    if (!canAsk())
+        return QString();
+    frmProperties dialog(m_pluginInterface, owner);
+    dialog.Initialze(this);
+    dialog.exec();
+    return dialog.Canceled ? QString() : dialog.Location;
+}
+
+bool Connection::Connect(qint32 create)
+{
+    if (m_location.size() < 7)
+        return false;
+    // Only a user asked for it may change the values; unattended runs and callers that decided
+    // already get the failure.
+    const bool interactive = create == BoolNotSet && canAsk();
+    try {
+        if (m_credentialsRefused)
+            fail(localize(
+                QStringLiteral("The location named a user or a password; enter them in the connection "
+                               "properties instead")));
+        if (UserName.isEmpty() && !Anonymous) {
+            // The dialog's values go into the fields; the location stays.
+            if (interactive)
+                runCommand(1, QVariant());
+            if (UserName.isEmpty() && !Anonymous)
+                fail(localize(QStringLiteral("No user name is set; set one in the connection properties or "
+                                             "choose anonymous login")));
+        }
+        for (;;) {
+            QString proxy;
+            if (UseProxy) {
+                proxy = ProxyName;
+                if (isNumeric(ProxyPort))
+                    proxy += u':' + ProxyPort;
+            }
+            if (m_ftp.Connect(m_location, UserName, Password, Port, proxy, ClearCacheOnConnect))
+                break;
+            const QString reason = m_ftp.LastError();
+            if (!interactive)
+                fail(reason);
+            m_pluginInterface->UI->MessageBox(connectFailure(reason), MessageBoxCritical, m_properties.Name,
+                                              QString(), nullptr, QIcon(), QString());
+            QString chosen = runCommand(1, QVariant()).toString();
+            if (chosen.isEmpty())
+                fail(reason);
+            while (chosen.endsWith(u'/'))
+                chosen.chop(1);
+            m_location = chosen;
+        }
+        m_ftp.Cache = Interface ? Interface->GetPoolCache(*this, cacheName(), m_ftp.BaseLocation()) : nullptr;
+        return true;
+    } catch (const std::exception &failure) {
+        ReportError(connectFailure(describe(failure)));
+        return false;
+    }
+}
+
+// One cache per server and account: hosts compare without regard to case, and two accounts of
+// one server may see different folders under the same paths.
+QString Connection::cacheName() const
+{
+    const QString host = m_ftp.Server().toLower();
+    const QString user = m_ftp.UserName();
+    return user.isEmpty() ? host : QString::fromLatin1(QUrl::toPercentEncoding(user)) + u'@' + host;
+}
+
+void Connection::Disconnect()
+{
+    m_ftp.Disconnect();
+    m_transferFtp.Disconnect();
+}
+
+void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
+{
+    QString text;
+    switch (reason) {
+    case cqFTP::InvalidName:
+        text = QStringLiteral("Left out, the name is not valid: %1");
+        break;
+    case cqFTP::UnreadableName:
+        text = QStringLiteral("Left out, the name is not valid UTF-8: %1");
+        break;
+    case cqFTP::DuplicateName:
+        text = QStringLiteral("Left out, a second entry of the same name: %1");
+        break;
+    case cqFTP::UnresolvedEntry:
+        text = QStringLiteral("Left out, neither a file nor a folder: %1");
+        break;
+    }
+    logLine(localize(text, {printable(path)}), LogErrors);
+}
+
+cpFilesPtr Connection::GetFiles(const QString &folderPath)
+{
+    try {
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        if (!m_ftp.ListDirectory(folderPath, files, folders))
+            fail(m_ftp.LastError());
+        return files;
+    } catch (const std::exception &failure) {
+        ReportError(
+            localize(QStringLiteral("Error getting files for: %1: %2"), {folderPath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+cpFoldersPtr Connection::GetFolders(const QString &folderPath)
+{
+    try {
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        if (!m_ftp.ListDirectory(folderPath, files, folders))
+            fail(m_ftp.LastError());
+        return folders;
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("Error getting sub-folders for: %1: %2"),
+                             {folderPath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+bool Connection::folderMissing(const QString &folderPath)
+{
+    // The location was there when connecting; one that went since is a failure, not an empty side.
+    if (folderPath.size() <= m_location.size())
+        return false;
+    if (const cpFolderPtr folder = m_ftp.GetFolder(folderPath))
+        return folder->Deleted;
+    return m_ftp.LastErrorCode() == FtpSession::ErrorExtended && folderMissing(parentOf(folderPath));
+}
+
+cpFilePtr Connection::fileRecord(const QString &filePath)
+{
+    if (cpFilePtr file = m_ftp.GetFile(filePath))
+        return file;
+    // A folder that can't be listed may well hold the file: only a missing folder holds nothing.
+    const QString reason = m_ftp.LastError();
+    if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended || !folderMissing(parentOf(filePath)))
+        fail(reason);
+    auto missing = std::make_shared<cpFile>();
+    missing->Build(filePath, FtpLocation::fileName(filePath), 0, DateTime(), 0, true);
+    return missing;
+}
+
+cpFolderPtr Connection::folderRecord(const QString &folderPath)
+{
+    if (cpFolderPtr folder = m_ftp.GetFolder(folderPath))
+        return folder;
+    const QString reason = m_ftp.LastError();
+    if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended || !folderMissing(parentOf(folderPath)))
+        fail(reason);
+    auto missing = std::make_shared<cpFolder>();
+    missing->Build(folderPath, FtpLocation::fileName(folderPath), DateTime(), 0, true);
+    return missing;
+}
+
+cpFilePtr Connection::listedFile(const QString &filePath)
+{
+    const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+    return fileRecord(filePath);
+}
+
+cpFilePtr Connection::GetFile(const QString &filePath)
+{
+    try {
+        return fileRecord(filePath);
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("Error getting file: %1: %2"), {filePath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+cpFolderPtr Connection::GetFolder(const QString &folderPath)
+{
+    try {
+        return folderRecord(folderPath);
+    } catch (const std::exception &failure) {
+        ReportError(
+            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+bool Connection::DeleteFile(cpFile &file, qint32)
+{
+    try {
+        if (!m_ftp.DeleteFile(&file))
+            fail(m_ftp.LastError());
+        file.Deleted = true;
+        return true;
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("An error occurred while deleting file: %1: %2"),
+                             {file.Path, describe(failure)}));
+        return false;
+    }
+}
+
+bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
+{
+    try {
+        // Only an emptied folder goes: what is left in it stays, and so does the folder.
+        const bool deleted =
+            (options & DeleteOnlyEmpty) ? m_ftp.RemoveDirectory(folder) : m_ftp.DeleteDirectory(folder);
+        if (!deleted)
+            fail(m_ftp.LastError());
+        folder.Deleted = true;
+        return true;
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("An error occurred while deleting folder: %1: %2"),
+                             {folder.Path, describe(failure)}));
+        return false;
+    }
+}
+
+// Servers replace what holds the new name on a rename; a user's rename must not.
+void Connection::refuseExisting(const QString &folderPath, const QString &name)
+{
+    if (!FileSystemEx::IsValidFileName(name))
+        fail(localize(QStringLiteral("The name '%1' is not valid"), {printable(name)}));
+    const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+    cpFilesPtr files;
+    cpFoldersPtr folders;
+    if (!m_ftp.ListDirectory(folderPath, files, folders))
+        fail(m_ftp.LastError());
+    if (files->contains(name) || folders->contains(name))
+        fail(localize(QStringLiteral("An element named '%1' exists already"), {name}));
+}
+
+cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
+{
+    try {
+        const QString parent = parentOf(file.Path);
+        refuseExisting(parent, newName);
+        const cpFilePtr renamed = file.Clone();
+        if (!m_ftp.RenameFile(&file, newName))
+            fail(m_ftp.LastError());
+        renamed->Name = newName;
+        renamed->Path = parent + u'\\' + newName;
+        renamed->Deleted = false;
+        file.Deleted = true;
+        return renamed;
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("Error renaming file: %1 to: %2: %3"),
+                             {file.Path, newName, describe(failure)}));
+        return nullptr;
+    }
+}
+
+cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
+{
+    try {
+        const QString parent = parentOf(folder.Path);
+        refuseExisting(parent, newName);
+        const cpFolderPtr renamed = folder.Clone();
+        if (!m_ftp.RenameFolder(&folder, newName))
+            fail(m_ftp.LastError());
+        renamed->Name = newName;
+        renamed->Path = parent + u'\\' + newName;
+        renamed->Deleted = false;
+        folder.Deleted = true;
+        return renamed;
+    } catch (const std::exception &failure) {
+        ReportError(localize(QStringLiteral("Error renaming folder: %1 to: %2: %3"),
+                             {folder.Path, newName, describe(failure)}));
+        return nullptr;
+    }
+}
+
+cpFolderPtr Connection::CreateFolder(const QString &folderPath)
+{
+    auto folder = std::make_shared<cpFolder>();
+    folder->Build(folderPath, FtpLocation::fileName(folderPath), DateTime::currentDateTime(), 0, true);
+    try {
+        if (!FileSystemEx::IsValidFileName(folder->Name))
+            fail(localize(QStringLiteral("The name '%1' is not valid"), {printable(folder->Name)}));
+        if (!m_ftp.CreateFolder(*folder))
+            fail(m_ftp.LastError());
+        return folder;
+    } catch (const std::exception &failure) {
+        ReportError(
+            localize(QStringLiteral("Error creating folder: '%1'  %2"), {folderPath, describe(failure)}));
+        return nullptr;
+    }
+}
+
+void Connection::ClearFolderCache(const QString &folderPath, bool recursive)
+{
+    if (!m_ftp.Cache)
+        return;
+    try {
+        m_ftp.Cache->ClearFolder(folderPath, recursive);
+    } catch (const Error &) {
+        // A cache that can't follow answers for nothing any more.
+        m_ftp.Cache.reset();
+    }
+}
+
+qint32 Connection::transferMode(const QString &path) const
+{
+    return EnableAscii && AsciiExtensions.exists(FtpLocation::extension(path)) ? cqFTP::TransferAscii
+                                                                               : cqFTP::TransferBinary;
+}
+
+void Connection::connectTransfer()
+{
+    if (m_transferFtp.Connected())
+        return;
+    if (!m_transferFtp.Connect(m_location, m_ftp.UserName(), m_ftp.Password(), m_ftp.Port(), m_ftp.Proxy()))
+        fail(m_transferFtp.LastError());
+}
+
+// The size now, not at listing: a file that grew since is copied whole.
+void Connection::refreshSize(cpFile &file, qint32 mode)
+{
+    if (mode == cqFTP::TransferBinary) {
+        qint64 size = 0;
+        if (m_transferFtp.GetFileSize(file.Path, size)) {
+            file.Size = size;
+            return;
+        }
+        if (m_transferFtp.LastErrorCode() != FtpSession::ErrorExtended)
+            fail(m_transferFtp.LastError());
+    }
+    // ASCII sizes and servers without SIZE: what the folder lists now.
+    const cpFilePtr listed = listedFile(file.Path);
+    if (listed->Deleted)
+        fail(localize(QStringLiteral("The file does not exist")));
+    file.Size = listed->Size;
+}
+
+bool Connection::OpenFile(cFileStream &stream)
+{
+    stream.Handle = 0;
+    m_transfer = Transfer();
+    const QString path = stream.File ? stream.File->Path : QString();
+    try {
+        if (!stream.File)
+            fail(localize(QStringLiteral("No file is given")));
+        const qint32 mode = transferMode(path);
+        connectTransfer();
+        qintptr handle = 0;
+        if (stream.Mode == FileStreamRead) {
+            refreshSize(*stream.File, mode);
+            handle = m_transferFtp.OpenFileStream(path, cqFTP::GenericRead, mode);
+        } else {
+            QString target = path;
+            if (UseTempCopy) {
+                target += TemporarySuffix;
+                // Whatever holds the temporary name already is not ours to overwrite or delete.
+                if (!fileRecord(target)->Deleted)
+                    fail(localize(
+                        QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
+                                       "as it is; remove it if it is a leftover"),
+                        {target}));
+            }
+            handle = m_transferFtp.OpenFileStream(target, cqFTP::GenericWrite, mode);
+            m_transfer.temporary = UseTempCopy;
+        }
+        if (!handle)
+            fail(m_transferFtp.LastError());
+        stream.Handle = handle;
+        return true;
+    } catch (const std::exception &failure) {
+        ReportError(QStringLiteral("OpenFile: ") +
+                    localize(QStringLiteral("Error opening file '%1': %2"), {path, describe(failure)}));
+        return false;
+    }
+}
+
+bool Connection::WriteFile(cFileStream &stream, const char *buffer)
+{
+    try {
+        const qint32 size = stream.BufferSize();
+        qint32 written = 0;
+        if (!m_transferFtp.WriteFileStream(stream.Handle, buffer, size, written))
+            fail(m_transferFtp.LastError());
+        if (written != size)
+            fail(localize(QStringLiteral("Number of bytes not matching.")));
+        return true;
+    } catch (const std::exception &failure) {
+        ReportError(QStringLiteral("WriteFile: ") + localize(QStringLiteral("Error writing to file '%1': %2"),
+                                                             {stream.File->Path, describe(failure)}));
+        return false;
+    }
+}
+
+// After the size the copy began with, the data must end.
+void Connection::checkEnd(const cFileStream &stream)
+{
+    char extra = 0;
+    qint32 count = 0;
+    if (!m_transferFtp.ReadFileStream(stream.Handle, &extra, 1, count))
+        fail(m_transferFtp.LastError());
+    m_transfer.endChecked = true;
+    if (count > 0)
+        fail(
+            localize(QStringLiteral("The file grew while it was read: it holds more than the %1 bytes it had "
+                                    "when the copy began"),
+                     {stream.File->Size}));
+}
+
+bool Connection::ReadFile(cFileStream &stream, char *buffer)
+{
+    try {
+        const qint32 size = stream.BufferSize();
+        qint32 read = 0;
+        if (!m_transferFtp.ReadFileStream(stream.Handle, buffer, size, read))
+            fail(m_transferFtp.LastError());
+        if (read != size)
+            fail(localize(QStringLiteral("Number of bytes not matching.")));
+        if (stream.Position + size >= stream.File->Size)
+            checkEnd(stream);
+        return true;
+    } catch (const std::exception &failure) {
+        ReportError(QStringLiteral("ReadFile: ") +
+                    localize(QStringLiteral("Error reading from file '%1': %2"),
+                             {stream.File->Path, describe(failure)}));
+        return false;
+    }
+}
+
+bool Connection::SeekFile(cFileStream &stream, qint64 position)
+{
+    ReportError(QStringLiteral("SeekFile: ") +
+                localize(QStringLiteral("Error seeking file '%1' at %2: %3"),
+                         {stream.File ? stream.File->Path : QString(), position,
+                          localize(QStringLiteral("Feature not supported"))}));
+    return false;
+}
+
+void Connection::closeRead(cFileStream &stream)
+{
+    if (!m_transfer.endChecked && stream.Position >= stream.File->Size)
+        checkEnd(stream);
+    const qintptr handle = stream.Handle;
+    stream.Handle = 0;
+    if (!m_transferFtp.CloseFileStream(handle))
+        fail(m_transferFtp.LastError());
+}
+
+void Connection::discardTemporary(const QString &temporary)
+{
+    if (!m_ftp.DeleteFile(nullptr, temporary))
+        logLine(localize(QStringLiteral("The temporary copy '%1' could not be removed: %2"),
+                         {temporary, m_ftp.LastError()}),
+                LogErrors);
+}
+
+// A direct write has given up the old content when it began; what it left would look newer than
+// its source.
+void Connection::removeIncomplete(const QString &target)
+{
+    if (m_ftp.DeleteFile(nullptr, target))
+        logLine(
+            localize(QStringLiteral("The transfer to '%1' did not complete; the incomplete file was removed"),
+                     {target}),
+            LogErrors);
+    else
+        logLine(
+            localize(QStringLiteral("The transfer to '%1' did not complete; the incomplete file is left on "
+                                    "the server: %2"),
+                     {target, m_ftp.LastError()}),
+            LogErrors);
+}
+
+// The confirmed temporary copy takes the target's name. Servers replace an existing file on a
+// rename, so the old content stays in place until the new one has its name.
+void Connection::replaceTarget(const QString &target, const QString &temporary)
+{
+    if (m_ftp.RenameFile(nullptr, FtpLocation::fileName(target), temporary))
+        return;
+    const QString refused = m_ftp.LastError();
+    if (m_ftp.LastErrorCode() == FtpSession::ErrorExtended) {
+        cpFilePtr existing;
+        try {
+            existing = listedFile(target);
+        } catch (const Error &) {
+            // Not known to be in the way: the refusal stands.
+        }
+        if (existing && !existing->Deleted) {
+            replaceAside(target, temporary);
+            return;
+        }
+    }
+    discardTemporary(temporary);
+    fail(refused);
+}
+
+// For servers that refuse to rename onto an existing file: the old file moves aside, the new copy
+// takes its name, and only then does the old one go; it comes back when the new one can't.
+void Connection::replaceAside(const QString &target, const QString &temporary)
+{
+    const QString name = FtpLocation::fileName(target);
+    const QString aside = target + AsideSuffix;
+    const cpFilePtr inTheWay = m_ftp.GetFile(aside);
+    if (!inTheWay || !inTheWay->Deleted) {
+        const QString reason =
+            inTheWay
+                ? localize(QStringLiteral("The file '%1' is in the way of the previous copy and is left as "
+                                          "it is; remove it if it is a leftover"),
+                           {aside})
+                : m_ftp.LastError();
+        discardTemporary(temporary);
+        fail(reason);
+    }
+    if (!m_ftp.RenameFile(nullptr, name + AsideSuffix, target)) {
+        const QString reason = m_ftp.LastError();
+        discardTemporary(temporary);
+        fail(reason);
+    }
+    if (!m_ftp.RenameFile(nullptr, name, temporary)) {
+        const QString reason = m_ftp.LastError();
+        if (m_ftp.RenameFile(nullptr, name, aside)) {
+            discardTemporary(temporary);
+            fail(reason);
+        }
+        fail(localize(
+            QStringLiteral("The new copy could not take the name '%1': %2. The previous file is kept as "
+                           "'%3' and the new copy as '%4'"),
+            {target, reason, aside, temporary}));
+    }
+    if (!m_ftp.DeleteFile(nullptr, aside))
+        logLine(
+            localize(QStringLiteral("The previous copy of '%1' could not be removed and is left as '%2': %3"),
+                     {target, aside, m_ftp.LastError()}),
+            LogErrors);
+}
+
+// The source's time, so a file just copied does not look newer than its source.
+void Connection::setTargetTime(const cpFile &file)
+{
+    if (file.DateModified.isZero() || !(m_ftp.Features() & FtpSession::FeatureMfmt))
+        return;
+    m_transfer.timeSet = m_ftp.SetFileTime(file.Path, file.DateModified);
+    if (!m_transfer.timeSet)
+        logLine(localize(QStringLiteral("The modification time of '%1' could not be set: %2"),
+                         {file.Path, m_ftp.LastError()}),
+                LogErrors);
+}
+
+void Connection::closeWrite(cFileStream &stream)
+{
+    const QString target = stream.File->Path;
+    const QString temporary = target + TemporarySuffix;
+    const qintptr handle = stream.Handle;
+    stream.Handle = 0;
+    if (stream.Status & FileStreamCanceled) {
+        m_transferFtp.CloseFileStream(handle); // discarded either way
+        if (m_transfer.temporary)
+            discardTemporary(temporary);
+        else
+            removeIncomplete(target);
+        return;
+    }
+    // The server confirms the data only after the data connection closed.
+    if (!m_transferFtp.CloseFileStream(handle)) {
+        const QString reason = m_transferFtp.LastError();
+        if (m_transfer.temporary)
+            discardTemporary(temporary);
+        else
+            removeIncomplete(target);
+        fail(reason);
+    }
+    if (m_transfer.temporary)
+        replaceTarget(target, temporary);
+    setTargetTime(*stream.File);
+}
+
+// The stream's record becomes what the server now lists, which the next compare sees as well.
+void Connection::keepListedRecord(cFileStream &stream, bool written)
+{
+    try {
+        stream.File = listedFile(stream.File->Path);
+        return;
+    } catch (const Error &) {
+        // Described below from what the transfer knows.
+    }
+    const cpFilePtr record = stream.File->Clone();
+    if (written) {
+        record->Deleted = false;
+        record->Size = stream.Position;
+        if (!m_transfer.timeSet)
+            record->DateModified = DateTime::currentDateTime();
+    }
+    stream.File = record;
+    ClearFolderCache(parentOf(record->Path), false);
+}
+
+bool Connection::CloseFile(cFileStream &stream)
+{
+    const bool writing = stream.Mode != FileStreamRead;
+    try {
+        if (writing)
+            closeWrite(stream);
+        else
+            closeRead(stream);
+    } catch (const std::exception &failure) {
+        if (stream.Handle) {
+            m_transferFtp.CloseFileStream(stream.Handle);
+            stream.Handle = 0;
+        }
+        ReportError(QStringLiteral("CloseFile: ") + localize(QStringLiteral("Error closing file '%1': %2"),
+                                                             {stream.File->Path, describe(failure)}));
+        if (writing)
+            keepListedRecord(stream, false);
+        return false;
+    }
+    if (writing)
+        keepListedRecord(stream, !(stream.Status & FileStreamCanceled));
+    return true;
+}
+
+IniFile *Connection::settingsStore()
+{
+    if (!Interface && m_pluginInterface)
+        Interface = dynamic_cast<cInterface *>(m_pluginInterface->Core);
+    return Interface && Interface->Settings ? Interface->Settings->INI.get() : nullptr;
+}
+
+QString Connection::settingsFolder() const
+{
+    return m_properties.IniFolderGeneral.isEmpty() ? QStringLiteral("Plugins\\") + m_properties.Name
+                                                   : m_properties.IniFolderGeneral;
+}
+
+void Connection::LoadSettings(const QString &location)
+{
+    IniFile *ini = settingsStore();
+    if (!ini)
+        return;
+    const QString general = settingsFolder();
+    const QString key = ini->Item(general + QStringLiteral("\\EncodingKey"));
+    EncodingKey = key.isEmpty() ? cEncoding::DefaultKey : key;
+    if (!location.isEmpty()) {
+        ini->Folder = general + u'\\' + FtpLocation::serverPart(location);
+        Anonymous = ini->ItemValue(QStringLiteral("Anonymous")) != 0;
+        UserName = ini->Item(QStringLiteral("UserName"));
+        cEncoding encoder;
+        encoder.Binary = false;
+        Password = encoder.Decode(ini->Item(QStringLiteral("Password")), EncodingKey);
+        Port = ini->Item(QStringLiteral("Port"));
+        UseProxy = ini->ItemValue(QStringLiteral("UseProxy")) != 0;
+        ProxyName = ini->Item(QStringLiteral("ProxyName"));
+        ProxyPort = ini->Item(QStringLiteral("ProxyPort"));
+        ClearCacheOnConnect = ini->ItemValue(QStringLiteral("ClearCacheOnConnect")) != 0;
+        EnableAscii = ini->ItemValue(QStringLiteral("AsciiEnabled")) != 0;
+        SkipServUNavigationFolders = ini->ItemValue(QStringLiteral("SkipServUNavigationFolders")) != 0;
+        ini->Folder.clear();
+    }
+    const QString stored = ini->Item(general + QStringLiteral("\\AsciiExtensions"));
+    AsciiExtensions = Dictionary<QString>(KeyCompare::Text);
+    const QStringList entries = stored.isEmpty() ? DefaultAsciiExtensions.split(u',') : stored.split(u'|');
+    for (const QString &entry : entries) {
+        if (!entry.trimmed().isEmpty())
+            AsciiExtensions.setItem(entry, QString());
+    }
+    const QString tempCopy = general + QStringLiteral("\\UseTempCopy");
+    if (!ini->Exists(tempCopy))
+        ini->setItem(tempCopy, QStringLiteral("1"));
+    UseTempCopy = ini->ItemValue(tempCopy) != 0;
+}
+
+void Connection::SaveSettings(const QString &location)
+{
+    IniFile *ini = settingsStore();
+    if (!ini)
+        return;
+    const QString general = settingsFolder();
+    if (!location.isEmpty()) {
+        ini->Folder = general + u'\\' + FtpLocation::serverPart(location);
+        ini->setItem(QStringLiteral("Anonymous"), flag(Anonymous));
+        ini->setItem(QStringLiteral("UserName"), UserName);
+        cEncoding encoder;
+        encoder.Binary = false;
+        // Every encoding differs; an unchanged password keeps its stored text.
+        const QString stored = ini->Item(QStringLiteral("Password"));
+        if (stored.isEmpty() || encoder.Decode(stored, EncodingKey) != Password)
+            ini->setItem(QStringLiteral("Password"), encoder.Encode(Password, EncodingKey));
+        ini->setItem(QStringLiteral("Port"), Port);
+        ini->setItem(QStringLiteral("UseProxy"), flag(UseProxy));
+        ini->setItem(QStringLiteral("ProxyName"), ProxyName);
+        ini->setItem(QStringLiteral("ProxyPort"), ProxyPort);
+        ini->setItem(QStringLiteral("ClearCacheOnConnect"), flag(ClearCacheOnConnect));
+        ini->setItem(QStringLiteral("SkipServUNavigationFolders"), flag(SkipServUNavigationFolders));
+        ini->setItem(QStringLiteral("AsciiEnabled"), flag(EnableAscii));
+    }
+    ini->Folder.clear();
+    ini->setItem(general + QStringLiteral("\\AsciiExtensions"), AsciiExtensions.keys().join(u'|'));
+    ini->setItem(general + QStringLiteral("\\UseTempCopy"), flag(UseTempCopy));
+}
+
+QVariant Connection::showOptions(QWidget *owner)
+{
+    LoadSettings(QString());
+    if (!canAsk())
+        return QVariant();
+    frmOptions dialog(m_pluginInterface, owner);
+    dialog.Initialze(this);
+    dialog.exec();
+    if (dialog.Canceled)
+        return QVariant();
+    SaveSettings(QString());
+    return QStringLiteral("OK");
+}
+
+QVariant Connection::onOptionsChange()
+{
+    LoadSettings(QString());
+    return QVariant();
+}
+
+QVariant Connection::initNew(QWidget *owner)
+{
+    const QString location = showProperties(owner);
+    if (location.isEmpty())
+        return QString();
+    SaveSettings(location);
+    return location;
+}
+
+QVariant Connection::runCommand(qint32 id, const QVariant &options)
+{
+    if (id != 1)
+        return QVariant();
+    const QString location = showProperties(ownerWindow(options));
+    if (location.isEmpty())
+        return QVariant();
+    // The values belong to the server of this connection's location.
+    SaveSettings(m_location);
+    return location;
+}
+
+} // namespace zaltor::ftp
+
+ZALTOR_PLUGIN_FACTORY(zaltor::ftp::Connection)

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "contract/Dictionary.h"
+#include "plugins/common/ConnectionBase.h"
+#include "plugins/ftp/cEncoding.h"
+#include "plugins/ftp/cqFTP.h"
+
+namespace zaltor {
+class IniFile;
+class cInterface;
+} // namespace zaltor
+
+namespace zaltor::ftp {
+
+// A location on an FTP server: "ftp://host[:port]" and an optional path. A listing client serves
+// listings (through the listing cache shared by all connections to the server) and changes; a
+// transfer client, connected on the first file opened, carries file contents.
+class Connection : public plugins::ConnectionBase
+{
+public:
+    Connection();
+    ~Connection() override;
+
+    // The engine's front object, from the host's Core: the settings store and the cache pool.
+    cInterface *Interface = nullptr;
+    QString UserName;
+    // In memory only; the settings file holds it encoded and nothing logs or shows it.
+    QString Password;
+    // Empty or numeric; empty is the standard port.
+    QString Port;
+    bool Anonymous = false;
+    bool UseProxy = false;
+    QString ProxyName;
+    QString ProxyPort;
+    bool ClearCacheOnConnect = false;
+    // Extensions (without ".") transferred in ASCII mode when EnableAscii is set.
+    Dictionary<QString> AsciiExtensions{KeyCompare::Text};
+    bool EnableAscii = false;
+    bool UseTempCopy = true;
+    bool SkipServUNavigationFolders = false;
+    // The key the stored passwords are encoded with, a plug-in-wide setting.
+    QString EncodingKey = cEncoding::DefaultKey;
+
+    QString LocationName() const override;
+    bool Connected() const override { return m_ftp.Connected(); }
+
+    void Init(cPluginInterface *pluginInterface, const QString &id, const QString &initialLocation) override;
+    bool Connect(qint32 create = BoolNotSet) override;
+    void Disconnect() override;
+
+    cpFilesPtr GetFiles(const QString &folderPath) override;
+    cpFilePtr GetFile(const QString &filePath) override;
+    cpFoldersPtr GetFolders(const QString &folderPath) override;
+    cpFolderPtr GetFolder(const QString &folderPath) override;
+
+    bool DeleteFile(cpFile &file, qint32 options) override;
+    bool DeleteFolder(cpFolder &folder, qint32 options) override;
+    cpFilePtr RenameFile(cpFile &file, const QString &newName) override;
+    cpFolderPtr RenameFolder(cpFolder &folder, const QString &newName) override;
+
+    bool OpenFile(cFileStream &fileStream) override;
+    bool WriteFile(cFileStream &fileStream, const char *buffer) override;
+    bool ReadFile(cFileStream &fileStream, char *buffer) override;
+    bool SeekFile(cFileStream &fileStream, qint64 position) override;
+    bool CloseFile(cFileStream &fileStream) override;
+
+    cpFolderPtr CreateFolder(const QString &folderPath) override;
+    void ClearFolderCache(const QString &folderPath, bool recursive) override;
+
+    // The fields from the settings store: with a location the server's keys, always the
+    // plug-in-wide ones.
+    void LoadSettings(const QString &location);
+    // The fields into the settings store, which the engine writes to the settings file.
+    void SaveSettings(const QString &location);
+
+protected:
+    QVariant showOptions(QWidget *owner) override;
+    QVariant onOptionsChange() override;
+    QVariant initNew(QWidget *owner) override;
+    QVariant runCommand(qint32 id, const QVariant &options) override;
+
+private:
+    // The open file of the transfer client.
+    struct Transfer
+    {
+        // Written to the temporary name, which this stream created.
+        bool temporary = false;
+        // A read found where the data ends.
+        bool endChecked = false;
+        // The written file has the time of its record.
+        bool timeSet = false;
+    };
+
+    IniFile *settingsStore();
+    QString settingsFolder() const;
+    // Whether someone can answer a window: not unattended, and a widget application runs.
+    bool canAsk() const;
+    // Shows the properties dialog; the location confirmed, empty when cancelled.
+    QString showProperties(QWidget *owner);
+    QString connectFailure(const QString &reason) const;
+    QString cacheName() const;
+    void logRefused(const QString &path, cqFTP::EntryRefusal reason);
+
+    // Records looked up again where the parent folder's listing fails: a refusal there means
+    // "missing" only when the parent itself is missing.
+    bool folderMissing(const QString &folderPath);
+    cpFilePtr fileRecord(const QString &filePath);
+    cpFolderPtr folderRecord(const QString &folderPath);
+    // The record as the server lists it now, past the cache.
+    cpFilePtr listedFile(const QString &filePath);
+    void refuseExisting(const QString &folderPath, const QString &name);
+
+    qint32 transferMode(const QString &path) const;
+    void connectTransfer();
+    void refreshSize(cpFile &file, qint32 mode);
+    void checkEnd(const cFileStream &stream);
+    void closeRead(cFileStream &stream);
+    void closeWrite(cFileStream &stream);
+    void replaceTarget(const QString &target, const QString &temporary);
+    void replaceAside(const QString &target, const QString &temporary);
+    void discardTemporary(const QString &temporary);
+    void removeIncomplete(const QString &target);
+    void setTargetTime(const cpFile &file);
+    void keepListedRecord(cFileStream &stream, bool written);
+
+    cqFTP m_ftp;
+    cqFTP m_transferFtp;
+    Transfer m_transfer;
+    // The location named a user (and a password), which is never used nor kept.
+    bool m_credentialsRefused = false;
+};
+
+} // namespace zaltor::ftp

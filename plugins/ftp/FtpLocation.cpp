@@ -1,0 +1,71 @@
+#include "plugins/ftp/FtpLocation.h"
+
+#include <algorithm>
+
+namespace zaltor::ftp {
+
+namespace {
+
+// "ftp://"
+constexpr qsizetype SchemeLength = 6;
+
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+}
+
+} // namespace
+
+qsizetype FtpLocation::hostEnd(const QString &location)
+{
+    for (qsizetype i = SchemeLength; i < location.size(); ++i) {
+        if (location[i] == u'/' || location[i] == u'\\')
+            return i;
+    }
+    return location.size();
+}
+
+QString FtpLocation::serverPart(const QString &location)
+{
+    QString server = location.left(hostEnd(location));
+    server.replace(u'\\', u'/');
+    return server;
+}
+
+bool FtpLocation::holdsCredentials(const QString &location)
+{
+    const qsizetype end = hostEnd(location);
+    return location.size() > SchemeLength && location.lastIndexOf(u'@', end - 1) >= SchemeLength;
+}
+
+QString FtpLocation::withoutCredentials(const QString &location)
+{
+    if (!holdsCredentials(location))
+        return location;
+    const qsizetype at = location.lastIndexOf(u'@', hostEnd(location) - 1);
+    return location.left(SchemeLength) + location.mid(at + 1);
+}
+
+QString FtpLocation::locationName(const QString &location)
+{
+    QString below = location.mid(SchemeLength);
+    below.replace(u'/', u'\\');
+    if (!below.contains(u'\\'))
+        return below;
+    const QString name = fileName(location);
+    return name.isEmpty() ? below : name;
+}
+
+QString FtpLocation::extension(const QString &path)
+{
+    const QString name = fileName(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString FtpLocation::fileName(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+} // namespace zaltor::ftp

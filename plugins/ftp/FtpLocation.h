@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace zaltor::ftp {
+
+// Texts of an FTP location ("ftp://host[:port]/path", element paths below it joined by "\").
+class FtpLocation
+{
+public:
+    // "ftp://" and the host (with its port when the location names one): the location with every
+    // "\" turned into "/", cut before the first "/" after the scheme.
+    static QString serverPart(const QString &location);
+    // Whether the host part carries a user name (and maybe a password) before an "@".
+    static bool holdsCredentials(const QString &location);
+    // The location without what stands before the host's "@".
+    static QString withoutCredentials(const QString &location);
+    // The host part for a location without a path, else the last path element.
+    static QString locationName(const QString &location);
+    // The text after the last "." of the last element, empty when there is none.
+    static QString extension(const QString &path);
+    // The last element of a path; "\" and "/" both separate.
+    static QString fileName(const QString &path);
+
+private:
+    // Where the host part ends: the first "/" or "\" after the scheme, or the end.
+    static qsizetype hostEnd(const QString &location);
+};
+
+} // namespace zaltor::ftp

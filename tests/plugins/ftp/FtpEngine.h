@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/UserFolder.h"
+#include "plugins/ftp/Connection.h"
+#include "tests/plugins/filesystem/FsEngine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+namespace zaltor::test {
+
+// An engine front object that loaded the program's plug-ins, with FTP connections as the engine
+// makes them.
+struct FtpEngine
+{
+    FtpEngine()
+    {
+        front.Initialize(&host, QStringLiteral("/opt/zaltor/Zaltor"), std::make_shared<cLocalization>(),
+                         std::make_shared<cSettings>(), std::make_shared<cProject>());
+        loaded = front.LoadPlugins(programPluginFolder()) && ftpTemplate();
+        host.log.clear();
+    }
+
+    iPCPtr ftpTemplate() const
+    {
+        return front.TemplatePlugins.value(QStringLiteral("File Transfer Protocol"));
+    }
+
+    // A new, unconnected FTP connection for the location.
+    iPCPtr plugin(const QString &location, const QString &id = QStringLiteral("t1000"))
+    {
+        return front.GetNewPlugin(QStringLiteral("ZaltorFTP.Connection"), location, id,
+                                  QStringLiteral("Root target"));
+    }
+
+    // The same, connected; none when it does not connect.
+    iPCPtr connected(const QString &location, const QString &id = QStringLiteral("t1000"))
+    {
+        iPCPtr made = plugin(location, id);
+        return front.ConnectPlugin(made, BoolFalse) ? made : nullptr;
+    }
+
+    // A connected file-system connection.
+    iPCPtr local(const QString &folder, const QString &id = QStringLiteral("s1000"))
+    {
+        iPCPtr made = front.GetNewPlugin(QStringLiteral("ZaltorFS.Connection"), folder, id,
+                                         QStringLiteral("Root source"));
+        return made->Connect(BoolFalse) ? made : nullptr;
+    }
+
+    // Stores a server's settings in the engine's settings as the plug-in does, after set changed a
+    // connection loaded with the server's current ones.
+    void storeServer(const QString &location, const std::function<void(ftp::Connection &)> &set)
+    {
+        ftp::Connection connection;
+        connection.Properties().IniFolderGeneral = QStringLiteral("Plugins\\File Transfer Protocol");
+        connection.Init(front.PluginInterface.get(), QStringLiteral("settings"), location);
+        set(connection);
+        connection.SaveSettings(location);
+    }
+
+    IniFile &settings() { return *front.Settings->INI; }
+
+    FsHost host;
+    cInterface front;
+    bool loaded = false;
+};
+
+// Works the application's modal dialogs while a call runs one: act gets each dialog that opens,
+// with its number from 1, and must close it.
+class DialogDriver
+{
+public:
+    explicit DialogDriver(std::function<void(QWidget *dialog, int number)> act)
+        : m_act(std::move(act))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog == m_last.data())
+                return;
+            m_last = dialog;
+            m_act(dialog, ++m_count);
+        });
+        m_timer.start();
+    }
+
+    int count() const { return m_count; }
+
+private:
+    std::function<void(QWidget *, int)> m_act;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+    int m_count = 0;
+};
+
+// Forgets the listing caches earlier engines saved, so every test lists the server afresh.
+inline void removeListingCaches()
+{
+    QDir(UserFolder::path() + QStringLiteral("/Cache")).removeRecursively();
+}
+
+} // namespace zaltor::test

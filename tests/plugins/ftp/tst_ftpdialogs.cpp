@@ -1,0 +1,389 @@
+#include "contract/cPluginInterface.h"
+#include "plugins/ftp/Connection.h"
+#include "plugins/ftp/DialogTranslation.h"
+#include "plugins/ftp/FtpLocation.h"
+#include "plugins/ftp/OptionsRules.h"
+#include "plugins/ftp/PropertiesRules.h"
+#include "plugins/ftp/frmOptions.h"
+#include "plugins/ftp/frmProperties.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TestMain.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace zaltor;
+using namespace zaltor::ftp;
+using zaltor::test::RecordingHost;
+
+namespace {
+
+// A host whose language marks every text it translates.
+class MarkingHost : public RecordingHost
+{
+public:
+    QString Localize(const QString &text, const QVariantList &values) override
+    {
+        return QStringLiteral("\u00ab") + RecordingHost::Localize(text, values) + QStringLiteral("\u00bb");
+    }
+};
+
+template <typename Widget> Widget *control(QWidget &form, const char *name)
+{
+    return form.findChild<Widget *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestFtpDialogs : public QObject
+{
+    Q_OBJECT
+
+    RecordingHost m_ui;
+    cPluginInterface m_host;
+
+private slots:
+    void initTestCase() { m_host.UI = &m_ui; }
+    void init()
+    {
+        m_ui.log.clear();
+        m_ui.questions.clear();
+    }
+
+    void locations_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("withoutCredentials");
+        QTest::newRow("host") << "ftp://host"
+                              << "ftp://host"
+                              << "host"
+                              << "ftp://host";
+        QTest::newRow("port") << "ftp://host:2121"
+                              << "ftp://host:2121"
+                              << "host:2121"
+                              << "ftp://host:2121";
+        QTest::newRow("path") << "ftp://host/a/b"
+                              << "ftp://host"
+                              << "b"
+                              << "ftp://host/a/b";
+        QTest::newRow("backslashes") << "ftp://host\\a\\b"
+                                     << "ftp://host"
+                                     << "b"
+                                     << "ftp://host\\a\\b";
+        QTest::newRow("credentials") << "ftp://bob:pw@host/a"
+                                     << "ftp://bob:pw@host"
+                                     << "a"
+                                     << "ftp://host/a";
+        QTest::newRow("user only") << "ftp://bob@host:21"
+                                   << "ftp://bob@host:21"
+                                   << "bob@host:21"
+                                   << "ftp://host:21";
+        QTest::newRow("@ in a password") << "ftp://bob:p@ss@host"
+                                         << "ftp://bob:p@ss@host"
+                                         << "bob:p@ss@host"
+                                         << "ftp://host";
+        // An "@" below the host is part of a name.
+        QTest::newRow("@ in the path") << "ftp://host/a@b"
+                                       << "ftp://host"
+                                       << "a@b"
+                                       << "ftp://host/a@b";
+    }
+
+    void locations()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, server);
+        QFETCH(QString, name);
+        QFETCH(QString, withoutCredentials);
+        QCOMPARE(FtpLocation::serverPart(location), QString(server).replace(u'\\', u'/'));
+        QCOMPARE(FtpLocation::locationName(location), name);
+        QCOMPARE(FtpLocation::withoutCredentials(location), withoutCredentials);
+        QCOMPARE(FtpLocation::holdsCredentials(location), withoutCredentials != location);
+    }
+
+    void extensions_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("plain") << "ftp://h/a\\b.TXT"
+                               << "TXT";
+        QTest::newRow("none") << "ftp://h/a\\Makefile"
+                              << "";
+        QTest::newRow("dot in a folder") << "ftp://h/a.d\\file"
+                                         << "";
+        QTest::newRow("two dots") << "ftp://h/x.tar.gz"
+                                  << "gz";
+    }
+
+    void extensions()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, extension);
+        QCOMPARE(FtpLocation::extension(path), extension);
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("proxyPort");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("valid") << "ftp://host/dir"
+                               << "21"
+                               << "8080"
+                               << "";
+        QTest::newRow("empty ports pass") << "ftp://h"
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("scheme in any case") << "FTP://host"
+                                            << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("scheme only") << "ftp://"
+                                     << ""
+                                     << ""
+                                     << "txtPath";
+        QTest::newRow("no scheme") << "host/dir"
+                                   << ""
+                                   << ""
+                                   << "txtPath";
+        QTest::newRow("credentials") << "ftp://bob:pw@host"
+                                     << ""
+                                     << ""
+                                     << "txtPath";
+        QTest::newRow("port not numeric") << "ftp://host"
+                                          << "x21"
+                                          << ""
+                                          << "txtConnectionPort";
+        QTest::newRow("proxy port not numeric") << "ftp://host"
+                                                << "21"
+                                                << "80a"
+                                                << "txtProxyPort";
+        // The URL is checked first.
+        QTest::newRow("all wrong") << "nothing"
+                                   << "x"
+                                   << "y"
+                                   << "txtPath";
+    }
+
+    void validation()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, port);
+        QFETCH(QString, proxyPort);
+        QFETCH(QString, control);
+        const PropertiesRules::Refusal refusal = PropertiesRules::validate(path, port, proxyPort);
+        QCOMPARE(refusal.control, control);
+        QCOMPARE(refusal.isEmpty(), control.isEmpty());
+    }
+
+    void addingExtensions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("new") << " md " << true << QStringList{"txt", "md"};
+        QTest::newRow("other case") << "TXT" << false << QStringList{"txt"};
+        QTest::newRow("blank") << "   " << false << QStringList{"txt"};
+    }
+
+    void addingExtensions()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, added);
+        QFETCH(QStringList, list);
+        QStringList extensions{"txt"};
+        QCOMPARE(OptionsRules::addExtension(extensions, text), added);
+        QCOMPARE(extensions, list);
+        QCOMPARE(OptionsRules::addEnabled(text), !text.trimmed().isEmpty());
+    }
+
+    void propertiesDialog()
+    {
+        Connection plugin;
+        plugin.UserName = QStringLiteral("alice");
+        plugin.Password = QStringLiteral("secret");
+        plugin.UseProxy = false;
+        frmProperties dialog(&m_host);
+        dialog.Initialze(&plugin);
+        dialog.show();
+        QVERIFY(dialog.Canceled);
+        // A connection without a location (the template) offers the scheme.
+        QCOMPARE(control<QLineEdit>(dialog, "txtPath")->text(), QStringLiteral("ftp://"));
+        QCOMPARE(control<QLineEdit>(dialog, "txtPassword")->echoMode(), QLineEdit::Password);
+        QVERIFY(!control<QLineEdit>(dialog, "txtProxyName")->isEnabled());
+        QVERIFY(control<QLineEdit>(dialog, "txtUserName")->isEnabled());
+
+        control<QCheckBox>(dialog, "chkUseProxy")->click();
+        control<QCheckBox>(dialog, "chkAnonymousLogin")->click();
+        QVERIFY(control<QLineEdit>(dialog, "txtProxyName")->isEnabled());
+        QVERIFY(control<QLineEdit>(dialog, "txtProxyPort")->isEnabled());
+        QVERIFY(!control<QLineEdit>(dialog, "txtUserName")->isEnabled());
+        QVERIFY(!control<QLineEdit>(dialog, "txtPassword")->isEnabled());
+
+        // Refused: the message, the focus, nothing stored, the dialog stays.
+        control<QLineEdit>(dialog, "txtConnectionPort")->setText(QStringLiteral("twenty-one"));
+        control<QPushButton>(dialog, "cmdOK")->click();
+        QCOMPARE(m_ui.questions.size(), 1);
+        QCOMPARE(m_ui.questions.first().message, QStringLiteral("Please specify a valid URL."));
+        QCOMPARE(m_ui.questions.first().style, qint32(MessageBoxAlert));
+        QCOMPARE(m_ui.questions.first().title, QStringLiteral("Connection Properties"));
+        QCOMPARE(dialog.focusWidget(), control<QLineEdit>(dialog, "txtPath"));
+        control<QLineEdit>(dialog, "txtPath")->setText(QStringLiteral("ftp://host/dir"));
+        control<QPushButton>(dialog, "cmdOK")->click();
+        QCOMPARE(m_ui.questions.last().message, QStringLiteral("The connection port must be numeric."));
+        QCOMPARE(dialog.focusWidget(), control<QLineEdit>(dialog, "txtConnectionPort"));
+        QVERIFY(dialog.Canceled && dialog.isVisible());
+        QVERIFY(!plugin.Anonymous && !plugin.UseProxy);
+
+        control<QLineEdit>(dialog, "txtConnectionPort")->setText(QStringLiteral("2121"));
+        control<QLineEdit>(dialog, "txtProxyName")->setText(QStringLiteral("proxy"));
+        control<QCheckBox>(dialog, "chkServU")->setChecked(true);
+        control<QPushButton>(dialog, "cmdOK")->click();
+        QVERIFY(!dialog.Canceled && !dialog.isVisible());
+        QCOMPARE(dialog.Location, QStringLiteral("ftp://host/dir"));
+        QVERIFY(plugin.Anonymous && plugin.UseProxy && plugin.SkipServUNavigationFolders);
+        QCOMPARE(plugin.Port, QStringLiteral("2121"));
+        QCOMPARE(plugin.ProxyName, QStringLiteral("proxy"));
+        QCOMPARE(plugin.Password, QStringLiteral("secret"));
+    }
+
+    void propertiesCancelled()
+    {
+        Connection plugin;
+        frmProperties dialog(&m_host);
+        dialog.Initialze(&plugin);
+        dialog.show();
+        control<QLineEdit>(dialog, "txtUserName")->setText(QStringLiteral("bob"));
+        control<QPushButton>(dialog, "cmdCancel")->click();
+        QVERIFY(dialog.Canceled && !dialog.isVisible());
+        QVERIFY(plugin.UserName.isEmpty());
+    }
+
+    void optionsDialog()
+    {
+        Connection plugin;
+        plugin.UseTempCopy = true;
+        frmOptions dialog(&m_host);
+        dialog.Initialze(&plugin);
+        dialog.show();
+        auto *list = control<QListWidget>(dialog, "lstAsciiFiles");
+        auto *text = control<QLineEdit>(dialog, "txtAddAsciiExtension");
+        auto *add = control<QPushButton>(dialog, "cmdAddAsciiExtension");
+        auto *remove = control<QPushButton>(dialog, "cmdDeleteAsciiExtension");
+        QCOMPARE(list->count(), 6);
+        QVERIFY(!add->isEnabled() && !remove->isEnabled());
+
+        QTest::keyClicks(text, QStringLiteral("CPP"));
+        QVERIFY(add->isEnabled());
+        add->click();
+        QCOMPARE(list->count(), 6);
+        QCOMPARE(text->text(), QStringLiteral("CPP"));
+        text->setText(QStringLiteral(" md "));
+        add->click();
+        QCOMPARE(list->item(6)->text(), QStringLiteral("md"));
+        QVERIFY(text->text().isEmpty() && !add->isEnabled());
+
+        list->setCurrentRow(0);
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        QCOMPARE(list->count(), 6);
+        control<QCheckBox>(dialog, "chkTempCopy")->setChecked(false);
+        QVERIFY(plugin.UseTempCopy);
+        control<QPushButton>(dialog, "cmdOK")->click();
+        QVERIFY(!dialog.Canceled);
+        QVERIFY(!plugin.UseTempCopy);
+        QCOMPARE(plugin.AsciiExtensions.keys(), (QStringList{"c", "cpp", "h", "txt", "cgi", "md"}));
+    }
+
+    void translation_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("toolTip");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("properties") << "frmProperties"
+                                    << "" << false << "Connection Properties";
+        QTest::newRow("Frame1") << "frmProperties"
+                                << "Frame1" << false << "Connection properties";
+        QTest::newRow("chkServU") << "frmProperties"
+                                  << "chkServU" << true
+                                  << "Enable this option to prevent infinite recursion on compare";
+        QTest::newRow("chkClearCacheOnConnect")
+            << "frmProperties"
+            << "chkClearCacheOnConnect" << false << "Don't use directory cache";
+        QTest::newRow("Label1") << "frmProperties"
+                                << "Label1" << false << "Example: ftp://ftp.example.com/downloads";
+        QTest::newRow("Label5") << "frmProperties"
+                                << "Label5" << false << "Port:";
+        QTest::newRow("cmdOK") << "frmProperties"
+                               << "cmdOK" << false << "Connect";
+        QTest::newRow("options") << "frmOptions"
+                                 << "" << false << "General settings";
+        QTest::newRow("Frame2") << "frmOptions"
+                                << "Frame2" << false << "General settings";
+        QTest::newRow("chkTempCopy") << "frmOptions"
+                                     << "chkTempCopy" << true
+                                     << "Creates files with temporary file names and renames them after "
+                                        "completion. Prevents data loss but is slower.";
+        QTest::newRow("options Label1") << "frmOptions"
+                                        << "Label1" << false << "ASCII transfer extensions";
+    }
+
+    // The dialogs show their texts in the host's language.
+    void translation()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QFETCH(bool, toolTip);
+        QFETCH(QString, english);
+        MarkingHost ui;
+        cPluginInterface host;
+        host.UI = &ui;
+        std::unique_ptr<QDialog> dialog;
+        if (form == u"frmProperties")
+            dialog = std::make_unique<frmProperties>(&host);
+        else
+            dialog = std::make_unique<frmOptions>(&host);
+        QWidget *widget = control.isEmpty() ? dialog.get() : dialog->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        QString shown;
+        if (toolTip)
+            shown = widget->toolTip();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            shown = button->text();
+        else if (auto *label = qobject_cast<QLabel *>(widget))
+            shown = label->text();
+        else if (auto *frame = qobject_cast<QGroupBox *>(widget))
+            shown = frame->title();
+        else
+            shown = widget->windowTitle();
+        QCOMPARE(shown, QStringLiteral("\u00ab") + english + QStringLiteral("\u00bb"));
+        QCOMPARE(LocalizeText(&host, english), shown);
+        QCOMPARE(LocalizeText(nullptr, english), english);
+    }
+
+    // A window of another name is left as it is.
+    void otherFormsUntouched()
+    {
+        MarkingHost ui;
+        cPluginInterface host;
+        host.UI = &ui;
+        QDialog other;
+        other.setObjectName(QStringLiteral("frmAbout"));
+        other.setWindowTitle(QStringLiteral("About..."));
+        LocalizeForm(&other, &host);
+        QCOMPARE(other.windowTitle(), QStringLiteral("About..."));
+    }
+};
+
+ZALTOR_TEST_MAIN(TestFtpDialogs)
+
+#include "tst_ftpdialogs.moc"

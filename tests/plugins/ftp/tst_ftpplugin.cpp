@@ -1,0 +1,831 @@
+#include "contract/cFileStream.h"
+#include "plugins/ftp/cEncoding.h"
+#include "tests/plugins/ftp/FtpEngine.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <ctime>
+
+using namespace zaltor;
+using zaltor::test::DialogDriver;
+using zaltor::test::FtpEngine;
+using zaltor::test::FtpServer;
+using zaltor::test::TreeFixture;
+
+namespace {
+
+// Quotes, "=" and characters beyond ASCII, in the settings file and on the wire.
+const QString Password = QStringLiteral("p\"\u00e4'ss= w\u20acrd=");
+const QString User = QStringLiteral("alice");
+const DateTime Modified = DateTime::fromParts(2021, 3, 4, 5, 6, 7);
+const DateTime Older = DateTime::fromParts(2019, 11, 30, 22, 1, 0);
+constexpr qint32 Block = 1024;
+
+QByteArray pattern(qsizetype size, int seed = 7)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(i * seed + i / 251);
+    return data;
+}
+
+QString below(const iPCPtr &plugin, const QString &relative)
+{
+    return plugin->Location() + u'\\' + QString(relative).replace(u'/', u'\\');
+}
+
+DateTime fileTime(const QString &path)
+{
+    return DateTime::fromUnixTime(QFileInfo(path).lastModified().toSecsSinceEpoch());
+}
+
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+struct Copy
+{
+    bool done = false;
+    cpFilePtr written; // the target's record after closing
+};
+
+// Moves a file between two connections in blocks as the engine's copy does: the target record
+// carries the source's size and time. The target is cancelled after cancelAfter blocks when that
+// is not negative.
+Copy copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
+          int cancelAfter = -1)
+{
+    Copy result;
+    const cpFilePtr record = from->GetFile(sourcePath);
+    if (!record || record->Deleted)
+        return result;
+    auto targetRecord = std::make_shared<cpFile>();
+    targetRecord->Build(targetPath, targetPath.mid(targetPath.lastIndexOf(u'\\') + 1), record->Size,
+                        record->DateModified, record->Attributes);
+    cFileStream source, target;
+    if (!source.OpenStream(record, from.get(), Block, FileStreamRead) ||
+        !target.OpenStream(targetRecord, to.get(), Block, FileStreamWrite))
+        return result;
+    QByteArray buffer(Block, Qt::Uninitialized);
+    int blocks = 0;
+    bool done = true;
+    while (source.Status & FileStreamOpen) {
+        qint32 size = Block;
+        if (!source.ReadData(buffer, size)) {
+            target.Status |= FileStreamCanceled;
+            done = false;
+            break;
+        }
+        if (!target.WriteData(buffer, size))
+            return result;
+        if (++blocks == cancelAfter) {
+            target.Status |= FileStreamCanceled;
+            done = false;
+            break;
+        }
+    }
+    target.CloseStream();
+    result.written = target.File;
+    result.done = done && source.Status == 0 && target.Status == 0;
+    return result;
+}
+
+} // namespace
+
+class TestFtpPlugin : public QObject
+{
+    Q_OBJECT
+
+    enum ServerKind { Standard, NoRenameOver, NoRename, RefusingUploads, DroppingListings };
+
+    TreeFixture m_home;
+    FtpServer m_servers[5];
+    std::unique_ptr<FtpEngine> m_engine;
+
+    FtpServer &server(ServerKind kind) { return m_servers[kind]; }
+
+    QString url(const QString &folder, ServerKind kind = Standard)
+    {
+        return QStringLiteral("ftp://%1:%2/%3").arg(server(kind).host()).arg(server(kind).port()).arg(folder);
+    }
+
+    void storeLogin(ServerKind kind = Standard, bool tempCopy = true)
+    {
+        m_engine->storeServer(url(QString(), kind), [tempCopy](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = Password;
+            connection.UseTempCopy = tempCopy;
+        });
+    }
+
+    iPCPtr connectTo(const QString &folder, ServerKind kind = Standard, const QString &id = "t1000")
+    {
+        if (!m_home.createDir(folder))
+            return nullptr;
+        return m_engine->connected(url(folder, kind), id);
+    }
+
+    // The error lines the host was told.
+    QStringList errors() const { return m_engine->host.messages(LogErrors); }
+
+private slots:
+    void initTestCase()
+    {
+        // The server keeps UTC; a local zone with daylight saving shows every conversion.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const QString full = QString::fromLatin1(FtpServer::FullPermissions);
+        FtpServer::Faults renameOver;
+        renameOver.noRenameOver = true;
+        server(NoRenameOver).setFaults(renameOver);
+        FtpServer::Faults uploads;
+        uploads.refuseUploads = true;
+        server(RefusingUploads).setFaults(uploads);
+        FtpServer::Faults dropping;
+        dropping.dropCommand = QStringLiteral("MLSD");
+        dropping.dropAfter = 0;
+        server(DroppingListings).setFaults(dropping);
+        for (FtpServer &each : m_servers) {
+            const QString permissions = &each == &server(NoRename) ? QString(full).remove(u'f') : full;
+            each.addUser(User, Password, m_home.path(), permissions);
+            QVERIFY2(each.start(), qPrintable(each.errorString()));
+        }
+    }
+
+    void init()
+    {
+        test::removeListingCaches();
+        m_engine = std::make_unique<FtpEngine>();
+        QVERIFY(m_engine->loaded);
+        storeLogin();
+    }
+
+    void cleanup()
+    {
+        // Whatever happened, the password was never told to anyone.
+        for (const QString &line : m_engine->host.messages())
+            QVERIFY2(!line.contains(Password) && !line.contains(QStringLiteral("s3cret")), qPrintable(line));
+        for (const auto &question : std::as_const(m_engine->host.questions))
+            QVERIFY(!question.message.contains(Password));
+        m_engine.reset();
+    }
+
+    void descriptor()
+    {
+        const iPCPtr plugin = m_engine->plugin(url(QStringLiteral("loc/deep")));
+        cPluginProperties &properties = plugin->Properties();
+        QCOMPARE(properties.Name, QStringLiteral("File Transfer Protocol"));
+        QCOMPARE(properties.Compatible, QStringLiteral("FTP"));
+        QCOMPARE(properties.BufferSize, 1024);
+        QVERIFY(properties.HasOptions && properties.HasDirectoryCache);
+        QCOMPARE(plugin->Settings(), 141);
+        QCOMPARE(properties.Commands->Count(), qsizetype(1));
+        QCOMPARE(properties.Commands->Item(1)->CommandType, 272);
+        QCOMPARE(plugin->LocationName(), QStringLiteral("deep"));
+        QCOMPARE(m_engine->plugin(url(QString()))->LocationName(),
+                 QStringLiteral("127.0.0.1:%1").arg(server(Standard).port()));
+
+        // Backslashes become slashes; the location loses every trailing one.
+        const iPCPtr slashed = m_engine->plugin(QStringLiteral("ftp:\\\\host\\dir\\\\"));
+        QCOMPARE(slashed->InitialLocation(), QStringLiteral("ftp://host/dir//"));
+        QCOMPARE(slashed->Location(), QStringLiteral("ftp://host/dir"));
+        // Only the scheme: nothing to connect to, and nothing said about it.
+        QVERIFY(!m_engine->plugin(QStringLiteral("ftp://"))->Connect(BoolTrue));
+        QVERIFY(m_engine->host.log.isEmpty());
+    }
+
+    // Two connections to one server share its listing cache; one that doesn't use the cache lists
+    // the server and refreshes the cache for the others.
+    void sharedListingCache()
+    {
+        QVERIFY(m_home.createFile(QStringLiteral("shared/a.txt"), "a"));
+        const iPCPtr first = connectTo(QStringLiteral("shared"), Standard, QStringLiteral("s1000"));
+        const iPCPtr second = connectTo(QStringLiteral("shared"), Standard, QStringLiteral("t1000"));
+        QVERIFY(first && second);
+        QCOMPARE(first->GetFiles(first->Location())->keys(), QStringList{"a.txt"});
+        QVERIFY(m_home.createFile(QStringLiteral("shared/b.txt"), "b"));
+        QCOMPARE(second->GetFiles(second->Location())->keys(), QStringList{"a.txt"});
+
+        m_engine->storeServer(url(QString()),
+                              [](ftp::Connection &connection) { connection.ClearCacheOnConnect = true; });
+        const iPCPtr uncached = connectTo(QStringLiteral("shared"), Standard, QStringLiteral("s1001"));
+        QVERIFY(uncached);
+        QStringList listed = uncached->GetFiles(uncached->Location())->keys();
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"a.txt", "b.txt"}));
+        listed = first->GetFiles(first->Location())->keys();
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"a.txt", "b.txt"}));
+
+        // Cleared, a folder is listed again.
+        QVERIFY(m_home.createFile(QStringLiteral("shared/c.txt"), "c"));
+        second->ClearFolderCache(second->Location(), false);
+        QCOMPARE(second->GetFiles(second->Location())->count(), 3);
+    }
+
+    void settingsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("quotes and =") << Password;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("section and comment") << QStringLiteral("[x]\n;y=\"z\"");
+        QTest::newRow("beyond the BMP") << QStringLiteral("\U0001F511 key");
+    }
+
+    // Per-server keys with the password encoded, through the settings file and back.
+    void settingsRoundTrip()
+    {
+        QFETCH(QString, password);
+        const QString location = QStringLiteral("ftp://Files.Example.org:2121/a/b");
+        m_engine->storeServer(location, [&password](ftp::Connection &connection) {
+            connection.UserName = QStringLiteral("bob=\"x\"");
+            connection.Password = password;
+            connection.Port = QStringLiteral("2121");
+            connection.Anonymous = true;
+            connection.UseProxy = true;
+            connection.ProxyName = QStringLiteral("proxy");
+            connection.ProxyPort = QStringLiteral("8080");
+            connection.ClearCacheOnConnect = true;
+            connection.EnableAscii = true;
+            connection.SkipServUNavigationFolders = true;
+            connection.AsciiExtensions.removeAll();
+            connection.AsciiExtensions.setItem(QStringLiteral("md"), QString());
+            connection.AsciiExtensions.setItem(QStringLiteral(" txt "), QString());
+            connection.UseTempCopy = false;
+        });
+        TreeFixture folder;
+        IniFile &saved = m_engine->settings();
+        saved.File = folder.absolute(QStringLiteral("Zaltor.ini"));
+        QVERIFY2(saved.Save(), qPrintable(saved.LastError()));
+
+        const QString server =
+            QStringLiteral("Plugins\\File Transfer Protocol\\ftp://Files.Example.org:2121\\");
+        const QString stored = saved.Item(server + QStringLiteral("Password"));
+        QVERIFY(!stored.isEmpty());
+        if (!password.isEmpty())
+            QVERIFY(!stored.contains(password));
+        const QByteArray file = folder.readFile(QStringLiteral("Zaltor.ini"));
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(file.constData()), file.size() / 2);
+        QVERIFY(text.contains(QStringLiteral("Password=")));
+        QVERIFY(password.isEmpty() || !text.contains(password));
+        QCOMPARE(saved.Item(server + QStringLiteral("AsciiEnabled")), QStringLiteral("1"));
+        QCOMPARE(saved.Item(QStringLiteral("Plugins\\File Transfer Protocol\\AsciiExtensions")),
+                 QStringLiteral("md| txt "));
+
+        auto loaded = std::make_shared<IniFile>();
+        QVERIFY(loaded->Load(saved.File));
+        m_engine->front.Settings->INI = loaded;
+        // Server parts compare without regard to case; the path plays no part.
+        ftp::Connection connection;
+        connection.Properties().IniFolderGeneral = QStringLiteral("Plugins\\File Transfer Protocol");
+        connection.Init(m_engine->front.PluginInterface.get(), QStringLiteral("t1000"),
+                        QStringLiteral("FTP://files.example.ORG:2121/other"));
+        QCOMPARE(connection.Password, password);
+        QCOMPARE(connection.UserName, QStringLiteral("bob=\"x\""));
+        QCOMPARE(connection.Port, QStringLiteral("2121"));
+        QVERIFY(connection.Anonymous && connection.UseProxy && connection.ClearCacheOnConnect &&
+                connection.EnableAscii && connection.SkipServUNavigationFolders);
+        QCOMPARE(connection.ProxyName, QStringLiteral("proxy"));
+        QCOMPARE(connection.ProxyPort, QStringLiteral("8080"));
+        // Entries keep their blanks, so " txt " matches no extension.
+        QCOMPARE(connection.AsciiExtensions.keys(), (QStringList{"md", " txt "}));
+        QVERIFY(!connection.UseTempCopy);
+    }
+
+    void settingsDefaults()
+    {
+        IniFile &ini = m_engine->settings();
+        const QString general = QStringLiteral("Plugins\\File Transfer Protocol\\");
+        ini.RemoveFolder(QStringLiteral("Plugins"));
+        ftp::Connection fresh;
+        fresh.Properties().IniFolderGeneral = QStringLiteral("Plugins\\File Transfer Protocol");
+        fresh.Init(m_engine->front.PluginInterface.get(), QStringLiteral("t1000"),
+                   QStringLiteral("ftp://new.example.org:21/x"));
+        QVERIFY(!fresh.Anonymous && !fresh.UseProxy && !fresh.ClearCacheOnConnect && !fresh.EnableAscii &&
+                !fresh.SkipServUNavigationFolders);
+        QVERIFY(fresh.UserName.isEmpty() && fresh.Password.isEmpty() && fresh.Port.isEmpty());
+        QCOMPARE(fresh.AsciiExtensions.keys(), (QStringList{"pl", "c", "cpp", "h", "txt", "cgi"}));
+        // The plug-in-wide switch is created on the first load.
+        QCOMPARE(ini.Item(general + QStringLiteral("UseTempCopy")), QStringLiteral("1"));
+        QVERIFY(fresh.UseTempCopy);
+        // Another port is another server.
+        QVERIFY(!ini.Exists(general + QStringLiteral("ftp://new.example.org:21\\UserName")));
+
+        ini.setItem(general + QStringLiteral("AsciiExtensions"), QStringLiteral("|"));
+        fresh.LoadSettings(QString());
+        QVERIFY(fresh.AsciiExtensions.isEmpty());
+        // Emptied in the options, the list comes back with the defaults.
+        fresh.SaveSettings(QString());
+        QCOMPARE(ini.Item(general + QStringLiteral("AsciiExtensions")), QString());
+        fresh.LoadSettings(QString());
+        QCOMPARE(fresh.AsciiExtensions.count(), 6);
+        // Saving without a location writes only the plug-in-wide keys.
+        QCOMPARE(ini.Keys(general.chopped(1)), (QStringList{"UseTempCopy", "AsciiExtensions"}));
+        QVERIFY(ini.SubFolders(general.chopped(1)).isEmpty());
+
+        // The key of the password encoding is a setting of the plug-in.
+        ini.setItem(general + QStringLiteral("EncodingKey"), QStringLiteral("another key"));
+        fresh.LoadSettings(QString());
+        fresh.Password = Password;
+        fresh.SaveSettings(fresh.Location());
+        const QString stored = ini.Item(general + QStringLiteral("ftp://new.example.org:21\\Password"));
+        cEncoding encoder;
+        QCOMPARE(encoder.Decode(stored, QStringLiteral("another key")), Password);
+        QCOMPARE(encoder.Decode(stored, cEncoding::DefaultKey), QString());
+    }
+
+    void unattendedConnect_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<qint32>("create");
+        QTest::addColumn<bool>("withLogin");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("hidden, no user") << true << qint32(BoolNotSet) << false << "No user name is set";
+        QTest::newRow("create, no user") << false << qint32(BoolTrue) << false << "No user name is set";
+        QTest::newRow("don't create, no user")
+            << false << qint32(BoolFalse) << false << "No user name is set";
+        QTest::newRow("hidden, wrong password") << true << qint32(BoolNotSet) << true << "(12014)";
+        QTest::newRow("create, wrong password") << false << qint32(BoolTrue) << true << "(12014)";
+    }
+
+    // No one is asked: the connect fails at once with its reason in the log.
+    void unattendedConnect()
+    {
+        QFETCH(bool, hidden);
+        QFETCH(qint32, create);
+        QFETCH(bool, withLogin);
+        QFETCH(QString, reason);
+        m_engine->storeServer(url(QString()), [withLogin](ftp::Connection &connection) {
+            connection.UserName = withLogin ? User : QString();
+            connection.Password = QStringLiteral("wrong");
+        });
+        m_engine->front.Settings->StartupHidden = hidden;
+        QVERIFY(m_home.createDir(QStringLiteral("unattended")));
+        const iPCPtr plugin = m_engine->plugin(url(QStringLiteral("unattended")));
+        DialogDriver driver([](QWidget *dialog, int) { dialog->close(); });
+        QVERIFY(!m_engine->front.ConnectPlugin(plugin, create));
+        QCOMPARE(driver.count(), 0);
+        QVERIFY(m_engine->host.questions.isEmpty());
+        const QString expected =
+            QStringLiteral("FTP(t1000) Connection to %1 failed: ").arg(url(QStringLiteral("unattended")));
+        QVERIFY2(errors().size() >= 1 && errors().first().startsWith(expected) &&
+                     errors().first().contains(reason),
+                 qPrintable(errors().join(u'\n')));
+        QVERIFY(plugin->Properties().LastErrorMessage.startsWith(QStringLiteral("Connection to ")));
+    }
+
+    // Asked, the user fills the properties and the connection is made with them.
+    void interactiveConnect()
+    {
+        m_engine->storeServer(url(QString()), [](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = QStringLiteral("wrong");
+        });
+        QVERIFY(m_home.createDir(QStringLiteral("interactive")));
+        const iPCPtr plugin = m_engine->plugin(url(QStringLiteral("interactive")));
+        {
+            QString shown;
+            DialogDriver driver([&shown](QWidget *dialog, int) {
+                shown = dialog->objectName();
+                dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(Password);
+                dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            });
+            QVERIFY(m_engine->front.ConnectPlugin(plugin, BoolNotSet));
+            QCOMPARE(driver.count(), 1);
+            QCOMPARE(shown, QStringLiteral("frmProperties"));
+        }
+        // The failed attempt was shown before the dialog opened.
+        QCOMPARE(m_engine->host.questions.size(), 1);
+        QCOMPARE(m_engine->host.questions.first().style, qint32(MessageBoxCritical));
+        QVERIFY(m_engine->host.questions.first().message.contains(QStringLiteral("(12014)")));
+        // The values confirmed are the server's now.
+        const QString stored = m_engine->settings().Item(
+            QStringLiteral("Plugins\\File Transfer Protocol\\%1\\Password").arg(url(QString()).chopped(1)));
+        QCOMPARE(cEncoding().Decode(stored), Password);
+
+        // Cancelled, the failure stands and is logged.
+        m_engine->storeServer(url(QString()), [](ftp::Connection &connection) {
+            connection.Password = QStringLiteral("wrong");
+        });
+        const iPCPtr other = m_engine->plugin(url(QStringLiteral("interactive")), QStringLiteral("t1001"));
+        DialogDriver cancelling([](QWidget *dialog, int) {
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        QVERIFY(!m_engine->front.ConnectPlugin(other, BoolNotSet));
+        QCOMPARE(cancelling.count(), 1);
+        QVERIFY(errors().last().startsWith(QStringLiteral("FTP(t1001) Connection to ")));
+    }
+
+    // A password in the location would spread into the log, the history and the project file.
+    void credentialsInLocation()
+    {
+        m_engine->front.Settings->HistoryMaxLocations = 10;
+        const QString location =
+            QStringLiteral("ftp://alice:s3cret@127.0.0.1:%1/x").arg(server(Standard).port());
+        const iPCPtr plugin = m_engine->plugin(location);
+        QCOMPARE(plugin->InitialLocation(), url(QStringLiteral("x")));
+        QCOMPARE(plugin->Location(), url(QStringLiteral("x")));
+        QVERIFY(!m_engine->front.ConnectPlugin(plugin, BoolTrue));
+        QVERIFY(errors().last().contains(QStringLiteral("user or a password")));
+        QVERIFY(m_engine->front.Settings->HistoryLocations.isEmpty());
+    }
+
+    void copiesBothWays()
+    {
+        // Up: new files (one empty, one of several blocks), a changed one, one in a new folder.
+        TreeFixture local;
+        QVERIFY(local.createFile(QStringLiteral("new.txt"), "new", Modified));
+        QVERIFY(local.createFile(QStringLiteral("empty.txt"), QByteArray(), Modified));
+        QVERIFY(local.createFile(QStringLiteral("big.bin"), pattern(3 * Block + 17), Modified));
+        QVERIFY(local.createFile(QStringLiteral("changed.txt"), "the new text", Modified));
+        QVERIFY(local.createFile(QStringLiteral("sub/deep.txt"), "deep", Modified));
+        QVERIFY(m_home.createFile(QStringLiteral("up/changed.txt"), "old", Older));
+        const iPCPtr source = m_engine->local(local.path());
+        const iPCPtr target = connectTo(QStringLiteral("up"));
+        QVERIFY(source && target);
+        QVERIFY(target->GetFiles(target->Location()));
+        const cpFolderPtr made = target->CreateFolder(below(target, QStringLiteral("sub")));
+        QVERIFY(made && !made->Deleted);
+        for (const QString &name : {"new.txt", "empty.txt", "big.bin", "changed.txt", "sub/deep.txt"}) {
+            const Copy done = copy(source, below(source, name), target, below(target, name));
+            QVERIFY2(done.done, qPrintable(name + ": " + target->Properties().LastErrorMessage));
+            QCOMPARE(m_home.readFile("up/" + name), local.readFile(name));
+            // The source's time, so the copy doesn't look newer than its source.
+            QCOMPARE(fileTime(m_home.absolute("up/" + name)), Modified);
+            QVERIFY(!done.written->Deleted);
+            QCOMPARE(done.written->DateModified, Modified);
+            QCOMPARE(done.written->Size, qint64(local.readFile(name).size()));
+        }
+        QCOMPARE(entries(m_home.absolute(QStringLiteral("up"))),
+                 (QStringList{"big.bin", "changed.txt", "empty.txt", "new.txt", "sub"}));
+        // The cache learnt what the server lists.
+        const cpFilePtr listed = target->GetFile(below(target, QStringLiteral("changed.txt")));
+        QCOMPARE(listed->Size, qint64(12));
+        QCOMPARE(listed->DateModified, Modified);
+
+        // Down: into a local folder, with the server's times.
+        QVERIFY(m_home.createFile(QStringLiteral("down/remote.bin"), pattern(2 * Block, 3), Older));
+        QVERIFY(m_home.createFile(QStringLiteral("down/changed.txt"), "remote text", Modified));
+        QVERIFY(local.createFile(QStringLiteral("changed.txt"), "stale", Older));
+        const iPCPtr remote = connectTo(QStringLiteral("down"), Standard, QStringLiteral("s1001"));
+        QVERIFY(remote);
+        for (const QString &name : {"remote.bin", "changed.txt"}) {
+            const Copy done = copy(remote, below(remote, name), source, below(source, name));
+            QVERIFY2(done.done, qPrintable(name + ": " + source->Properties().LastErrorMessage));
+            QCOMPARE(local.readFile(name), m_home.readFile("down/" + name));
+            QCOMPARE(fileTime(local.absolute(name)), fileTime(m_home.absolute("down/" + name)));
+        }
+        QVERIFY(errors().isEmpty());
+    }
+
+    void temporaryNames_data()
+    {
+        QTest::addColumn<bool>("tempCopy");
+        QTest::newRow("through a temporary name") << true;
+        QTest::newRow("directly") << false;
+    }
+
+    void temporaryNames()
+    {
+        QFETCH(bool, tempCopy);
+        storeLogin(Standard, tempCopy);
+        QVERIFY(m_home.createFile(QStringLiteral("names/f.txt"), "old", Older));
+        const iPCPtr plugin = connectTo(QStringLiteral("names"));
+        QVERIFY(plugin);
+        auto record = std::make_shared<cpFile>();
+        record->Build(below(plugin, QStringLiteral("f.txt")), QStringLiteral("f.txt"), 2 * Block, Modified);
+        cFileStream stream;
+        QVERIFY(stream.OpenStream(record, plugin.get(), Block, FileStreamWrite));
+        const QByteArray data = pattern(2 * Block);
+        qint32 size = Block;
+        QVERIFY(stream.WriteData(data, size));
+        if (tempCopy) {
+            QCOMPARE(entries(m_home.absolute(QStringLiteral("names"))), (QStringList{"f.txt", "f.txt.zlt"}));
+            QCOMPARE(m_home.readFile(QStringLiteral("names/f.txt")), QByteArray("old"));
+        } else {
+            QCOMPARE(entries(m_home.absolute(QStringLiteral("names"))), QStringList{"f.txt"});
+        }
+        QVERIFY(stream.WriteData(data.mid(Block), size));
+        QVERIFY(stream.CloseStream());
+        QCOMPARE(entries(m_home.absolute(QStringLiteral("names"))), QStringList{"f.txt"});
+        QCOMPARE(m_home.readFile(QStringLiteral("names/f.txt")), data);
+        QCOMPARE(stream.File->DateModified, Modified);
+    }
+
+    void replaceOnClose_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("tempCopy");
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QStringList>("left");
+        // Servers that refuse to rename onto a file get the old one moved aside first.
+        QTest::newRow("rename over refused")
+            << int(NoRenameOver) << true << true << true << QStringList{"f.txt"};
+        QTest::newRow("rename over refused, new")
+            << int(NoRenameOver) << true << false << true << QStringList{"f.txt"};
+        QTest::newRow("rename refused") << int(NoRename) << true << true << false << QStringList{"f.txt"};
+        QTest::newRow("rename refused, new") << int(NoRename) << true << false << false << QStringList{};
+        QTest::newRow("upload refused")
+            << int(RefusingUploads) << true << true << false << QStringList{"f.txt"};
+        // A direct write has truncated the target already: its remains go, named in the log.
+        QTest::newRow("upload refused, direct")
+            << int(RefusingUploads) << false << true << false << QStringList{};
+    }
+
+    // The target is replaced only by a copy the server confirmed, and never lost on the way.
+    void replaceOnClose()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, tempCopy);
+        QFETCH(bool, targetExists);
+        QFETCH(bool, replaced);
+        QFETCH(QStringList, left);
+        const ServerKind serverKind = ServerKind(kind);
+        storeLogin(serverKind, tempCopy);
+        const QString folder =
+            QStringLiteral("replace/") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        QVERIFY(m_home.createDir(folder));
+        if (targetExists)
+            QVERIFY(m_home.createFile(folder + QStringLiteral("/f.txt"), "old", Older));
+        TreeFixture local;
+        QVERIFY(local.createFile(QStringLiteral("f.txt"), pattern(Block + 5), Modified));
+        const iPCPtr source = m_engine->local(local.path());
+        const iPCPtr target = connectTo(folder, serverKind);
+        QVERIFY(source && target);
+        const Copy done = copy(source, below(source, QStringLiteral("f.txt")), target,
+                               below(target, QStringLiteral("f.txt")));
+        QCOMPARE(done.done, replaced);
+        QCOMPARE(entries(m_home.absolute(folder)), left);
+        if (replaced) {
+            QCOMPARE(m_home.readFile(folder + QStringLiteral("/f.txt")), pattern(Block + 5));
+            QVERIFY(!done.written->Deleted);
+            QVERIFY(errors().isEmpty());
+            return;
+        }
+        QVERIFY(target->Properties().LastErrorMessage.startsWith(QStringLiteral("CloseFile: ")));
+        if (left.contains(QStringLiteral("f.txt")))
+            QCOMPARE(m_home.readFile(folder + QStringLiteral("/f.txt")), QByteArray("old"));
+        if (!tempCopy)
+            QVERIFY(errors().join(u'\n').contains(QStringLiteral("did not complete; the incomplete file was "
+                                                                 "removed")));
+        // The record tells what the server holds.
+        QCOMPARE(done.written->Deleted, !left.contains(QStringLiteral("f.txt")));
+    }
+
+    void cancelledWrites_data()
+    {
+        QTest::addColumn<bool>("tempCopy");
+        QTest::addColumn<QString>("foreign");
+        QTest::newRow("through a temporary name") << true << "g.txt.zlt";
+        // Writing directly, the temporary name is someone else's.
+        QTest::newRow("directly") << false << "f.txt.zlt";
+    }
+
+    // A cancelled write removes only what it made, and says so when it costs the target.
+    void cancelledWrites()
+    {
+        QFETCH(bool, tempCopy);
+        QFETCH(QString, foreign);
+        storeLogin(Standard, tempCopy);
+        const QString folder = tempCopy ? QStringLiteral("cancel/temp") : QStringLiteral("cancel/direct");
+        QVERIFY(m_home.createFile(folder + QStringLiteral("/f.txt"), "old", Older));
+        QVERIFY(m_home.createFile(folder + u'/' + foreign, "foreign"));
+        TreeFixture local;
+        QVERIFY(local.createFile(QStringLiteral("f.txt"), pattern(3 * Block), Modified));
+        const iPCPtr source = m_engine->local(local.path());
+        const iPCPtr target = connectTo(folder);
+        QVERIFY(source && target);
+        const Copy done = copy(source, below(source, QStringLiteral("f.txt")), target,
+                               below(target, QStringLiteral("f.txt")), 2);
+        QVERIFY(!done.done);
+        if (tempCopy) {
+            QCOMPARE(entries(m_home.absolute(folder)), (QStringList{"f.txt", foreign}));
+            QCOMPARE(m_home.readFile(folder + QStringLiteral("/f.txt")), QByteArray("old"));
+            QVERIFY(!done.written->Deleted);
+            QVERIFY(errors().isEmpty());
+        } else {
+            QCOMPARE(entries(m_home.absolute(folder)), QStringList{foreign});
+            QVERIFY(done.written->Deleted);
+            QCOMPARE(errors().size(), 1);
+            QVERIFY(errors().first().contains(below(target, QStringLiteral("f.txt"))));
+        }
+        QCOMPARE(m_home.readFile(folder + u'/' + foreign), QByteArray("foreign"));
+
+        // A file in the way of the temporary name is not overwritten.
+        if (tempCopy) {
+            QVERIFY(local.createFile(QStringLiteral("g.txt"), "new"));
+            QVERIFY(!copy(source, below(source, QStringLiteral("g.txt")), target,
+                          below(target, QStringLiteral("g.txt")))
+                         .done);
+            QVERIFY(target->Properties().LastErrorMessage.contains(QStringLiteral("in the way")));
+            QCOMPARE(m_home.readFile(folder + QStringLiteral("/g.txt.zlt")), QByteArray("foreign"));
+            QVERIFY(!m_home.exists(folder + QStringLiteral("/g.txt")));
+        }
+    }
+
+    // A file that grew after it was listed is copied whole.
+    void grownFile()
+    {
+        QVERIFY(m_home.createFile(QStringLiteral("grown/f.bin"), pattern(Block), Older));
+        const iPCPtr source = connectTo(QStringLiteral("grown"));
+        QVERIFY(source);
+        QCOMPARE(source->GetFile(below(source, QStringLiteral("f.bin")))->Size, qint64(Block));
+        QVERIFY(m_home.createFile(QStringLiteral("grown/f.bin"), pattern(3 * Block + 1), Older));
+        QCOMPARE(source->GetFile(below(source, QStringLiteral("f.bin")))->Size, qint64(Block)); // cached
+        TreeFixture local;
+        const iPCPtr target = m_engine->local(local.path());
+        QVERIFY(copy(source, below(source, QStringLiteral("f.bin")), target,
+                     below(target, QStringLiteral("f.bin")))
+                    .done);
+        QCOMPARE(local.readFile(QStringLiteral("f.bin")), pattern(3 * Block + 1));
+    }
+
+    void sizeMismatch_data()
+    {
+        QTest::addColumn<qint64>("difference");
+        QTest::newRow("ends after the size") << qint64(-10);
+        QTest::newRow("ends before the size") << qint64(10);
+        QTest::newRow("ends after nothing") << qint64(-(2 * Block + 3));
+    }
+
+    // A transfer that does not end at the size the copy began with fails.
+    void sizeMismatch()
+    {
+        QFETCH(qint64, difference);
+        QVERIFY(m_home.createFile(QStringLiteral("mismatch/f.bin"), pattern(2 * Block + 3)));
+        const iPCPtr plugin = connectTo(QStringLiteral("mismatch"));
+        QVERIFY(plugin);
+        cFileStream stream;
+        QVERIFY(stream.OpenStream(plugin->GetFile(below(plugin, QStringLiteral("f.bin"))), plugin.get(),
+                                  Block, FileStreamRead));
+        QCOMPARE(stream.File->Size, qint64(2 * Block + 3));
+        stream.File->Size += difference;
+        QByteArray buffer;
+        bool failed = false;
+        while (stream.Status & FileStreamOpen) {
+            qint32 size = Block;
+            failed = !stream.ReadData(buffer, size) || failed;
+        }
+        QVERIFY(failed || stream.Status == FileStreamError);
+        QVERIFY2(stream.LastErrorMessage.startsWith(QStringLiteral("ReadFile: ")) ||
+                     stream.LastErrorMessage.startsWith(QStringLiteral("CloseFile: ")),
+                 qPrintable(stream.LastErrorMessage));
+        // The connection is still in step.
+        QVERIFY(plugin->GetFiles(plugin->Location()));
+    }
+
+    void records()
+    {
+        QVERIFY(m_home.createFile(QStringLiteral("records/sub/a.txt"), "a"));
+        const iPCPtr plugin = connectTo(QStringLiteral("records"));
+        QVERIFY(plugin);
+        const cpFilePtr present = plugin->GetFile(below(plugin, QStringLiteral("sub/a.txt")));
+        QVERIFY(present && !present->Deleted);
+        // In a folder that does not exist: missing, not a failure.
+        const cpFilePtr missing = plugin->GetFile(below(plugin, QStringLiteral("none/deeper/a.txt")));
+        QVERIFY(missing && missing->Deleted);
+        QCOMPARE(missing->Name, QStringLiteral("a.txt"));
+        const cpFolderPtr folder = plugin->GetFolder(below(plugin, QStringLiteral("none/deeper")));
+        QVERIFY(folder && folder->Deleted);
+        QVERIFY(plugin->GetFolder(plugin->Location()) && !plugin->GetFolder(plugin->Location())->Deleted);
+        QVERIFY(errors().isEmpty());
+    }
+
+    // A folder that can't be listed may hold the file: the look-up fails rather than answer
+    // "missing", which would let a copy overwrite without asking.
+    void unlistableFolder()
+    {
+        QVERIFY(m_home.createFile(QStringLiteral("unlistable/a.txt"), "a"));
+        storeLogin(DroppingListings);
+        const iPCPtr plugin = connectTo(QStringLiteral("unlistable"), DroppingListings);
+        QVERIFY(plugin);
+        QVERIFY(!plugin->GetFile(below(plugin, QStringLiteral("a.txt"))));
+        QVERIFY(!plugin->GetFiles(plugin->Location()));
+        QVERIFY(errors().first().startsWith(QStringLiteral("FTP(t1000) Error getting file: ")));
+    }
+
+    void deleteOnlyEmpty()
+    {
+        QVERIFY(m_home.createFile(QStringLiteral("delete/full/inner/a.txt"), "a"));
+        QVERIFY(m_home.createDir(QStringLiteral("delete/empty")));
+        const iPCPtr plugin = connectTo(QStringLiteral("delete"));
+        QVERIFY(plugin);
+        const cpFoldersPtr folders = plugin->GetFolders(plugin->Location());
+        QVERIFY(folders && folders->count() == 2);
+
+        cpFolder &full = *folders->item(QStringLiteral("full"));
+        QVERIFY(!plugin->DeleteFolder(full, DeleteOnlyEmpty));
+        QVERIFY(!full.Deleted);
+        QVERIFY(m_home.exists(QStringLiteral("delete/full/inner/a.txt")));
+        QVERIFY(errors().last().contains(QStringLiteral("An error occurred while deleting folder: ")));
+
+        cpFolder &empty = *folders->item(QStringLiteral("empty"));
+        QVERIFY(plugin->DeleteFolder(empty, DeleteOnlyEmpty));
+        QVERIFY(empty.Deleted && !m_home.exists(QStringLiteral("delete/empty")));
+
+        QVERIFY(plugin->DeleteFolder(full, DeleteDefault));
+        QVERIFY(full.Deleted && !m_home.exists(QStringLiteral("delete/full")));
+        QCOMPARE(plugin->GetFolders(plugin->Location())->count(), 0);
+    }
+
+    void changes()
+    {
+        QVERIFY(m_home.createFile(QStringLiteral("changes/a.txt"), "a", Modified));
+        QVERIFY(m_home.createFile(QStringLiteral("changes/b.txt"), "b"));
+        QVERIFY(m_home.createDir(QStringLiteral("changes/dir")));
+        const iPCPtr plugin = connectTo(QStringLiteral("changes"));
+        QVERIFY(plugin);
+        const cpFilesPtr files = plugin->GetFiles(plugin->Location());
+        cpFile &a = *files->item(QStringLiteral("a.txt"));
+
+        // A rename never replaces what holds the new name.
+        QVERIFY(!plugin->RenameFile(a, QStringLiteral("b.txt")));
+        QVERIFY(!a.Deleted);
+        QCOMPARE(m_home.readFile(QStringLiteral("changes/b.txt")), QByteArray("b"));
+        QVERIFY(!plugin->RenameFile(a, QStringLiteral("dir")));
+        QVERIFY(!plugin->RenameFile(a, QStringLiteral("x/y")));
+
+        const cpFilePtr renamed = plugin->RenameFile(a, QStringLiteral("c.txt"));
+        QVERIFY(renamed && a.Deleted && !renamed->Deleted);
+        QCOMPARE(renamed->Path, below(plugin, QStringLiteral("c.txt")));
+        QCOMPARE(renamed->DateModified, Modified);
+        QCOMPARE(m_home.readFile(QStringLiteral("changes/c.txt")), QByteArray("a"));
+
+        const cpFolderPtr made = plugin->CreateFolder(below(plugin, QStringLiteral("new/deeper")));
+        QVERIFY(made && !made->Deleted);
+        QVERIFY(QFileInfo(m_home.absolute(QStringLiteral("changes/new/deeper"))).isDir());
+        // One that exists already counts as made.
+        QVERIFY(plugin->CreateFolder(below(plugin, QStringLiteral("dir"))));
+        QVERIFY(!plugin->CreateFolder(below(plugin, QStringLiteral("bad\x01name"))));
+        QVERIFY(errors().last().contains(QStringLiteral("Error creating folder: '")));
+
+        const cpFoldersPtr folders = plugin->GetFolders(plugin->Location());
+        cpFolder &dir = *folders->item(QStringLiteral("dir"));
+        const cpFolderPtr movedDir = plugin->RenameFolder(dir, QStringLiteral("dir2"));
+        QVERIFY(movedDir && dir.Deleted);
+        QVERIFY(QFileInfo(m_home.absolute(QStringLiteral("changes/dir2"))).isDir());
+
+        QVERIFY(plugin->DeleteFile(*renamed, DeleteToBin));
+        QVERIFY(renamed->Deleted && !m_home.exists(QStringLiteral("changes/c.txt")));
+        QVERIFY(!plugin->SeekFile(*std::make_unique<cFileStream>(), 10));
+        QVERIFY(plugin->Properties().LastErrorMessage.startsWith(QStringLiteral("SeekFile: ")));
+    }
+
+    // The host's words reach the options and the properties dialogs.
+    void hostWords()
+    {
+        const iPCPtr plugin = m_engine->ftpTemplate();
+        const QString general = QStringLiteral("Plugins\\File Transfer Protocol\\");
+        {
+            QString shown;
+            DialogDriver options([&shown](QWidget *dialog, int) {
+                shown = dialog->objectName();
+                dialog->findChild<QCheckBox *>(QStringLiteral("chkTempCopy"))->setChecked(false);
+                dialog->findChild<QLineEdit *>(QStringLiteral("txtAddAsciiExtension"))->setText("md");
+                dialog->findChild<QPushButton *>(QStringLiteral("cmdAddAsciiExtension"))->click();
+                dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            });
+            QCOMPARE(plugin->ExecuteCommand(nullptr, {}, {}, QVariantList{QStringLiteral("ShowOptions"), 0}),
+                     QVariant(QStringLiteral("OK")));
+            QCOMPARE(shown, QStringLiteral("frmOptions"));
+        }
+        QCOMPARE(m_engine->settings().Item(general + QStringLiteral("UseTempCopy")), QStringLiteral("0"));
+        QCOMPARE(m_engine->settings().Item(general + QStringLiteral("AsciiExtensions")),
+                 QStringLiteral("pl|c|cpp|h|txt|cgi|md"));
+        {
+            QString initialPath;
+            DialogDriver properties([this, &initialPath](QWidget *dialog, int) {
+                initialPath = dialog->findChild<QLineEdit *>(QStringLiteral("txtPath"))->text();
+                dialog->findChild<QLineEdit *>(QStringLiteral("txtPath"))
+                    ->setText(url(QStringLiteral("picked")));
+                dialog->findChild<QLineEdit *>(QStringLiteral("txtUserName"))
+                    ->setText(QStringLiteral("carol"));
+                dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            });
+            QCOMPARE(plugin->ExecuteCommand(nullptr, {}, {}, QVariantList{QStringLiteral("initnew"), 0}),
+                     QVariant(url(QStringLiteral("picked"))));
+            QCOMPARE(initialPath, QStringLiteral("ftp://"));
+        }
+        QCOMPARE(
+            m_engine->settings().Item(general + url(QString()).chopped(1) + QStringLiteral("\\UserName")),
+            QStringLiteral("carol"));
+        QVERIFY(
+            !plugin->ExecuteCommand(nullptr, {}, {}, QVariantList{QStringLiteral("Unknown"), 0}).isValid());
+    }
+};
+
+ZALTOR_TEST_MAIN(TestFtpPlugin)
+
+#include "tst_ftpplugin.moc"
