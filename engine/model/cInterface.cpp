@@ -5,11 +5,14 @@
 #include "engine/model/cCache.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cSelection.h"
 #include "engine/model/cVirtualFolder.h"
 #include "engine/model/frmEngineAbout.h"
 #include "engine/model/iUIBase.h"
 #include "engine/operations/cCompareInterface.h"
+#include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cFileClass.h"
 #include "engine/storage/cLocalization.h"
@@ -17,10 +20,15 @@
 #include "engine/storage/qeltBrowseForFolder.h"
 #include "platform/UserFolder.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 namespace zaltor {
 
@@ -98,6 +106,7 @@ void cInterface::Dispose()
     Settings.reset();
     Localizer.reset();
     CompareInterface.reset();
+    SyncInterface.reset();
     PluginInterface->UI = nullptr;
     UI = nullptr;
 }
@@ -149,11 +158,25 @@ std::shared_ptr<cRoot> cInterface::Root(const QString &id) const
 
 qint32 cInterface::DisplayRootsCount() const
 {
+    return RootsCount(RootDisplay);
+}
+
+qint32 cInterface::RootsCount(qint32 rootType) const
+{
     qint32 count = 0;
     for (const auto &root : Roots)
-        if (root->RootType() == RootDisplay)
+        if (root->RootType() == rootType)
             ++count;
     return count;
+}
+
+Collection<cFolderPtr> cInterface::GetDisplayRootFolders() const
+{
+    Collection<cFolderPtr> folders;
+    for (const auto &root : Roots)
+        if (root->RootType() == RootDisplay && root->RootFolder)
+            folders.add(root->Key(), root->RootFolder);
+    return folders;
 }
 
 // ---- Views ---------------------------------------------------------------------------------
@@ -548,6 +571,195 @@ void cInterface::RemoveFriendPlugin(const QString &id)
 {
     for (const iPCPtr &plugin : Plugins)
         plugin->Properties().FriendPlugins.take(id);
+}
+
+// ---- Selections, tasks and the process lock --------------------------------------------------
+
+qint32 cInterface::ChangeCopyDirection(cJobTask &task)
+{
+    qint32 count = 0;
+    if (const std::shared_ptr<cFolder::FileList> files = task.Files())
+        for (qsizetype i = 1; i <= files->count(); ++i)
+            if (files->item(i)->SetCopyDirection(task.TaggingOptions, task.ContextDate1))
+                ++count;
+    if (const std::shared_ptr<cFolder::FolderList> folders = task.Folders())
+        for (qsizetype i = 1; i <= folders->count(); ++i)
+            count += folders->item(i)->SetCopyDirection(task.TaggingOptions, task.ContextDate1);
+    task.State = TaskCompleted;
+    LogMessage(Localize(QStringLiteral("Copy direction of %1 files changed"), {count}), LogEvents);
+    return count;
+}
+
+qint32 cInterface::TagSelection(cJobTask &task)
+{
+    const bool untag = (task.TaggingOptions & TagUnTag) != 0;
+    qint32 count = 0;
+    if (const std::shared_ptr<cFolder::FolderList> folders = task.Folders())
+        for (qsizetype i = 1; i <= folders->count(); ++i)
+            count += folders->item(i)->TagFiles(!untag, task.TaggingOptions, task.ContextDate1);
+    if (const std::shared_ptr<cFolder::FileList> files = task.Files())
+        for (qsizetype i = 1; i <= files->count(); ++i)
+            if (files->item(i)->TagFile(!untag, task.TaggingOptions, task.ContextDate1))
+                ++count;
+    if (UI)
+        UI->LogMessage(
+            Localize(untag ? QStringLiteral("%1 files untagged") : QStringLiteral("%1 files tagged"),
+                     {count}),
+            LogStatus, QString());
+    task.State = TaskCompleted;
+    const QString summary =
+        task.Selection ? task.Selection->GetSummary() : GetSelectionSummary(nullptr, nullptr);
+    LogMessage(Localize(QStringLiteral("Tagging completed for %1"), {summary}), LogEvents);
+    return count;
+}
+
+QString cInterface::GetSelectionSummary(const cFolder::FileList *files, const cFolder::FolderList *folders)
+{
+    const qsizetype fileCount = files ? files->count() : 0;
+    const qsizetype folderCount = folders ? folders->count() : 0;
+    if (fileCount == 0 && folderCount == 0)
+        return Localize(QStringLiteral("No items selected"));
+    if (fileCount == 1 && folderCount == 0)
+        return files->item(1)->DisplayPath();
+    if (folderCount == 1 && fileCount == 0)
+        return folders->item(1)->DisplayPath();
+    // A root folder has no parent, so items that include one come from various locations.
+    const cFolder *parent = fileCount > 0 ? files->item(1)->ParentFolder : folders->item(1)->ParentFolder;
+    bool shared = parent != nullptr;
+    if (shared && files)
+        for (const cFilePtr &file : *files)
+            if (file->ParentFolder != parent) {
+                shared = false;
+                break;
+            }
+    if (shared && folders)
+        for (const cFolderPtr &folder : *folders)
+            if (folder->ParentFolder != parent) {
+                shared = false;
+                break;
+            }
+    if (shared)
+        return Localize(QStringLiteral("From: %1"), {parent->DisplayPath()});
+    return Localize(QStringLiteral("From various locations"));
+}
+
+cCommandsPtr cInterface::GetShellCommands(const QString &extension)
+{
+    // The verbs of the class the extension is registered to, its default verb first, and the
+    // desktop's own "open" where the class has none. On Linux the desktop opens every file and
+    // folder with the program the user chose for its type, so "open" is offered for types that
+    // have no class of their own as well. FileClass keeps the class looked up last.
+    static const QString openVerb = QStringLiteral("open");
+    auto commands = std::make_shared<cCommands>();
+    cFileClass &fileClass = *FileClass;
+    fileClass.setClassName(extension == u"_folder_" ? QStringLiteral("folder")
+                                                    : fileClass.ClassOf(extension));
+    const QString className = fileClass.ClassName();
+    QStringList verbs;
+    if (!className.isEmpty())
+        verbs = fileClass.GetCommandNames();
+    if (!verbs.contains(openVerb, Qt::CaseInsensitive))
+        verbs.append(openVerb);
+    qint32 id = 0;
+    for (const QString &verb : std::as_const(verbs)) {
+        QString caption;
+        if (!className.isEmpty())
+            caption = fileClass.CommandDescription(verb);
+        else
+            caption = fileClass.Aliases() ? fileClass.Aliases()->item(verb, verb) : verb;
+        const cCommandPtr command =
+            commands->Add(++id, caption, QString(), extension, QString(), CommandTypeShellVerb);
+        command->Tag1 = className;
+        command->Tag2 = verb;
+    }
+    return commands;
+}
+
+void cInterface::CopyNamesToClipboard(const cFolder::FolderList *folders, const cFolder::FileList *files,
+                                      bool paths, qint32 direction)
+{
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application)
+        return; // no clipboard without the program's windows
+    const qint32 side = direction == 1 ? 1 : 2;
+    QString text;
+    QList<QUrl> locations;
+    const auto add = [&](const QString &name, const QString &location) {
+        if (!paths) {
+            text += name + QStringLiteral("\r\n");
+            return;
+        }
+        // Engine paths join names with "\", which no name holds on Linux.
+        const QString path = QString(location).replace(u'\\', u'/');
+        text += path + QStringLiteral("\r\n");
+        locations.append(path.startsWith(u'/') ? QUrl::fromLocalFile(path) : QUrl(path));
+    };
+    if (folders)
+        for (const cFolderPtr &folder : *folders)
+            add(folder->Name, paths ? folder->AbsolutePath(side) : QString());
+    if (files)
+        for (const cFilePtr &file : *files)
+            add(file->Name, paths ? file->AbsolutePath(side) : QString());
+    auto *data = new QMimeData;
+    data->setText(text);
+    if (!locations.isEmpty())
+        data->setUrls(locations);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool cInterface::QuickRecompare(const cFolder::FolderList *folders, const cFolder::FileList *files)
+{
+    bool result = true;
+    if (folders)
+        for (qsizetype i = 1; i <= folders->count(); ++i)
+            result = folders->item(i)->Recompare() && result;
+    if (files)
+        for (qsizetype i = 1; i <= files->count(); ++i)
+            result = files->item(i)->Recompare() && result;
+    return result;
+}
+
+std::shared_ptr<cJobTask> cInterface::GetNewTask(qint32 taskType, const cFolder::FolderList *folders,
+                                                 const cFolder::FileList *files, qint32 behaviour)
+{
+    auto task = std::make_shared<cJobTask>();
+    task->Init(this, taskType, folders, files);
+    task->AddBehaviour(behaviour);
+    return task;
+}
+
+QString cInterface::GetTaskName(qint32 taskType)
+{
+    switch (taskType) {
+    case TaskCompare:
+        return Localize(QStringLiteral("Compare"));
+    case TaskChangeSync:
+        return Localize(QStringLiteral("Change sync direction"));
+    case TaskTagging:
+        return Localize(QStringLiteral("Tagging"));
+    case TaskSync:
+        return Localize(QStringLiteral("Sync"));
+    case TaskCommandLine:
+        return Localize(QStringLiteral("Command line"));
+    case TaskCopy:
+        return Localize(QStringLiteral("Copy"));
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
+void cInterface::LockProcess()
+{
+    if (m_processLocks == std::numeric_limits<qint32>::max())
+        throw Error(6, QStringLiteral("Overflow"));
+    ++m_processLocks;
+}
+
+void cInterface::UnlockProcess()
+{
+    if (m_processLocks == std::numeric_limits<qint32>::min())
+        throw Error(6, QStringLiteral("Overflow"));
+    --m_processLocks;
 }
 
 // ---- Time stamps and display texts -------------------------------------------------------

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "contract/Collection.h"
+#include "contract/Dictionary.h"
+#include "contract/cCommands.h"
 #include "contract/cPluginInterface.h"
 #include "contract/iCore.h"
 #include "contract/iPC.h"
 #include "contract/iUI.h"
+#include "engine/operations/TickClock.h"
 #include "platform/ClassFactory.h"
 
 #include <QObject>
@@ -21,10 +24,12 @@ class cFile;
 class cFileClass;
 class cFolder;
 class cIgnore;
+class cJobTask;
 class cLocalization;
 class cProject;
 class cRoot;
 class cSettings;
+class cSyncInterface;
 class iUIBase;
 
 // The engine's front object: the one object through which the program works with the compare
@@ -68,6 +73,11 @@ public:
     std::shared_ptr<cIgnore> Ignore;
     std::shared_ptr<cProject> Project;
     std::shared_ptr<cFileClass> FileClass;
+    // The copy and sync operation, made by the program's sync windows when they first need it.
+    std::shared_ptr<cSyncInterface> SyncInterface;
+    // The clock of elapsed times and waits: monotonic, 64-bit. A test may give its own, which
+    // must outlive the object.
+    TickClock *Clock = &TickClock::system();
 
     // ui must implement iUIBase as well.
     void Initialize(iUI *ui, const QString &exePath, const std::shared_ptr<cLocalization> &localizer,
@@ -149,6 +159,48 @@ public:
     // A location as locations are compared: an FTP location's scheme and host in lower case.
     static QString locationForm(const QString &location);
 
+    // Selections and tasks. The task's copy-direction and tagging requests on its nodes; the
+    // number of files changed.
+    qint32 ChangeCopyDirection(cJobTask &task);
+    qint32 TagSelection(cJobTask &task);
+    // One line for a set of items: the single item's path, "From: " their shared parent, or
+    // "From various locations".
+    QString GetSelectionSummary(const Collection<std::shared_ptr<cFile>> *files,
+                                const Collection<std::shared_ptr<cFolder>> *folders);
+    // The desktop's verbs for a file extension, or for folders with "_folder_".
+    cCommandsPtr GetShellCommands(const QString &extension);
+    // The names, or with paths the locations on one side (1 source, else target), one a line; with
+    // paths also as a list of locations for file managers. Only where the program has a clipboard.
+    void CopyNamesToClipboard(const Collection<std::shared_ptr<cFolder>> *folders,
+                              const Collection<std::shared_ptr<cFile>> *files, bool paths = false,
+                              qint32 direction = 1);
+    // Reads the items again on both sides; false when any could not be read.
+    bool QuickRecompare(const Collection<std::shared_ptr<cFolder>> *folders,
+                        const Collection<std::shared_ptr<cFile>> *files);
+    // A one-off task over the items (QTaskType, QTaskBehaviour).
+    std::shared_ptr<cJobTask> GetNewTask(qint32 taskType, const Collection<std::shared_ptr<cFolder>> *folders,
+                                         const Collection<std::shared_ptr<cFile>> *files,
+                                         qint32 behaviour = 0);
+    QString GetTaskName(qint32 taskType);
+    // The process lock keeps long operations from overlapping; it nests.
+    void LockProcess();
+    void UnlockProcess();
+    bool ProcessLocked() const { return m_processLocks > 0; }
+    // The root folders of the shown roots, by root key.
+    Collection<std::shared_ptr<cFolder>> GetDisplayRootFolders() const;
+    qint32 RootsCount(qint32 rootType) const;
+    // A copy with exact keys, in the same order.
+    template <typename V> static Dictionary<V> CloneDictionary(const Dictionary<V> &dictionary)
+    {
+        Dictionary<V> copy;
+        const QStringList keys = dictionary.keys();
+        for (const QString &key : keys)
+            copy.add(key, dictionary.item(key));
+        return copy;
+    }
+    // Milliseconds of the monotonic clock; only differences mean anything.
+    qint64 GetTicks() const { return Clock->ticks(); }
+
     // Time stamps and display texts.
     qint32 CompareTimeStamps(DateTime date1, DateTime date2) const;
     static QString GetDisplayTime(qint32 seconds);
@@ -177,6 +229,7 @@ private:
     std::shared_ptr<cFolder> friendFolder(const iPCPtr &plugin, const QString &relativePath) const;
 
     bool m_disposed = false;
+    qint32 m_processLocks = 0;
     ClassFactory m_factory;
     Collection<std::shared_ptr<cCache>> m_caches;
 };
