@@ -22,6 +22,13 @@ void assignWhole(double value, qint64 &field)
 
 } // namespace
 
+void cTransactionStatus::Initialize(cInterface *frontObject)
+{
+    Interface = frontObject;
+    if (frontObject && frontObject->Clock)
+        m_clock = frontObject->Clock;
+}
+
 qint64 cTransactionStatus::now() const
 {
     return m_clock->ticks();

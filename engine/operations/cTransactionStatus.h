@@ -37,9 +37,10 @@ public:
     qint64 LastSpeedUpdateTime = 0;
     cInterface *Interface = nullptr;
 
-    void Initialize(cInterface *frontObject) { Interface = frontObject; }
-    // The clock to read and wait on; the engine's real clock unless a test gives another. The
-    // clock must outlive this object.
+    // Takes the front object's clock as well.
+    void Initialize(cInterface *frontObject);
+    // The clock to read and wait on; the front object's, or the engine's real clock. The clock
+    // must outlive this object.
     void setClock(TickClock &clock) { m_clock = &clock; }
 
     void Start();

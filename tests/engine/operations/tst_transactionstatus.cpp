@@ -1,6 +1,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/operations/TickClock.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "tests/engine/operations/FakeClock.h"
 #include "tests/support/TestMain.h"
 
 #include <algorithm>
@@ -8,33 +9,7 @@
 #include <limits>
 
 using namespace zaltor;
-
-namespace {
-
-// Time that moves only when the test or a wait moves it. What a window would do while the
-// operation holds back runs in duringWait.
-class FakeClock : public TickClock
-{
-public:
-    explicit FakeClock(qint64 start)
-        : tick(start)
-    {}
-
-    qint64 ticks() const override { return tick; }
-    void wait(qint32 milliseconds) override
-    {
-        waits.append(milliseconds);
-        tick += milliseconds;
-        if (duringWait)
-            duringWait();
-    }
-
-    qint64 tick;
-    QList<qint32> waits;
-    std::function<void()> duringWait;
-};
-
-} // namespace
+using zaltor::test::FakeClock;
 
 class TestTransactionStatus : public QObject
 {

@@ -1,0 +1,322 @@
+#include "engine/operations/cJobTask.h"
+
+#include "contract/Error.h"
+#include "contract/iUI.h"
+#include "engine/model/SyncTaskSettings.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/model/cSelection.h"
+#include "engine/operations/ShellCommand.h"
+#include "engine/operations/cJob.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace zaltor {
+
+namespace {
+
+Error noObject()
+{
+    return Error(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+QString describe(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&failure))
+        return error->description();
+    return QString::fromLocal8Bit(failure.what());
+}
+
+// Runs a shell command, waiting for it unless asynchronous; false when it could not be run. The
+// shell reports a command it can't find or execute with 127 or 126, where starting a program
+// fails on systems that start it directly.
+bool runShellCommand(const QString &command, bool asynchronous)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({QStringLiteral("-c"), command});
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (asynchronous)
+        return process.startDetached();
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    if (!process.waitForStarted(-1))
+        return false;
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() != 126 &&
+           process.exitCode() != 127;
+}
+
+} // namespace
+
+cInterface &cJobTask::front() const
+{
+    if (!Interface)
+        throw noObject();
+    return *Interface;
+}
+
+void cJobTask::RemoveBehaviour(qint32 value)
+{
+    if (m_behaviour & value)
+        m_behaviour ^= value;
+}
+
+std::shared_ptr<cJobTask> cJobTask::Clone() const
+{
+    auto task = std::make_shared<cJobTask>();
+    task->TaskType = TaskType;
+    task->m_behaviour = m_behaviour;
+    task->Settings = Settings;
+    task->CompareOptions = CompareOptions;
+    task->CompareFilter = CompareFilter;
+    task->CopyOptions = CopyOptions;
+    task->TaggingOptions = TaggingOptions;
+    task->ContextDate1 = ContextDate1;
+    task->SourceSyncOptions = SourceSyncOptions;
+    task->SourceAltDestDestination = SourceAltDestDestination;
+    task->SourceBackupDestination = SourceBackupDestination;
+    task->TargetSyncOptions = TargetSyncOptions;
+    task->TargetAltDestDestination = TargetAltDestDestination;
+    task->TargetBackupDestination = TargetBackupDestination;
+    task->Validated = Validated;
+    task->Name = Name;
+    task->Enabled = Enabled;
+    task->Asynchronous = Asynchronous;
+    task->IsPreLoadTask = IsPreLoadTask;
+    task->dcTaskRootKeys = cInterface::CloneDictionary(dcTaskRootKeys);
+    task->ID = ID;
+    task->Interface = Interface;
+    return task;
+}
+
+void cJobTask::RaiseError(const QString &message, bool critical)
+{
+    cInterface &engine = front();
+    ErrorMessage = message;
+    const QString name = DisplayName();
+    engine.LogMessage(engine.Localize(QStringLiteral("Task '%1': "), {name}) + message, LogErrors);
+    // A task of a job follows the mode its run was started with, from its first error on.
+    if (Job && ErrorHandlingMode == TaskErrorHandlingPrompt)
+        ErrorHandlingMode = Job->ErrorHandlingMode;
+    if (ErrorHandlingMode == TaskErrorHandlingAbort) {
+        State = TaskCanceled;
+        ErrorID = TaskErrorCritical;
+        QCoreApplication::processEvents();
+        return;
+    }
+    if (critical && engine.UI)
+        engine.UI->MessageBox(
+            engine.Localize(QStringLiteral("Task '%1' encountered a critical error%b%2"), {name, message}),
+            MessageBoxOK | MessageBoxCritical, name);
+    ErrorID = TaskErrorGeneric;
+    if (ErrorHandlingMode == TaskErrorHandlingIgnore) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    if (ErrorHandlingMode != TaskErrorHandlingPrompt || !engine.UI)
+        return;
+    // The buttons come in the order Skip, Skip all, Cancel.
+    const qint32 answer = engine.UI->MessageBox(
+        engine.Localize(QStringLiteral("Task '%1' encountered an error%b%2"), {name, message}),
+        MessageBoxSkip | MessageBoxSkipAll | MessageBoxCancel | MessageBoxCritical, name);
+    if (answer == 1) {
+        ErrorHandlingMode = TaskErrorHandlingIgnore;
+    } else if (answer == 2) {
+        State = TaskCanceled;
+        ErrorID = TaskErrorCritical;
+    }
+}
+
+std::shared_ptr<cFolder::FileList> cJobTask::Files() const
+{
+    return Selection ? Selection->Files : nullptr;
+}
+
+std::shared_ptr<cFolder::FolderList> cJobTask::Folders() const
+{
+    return Selection ? Selection->Folders : nullptr;
+}
+
+const cJobTask::RootList &cJobTask::Roots() const
+{
+    static const RootList none;
+    return Selection ? Selection->Roots() : none;
+}
+
+bool cJobTask::GetJobSelection()
+{
+    try {
+        cInterface &engine = front();
+        auto selection = std::make_shared<cSelection>();
+        selection->Initialize(&engine, std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
+                              std::make_shared<cFolder::FileList>(KeyCompare::Exact));
+        Selection = selection;
+        for (const QString &key : dcTaskRootKeys.keys()) {
+            if (key.isEmpty())
+                continue;
+            const std::shared_ptr<cRoot> root = cInterface::GetCollectionItem(engine.Roots, key);
+            if (!root)
+                throw Error(Error::EngineError,
+                            engine.Localize(QStringLiteral("Failed to open root '%1'"), {key}));
+            if (!IsPreLoadTask && (root->RootType() != RootDisplay || !root->RootFolder))
+                throw Error(Error::EngineError,
+                            engine.Localize(QStringLiteral("Unconnected root detected: %1"), {root->ID}));
+            if (root->RootFolder)
+                selection->Folders->add(root->RootFolder);
+        }
+        if (TaskType != TaskCommandLine && selection->Folders->isEmpty())
+            throw Error(Error::EngineError, engine.Localize(QStringLiteral("Task has no selection")));
+        return true;
+    } catch (const std::exception &failure) {
+        RaiseError(front().Localize(QStringLiteral("Root initialization failed: %1"), {describe(failure)}),
+                   true);
+        return false;
+    }
+}
+
+bool cJobTask::Init(cInterface *engine, qint32 taskType, const cFolder::FolderList *folders,
+                    const cFolder::FileList *files)
+{
+    TaskType = taskType;
+    Interface = engine;
+    try {
+        if (folders) {
+            auto selection = std::make_shared<cSelection>();
+            selection->Initialize(engine, std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
+                                  std::make_shared<cFolder::FileList>(KeyCompare::Exact));
+            if (files)
+                for (const cFilePtr &file : *files)
+                    selection->Files->add(file);
+            for (const cFolderPtr &folder : *folders)
+                selection->Folders->add(folder);
+            Selection = selection;
+        }
+        return true;
+    } catch (const std::exception &failure) {
+        RaiseError(
+            front().Localize(QStringLiteral("Error initializing task elements: %1"), {describe(failure)}),
+            true);
+        return false;
+    }
+}
+
+void cJobTask::ClearSyncSettings()
+{
+    for (const std::shared_ptr<cRoot> &root : Roots()) {
+        root->SourceSynchonizer.reset();
+        root->TargetSynchronizer.reset();
+    }
+}
+
+SyncTaskSettings cJobTask::syncSettings() const
+{
+    SyncTaskSettings settings;
+    settings.Behaviour = m_behaviour;
+    if (const auto folders = Folders())
+        settings.Folders = *folders;
+    if (const auto files = Files())
+        settings.Files = *files;
+    settings.SourceSyncOptions = SourceSyncOptions;
+    settings.TargetSyncOptions = TargetSyncOptions;
+    settings.SourceBackupDestination = SourceBackupDestination;
+    settings.TargetBackupDestination = TargetBackupDestination;
+    settings.SourceAltDestDestination = SourceAltDestDestination;
+    settings.TargetAltDestDestination = TargetAltDestDestination;
+    return settings;
+}
+
+bool cJobTask::InitializeSyncSettings(const IniFile *ini)
+{
+    const SyncTaskSettings settings = syncSettings();
+    if (m_behaviour & (TaskVirtual | TaskJobMode)) {
+        const QStringList keys = dcTaskRootKeys.keys();
+        SyncRoot = keys.isEmpty() ? nullptr : cInterface::GetCollectionItem(front().Roots, keys.constFirst());
+        if (!SyncRoot)
+            throw noObject();
+        return SyncRoot->CreateSyncRoots(&settings, nullptr);
+    }
+    bool created = true;
+    for (const std::shared_ptr<cRoot> &root : Roots())
+        created = root->CreateSyncRoots(&settings, ini) && created;
+    return created;
+}
+
+QString cJobTask::Path() const
+{
+    if (!Job)
+        throw noObject();
+    return u'j' + QString::number(Job->ID) + QStringLiteral("|t") + QString::number(ID);
+}
+
+QString cJobTask::DisplayName() const
+{
+    const QString typeName = front().GetTaskName(TaskType);
+    if (Name.isEmpty())
+        return typeName;
+    return Name + QStringLiteral(" (") + typeName + u')';
+}
+
+qint32 cJobTask::Index() const
+{
+    if (!Job)
+        throw noObject();
+    const auto &tasks = Job->Tasks;
+    for (qsizetype i = 1; i <= tasks.count(); ++i)
+        if (tasks.item(i).get() == this)
+            return qint32(i);
+    return qint32(tasks.count());
+}
+
+QString cJobTask::ExpandCommandLine(const cRoot *root)
+{
+    cInterface &engine = front();
+    DateTime now = DateTime::currentDateTime();
+    // One pass over the user's text: a location is never searched for placeholders itself, and
+    // every value is escaped for the shell where it stands.
+    return fillShellPlaceholders(Settings, [&](const QString &placeholder) -> std::optional<QString> {
+        if (root && placeholder == u"%SOURCE%")
+            return root->SourcePlugin ? root->SourcePlugin->Location() : QString();
+        if (root && placeholder == u"%TARGET%")
+            return root->TargetPlugin ? root->TargetPlugin->Location() : QString();
+        const QString value = engine.iCore_PreProcessInitialLocation(placeholder, now);
+        if (value == placeholder)
+            return std::nullopt;
+        return value;
+    });
+}
+
+void cJobTask::failedToRun(const QString &command)
+{
+    RaiseError(u'\'' + command + QStringLiteral("'\r\n") +
+                   front().Localize(QStringLiteral("Execution failed")),
+               false);
+}
+
+bool cJobTask::ExecuteCommandLine()
+{
+    try {
+        const bool perRoot =
+            Settings.contains(QStringLiteral("%SOURCE%")) || Settings.contains(QStringLiteral("%TARGET%"));
+        const RootList &roots = Roots();
+        if (perRoot && !roots.isEmpty()) {
+            for (const std::shared_ptr<cRoot> &root : roots) {
+                const QString command = ExpandCommandLine(root.get());
+                if (!runShellCommand(command, Asynchronous)) {
+                    failedToRun(command);
+                    break; // the later roots are not run
+                }
+            }
+        } else {
+            const QString command = ExpandCommandLine(nullptr);
+            if (!runShellCommand(command, Asynchronous))
+                failedToRun(command);
+        }
+    } catch (const std::exception &failure) {
+        RaiseError(describe(failure), false);
+    }
+    return State != TaskCanceled;
+}
+
+} // namespace zaltor

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "contract/Collection.h"
+#include "contract/DateTime.h"
+#include "contract/Dictionary.h"
+#include "engine/model/cFolder.h"
+#include "engine/operations/OperationEnumerations.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zaltor {
+
+class IniFile;
+class SyncTaskSettings;
+class cInterface;
+class cJob;
+class cRoot;
+class cSelection;
+
+// One run of one operation: a one-off compare, copy, sync, tagging or copy-direction change started
+// from a window, or a step of a job. It carries what the operation needs (type, behaviour, options,
+// selection, sync settings, command text) and what the operation reports back (state, error).
+// The operations poll State between elements and report every failure through RaiseError, which
+// applies the error-handling mode.
+class cJobTask
+{
+public:
+    using RootList = Collection<std::shared_ptr<cRoot>>;
+
+    // The job that holds the task; none for a one-off task.
+    cJob *Job = nullptr;
+    std::shared_ptr<cSelection> Selection;
+    cInterface *Interface = nullptr;
+    qint32 TaskType = TaskNone;
+    // The windows set TaskCanceled to stop a running operation.
+    qint32 State = TaskInitialized;
+    // Set by the windows that show the task when they close.
+    bool Closed = false;
+    // The command text of a command-line task; may hold several lines and placeholders.
+    QString Settings;
+    // Command-line task: don't wait for the started command.
+    bool Asynchronous = false;
+    qint32 CompareOptions = 0;
+    qint32 CompareFilter = 0;
+    qint32 CopyOptions = CopyDefault;
+    qint32 TaggingOptions = 0;
+    // A command-line task run before the project's roots are connected.
+    bool IsPreLoadTask = false;
+    // The root whose synchronisers a job or virtual sync task uses.
+    std::shared_ptr<cRoot> SyncRoot;
+    qint32 SourceSyncOptions = 0;
+    QString SourceBackupDestination;
+    QString SourceAltDestDestination;
+    qint32 TargetSyncOptions = 0;
+    QString TargetBackupDestination;
+    QString TargetAltDestDestination;
+    // KB per second; below 1 means no limit.
+    qint32 SpeedLimit = 0;
+    // The date tagging and copy-direction options compare with.
+    DateTime ContextDate1;
+    // The root keys a job task works on.
+    Dictionary<QString> dcTaskRootKeys;
+    bool Validated = false;
+    QString Name;
+    qint32 ID = 0;
+    bool Enabled = false;
+    QString ErrorMessage;
+    qint32 ErrorID = TaskErrorNone;
+    qint32 ErrorHandlingMode = TaskErrorHandlingPrompt;
+
+    qint32 Behaviour() const { return m_behaviour; }
+    void AddBehaviour(qint32 value) { m_behaviour |= value; }
+    // Clears the flag given.
+    void RemoveBehaviour(qint32 value);
+    // A task with the same settings, root keys, ID and front object; no job, selection, run state,
+    // speed limit or error.
+    std::shared_ptr<cJobTask> Clone() const;
+
+    // Records, logs and handles one failure of the running operation as ErrorHandlingMode says:
+    // abort cancels, ignore goes on, prompt asks whether to skip this error, all of them, or cancel.
+    void RaiseError(const QString &message, bool critical);
+
+    // The selection's lists; none without a selection.
+    std::shared_ptr<cFolder::FileList> Files() const;
+    std::shared_ptr<cFolder::FolderList> Folders() const;
+    // The selection's roots; empty without a selection.
+    const RootList &Roots() const;
+
+    // A selection of the root folders of dcTaskRootKeys, for a job run.
+    bool GetJobSelection();
+    // Prepares a one-off task; with folders a new selection holds the files and folders.
+    bool Init(cInterface *front, qint32 taskType, const cFolder::FolderList *folders,
+              const cFolder::FileList *files);
+    void ClearSyncSettings();
+    // Makes the roots' synchronisers for this task: a job or virtual task's from the task alone, on
+    // its first root; any other task's from the store, on every root of the selection.
+    bool InitializeSyncSettings(const IniFile *ini);
+
+    QString Key() const { return u't' + QString::number(ID); }
+    // "j", the job's ID, "|t" and the task's ID.
+    QString Path() const;
+    QString DisplayName() const;
+    // The 1-based position in the job's tasks; the number of tasks when it is not among them.
+    qint32 Index() const;
+
+    // Runs the command with /bin/sh -c: once per root of the selection when it names %SOURCE% or
+    // %TARGET%, else once. False when the task got canceled.
+    bool ExecuteCommandLine();
+
+private:
+    cInterface &front() const;
+    // What the synchronisers read of the task.
+    SyncTaskSettings syncSettings() const;
+    QString ExpandCommandLine(const cRoot *root);
+    void failedToRun(const QString &command);
+
+    qint32 m_behaviour = TaskDefault;
+};
+
+using cJobTaskPtr = std::shared_ptr<cJobTask>;
+
+} // namespace zaltor

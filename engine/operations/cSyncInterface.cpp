@@ -1,0 +1,398 @@
+#include "engine/operations/cSyncInterface.h"
+
+#include "contract/Error.h"
+#include "contract/cFileStream.h"
+#include "engine/model/CFolderState.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/model/cSelection.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
+#include "engine/operations/cTransactionStatus.h"
+
+#include <QByteArray>
+
+namespace zaltor {
+
+namespace {
+
+Error noObject()
+{
+    return Error(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+[[noreturn]] void fail(const QString &description)
+{
+    throw Error(Error::EngineError, description);
+}
+
+QString describe(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&failure))
+        return error->description();
+    return QString::fromLocal8Bit(failure.what());
+}
+
+// A path as the same-file test compares it: names exactly, one separator between two names, no
+// "." levels.
+QString comparablePath(const QString &path)
+{
+    QString result;
+    result.reserve(path.size());
+    qsizetype start = 0;
+    while (start <= path.size()) {
+        qsizetype end = start;
+        while (end < path.size() && path[end] != u'/' && path[end] != u'\\')
+            ++end;
+        const QStringView name = QStringView(path).mid(start, end - start);
+        if (start == 0 && end < path.size() && name.isEmpty()) {
+            result += u'/'; // an absolute path stays one
+        } else if (!name.isEmpty() && name != u".") {
+            if (!result.isEmpty() && !result.endsWith(u'/'))
+                result += u'/';
+            result += name;
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
+// The copy direction that writes a side: source to target writes side 2.
+qint32 directionWriting(qint32 side)
+{
+    return side == 2 ? DirectionSourceToTarget : DirectionTargetToSource;
+}
+
+// The copy direction that takes a file away from a side.
+qint32 directionFrom(qint32 side)
+{
+    return side == 1 ? DirectionSourceToTarget : DirectionTargetToSource;
+}
+
+} // namespace
+
+cSyncInterface::cSyncInterface()
+    : Status(std::make_shared<cTransactionStatus>())
+{}
+
+cSyncInterface::~cSyncInterface() = default;
+
+cInterface &cSyncInterface::front() const
+{
+    if (!Interface)
+        throw noObject();
+    return *Interface;
+}
+
+bool cSyncInterface::canceled() const
+{
+    return Task && Task->State == TaskCanceled;
+}
+
+bool cSyncInterface::InitializeCopy(const std::shared_ptr<cJobTask> &task, qint32 sourceDirection)
+{
+    if (!task || !task->Selection)
+        throw noObject();
+    cInterface &engine = front();
+    Task = task;
+    Status = std::make_shared<cTransactionStatus>();
+    Status->Initialize(&engine);
+    if (engine.Project && engine.Project->SpeedLimitEnabled)
+        Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(engine.Project->SpeedLimit);
+    cSelection &selection = *task->Selection;
+    selection.GetState((task->CopyOptions & CopyRecursive) != 0, false);
+    const std::shared_ptr<CFolderState> &state =
+        sourceDirection == 1 ? selection.SourceState : selection.TargetState;
+    if (state) {
+        Status->FullCount = state->FilesCount;
+        Status->FullSize = double(state->FilesSize);
+    }
+    return true;
+}
+
+bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32 sourceDirection,
+                                   const cFolderPtr &targetFolder, qint32 targetDirection,
+                                   iPCPtr targetPlugin)
+{
+    cInterface &engine = front();
+    engine.LogMessage(engine.Localize(QStringLiteral("Starting copy process.")), LogEvents);
+    InitializeCopy(task, sourceDirection);
+    task->State = TaskStarted;
+    task->ErrorID = TaskErrorNone;
+    Status->Start();
+
+    QString basePath;
+    if (targetFolder) {
+        basePath = targetFolder->AbsolutePath(targetDirection) + u'\\';
+        targetPlugin = targetFolder->Plugin(targetDirection);
+    } else {
+        if (!targetPlugin)
+            throw noObject();
+        basePath = targetPlugin->Location() + u'\\';
+    }
+    emit OnCopySelectionStart();
+
+    bool result = true;
+    // The task's own lists; the walk keeps them even if a handler gives the task new ones.
+    const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
+    const std::shared_ptr<cFolder::FileList> files = task->Files();
+    if (folders)
+        for (qsizetype i = 1; i <= folders->count() && !canceled(); ++i) {
+            const cFolderPtr folder = folders->item(i);
+            if (folder->Exists & sourceDirection)
+                result = CopyFolder(folder, sourceDirection, targetFolder, targetDirection, targetPlugin,
+                                    basePath + folder->Name, nullptr, task->CopyOptions) &&
+                         result;
+        }
+    if (files)
+        for (qsizetype i = 1; i <= files->count() && !canceled(); ++i) {
+            const cFilePtr file = files->item(i);
+            if (file->Exists() & sourceDirection)
+                result = CopyFile(file, sourceDirection, nullptr, nullptr, targetFolder, targetDirection,
+                                  targetPlugin, basePath + file->Name, nullptr, task->CopyOptions) &&
+                         result;
+        }
+
+    logResult();
+    if (task->State != TaskCanceled)
+        task->State = TaskCompleted;
+    Status->Update(Status->CompletedSize);
+    emit OnCopySelectionEnd();
+    return result;
+}
+
+void cSyncInterface::logResult()
+{
+    cInterface &engine = front();
+    const bool wasCanceled = Task->State == TaskCanceled;
+    QString message =
+        engine.Localize(wasCanceled ? QStringLiteral("%1 canceled.") : QStringLiteral("%1 completed."),
+                        {Task->DisplayName()});
+    if (Task->ErrorID > 0)
+        message += u' ' + engine.Localize(QStringLiteral("Errors were encountered."));
+    engine.LogMessage(message, Task->ErrorID > 0 || wasCanceled ? LogAlerts : LogEvents);
+}
+
+bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection,
+                                const cFolderPtr &targetParentFolder, qint32 targetDirection,
+                                iPCPtr targetPlugin, const QString &targetFolderPath,
+                                cpFolderPtr *targetPFolder, qint32 options)
+{
+    bool result = true;
+    try {
+        if (targetParentFolder)
+            targetPlugin = targetParentFolder->Plugin(targetDirection);
+        if (!targetPlugin)
+            throw noObject();
+        cpFolderPtr record = targetPlugin->GetFolder(targetFolderPath);
+        if (record && record->Deleted)
+            record = targetPlugin->CreateFolder(targetFolderPath);
+        if (!record || record->Deleted)
+            fail(front().Localize(QStringLiteral("Failed to create folder '%1'"), {targetFolderPath}));
+        if (targetPFolder)
+            *targetPFolder = record;
+        cFolderPtr targetNode;
+        if (targetParentFolder)
+            targetNode = targetParentFolder->UpdateFolder(*record, targetDirection, BoolFalse, true, false);
+
+        const bool filesListed = folder->CountFiles() != -1;
+        if (filesListed) {
+            const cFolder::FileList files = folder->Files();
+            for (qsizetype i = 1; i <= files.count() && !canceled(); ++i) {
+                const cFilePtr &file = files.item(i);
+                if (file->Exists() & sourceDirection)
+                    result =
+                        CopyFile(file, sourceDirection, nullptr, nullptr, targetNode, targetDirection,
+                                 targetPlugin, targetFolderPath + u'\\' + file->Name, nullptr, options) &&
+                        result;
+            }
+        }
+        if (!(options & CopyRecursive) || canceled())
+            return result;
+        const bool foldersListed = folder->CountFolders() != -1;
+        if (foldersListed) {
+            const cFolder::FolderList subfolders = folder->Folders();
+            for (qsizetype i = 1; i <= subfolders.count() && !canceled(); ++i) {
+                const cFolderPtr &subfolder = subfolders.item(i);
+                if (subfolder->Exists & sourceDirection)
+                    result = CopyFolder(subfolder, sourceDirection, targetNode, targetDirection, targetPlugin,
+                                        targetFolderPath + u'\\' + subfolder->Name, nullptr, options) &&
+                             result;
+            }
+        }
+        // A moved folder goes only when everything listed in it went, and only when it is empty
+        // then: whatever was never listed, arrived meanwhile or stayed behind keeps its folder.
+        if ((options & CopyMove) && result && filesListed && foldersListed && !canceled()) {
+            const cpFolderPtr source = folder->PluginFolder(sourceDirection);
+            if (folder->Plugin(sourceDirection)->DeleteFolder(*source, DeleteOnlyEmpty))
+                folder->MergeFolder(*source, sourceDirection, true);
+        }
+    } catch (const std::exception &failure) {
+        if (Task)
+            Task->RaiseError(QStringLiteral("CopyFolder: ") + describe(failure), false);
+        return false;
+    }
+    return result;
+}
+
+cpFilePtr cSyncInterface::treeTarget(const cpFile &source, const cFolderPtr &targetParentFolder,
+                                     qint32 targetDirection, cFilePtr &targetNode)
+{
+    cFolder &folder = *targetParentFolder;
+    cpFilePtr record;
+    bool treeKnows = false;
+    if (folder.Root && folder.Root->RootType() == RootDisplay) {
+        targetNode = folder.File(source.Name);
+        // A list that could not be read says nothing about the file.
+        treeKnows = folder.CountFiles() != -1 && !folder.Ignored();
+        if (targetNode)
+            record = targetNode->PluginFile(targetDirection);
+    }
+    const iPCPtr plugin = folder.Plugin(targetDirection);
+    if (!plugin)
+        throw noObject();
+    const QString path = folder.AbsolutePath(targetDirection) + u'\\' + source.Name;
+    if (!record && treeKnows) {
+        record = std::make_shared<cpFile>();
+        record->Build(path, source.Name, 0, DateTime(), 0, true);
+    } else if (!record) {
+        // Ask the location itself, so an existing file is never replaced unasked.
+        record = plugin->GetFile(path);
+        if (!record)
+            fail(plugin->Properties().LastErrorMessage);
+    }
+    if (!(folder.Exists & targetDirection) && folder.ParentFolder)
+        folder.ParentFolder->CreateFolder(folder.Name, targetDirection);
+    return record;
+}
+
+bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin,
+                              cpFilePtr sourcePFile, const cFolderPtr &targetParentFolder,
+                              qint32 targetDirection, iPCPtr targetPlugin, const QString &targetFilePath,
+                              cpFilePtr targetPFile, qint32 options)
+{
+    cFileStream readStream;
+    cFileStream writeStream;
+    try {
+        cInterface &engine = front();
+        if (!sourcePFile) {
+            sourcePFile = sourceFile->PluginFile(sourceDirection);
+            sourcePlugin = sourceFile->Plugin(sourceDirection);
+        }
+        cFilePtr targetNode;
+        if (!targetPFile) {
+            if (targetParentFolder) {
+                targetPFile = treeTarget(*sourcePFile, targetParentFolder, targetDirection, targetNode);
+                targetPlugin = targetParentFolder->Plugin(targetDirection);
+            } else {
+                if (!targetPlugin)
+                    throw noObject();
+                targetPFile = targetPlugin->GetFile(targetFilePath);
+                if (!targetPFile)
+                    fail(targetPlugin->Properties().LastErrorMessage);
+            }
+        }
+        if (!sourcePlugin || !targetPlugin)
+            throw noObject();
+        if (comparablePath(targetPFile->Path) == comparablePath(sourcePFile->Path))
+            fail(engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
+                                 {sourcePFile->Path}));
+        // On a target that ignores case one of two names that differ only in case would replace
+        // the other: neither is written or removed until the user gives it a direction by hand.
+        if ((targetNode && targetNode->CaseTwin() &&
+             targetNode->CopyDirection() != directionWriting(targetDirection)) ||
+            ((options & CopyMove) && sourceFile && sourceFile->CaseTwin() &&
+             sourceFile->CopyDirection() != directionFrom(sourceDirection)))
+            fail(engine.Localize(
+                QStringLiteral("Skipping file copy: %1 and another name differ only in case; give "
+                               "it a copy direction to copy it"),
+                {sourcePFile->Path}));
+
+        if (!targetPFile->Deleted) {
+            bool cancel = false;
+            bool skip = false;
+            emit OnBeforeOverwrite(sourcePFile.get(), targetPFile.get(), &cancel, &skip);
+            if (skip)
+                return false;
+            if (cancel)
+                Task->State = TaskCanceled;
+            if (cancel || canceled())
+                return false;
+        }
+
+        const qint32 blockSize =
+            Status->blockSize(sourcePlugin->Properties().BufferSize, targetPlugin->Properties().BufferSize);
+        if (!readStream.OpenStream(sourcePFile, sourcePlugin.get(), blockSize, FileStreamRead))
+            fail(engine.Localize(QStringLiteral("Error opening file stream.")) + QStringLiteral("\r\n") +
+                 readStream.LastErrorMessage);
+        targetPFile->Size = readStream.File->Size;
+        if (!writeStream.OpenStream(targetPFile, targetPlugin.get(), blockSize, FileStreamWrite))
+            fail(engine.Localize(QStringLiteral("Error opening file stream.")) + QStringLiteral("\r\n") +
+                 writeStream.LastErrorMessage);
+
+        QByteArray buffer(blockSize, Qt::Uninitialized);
+        bool stopped = false;
+        // The read stream closes itself after its last block.
+        while (readStream.Status == FileStreamOpen && writeStream.Status == FileStreamOpen) {
+            const double done = Status->CompletedSize + double(readStream.Position);
+            if (Status->SpeedLimit > 0)
+                Status->CheckSpeedLimit(done);
+            if (engine.GetTicks() > LastUpdateTime + UpdateInterval) {
+                Status->Update(done);
+                emit OnCopyFile(&readStream, &writeStream);
+                LastUpdateTime = engine.GetTicks();
+            }
+            qint32 size = blockSize;
+            if (!readStream.ReadData(buffer, size))
+                fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
+            if (!writeStream.WriteData(buffer, size))
+                fail(QStringLiteral("Error writing to stream\r\n") + writeStream.LastErrorMessage);
+            if (canceled()) {
+                stopped = true;
+                break;
+            }
+        }
+        if (stopped || (readStream.Status & FileStreamError)) {
+            // The target plug-in discards the partial copy; the old target stays as it was.
+            writeStream.Status |= FileStreamCanceled;
+            writeStream.CloseStream();
+            if (stopped)
+                return false;
+            fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
+        }
+
+        const cpFilePtr written = writeStream.File;
+        written->DateModified = sourcePFile->DateModified;
+        written->Attributes =
+            engine.Project && engine.Project->CopyFileAttributes ? sourcePFile->Attributes : 0;
+        // The copy is done only once the target plug-in has put it in place.
+        if (writeStream.Status & FileStreamOpen)
+            writeStream.CloseStream();
+        if (writeStream.Status != 0)
+            fail(engine.Localize(QStringLiteral("Error closing file stream.")) + QStringLiteral("\r\n") +
+                 writeStream.LastErrorMessage);
+        if (targetParentFolder && targetParentFolder->CountFiles() != -1)
+            targetParentFolder->UpdateFile(*writeStream.File, targetDirection, BoolFalse, true);
+        Status->CompletedSize += double(readStream.File->Size);
+        Status->CompletedCount += 1;
+        if (options & CopyMove) {
+            const bool deleted = sourcePlugin->DeleteFile(*sourcePFile, DeleteDefault);
+            if (sourceFile)
+                sourceFile->MergeFile(*sourcePFile, sourceDirection, true);
+            if (!deleted)
+                Task->RaiseError(sourcePlugin->Properties().LastErrorMessage, false);
+        }
+        return true;
+    } catch (const std::exception &failure) {
+        // Nothing half-written is put in place.
+        if (writeStream.Status & FileStreamOpen)
+            writeStream.Status |= FileStreamCanceled;
+        readStream.CloseStream();
+        writeStream.CloseStream();
+        if (Task)
+            Task->RaiseError(describe(failure), false);
+        return false;
+    }
+}
+
+} // namespace zaltor

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "contract/cpFile.h"
+#include "contract/cpFolder.h"
+#include "contract/iPC.h"
+#include "engine/model/cFile.h"
+#include "engine/model/cFolder.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace zaltor {
+
+class cFileStream;
+class cInterface;
+class cJobTask;
+class cTransactionStatus;
+
+// The engine's transfer operation: copies or moves a selection from one side of the tree into a
+// folder of the tree or a location, and synchronises roots, both through the one-file transfer
+// CopyFile. Every byte goes through a read stream on the source connection and a write stream on
+// the target connection. It runs on the window thread, reports progress through Status and its
+// signals, asks before overwriting and stops between blocks when its task is canceled.
+//
+// Signals whose handler answers through a pointer (OnBeforeOverwrite) must be connected with
+// Qt::DirectConnection: the operation reads the answer when the signal returns.
+class cSyncInterface : public QObject
+{
+    Q_OBJECT
+
+public:
+    cSyncInterface();
+    ~cSyncInterface() override;
+
+    cInterface *Interface = nullptr;
+    // Progress of the current run; a new one for every run.
+    std::shared_ptr<cTransactionStatus> Status;
+    std::shared_ptr<cJobTask> Task;
+    // Least number of milliseconds between two progress signals.
+    qint32 UpdateInterval = 400;
+    // Tick of the last progress signal.
+    qint64 LastUpdateTime = 0;
+
+    // A new Status with the selection's totals of the side copied from, and the project's speed
+    // limit.
+    bool InitializeCopy(const std::shared_ptr<cJobTask> &task, qint32 sourceDirection);
+    // Copies (with CopyMove in the task's CopyOptions moves) the task's selection from side
+    // sourceDirection into targetFolder's side targetDirection or, without a folder, into the
+    // location of targetPlugin. True when every folder and file was copied.
+    bool CopySelection(const std::shared_ptr<cJobTask> &task, qint32 sourceDirection,
+                       const cFolderPtr &targetFolder, qint32 targetDirection, iPCPtr targetPlugin);
+    // Copies one folder's listed files (and with CopyRecursive its listed subfolders) to the full
+    // path targetFolderPath on targetPlugin; targetParentFolder is the tree folder that receives
+    // it, when there is one. targetPFolder, when given, receives the target folder's record.
+    bool CopyFolder(const cFolderPtr &folder, qint32 sourceDirection, const cFolderPtr &targetParentFolder,
+                    qint32 targetDirection, iPCPtr targetPlugin, const QString &targetFolderPath,
+                    cpFolderPtr *targetPFolder, qint32 options);
+    // Copies one file of the tree. Without sourcePFile the source is the file's side
+    // sourceDirection. With targetParentFolder the target is that folder's side targetDirection,
+    // else the full path targetFilePath on targetPlugin. True only when the file was transferred
+    // completely and its copy was put in place.
+    bool CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin,
+                  cpFilePtr sourcePFile, const cFolderPtr &targetParentFolder, qint32 targetDirection,
+                  iPCPtr targetPlugin, const QString &targetFilePath, cpFilePtr targetPFile, qint32 options);
+
+signals:
+    void OnCopySelectionStart();
+    void OnCopySelectionEnd();
+    // The target exists. The handler may set *cancel (end the run) or *skip (leave this file).
+    void OnBeforeOverwrite(const zaltor::cpFile *sourceFile, const zaltor::cpFile *targetFile, bool *cancel,
+                           bool *skip);
+    // Progress of a file, at most once per UpdateInterval.
+    void OnCopyFile(zaltor::cFileStream *sourceFileStream, zaltor::cFileStream *targetFileStream);
+    void OnUpdate();
+    void OnSyncStart();
+    void OnSyncEnd();
+
+private:
+    cInterface &front() const;
+    bool canceled() const;
+    // The target record of a copy into the tree folder, asking the connection where the tree can't
+    // say whether the file exists.
+    cpFilePtr treeTarget(const cpFile &source, const cFolderPtr &targetParentFolder, qint32 targetDirection,
+                         cFilePtr &targetNode);
+    // The run's last log line: completed or canceled, and whether errors were met.
+    void logResult();
+};
+
+} // namespace zaltor
