@@ -2,6 +2,7 @@
 
 #include "contract/iPC.h"
 #include "engine/model/CFolderState.h"
+#include "engine/operations/OperationEnumerations.h"
 
 #include <memory>
 
@@ -10,18 +11,6 @@ namespace zaltor {
 class IniFile;
 class SyncTaskSettings;
 class cRoot;
-
-// The sync options of one side, as tasks carry them and project files store them.
-enum QSyncOptions : qint32 {
-    SyncNone = 0,
-    SyncCreateFiles = 1,
-    SyncOverwriteFiles = 2,
-    SyncDeleteOrphanFiles = 4,
-    SyncDeleteOrphanFolders = 8,
-    SyncBackupFiles = 16,
-    SyncUseAltDestPath = 32,
-    SyncRootMode = 256,
-};
 
 // The sync settings of one side of a root (direction 1 source, 2 target): what a sync of that side
 // does, the connections it uses (its own side, the destination of its copies, its backup location),

@@ -72,4 +72,16 @@ enum QCopyOptions : qint32 {
     CopyTo = 8,
 };
 
+// The sync options of one side, as tasks carry them and project files store them.
+enum QSyncOptions : qint32 {
+    SyncNone = 0,
+    SyncCreateFiles = 1,
+    SyncOverwriteFiles = 2,
+    SyncDeleteOrphanFiles = 4,
+    SyncDeleteOrphanFolders = 8,
+    SyncBackupFiles = 16,
+    SyncUseAltDestPath = 32,
+    SyncRootMode = 256,
+};
+
 } // namespace zaltor
