@@ -1,23 +1,88 @@
 #pragma once
 
+#include "engine/model/cFolder.h"
+
 #include <QObject>
+
+#include <memory>
 
 namespace zaltor {
 
-class cFolder;
+class CFolderState;
+class cFileStream;
 class cInterface;
+class cJobTask;
+class cTransactionStatus;
 
-// The compare and binary-compare operation.
+// The compare and binary-compare operation: lists both sides of the selected folders into the
+// tree, gathers the totals of each side and, on request, compares candidate pairs byte by byte
+// and corrects their copy directions. Runs on the window thread; the windows cancel through the
+// task's State.
 class cCompareInterface : public QObject
 {
     Q_OBJECT
 
 public:
-    cInterface *Interface = nullptr;
-    // Files met by the running compare.
+    // The folder being compared. It holds the folder weakly: a folder freed while or after it is
+    // shown reads as none, never as a dangling pointer.
+    class FolderRef
+    {
+    public:
+        FolderRef &operator=(cFolder *folder);
+        std::shared_ptr<cFolder> get() const { return m_folder.lock(); }
+        // None once the folder is freed.
+        operator cFolder *() const { return m_folder.lock().get(); }
+
+    private:
+        std::weak_ptr<cFolder> m_folder;
+    };
+
+    cCompareInterface();
+    ~cCompareInterface() override;
+
+    // Least number of milliseconds between two progress signals.
+    qint32 UpdateInterval = 400;
+    // Tick of the last progress signal, shared by both operations.
+    qint64 LastUpdateTime = 0;
+    // Progress of the binary compare; a new one for every run.
+    std::shared_ptr<cTransactionStatus> Status;
+    // Totals of each side of the last compare.
+    std::shared_ptr<CFolderState> SourceFolderState;
+    std::shared_ptr<CFolderState> TargetFolderState;
+    // Files met by the last compare; the folder listing adds to it.
     qint64 FilesCount = 0;
-    // The folder the running compare is listing.
-    cFolder *CurrentFolder = nullptr;
+    // Pairs byte-compared by the last binary compare, failed ones included, a canceled one not.
+    qint64 BinaryFilesCount = 0;
+    qint64 BinaryDifferenciesCount = 0;
+    // Source bytes of the pairs compared to their end or to a difference.
+    double FilesSize = 0;
+    FolderRef CurrentFolder;
+    std::shared_ptr<cJobTask> Task;
+    cInterface *Interface = nullptr;
+
+    void CompareSelection(const std::shared_ptr<cJobTask> &task);
+    // With getSettingsOnly it only counts the candidates into Status's totals.
+    void CompareSelectionBinary(const std::shared_ptr<cJobTask> &task, bool getSettingsOnly = false);
+
+signals:
+    void OnUpdate();
+    void OnCompareFileBinary(zaltor::cFileStream *sourceFileStream);
+    void OnCompareBinaryInitialize(const std::shared_ptr<zaltor::cJobTask> &task);
+    void OnCompareBinaryStart();
+    void OnCompareBinaryEnd(const std::shared_ptr<zaltor::cJobTask> &task);
+
+private:
+    bool canceled() const;
+    void log(const QString &text, const QVariantList &values, qint32 logType);
+    void CompareFolder(const cFolderPtr &folder, bool recompare);
+    bool IsBinaryCandidate(const cFile &file) const;
+    void CountBinaryCandidates(const cFolderPtr &folder);
+    void countCandidates(const cFolder::FileList &files);
+    void CompareFolderBinary(const cFolderPtr &folder);
+    void CompareFilesBinary(const cFolder::FileList &files);
+    // -1 identical, 0 different, -2 canceled or failed.
+    qint32 CompareFilePair(const cpFilePtr &sourceFile, const iPCPtr &sourcePlugin,
+                           const cpFilePtr &targetFile, const iPCPtr &targetPlugin);
 };
 
 } // namespace zaltor

@@ -1,0 +1,313 @@
+#include "engine/operations/cCompareInterface.h"
+
+#include "contract/Enumerations.h"
+#include "contract/Error.h"
+#include "contract/cFileStream.h"
+#include "engine/model/CFolderState.h"
+#include "engine/model/cInterface.h"
+#include "engine/operations/OperationEnumerations.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
+#include "engine/operations/cTransactionStatus.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace zaltor {
+
+cCompareInterface::FolderRef &cCompareInterface::FolderRef::operator=(cFolder *folder)
+{
+    m_folder = folder ? folder->weak_from_this() : std::weak_ptr<cFolder>();
+    return *this;
+}
+
+cCompareInterface::cCompareInterface() = default;
+cCompareInterface::~cCompareInterface() = default;
+
+bool cCompareInterface::canceled() const
+{
+    return Task && (Task->State & TaskCanceled);
+}
+
+void cCompareInterface::log(const QString &text, const QVariantList &values, qint32 logType)
+{
+    Interface->LogMessage(Interface->Localize(text, values), logType, QString());
+}
+
+void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
+{
+    Task = task;
+    Task->State = TaskStarted;
+    Task->ErrorID = 0;
+    FilesCount = 0;
+    BinaryFilesCount = 0;
+    BinaryDifferenciesCount = 0;
+    FilesSize = 0;
+    SourceFolderState = std::make_shared<CFolderState>();
+    TargetFolderState = std::make_shared<CFolderState>();
+    const std::shared_ptr<cFolder::FileList> files = Task->Files();
+    const std::shared_ptr<cFolder::FolderList> folders = Task->Folders();
+    log(QStringLiteral("Starting compare for %1."),
+        {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
+
+    const bool tagFiles = Interface->TagFiles;
+    Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
+    const qint32 options = Task->CompareOptions;
+    bool leftEarly = false;
+    if (folders)
+        for (const cFolderPtr &folder : cFolder::FolderList(*folders)) {
+            if (options & (CompareRecompare | CompareUpdate))
+                folder->ClearCache(true, false);
+            if (options & CompareUpdate)
+                folder->Recompare();
+            CompareFolder(folder, options & CompareRecompare);
+            if (canceled()) {
+                leftEarly = true;
+                break;
+            }
+        }
+    if (!leftEarly && (options & CompareUpdate) && files)
+        for (const cFilePtr &file : cFolder::FileList(*files)) {
+            file->Recompare();
+            file->GetStateInfo(*SourceFolderState, *TargetFolderState, false);
+            if (canceled())
+                break;
+        }
+    if (!canceled() && (options & CompareBinary)) {
+        const qint64 listed = FilesCount;
+        CompareSelectionBinary(task);
+        FilesCount = listed;
+    }
+    if (canceled())
+        log(QStringLiteral("Compare canceled."), {}, LogAlerts);
+    else
+        log(QStringLiteral("Compare completed. %1 files compared."), {FilesCount}, LogEvents);
+    Interface->TagFiles = tagFiles;
+    CurrentFolder = nullptr;
+    if (!canceled())
+        Task->State = TaskCompleted;
+}
+
+void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)
+{
+    if (canceled())
+        return;
+    const qint32 filter = Task->CompareFilter;
+    if (filter > 0 && folder->ParentFolder && folder->Exists != filter)
+        return;
+    if (!folder->Ignored())
+        CurrentFolder = folder.get();
+    if (LastUpdateTime + UpdateInterval < Interface->GetTicks()) {
+        emit OnUpdate();
+        LastUpdateTime = Interface->GetTicks();
+    }
+    const qint32 options = Task->CompareOptions;
+    if (folder->VirtualFolderState > 0 && (options & (CompareRecompare | CompareUpdate)))
+        folder->ClearCache(true, true);
+    QCoreApplication::processEvents();
+    folder->GetFiles(options);
+    QCoreApplication::processEvents();
+    folder->GetFolders(options, recompare);
+    if (options & CompareRecursive)
+        for (const cFolderPtr &child : folder->Folders())
+            CompareFolder(child, false);
+    folder->GetStateInfo(*SourceFolderState, *TargetFolderState, false, false, false);
+}
+
+bool cCompareInterface::IsBinaryCandidate(const cFile &file) const
+{
+    return file.Exists() == 3 && !file.Ignored() && file.SourceSize == file.TargetSize &&
+           ((Task->CompareOptions & CompareBinaryIgnoreDate) ||
+            Interface->CompareTimeStamps(file.SourceDate, file.TargetDate) == 0);
+}
+
+void cCompareInterface::countCandidates(const cFolder::FileList &files)
+{
+    for (const cFilePtr &file : files)
+        if (IsBinaryCandidate(*file)) {
+            Status->FullCount += 1;
+            Status->FullSize += double(file->SourceSize);
+        }
+}
+
+void cCompareInterface::CountBinaryCandidates(const cFolderPtr &folder)
+{
+    // Only what is loaded: the binary compare never lists.
+    if (folder->CountFiles() >= 0)
+        countCandidates(folder->Files());
+    if ((Task->CompareOptions & CompareRecursive) && folder->CountFolders() >= 0)
+        for (const cFolderPtr &child : folder->Folders())
+            CountBinaryCandidates(child);
+}
+
+void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &task, bool getSettingsOnly)
+{
+    FilesCount = 0;
+    BinaryFilesCount = 0;
+    BinaryDifferenciesCount = 0;
+    FilesSize = 0;
+    Status = std::make_shared<cTransactionStatus>();
+    Status->Initialize(Interface);
+    if (Interface->Project && Interface->Project->SpeedLimitEnabled)
+        Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(Interface->Project->SpeedLimit);
+    emit OnCompareBinaryInitialize(task);
+    if (task->State & TaskCanceled)
+        return;
+    Task = task;
+    const std::shared_ptr<cFolder::FileList> files = Task->Files();
+    const std::shared_ptr<cFolder::FolderList> folders = Task->Folders();
+    const bool recursive = Task->CompareOptions & CompareRecursive;
+    if (files)
+        countCandidates(*files);
+    if (recursive && folders)
+        for (const cFolderPtr &folder : *folders)
+            CountBinaryCandidates(folder);
+    emit OnCompareBinaryStart();
+    if (getSettingsOnly)
+        return;
+
+    log(QStringLiteral("Starting binary compare for %1."),
+        {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
+    Task->State = TaskStarted;
+    Status->Start();
+    if (files)
+        CompareFilesBinary(cFolder::FileList(*files));
+    if (recursive && folders)
+        for (const cFolderPtr &folder : cFolder::FolderList(*folders)) {
+            if (canceled())
+                break;
+            CompareFolderBinary(folder);
+        }
+    Status->Update(FilesSize);
+    emit OnCompareBinaryEnd(Task);
+
+    QString text = canceled() ? Interface->Localize(QStringLiteral("Binary compare canceled."))
+                              : Interface->Localize(QStringLiteral("Binary compare completed."));
+    if (BinaryDifferenciesCount > 0)
+        text += u' ' + Interface->Localize(QStringLiteral("%1 files with binary differencies found."),
+                                           {BinaryDifferenciesCount});
+    if (Task->ErrorID > 0)
+        text += u' ' + Interface->Localize(QStringLiteral("Errors were encountered."));
+    const bool quiet = !canceled() && BinaryDifferenciesCount == 0 && Task->ErrorID < 1;
+    Interface->LogMessage(text, quiet ? LogEvents : LogAlerts, QString());
+    if (Task->State == TaskStarted)
+        Task->State = TaskCompleted;
+}
+
+void cCompareInterface::CompareFolderBinary(const cFolderPtr &folder)
+{
+    if (folder->CountFiles() >= 0)
+        CompareFilesBinary(folder->Files());
+    if ((Task->CompareOptions & CompareRecursive) && folder->CountFolders() >= 0)
+        for (const cFolderPtr &child : folder->Folders()) {
+            if (canceled())
+                return;
+            CompareFolderBinary(child);
+        }
+}
+
+void cCompareInterface::CompareFilesBinary(const cFolder::FileList &files)
+{
+    for (const cFilePtr &file : files) {
+        if (!IsBinaryCandidate(*file))
+            continue;
+        if (canceled())
+            return;
+        const qint32 result =
+            CompareFilePair(file->PluginFile(1), file->Source(), file->PluginFile(2), file->Target());
+        if (result == -1) {
+            file->setCopyDirection(DirectionNone);
+        } else if (result == 0) {
+            if (file->CopyDirection() == DirectionNone)
+                file->setCopyDirection(DirectionUndefined);
+            ++BinaryDifferenciesCount;
+        }
+        if (canceled())
+            return;
+        ++BinaryFilesCount;
+    }
+}
+
+qint32 cCompareInterface::CompareFilePair(const cpFilePtr &sourceFile, const iPCPtr &sourcePlugin,
+                                          const cpFilePtr &targetFile, const iPCPtr &targetPlugin)
+{
+    qint32 result = -1;
+    cFileStream source;
+    cFileStream target;
+    QString failure;
+    bool failed = false;
+    try {
+        const qint32 blockSize =
+            Status->blockSize(sourcePlugin->Properties().BufferSize, targetPlugin->Properties().BufferSize);
+        if (!source.OpenStream(sourceFile, sourcePlugin.get(), blockSize, FileStreamRead))
+            throw Error(Error::EngineError, source.LastErrorMessage);
+        if (!target.OpenStream(targetFile, targetPlugin.get(), source.BufferSize(), FileStreamRead))
+            throw Error(Error::EngineError, target.LastErrorMessage);
+        // Sizes that differ decide without reading a byte.
+        if (source.File->Size != target.File->Size) {
+            result = 0;
+        } else if (source.File->Size > 0) {
+            const qint32 block = source.BufferSize();
+            QByteArray sourceBuffer(block, Qt::Uninitialized);
+            QByteArray targetBuffer(block, Qt::Uninitialized);
+            while ((source.Status & FileStreamOpen) && (target.Status & FileStreamOpen)) {
+                if (Status->SpeedLimit > 0)
+                    Status->CheckSpeedLimit(FilesSize + double(source.Position));
+                if (LastUpdateTime + UpdateInterval < Interface->GetTicks()) {
+                    Status->Update(FilesSize + double(source.Position));
+                    emit OnCompareFileBinary(&source);
+                    LastUpdateTime = Interface->GetTicks();
+                }
+                qint32 sourceRead = block;
+                if (!source.ReadData(sourceBuffer, sourceRead))
+                    throw Error(Error::EngineError, source.LastErrorMessage);
+                qint32 targetRead = block;
+                if (!target.ReadData(targetBuffer, targetRead))
+                    throw Error(Error::EngineError, target.LastErrorMessage);
+                const qint32 common = qMin(sourceRead, targetRead);
+                if (sourceRead != targetRead ||
+                    memcmp(sourceBuffer.constData(), targetBuffer.constData(), size_t(common)) != 0) {
+                    qint32 j = 0;
+                    while (j < common && sourceBuffer[j] == targetBuffer[j])
+                        ++j;
+                    result = 0;
+                    // The 1-based offset of the first byte that differs.
+                    source.Position = source.Position - sourceRead + j + 1;
+                    source.Status = FileStreamBinaryDifferencies;
+                    break;
+                }
+                if (canceled()) {
+                    result = -2;
+                    break;
+                }
+            }
+        }
+        if (result != -2)
+            FilesSize += double(source.File->Size);
+    } catch (const Error &error) {
+        failed = true;
+        failure = error.description();
+    } catch (const std::exception &error) {
+        failed = true;
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    if (result == 0) {
+        const qint64 position = source.Status == FileStreamBinaryDifferencies ? source.Position : 0;
+        log(QStringLiteral("Binary difference found at position: %1 in %2"), {position, source.File->Path},
+            LogEvents);
+    }
+    if (source.Status & FileStreamOpen)
+        source.CloseStream();
+    if (target.Status & FileStreamOpen)
+        target.CloseStream();
+    if (failed) {
+        source.Status = FileStreamError;
+        Task->RaiseError(failure, false);
+        result = -2;
+        emit OnCompareFileBinary(&source);
+    }
+    return result;
+}
+
+} // namespace zaltor

@@ -1,0 +1,199 @@
+#include "tests/engine/model/ModelEngine.h"
+
+#include "engine/model/CFolderState.h"
+#include "engine/operations/cCompareInterface.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cTransactionStatus.h"
+#include "tests/support/TestMain.h"
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(i * 7 + i / 251);
+    return data;
+}
+
+struct CompareRun
+{
+    CompareRun() { compare = engine.front.CompareInterface.get(); }
+
+    cJobTaskPtr task(const QList<cFolderPtr> &folders, const QList<cFilePtr> &files, qint32 options)
+    {
+        cFolder::FolderList folderList(KeyCompare::Exact);
+        for (const cFolderPtr &folder : folders)
+            folderList.add(folder);
+        cFolder::FileList fileList(KeyCompare::Exact);
+        for (const cFilePtr &file : files)
+            fileList.add(file);
+        const cJobTaskPtr task = engine.front.GetNewTask(TaskCompare, &folderList, &fileList);
+        task->CompareOptions = options;
+        task->ErrorHandlingMode = TaskErrorHandlingIgnore;
+        return task;
+    }
+
+    ModelEngine engine;
+    cCompareInterface *compare = nullptr;
+    cRootPtr root;
+};
+
+} // namespace
+
+class tst_compare : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsBothSides();
+    void binaryPair_data();
+    void binaryPair();
+    void binaryCandidates();
+};
+
+void tst_compare::listsBothSides()
+{
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    run.engine.source.createFile(QStringLiteral("a.txt"), "same", day(1));
+    run.engine.target.createFile(QStringLiteral("a.txt"), "same", day(1));
+    run.engine.source.createFile(QStringLiteral("deep/new.txt"), "n", day(2));
+    run.engine.target.createFile(QStringLiteral("deep/old/gone.txt"), "g", day(2));
+    run.root = run.engine.root();
+    const cJobTaskPtr task = run.task({run.root->RootFolder}, {}, CompareRecursive);
+    run.compare->CompareSelection(task);
+
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QCOMPARE(run.compare->FilesCount, qint64(4));
+    const cFolderPtr deep = run.root->RootFolder->Folder(QStringLiteral("deep"));
+    QVERIFY(deep);
+    QCOMPARE(deep->CountFiles(), 1);
+    QCOMPARE(deep->File(QStringLiteral("new.txt"))->Exists(), 1);
+    cFolderPtr old = deep->Folder(QStringLiteral("old"));
+    QCOMPARE(old->Exists, 2);
+    QCOMPARE(old->CountFiles(), 1);
+    QCOMPARE(run.root->RootFolder->File(QStringLiteral("a.txt"))->Exists(), 3);
+    QVERIFY(run.compare->SourceFolderState->OrphanFilesCount +
+                run.compare->TargetFolderState->OrphanFilesCount >
+            0);
+    QVERIFY(
+        !run.engine.host.messages(LogEvents).filter(QStringLiteral("Compare completed. 4 files")).isEmpty());
+
+    // The folder shown as current never outlives the tree.
+    QVERIFY(!run.compare->CurrentFolder.get());
+    run.compare->CurrentFolder = old.get();
+    QCOMPARE(run.compare->CurrentFolder.get(), old);
+    const std::weak_ptr<cFolder> watch = old;
+    old.reset();
+    deep->Dispose();
+    QVERIFY(watch.expired());
+    QVERIFY(!run.compare->CurrentFolder.get());
+}
+
+void tst_compare::binaryPair_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<int>>("changed");
+    QTest::addColumn<int>("targetSize");
+    // 0 identical, else the 1-based offset logged.
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("both empty") << 0 << QList<int>() << 0 << 0;
+    QTest::newRow("identical, several blocks") << 1300 << QList<int>() << 1300 << 0;
+    QTest::newRow("first byte") << 1300 << QList<int>{0} << 1300 << 1;
+    QTest::newRow("last short block") << 1300 << QList<int>{1250, 1299} << 1300 << 1251;
+    QTest::newRow("across a block boundary") << 1300 << QList<int>{511, 512} << 1300 << 512;
+    QTest::newRow("sizes differ on disk") << 1300 << QList<int>() << 1200 << -1;
+}
+
+void tst_compare::binaryPair()
+{
+    QFETCH(int, size);
+    QFETCH(QList<int>, changed);
+    QFETCH(int, targetSize);
+    QFETCH(int, position);
+
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    const QByteArray data = pattern(size);
+    QByteArray other = data;
+    for (const int at : changed)
+        other[at] = char(~other[at]);
+    run.engine.source.createFile(QStringLiteral("f.bin"), data, day(1));
+    run.engine.target.createFile(QStringLiteral("f.bin"), other, day(1));
+    run.root = run.engine.root();
+    run.root->SourcePlugin->Properties().BufferSize = 512;
+    run.root->TargetPlugin->Properties().BufferSize = 4096;
+    ModelEngine::list(run.root->RootFolder);
+    const cFilePtr file = run.root->RootFolder->File(QStringLiteral("f.bin"));
+    QCOMPARE(file->Exists(), 3);
+    // The file changes after the tree saw it equal: only the streams know.
+    if (targetSize != size)
+        run.engine.target.createFile(QStringLiteral("f.bin"), other.left(targetSize), day(1));
+
+    const cJobTaskPtr task = run.task({}, {file}, 0);
+    run.compare->CompareSelectionBinary(task);
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QCOMPARE(run.compare->BinaryFilesCount, qint64(1));
+    QCOMPARE(run.compare->BinaryDifferenciesCount, qint64(position ? 1 : 0));
+    QCOMPARE(file->CopyDirection(), position ? qint32(DirectionUndefined) : qint32(DirectionNone));
+    QCOMPARE(run.compare->Status->FullCount, 1.0);
+    const QStringList found = run.engine.host.messages(LogEvents).filter(QStringLiteral("Binary difference"));
+    if (position) {
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.constFirst().startsWith(
+                     QStringLiteral("Binary difference found at position: %1 in ").arg(qMax(position, 0))),
+                 qPrintable(found.constFirst()));
+        QVERIFY2(found.constFirst().endsWith(QStringLiteral("f.bin")), qPrintable(found.constFirst()));
+    } else {
+        QVERIFY(found.isEmpty());
+    }
+    QCOMPARE(run.compare->FilesSize, double(size));
+}
+
+void tst_compare::binaryCandidates()
+{
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    run.engine.source.createFile(QStringLiteral("same.txt"), "abc", day(1));
+    run.engine.target.createFile(QStringLiteral("same.txt"), "abd", day(1));
+    run.engine.source.createFile(QStringLiteral("dated.txt"), "abc", day(1));
+    run.engine.target.createFile(QStringLiteral("dated.txt"), "abd", day(2));
+    run.engine.source.createFile(QStringLiteral("sized.txt"), "abc", day(1));
+    run.engine.target.createFile(QStringLiteral("sized.txt"), "abcd", day(1));
+    run.engine.source.createFile(QStringLiteral("sub/inner.txt"), "x", day(1));
+    run.engine.target.createFile(QStringLiteral("sub/inner.txt"), "y", day(1));
+    run.root = run.engine.root();
+    ModelEngine::list(run.root->RootFolder);
+    const cFilePtr dated = run.root->RootFolder->File(QStringLiteral("dated.txt"));
+    const qint32 datedDirection = dated->CopyDirection();
+    QVERIFY(datedDirection != DirectionNone);
+
+    // Without recursion only the selected files; the settings run reads nothing.
+    QList<cFilePtr> files;
+    for (const cFilePtr &file : run.root->RootFolder->Files())
+        files.append(file);
+    cJobTaskPtr task = run.task({run.root->RootFolder}, files, 0);
+    run.compare->CompareSelectionBinary(task, true);
+    QCOMPARE(run.compare->Status->FullCount, 1.0);
+    QCOMPARE(task->State, qint32(TaskInitialized));
+    run.compare->CompareSelectionBinary(task);
+    QCOMPARE(run.compare->BinaryFilesCount, qint64(1));
+
+    // Ignoring dates takes the dated pair as well, and recursion the loaded folder below; a pair
+    // found different keeps a direction it had.
+    task = run.task({run.root->RootFolder}, {}, CompareRecursive | CompareBinaryIgnoreDate);
+    run.compare->CompareSelectionBinary(task);
+    QCOMPARE(run.compare->BinaryFilesCount, qint64(3));
+    QCOMPARE(run.compare->BinaryDifferenciesCount, qint64(3));
+    QCOMPARE(dated->CopyDirection(), datedDirection);
+    const QStringList alerts = run.engine.host.messages(LogAlerts);
+    QVERIFY(!alerts.filter(QStringLiteral("3 files with binary differencies found.")).isEmpty());
+}
+
+ZALTOR_TEST_MAIN(tst_compare)
+#include "tst_compare.moc"
