@@ -10,6 +10,13 @@ Error::Error(int number, const QString &description)
 // Out of line, so the type information lives in the contract library and matches in every module.
 Error::~Error() = default;
 
+QString Error::describe(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&failure))
+        return error->description();
+    return QString::fromLocal8Bit(failure.what());
+}
+
 const char *Error::what() const noexcept
 {
     return m_what.constData();

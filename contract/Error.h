@@ -22,6 +22,9 @@ public:
     const QString &description() const { return m_description; }
     const char *what() const noexcept override;
 
+    // The text of any failure: an Error's description, else what the library says.
+    static QString describe(const std::exception &failure);
+
 private:
     int m_number;
     QString m_description;

@@ -21,13 +21,6 @@ Error noObject()
     return Error(91, QStringLiteral("Object variable or With block variable not set"));
 }
 
-QString describe(const std::exception &failure)
-{
-    if (const auto *error = dynamic_cast<const Error *>(&failure))
-        return error->description();
-    return QString::fromLocal8Bit(failure.what());
-}
-
 // Runs a shell command, waiting for it unless asynchronous; false when it could not be run. The
 // shell reports a command it can't find or execute with 127 or 126, where starting a program
 // fails on systems that start it directly.
@@ -170,7 +163,7 @@ bool cJobTask::GetJobSelection()
             throw Error(Error::EngineError, engine.Localize(QStringLiteral("Task has no selection")));
         return true;
     } catch (const std::exception &failure) {
-        RaiseError(front().Localize(QStringLiteral("Root initialization failed: %1"), {describe(failure)}),
+        RaiseError(front().Localize(QStringLiteral("Root initialization failed: %1"), {Error::describe(failure)}),
                    true);
         return false;
     }
@@ -196,7 +189,7 @@ bool cJobTask::Init(cInterface *engine, qint32 taskType, const cFolder::FolderLi
         return true;
     } catch (const std::exception &failure) {
         RaiseError(
-            front().Localize(QStringLiteral("Error initializing task elements: %1"), {describe(failure)}),
+            front().Localize(QStringLiteral("Error initializing task elements: %1"), {Error::describe(failure)}),
             true);
         return false;
     }
@@ -314,7 +307,7 @@ bool cJobTask::ExecuteCommandLine()
                 failedToRun(command);
         }
     } catch (const std::exception &failure) {
-        RaiseError(describe(failure), false);
+        RaiseError(Error::describe(failure), false);
     }
     return State != TaskCanceled;
 }

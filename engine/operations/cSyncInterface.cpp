@@ -26,13 +26,6 @@ Error noObject()
     throw Error(Error::EngineError, description);
 }
 
-QString describe(const std::exception &failure)
-{
-    if (const auto *error = dynamic_cast<const Error *>(&failure))
-        return error->description();
-    return QString::fromLocal8Bit(failure.what());
-}
-
 // A path as the same-file test compares it: names exactly, one separator between two names, no
 // "." levels.
 QString comparablePath(const QString &path)
@@ -229,7 +222,7 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         }
     } catch (const std::exception &failure) {
         if (Task)
-            Task->RaiseError(QStringLiteral("CopyFolder: ") + describe(failure), false);
+            Task->RaiseError(QStringLiteral("CopyFolder: ") + Error::describe(failure), false);
         return false;
     }
     return result;
@@ -390,7 +383,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         readStream.CloseStream();
         writeStream.CloseStream();
         if (Task)
-            Task->RaiseError(describe(failure), false);
+            Task->RaiseError(Error::describe(failure), false);
         return false;
     }
 }
