@@ -72,8 +72,9 @@ void cFile::MergeFile(const cpFile &file, qint32 direction, bool updateFriends)
 {
     cInterface *front = Interface();
     const bool source = direction == 1;
+    // A front object means a folder; its connections are passed without copying them.
     if (updateFriends && front)
-        front->UpdateFriendFile(source ? Source() : Target(), file);
+        front->UpdateFriendFile(source ? ParentFolder->Source : ParentFolder->Target, file);
     if (front && front->Ignore->Enabled() && front->Ignore->IsIgnoredAbsolutePath(file.Path))
         setIgnored(true);
     const quint16 side = source ? 1 : 2;

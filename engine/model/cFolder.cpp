@@ -10,8 +10,10 @@
 #include "engine/storage/FileSystemEx.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace zaltor {
 
@@ -1231,24 +1233,63 @@ template <typename Node>
 void cFolder::markCaseTwins(std::shared_ptr<Collection<std::shared_ptr<Node>>> list,
                             std::unique_ptr<CaseIndex<Node>> &index)
 {
-    // Built for this pass only, unless single merges keep one; they build it again when needed.
-    const bool kept = index != nullptr;
-    if (!kept) {
-        index = std::make_unique<CaseIndex<Node>>();
-        index->reserve(list->count());
-        for (const std::shared_ptr<Node> &node : *list)
-            index->insert(node.get());
+    // Single merges keep an index; a listing alone needs none.
+    if (index) {
+        for (const QString &name : index->groupNames())
+            evaluateCaseGroup(index->group(name));
+        // Names whose twins are gone.
+        for (qsizetype i = 1; i <= list->count() && index; ++i) {
+            const std::shared_ptr<Node> node = list->item(i);
+            if ((node->m_caseGroup || node->m_caseTwin) && !index->hasGroup(node.get()))
+                evaluateCaseGroup(QList<Node *>{node.get()});
+        }
+        return;
     }
-    for (const QString &name : index->groupNames())
-        evaluateCaseGroup(index->group(name));
+    // Names equal ignoring case hash alike, so only names whose folded hashes meet are compared.
+    // Such names are rare: sorting the hashes costs far less than a hash table of every name.
+    struct Hashed
+    {
+        size_t hash;
+        qsizetype position;
+        Node *node;
+    };
+    std::vector<Hashed> hashed;
+    hashed.reserve(size_t(list->count()));
+    for (const std::shared_ptr<Node> &node : *list)
+        hashed.push_back({qHash(FoldedName{node->Name}), qsizetype(hashed.size()), node.get()});
+    std::sort(hashed.begin(), hashed.end(), [](const Hashed &a, const Hashed &b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.position < b.position;
+    });
+    QList<QList<Node *>> groups;
+    QSet<const Node *> grouped;
+    for (auto run = hashed.begin(); run != hashed.end();) {
+        auto end = run + 1;
+        while (end != hashed.end() && end->hash == run->hash)
+            ++end;
+        // Within a run, in list order, so a group lists its first name first.
+        for (auto first = run; end - run > 1 && first != end; ++first) {
+            if (grouped.contains(first->node))
+                continue;
+            QList<Node *> group{first->node};
+            for (auto other = first + 1; other != end; ++other)
+                if (other->node->Name.compare(first->node->Name, Qt::CaseInsensitive) == 0)
+                    group.append(other->node);
+            if (group.size() > 1) {
+                for (const Node *node : group)
+                    grouped.insert(node);
+                groups.append(group);
+            }
+        }
+        run = end;
+    }
+    for (const QList<Node *> &group : groups)
+        evaluateCaseGroup(group);
     // Names whose twins are gone.
-    for (qsizetype i = 1; i <= list->count() && index; ++i) {
-        const std::shared_ptr<Node> node = list->item(i);
-        if ((node->m_caseGroup || node->m_caseTwin) && !index->hasGroup(node.get()))
-            evaluateCaseGroup(QList<Node *>{node.get()});
+    for (qsizetype i = 1; i <= list->count(); ++i) {
+        Node *node = list->item(i).get();
+        if ((node->m_caseGroup || node->m_caseTwin) && !grouped.contains(node))
+            evaluateCaseGroup(QList<Node *>{node});
     }
-    if (!kept)
-        index.reset();
 }
 
 void cFolder::fileCaseChanged(cFile *file)

@@ -7,9 +7,14 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 // A static link does not register a library's resources by itself.
@@ -72,9 +77,54 @@ QString nameOf(const QString &path)
     return local.mid(local.lastIndexOf(u'/') + 1);
 }
 
+// A listed element's path: the prefix (its folder's path and the separator), then its name,
+// made at its exact size in one step.
+QString childPath(const QString &prefix, const QString &name)
+{
+    QString path(prefix.size() + name.size(), Qt::Uninitialized);
+    std::copy(name.cbegin(), name.cend(), std::copy(prefix.cbegin(), prefix.cend(), path.data()));
+    return path;
+}
+
 bool isDotName(const char *name)
 {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Calls visit(name, type) for each entry of an open folder but "." and "..", read in large blocks
+// straight from the system: no buffer is allocated per folder.
+template <typename Visit> void forEachEntry(int folder, Visit &&visit)
+{
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t size = ::getdents64(folder, buffer, sizeof buffer);
+        if (size < 0)
+            fail(errorText(errno));
+        if (size == 0)
+            return;
+        for (ssize_t offset = 0; offset < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            if (!isDotName(entry->d_name))
+                visit(entry->d_name, entry->d_type);
+        }
+    }
+}
+
+// File systems on which a folder has two links, and one more for each subfolder.
+bool linksCountFolders(const char *path)
+{
+    struct statfs system;
+    if (::statfs(path, &system) != 0)
+        return false;
+    switch (system.f_type) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The name as a log line can show it: bytes that are no printable ASCII as "\xHH".
@@ -180,6 +230,7 @@ bool Connection::Connect(qint32 create)
         }
         m_device = status.st_dev;
         m_deviceKnown = true;
+        m_linksCountFolders = linksCountFolders(path.constData());
         m_connected = true;
     } catch (const std::exception &failure) {
         const QString reason = describe(failure);
@@ -220,9 +271,9 @@ Connection::FolderHandle Connection::openFolder(const QString &folderPath)
     const bool isLocation = folderPath == m_location;
     const QByteArray path = systemPath(folderPath);
     // Links are not followed into folders below the location.
-    const int fd =
-        ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isLocation ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
+    FolderHandle dir(
+        ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isLocation ? 0 : O_NOFOLLOW)));
+    if (!dir) {
         const int error = errno;
         if (error != ENOENT && error != ENOTDIR)
             fail(errorText(error));
@@ -233,24 +284,16 @@ Connection::FolderHandle Connection::openFolder(const QString &folderPath)
         checkLocation();
         if (isLocation)
             fail(errorText(error));
-        return FolderHandle(nullptr, &::closedir);
+        return dir;
     }
     if (isLocation && m_deviceKnown) {
         struct stat status;
-        const bool examined = ::fstat(fd, &status) == 0;
+        const bool examined = ::fstat(dir.fd, &status) == 0;
         const int error = errno;
-        if (!examined || status.st_dev != m_device) {
-            ::close(fd);
+        if (!examined || status.st_dev != m_device)
             fail(examined ? otherDevice() : errorText(error));
-        }
     }
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        fail(errorText(error));
-    }
-    return FolderHandle(dir, &::closedir);
+    return dir;
 }
 
 bool Connection::statEntry(int folder, const char *name, const QString &folderPath, struct stat &status)
@@ -273,15 +316,17 @@ void Connection::leaveOut(const QString &reason, const QString &folderPath, cons
 
 bool Connection::acceptName(const char *name, const QString &folderPath, QString &decoded)
 {
-    decoded = QFile::decodeName(name);
-    for (const char *c = name; *c; ++c) {
-        if (uchar(*c) >= 0x80) {
-            if (QFile::encodeName(decoded) != name) {
-                leaveOut(QStringLiteral("Left out, the name is not valid in the file-name encoding: %1"),
-                         folderPath, name, LogErrors);
-                return false;
-            }
-            break;
+    const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
+    // Most names are ASCII, which decodes to itself in UTF-8, the file-name encoding here: no
+    // decoder, and nothing that could fail the way back.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+        decoded = QString::fromLatin1(bytes);
+    } else {
+        decoded = QString::fromLocal8Bit(bytes);
+        if (QFile::encodeName(decoded) != name) {
+            leaveOut(QStringLiteral("Left out, the name is not valid in the file-name encoding: %1"),
+                     folderPath, name, LogErrors);
+            return false;
         }
     }
     if (!FileSystemEx::IsValidFileName(decoded)) {
@@ -299,61 +344,62 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
         const FolderHandle dir = openFolder(folderPath);
         if (!dir)
             return files;
-        const int fd = ::dirfd(dir.get());
+        const int fd = dir.fd;
         const QString prefix = folderPath + u'\\';
-        for (;;) {
-            errno = 0;
-            const dirent *entry = ::readdir(dir.get());
-            if (!entry) {
-                if (errno)
-                    fail(errorText(errno));
-                break;
-            }
-            const char *raw = entry->d_name;
-            if (entry->d_type == DT_DIR || isDotName(raw))
-                continue;
+        // The records are gathered into one block that all of them share, so a listing costs one
+        // allocation for its records instead of one each, and the collection is made at its size.
+        std::vector<cpFile> found;
+        forEachEntry(fd, [&](const char *raw, unsigned char type) {
+            if (type == DT_DIR)
+                return;
             struct stat status;
             bool examined = false;
-            if (entry->d_type == DT_UNKNOWN) {
+            if (type == DT_UNKNOWN) {
                 if (!statEntry(fd, raw, folderPath, status) || S_ISDIR(status.st_mode))
-                    continue;
+                    return;
                 examined = true;
             }
             QString name;
             if (!acceptName(raw, folderPath, name))
-                continue;
+                return;
             if (!examined && !statEntry(fd, raw, folderPath, status))
-                continue;
+                return;
             if (S_ISLNK(status.st_mode)) {
                 struct stat target;
                 if (::fstatat(fd, raw, &target, 0) != 0) {
                     leaveOut(QStringLiteral("Left out, a link that leads nowhere: %1"), folderPath, raw,
                              LogEvents);
-                    continue;
+                    return;
                 }
                 if (S_ISDIR(target.st_mode)) {
                     leaveOut(QStringLiteral("Left out, a link to a folder, which is not followed: %1"),
                              folderPath, raw, LogEvents);
-                    continue;
+                    return;
                 }
                 if (!S_ISREG(target.st_mode)) {
                     leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath,
                              raw, LogEvents);
-                    continue;
+                    return;
                 }
                 status = target;
             } else if (S_ISDIR(status.st_mode)) {
-                continue;
+                return;
             } else if (!S_ISREG(status.st_mode)) {
                 leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
                          LogEvents);
-                continue;
+                return;
             }
-            auto file = std::make_shared<cpFile>();
-            file->Build(prefix + name, name, status.st_size, DateTime::fromUnixTime(status.st_mtim.tv_sec),
-                        FileSystemEx::fileAttributes(name, status.st_mode));
-            files->add(name, file);
-        }
+            cpFile &file = found.emplace_back();
+            file.Path = childPath(prefix, name);
+            file.Size = status.st_size;
+            file.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
+            file.Attributes = FileSystemEx::fileAttributes(name, status.st_mode);
+            file.Name = std::move(name);
+        });
+        const auto block = std::make_shared<std::vector<cpFile>>(std::move(found));
+        files->reserve(qsizetype(block->size()));
+        for (cpFile &file : *block)
+            files->add(file.Name, cpFilePtr(block, &file));
         return files;
     } catch (const std::exception &failure) {
         ReportError(
@@ -370,36 +416,42 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
         const FolderHandle dir = openFolder(folderPath);
         if (!dir)
             return folders;
-        const int fd = ::dirfd(dir.get());
+        const int fd = dir.fd;
+        // Where a folder's links count its subfolders, two links mean it has none: most folders of
+        // a tree need not be read for their subfolders at all.
+        if (m_linksCountFolders) {
+            struct stat status;
+            if (::fstat(fd, &status) == 0 && status.st_dev == m_device && S_ISDIR(status.st_mode) &&
+                status.st_nlink == 2)
+                return folders;
+        }
         const QString prefix = folderPath + u'\\';
-        for (;;) {
-            errno = 0;
-            const dirent *entry = ::readdir(dir.get());
-            if (!entry) {
-                if (errno)
-                    fail(errorText(errno));
-                break;
-            }
-            const char *raw = entry->d_name;
-            if ((entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) || isDotName(raw))
-                continue;
+        std::vector<cpFolder> found; // one block for all records, as for files
+        forEachEntry(fd, [&](const char *raw, unsigned char type) {
+            if (type != DT_DIR && type != DT_UNKNOWN)
+                return;
             struct stat status;
             bool examined = false;
-            if (entry->d_type == DT_UNKNOWN) {
+            if (type == DT_UNKNOWN) {
                 if (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode))
-                    continue;
+                    return;
                 examined = true;
             }
             QString name;
             if (!acceptName(raw, folderPath, name))
-                continue;
+                return;
             if (!examined && (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode)))
-                continue;
-            auto folder = std::make_shared<cpFolder>();
-            folder->Build(prefix + name, name, DateTime::fromUnixTime(status.st_mtim.tv_sec),
-                          FileSystemEx::fileAttributes(name, status.st_mode));
-            folders->add(name, folder);
-        }
+                return;
+            cpFolder &folder = found.emplace_back();
+            folder.Path = childPath(prefix, name);
+            folder.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
+            folder.Attributes = FileSystemEx::fileAttributes(name, status.st_mode);
+            folder.Name = std::move(name);
+        });
+        const auto block = std::make_shared<std::vector<cpFolder>>(std::move(found));
+        folders->reserve(qsizetype(block->size()));
+        for (cpFolder &folder : *block)
+            folders->add(folder.Name, cpFolderPtr(block, &folder));
         return folders;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error getting sub-folders for: %1: %2"),

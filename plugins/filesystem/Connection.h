@@ -5,8 +5,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 namespace zaltor::fs {
 
@@ -47,7 +49,22 @@ protected:
     QVariant runCommand(qint32 id, const QVariant &options) override;
 
 private:
-    using FolderHandle = std::unique_ptr<DIR, int (*)(DIR *)>;
+    // A folder open for listing, closed when the handle goes; fd -1 when there is none.
+    struct FolderHandle
+    {
+        explicit FolderHandle(int descriptor) : fd(descriptor) {}
+        FolderHandle(FolderHandle &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+        FolderHandle(const FolderHandle &) = delete;
+        FolderHandle &operator=(const FolderHandle &) = delete;
+        ~FolderHandle()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        explicit operator bool() const { return fd >= 0; }
+
+        int fd;
+    };
 
     void requireConnection() const;
     bool askCreate();
@@ -79,6 +96,8 @@ private:
     // emptied folder.
     bool m_deviceKnown = false;
     dev_t m_device = 0;
+    // The location's file system counts subfolders in a folder's links.
+    bool m_linksCountFolders = false;
 };
 
 } // namespace zaltor::fs

@@ -5,6 +5,9 @@
 #include "tests/support/TestMain.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
+
+#include <algorithm>
 
 using namespace zaltor;
 
@@ -89,6 +92,99 @@ private slots:
         names.add(QStringLiteral("A.txt"), 2); // two files on Linux
         QCOMPARE(names.item(QStringLiteral("A.txt")), 2);
         QVERIFY(!names.contains(QStringLiteral("A.TXT")));
+    }
+
+    void collectionIndexFollowsTheEntries_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("exact") << int(KeyCompare::Exact);
+        QTest::newRow("text") << int(KeyCompare::Text);
+    }
+
+    // Adds, removals by key and by position, insertions and clearing in a random order, checked
+    // after each step against a plain list: the index must find every key with its item, and none
+    // that is gone, through growth, removals that move other keys back, and compaction. Lookups by
+    // key leave removed entries in place; positions are asked for only now and then, since asking
+    // closes the gaps and rebuilds the index.
+    void collectionIndexFollowsTheEntries()
+    {
+        QFETCH(int, mode);
+        const auto compare = KeyCompare(mode);
+        const auto same = [compare](const QString &a, const QString &b) {
+            return compare == KeyCompare::Exact ? a == b : a.toCaseFolded() == b.toCaseFolded();
+        };
+        Collection<int> c(compare);
+        QList<std::pair<QString, int>> model; // in order; an empty key for an item without key
+        QRandomGenerator random(7);
+        int next = 0;
+        for (int step = 0; step < 6000; ++step) {
+            // Few distinct names, in two cases, so duplicates and case variants are common.
+            const QString key = (random.bounded(2) ? QStringLiteral("K") : QStringLiteral("k")) +
+                                QString::number(random.bounded(300));
+            const auto held = std::find_if(model.cbegin(), model.cend(), [&](const auto &entry) {
+                return !entry.first.isEmpty() && same(entry.first, key);
+            });
+            const bool positions = step % 9 == 0;
+            switch (random.bounded(step % 2000 < 1300 ? 6 : 3)) { // grows, then mostly shrinks
+            case 0:
+            case 1:
+                if (held != model.cend()) {
+                    QVERIFY_THROWS_EXCEPTION(Error, c.add(key, ++next));
+                } else {
+                    c.add(key, ++next);
+                    model.append({key, next});
+                }
+                break;
+            case 2:
+                QCOMPARE(c.take(key), held != model.cend());
+                if (held != model.cend())
+                    model.removeAt(held - model.cbegin());
+                break;
+            case 3:
+                if (positions && !model.isEmpty()) {
+                    const qsizetype position = random.bounded(int(model.size())) + 1;
+                    c.remove(position);
+                    model.removeAt(position - 1);
+                }
+                break;
+            case 4:
+                if (positions && held == model.cend()) {
+                    const qsizetype position = random.bounded(int(model.size()) + 1) + 1;
+                    c.insert(position, key, ++next);
+                    model.insert(position - 1, {key, next});
+                }
+                break;
+            case 5:
+                c.add(++next);
+                model.append({QString(), next});
+                break;
+            }
+            if (step % 2000 == 1999) {
+                c.clear();
+                model.clear();
+            }
+            QCOMPARE(c.count(), model.size());
+            for (const auto &[name, item] : model) {
+                if (name.isEmpty())
+                    continue;
+                const int *found = c.find(name);
+                QVERIFY(found);
+                QCOMPARE(*found, item);
+                if (compare == KeyCompare::Text)
+                    QCOMPARE(c.find(name.toLower()), found);
+            }
+            // The step's key, whether it stayed, came or went.
+            QCOMPARE(c.contains(key), std::any_of(model.cbegin(), model.cend(), [&](const auto &entry) {
+                         return !entry.first.isEmpty() && same(entry.first, key);
+                     }));
+            if (positions) {
+                for (qsizetype i = 0; i < model.size(); ++i) {
+                    QCOMPARE(c.item(i + 1), model[i].second);
+                    if (!model[i].first.isEmpty())
+                        QCOMPARE(c.indexOf(model[i].first), i + 1);
+                }
+            }
+        }
     }
 
     void dictionary()

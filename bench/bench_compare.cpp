@@ -1,0 +1,224 @@
+// Compares two folders with the real engine and the file-system plug-in of the program folder, as
+// the compare operation does: a root over both, every folder listed on both sides and merged, each
+// file's state and copy direction decided, the pending events pumped for every folder, and the
+// totals of both sides gathered folder by folder. Prints the time this took and checks what the compare found
+// against the counts the tree generator wrote.
+
+#include "TreeCounts.h"
+
+#include "contract/Enumerations.h"
+#include "engine/model/CFolderState.h"
+#include "engine/model/cFile.h"
+#include "engine/model/cFolder.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/model/iUIBase.h"
+#include "engine/operations/cCompareInterface.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace zaltor;
+using zaltor::bench::TreeCounts;
+
+namespace {
+
+// The program's side of the engine with no window: errors go to the standard error.
+class BenchHost : public iUI, public iUIBase
+{
+public:
+    void LogMessage(const QString &message, qint32 logType, const QString &) override
+    {
+        if (logType & (LogErrors | LogAlerts)) {
+            ++problems;
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        }
+    }
+    void Update() override {}
+    void UpdateFile(cFile *) override {}
+    void UpdateFolder(cFolder *) override {}
+    void UpdateRoot(cRoot *) override {}
+    void PreloadProject(cProject *) override {}
+
+    int problems = 0;
+};
+
+void pumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// A folder as the compare operation takes it: the pending events, its files on both sides, the
+// events again, its subfolders, each subfolder the same way, and then its totals.
+void compareFolder(const cFolderPtr &folder, CFolderState &source, CFolderState &target)
+{
+    pumpEvents();
+    folder->GetFiles();
+    pumpEvents();
+    folder->GetFolders();
+    for (const cFolderPtr &child : folder->Folders())
+        compareFolder(child, source, target);
+    folder->GetStateInfo(source, target, false, false, false);
+}
+
+// Every merged file by the state the compare gave it; a file in a state that no kind describes
+// counts in none, so the totals don't add up.
+void countKinds(const cFolderPtr &folder, TreeCounts &counts)
+{
+    for (const cFilePtr &file : folder->Files()) {
+        ++counts.merged;
+        const qint32 direction = file->CopyDirection();
+        switch (file->Exists()) {
+        case 1:
+            counts.sourceOnly += direction == DirectionSourceToTarget;
+            break;
+        case 2:
+            counts.targetOnly += direction == DirectionTargetToSource;
+            break;
+        case 3:
+            const qint64 newer = file->TargetDate.secondsTo(file->SourceDate); // above 0: the source
+            if (file->SourceSize == file->TargetSize) {
+                counts.equal += direction == DirectionNone && newer == 0;
+                counts.sourceNewer += direction == DirectionSourceToTarget && newer > 0;
+                counts.targetNewer += direction == DirectionTargetToSource && newer < 0;
+            } else {
+                counts.sizeChanged += direction == DirectionUndefined && newer == 0;
+            }
+            break;
+        }
+    }
+    for (const cFolderPtr &child : folder->Folders())
+        countKinds(child, counts);
+}
+
+void print(const char *title, const TreeCounts &counts)
+{
+    std::printf("%s: merged %lld, equal %lld, size changed %lld, source newer %lld, target newer %lld, "
+                "source only %lld, target only %lld\n",
+                title, (long long)counts.merged, (long long)counts.equal, (long long)counts.sizeChanged,
+                (long long)counts.sourceNewer, (long long)counts.targetNewer, (long long)counts.sourceOnly,
+                (long long)counts.targetOnly);
+}
+
+// The resident set now and at its peak, in KiB.
+void memory(long long &current, long long &peak)
+{
+    current = peak = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            current = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        else if (line.startsWith("VmHWM:"))
+            peak = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: zaltor-bench-compare --source FOLDER --target FOLDER [--expect COUNTS]\n"
+                         "                            [--plugins FOLDER]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString source, target, expect;
+    QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); i += 2) {
+        if (i + 1 >= arguments.size())
+            return usage();
+        const QString &option = arguments[i];
+        const QString &value = arguments[i + 1];
+        if (option == u"--source")
+            source = value;
+        else if (option == u"--target")
+            target = value;
+        else if (option == u"--expect")
+            expect = value;
+        else if (option == u"--plugins")
+            plugins = value;
+        else
+            return usage();
+    }
+    if (source.isEmpty() || target.isEmpty())
+        return usage();
+
+    BenchHost host;
+    auto front = std::make_unique<cInterface>();
+    front->Initialize(&host, QCoreApplication::applicationFilePath(), std::make_shared<cLocalization>(),
+                      std::make_shared<cSettings>(), std::make_shared<cProject>());
+    if (!front->LoadPlugins(plugins) || !front->TemplatePlugins.contains(QStringLiteral("File System"))) {
+        std::fprintf(stderr, "No file-system plug-in in %s\n", qPrintable(plugins));
+        return 1;
+    }
+    // Only what the compare reports counts against it.
+    host.problems = 0;
+    long long baseline = 0, peak = 0;
+    memory(baseline, peak);
+
+    QElapsedTimer clock;
+    clock.start();
+    const cRootPtr root = front->GetNewRoot(source, target, true, RootDisplay);
+    if (!root->Connected()) {
+        std::fprintf(stderr, "The root did not connect\n");
+        return 1;
+    }
+    front->CompareInterface->FilesCount = 0;
+    CFolderState sourceState, targetState;
+    compareFolder(root->RootFolder, sourceState, targetState);
+    const qint64 elapsed = clock.nsecsElapsed();
+
+    long long current = 0;
+    memory(current, peak);
+    TreeCounts found;
+    countKinds(root->RootFolder, found);
+    std::printf("compare: %.3f s, %lld files merged, %lld records listed\n", double(elapsed) / 1e9,
+                (long long)found.merged, (long long)front->CompareInterface->FilesCount);
+    std::printf("memory: %lld KiB resident before, %lld KiB after, %lld KiB at the peak; "
+                "%.0f bytes per merged file above the start\n",
+                baseline, current, peak,
+                found.merged ? double(peak - baseline) * 1024.0 / double(found.merged) : 0.0);
+    print("found", found);
+
+    bool ok = host.problems == 0;
+    // The totals the engine gathered agree with the walk.
+    if (sourceState.MatchingCount != found.equal || sourceState.UndefinedFilesCount != found.sizeChanged ||
+        sourceState.OrphanFilesCount != found.sourceOnly ||
+        targetState.OrphanFilesCount != found.targetOnly ||
+        sourceState.SyncFilesCount != found.sourceNewer + found.sourceOnly ||
+        targetState.SyncFilesCount != found.targetNewer + found.targetOnly) {
+        std::fprintf(stderr, "The totals of the two sides don't match the files found\n");
+        ok = false;
+    }
+    if (!expect.isEmpty()) {
+        TreeCounts expected;
+        if (!expected.read(QFile::encodeName(expect).toStdString())) {
+            std::fprintf(stderr, "Can't read %s\n", qPrintable(expect));
+            return 1;
+        }
+        if (!(found == expected)) {
+            print("expected", expected);
+            ok = false;
+        }
+    }
+    // The tree is taken apart before the front object, as the program does.
+    front->Dispose();
+    if (!ok) {
+        std::fprintf(stderr, "FAILED\n");
+        return 1;
+    }
+    std::printf("counts as expected\n");
+    return 0;
+}
