@@ -124,7 +124,8 @@ void memory(long long &current, long long &peak)
 int usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-compare --source FOLDER --target FOLDER [--expect COUNTS]\n"
-                         "                            [--plugins FOLDER]\n");
+                         "                            [--plugins FOLDER] [--times FILE]\n"
+                         "--times appends the seconds the compare took to FILE, one line a run.\n");
     return 2;
 }
 
@@ -133,7 +134,7 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString source, target, expect;
+    QString source, target, expect, times;
     QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); i += 2) {
@@ -149,6 +150,8 @@ int main(int argc, char **argv)
             expect = value;
         else if (option == u"--plugins")
             plugins = value;
+        else if (option == u"--times")
+            times = value;
         else
             return usage();
     }
@@ -220,5 +223,13 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("counts as expected\n");
+    if (!times.isEmpty()) {
+        QFile file(times);
+        if (!file.open(QIODevice::Append | QIODevice::Text) ||
+            file.write(QByteArray::number(double(elapsed) / 1e9, 'f', 3) + '\n') < 0) {
+            std::fprintf(stderr, "Can't write %s\n", qPrintable(times));
+            return 1;
+        }
+    }
     return 0;
 }

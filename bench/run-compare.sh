@@ -28,7 +28,10 @@ done
 [ "$runs" -ge 5 ] || { echo "at least 5 runs" >&2; exit 2; }
 bin=$(cd "$bin" && pwd)
 for program in zaltor-bench-tree zaltor-bench-compare; do
-    [ -x "$bin/$program" ] || { echo "$bin/$program is missing: build with -DZALTOR_BUILD_BENCH=ON" >&2; exit 1; }
+    if [ ! -x "$bin/$program" ]; then
+        echo "$bin/$program is missing: build with -DZALTOR_BUILD_BENCH=ON" >&2
+        exit 1
+    fi
 done
 
 # The peers, from Debian, only what is missing.
@@ -48,55 +51,58 @@ export QT_QPA_PLATFORM=offscreen
 
 trees="$base/$files-$seed"
 if [ ! -f "$trees/changed.counts" ]; then
-    # Only our own sub-folders are ever removed, never the folder given.
-    rm -rf "$trees/source" "$trees/same" "$trees/changed" "$trees/same.counts"
-    echo "Generating $files files (three trees) in $trees ..."
+    # Only a folder this script made is ever cleared, and only of the trees it makes.
+    if [ -e "$trees" ] && [ ! -f "$trees/.zaltor-bench" ]; then
+        echo "$trees is in the way and was not made by this script" >&2
+        exit 1
+    fi
+    rm -rf "$trees/source" "$trees/same" "$trees/changed"
     mkdir -p "$trees"
+    touch "$trees/.zaltor-bench"
+    echo "Generating $files files (three trees) in $trees ..."
     "$bin/zaltor-bench-tree" --out "$trees" --files "$files" --seed "$seed"
 fi
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 for scenario in same changed; do
     engine=("$bin/zaltor-bench-compare" --source "$trees/source" --target "$trees/$scenario"
             --expect "$trees/$scenario.counts")
     peer="rsync -a -n --delete $trees/source/ $trees/$scenario/"
+    times="$results/$scenario.times"
+    rss="$results/$scenario.rss"
     echo
     echo "== $scenario: $files files"
-    # The exact counts, and a warm cache for both.
+    # The exact counts, checked by every run; the first run warms the cache for both.
     "${engine[@]}"
     $peer
-    # No caches can be dropped here: each command ran once to warm, then is measured.
+    # No caches can be dropped here: each command runs once more to warm, then is measured. The
+    # engine runs under /usr/bin/time for its peak memory and writes the time of the compare alone
+    # (without starting the process, loading Qt and the plug-ins, and taking the tree apart).
     hyperfine -N --warmup 1 --runs "$runs" --style basic --export-json "$results/$scenario.json" \
-        -n engine "${engine[*]}" -n rsync "$peer"
+        -n engine "/usr/bin/time -f %M -a -o $rss ${engine[*]} --times $times" -n rsync "$peer"
     read -r engineMedian rsyncMedian < <(python3 -c '
 import json, sys
 r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
 print(r["engine"], r["rsync"])' "$results/$scenario.json")
-    awk -v e="$engineMedian" -v r="$rsyncMedian" -v s="$scenario" \
-        'BEGIN { printf "%s: engine %.3f s, rsync %.3f s (medians of '"$runs"'), ratio %.2f\n", s, e, r, e / r }' \
-        | tee -a "$results/summary"
-
-    # Peak memory of the whole engine process per merged file, and the time of the compare alone
-    # as the engine measures it (without starting the process, loading Qt and the plug-ins, and
-    # taking the tree apart at the end).
+    # The warm-up run is the first line of each.
+    compare=$(tail -n "$runs" "$times" | median)
+    peak=$(tail -n "$runs" "$rss" | median)
     merged=$(awk '$1 == "merged" { print $2 }' "$trees/$scenario.counts")
-    for ((i = 0; i < runs; ++i)); do
-        /usr/bin/time -v -o "$results/time" "${engine[@]}" > "$results/out"
-        awk '/Maximum resident set size/ { print $6 }' "$results/time" >> "$results/$scenario.rss"
-        awk '$1 == "compare:" { print $2 }' "$results/out" >> "$results/$scenario.compare"
-    done
-    peak=$(median < "$results/$scenario.rss")
-    compare=$(median < "$results/$scenario.compare")
-    awk -v c="$compare" -v r="$rsyncMedian" -v s="$scenario" \
-        'BEGIN { printf "%s: the compare alone %.3f s (median of '"$runs"'), ratio to rsync %.2f\n", s, c, c / r }' \
-        | tee -a "$results/summary"
-    awk -v k="$peak" -v n="$merged" -v s="$scenario" \
-        'BEGIN { printf "%s: peak resident %.1f MiB, %.0f bytes per merged file (%d files)\n", s, k / 1024, k * 1024 / n, n }' \
-        | tee -a "$results/summary"
+    {
+        awk -v e="$engineMedian" -v r="$rsyncMedian" -v s="$scenario" -v n="$runs" 'BEGIN {
+            printf "%s: engine %.3f s, rsync %.3f s (medians of %d), ratio %.2f\n", s, e, r, n, e / r }'
+        awk -v c="$compare" -v r="$rsyncMedian" -v s="$scenario" 'BEGIN {
+            printf "%s: the compare alone %.3f s, ratio %.2f\n", s, c, c / r }'
+        awk -v k="$peak" -v n="$merged" -v s="$scenario" 'BEGIN {
+            printf "%s: peak resident %.1f MiB, %.0f bytes per merged file (%d files)\n", s, k / 1024,
+                   k * 1024 / n, n }'
+    } | tee -a "$results/summary"
 done
 echo
 echo "== summary ($files files, $(nproc) cores)"
