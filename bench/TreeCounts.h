@@ -39,8 +39,9 @@ struct TreeCounts
             return false;
         long long values[7];
         const int got = std::fscanf(
-            file, "merged %lld equal %lld sizeChanged %lld sourceNewer %lld targetNewer %lld sourceOnly %lld "
-                  "targetOnly %lld",
+            file,
+            "merged %lld equal %lld sizeChanged %lld sourceNewer %lld targetNewer %lld sourceOnly %lld "
+            "targetOnly %lld",
             &values[0], &values[1], &values[2], &values[3], &values[4], &values[5], &values[6]);
         std::fclose(file);
         if (got != 7)

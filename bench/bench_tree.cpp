@@ -153,11 +153,10 @@ void writeTree(const std::string &root, const Layout &layout, const std::vector<
 
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: zaltor-bench-tree --out FOLDER --files N [--per-folder 100] [--seed 1]\n"
-                 "Makes FOLDER/source, FOLDER/same and FOLDER/changed with the counts the compare\n"
-                 "must find in FOLDER/same.counts and FOLDER/changed.counts. FOLDER must not hold\n"
-                 "these already.\n");
+    std::fprintf(stderr, "usage: zaltor-bench-tree --out FOLDER --files N [--per-folder 100] [--seed 1]\n"
+                         "Makes FOLDER/source, FOLDER/same and FOLDER/changed with the counts the compare\n"
+                         "must find in FOLDER/same.counts and FOLDER/changed.counts. FOLDER must not hold\n"
+                         "these already.\n");
     std::exit(2);
 }
 

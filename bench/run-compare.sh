@@ -81,18 +81,27 @@ for scenario in same changed; do
     # The exact counts, checked by every run; the first run warms the cache for both.
     "${engine[@]}"
     $peer
-    # No caches can be dropped here: each command runs once more to warm, then is measured. The
-    # engine runs under /usr/bin/time for its peak memory and writes the time of the compare alone
-    # (without starting the process, loading Qt and the plug-ins, and taking the tree apart).
-    hyperfine -N --warmup 1 --runs "$runs" --style basic --export-json "$results/$scenario.json" \
-        -n engine "/usr/bin/time -f %M -a -o $rss ${engine[*]} --times $times" -n rsync "$peer"
-    read -r engineMedian rsyncMedian < <(python3 -c '
+    # No caches can be dropped here: each command ran once above to warm the cache, and each is
+    # measured by hyperfine, one run of each in turn, so a change in the machine's load meets both
+    # alike. The engine runs under /usr/bin/time for its peak memory and writes the time of the
+    # compare alone (without starting the process, loading Qt and the plug-ins, and taking the tree
+    # apart).
+    for ((i = 1; i <= runs; ++i)); do
+        hyperfine -N --runs 1 --style none --export-json "$results/engine.json" \
+            "/usr/bin/time -f %M -a -o $rss ${engine[*]} --times $times"
+        hyperfine -N --runs 1 --style none --export-json "$results/rsync.json" "$peer"
+        python3 -c '
 import json, sys
-r = {x["command"]: x["median"] for x in json.load(open(sys.argv[1]))["results"]}
-print(r["engine"], r["rsync"])' "$results/$scenario.json")
-    # The warm-up run is the first line of each.
-    compare=$(tail -n "$runs" "$times" | median)
-    peak=$(tail -n "$runs" "$rss" | median)
+times = [json.load(open(f))["results"][0] for f in sys.argv[1:]]
+print(" ".join("%.3f %.3f %.3f" % (t["mean"], t["user"], t["system"]) for t in times))' \
+            "$results/engine.json" "$results/rsync.json" | tee -a "$results/$scenario.runs" |
+            awk -v i="$i" '{ printf "run %d: engine %.3f s (user %.3f, system %.3f), ", i, $1, $2, $3
+                              printf "rsync %.3f s (user %.3f, system %.3f)\n", $4, $5, $6 }'
+    done
+    engineMedian=$(awk '{ print $1 }' "$results/$scenario.runs" | median)
+    rsyncMedian=$(awk '{ print $4 }' "$results/$scenario.runs" | median)
+    compare=$(median < "$times")
+    peak=$(median < "$rss")
     merged=$(awk '$1 == "merged" { print $2 }' "$trees/$scenario.counts")
     {
         awk -v e="$engineMedian" -v r="$rsyncMedian" -v s="$scenario" -v n="$runs" 'BEGIN {

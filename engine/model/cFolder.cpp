@@ -69,6 +69,27 @@ private:
     bool &m_flag;
 };
 
+// Hands out the file nodes of one listing from a single block that they all share: one allocation
+// for a folder's files instead of one each, and the nodes lie side by side. Past the block's size
+// it makes single nodes.
+class NodeBlock
+{
+public:
+    explicit NodeBlock(qsizetype size)
+        : m_nodes(size > 0 ? std::make_shared<std::vector<cFile>>(size_t(size)) : nullptr)
+    {}
+    cFilePtr next()
+    {
+        if (m_nodes && m_used < m_nodes->size())
+            return cFilePtr(m_nodes, &(*m_nodes)[m_used++]);
+        return std::make_shared<cFile>();
+    }
+
+private:
+    std::shared_ptr<std::vector<cFile>> m_nodes;
+    size_t m_used = 0;
+};
+
 } // namespace
 
 cFolder::cFolder() = default;
@@ -464,8 +485,9 @@ void cFolder::listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, 
             return;
         }
         list->reserve(records->count());
+        NodeBlock nodes(records->count());
         for (const cpFilePtr &record : *records) {
-            auto child = std::make_shared<cFile>();
+            const cFilePtr child = nodes.next();
             child->Build(record->Name, this);
             child->MergeFile(*record, 1, true);
             if (child->Exists() != 0 && m_files == list)
@@ -480,10 +502,12 @@ void cFolder::listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, 
             setIgnored(true);
             return;
         }
+        // Every name is new where the source side was not listed; otherwise few are.
+        NodeBlock nodes(list->isEmpty() ? records->count() : 0);
         for (const cpFilePtr &record : *records) {
             cFilePtr child = list->value(record->Name);
             if (!child) {
-                child = std::make_shared<cFile>();
+                child = nodes.next();
                 child->Build(record->Name, this);
                 child->MergeFile(*record, 2, true);
                 if (child->Exists() != 0 && m_files == list)

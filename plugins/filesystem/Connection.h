@@ -52,8 +52,12 @@ private:
     // A folder open for listing, closed when the handle goes; fd -1 when there is none.
     struct FolderHandle
     {
-        explicit FolderHandle(int descriptor) : fd(descriptor) {}
-        FolderHandle(FolderHandle &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+        explicit FolderHandle(int descriptor)
+            : fd(descriptor)
+        {}
+        FolderHandle(FolderHandle &&other) noexcept
+            : fd(std::exchange(other.fd, -1))
+        {}
         FolderHandle(const FolderHandle &) = delete;
         FolderHandle &operator=(const FolderHandle &) = delete;
         ~FolderHandle()
