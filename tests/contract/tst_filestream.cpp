@@ -1,19 +1,13 @@
 #include "contract/cFileStream.h"
+#include "tests/support/TestData.h"
 #include "tests/support/MemoryConnection.h"
 #include "tests/support/TestMain.h"
 
 using namespace zaltor;
+using zaltor::test::pattern;
 using zaltor::test::MemoryConnection;
 
 namespace {
-
-QByteArray pattern(qsizetype size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        data[i] = char(i * 7 + i / 251);
-    return data;
-}
 
 // Moves one file between two connections the way the host's copy does. Returns the sizes of the
 // blocks read, -1 standing for a failed call.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contract/DateTime.h"
+
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -75,5 +77,12 @@ private:
     int m_port = 0;
     QString m_error;
 };
+
+// The wall-clock time in UTC of a local date, to the minute: what the server's LIST shows.
+inline DateTime utcMinute(DateTime local)
+{
+    const DateTime utc = DateTime::fromParts(1970, 1, 1).addSeconds(local.toUnixTime());
+    return DateTime::fromParts(utc.year(), utc.month(), utc.day(), utc.hour(), utc.minute());
+}
 
 } // namespace zaltor::test

@@ -4,20 +4,14 @@
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
 using namespace zaltor;
+using zaltor::test::pattern;
 using namespace zaltor::test;
 
 namespace {
-
-QByteArray pattern(qsizetype size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        data[i] = char(i * 7 + i / 251);
-    return data;
-}
 
 struct CompareRun
 {

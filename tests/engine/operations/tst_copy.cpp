@@ -6,6 +6,7 @@
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
 #include "tests/engine/operations/FakeClock.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
 #include <QDirIterator>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 
 using namespace zaltor;
+using zaltor::test::pattern;
 using namespace zaltor::test;
 
 namespace {
@@ -39,14 +41,6 @@ QStringList contents(const QString &folder)
 bool writable(const QString &path)
 {
     return QFileInfo(path).permissions() & QFileDevice::WriteOwner;
-}
-
-QByteArray pattern(qsizetype size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        data[i] = char(i * 7 + i / 251);
-    return data;
 }
 
 // A front object over two real folders with its own clock, and the copy operation.

@@ -1,6 +1,7 @@
 #include "contract/Error.h"
 #include "contract/cFileStream.h"
 #include "tests/plugins/filesystem/FsEngine.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 using namespace zaltor;
+using zaltor::test::pattern;
 using zaltor::test::FsEngine;
 using zaltor::test::TreeFixture;
 
@@ -28,14 +30,6 @@ namespace {
 const DateTime Modified = DateTime::fromParts(2021, 3, 4, 5, 6, 7);
 const DateTime OtherModified = DateTime::fromParts(2019, 11, 30, 22, 1, 0);
 constexpr qint32 Block = 65537;
-
-QByteArray pattern(qsizetype size, int seed = 7)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        data[i] = char(i * seed + i / 251);
-    return data;
-}
 
 QByteArray raw(const QString &path)
 {

@@ -1,4 +1,5 @@
 #include "plugins/ftp/cqFTP.h"
+#include "tests/support/TestData.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
@@ -9,27 +10,14 @@
 #include <ctime>
 
 using namespace zaltor;
+using zaltor::test::pattern;
+using zaltor::test::utcMinute;
 using zaltor::test::FtpServer;
 using zaltor::test::TreeFixture;
 
 namespace {
 
 constexpr qint32 Block = 1024;
-
-QByteArray pattern(qint64 size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (qint64 i = 0; i < size; ++i)
-        data[i] = char(i * 7 % 251);
-    return data;
-}
-
-// The wall-clock time in UTC of a local date, to the minute: what LIST shows.
-DateTime utcMinute(DateTime local)
-{
-    const DateTime utc = DateTime::fromParts(1970, 1, 1).addSeconds(local.toUnixTime());
-    return DateTime::fromParts(utc.year(), utc.month(), utc.day(), utc.hour(), utc.minute());
-}
 
 template <typename Items> QStringList sortedKeys(const Items &items)
 {

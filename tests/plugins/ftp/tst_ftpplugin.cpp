@@ -1,6 +1,7 @@
 #include "contract/cFileStream.h"
 #include "plugins/ftp/cEncoding.h"
 #include "tests/plugins/ftp/FtpEngine.h"
+#include "tests/support/TestData.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
@@ -14,6 +15,7 @@
 #include <ctime>
 
 using namespace zaltor;
+using zaltor::test::pattern;
 using zaltor::test::DialogDriver;
 using zaltor::test::FtpEngine;
 using zaltor::test::FtpServer;
@@ -27,14 +29,6 @@ const QString User = QStringLiteral("alice");
 const DateTime Modified = DateTime::fromParts(2021, 3, 4, 5, 6, 7);
 const DateTime Older = DateTime::fromParts(2019, 11, 30, 22, 1, 0);
 constexpr qint32 Block = 1024;
-
-QByteArray pattern(qsizetype size, int seed = 7)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        data[i] = char(i * seed + i / 251);
-    return data;
-}
 
 QString below(const iPCPtr &plugin, const QString &relative)
 {
