@@ -5,6 +5,7 @@
 #include "engine/model/CFolderState.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
@@ -386,6 +387,315 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             Task->RaiseError(Error::describe(failure), false);
         return false;
     }
+}
+
+// ---- Synchronisation ------------------------------------------------------------------------
+
+bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
+{
+    if (!task)
+        throw noObject();
+    cInterface &engine = front();
+    Status = std::make_shared<cTransactionStatus>();
+    Status->Initialize(&engine);
+    Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(task->SpeedLimit);
+    Task = task;
+    m_preparedFor = nullptr;
+    for (const std::shared_ptr<cRoot> &root : task->Roots()) {
+        if (root->SyncDisabled)
+            continue;
+        const cRootSynchronizerPtr source = root->SourceSynchonizer;
+        const cRootSynchronizerPtr target = root->TargetSynchronizer;
+        try {
+            if (!source || !target || !source->PrepareForSync(target->SyncOverwriteEnabled) ||
+                !target->PrepareForSync(source->SyncOverwriteEnabled))
+                return false;
+        } catch (const std::exception &) {
+            return false;
+        }
+        Status->FullCount += source->FullFilesCount + target->FullFilesCount;
+        Status->FullSize += double(source->FullFilesSize + target->FullFilesSize);
+    }
+    m_preparedFor = task.get();
+    return true;
+}
+
+bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
+{
+    if (!task || !task->Selection)
+        throw noObject();
+    cInterface &engine = front();
+    const QString summary = engine.GetSelectionSummary(task->Files().get(), task->Folders().get());
+    engine.LogMessage(engine.Localize(QStringLiteral("Starting sync for %1."), {summary}), LogEvents);
+    // A job's task runs without the settings dialog; each one prepares its own run, also when an
+    // earlier task left its totals behind.
+    if ((task->Behaviour() & TaskJobMode) && (m_preparedFor != task.get() || Status->FullCount == 0) &&
+        !InitializeSync(task)) {
+        task->RaiseError(engine.Localize(QStringLiteral("Sync initialisation failed for %1."), {summary}),
+                         true);
+        return false;
+    }
+    Task = task;
+    Status->Start();
+    task->State = TaskStarted;
+    task->ErrorID = TaskErrorNone;
+    emit OnSyncStart();
+
+    const bool tagFiles = engine.TagFiles;
+    engine.TagFiles = false;
+    bool result = true;
+    const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
+    const std::shared_ptr<cFolder::FileList> files = task->Files();
+    if (folders)
+        for (qsizetype i = 1; i <= folders->count() && !canceled(); ++i) {
+            const cFolderPtr folder = folders->item(i);
+            if (folder->Root && !folder->Root->SyncDisabled)
+                result = syncFolder(folder) && result;
+        }
+    if (files && !canceled())
+        result = syncFiles(*files, task->Selection->IsMultiselect()) && result;
+    Status->Update(Status->CompletedSize);
+    engine.TagFiles = tagFiles;
+
+    if (task->State != TaskCanceled)
+        task->State = TaskCompleted;
+    emit OnSyncEnd();
+    if (task->State == TaskCompleted) {
+        const bool wholeRoots = task->Selection->IsRootSelection();
+        const DateTime now = DateTime::currentDateTime();
+        for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
+            if (!root->SyncDisabled)
+                (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
+    }
+    logResult();
+    m_preparedFor = nullptr;
+    return result;
+}
+
+bool cSyncInterface::syncFolder(const cFolderPtr &folder)
+{
+    if (folder->Ignored())
+        return false;
+    bool result = true;
+    if (folder->CountFolders() >= 1) {
+        const cFolder::FolderList subfolders = folder->Folders();
+        for (qsizetype i = 1; i <= subfolders.count(); ++i) {
+            result = syncFolder(subfolders.item(i)) && result;
+            if (canceled())
+                return result;
+        }
+    }
+    if (folder->CountFiles() > 0) {
+        result = syncFiles(folder->Files(), false) && result;
+        if (canceled())
+            return result;
+    }
+    if (folder->Root && folder->Root->TargetSynchronizer &&
+        folder->Root->TargetSynchronizer->DeleteOrphanFolders && folder->Exists == 2)
+        deleteOrphanFolder(folder, 2);
+    if (!canceled() && folder->Root && folder->Root->SourceSynchonizer &&
+        folder->Root->SourceSynchonizer->DeleteOrphanFolders && folder->Exists == 1)
+        deleteOrphanFolder(folder, 1);
+    return result;
+}
+
+void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
+{
+    cInterface &engine = front();
+    const QString text = side == 2 ? QStringLiteral("Error while deleting orphan folder from target. %b%b%1")
+                                   : QStringLiteral("Error while deleting orphan folder from source. %b%b%1");
+    const cpFolderPtr record = folder->PluginFolder(side);
+    // A twin of a name on the other side waits for the user, and a folder is removed only once both
+    // its lists were read and handled, and only when nothing is left in it: whatever is ignored,
+    // untagged or was never listed keeps its folder.
+    if (folder->CaseTwin())
+        return;
+    const iPCPtr plugin = folder->Plugin(side);
+    if (folder->CountFiles() == -1 || folder->CountFolders() == -1 || !plugin ||
+        !plugin->DeleteFolder(*record, DeleteOnlyEmpty)) {
+        QString message = engine.Localize(text, {record->Path});
+        if (plugin && !plugin->Properties().LastErrorMessage.isEmpty())
+            message += QStringLiteral("\r\n") + plugin->Properties().LastErrorMessage;
+        Task->RaiseError(message, false);
+        return;
+    }
+    if (record->Deleted) {
+        cRootSynchronizer &synchronizer =
+            side == 2 ? *folder->Root->TargetSynchronizer : *folder->Root->SourceSynchonizer;
+        folder->MergeFolder(*record, side, true);
+        synchronizer.DeletedFoldersCount += 1;
+    }
+}
+
+bool cSyncInterface::syncFiles(const cFolder::FileList &files, bool multiselect)
+{
+    bool result = true;
+    FolderFlags shared;
+    for (qsizetype i = 1; i <= files.count(); ++i) {
+        const cFilePtr &file = files.item(i);
+        const cRoot *root = file->Root();
+        if (file->Tagged() && !file->Ignored() && root && !root->SyncDisabled) {
+            FolderFlags own;
+            result = syncFile(file, multiselect ? own : shared) && result;
+        }
+        if (canceled())
+            break;
+    }
+    return result;
+}
+
+bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
+{
+    cInterface &engine = front();
+    // A failure of a step: the step has told the task already, the log says which file it was.
+    const auto failed = [&](const char *text) {
+        engine.LogMessage(engine.Localize(QStringLiteral("Error while synchronizing file. %b%b %1 %b%b %2"),
+                                          {file->DisplayPath(), engine.Localize(QString::fromLatin1(text))}),
+                          LogExceptions);
+        return false;
+    };
+    try {
+        cRoot *root = file->Root();
+        if (!root || !root->SourceSynchonizer || !root->TargetSynchronizer || !file->ParentFolder)
+            throw noObject();
+        cRootSynchronizer &S = *root->SourceSynchonizer;
+        cRootSynchronizer &T = *root->TargetSynchronizer;
+        const cFolderPtr parent = file->ParentFolder->shared_from_this();
+        const QString path = file->Path();
+        const QString parentPath = parent->Path();
+
+        // Backups of every copy about to be overwritten or deleted.
+        qint32 exists = file->Exists();
+        const qint32 direction = file->CopyDirection();
+        for (const qint32 side : {1, 2}) {
+            cRootSynchronizer &own = side == 1 ? S : T;
+            const cRootSynchronizer &other = side == 1 ? T : S;
+            const qint32 overwritingDirection = side == 1 ? DirectionTargetToSource : DirectionSourceToTarget;
+            if (!(exists & side) || !own.BackupEnabled ||
+                !((parent->Exists == side && own.DeleteOrphanFolders) ||
+                  (direction == overwritingDirection && other.SyncOverwriteEnabled) ||
+                  (exists == side && own.DeleteOrphans)))
+                continue;
+            bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
+            if (!folderMade) {
+                if (!CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parentPath),
+                                        own.BackupPlugin))
+                    return failed(side == 1 ? "Failed to create source backup folder."
+                                            : "Failed to create target backup folder.");
+                folderMade = true;
+            }
+            if (!CopyFile(file, side, nullptr, nullptr, nullptr, 0, own.BackupPlugin,
+                          engine.GetAbsolutePath(own.BackupPlugin, path), nullptr, CopyDefault))
+                return failed(side == 1 ? "Failed to copy backup file from source."
+                                        : "Failed to copy backup file from target.");
+            own.AddBackupedFile(side == 1 ? file->SourceSize : file->TargetSize);
+        }
+
+        // The copy along the file's direction, by the synchroniser of the side it comes from.
+        if (direction == DirectionSourceToTarget || direction == DirectionTargetToSource) {
+            const bool fromSource = direction == DirectionSourceToTarget;
+            cRootSynchronizer &by = fromSource ? S : T;
+            const qint32 from = fromSource ? 1 : 2;
+            const qint32 to = fromSource ? 2 : 1;
+            const bool create = exists == from && by.SyncCreateEnabled;
+            const bool overwrite = !create && exists == 3 && by.SyncOverwriteEnabled;
+            if (create || overwrite) {
+                bool &folderMade = fromSource ? flags.target : flags.source;
+                const char *folderFailure = fromSource ? "Failed to create folder on sync target."
+                                                       : "Failed to create folder on sync source.";
+                bool copied;
+                if (by.UseAltDestPath) {
+                    if (!folderMade) {
+                        if (!CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parentPath),
+                                                by.TargetPlugin))
+                            return failed(folderFailure);
+                        folderMade = true;
+                    }
+                    copied = CopyFile(file, from, nullptr, nullptr, nullptr, 0, by.TargetPlugin,
+                                      engine.GetAbsolutePath(by.TargetPlugin, path), nullptr, CopyDefault);
+                } else {
+                    if (!folderMade) {
+                        if (!CreateFolder(parent, to))
+                            return failed(folderFailure);
+                        folderMade = true;
+                    }
+                    copied = CopyFile(file, from, nullptr, nullptr, parent, to, nullptr, QString(), nullptr,
+                                      CopyDefault);
+                }
+                if (!copied)
+                    return failed(fromSource ? "Failed to copy file to target."
+                                             : "Failed to copy file to source.");
+                const qint64 size = fromSource ? file->SourceSize : file->TargetSize;
+                if (create)
+                    by.AddSyncCreatedFile(size);
+                else
+                    by.AddSyncOverwrittenFile(size);
+            }
+        }
+
+        // Orphans: what still exists on one side only.
+        exists = file->Exists();
+        cRootSynchronizer &orphanSide = exists == 1 ? S : T;
+        if ((exists == 1 || exists == 2) && orphanSide.DeleteOrphans) {
+            const qint64 size = exists == 1 ? file->SourceSize : file->TargetSize;
+            if (!DeleteFile(file, exists))
+                return failed(exists == 1 ? "Failed to delete file from source."
+                                          : "Failed to delete file from target.");
+            orphanSide.AddDeletedFile(size);
+        }
+        return true;
+    } catch (const std::exception &failure) {
+        if (Task)
+            Task->RaiseError(Error::describe(failure), false);
+        return false;
+    }
+}
+
+bool cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
+{
+    const cpFilePtr record = file->PluginFile(direction);
+    const iPCPtr plugin = file->Plugin(direction);
+    if (!plugin)
+        throw noObject();
+    const bool deleted = plugin->DeleteFile(*record, DeleteDefault);
+    if (!deleted)
+        Task->RaiseError(plugin->Properties().LastErrorMessage, false);
+    file->MergeFile(*record, direction, true);
+    return deleted;
+}
+
+bool cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin)
+{
+    if (!plugin)
+        throw noObject();
+    const cpFolderPtr record = plugin->CreateFolder(folderPath);
+    if (!record || record->Deleted) {
+        Task->RaiseError(plugin->Properties().LastErrorMessage, false);
+        return false;
+    }
+    return true;
+}
+
+bool cSyncInterface::CreateFolder(const cFolderPtr &folder, qint32 direction)
+{
+    // The tree learns of every folder made on the way, so none of them looks like an orphan.
+    if (folder->ParentFolder && !(folder->ParentFolder->Exists & direction) &&
+        !CreateFolder(folder->ParentFolder->shared_from_this(), direction))
+        return false;
+    const iPCPtr plugin = folder->Plugin(direction);
+    if (!plugin)
+        throw noObject();
+    const cpFolderPtr record = plugin->CreateFolder(folder->AbsolutePath(direction));
+    if (!record) {
+        Task->RaiseError(plugin->Properties().LastErrorMessage, false);
+        return false;
+    }
+    folder->MergeFolder(*record, direction, true);
+    if (record->Deleted) {
+        Task->RaiseError(plugin->Properties().LastErrorMessage, false);
+        return false;
+    }
+    return true;
 }
 
 } // namespace zaltor

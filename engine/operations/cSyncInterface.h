@@ -64,6 +64,19 @@ public:
                   cpFilePtr sourcePFile, const cFolderPtr &targetParentFolder, qint32 targetDirection,
                   iPCPtr targetPlugin, const QString &targetFilePath, cpFilePtr targetPFile, qint32 options);
 
+    // A new Status with the task's speed limit and the totals of every root the task synchronises;
+    // connects their destinations. False when a root's synchronisers can't be prepared.
+    bool InitializeSync(const std::shared_ptr<cJobTask> &task);
+    // Synchronises the task's tagged files, folder by folder, as each root's two synchronisers say.
+    // A job's task prepares itself. True when every folder and file step succeeded.
+    bool SyncSelection(const std::shared_ptr<cJobTask> &task);
+    // Deletes one side's copy of a tree file and updates the tree.
+    bool DeleteFile(const cFilePtr &file, qint32 direction);
+    // Creates a folder, with the folders above it, by its full path on a connection.
+    bool CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin);
+    // Creates a tree folder on one side (with any of its parents missing there) and merges it.
+    bool CreateFolder(const cFolderPtr &folder, qint32 direction);
+
 signals:
     void OnCopySelectionStart();
     void OnCopySelectionEnd();
@@ -77,6 +90,15 @@ signals:
     void OnSyncEnd();
 
 private:
+    // Which folders a run of files of one folder has made already, so each is made once.
+    struct FolderFlags
+    {
+        bool source = false;
+        bool target = false;
+        bool sourceBackup = false;
+        bool targetBackup = false;
+    };
+
     cInterface &front() const;
     bool canceled() const;
     // The target record of a copy into the tree folder, asking the connection where the tree can't
@@ -85,6 +107,15 @@ private:
                          cFilePtr &targetNode);
     // The run's last log line: completed or canceled, and whether errors were met.
     void logResult();
+    bool syncFolder(const cFolderPtr &folder);
+    bool syncFiles(const cFolder::FileList &files, bool multiselect);
+    bool syncFile(const cFilePtr &file, FolderFlags &flags);
+    // Deletes an orphan folder of one side once everything in it was handled, only when empty.
+    void deleteOrphanFolder(const cFolderPtr &folder, qint32 side);
+
+    // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its
+    // other sync tasks prepare themselves.
+    const cJobTask *m_preparedFor = nullptr;
 };
 
 } // namespace zaltor

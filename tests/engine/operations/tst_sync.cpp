@@ -1,0 +1,414 @@
+#include "tests/engine/model/ModelEngine.h"
+
+#include "contract/cFileStream.h"
+#include "engine/model/cRootSynchronizer.h"
+#include "engine/model/cSelection.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cSyncInterface.h"
+#include "engine/operations/cTransactionStatus.h"
+#include "tests/engine/operations/FakeClock.h"
+#include "tests/support/TestMain.h"
+
+#include <QDirIterator>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+const QByteArray SourceData = "source";
+const QByteArray TargetData = "target!";
+
+// Everything below a folder, sorted: "d/" for a folder, "d/f.txt=content" for a file.
+QString contents(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relative = QDir(folder).relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir()) {
+            entries.append(relative + u'/');
+        } else {
+            QFile file(it.filePath());
+            file.open(QIODevice::ReadOnly);
+            entries.append(relative + u'=' + QString::fromLatin1(file.readAll()));
+        }
+    }
+    entries.sort();
+    return entries.join(u' ');
+}
+
+// What one synchroniser did: created, overwritten, deleted, backed up, deleted folders.
+QString counters(const cRootSynchronizer &s)
+{
+    return QStringLiteral("c%1o%2d%3b%4f%5")
+        .arg(s.SyncCreatedCount)
+        .arg(s.SyncOverwrittenCount)
+        .arg(s.DeletedCount)
+        .arg(s.BackupedCount)
+        .arg(s.DeletedFoldersCount);
+}
+
+// The tagged files and those with something to copy, below a folder: what a sync would still do.
+void pending(const cFolderPtr &folder, QStringList &paths)
+{
+    for (const cFilePtr &file : folder->Files())
+        if (file->Tagged() || file->Exists() != 3 || file->CopyDirection() != DirectionNone)
+            paths.append(file->Path());
+    for (const cFolderPtr &child : folder->Folders()) {
+        if (child->Exists != 3)
+            paths.append(child->Path() + u'/');
+        pending(child, paths);
+    }
+}
+
+// A front object over two real folders, with backup and alternative locations for each side.
+struct SyncRun
+{
+    SyncRun()
+    {
+        engine.front.Clock = &clock;
+        sync.Interface = &engine.front;
+        QObject::connect(&sync, &cSyncInterface::OnSyncStart, &sync, [this] { events.append("start"); });
+        QObject::connect(&sync, &cSyncInterface::OnSyncEnd, &sync, [this] { events.append("end"); });
+        QObject::connect(&sync, &cSyncInterface::OnCopyFile, &sync, [this] {
+            if (events.constLast() != "copy")
+                events.append("copy");
+        });
+    }
+
+    void build()
+    {
+        root = engine.root();
+        ModelEngine::list(root->RootFolder);
+    }
+
+    // A job's sync task over folders of the root, with the options of each side.
+    cJobTaskPtr task(qint32 sourceOptions, qint32 targetOptions, const QList<cFolderPtr> &folders = {})
+    {
+        cFolder::FolderList folderList(KeyCompare::Exact);
+        if (folders.isEmpty())
+            folderList.add(root->RootFolder);
+        for (const cFolderPtr &folder : folders)
+            folderList.add(folder);
+        const cJobTaskPtr made = engine.front.GetNewTask(TaskSync, &folderList, nullptr, TaskJobMode);
+        made->dcTaskRootKeys.add(root->Key(), QString());
+        made->ErrorHandlingMode = TaskErrorHandlingIgnore;
+        made->SourceSyncOptions = sourceOptions;
+        made->TargetSyncOptions = targetOptions;
+        made->SourceBackupDestination = sourceBackup.path();
+        made->TargetBackupDestination = targetBackup.path();
+        made->SourceAltDestDestination = sourceAlt.path();
+        made->TargetAltDestDestination = targetAlt.path();
+        return made;
+    }
+
+    // Runs the task as a job does: its own synchronisers, then the sync.
+    bool run(const cJobTaskPtr &job)
+    {
+        if (!job->InitializeSyncSettings(nullptr))
+            return false;
+        return sync.SyncSelection(job);
+    }
+
+    cFolderPtr folder(const QString &name) const { return root->RootFolder->Folder(name); }
+
+    FakeClock clock{1000};
+    ModelEngine engine;
+    cSyncInterface sync;
+    cRootPtr root;
+    TestSide sourceBackup;
+    TestSide targetBackup;
+    TestSide sourceAlt;
+    TestSide targetAlt;
+    QStringList events;
+};
+
+} // namespace
+
+class tst_sync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneFile_data();
+    void oneFile();
+    void newFoldersAreMadeOnce();
+    void orphanFoldersOnlyWhenEmptied();
+    void freshCompareFindsNothing();
+    void completeAndPartialRuns();
+    void everyJobTaskPreparesItself();
+    void initialisationFailureInAJob();
+};
+
+void tst_sync::oneFile_data()
+{
+    QTest::addColumn<QString>("where"); // source, target, both-newer-source, both-newer-target
+    QTest::addColumn<qint32>("sourceOptions");
+    QTest::addColumn<qint32>("targetOptions");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("backups"); // source backup | target backup
+    QTest::addColumn<QString>("alternatives");
+    QTest::addColumn<QString>("done"); // source synchroniser | target synchroniser
+
+    const QString s = QStringLiteral("d/ d/f.txt=source");
+    const QString t = QStringLiteral("d/ d/f.txt=target!");
+    const QString none = QStringLiteral("c0o0d0b0f0");
+    const qint32 create = SyncCreateFiles;
+    const qint32 overwrite = SyncOverwriteFiles;
+    const qint32 orphans = SyncDeleteOrphanFiles;
+    const qint32 orphanFolders = SyncDeleteOrphanFolders;
+    const qint32 backup = SyncBackupFiles;
+    const qint32 alternative = SyncUseAltDestPath;
+
+    QTest::newRow("created, nothing to back up") << "source" << (create | backup) << 0 << s << s << "|"
+                                                 << "|"
+                                                 << "c1o0d0b0f0|" + none;
+    QTest::newRow("created from the target") << "target" << 0 << create << t << t << "|"
+                                             << "|" << none + "|c1o0d0b0f0";
+    QTest::newRow("overwritten after its backup")
+        << "newer-source" << overwrite << backup << s << s << "|" + t << "|"
+        << "c0o1d0b0f0|c0o0d0b1f0";
+    QTest::newRow("source copy backed up before overwritten")
+        << "newer-target" << backup << overwrite << t << t << s + "|"
+        << "|"
+        << "c0o0d0b1f0|c0o1d0b0f0";
+    QTest::newRow("overwrite off: nothing") << "newer-source" << create << 0 << s << t << "|"
+                                            << "|" << none + "|" + none;
+    QTest::newRow("create off: nothing") << "source" << overwrite << 0 << s << ""
+                                         << "|"
+                                         << "|" << none + "|" + none;
+    QTest::newRow("orphan backed up, deleted, folder kept") << "target" << 0 << (orphans | backup) << ""
+                                                            << "d/"
+                                                            << "|" + t << "|" << none + "|c0o0d1b1f0";
+    QTest::newRow("orphan and its folder deleted")
+        << "target" << 0 << (orphans | orphanFolders | backup) << ""
+        << ""
+        << "|" + t << "|" << none + "|c0o0d1b1f1";
+    QTest::newRow("source orphan deleted") << "source" << orphans << 0 << "d/"
+                                           << ""
+                                           << "|"
+                                           << "|"
+                                           << "c0o0d1b0f0|" + none;
+    QTest::newRow("the other side's orphans are not ours")
+        << "source" << 0 << (orphans | orphanFolders) << s << ""
+        << "|"
+        << "|" << none + "|" + none;
+    QTest::newRow("orphan folder's file backed up, folder kept with it")
+        << "target" << 0 << (orphanFolders | backup) << "" << t << "|" + t << "|" << none + "|c0o0d0b1f0";
+    QTest::newRow("created at the alternative, then deleted as an orphan")
+        << "source" << (create | alternative | orphans) << 0 << "d/"
+        << ""
+        << "|" << s + "|"
+        << "c1o0d1b0f0|" + none;
+    QTest::newRow("overwritten at the alternative only")
+        << "newer-target" << 0 << (overwrite | alternative) << s << t << "|"
+        << "|" + t << none + "|c0o1d0b0f0";
+    QTest::newRow("case twins wait for the user")
+        << "twins" << (create | orphans) << (create | orphans) << "d/ d/f.txt=source"
+        << "d/ d/F.TXT=target!"
+        << "|"
+        << "|" << none + "|" + none;
+}
+
+void tst_sync::oneFile()
+{
+    QFETCH(QString, where);
+    QFETCH(qint32, sourceOptions);
+    QFETCH(qint32, targetOptions);
+
+    SyncRun run;
+    QVERIFY(run.engine.loaded);
+    if (where == u"source" || where.startsWith(u"newer") || where == u"twins")
+        QVERIFY(run.engine.source.createFile("d/f.txt", SourceData, day(where == u"newer-source" ? 2 : 1)));
+    if (where == u"target" || where.startsWith(u"newer"))
+        QVERIFY(run.engine.target.createFile("d/f.txt", TargetData, day(where == u"newer-target" ? 2 : 1)));
+    if (where == u"twins")
+        QVERIFY(run.engine.target.createFile("d/F.TXT", TargetData, day(1)));
+    run.build();
+
+    QVERIFY(run.run(run.task(sourceOptions, targetOptions)));
+    QTEST(contents(run.engine.source.path()), "source");
+    QTEST(contents(run.engine.target.path()), "target");
+    QTEST(contents(run.sourceBackup.path()) + u'|' + contents(run.targetBackup.path()), "backups");
+    QTEST(contents(run.sourceAlt.path()) + u'|' + contents(run.targetAlt.path()), "alternatives");
+    QTEST(counters(*run.root->SourceSynchonizer) + u'|' + counters(*run.root->TargetSynchronizer), "done");
+}
+
+void tst_sync::newFoldersAreMadeOnce()
+{
+    // Two files of a new folder deep below, and in one folder files going both ways to alternative
+    // destinations: each destination folder is made, the tree learns of every folder on the way.
+    SyncRun run;
+    QVERIFY(run.engine.source.createFile("a/b/one.txt", "1", day(1)));
+    QVERIFY(run.engine.source.createFile("a/b/two.txt", "2", day(1)));
+    QVERIFY(run.engine.source.createFile("m/up.txt", "u", day(1)));
+    QVERIFY(run.engine.target.createFile("m/down.txt", "d", day(1)));
+    run.build();
+
+    QVERIFY(run.run(run.task(SyncCreateFiles | SyncDeleteOrphanFolders,
+                             SyncCreateFiles | SyncDeleteOrphanFolders, {run.folder("a")})));
+    QCOMPARE(contents(run.engine.target.path()),
+             QStringLiteral("a/ a/b/ a/b/one.txt=1 a/b/two.txt=2 m/ m/down.txt=d"));
+    QCOMPARE(run.folder("a")->Exists, 3);
+    QCOMPARE(run.folder("a")->Folder("b")->Exists, 3);
+    QCOMPARE(counters(*run.root->SourceSynchonizer), QStringLiteral("c2o0d0b0f0"));
+    QVERIFY(!run.root->LastPartialSync.isZero());
+    QVERIFY(run.root->LastCompleteSync.isZero());
+
+    const cJobTaskPtr both = run.task(SyncCreateFiles | SyncUseAltDestPath,
+                                      SyncCreateFiles | SyncUseAltDestPath, {run.folder("m")});
+    QVERIFY(run.run(both));
+    QCOMPARE(contents(run.targetAlt.path()), QStringLiteral("m/ m/down.txt=d"));
+    QCOMPARE(contents(run.sourceAlt.path()), QStringLiteral("m/ m/up.txt=u"));
+}
+
+void tst_sync::orphanFoldersOnlyWhenEmptied()
+{
+    // A target-only folder holding an untagged file, an ignored one and a folder never listed: the
+    // tagged file goes (after its backup), the folders stay and the task reports it.
+    SyncRun run;
+    QVERIFY(run.engine.target.createFile("old/tagged.txt", "t", day(1)));
+    QVERIFY(run.engine.target.createFile("old/untagged.txt", "u", day(1)));
+    QVERIFY(run.engine.target.createFile("old/deep/unlisted/x.txt", "x", day(1)));
+    run.root = run.engine.root();
+    ModelEngine::list(run.root->RootFolder, false);
+    const cFolderPtr old = run.folder("old");
+    ModelEngine::list(old, false);
+    old->File(QStringLiteral("untagged.txt"))->setTagged(false);
+
+    const cJobTaskPtr job = run.task(0, SyncDeleteOrphanFiles | SyncDeleteOrphanFolders | SyncBackupFiles);
+    QVERIFY(run.run(job));
+    QCOMPARE(
+        contents(run.engine.target.path()),
+        QStringLiteral("old/ old/deep/ old/deep/unlisted/ old/deep/unlisted/x.txt=x old/untagged.txt=u"));
+    QCOMPARE(contents(run.targetBackup.path()), QStringLiteral("old/ old/tagged.txt=t"));
+    QCOMPARE(counters(*run.root->TargetSynchronizer), QStringLiteral("c0o0d1b1f0"));
+    QVERIFY(job->ErrorID > 0);
+    QCOMPARE(job->State, qint32(TaskCompleted));
+    const QStringList alerts = run.engine.host.messages(LogAlerts);
+    QVERIFY(!alerts.filter(QStringLiteral("Errors were encountered.")).isEmpty());
+}
+
+void tst_sync::freshCompareFindsNothing()
+{
+    // A mirror of the source with backups, over new, changed, older and orphan files and folders.
+    SyncRun run;
+    QVERIFY(run.engine.source.createFile("same.txt", "same", day(1)));
+    QVERIFY(run.engine.target.createFile("same.txt", "same", day(1)));
+    QVERIFY(run.engine.source.createFile("new/deep/n.txt", "new", day(3)));
+    QVERIFY(run.engine.source.createFile("changed.txt", "newer", day(5)));
+    QVERIFY(run.engine.target.createFile("changed.txt", "older!", day(4)));
+    QVERIFY(run.engine.source.createFile("older.txt", "older", day(1)));
+    QVERIFY(run.engine.target.createFile("older.txt", "newer", day(2)));
+    QVERIFY(run.engine.target.createFile("gone/g.txt", "gone", day(2)));
+    QVERIFY(run.engine.target.createFile("gone/sub/h.txt", "gone", day(2)));
+    QVERIFY(run.engine.target.createFile("orphan.txt", "o", day(2)));
+    run.build();
+    // The target's newer copy goes back to the source; everything else mirrors the source.
+    const qint32 mirror = SyncCreateFiles | SyncOverwriteFiles;
+    const qint32 clean =
+        SyncOverwriteFiles | SyncDeleteOrphanFiles | SyncDeleteOrphanFolders | SyncBackupFiles;
+    QVERIFY(run.run(run.task(mirror, clean)));
+    QCOMPARE(run.engine.host.messages(LogAlerts), QStringList());
+    QCOMPARE(contents(run.engine.target.path()), contents(run.engine.source.path()));
+    QCOMPARE(
+        contents(run.engine.target.path()),
+        QStringLiteral("changed.txt=newer new/ new/deep/ new/deep/n.txt=new older.txt=newer same.txt=same"));
+    QCOMPARE(contents(run.targetBackup.path()),
+             QStringLiteral(
+                 "changed.txt=older! gone/ gone/g.txt=gone gone/sub/ gone/sub/h.txt=gone orphan.txt=o"));
+    QCOMPARE(run.root->TargetSynchronizer->DeletedFoldersCount, 2);
+
+    QStringList inTree;
+    pending(run.root->RootFolder, inTree);
+    QCOMPARE(inTree, QStringList());
+    const cRootPtr again =
+        run.engine.front.GetNewRoot(run.engine.source.path(), run.engine.target.path(), true, RootDisplay);
+    ModelEngine::list(again->RootFolder);
+    QStringList left;
+    pending(again->RootFolder, left);
+    QCOMPARE(left, QStringList());
+}
+
+void tst_sync::completeAndPartialRuns()
+{
+    SyncRun run;
+    QVERIFY(run.engine.source.createFile("a/one.txt", "1", day(1)));
+    QVERIFY(run.engine.source.createFile("a/two.txt", "2", day(1)));
+    QVERIFY(run.engine.target.createFile("a/two.txt", "old", day(1, 11)));
+    run.build();
+
+    // A whole root, with a speed limit, events in order and the completed line.
+    const cJobTaskPtr whole = run.task(SyncCreateFiles, 0);
+    whole->SpeedLimit = 100;
+    QVERIFY(run.run(whole));
+    QCOMPARE(run.sync.Status->SpeedLimit, qint64(102));
+    QCOMPARE(run.events, (QStringList{"start", "copy", "end"}));
+    QVERIFY(!run.root->LastCompleteSync.isZero());
+    QVERIFY(run.root->LastPartialSync.isZero());
+    QCOMPARE(run.engine.host.messages(LogEvents).constLast(), QStringLiteral("Sync completed."));
+
+    // Cancelled at the overwrite question: no sync time, the canceled line as an alert.
+    run.root->LastCompleteSync = DateTime();
+    QObject::connect(
+        &run.sync, &cSyncInterface::OnBeforeOverwrite, &run.sync,
+        [](const cpFile *, const cpFile *, bool *cancel, bool *) { *cancel = true; }, Qt::DirectConnection);
+    const cJobTaskPtr stopped = run.task(SyncOverwriteFiles, 0);
+    QVERIFY(!run.run(stopped));
+    QCOMPARE(stopped->State, qint32(TaskCanceled));
+    QCOMPARE(run.engine.target.readFile("a/two.txt"), QByteArray("old"));
+    QVERIFY(run.root->LastCompleteSync.isZero());
+    QVERIFY(run.root->LastPartialSync.isZero());
+    QCOMPARE(run.engine.host.messages(LogAlerts).constLast(), QStringLiteral("Sync canceled."));
+}
+
+void tst_sync::everyJobTaskPreparesItself()
+{
+    // Two sync tasks of one job: the second connects its own backup location and counts its own
+    // totals, though the first left totals behind.
+    SyncRun run;
+    QVERIFY(run.engine.source.createFile("new.txt", "new", day(1)));
+    QVERIFY(run.engine.source.createFile("both.txt", "newer", day(2)));
+    QVERIFY(run.engine.target.createFile("both.txt", "older", day(1)));
+    run.build();
+
+    QVERIFY(run.run(run.task(SyncCreateFiles, 0)));
+    QCOMPARE(run.sync.Status->FullCount, 1.0);
+    QVERIFY(run.run(run.task(SyncOverwriteFiles, SyncBackupFiles)));
+    QCOMPARE(run.sync.Status->FullCount, 2.0); // the overwrite and its backup
+    QCOMPARE(run.engine.target.readFile("both.txt"), QByteArray("newer"));
+    QCOMPARE(contents(run.targetBackup.path()), QStringLiteral("both.txt=older"));
+
+    // A task the dialog prepared is not prepared again.
+    QVERIFY(run.engine.source.createFile("later.txt", "l", day(1)));
+    const cpFilePtr later = run.root->SourcePlugin->GetFile(run.engine.source.absolute("later.txt"));
+    run.root->RootFolder->UpdateFile(*later, 1, BoolFalse, true);
+    const cJobTaskPtr prepared = run.task(SyncCreateFiles, 0);
+    QVERIFY(prepared->InitializeSyncSettings(nullptr));
+    QVERIFY(run.sync.InitializeSync(prepared));
+    const auto status = run.sync.Status;
+    QVERIFY(run.sync.SyncSelection(prepared));
+    QCOMPARE(run.sync.Status, status);
+    QCOMPARE(run.engine.target.readFile("later.txt"), QByteArray("l"));
+}
+
+void tst_sync::initialisationFailureInAJob()
+{
+    // The backup location can't be made: one critical error, no run, no events.
+    SyncRun run;
+    QVERIFY(run.engine.target.createFile("f.txt", "f", day(1)));
+    run.build();
+    const cJobTaskPtr job = run.task(0, SyncDeleteOrphanFiles | SyncBackupFiles);
+    job->TargetBackupDestination = run.engine.target.absolute("f.txt/backup");
+    QVERIFY(!run.run(job));
+    QCOMPARE(run.events, QStringList());
+    QVERIFY(job->ErrorID > 0);
+    QVERIFY(run.engine.target.exists("f.txt"));
+}
+
+ZALTOR_TEST_MAIN(tst_sync)
+#include "tst_sync.moc"
