@@ -22,4 +22,9 @@ const char *Error::what() const noexcept
     return m_what.constData();
 }
 
+void Error::fail(const QString &description)
+{
+    throw Error(EngineError, description);
+}
+
 } // namespace zaltor

@@ -24,6 +24,8 @@ public:
 
     // The text of any failure: an Error's description, else what the library says.
     static QString describe(const std::exception &failure);
+    // Throws an engine error with the description.
+    [[noreturn]] static void fail(const QString &description);
 
 private:
     int m_number;

@@ -22,11 +22,6 @@ Error noObject()
     return Error(91, QStringLiteral("Object variable or With block variable not set"));
 }
 
-[[noreturn]] void fail(const QString &description)
-{
-    throw Error(Error::EngineError, description);
-}
-
 // A path as the same-file test compares it: names exactly, one separator between two names, no
 // "." levels.
 QString comparablePath(const QString &path)
@@ -182,7 +177,7 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         if (record && record->Deleted)
             record = targetPlugin->CreateFolder(targetFolderPath);
         if (!record || record->Deleted)
-            fail(front().Localize(QStringLiteral("Failed to create folder '%1'"), {targetFolderPath}));
+            Error::fail(front().Localize(QStringLiteral("Failed to create folder '%1'"), {targetFolderPath}));
         if (targetPFolder)
             *targetPFolder = record;
         cFolderPtr targetNode;
@@ -253,7 +248,7 @@ cpFilePtr cSyncInterface::treeTarget(const cpFile &source, const cFolderPtr &tar
         // Ask the location itself, so an existing file is never replaced unasked.
         record = plugin->GetFile(path);
         if (!record)
-            fail(plugin->Properties().LastErrorMessage);
+            Error::fail(plugin->Properties().LastErrorMessage);
     }
     if (!(folder.Exists & targetDirection) && folder.ParentFolder)
         folder.ParentFolder->CreateFolder(folder.Name, targetDirection);
@@ -283,13 +278,13 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
                     throw noObject();
                 targetPFile = targetPlugin->GetFile(targetFilePath);
                 if (!targetPFile)
-                    fail(targetPlugin->Properties().LastErrorMessage);
+                    Error::fail(targetPlugin->Properties().LastErrorMessage);
             }
         }
         if (!sourcePlugin || !targetPlugin)
             throw noObject();
         if (comparablePath(targetPFile->Path) == comparablePath(sourcePFile->Path))
-            fail(engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
+            Error::fail(engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
                                  {sourcePFile->Path}));
         // On a target that ignores case one of two names that differ only in case would replace
         // the other: neither is written or removed until the user gives it a direction by hand.
@@ -297,7 +292,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
              targetNode->CopyDirection() != directionWriting(targetDirection)) ||
             ((options & CopyMove) && sourceFile && sourceFile->CaseTwin() &&
              sourceFile->CopyDirection() != directionFrom(sourceDirection)))
-            fail(engine.Localize(
+            Error::fail(engine.Localize(
                 QStringLiteral("Skipping file copy: %1 and another name differ only in case; give "
                                "it a copy direction to copy it"),
                 {sourcePFile->Path}));
@@ -317,11 +312,11 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         const qint32 blockSize =
             Status->blockSize(sourcePlugin->Properties().BufferSize, targetPlugin->Properties().BufferSize);
         if (!readStream.OpenStream(sourcePFile, sourcePlugin.get(), blockSize, FileStreamRead))
-            fail(engine.Localize(QStringLiteral("Error opening file stream.")) + QStringLiteral("\r\n") +
+            Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) + QStringLiteral("\r\n") +
                  readStream.LastErrorMessage);
         targetPFile->Size = readStream.File->Size;
         if (!writeStream.OpenStream(targetPFile, targetPlugin.get(), blockSize, FileStreamWrite))
-            fail(engine.Localize(QStringLiteral("Error opening file stream.")) + QStringLiteral("\r\n") +
+            Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) + QStringLiteral("\r\n") +
                  writeStream.LastErrorMessage);
 
         QByteArray buffer(blockSize, Qt::Uninitialized);
@@ -338,9 +333,9 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             }
             qint32 size = blockSize;
             if (!readStream.ReadData(buffer, size))
-                fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
+                Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
             if (!writeStream.WriteData(buffer, size))
-                fail(QStringLiteral("Error writing to stream\r\n") + writeStream.LastErrorMessage);
+                Error::fail(QStringLiteral("Error writing to stream\r\n") + writeStream.LastErrorMessage);
             if (canceled()) {
                 stopped = true;
                 break;
@@ -352,7 +347,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             writeStream.CloseStream();
             if (stopped)
                 return false;
-            fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
+            Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
         }
 
         const cpFilePtr written = writeStream.File;
@@ -363,7 +358,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         if (writeStream.Status & FileStreamOpen)
             writeStream.CloseStream();
         if (writeStream.Status != 0)
-            fail(engine.Localize(QStringLiteral("Error closing file stream.")) + QStringLiteral("\r\n") +
+            Error::fail(engine.Localize(QStringLiteral("Error closing file stream.")) + QStringLiteral("\r\n") +
                  writeStream.LastErrorMessage);
         if (targetParentFolder && targetParentFolder->CountFiles() != -1)
             targetParentFolder->UpdateFile(*writeStream.File, targetDirection, BoolFalse, true);

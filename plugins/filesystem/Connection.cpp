@@ -54,18 +54,6 @@ QString errorText(int error)
     return qt_error_string(error);
 }
 
-[[noreturn]] void fail(const QString &description)
-{
-    throw Error(Error::EngineError, description);
-}
-
-QString describe(const std::exception &failure)
-{
-    if (const auto *error = dynamic_cast<const Error *>(&failure))
-        return error->description();
-    return QString::fromLocal8Bit(failure.what());
-}
-
 // The last element of a path, "/" for the root.
 QString nameOf(const QString &path)
 {
@@ -99,7 +87,7 @@ template <typename Visit> void forEachEntry(int folder, Visit &&visit)
     for (;;) {
         const ssize_t size = ::getdents64(folder, buffer, sizeof buffer);
         if (size < 0)
-            fail(errorText(errno));
+            Error::fail(errorText(errno));
         if (size == 0)
             return;
         for (ssize_t offset = 0; offset < size;) {
@@ -206,17 +194,17 @@ bool Connection::Connect(qint32 create)
         // Only an absolute path names one folder; anything else would be taken relative to
         // wherever the program happens to run.
         if (m_location.isEmpty())
-            fail(localize(QStringLiteral("No folder is given")));
+            Error::fail(localize(QStringLiteral("No folder is given")));
         if (!m_location.startsWith(u'/'))
-            fail(localize(QStringLiteral("'%1' is not an absolute folder path"), {m_location}));
+            Error::fail(localize(QStringLiteral("'%1' is not an absolute folder path"), {m_location}));
         if (!FileSystemEx::IsValidPathName(m_location))
-            fail(localize(QStringLiteral("'%1' holds characters that a folder path can't hold"),
+            Error::fail(localize(QStringLiteral("'%1' holds characters that a folder path can't hold"),
                           {m_location}));
         const QByteArray path = systemPath(m_location);
         struct stat status;
         bool exists = ::stat(path.constData(), &status) == 0;
         if (!exists && errno != ENOENT && errno != ENOTDIR)
-            fail(errorText(errno));
+            Error::fail(errorText(errno));
         if (!exists || !S_ISDIR(status.st_mode)) {
             if (create == BoolFalse || (create != BoolTrue && !askCreate())) {
                 m_connected = false;
@@ -224,16 +212,16 @@ bool Connection::Connect(qint32 create)
             }
             const cpFolderPtr folder = CreateFolder(m_location);
             if (!folder || folder->Deleted)
-                fail(QString()); // already reported
+                Error::fail(QString()); // already reported
             if (::stat(path.constData(), &status) != 0)
-                fail(errorText(errno));
+                Error::fail(errorText(errno));
         }
         m_device = status.st_dev;
         m_deviceKnown = true;
         m_linksCountFolders = linksCountFolders(path.constData());
         m_connected = true;
     } catch (const std::exception &failure) {
-        const QString reason = describe(failure);
+        const QString reason = Error::describe(failure);
         if (!reason.isEmpty())
             ReportError(QStringLiteral("Connect: ") + reason);
         ReportError(localize(QStringLiteral("Connect: Error while connecting to %1"), {m_location}));
@@ -253,9 +241,9 @@ void Connection::checkLocation()
         return;
     struct stat status;
     if (::stat(systemPath(m_location).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        fail(localize(QStringLiteral("The location folder %1 is missing"), {m_location}));
+        Error::fail(localize(QStringLiteral("The location folder %1 is missing"), {m_location}));
     if (status.st_dev != m_device)
-        fail(otherDevice());
+        Error::fail(otherDevice());
 }
 
 QString Connection::otherDevice() const
@@ -276,14 +264,14 @@ Connection::FolderHandle Connection::openFolder(const QString &folderPath)
     if (!dir) {
         const int error = errno;
         if (error != ENOENT && error != ENOTDIR)
-            fail(errorText(error));
+            Error::fail(errorText(error));
         struct stat status;
         if (error == ENOTDIR && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-            fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+            Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
         // A missing folder is an empty one only while the location itself is in place.
         checkLocation();
         if (isLocation)
-            fail(errorText(error));
+            Error::fail(errorText(error));
         return dir;
     }
     if (isLocation && m_deviceKnown) {
@@ -291,7 +279,7 @@ Connection::FolderHandle Connection::openFolder(const QString &folderPath)
         const bool examined = ::fstat(dir.fd, &status) == 0;
         const int error = errno;
         if (!examined || status.st_dev != m_device)
-            fail(examined ? otherDevice() : errorText(error));
+            Error::fail(examined ? otherDevice() : errorText(error));
     }
     return dir;
 }
@@ -303,7 +291,7 @@ bool Connection::statEntry(int folder, const char *name, const QString &folderPa
     if (errno == ENOENT)
         return false;
     // An element that can't be examined must not look absent.
-    fail(errorText(errno) + QStringLiteral(" (") + localPath(folderPath) + u'/' + printableName(name) + u')');
+    Error::fail(errorText(errno) + QStringLiteral(" (") + localPath(folderPath) + u'/' + printableName(name) + u')');
 }
 
 void Connection::leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType)
@@ -403,7 +391,7 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
         return files;
     } catch (const std::exception &failure) {
         ReportError(
-            localize(QStringLiteral("Error getting files for: %1: %2"), {folderPath, describe(failure)}));
+            localize(QStringLiteral("Error getting files for: %1: %2"), {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -455,7 +443,7 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
         return folders;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error getting sub-folders for: %1: %2"),
-                             {folderPath, describe(failure)}));
+                             {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -466,7 +454,7 @@ bool Connection::lookUp(const QString &path, struct stat &status)
         return true;
     const int error = errno;
     if (error != ENOENT && error != ENOTDIR)
-        fail(errorText(error));
+        Error::fail(errorText(error));
     // Nothing is reported missing from a location that has gone.
     checkLocation();
     return false;
@@ -482,14 +470,14 @@ cpFilePtr Connection::fileRecord(const QString &filePath)
         // A link to a file stands for that file; one that leads nowhere for no file.
         exists = ::stat(systemPath(filePath).constData(), &status) == 0;
         if (!exists && errno != ENOENT && errno != ELOOP)
-            fail(errorText(errno));
+            Error::fail(errorText(errno));
     }
     if (!exists || S_ISDIR(status.st_mode)) {
         file->Build(filePath, name, 0, DateTime(), 0, true);
         return file;
     }
     if (!S_ISREG(status.st_mode))
-        fail(localize(QStringLiteral("It is not a regular file")));
+        Error::fail(localize(QStringLiteral("It is not a regular file")));
     file->Build(filePath, name, status.st_size, DateTime::fromUnixTime(status.st_mtim.tv_sec),
                 FileSystemEx::fileAttributes(name, status.st_mode));
     return file;
@@ -500,7 +488,7 @@ cpFilePtr Connection::GetFile(const QString &filePath)
     try {
         return fileRecord(filePath);
     } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error getting file: %1: %2"), {filePath, describe(failure)}));
+        ReportError(localize(QStringLiteral("Error getting file: %1: %2"), {filePath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -515,11 +503,11 @@ cpFolderPtr Connection::folderRecord(const QString &folderPath)
         // The location itself may be reached through a link the user chose.
         exists = ::stat(systemPath(folderPath).constData(), &status) == 0;
         if (!exists && errno != ENOENT && errno != ENOTDIR)
-            fail(errorText(errno));
+            Error::fail(errorText(errno));
     } else {
         exists = lookUp(folderPath, status);
         if (exists && S_ISLNK(status.st_mode))
-            fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+            Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
     }
     if (!exists || !S_ISDIR(status.st_mode)) {
         folder->Build(folderPath, name, DateTime(), 0, true);
@@ -536,7 +524,7 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
         return folderRecord(folderPath);
     } catch (const std::exception &failure) {
         ReportError(
-            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, describe(failure)}));
+            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -549,20 +537,20 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
     try {
         if (!FileSystemEx::IsValidPathName(folderPath) ||
             (folder->Name != u"/" && !FileSystemEx::IsValidFileName(folder->Name)))
-            fail(localize(QStringLiteral("The name '%1' is not valid"), {folder->Name}));
+            Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {folder->Name}));
         const QByteArray path = systemPath(folderPath);
         struct stat status;
         if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-            fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+            Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
         folder->Deleted = !m_fsx.CreateFolder(folderPath);
         if (folder->Deleted)
-            fail(m_fsx.LastError());
+            Error::fail(m_fsx.LastError());
         if (::stat(path.constData(), &status) == 0)
             folder->DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
         return folder;
     } catch (const std::exception &failure) {
         ReportError(
-            localize(QStringLiteral("Error creating folder: '%1'  %2"), {folderPath, describe(failure)}));
+            localize(QStringLiteral("Error creating folder: '%1'  %2"), {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -574,15 +562,15 @@ bool Connection::DeleteFile(cpFile &file, qint32 options)
     try {
         struct stat status;
         if (::lstat(path.constData(), &status) != 0)
-            fail(errorText(errno));
+            Error::fail(errorText(errno));
         if (S_ISDIR(status.st_mode))
-            fail(localize(QStringLiteral("It is a folder")));
+            Error::fail(localize(QStringLiteral("It is a folder")));
         // A link goes, never what it leads to.
         if (m_fsx.ShellDelete(file.Path, (options & DeleteToBin) != 0) != ShellCompleted)
-            fail(m_fsx.LastError());
+            Error::fail(m_fsx.LastError());
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("An error occurred while deleting file: %1: %2"),
-                             {file.Path, describe(failure)}));
+                             {file.Path, Error::describe(failure)}));
         done = false;
     }
     file.Deleted = !present(path);
@@ -596,21 +584,21 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
     try {
         struct stat status;
         if (::lstat(path.constData(), &status) != 0)
-            fail(errorText(errno));
+            Error::fail(errorText(errno));
         if (options & DeleteOnlyEmpty) {
             // Whatever is left in the folder stays, and so does the folder.
             if (::rmdir(path.constData()) != 0)
-                fail(errorText(errno));
+                Error::fail(errorText(errno));
         } else {
             if (!S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode))
-                fail(localize(QStringLiteral("It is not a folder")));
+                Error::fail(localize(QStringLiteral("It is not a folder")));
             // A link goes, never what it leads to; links inside are not followed either.
             if (m_fsx.ShellDelete(folder.Path, (options & DeleteToBin) != 0) != ShellCompleted)
-                fail(m_fsx.LastError());
+                Error::fail(m_fsx.LastError());
         }
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("An error occurred while deleting folder: %1: %2"),
-                             {folder.Path, describe(failure)}));
+                             {folder.Path, Error::describe(failure)}));
         done = false;
     }
     folder.Deleted = !present(path);
@@ -620,15 +608,15 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
 QString Connection::rename(const QString &path, const QString &newName, bool folder)
 {
     if (!FileSystemEx::IsValidFileName(newName))
-        fail(localize(QStringLiteral("The name '%1' is not valid"), {newName}));
+        Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {newName}));
     const QByteArray from = systemPath(path);
     struct stat status;
     if (::lstat(from.constData(), &status) != 0)
-        fail(errorText(errno));
+        Error::fail(errorText(errno));
     if (folder && !S_ISDIR(status.st_mode))
-        fail(localize(QStringLiteral("It is not a folder")));
+        Error::fail(localize(QStringLiteral("It is not a folder")));
     if (!folder && S_ISDIR(status.st_mode))
-        fail(localize(QStringLiteral("It is a folder")));
+        Error::fail(localize(QStringLiteral("It is a folder")));
     const QString newPath =
         path.left(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1) + newName;
     const QByteArray to = systemPath(newPath);
@@ -642,7 +630,7 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
                 error = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
         }
         if (error)
-            fail(errorText(error));
+            Error::fail(errorText(error));
     }
     return newPath;
 }
@@ -655,7 +643,7 @@ cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
         return renamed;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error renaming file: %1 to: %2: %3"),
-                             {file.Path, newName, describe(failure)}));
+                             {file.Path, newName, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -668,7 +656,7 @@ cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
         return renamed;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error renaming folder: %1 to: %2: %3"),
-                             {folder.Path, newName, describe(failure)}));
+                             {folder.Path, newName, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -680,16 +668,16 @@ bool Connection::OpenFile(cFileStream &stream)
     const QString path = stream.File ? stream.File->Path : QString();
     try {
         if (!stream.File)
-            fail(localize(QStringLiteral("No file is given")));
+            Error::fail(localize(QStringLiteral("No file is given")));
         if (stream.Mode == FileStreamRead) {
             const qint32 handle = m_fsx.OpenFileStream(path, GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ);
             if (handle == -1)
-                fail(m_fsx.LastError());
+                Error::fail(m_fsx.LastError());
             stream.Handle = handle;
             // The size now, not at listing: a file that grew since is copied whole.
             struct stat status;
             if (::fstat(handle, &status) != 0)
-                fail(errorText(errno));
+                Error::fail(errorText(errno));
             stream.File->Size = status.st_size;
         } else {
             // The new content goes to a temporary file of our own, created exclusively: whatever
@@ -699,11 +687,11 @@ bool Connection::OpenFile(cFileStream &stream)
             if (handle == -1) {
                 struct stat status;
                 if (::lstat(systemPath(temporary).constData(), &status) == 0)
-                    fail(localize(
+                    Error::fail(localize(
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
                         {localPath(temporary)}));
-                fail(m_fsx.LastError());
+                Error::fail(m_fsx.LastError());
             }
             stream.Handle = handle;
         }
@@ -712,7 +700,7 @@ bool Connection::OpenFile(cFileStream &stream)
         if (stream.Handle != -1)
             closeHandle(stream);
         ReportError(QStringLiteral("OpenFile: ") +
-                    localize(QStringLiteral("Error opening file '%1': %2"), {path, describe(failure)}));
+                    localize(QStringLiteral("Error opening file '%1': %2"), {path, Error::describe(failure)}));
         return false;
     }
 }
@@ -724,13 +712,13 @@ bool Connection::WriteFile(cFileStream &stream, const char *buffer)
         qint32 written = 0;
         if (!m_fsx.WriteFileStream(qint32(stream.Handle), QByteArray::fromRawData(buffer, size), size,
                                    written))
-            fail(m_fsx.LastError());
+            Error::fail(m_fsx.LastError());
         if (written != size)
-            fail(QStringLiteral("Written bytes not matching"));
+            Error::fail(QStringLiteral("Written bytes not matching"));
         return true;
     } catch (const std::exception &failure) {
         ReportError(QStringLiteral("WriteFile: ") + localize(QStringLiteral("Error writing to file '%1': %2"),
-                                                             {stream.File->Path, describe(failure)}));
+                                                             {stream.File->Path, Error::describe(failure)}));
         return false;
     }
 }
@@ -739,9 +727,9 @@ void Connection::checkReadSize(const cFileStream &stream)
 {
     struct stat status;
     if (::fstat(qint32(stream.Handle), &status) != 0)
-        fail(errorText(errno));
+        Error::fail(errorText(errno));
     if (status.st_size != stream.File->Size)
-        fail(localize(QStringLiteral("The file changed its size from %1 to %2 bytes while it was read"),
+        Error::fail(localize(QStringLiteral("The file changed its size from %1 to %2 bytes while it was read"),
                       {stream.File->Size, qint64(status.st_size)}));
 }
 
@@ -751,9 +739,9 @@ bool Connection::ReadFile(cFileStream &stream, char *buffer)
         const qint32 size = stream.BufferSize();
         qint32 read = 0;
         if (!m_fsx.ReadFileStream(qint32(stream.Handle), buffer, size, read))
-            fail(m_fsx.LastError());
+            Error::fail(m_fsx.LastError());
         if (read != size)
-            fail(QStringLiteral("Number of read bytes not matching"));
+            Error::fail(QStringLiteral("Number of read bytes not matching"));
         // A file that grew while it was read would be copied short.
         if (stream.Position + size >= stream.File->Size)
             checkReadSize(stream);
@@ -761,7 +749,7 @@ bool Connection::ReadFile(cFileStream &stream, char *buffer)
     } catch (const std::exception &failure) {
         ReportError(QStringLiteral("ReadFile: ") +
                     localize(QStringLiteral("Error reading from file '%1': %2"),
-                             {stream.File->Path, describe(failure)}));
+                             {stream.File->Path, Error::describe(failure)}));
         return false;
     }
 }
@@ -776,7 +764,7 @@ void Connection::closeHandle(cFileStream &stream)
     const qint32 handle = qint32(stream.Handle);
     stream.Handle = -1;
     if (!m_fsx.CloseFileStream(handle))
-        fail(m_fsx.LastError());
+        Error::fail(m_fsx.LastError());
 }
 
 void Connection::closeRead(cFileStream &stream)
@@ -792,7 +780,7 @@ void Connection::closeWrite(cFileStream &stream)
     const QByteArray temporary = systemPath(file.Path + TemporarySuffix);
     struct stat own;
     if (::fstat(qint32(stream.Handle), &own) != 0)
-        fail(errorText(errno));
+        Error::fail(errorText(errno));
     // Only the file this stream created is ours to change, move or delete; one put in its place
     // meanwhile is someone else's.
     const auto stillOurs = [&temporary, &own] {
@@ -816,22 +804,22 @@ void Connection::closeWrite(cFileStream &stream)
     try {
         const qint32 handle = qint32(stream.Handle);
         if (!file.DateModified.isZero() && !m_fsx.SetOpenFileDate(handle, file.DateModified))
-            fail(m_fsx.LastError());
+            Error::fail(m_fsx.LastError());
         // A file written in place of another keeps that file's permissions.
         const QByteArray target = systemPath(file.Path);
         struct stat existing;
         if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode) &&
             ::fchmod(handle, existing.st_mode & 07777) != 0)
-            fail(errorText(errno));
+            Error::fail(errorText(errno));
         closeHandle(stream);
         if (!stillOurs())
-            fail(localize(QStringLiteral("The temporary copy '%1' was replaced by another file"),
+            Error::fail(localize(QStringLiteral("The temporary copy '%1' was replaced by another file"),
                           {QFile::decodeName(temporary)}));
         if (file.Attributes > 0 && !m_fsx.SetFileAttributes(file.Path + TemporarySuffix, file.Attributes))
-            fail(m_fsx.LastError());
+            Error::fail(m_fsx.LastError());
         // One step: the old content stays in place until the new one takes its name.
         if (::rename(temporary.constData(), target.constData()) != 0)
-            fail(errorText(errno));
+            Error::fail(errorText(errno));
     } catch (...) {
         removeTemporary();
         throw;
@@ -852,7 +840,7 @@ bool Connection::CloseFile(cFileStream &stream)
             stream.Handle = -1;
         }
         ReportError(QStringLiteral("CloseFile: ") + localize(QStringLiteral("Error closing file '%1': %2"),
-                                                             {stream.File->Path, describe(failure)}));
+                                                             {stream.File->Path, Error::describe(failure)}));
         if (writing)
             if (const cpFilePtr fresh = GetFile(stream.File->Path))
                 stream.File = fresh;

@@ -43,18 +43,6 @@ QString picturesFolder()
     return QStringLiteral(":/zaltor/ftp/pictures/");
 }
 
-[[noreturn]] void fail(const QString &description)
-{
-    throw Error(Error::EngineError, description);
-}
-
-QString describe(const std::exception &failure)
-{
-    if (const auto *error = dynamic_cast<const Error *>(&failure))
-        return error->description();
-    return QString::fromLocal8Bit(failure.what());
-}
-
 QString parentOf(const QString &path)
 {
     return path.left(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')));
@@ -164,7 +152,7 @@ bool Connection::Connect(qint32 create)
     const bool interactive = create == BoolNotSet && canAsk();
     try {
         if (m_credentialsRefused)
-            fail(localize(
+            Error::fail(localize(
                 QStringLiteral("The location named a user or a password; enter them in the connection "
                                "properties instead")));
         if (UserName.isEmpty() && !Anonymous) {
@@ -172,7 +160,7 @@ bool Connection::Connect(qint32 create)
             if (interactive)
                 runCommand(1, QVariant());
             if (UserName.isEmpty() && !Anonymous)
-                fail(localize(QStringLiteral("No user name is set; set one in the connection properties or "
+                Error::fail(localize(QStringLiteral("No user name is set; set one in the connection properties or "
                                              "choose anonymous login")));
         }
         for (;;) {
@@ -186,12 +174,12 @@ bool Connection::Connect(qint32 create)
                 break;
             const QString reason = m_ftp.LastError();
             if (!interactive)
-                fail(reason);
+                Error::fail(reason);
             m_pluginInterface->UI->MessageBox(connectFailure(reason), MessageBoxCritical, m_properties.Name,
                                               QString(), nullptr, QIcon(), QString());
             QString chosen = runCommand(1, QVariant()).toString();
             if (chosen.isEmpty())
-                fail(reason);
+                Error::fail(reason);
             while (chosen.endsWith(u'/'))
                 chosen.chop(1);
             m_location = chosen;
@@ -199,7 +187,7 @@ bool Connection::Connect(qint32 create)
         m_ftp.Cache = Interface ? Interface->GetPoolCache(*this, cacheName(), m_ftp.BaseLocation()) : nullptr;
         return true;
     } catch (const std::exception &failure) {
-        ReportError(connectFailure(describe(failure)));
+        ReportError(connectFailure(Error::describe(failure)));
         return false;
     }
 }
@@ -245,11 +233,11 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
         cpFilesPtr files;
         cpFoldersPtr folders;
         if (!m_ftp.ListDirectory(folderPath, files, folders))
-            fail(m_ftp.LastError());
+            Error::fail(m_ftp.LastError());
         return files;
     } catch (const std::exception &failure) {
         ReportError(
-            localize(QStringLiteral("Error getting files for: %1: %2"), {folderPath, describe(failure)}));
+            localize(QStringLiteral("Error getting files for: %1: %2"), {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -260,11 +248,11 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
         cpFilesPtr files;
         cpFoldersPtr folders;
         if (!m_ftp.ListDirectory(folderPath, files, folders))
-            fail(m_ftp.LastError());
+            Error::fail(m_ftp.LastError());
         return folders;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error getting sub-folders for: %1: %2"),
-                             {folderPath, describe(failure)}));
+                             {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -286,7 +274,7 @@ cpFilePtr Connection::fileRecord(const QString &filePath)
     // A folder that can't be listed may well hold the file: only a missing folder holds nothing.
     const QString reason = m_ftp.LastError();
     if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended || !folderMissing(parentOf(filePath)))
-        fail(reason);
+        Error::fail(reason);
     auto missing = std::make_shared<cpFile>();
     missing->Build(filePath, FtpLocation::fileName(filePath), 0, DateTime(), 0, true);
     return missing;
@@ -298,7 +286,7 @@ cpFolderPtr Connection::folderRecord(const QString &folderPath)
         return folder;
     const QString reason = m_ftp.LastError();
     if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended || !folderMissing(parentOf(folderPath)))
-        fail(reason);
+        Error::fail(reason);
     auto missing = std::make_shared<cpFolder>();
     missing->Build(folderPath, FtpLocation::fileName(folderPath), DateTime(), 0, true);
     return missing;
@@ -315,7 +303,7 @@ cpFilePtr Connection::GetFile(const QString &filePath)
     try {
         return fileRecord(filePath);
     } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error getting file: %1: %2"), {filePath, describe(failure)}));
+        ReportError(localize(QStringLiteral("Error getting file: %1: %2"), {filePath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -326,7 +314,7 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
         return folderRecord(folderPath);
     } catch (const std::exception &failure) {
         ReportError(
-            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, describe(failure)}));
+            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -335,12 +323,12 @@ bool Connection::DeleteFile(cpFile &file, qint32)
 {
     try {
         if (!m_ftp.DeleteFile(&file))
-            fail(m_ftp.LastError());
+            Error::fail(m_ftp.LastError());
         file.Deleted = true;
         return true;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("An error occurred while deleting file: %1: %2"),
-                             {file.Path, describe(failure)}));
+                             {file.Path, Error::describe(failure)}));
         return false;
     }
 }
@@ -352,12 +340,12 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
         const bool deleted =
             (options & DeleteOnlyEmpty) ? m_ftp.RemoveDirectory(folder) : m_ftp.DeleteDirectory(folder);
         if (!deleted)
-            fail(m_ftp.LastError());
+            Error::fail(m_ftp.LastError());
         folder.Deleted = true;
         return true;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("An error occurred while deleting folder: %1: %2"),
-                             {folder.Path, describe(failure)}));
+                             {folder.Path, Error::describe(failure)}));
         return false;
     }
 }
@@ -366,14 +354,14 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
 void Connection::refuseExisting(const QString &folderPath, const QString &name)
 {
     if (!FileSystemEx::IsValidFileName(name))
-        fail(localize(QStringLiteral("The name '%1' is not valid"), {printable(name)}));
+        Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {printable(name)}));
     const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
     cpFilesPtr files;
     cpFoldersPtr folders;
     if (!m_ftp.ListDirectory(folderPath, files, folders))
-        fail(m_ftp.LastError());
+        Error::fail(m_ftp.LastError());
     if (files->contains(name) || folders->contains(name))
-        fail(localize(QStringLiteral("An element named '%1' exists already"), {name}));
+        Error::fail(localize(QStringLiteral("An element named '%1' exists already"), {name}));
 }
 
 cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
@@ -383,7 +371,7 @@ cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
         refuseExisting(parent, newName);
         const cpFilePtr renamed = file.Clone();
         if (!m_ftp.RenameFile(&file, newName))
-            fail(m_ftp.LastError());
+            Error::fail(m_ftp.LastError());
         renamed->Name = newName;
         renamed->Path = parent + u'\\' + newName;
         renamed->Deleted = false;
@@ -391,7 +379,7 @@ cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
         return renamed;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error renaming file: %1 to: %2: %3"),
-                             {file.Path, newName, describe(failure)}));
+                             {file.Path, newName, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -403,7 +391,7 @@ cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
         refuseExisting(parent, newName);
         const cpFolderPtr renamed = folder.Clone();
         if (!m_ftp.RenameFolder(&folder, newName))
-            fail(m_ftp.LastError());
+            Error::fail(m_ftp.LastError());
         renamed->Name = newName;
         renamed->Path = parent + u'\\' + newName;
         renamed->Deleted = false;
@@ -411,7 +399,7 @@ cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
         return renamed;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error renaming folder: %1 to: %2: %3"),
-                             {folder.Path, newName, describe(failure)}));
+                             {folder.Path, newName, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -422,13 +410,13 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
     folder->Build(folderPath, FtpLocation::fileName(folderPath), DateTime::currentDateTime(), 0, true);
     try {
         if (!FileSystemEx::IsValidFileName(folder->Name))
-            fail(localize(QStringLiteral("The name '%1' is not valid"), {printable(folder->Name)}));
+            Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {printable(folder->Name)}));
         if (!m_ftp.CreateFolder(*folder))
-            fail(m_ftp.LastError());
+            Error::fail(m_ftp.LastError());
         return folder;
     } catch (const std::exception &failure) {
         ReportError(
-            localize(QStringLiteral("Error creating folder: '%1'  %2"), {folderPath, describe(failure)}));
+            localize(QStringLiteral("Error creating folder: '%1'  %2"), {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -456,7 +444,7 @@ void Connection::connectTransfer()
     if (m_transferFtp.Connected())
         return;
     if (!m_transferFtp.Connect(m_location, m_ftp.UserName(), m_ftp.Password(), m_ftp.Port(), m_ftp.Proxy()))
-        fail(m_transferFtp.LastError());
+        Error::fail(m_transferFtp.LastError());
 }
 
 // The size now, not at listing: a file that grew since is copied whole.
@@ -469,12 +457,12 @@ void Connection::refreshSize(cpFile &file, qint32 mode)
             return;
         }
         if (m_transferFtp.LastErrorCode() != FtpSession::ErrorExtended)
-            fail(m_transferFtp.LastError());
+            Error::fail(m_transferFtp.LastError());
     }
     // ASCII sizes and servers without SIZE: what the folder lists now.
     const cpFilePtr listed = listedFile(file.Path);
     if (listed->Deleted)
-        fail(localize(QStringLiteral("The file does not exist")));
+        Error::fail(localize(QStringLiteral("The file does not exist")));
     file.Size = listed->Size;
 }
 
@@ -485,7 +473,7 @@ bool Connection::OpenFile(cFileStream &stream)
     const QString path = stream.File ? stream.File->Path : QString();
     try {
         if (!stream.File)
-            fail(localize(QStringLiteral("No file is given")));
+            Error::fail(localize(QStringLiteral("No file is given")));
         const qint32 mode = transferMode(path);
         connectTransfer();
         qintptr handle = 0;
@@ -498,7 +486,7 @@ bool Connection::OpenFile(cFileStream &stream)
                 target += TemporarySuffix;
                 // Whatever holds the temporary name already is not ours to overwrite or delete.
                 if (!fileRecord(target)->Deleted)
-                    fail(localize(
+                    Error::fail(localize(
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
                         {target}));
@@ -507,12 +495,12 @@ bool Connection::OpenFile(cFileStream &stream)
             m_transfer.temporary = UseTempCopy;
         }
         if (!handle)
-            fail(m_transferFtp.LastError());
+            Error::fail(m_transferFtp.LastError());
         stream.Handle = handle;
         return true;
     } catch (const std::exception &failure) {
         ReportError(QStringLiteral("OpenFile: ") +
-                    localize(QStringLiteral("Error opening file '%1': %2"), {path, describe(failure)}));
+                    localize(QStringLiteral("Error opening file '%1': %2"), {path, Error::describe(failure)}));
         return false;
     }
 }
@@ -523,13 +511,13 @@ bool Connection::WriteFile(cFileStream &stream, const char *buffer)
         const qint32 size = stream.BufferSize();
         qint32 written = 0;
         if (!m_transferFtp.WriteFileStream(stream.Handle, buffer, size, written))
-            fail(m_transferFtp.LastError());
+            Error::fail(m_transferFtp.LastError());
         if (written != size)
-            fail(localize(QStringLiteral("Number of bytes not matching.")));
+            Error::fail(localize(QStringLiteral("Number of bytes not matching.")));
         return true;
     } catch (const std::exception &failure) {
         ReportError(QStringLiteral("WriteFile: ") + localize(QStringLiteral("Error writing to file '%1': %2"),
-                                                             {stream.File->Path, describe(failure)}));
+                                                             {stream.File->Path, Error::describe(failure)}));
         return false;
     }
 }
@@ -540,10 +528,10 @@ void Connection::checkEnd(const cFileStream &stream)
     char extra = 0;
     qint32 count = 0;
     if (!m_transferFtp.ReadFileStream(stream.Handle, &extra, 1, count))
-        fail(m_transferFtp.LastError());
+        Error::fail(m_transferFtp.LastError());
     m_transfer.endChecked = true;
     if (count > 0)
-        fail(
+        Error::fail(
             localize(QStringLiteral("The file grew while it was read: it holds more than the %1 bytes it had "
                                     "when the copy began"),
                      {stream.File->Size}));
@@ -555,16 +543,16 @@ bool Connection::ReadFile(cFileStream &stream, char *buffer)
         const qint32 size = stream.BufferSize();
         qint32 read = 0;
         if (!m_transferFtp.ReadFileStream(stream.Handle, buffer, size, read))
-            fail(m_transferFtp.LastError());
+            Error::fail(m_transferFtp.LastError());
         if (read != size)
-            fail(localize(QStringLiteral("Number of bytes not matching.")));
+            Error::fail(localize(QStringLiteral("Number of bytes not matching.")));
         if (stream.Position + size >= stream.File->Size)
             checkEnd(stream);
         return true;
     } catch (const std::exception &failure) {
         ReportError(QStringLiteral("ReadFile: ") +
                     localize(QStringLiteral("Error reading from file '%1': %2"),
-                             {stream.File->Path, describe(failure)}));
+                             {stream.File->Path, Error::describe(failure)}));
         return false;
     }
 }
@@ -585,7 +573,7 @@ void Connection::closeRead(cFileStream &stream)
     const qintptr handle = stream.Handle;
     stream.Handle = 0;
     if (!m_transferFtp.CloseFileStream(handle))
-        fail(m_transferFtp.LastError());
+        Error::fail(m_transferFtp.LastError());
 }
 
 void Connection::discardTemporary(const QString &temporary)
@@ -633,7 +621,7 @@ void Connection::replaceTarget(const QString &target, const QString &temporary)
         }
     }
     discardTemporary(temporary);
-    fail(refused);
+    Error::fail(refused);
 }
 
 // For servers that refuse to rename onto an existing file: the old file moves aside, the new copy
@@ -651,20 +639,20 @@ void Connection::replaceAside(const QString &target, const QString &temporary)
                            {aside})
                 : m_ftp.LastError();
         discardTemporary(temporary);
-        fail(reason);
+        Error::fail(reason);
     }
     if (!m_ftp.RenameFile(nullptr, name + AsideSuffix, target)) {
         const QString reason = m_ftp.LastError();
         discardTemporary(temporary);
-        fail(reason);
+        Error::fail(reason);
     }
     if (!m_ftp.RenameFile(nullptr, name, temporary)) {
         const QString reason = m_ftp.LastError();
         if (m_ftp.RenameFile(nullptr, name, aside)) {
             discardTemporary(temporary);
-            fail(reason);
+            Error::fail(reason);
         }
-        fail(localize(
+        Error::fail(localize(
             QStringLiteral("The new copy could not take the name '%1': %2. The previous file is kept as "
                            "'%3' and the new copy as '%4'"),
             {target, reason, aside, temporary}));
@@ -709,7 +697,7 @@ void Connection::closeWrite(cFileStream &stream)
             discardTemporary(temporary);
         else
             removeIncomplete(target);
-        fail(reason);
+        Error::fail(reason);
     }
     if (m_transfer.temporary)
         replaceTarget(target, temporary);
@@ -750,7 +738,7 @@ bool Connection::CloseFile(cFileStream &stream)
             stream.Handle = 0;
         }
         ReportError(QStringLiteral("CloseFile: ") + localize(QStringLiteral("Error closing file '%1': %2"),
-                                                             {stream.File->Path, describe(failure)}));
+                                                             {stream.File->Path, Error::describe(failure)}));
         if (writing)
             keepListedRecord(stream, false);
         return false;
