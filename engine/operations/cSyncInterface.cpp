@@ -284,8 +284,9 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         if (!sourcePlugin || !targetPlugin)
             throw noObject();
         if (comparablePath(targetPFile->Path) == comparablePath(sourcePFile->Path))
-            Error::fail(engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
-                                 {sourcePFile->Path}));
+            Error::fail(
+                engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
+                                {sourcePFile->Path}));
         // On a target that ignores case one of two names that differ only in case would replace
         // the other: neither is written or removed until the user gives it a direction by hand.
         if ((targetNode && targetNode->CaseTwin() &&
@@ -312,12 +313,12 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         const qint32 blockSize =
             Status->blockSize(sourcePlugin->Properties().BufferSize, targetPlugin->Properties().BufferSize);
         if (!readStream.OpenStream(sourcePFile, sourcePlugin.get(), blockSize, FileStreamRead))
-            Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) + QStringLiteral("\r\n") +
-                 readStream.LastErrorMessage);
+            Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
+                        QStringLiteral("\r\n") + readStream.LastErrorMessage);
         targetPFile->Size = readStream.File->Size;
         if (!writeStream.OpenStream(targetPFile, targetPlugin.get(), blockSize, FileStreamWrite))
-            Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) + QStringLiteral("\r\n") +
-                 writeStream.LastErrorMessage);
+            Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
+                        QStringLiteral("\r\n") + writeStream.LastErrorMessage);
 
         QByteArray buffer(blockSize, Qt::Uninitialized);
         bool stopped = false;
@@ -358,8 +359,8 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         if (writeStream.Status & FileStreamOpen)
             writeStream.CloseStream();
         if (writeStream.Status != 0)
-            Error::fail(engine.Localize(QStringLiteral("Error closing file stream.")) + QStringLiteral("\r\n") +
-                 writeStream.LastErrorMessage);
+            Error::fail(engine.Localize(QStringLiteral("Error closing file stream.")) +
+                        QStringLiteral("\r\n") + writeStream.LastErrorMessage);
         if (targetParentFolder && targetParentFolder->CountFiles() != -1)
             targetParentFolder->UpdateFile(*writeStream.File, targetDirection, BoolFalse, true);
         Status->CompletedSize += double(readStream.File->Size);
@@ -556,8 +557,6 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
         cRootSynchronizer &S = *root->SourceSynchonizer;
         cRootSynchronizer &T = *root->TargetSynchronizer;
         const cFolderPtr parent = file->ParentFolder->shared_from_this();
-        const QString path = file->Path();
-        const QString parentPath = parent->Path();
 
         // Backups of every copy about to be overwritten or deleted.
         qint32 exists = file->Exists();
@@ -573,14 +572,14 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 continue;
             bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
             if (!folderMade) {
-                if (!CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parentPath),
+                if (!CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parent->Path()),
                                         own.BackupPlugin))
                     return failed(side == 1 ? "Failed to create source backup folder."
                                             : "Failed to create target backup folder.");
                 folderMade = true;
             }
             if (!CopyFile(file, side, nullptr, nullptr, nullptr, 0, own.BackupPlugin,
-                          engine.GetAbsolutePath(own.BackupPlugin, path), nullptr, CopyDefault))
+                          engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr, CopyDefault))
                 return failed(side == 1 ? "Failed to copy backup file from source."
                                         : "Failed to copy backup file from target.");
             own.AddBackupedFile(side == 1 ? file->SourceSize : file->TargetSize);
@@ -601,13 +600,14 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 bool copied;
                 if (by.UseAltDestPath) {
                     if (!folderMade) {
-                        if (!CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parentPath),
+                        if (!CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
                                                 by.TargetPlugin))
                             return failed(folderFailure);
                         folderMade = true;
                     }
-                    copied = CopyFile(file, from, nullptr, nullptr, nullptr, 0, by.TargetPlugin,
-                                      engine.GetAbsolutePath(by.TargetPlugin, path), nullptr, CopyDefault);
+                    copied =
+                        CopyFile(file, from, nullptr, nullptr, nullptr, 0, by.TargetPlugin,
+                                 engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault);
                 } else {
                     if (!folderMade) {
                         if (!CreateFolder(parent, to))
