@@ -1,10 +1,112 @@
 #include "engine/operations/cProject.h"
 
+#include "contract/Error.h"
+#include "engine/model/cIgnore.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/operations/cJob.h"
+#include "engine/operations/cJobTask.h"
+
 #include <QFileInfo>
+#include <QSet>
 
 namespace zaltor {
 
-cProject::cProject() : INI(std::make_shared<IniFile>())
+namespace {
+
+const QString RootsFolder = QStringLiteral("Roots");
+const QString JobsFolder = QStringLiteral("Jobs");
+const QString Delimiter = QStringLiteral("\\");
+const QString ListDelimiter = QStringLiteral("|");
+// A root key is "r" and the four-digit root number; relative paths rely on that length.
+constexpr qsizetype RootKeyLength = 5;
+const QString CR = QStringLiteral("\r");
+const QString CRLF = QStringLiteral("\r\n");
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+bool readFlag(const IniFile &ini, const QString &key)
+{
+    return ini.ItemValue(key) != 0;
+}
+
+// The stored date, or fallback when the text is not a date.
+DateTime readDate(const IniFile &ini, const QString &key, DateTime fallback)
+{
+    bool ok = false;
+    const DateTime value = DateTime::fromStoredText(ini.Item(key), &ok);
+    return ok ? value : fallback;
+}
+
+QStringList readList(const IniFile &ini, const QString &key)
+{
+    return ini.Item(key).split(ListDelimiter, Qt::SkipEmptyParts);
+}
+
+void fill(Dictionary<QString> &dictionary, const QStringList &entries)
+{
+    dictionary.removeAll();
+    for (const QString &entry : entries)
+        if (!dictionary.exists(entry))
+            dictionary.add(entry, QString());
+}
+
+bool isRootKey(const QString &name)
+{
+    if (name.size() != RootKeyLength || (name[0] != u'r' && name[0] != u'R') || name[1] == u'0')
+        return false;
+    for (qsizetype i = 1; i < RootKeyLength; ++i)
+        if (name[i] < u'0' || name[i] > u'9')
+            return false;
+    return true;
+}
+
+QString mappedFolderSide(qint32 direction)
+{
+    return direction == 1 ? QStringLiteral("Source") : QStringLiteral("Target");
+}
+
+QString mappedFolderKeyPrefix(qint32 direction)
+{
+    return direction == 1 ? QStringLiteral("s:") : QStringLiteral("t:");
+}
+
+QString localized(cInterface *front, const QString &message, const QVariantList &values = {})
+{
+    if (front)
+        return front->Localize(message, values);
+    QString result = message;
+    for (const QVariant &value : values)
+        result = result.arg(value.toString());
+    return result;
+}
+
+} // namespace
+
+// What a load has made so far, to finish it or take it back.
+struct cProject::Loading
+{
+    cInterface *front = nullptr;
+    IniFile ini;
+    qint32 nextRootID = 0;
+    // Root folder names of the file, in file order, and the roots made for them.
+    QStringList oldKeys;
+    QList<cRootPtr> roots;
+    Dictionary<QString> rootMapping{KeyCompare::Text};
+    Collection<cJobPtr> jobs;
+    QSet<QString> unattachedMappedFolders;
+};
+
+cProject::cProject()
+    : INI(std::make_shared<IniFile>())
 {
     INI->UseUnicode = true;
 }
@@ -13,6 +115,8 @@ cProject::~cProject() = default;
 
 void cProject::Dispose()
 {
+    for (const cJobPtr &job : Jobs)
+        job->Dispose();
     Jobs.clear();
 }
 
@@ -21,6 +125,513 @@ QString cProject::DisplayName() const
     if (INI->File.isEmpty())
         return QStringLiteral(">new project<");
     return QFileInfo(INI->File).completeBaseName();
+}
+
+QString cProject::text(const QString &message, const QVariantList &values) const
+{
+    return localized(Interface, message, values);
+}
+
+QString cProject::withoutCredentials(const QString &location)
+{
+    static const QString scheme = QStringLiteral("ftp://");
+    if (!location.startsWith(scheme, Qt::CaseInsensitive))
+        return location;
+    qsizetype hostEnd = location.size();
+    for (qsizetype i = scheme.size(); i < location.size(); ++i) {
+        if (location[i] == u'/' || location[i] == u'\\') {
+            hostEnd = i;
+            break;
+        }
+    }
+    const qsizetype at = location.lastIndexOf(u'@', hostEnd - 1);
+    if (at < scheme.size())
+        return location;
+    return location.left(scheme.size()) + location.mid(at + 1);
+}
+
+// ---- Loading -----------------------------------------------------------------------------------
+
+bool cProject::LoadSettings(cInterface *front, const QString &filePath)
+{
+    emit OnBeforeLoad(filePath);
+    if (!front)
+        throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+    // Everything is read into a store of its own first: a file that can't be loaded leaves this
+    // project and the engine as they were.
+    Loading loading;
+    loading.front = front;
+    loading.ini.UseUnicode = true;
+    cInterface *const previous = Interface;
+    Interface = front; // for the texts and the tasks
+    auto fail = [&](const QString &reason) {
+        Interface = previous;
+        m_lastError = reason;
+        return false;
+    };
+    if (!loading.ini.Load(filePath))
+        return fail(loading.ini.LastError());
+    const qint32 version = loading.ini.ItemValue(QStringLiteral("CompatibleVersion"));
+    if (version != MainCompatibleVersion)
+        return fail(
+            text(QStringLiteral("The selected project file is not compatible with the current version.")));
+    if (const QString reason = damageOf(loading.ini, front); !reason.isEmpty())
+        return fail(reason);
+
+    if (!createRoots(loading)) {
+        const QString reason = m_lastError;
+        rollBack(loading);
+        return fail(reason);
+    }
+    try {
+        restoreMappedFolders(loading);
+        renumberRootFolders(loading);
+        // The root lists of the tasks are rewritten in the store as the jobs are read.
+        for (const QString &name : loading.ini.SubFolders(JobsFolder)) {
+            qint32 id = 0;
+            cJob::idFromText(name, id);
+            const cJobPtr job = LoadJob(loading.ini, id, loading.rootMapping);
+            loading.jobs.add(job->Key(), job);
+        }
+    } catch (const std::exception &failure) {
+        rollBack(loading);
+        return fail(text(QStringLiteral("The project could not be loaded: %1"), {Error::describe(failure)}));
+    }
+
+    // Nothing below fails: the project takes the file's state.
+    FileCompatibleVersion = version;
+    readOptions(loading);
+    for (const cJobPtr &job : Jobs)
+        job->Dispose();
+    Jobs = std::move(loading.jobs);
+    *INI = std::move(loading.ini);
+    m_unattachedMappedFolders = std::move(loading.unattachedMappedFolders);
+    if (front->Project.get() == this) {
+        front->Ignore->setEnabled(IgnoreEnabled);
+        front->Ignore->UpdateIgnored(); // the lists were refilled
+    }
+
+    emit OnBeforeConnectRoots();
+    for (const cRootPtr &root : std::as_const(loading.roots)) {
+        root->Connect();
+        root->setRootType(RootDisplay);
+    }
+    Loaded = true;
+    INI->Changed = false;
+    return true;
+}
+
+QString cProject::damageOf(const IniFile &ini, cInterface *front)
+{
+    const auto text = [front](const QString &message, const QVariantList &values) {
+        return localized(front, message, values);
+    };
+    for (const QString &key : ini.SubFolders(RootsFolder)) {
+        if (!isRootKey(key))
+            return text(QStringLiteral("The project file is damaged: its root folder '%1' is not a root key "
+                                       "(r1000 to r9999)."),
+                        {key});
+        const QString folder = RootsFolder + Delimiter + key + Delimiter;
+        // An empty location would stand for the home folder.
+        if (ini.Item(folder + QStringLiteral("SourcePath")).isEmpty() ||
+            ini.Item(folder + QStringLiteral("TargetPath")).isEmpty())
+            return text(QStringLiteral("The project file is damaged: root '%1' has no source or target "
+                                       "location."),
+                        {key});
+    }
+    // Folder names are unique, and so are the numbers written in their one form.
+    for (const QString &jobName : ini.SubFolders(JobsFolder)) {
+        qint32 jobID = 0;
+        if (!cJob::idFromText(jobName, jobID))
+            return text(
+                QStringLiteral("The project file is damaged: its job folder '%1' is not a job number."),
+                {jobName});
+        const QString tasksFolder = JobsFolder + Delimiter + jobName + Delimiter + QStringLiteral("Tasks");
+        QSet<qint32> taskIDs;
+        for (const QString &taskName : ini.SubFolders(tasksFolder)) {
+            const QString idText =
+                ini.Item(tasksFolder + Delimiter + taskName + Delimiter + QStringLiteral("ID"));
+            qint32 taskID = 0;
+            if (!cJob::idFromText(idText, taskID))
+                return text(QStringLiteral("The project file is damaged: task '%1' of job %2 has no task "
+                                           "number."),
+                            {taskName, jobID});
+            if (taskIDs.contains(taskID))
+                return text(QStringLiteral("The project file is damaged: job %1 holds task %2 twice."),
+                            {jobID, taskID});
+            taskIDs.insert(taskID);
+        }
+    }
+    return QString();
+}
+
+bool cProject::createRoots(Loading &loading)
+{
+    cInterface &front = *loading.front;
+    loading.nextRootID = front.NextRootID;
+    loading.oldKeys = loading.ini.SubFolders(RootsFolder);
+    for (const QString &oldKey : std::as_const(loading.oldKeys)) {
+        const QString folder = RootsFolder + Delimiter + oldKey + Delimiter;
+        const cRootPtr root =
+            front.GetNewRoot(loading.ini.Item(folder + QStringLiteral("SourcePath")),
+                             loading.ini.Item(folder + QStringLiteral("TargetPath")), false, RootVirtual);
+        // A root the engine refused is not registered; it has logged why.
+        if (!root->ID || front.Roots.value(root->Key()) != root) {
+            m_lastError = text(QStringLiteral("Root '%1' of the project could not be created."), {oldKey});
+            return false;
+        }
+        loading.roots.append(root);
+        loading.rootMapping.add(oldKey, root->Key());
+        root->LastCompleteSync =
+            readDate(loading.ini, folder + QStringLiteral("LastCompleteSync"), root->LastCompleteSync);
+        root->LastPartialSync =
+            readDate(loading.ini, folder + QStringLiteral("LastPartialSync"), root->LastPartialSync);
+    }
+    return true;
+}
+
+void cProject::restoreMappedFolders(Loading &loading) const
+{
+    cInterface &front = *loading.front;
+    for (qsizetype i = 0; i < loading.roots.size(); ++i) {
+        const cRootPtr &root = loading.roots[i];
+        for (const qint32 direction : {1, 2}) {
+            const QString folder = RootsFolder + Delimiter + loading.oldKeys[i] +
+                                   QStringLiteral("\\VirtualFolders\\") + mappedFolderSide(direction);
+            for (const QString &name : loading.ini.Keys(folder)) {
+                const QString path = root->Key() + Delimiter + QString(name).replace(u'?', u'\\');
+                const qsizetype split = path.lastIndexOf(u'\\');
+                const QString location = loading.ini.Item(folder + Delimiter + name);
+                bool attached = false;
+                try {
+                    const iPCPtr plugin = front.GetNewPlugin(
+                        QString(), location,
+                        QStringLiteral("v") + number(root->ID) + u'-' + number(root->NextVirtualPluginID),
+                        text(direction == 1 ? QStringLiteral("Source mapped folder")
+                                            : QStringLiteral("Target mapped folder")));
+                    root->AddVirtualFolder(nullptr, path.left(split), path.mid(split + 1), plugin, direction);
+                    attached = root->VirtualFolders &&
+                               root->VirtualFolders->contains(mappedFolderKeyPrefix(direction) + path);
+                } catch (const std::exception &failure) {
+                    front.LogMessage(text(QStringLiteral("Mapped folder '%1' could not be attached: %2"),
+                                          {path, Error::describe(failure)}),
+                                     LogErrors);
+                }
+                // Kept in the file until the user detaches it: its location may be back next time.
+                if (!attached)
+                    loading.unattachedMappedFolders.insert(mappedFolderKeyPrefix(direction) + path);
+            }
+        }
+    }
+}
+
+void cProject::renumberRootFolders(Loading &loading) const
+{
+    IniFile &ini = loading.ini;
+    // Through free temporary names first, so a new key that equals another root's old key never
+    // mixes the two roots' values.
+    QStringList moved;
+    for (const QString &oldKey : std::as_const(loading.oldKeys)) {
+        const QString newKey = loading.rootMapping.item(oldKey);
+        if (newKey == oldKey)
+            continue;
+        QString temporary;
+        for (qint32 n = 0;; ++n) {
+            temporary = QStringLiteral("Renumbering") + number(n);
+            if (ini.Keys(temporary).isEmpty() && ini.SubFolders(temporary).isEmpty())
+                break;
+        }
+        ini.RenameFolder(RootsFolder + Delimiter + oldKey, temporary);
+        moved.append(temporary);
+        moved.append(newKey);
+    }
+    for (qsizetype i = 0; i < moved.size(); i += 2)
+        ini.RenameFolder(moved[i], RootsFolder + Delimiter + moved[i + 1]);
+
+    // Relative ignore paths begin with their root's key.
+    Dictionary<QString> relativePaths(KeyCompare::Exact);
+    for (const QString &entry : readList(ini, QStringLiteral("Ignore\\RelativePaths"))) {
+        if (entry.size() <= RootKeyLength)
+            continue;
+        const QString newKey = loading.rootMapping.item(entry.left(RootKeyLength));
+        if (newKey.isEmpty())
+            continue;
+        const QString path = newKey + entry.mid(RootKeyLength);
+        if (!relativePaths.exists(path))
+            relativePaths.add(path, QString());
+    }
+    ini.setItem(QStringLiteral("Ignore\\RelativePaths"), relativePaths.keys().join(ListDelimiter));
+}
+
+void cProject::readOptions(Loading &loading)
+{
+    IniFile &ini = loading.ini;
+    BehaviourDisablePlaceHolders =
+        qAbs(qint64(ini.ItemValue(QStringLiteral("Behaviour\\DisablePlaceHolders")))) == 1;
+    IgnoreEnabled = readFlag(ini, QStringLiteral("Ignore\\Enabled"));
+    fill(IgnoreAbsolutePaths, readList(ini, QStringLiteral("Ignore\\AbsolutePaths")));
+    fill(IgnoreRelativePaths, readList(ini, QStringLiteral("Ignore\\RelativePaths")));
+    fill(IgnoreNames, readList(ini, QStringLiteral("Ignore\\Names")));
+    fill(IgnorePatterns, readList(ini, QStringLiteral("Ignore\\Patterns")));
+    CompareFilter = ini.ItemValue(QStringLiteral("Compare\\Filter"));
+    CompareOptions = ini.ItemValue(QStringLiteral("Compare\\Options"));
+    if (CompareOptions == 0)
+        CompareOptions = CompareRecursive | CompareTagFiles;
+    SyncAutoApplySettings = readFlag(ini, QStringLiteral("Sync\\AutoApplySettings"));
+    if (!ini.Exists(QStringLiteral("Sync\\StopOnErrors")))
+        ini.setItem(QStringLiteral("Sync\\StopOnErrors"), QStringLiteral("1"));
+    SyncStopOnErrors = readFlag(ini, QStringLiteral("Sync\\StopOnErrors"));
+    SyncSystemCopy = readFlag(ini, QStringLiteral("Sync\\SystemCopy"));
+    SyncCreateEmptyFolders = readFlag(ini, QStringLiteral("Sync\\CreateEmptyFolders"));
+    CopyFileAttributes = readFlag(ini, QStringLiteral("Copy\\FileAttributes"));
+    TimeShiftingSeconds = ini.ItemValue(QStringLiteral("TimeShifting\\Seconds"));
+    TimeShiftingType = ini.ItemValue(QStringLiteral("TimeShifting\\Type"));
+    SpeedLimit = ini.ItemValue(QStringLiteral("SpeedLimit"));
+    SpeedLimitEnabled = readFlag(ini, QStringLiteral("SpeedLimitEnabled"));
+}
+
+void cProject::rollBack(Loading &loading)
+{
+    for (const cRootPtr &root : std::as_const(loading.roots))
+        loading.front->RemoveRoot(root.get());
+    // The numbers were never shown; the next roots may take them.
+    loading.front->NextRootID = loading.nextRootID;
+}
+
+cJobPtr cProject::LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping)
+{
+    const QString folder = JobsFolder + Delimiter + number(jobID) + Delimiter;
+    auto job = std::make_shared<cJob>();
+    job->ID = jobID;
+    job->Name = ini.Item(folder + QStringLiteral("Name"));
+    job->LastCompleted = readDate(ini, folder + QStringLiteral("LastCompleted"), job->LastCompleted);
+    job->LastStarted = readDate(ini, folder + QStringLiteral("LastStarted"), job->LastStarted);
+    job->Priority = ini.ItemValue(folder + QStringLiteral("Priority"));
+    job->Hidden = readFlag(ini, folder + QStringLiteral("Hidden"));
+    job->CommandLineErrorHandlingMode = ini.ItemValue(folder + QStringLiteral("ErrorHandlingMode"));
+    job->Project = this;
+
+    const QString tasksFolder = folder + QStringLiteral("Tasks");
+    for (const QString &taskName : ini.SubFolders(tasksFolder)) {
+        const QString taskFolder = tasksFolder + Delimiter + taskName + Delimiter;
+        auto task = std::make_shared<cJobTask>();
+        task->AddBehaviour(ini.ItemValue(taskFolder + QStringLiteral("Behaviour")));
+        if (!cJob::idFromText(ini.Item(taskFolder + QStringLiteral("ID")), task->ID))
+            throw Error(13,
+                        text(QStringLiteral("Task '%1' of job %2 has no task number."), {taskName, jobID}));
+        task->Name = ini.Item(taskFolder + QStringLiteral("Name"));
+        task->CompareFilter = ini.ItemValue(taskFolder + QStringLiteral("CompareFilter"));
+        task->CompareOptions = ini.ItemValue(taskFolder + QStringLiteral("CompareOptions"));
+        task->CopyOptions = ini.ItemValue(taskFolder + QStringLiteral("CopyOptions"));
+        task->TaggingOptions = ini.ItemValue(taskFolder + QStringLiteral("TaggingOptions"));
+        task->ContextDate1 = readDate(ini, taskFolder + QStringLiteral("ContextDate1"), task->ContextDate1);
+        task->TaskType = ini.ItemValue(taskFolder + QStringLiteral("Type"));
+        task->Validated = readFlag(ini, taskFolder + QStringLiteral("Validated"));
+        task->Enabled = readFlag(ini, taskFolder + QStringLiteral("Enabled"));
+        task->IsPreLoadTask = readFlag(ini, taskFolder + QStringLiteral("IsPreTask"));
+        if (task->TaskType == TaskCommandLine) {
+            const QString targetSync = taskFolder + QStringLiteral("TargetSync\\");
+            const QString from =
+                ini.Exists(targetSync + QStringLiteral("Asynchronous")) ? targetSync : taskFolder;
+            task->Settings = ini.Item(from + QStringLiteral("Settings")).replace(CR, CRLF);
+            task->Asynchronous = readFlag(ini, from + QStringLiteral("Asynchronous"));
+        }
+        for (const QString &oldKey : readList(ini, taskFolder + QStringLiteral("Roots"))) {
+            const QString newKey = rootMapping.item(oldKey);
+            if (!newKey.isEmpty() && !task->dcTaskRootKeys.exists(newKey))
+                task->dcTaskRootKeys.add(newKey, QString());
+        }
+        ini.setItem(taskFolder + QStringLiteral("Roots"), task->dcTaskRootKeys.keys().join(ListDelimiter));
+        if (task->TaskType == TaskSync) {
+            const QString source = taskFolder + QStringLiteral("SourceSync\\");
+            const QString target = taskFolder + QStringLiteral("TargetSync\\");
+            task->SourceSyncOptions = ini.ItemValue(source + QStringLiteral("Options"));
+            task->SourceAltDestDestination = ini.Item(source + QStringLiteral("AltDestination"));
+            task->SourceBackupDestination = ini.Item(source + QStringLiteral("BackupDestination"));
+            task->TargetSyncOptions = ini.ItemValue(target + QStringLiteral("Options"));
+            task->TargetAltDestDestination = ini.Item(target + QStringLiteral("AltDestination"));
+            task->TargetBackupDestination = ini.Item(target + QStringLiteral("BackupDestination"));
+        }
+        task->Interface = Interface;
+        task->Job = job.get();
+        if (job->Tasks.contains(task->Key()))
+            throw Error(457, text(QStringLiteral("Job %1 holds task %2 twice."), {jobID, task->ID}));
+        job->Tasks.add(task->Key(), task);
+    }
+    return job;
+}
+
+// ---- Saving ------------------------------------------------------------------------------------
+
+bool cProject::WriteSettings(const QString &filePath)
+{
+    emit OnBeforeSave(filePath.isEmpty() ? INI->File : filePath);
+    WriteProject(*INI);
+    const QString previousFile = INI->File;
+    if (!filePath.isEmpty())
+        INI->File = filePath;
+    INI->setItem(QStringLiteral("CompatibleVersion"), number(MainCompatibleVersion));
+    const bool saved = INI->Save();
+    if (!saved) {
+        m_lastError = INI->LastError();
+        // The project's file stays the one it was last loaded from or saved to.
+        INI->File = previousFile;
+    }
+    Loaded = true;
+    return saved;
+}
+
+void cProject::WriteProject(IniFile &ini) const
+{
+    QStringList absolutePaths;
+    for (const QString &path : IgnoreAbsolutePaths.keys())
+        absolutePaths.append(withoutCredentials(path));
+    ini.setItem(QStringLiteral("Ignore\\Enabled"), flag(IgnoreEnabled));
+    ini.setItem(QStringLiteral("Ignore\\AbsolutePaths"), absolutePaths.join(ListDelimiter));
+    ini.setItem(QStringLiteral("Ignore\\RelativePaths"), IgnoreRelativePaths.keys().join(ListDelimiter));
+    ini.setItem(QStringLiteral("Ignore\\Names"), IgnoreNames.keys().join(ListDelimiter));
+    ini.setItem(QStringLiteral("Ignore\\Patterns"), IgnorePatterns.keys().join(ListDelimiter));
+
+    ini.setItem(QStringLiteral("Compare\\Filter"), number(CompareFilter));
+    ini.setItem(QStringLiteral("Compare\\Options"), number(CompareOptions));
+    ini.setItem(QStringLiteral("Sync\\AutoApplySettings"), flag(SyncAutoApplySettings));
+    ini.setItem(QStringLiteral("Sync\\StopOnErrors"), flag(SyncStopOnErrors));
+    ini.setItem(QStringLiteral("Sync\\SystemCopy"), flag(SyncSystemCopy));
+    ini.setItem(QStringLiteral("Sync\\CreateEmptyFolders"), flag(SyncCreateEmptyFolders));
+    ini.setItem(QStringLiteral("Copy\\FileAttributes"), flag(CopyFileAttributes));
+    ini.setItem(QStringLiteral("TimeShifting\\Seconds"), number(TimeShiftingSeconds));
+    ini.setItem(QStringLiteral("TimeShifting\\Type"), number(TimeShiftingType));
+    ini.setItem(QStringLiteral("SpeedLimit"), number(SpeedLimit));
+    ini.setItem(QStringLiteral("SpeedLimitEnabled"), flag(SpeedLimitEnabled));
+    ini.setItem(QStringLiteral("Behaviour\\DisablePlaceHolders"), flag(BehaviourDisablePlaceHolders));
+
+    // Without an engine nothing is known of the roots: their folders stay as they are.
+    if (Interface)
+        for (const QString &key : ini.SubFolders(RootsFolder))
+            if (!Interface->Roots.contains(key))
+                ini.RemoveFolder(RootsFolder + Delimiter + key);
+
+    QStringList jobIDs;
+    for (const cJobPtr &job : Jobs)
+        jobIDs.append(number(job->ID));
+    if (ini.SubFolders(JobsFolder) != jobIDs)
+        ini.RemoveFolder(JobsFolder);
+    for (const cJobPtr &job : Jobs)
+        WriteJob(*job, ini);
+
+    if (!Interface)
+        return;
+    for (const cRootPtr &root : Interface->Roots) {
+        if (root->RootType() != RootDisplay)
+            continue;
+        const QString folder = RootsFolder + Delimiter + root->Key() + Delimiter;
+        if (root->SourcePlugin)
+            ini.setItem(folder + QStringLiteral("SourcePath"), root->SourcePlugin->InitialLocation());
+        if (root->TargetPlugin)
+            ini.setItem(folder + QStringLiteral("TargetPath"), root->TargetPlugin->InitialLocation());
+        ini.setItem(folder + QStringLiteral("LastCompleteSync"), root->LastCompleteSync.toStoredText());
+        ini.setItem(folder + QStringLiteral("LastPartialSync"), root->LastPartialSync.toStoredText());
+        for (const qint32 direction : {1, 2}) {
+            const QString mapped = folder + QStringLiteral("VirtualFolders\\") + mappedFolderSide(direction);
+            for (const QString &name : ini.Keys(mapped)) {
+                const QString key = mappedFolderKeyPrefix(direction) + root->Key() + Delimiter +
+                                    QString(name).replace(u'?', u'\\');
+                const bool present = root->VirtualFolders && root->VirtualFolders->contains(key);
+                if (!present && !m_unattachedMappedFolders.contains(key))
+                    ini.Remove(mapped + Delimiter + name);
+            }
+        }
+        if (!root->VirtualFolders)
+            continue;
+        for (const cVirtualFolderPtr &virtualFolder : *root->VirtualFolders) {
+            if (!virtualFolder->Plugin)
+                continue;
+            const QString name = virtualFolder->Path.mid(RootKeyLength + 1).replace(u'\\', u'?');
+            ini.setItem(folder + QStringLiteral("VirtualFolders\\") +
+                            mappedFolderSide(virtualFolder->Direction) + Delimiter + name,
+                        virtualFolder->Plugin->InitialLocation());
+        }
+    }
+}
+
+void cProject::WriteJob(const cJob &job, IniFile &ini) const
+{
+    const QString folder = JobsFolder + Delimiter + number(job.ID) + Delimiter;
+    ini.setItem(folder + QStringLiteral("ID"), number(job.ID));
+    ini.setItem(folder + QStringLiteral("Name"), job.Name);
+    ini.setItem(folder + QStringLiteral("LastCompleted"), job.LastCompleted.toStoredText());
+    ini.setItem(folder + QStringLiteral("LastStarted"), job.LastStarted.toStoredText());
+    ini.setItem(folder + QStringLiteral("Hidden"), flag(job.Hidden));
+    ini.setItem(folder + QStringLiteral("Priority"), number(job.Priority));
+    ini.setItem(folder + QStringLiteral("ErrorHandlingMode"), number(job.CommandLineErrorHandlingMode));
+
+    // The tasks are written under their positions; folders of other names would be read back as
+    // tasks of their own.
+    const QString tasksFolder = folder + QStringLiteral("Tasks");
+    QStringList positions;
+    for (qsizetype i = 1; i <= job.Tasks.count(); ++i)
+        positions.append(number(i));
+    if (ini.SubFolders(tasksFolder) != positions)
+        ini.RemoveFolder(tasksFolder);
+
+    for (qsizetype i = 1; i <= job.Tasks.count(); ++i) {
+        const cJobTask &task = *job.Tasks.item(i);
+        const QString taskFolder = tasksFolder + Delimiter + number(i) + Delimiter;
+        ini.setItem(taskFolder + QStringLiteral("Behaviour"), number(task.Behaviour()));
+        ini.setItem(taskFolder + QStringLiteral("ID"), number(task.ID));
+        ini.setItem(taskFolder + QStringLiteral("Name"), task.Name);
+        ini.setItem(taskFolder + QStringLiteral("CompareFilter"), number(task.CompareFilter));
+        ini.setItem(taskFolder + QStringLiteral("CompareOptions"), number(task.CompareOptions));
+        ini.setItem(taskFolder + QStringLiteral("CopyOptions"), number(task.CopyOptions));
+        ini.setItem(taskFolder + QStringLiteral("TaggingOptions"), number(task.TaggingOptions));
+        ini.setItem(taskFolder + QStringLiteral("ContextDate1"), task.ContextDate1.toStoredText());
+        ini.setItem(taskFolder + QStringLiteral("Type"), number(task.TaskType));
+        ini.setItem(taskFolder + QStringLiteral("Validated"), flag(task.Validated));
+        ini.setItem(taskFolder + QStringLiteral("Enabled"), flag(task.Enabled));
+        ini.setItem(taskFolder + QStringLiteral("IsPreTask"), flag(task.IsPreLoadTask));
+        ini.setItem(taskFolder + QStringLiteral("Settings"), QString(task.Settings).replace(CRLF, CR));
+        ini.setItem(taskFolder + QStringLiteral("Asynchronous"), flag(task.Asynchronous));
+        QStringList roots;
+        for (const QString &key : task.dcTaskRootKeys.keys())
+            if (!Interface || Interface->Roots.contains(key))
+                roots.append(key);
+        ini.setItem(taskFolder + QStringLiteral("Roots"), roots.join(ListDelimiter));
+
+        const QString source = taskFolder + QStringLiteral("SourceSync\\");
+        const QString target = taskFolder + QStringLiteral("TargetSync\\");
+        if (task.TaskType == TaskSync) {
+            ini.setItem(source + QStringLiteral("Options"), number(task.SourceSyncOptions));
+            ini.setItem(source + QStringLiteral("AltDestination"),
+                        withoutCredentials(task.SourceAltDestDestination));
+            ini.setItem(source + QStringLiteral("BackupDestination"),
+                        withoutCredentials(task.SourceBackupDestination));
+            ini.setItem(target + QStringLiteral("Options"), number(task.TargetSyncOptions));
+            ini.setItem(target + QStringLiteral("AltDestination"),
+                        withoutCredentials(task.TargetAltDestDestination));
+            ini.setItem(target + QStringLiteral("BackupDestination"),
+                        withoutCredentials(task.TargetBackupDestination));
+        } else {
+            ini.Remove(source);
+            ini.Remove(target);
+        }
+    }
+}
+
+bool cProject::IsChanged() const
+{
+    if (INI->Changed)
+        return true;
+    const IniFilePtr copy = INI->Clone();
+    copy->Changed = false;
+    WriteProject(*copy);
+    return copy->Changed;
+}
+
+void cProject::setIsChanged(bool changed)
+{
+    if (!changed)
+        WriteProject(*INI);
+    INI->Changed = changed;
 }
 
 } // namespace zaltor

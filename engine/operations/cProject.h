@@ -7,6 +7,7 @@
 #include "engine/storage/IniFile.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -55,9 +56,36 @@ public:
 
     // Disposes every job and drops them.
     void Dispose();
+
+    // Reads the project file into this new project and makes its roots in the engine under new
+    // numbers, every stored reference following them; the roots connect last and show. A file
+    // that can't be read, of another version or damaged (a root folder that isn't a root key or
+    // lacks a location, a job or task number not written as one, a task number twice) changes
+    // nothing, here or in the engine, and gives false with the reason in LastError.
+    bool LoadSettings(cInterface *front, const QString &filePath);
+    // Reads one job and its tasks from ini, their old root keys mapped to new ones; the task root
+    // lists are rewritten there to the new keys. The caller adds the job to Jobs.
+    std::shared_ptr<cJob> LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping);
+    // Writes one job and its tasks into ini.
+    void WriteJob(const cJob &job, IniFile &ini) const;
+    // Writes the project into its store and saves it, to filePath when given (which becomes the
+    // project's file); false with the reason in LastError when it could not be saved.
+    bool WriteSettings(const QString &filePath = QString());
+    // Whether saving now would change the file.
+    bool IsChanged() const;
+    // True marks the store changed; false takes the current state into the store, unchanged.
+    void setIsChanged(bool changed);
+
     // The file's name without folder and extension, ">new project<" without a file.
     QString DisplayName() const;
     QString LastError() const { return m_lastError; }
+
+    // An FTP location without the user and password before its host: the project file never
+    // holds them.
+    static QString withoutCredentials(const QString &location);
+    // Why a project file's store can't be loaded whatever its version, empty when its roots, jobs
+    // and tasks are sound.
+    static QString damageOf(const IniFile &ini, cInterface *front);
 
 signals:
     void OnBeforeLoad(const QString &filePath);
@@ -65,7 +93,21 @@ signals:
     void OnBeforeSave(const QString &filePath);
 
 private:
+    struct Loading;
+
+    // Writes the options, ignore lists, jobs and the engine's shown roots into ini.
+    void WriteProject(IniFile &ini) const;
+    bool createRoots(Loading &loading);
+    void restoreMappedFolders(Loading &loading) const;
+    void renumberRootFolders(Loading &loading) const;
+    void readOptions(Loading &loading);
+    void rollBack(Loading &loading);
+    QString text(const QString &message, const QVariantList &values = {}) const;
+
     QString m_lastError;
+    // Mapped folders of the loaded file that could not be attached ("s:" or "t:" and the path):
+    // saving keeps them for the next load, as the user never detached them.
+    QSet<QString> m_unattachedMappedFolders;
 };
 
 using cProjectPtr = std::shared_ptr<cProject>;
