@@ -233,6 +233,8 @@ qint32 cCompareInterface::CompareFilePair(const cpFilePtr &sourceFile, const iPC
                                           const cpFilePtr &targetFile, const iPCPtr &targetPlugin)
 {
     qint32 result = -1;
+    // The 1-based offset of the first byte that differs; 0 when the sizes differ.
+    qint64 difference = 0;
     cFileStream source;
     cFileStream target;
     QString failure;
@@ -272,9 +274,8 @@ qint32 cCompareInterface::CompareFilePair(const cpFilePtr &sourceFile, const iPC
                     while (j < common && sourceBuffer[j] == targetBuffer[j])
                         ++j;
                     result = 0;
-                    // The 1-based offset of the first byte that differs.
-                    source.Position = source.Position - sourceRead + j + 1;
-                    source.Status = FileStreamBinaryDifferencies;
+                    // Kept apart from the stream, which stays open so that it is closed below.
+                    difference = source.Position - sourceRead + j + 1;
                     break;
                 }
                 if (canceled()) {
@@ -292,11 +293,9 @@ qint32 cCompareInterface::CompareFilePair(const cpFilePtr &sourceFile, const iPC
         failed = true;
         failure = QString::fromLocal8Bit(error.what());
     }
-    if (result == 0) {
-        const qint64 position = source.Status == FileStreamBinaryDifferencies ? source.Position : 0;
-        log(QStringLiteral("Binary difference found at position: %1 in %2"), {position, source.File->Path},
+    if (result == 0)
+        log(QStringLiteral("Binary difference found at position: %1 in %2"), {difference, source.File->Path},
             LogEvents);
-    }
     if (source.Status & FileStreamOpen)
         source.CloseStream();
     if (target.Status & FileStreamOpen)

@@ -7,11 +7,21 @@
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
+
 using namespace zaltor;
 using zaltor::test::pattern;
 using namespace zaltor::test;
 
 namespace {
+
+// The process's open file descriptors.
+qsizetype openFiles()
+{
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+        .size();
+}
 
 struct CompareRun
 {
@@ -130,7 +140,9 @@ void tst_compare::binaryPair()
         run.engine.target.createFile(QStringLiteral("f.bin"), other.left(targetSize), day(1));
 
     const cJobTaskPtr task = run.task({}, {file}, 0);
+    const qsizetype openBefore = openFiles();
     run.compare->CompareSelectionBinary(task);
+    QCOMPARE(openFiles(), openBefore); // whatever the outcome, both files were closed
     QCOMPARE(task->State, qint32(TaskCompleted));
     QCOMPARE(run.compare->BinaryFilesCount, qint64(1));
     QCOMPARE(run.compare->BinaryDifferenciesCount, qint64(position ? 1 : 0));
