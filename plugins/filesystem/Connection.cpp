@@ -769,7 +769,8 @@ void Connection::closeHandle(cFileStream &stream)
 
 void Connection::closeRead(cFileStream &stream)
 {
-    if (stream.Position == stream.File->Size)
+    // A read of the last block checked the size already; only an empty file was never read.
+    if (stream.Position == stream.File->Size && stream.File->Size == 0)
         checkReadSize(stream);
     closeHandle(stream);
 }
