@@ -3,7 +3,13 @@
 // file's state and copy direction decided, the pending events pumped for every folder, and the
 // totals of both sides gathered folder by folder. Prints the time this took and checks what the compare found
 // against the counts the tree generator wrote.
+//
+// The source may be an FTP location ("ftp://127.0.0.1:2121/"), logged in anonymously through the
+// FTP plug-in. With --binary the compare goes on as the compare operation's binary step does: a
+// task over the root folder, every pair of equal size and time read on both sides and compared
+// byte by byte; every pair must be found identical.
 
+#include "BenchHost.h"
 #include "TreeCounts.h"
 
 #include "contract/Enumerations.h"
@@ -12,11 +18,10 @@
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
-#include "engine/model/iUIBase.h"
+#include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cCompareInterface.h"
-#include "engine/operations/cProject.h"
-#include "engine/storage/cLocalization.h"
-#include "engine/storage/cSettings.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/storage/IniFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,29 +30,10 @@
 #include <cstdio>
 
 using namespace zaltor;
+using zaltor::bench::BenchHost;
 using zaltor::bench::TreeCounts;
 
 namespace {
-
-// The program's side of the engine with no window: errors go to the standard error.
-class BenchHost : public iUI, public iUIBase
-{
-public:
-    void LogMessage(const QString &message, qint32 logType, const QString &) override
-    {
-        if (logType & (LogErrors | LogAlerts)) {
-            ++problems;
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-        }
-    }
-    void Update() override {}
-    void UpdateFile(cFile *) override {}
-    void UpdateFolder(cFolder *) override {}
-    void UpdateRoot(cRoot *) override {}
-    void PreloadProject(cProject *) override {}
-
-    int problems = 0;
-};
 
 void pumpEvents()
 {
@@ -123,9 +109,10 @@ void memory(long long &current, long long &peak)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zaltor-bench-compare --source FOLDER --target FOLDER [--expect COUNTS]\n"
-                         "                            [--plugins FOLDER] [--times FILE]\n"
-                         "--times appends the seconds the compare took to FILE, one line a run.\n");
+    std::fprintf(stderr, "usage: zaltor-bench-compare --source LOCATION --target FOLDER [--expect COUNTS]\n"
+                         "                            [--plugins FOLDER] [--times FILE] [--binary]\n"
+                         "--times appends the seconds the compare took to FILE, one line a run (with\n"
+                         "--binary, the seconds of the binary step after them on the same line).\n");
     return 2;
 }
 
@@ -135,13 +122,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString source, target, expect, times;
+    bool binary = false;
     QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
     const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); i += 2) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &option = arguments[i];
+        if (option == u"--binary") {
+            binary = true;
+            continue;
+        }
         if (i + 1 >= arguments.size())
             return usage();
-        const QString &option = arguments[i];
-        const QString &value = arguments[i + 1];
+        const QString &value = arguments[++i];
         if (option == u"--source")
             source = value;
         else if (option == u"--target")
@@ -159,12 +151,19 @@ int main(int argc, char **argv)
         return usage();
 
     BenchHost host;
-    auto front = std::make_unique<cInterface>();
-    front->Initialize(&host, QCoreApplication::applicationFilePath(), std::make_shared<cLocalization>(),
-                      std::make_shared<cSettings>(), std::make_shared<cProject>());
-    if (!front->LoadPlugins(plugins) || !front->TemplatePlugins.contains(QStringLiteral("File System"))) {
-        std::fprintf(stderr, "No file-system plug-in in %s\n", qPrintable(plugins));
+    const std::unique_ptr<cInterface> front = zaltor::bench::startEngine(host, plugins);
+    if (!front)
         return 1;
+    const bool ftp = source.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive);
+    if (ftp) {
+        if (!front->TemplatePlugins.contains(QStringLiteral("File Transfer Protocol"))) {
+            std::fprintf(stderr, "No FTP plug-in in %s\n", qPrintable(plugins));
+            return 1;
+        }
+        // The server's settings as the plug-in keeps them: no user, an anonymous login.
+        const QString server = source.left(source.indexOf(u'/', 6));
+        front->Settings->INI->setItem(
+            QStringLiteral("Plugins\\File Transfer Protocol\\%1\\Anonymous").arg(server), QStringLiteral("1"));
     }
     // Only what the compare reports counts against it.
     host.problems = 0;
@@ -183,6 +182,20 @@ int main(int argc, char **argv)
     compareFolder(root->RootFolder, sourceState, targetState);
     const qint64 elapsed = clock.nsecsElapsed();
 
+    // The binary step, as the compare operation runs it after listing: a task over the root folder.
+    qint64 binaryElapsed = 0;
+    cJobTaskPtr binaryTask;
+    if (binary) {
+        clock.restart();
+        cFolder::FolderList folders(KeyCompare::Exact);
+        folders.add(root->RootFolder);
+        binaryTask = front->GetNewTask(TaskCompare, &folders, nullptr);
+        binaryTask->CompareOptions = CompareRecursive;
+        binaryTask->ErrorHandlingMode = TaskErrorHandlingIgnore;
+        front->CompareInterface->CompareSelectionBinary(binaryTask);
+        binaryElapsed = clock.nsecsElapsed();
+    }
+
     long long current = 0;
     memory(current, peak);
     TreeCounts found;
@@ -194,6 +207,11 @@ int main(int argc, char **argv)
                 baseline, current, peak,
                 found.merged ? double(peak - baseline) * 1024.0 / double(found.merged) : 0.0);
     print("found", found);
+    const cCompareInterface &compare = *front->CompareInterface;
+    if (binary)
+        std::printf("binary compare: %.3f s, %lld pairs compared, %.0f bytes on each side, %lld different\n",
+                    double(binaryElapsed) / 1e9, (long long)compare.BinaryFilesCount, compare.FilesSize,
+                    (long long)compare.BinaryDifferenciesCount);
 
     bool ok = host.problems == 0;
     // The totals the engine gathered agree with the walk.
@@ -203,6 +221,12 @@ int main(int argc, char **argv)
         sourceState.SyncFilesCount != found.sourceNewer + found.sourceOnly ||
         targetState.SyncFilesCount != found.targetNewer + found.targetOnly) {
         std::fprintf(stderr, "The totals of the two sides don't match the files found\n");
+        ok = false;
+    }
+    // The generated trees hold the same bytes wherever size and time agree.
+    if (binary && (binaryTask->State != TaskCompleted || compare.BinaryFilesCount != found.equal ||
+                   compare.BinaryDifferenciesCount != 0)) {
+        std::fprintf(stderr, "The binary compare did not find every equal pair identical\n");
         ok = false;
     }
     if (!expect.isEmpty()) {
@@ -225,8 +249,10 @@ int main(int argc, char **argv)
     std::printf("counts as expected\n");
     if (!times.isEmpty()) {
         QFile file(times);
-        if (!file.open(QIODevice::Append | QIODevice::Text) ||
-            file.write(QByteArray::number(double(elapsed) / 1e9, 'f', 3) + '\n') < 0) {
+        QByteArray line = QByteArray::number(double(elapsed) / 1e9, 'f', 3);
+        if (binary)
+            line += ' ' + QByteArray::number(double(binaryElapsed) / 1e9, 'f', 3);
+        if (!file.open(QIODevice::Append | QIODevice::Text) || file.write(line + '\n') < 0) {
             std::fprintf(stderr, "Can't write %s\n", qPrintable(times));
             return 1;
         }

@@ -4,7 +4,9 @@
 // a fixed number of files each; sizes and times are spread. Everything follows from the seed.
 //
 // The files are sparse: a compare reads names, sizes and times, never content, so the trees cost
-// no disk space and are quick to make.
+// no disk space and are quick to make. With --data the files hold real bytes (the same in both
+// trees, sizes spread up to the given maximum) and only the source and "same" are made: the binary
+// compare reads every byte of an identical pair.
 
 #include "TreeCounts.h"
 
@@ -66,12 +68,33 @@ void setTime(int dirFd, const char *name, int64_t time)
         die(std::string("utimensat ") + name);
 }
 
-void makeFile(int dirFd, const std::string &name, int64_t size, int64_t time)
+// Real content when seed isn't zero: the same bytes for the same seed in every tree.
+void writeContent(int fd, const std::string &name, int64_t size, uint64_t seed)
+{
+    static uint64_t block[8192];
+    uint64_t state = seed;
+    while (size > 0) {
+        for (uint64_t &word : block) { // xorshift64: cheap, and no page of it is all zeros
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            word = state;
+        }
+        const size_t part = size_t(std::min<int64_t>(size, int64_t(sizeof block)));
+        if (::write(fd, block, part) != ssize_t(part))
+            die("write " + name);
+        size -= int64_t(part);
+    }
+}
+
+void makeFile(int dirFd, const std::string &name, int64_t size, int64_t time, uint64_t contentSeed = 0)
 {
     const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         die("create " + name);
-    if (size > 0 && ::ftruncate(fd, size) != 0)
+    if (contentSeed)
+        writeContent(fd, name, size, contentSeed);
+    else if (size > 0 && ::ftruncate(fd, size) != 0)
         die("size " + name);
     const timespec times[2] = {{time_t(time), 0}, {time_t(time), 0}};
     if (::futimens(fd, times) != 0)
@@ -85,6 +108,7 @@ struct Layout
     uint32_t leaves;
     uint32_t perTop;
     int64_t folderTime;
+    uint64_t contentSeed; // zero: sparse files
 };
 
 // One tree: the files of specs with their change applied for this tree, and the extra files.
@@ -130,7 +154,8 @@ void writeTree(const std::string &root, const Layout &layout, const std::vector<
                     continue;
                 }
             }
-            makeFile(dirFd, fileName('f', file), size, time);
+            makeFile(dirFd, fileName('f', file), size, time,
+                     layout.contentSeed ? layout.contentSeed ^ (uint64_t(file.number + 1) << 20) : 0);
         }
         for (; nextExtra < extra.size() && extra[nextExtra].leaf == leaf; ++nextExtra)
             makeFile(dirFd, fileName('t', extra[nextExtra]), extra[nextExtra].size, extra[nextExtra].time);
@@ -154,9 +179,11 @@ void writeTree(const std::string &root, const Layout &layout, const std::vector<
 void usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-tree --out FOLDER --files N [--per-folder 100] [--seed 1]\n"
+                         "                         [--data MAX-BYTES]\n"
                          "Makes FOLDER/source, FOLDER/same and FOLDER/changed with the counts the compare\n"
                          "must find in FOLDER/same.counts and FOLDER/changed.counts. FOLDER must not hold\n"
-                         "these already.\n");
+                         "these already. --data writes real content, sizes up to MAX-BYTES, and makes\n"
+                         "only FOLDER/source and FOLDER/same.\n");
     std::exit(2);
 }
 
@@ -168,6 +195,7 @@ int main(int argc, char **argv)
     long long count = 0;
     long long perFolder = 100;
     unsigned long long seed = 1;
+    long long maxData = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -181,10 +209,12 @@ int main(int argc, char **argv)
             perFolder = std::atoll(value);
         else if (option == "--seed")
             seed = std::strtoull(value, nullptr, 10);
+        else if (option == "--data")
+            maxData = std::atoll(value);
         else
             usage();
     }
-    if (out.empty() || count < 100 || count > 9999999 || perFolder < 1)
+    if (out.empty() || count < 100 || count > 9999999 || perFolder < 1 || maxData < 0 || maxData == 1)
         usage();
 
     std::mt19937_64 random(seed);
@@ -194,10 +224,12 @@ int main(int argc, char **argv)
     const int64_t start = 1609459200; // 2021-01-01 UTC
     const int64_t span = 3 * 365 * 86400;
     layout.folderTime = start + span;
+    layout.contentSeed = maxData ? (seed << 1) | 1 : 0;
 
-    // Sizes spread evenly over the orders of magnitude up to 64 MiB, a few empty; times over
-    // three years.
-    std::uniform_real_distribution<double> magnitude(0.0, std::log(64.0 * 1024 * 1024));
+    // Sizes spread evenly over the orders of magnitude up to 64 MiB (or the --data maximum), a few
+    // empty; times over three years.
+    std::uniform_real_distribution<double> magnitude(0.0, std::log(maxData ? double(maxData)
+                                                                           : 64.0 * 1024 * 1024));
     std::uniform_int_distribution<int64_t> when(0, span);
     std::uniform_int_distribution<int> extension(0, int(std::size(Extensions)) - 1);
     auto spec = [&](uint32_t leaf, uint32_t number) {
@@ -237,7 +269,8 @@ int main(int argc, char **argv)
         die("mkdir " + out);
     writeTree(out + "/source", layout, files, changes, false, {});
     writeTree(out + "/same", layout, files, changes, false, {});
-    writeTree(out + "/changed", layout, files, changes, true, extra);
+    if (!maxData)
+        writeTree(out + "/changed", layout, files, changes, true, extra);
 
     TreeCounts same;
     same.merged = count;
@@ -250,7 +283,7 @@ int main(int argc, char **argv)
     different.targetNewer = changed / 2;
     different.sourceOnly = changed;
     different.targetOnly = changed;
-    if (!same.write(out + "/same.counts") || !different.write(out + "/changed.counts"))
+    if (!same.write(out + "/same.counts") || (!maxData && !different.write(out + "/changed.counts")))
         die("write counts");
     std::printf("%lld files in %u folders below %s (seed %llu)\n", count, layout.leaves, out.c_str(), seed);
     return 0;

@@ -1,0 +1,85 @@
+#!/bin/bash
+# FTP: the engine lists a tree on the loopback FTP server (the tests' pyftpdlib server) and
+# compares it with an identical local copy, next to lftp's mirror --dry-run doing the same. Prints
+# the medians and the ratio.
+#
+#   bench/run-ftp.sh [--files N] [--per-folder K] [--runs R] [--seed S] [--bin FOLDER] [FOLDER]
+#
+# The trees (sparse files, N files in folders of K) are made once under FOLDER (default
+# /tmp/zaltor-bench) and kept for later runs.
+source "$(dirname "$0")/lib.sh"
+
+files=10000
+perFolder=10
+seed=1
+base=/tmp/zaltor-bench
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --files) files=$2; shift 2 ;;
+        --per-folder) perFolder=$2; shift 2 ;;
+        --runs) runs=$2; shift 2 ;;
+        --seed) seed=$2; shift 2 ;;
+        --bin) bin=$2; shift 2 ;;
+        -*) echo "unknown option $1" >&2; exit 2 ;;
+        *) base=$1; shift ;;
+    esac
+done
+[ "$runs" -ge 5 ] || { echo "at least 5 runs" >&2; exit 2; }
+require_programs zaltor-bench-tree zaltor-bench-compare
+install_peers hyperfine:hyperfine time:/usr/bin/time lftp:lftp python3-pyftpdlib:/usr/lib/python3/dist-packages/pyftpdlib
+
+trees="$base/ftp-$files-$perFolder-$seed"
+if [ ! -f "$trees/same.counts" ]; then
+    if [ -e "$trees" ] && [ ! -f "$trees/.zaltor-bench" ]; then
+        echo "$trees is in the way and was not made by this script" >&2
+        exit 1
+    fi
+    rm -rf "$trees/source" "$trees/same" "$trees/changed"
+    mkdir -p "$trees"
+    touch "$trees/.zaltor-bench"
+    "$bin/zaltor-bench-tree" --out "$trees" --files "$files" --per-folder "$perFolder" --seed "$seed"
+fi
+
+# The server serves the source to anonymous users, read only; it ends when its input closes.
+mkfifo "$results/ftp.in"
+/usr/bin/python3 "$here/../tests/support/ftpserver.py" \
+    "{\"anonymous\": {\"home\": \"$trees/source\", \"perm\": \"elr\"}}" \
+    <"$results/ftp.in" >"$results/ftp.out" 2>&1 &
+server=$!
+exec 8>"$results/ftp.in"
+cleanup_actions=("exec 8>&-; wait $server" "${cleanup_actions[@]}")
+for ((i = 0; i < 100; ++i)); do
+    grep -q LISTENING "$results/ftp.out" && break
+    kill -0 "$server" 2>/dev/null || { cat "$results/ftp.out" >&2; exit 1; }
+    sleep 0.1
+done
+port=$(awk '/LISTENING/ { print $2 }' "$results/ftp.out")
+[ -n "$port" ] || { echo "the FTP server did not start" >&2; exit 1; }
+
+# No listing cache from an earlier run: the engine lists the server every time.
+prepare="rm -rf $XDG_DATA_HOME/Zaltor/Cache"
+engine="$bin/zaltor-bench-compare --source ftp://127.0.0.1:$port/ --target $trees/same --expect $trees/same.counts"
+# Permissions are not compared by the engine, so not by lftp either.
+peer="lftp -c \"open -u anonymous,bench ftp://127.0.0.1:$port; mirror --dry-run --no-perms / $trees/same\""
+
+echo "== FTP: $files files in $(find "$trees/source" -mindepth 2 -type d | wc -l) folders on 127.0.0.1:$port"
+$prepare
+$engine
+# lftp names what it would do; with identical trees, nothing.
+planned=$(eval "$peer")
+[ -z "$planned" ] || { echo "lftp finds differences:"; echo "$planned" | head; exit 1; } >&2
+for ((i = 1; i <= runs; ++i)); do
+    measure engine "$prepare" "$engine --times $results/ftp.times"
+    measure lftp "" "$peer"
+    show_run "$i" engine lftp
+done
+e=$(median_of engine)
+c=$(median <"$results/ftp.times")
+p=$(median_of lftp)
+{
+    echo "ftp: engine $e s (the compare alone $c s), lftp $p s (medians of $runs)"
+    echo "ftp: ratio $(ratio "$e" "$p") (process), $(ratio "$c" "$p") (the compare alone)"
+} | tee -a "$results/summary"
+echo
+echo "== summary ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+cat "$results/summary"
