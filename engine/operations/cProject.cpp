@@ -6,6 +6,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
+#include "platform/FtpLocation.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -130,24 +131,6 @@ QString cProject::DisplayName() const
 QString cProject::text(const QString &message, const QVariantList &values) const
 {
     return localized(Interface, message, values);
-}
-
-QString cProject::withoutCredentials(const QString &location)
-{
-    static const QString scheme = QStringLiteral("ftp://");
-    if (!location.startsWith(scheme, Qt::CaseInsensitive))
-        return location;
-    qsizetype hostEnd = location.size();
-    for (qsizetype i = scheme.size(); i < location.size(); ++i) {
-        if (location[i] == u'/' || location[i] == u'\\') {
-            hostEnd = i;
-            break;
-        }
-    }
-    const qsizetype at = location.lastIndexOf(u'@', hostEnd - 1);
-    if (at < scheme.size())
-        return location;
-    return location.left(scheme.size()) + location.mid(at + 1);
 }
 
 // ---- Loading -----------------------------------------------------------------------------------
@@ -485,7 +468,7 @@ void cProject::WriteProject(IniFile &ini) const
 {
     QStringList absolutePaths;
     for (const QString &path : IgnoreAbsolutePaths.keys())
-        absolutePaths.append(withoutCredentials(path));
+        absolutePaths.append(FtpLocation::withoutCredentials(path));
     ini.setItem(QStringLiteral("Ignore\\Enabled"), flag(IgnoreEnabled));
     ini.setItem(QStringLiteral("Ignore\\AbsolutePaths"), absolutePaths.join(ListDelimiter));
     ini.setItem(QStringLiteral("Ignore\\RelativePaths"), IgnoreRelativePaths.keys().join(ListDelimiter));
@@ -602,14 +585,14 @@ void cProject::WriteJob(const cJob &job, IniFile &ini) const
         if (task.TaskType == TaskSync) {
             ini.setItem(source + QStringLiteral("Options"), number(task.SourceSyncOptions));
             ini.setItem(source + QStringLiteral("AltDestination"),
-                        withoutCredentials(task.SourceAltDestDestination));
+                        FtpLocation::withoutCredentials(task.SourceAltDestDestination));
             ini.setItem(source + QStringLiteral("BackupDestination"),
-                        withoutCredentials(task.SourceBackupDestination));
+                        FtpLocation::withoutCredentials(task.SourceBackupDestination));
             ini.setItem(target + QStringLiteral("Options"), number(task.TargetSyncOptions));
             ini.setItem(target + QStringLiteral("AltDestination"),
-                        withoutCredentials(task.TargetAltDestDestination));
+                        FtpLocation::withoutCredentials(task.TargetAltDestDestination));
             ini.setItem(target + QStringLiteral("BackupDestination"),
-                        withoutCredentials(task.TargetBackupDestination));
+                        FtpLocation::withoutCredentials(task.TargetBackupDestination));
         } else {
             ini.Remove(source);
             ini.Remove(target);

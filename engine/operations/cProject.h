@@ -80,9 +80,6 @@ public:
     QString DisplayName() const;
     QString LastError() const { return m_lastError; }
 
-    // An FTP location without the user and password before its host: the project file never
-    // holds them.
-    static QString withoutCredentials(const QString &location);
     // Why a project file's store can't be loaded whatever its version, empty when its roots, jobs
     // and tasks are sound.
     static QString damageOf(const IniFile &ini, cInterface *front);

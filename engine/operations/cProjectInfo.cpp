@@ -5,6 +5,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cProject.h"
+#include "platform/FtpLocation.h"
 
 namespace zaltor {
 
@@ -75,8 +76,8 @@ QString cProjectInfo::Informations()
         description +=
             Paragraph +
             text(QStringLiteral("Root %1:%b Source: %2%b Target: %3"),
-                 {++number, cProject::withoutCredentials(INI->Item(folder + QStringLiteral("SourcePath"))),
-                  cProject::withoutCredentials(INI->Item(folder + QStringLiteral("TargetPath")))});
+                 {++number, FtpLocation::withoutCredentials(INI->Item(folder + QStringLiteral("SourcePath"))),
+                  FtpLocation::withoutCredentials(INI->Item(folder + QStringLiteral("TargetPath")))});
     }
     m_informations = description;
     return m_informations;

@@ -9,7 +9,7 @@
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
-#include "plugins/ftp/FtpLocation.h"
+#include "platform/FtpLocation.h"
 #include "plugins/ftp/frmOptions.h"
 #include "plugins/ftp/frmProperties.h"
 
@@ -160,8 +160,9 @@ bool Connection::Connect(qint32 create)
             if (interactive)
                 runCommand(1, QVariant());
             if (UserName.isEmpty() && !Anonymous)
-                Error::fail(localize(QStringLiteral("No user name is set; set one in the connection properties or "
-                                             "choose anonymous login")));
+                Error::fail(
+                    localize(QStringLiteral("No user name is set; set one in the connection properties or "
+                                            "choose anonymous login")));
         }
         for (;;) {
             QString proxy;
@@ -236,8 +237,8 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
             Error::fail(m_ftp.LastError());
         return files;
     } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error getting files for: %1: %2"), {folderPath, Error::describe(failure)}));
+        ReportError(localize(QStringLiteral("Error getting files for: %1: %2"),
+                             {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -303,7 +304,8 @@ cpFilePtr Connection::GetFile(const QString &filePath)
     try {
         return fileRecord(filePath);
     } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error getting file: %1: %2"), {filePath, Error::describe(failure)}));
+        ReportError(
+            localize(QStringLiteral("Error getting file: %1: %2"), {filePath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -415,8 +417,8 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
             Error::fail(m_ftp.LastError());
         return folder;
     } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error creating folder: '%1'  %2"), {folderPath, Error::describe(failure)}));
+        ReportError(localize(QStringLiteral("Error creating folder: '%1'  %2"),
+                             {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -499,8 +501,8 @@ bool Connection::OpenFile(cFileStream &stream)
         stream.Handle = handle;
         return true;
     } catch (const std::exception &failure) {
-        ReportError(QStringLiteral("OpenFile: ") +
-                    localize(QStringLiteral("Error opening file '%1': %2"), {path, Error::describe(failure)}));
+        ReportError(QStringLiteral("OpenFile: ") + localize(QStringLiteral("Error opening file '%1': %2"),
+                                                            {path, Error::describe(failure)}));
         return false;
     }
 }

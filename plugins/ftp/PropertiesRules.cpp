@@ -1,7 +1,7 @@
 #include "plugins/ftp/PropertiesRules.h"
 
 #include "contract/Numbers.h"
-#include "plugins/ftp/FtpLocation.h"
+#include "platform/FtpLocation.h"
 
 namespace zaltor::ftp {
 

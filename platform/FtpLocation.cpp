@@ -1,8 +1,8 @@
-#include "plugins/ftp/FtpLocation.h"
+#include "platform/FtpLocation.h"
 
 #include <algorithm>
 
-namespace zaltor::ftp {
+namespace zaltor {
 
 namespace {
 
@@ -34,8 +34,9 @@ QString FtpLocation::serverPart(const QString &location)
 
 bool FtpLocation::holdsCredentials(const QString &location)
 {
-    const qsizetype end = hostEnd(location);
-    return location.size() > SchemeLength && location.lastIndexOf(u'@', end - 1) >= SchemeLength;
+    if (!location.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
+        return false;
+    return location.lastIndexOf(u'@', hostEnd(location) - 1) >= SchemeLength;
 }
 
 QString FtpLocation::withoutCredentials(const QString &location)
@@ -68,4 +69,4 @@ QString FtpLocation::fileName(const QString &path)
     return path.mid(lastSeparator(path) + 1);
 }
 
-} // namespace zaltor::ftp
+} // namespace zaltor

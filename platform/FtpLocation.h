@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zaltor::ftp {
+namespace zaltor {
 
 // Texts of an FTP location ("ftp://host[:port]/path", element paths below it joined by "\").
 class FtpLocation
@@ -11,9 +11,10 @@ public:
     // "ftp://" and the host (with its port when the location names one): the location with every
     // "\" turned into "/", cut before the first "/" after the scheme.
     static QString serverPart(const QString &location);
-    // Whether the host part carries a user name (and maybe a password) before an "@".
+    // Whether an FTP location's host part carries a user name (and maybe a password) before an
+    // "@"; never for other locations.
     static bool holdsCredentials(const QString &location);
-    // The location without what stands before the host's "@".
+    // The location without what stands before the host's "@"; other locations as they are.
     static QString withoutCredentials(const QString &location);
     // The host part for a location without a path, else the last path element.
     static QString locationName(const QString &location);
@@ -27,4 +28,4 @@ private:
     static qsizetype hostEnd(const QString &location);
 };
 
-} // namespace zaltor::ftp
+} // namespace zaltor
