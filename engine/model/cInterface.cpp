@@ -823,8 +823,8 @@ QString cInterface::GetDisplaySize(double size, qint32 sizeFormat) const
 
 QString cInterface::Localize(const QString &text, const QVariantList &values)
 {
-    // Before Initialize and after the teardown nothing is translated.
-    return Localizer ? Localizer->ItemB(text, values) : text;
+    // Before Initialize and after the teardown nothing is translated, but the values still show.
+    return Localizer ? Localizer->ItemB(text, values) : cLocalization::fill(text, values);
 }
 
 QString cInterface::PreProcessInitialLocation(const QString &value, DateTime dateValue)

@@ -6,6 +6,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
+#include "engine/storage/cLocalization.h"
 #include "platform/FtpLocation.h"
 
 #include <QFileInfo>
@@ -82,12 +83,7 @@ QString mappedFolderKeyPrefix(qint32 direction)
 
 QString localized(cInterface *front, const QString &message, const QVariantList &values = {})
 {
-    if (front)
-        return front->Localize(message, values);
-    QString result = message;
-    for (const QVariant &value : values)
-        result = result.arg(value.toString());
-    return result;
+    return front ? front->Localize(message, values) : cLocalization::fill(message, values);
 }
 
 } // namespace

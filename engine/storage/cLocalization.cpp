@@ -108,15 +108,19 @@ QString cLocalization::ItemB(const QString &text, const QVariantList &values)
         m_translations.add(text, QString());
         stored = &m_translations.item(m_translations.count());
     }
-    const QString &working = stored->isEmpty() ? text : *stored;
+    return fill(stored->isEmpty() ? text : *stored, values);
+}
+
+QString cLocalization::fill(const QString &text, const QVariantList &values)
+{
     if (values.isEmpty())
-        return fillPlaceholders(working, {});
+        return fillPlaceholders(text, {});
     // Every value is converted, used or not, so a null value always fails the call.
     QStringList texts;
     texts.reserve(values.size());
     for (const QVariant &value : values)
         texts.append(valueText(value));
-    return fillPlaceholders(working, texts);
+    return fillPlaceholders(text, texts);
 }
 
 QString cLocalization::ItemA(const QString &text) const

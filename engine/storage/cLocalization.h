@@ -49,6 +49,8 @@ public:
     }
     // The same with the values as one list, as the host interfaces forward them.
     QString ItemB(const QString &text, const QVariantList &values);
+    // The text itself, untranslated, with its placeholders filled as ItemB fills them.
+    static QString fill(const QString &text, const QVariantList &values);
 
     // The stored translation as it is; "" for an unknown text (which is not added).
     QString ItemA(const QString &text) const;

@@ -347,6 +347,8 @@ private slots:
             QCOMPARE(engine.front.PluginInterface->UI, nullptr);
             emit engine.project->OnBeforeConnectRoots(); // no longer heard
             QCOMPARE(engine.host.preloaded.size(), 1);
+            // Untranslated after the teardown, yet with its values.
+            QCOMPARE(engine.front.Localize(QStringLiteral("%1 of %2"), {3, 4}), QStringLiteral("3 of 4"));
             engine.front.Dispose();
         }
     }
