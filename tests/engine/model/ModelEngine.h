@@ -9,6 +9,7 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TreeFixture.h"
 
@@ -32,15 +33,6 @@ public:
     QList<cFile *> files;
     QList<cRoot *> roots;
 };
-
-// The plug-ins of the program folder the build put together: CTest names it; run directly, a
-// test finds it beside its own folder in the build tree.
-inline QString programPluginFolder()
-{
-    const QString bin = qEnvironmentVariable("ZALTOR_BIN_DIR");
-    return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : bin) +
-           QStringLiteral("/plugins");
-}
 
 // One side of a root: a real folder, with the few changes the tests make to it.
 class TestSide : public TreeFixture

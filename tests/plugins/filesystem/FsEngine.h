@@ -5,6 +5,7 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/RecordingHost.h"
 
 #include <QCoreApplication>
@@ -24,15 +25,6 @@ public:
     void UpdateRoot(cRoot *) override {}
     void PreloadProject(cProject *) override {}
 };
-
-// The plug-ins of the program folder the build put together: CTest names it; run directly, a
-// test finds it beside its own folder in the build tree.
-inline QString programPluginFolder()
-{
-    const QString bin = qEnvironmentVariable("ZALTOR_BIN_DIR");
-    return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : bin) +
-           QStringLiteral("/plugins");
-}
 
 // An engine front object that loaded the program's plug-ins, as a user's install does.
 struct FsEngine
