@@ -22,28 +22,42 @@ Error noObject()
     return Error(91, QStringLiteral("Object variable or With block variable not set"));
 }
 
-// A path as the same-file test compares it: names exactly, one separator between two names, no
-// "." levels.
-QString comparablePath(const QString &path)
+bool isSeparator(QChar c)
 {
-    QString result;
-    result.reserve(path.size());
-    qsizetype start = 0;
-    while (start <= path.size()) {
-        qsizetype end = start;
-        while (end < path.size() && path[end] != u'/' && path[end] != u'\\')
+    return c == u'/' || c == u'\\';
+}
+
+// The next name of a path from position on, past empty and "." levels; empty at the end.
+QStringView nextName(QStringView path, qsizetype &position)
+{
+    while (position <= path.size()) {
+        qsizetype end = position;
+        while (end < path.size() && !isSeparator(path[end]))
             ++end;
-        const QStringView name = QStringView(path).mid(start, end - start);
-        if (start == 0 && end < path.size() && name.isEmpty()) {
-            result += u'/'; // an absolute path stays one
-        } else if (!name.isEmpty() && name != u".") {
-            if (!result.isEmpty() && !result.endsWith(u'/'))
-                result += u'/';
-            result += name;
-        }
-        start = end + 1;
+        const QStringView name = path.mid(position, end - position);
+        position = end + 1;
+        if (!name.isEmpty() && name != u".")
+            return name;
     }
-    return result;
+    return {};
+}
+
+// Whether two paths name the same place as the same-file test compares them: names exactly, any
+// number of separators between two names, no "." levels. Runs for every file copied, so it
+// compares in place instead of building both paths anew.
+bool samePath(QStringView a, QStringView b)
+{
+    if ((!a.isEmpty() && isSeparator(a[0])) != (!b.isEmpty() && isSeparator(b[0])))
+        return false; // an absolute path and a relative one
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        const QStringView name = nextName(a, i);
+        if (name != nextName(b, j))
+            return false;
+        if (name.isEmpty())
+            return true;
+    }
 }
 
 // The copy direction that writes a side: source to target writes side 2.
@@ -283,7 +297,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         }
         if (!sourcePlugin || !targetPlugin)
             throw noObject();
-        if (comparablePath(targetPFile->Path) == comparablePath(sourcePFile->Path))
+        if (samePath(targetPFile->Path, sourcePFile->Path))
             Error::fail(
                 engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
                                 {sourcePFile->Path}));
