@@ -179,6 +179,8 @@ void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &
                 break;
             CompareFolderBinary(folder);
         }
+    m_sourceBuffer = QByteArray();
+    m_targetBuffer = QByteArray();
     Status->Update(FilesSize);
     emit OnCompareBinaryEnd(Task);
 
@@ -207,15 +209,47 @@ void cCompareInterface::CompareFolderBinary(const cFolderPtr &folder)
         }
 }
 
+cpFilePtr cCompareInterface::pluginFile(const cFile &file, qint32 side, const QString &folderPath,
+                                        cpFilePtr &spare)
+{
+    if (!spare || spare.use_count() > 1)
+        spare = std::make_shared<cpFile>();
+    cpFile &record = *spare;
+    const bool source = side == 1;
+    // Refilled in place: the path keeps its capacity for the next file's.
+    record.Path.resize(0);
+    record.Path.append(folderPath).append(file.Name);
+    record.Name = file.Name;
+    record.Size = source ? file.SourceSize : file.TargetSize;
+    record.DateModified = source ? file.SourceDate : file.TargetDate;
+    record.Attributes = source ? file.SourceAttributes : file.TargetAttributes;
+    record.Deleted = false; // a candidate is on both sides
+    return spare;
+}
+
 void cCompareInterface::CompareFilesBinary(const cFolder::FileList &files)
 {
+    // Files of one folder share its location paths: made once for them, not once per file.
+    const cFolder *folder = nullptr;
+    quint64 pathsMadeAt = 0;
+    QString sourceFolder;
+    QString targetFolder;
+    cpFilePtr sourceSpare;
+    cpFilePtr targetSpare;
     for (const cFilePtr &file : files) {
         if (!IsBinaryCandidate(*file))
             continue;
         if (canceled())
             return;
+        if (file->ParentFolder != folder || pathsMadeAt != m_signalsRaised) {
+            folder = file->ParentFolder;
+            pathsMadeAt = m_signalsRaised;
+            sourceFolder = folder->AbsolutePath(1) + u'\\';
+            targetFolder = folder->AbsolutePath(2) + u'\\';
+        }
         const qint32 result =
-            CompareFilePair(file->PluginFile(1), file->Source(), file->PluginFile(2), file->Target());
+            CompareFilePair(pluginFile(*file, 1, sourceFolder, sourceSpare), file->Source(),
+                            pluginFile(*file, 2, targetFolder, targetSpare), file->Target());
         if (result == -1) {
             file->setCopyDirection(DirectionNone);
         } else if (result == 0) {
@@ -251,13 +285,15 @@ qint32 cCompareInterface::CompareFilePair(const cpFilePtr &sourceFile, const iPC
             result = 0;
         } else if (source.File->Size > 0) {
             const qint32 block = source.BufferSize();
-            QByteArray sourceBuffer(block, Qt::Uninitialized);
-            QByteArray targetBuffer(block, Qt::Uninitialized);
+            // Kept from pair to pair; ReadData grows them when a block is larger.
+            QByteArray &sourceBuffer = m_sourceBuffer;
+            QByteArray &targetBuffer = m_targetBuffer;
             while ((source.Status & FileStreamOpen) && (target.Status & FileStreamOpen)) {
                 if (Status->SpeedLimit > 0)
                     Status->CheckSpeedLimit(FilesSize + double(source.Position));
                 if (LastUpdateTime + UpdateInterval < Interface->GetTicks()) {
                     Status->Update(FilesSize + double(source.Position));
+                    ++m_signalsRaised;
                     emit OnCompareFileBinary(&source);
                     LastUpdateTime = Interface->GetTicks();
                 }
@@ -304,6 +340,7 @@ qint32 cCompareInterface::CompareFilePair(const cpFilePtr &sourceFile, const iPC
         source.Status = FileStreamError;
         Task->RaiseError(failure, false);
         result = -2;
+        ++m_signalsRaised;
         emit OnCompareFileBinary(&source);
     }
     return result;

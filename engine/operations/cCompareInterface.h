@@ -2,6 +2,7 @@
 
 #include "engine/model/cFolder.h"
 
+#include <QByteArray>
 #include <QObject>
 
 #include <memory>
@@ -83,6 +84,17 @@ private:
     // -1 identical, 0 different, -2 canceled or failed.
     qint32 CompareFilePair(const cpFilePtr &sourceFile, const iPCPtr &sourcePlugin,
                            const cpFilePtr &targetFile, const iPCPtr &targetPlugin);
+    // The plug-in's record of the file's side, for a file in the folder whose location path
+    // (with the separator) is folderPath. A record from the last pair is refilled when nobody
+    // else holds it.
+    cpFilePtr pluginFile(const cFile &file, qint32 side, const QString &folderPath, cpFilePtr &spare);
+
+    // Signals raised by the binary compare; a handler may pump events, which can rename or free
+    // folders, so paths made before one are made again.
+    quint64 m_signalsRaised = 0;
+    // The blocks of both sides, kept from pair to pair.
+    QByteArray m_sourceBuffer;
+    QByteArray m_targetBuffer;
 };
 
 } // namespace zaltor

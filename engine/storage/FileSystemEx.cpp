@@ -398,7 +398,15 @@ bool FileSystemEx::WriteBinaryFile(const QString &FilePath, const QByteArray &Da
 qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
                                     FileCreationDisposition CreateDisposition, qint32 ShareMode)
 {
+    qint64 size;
+    return OpenFileStream(Path, AccessMode, CreateDisposition, ShareMode, size);
+}
+
+qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
+                                    FileCreationDisposition CreateDisposition, qint32 ShareMode, qint64 &Size)
+{
     Q_UNUSED(ShareMode)
+    Size = 0;
     const bool all = (AccessMode & GENERIC_ALL) != 0;
     const bool read = all || (AccessMode & (GENERIC_READ | GENERIC_EXECUTE)) != 0;
     const bool write = all || (AccessMode & GENERIC_WRITE) != 0;
@@ -446,6 +454,7 @@ qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
             fail("OpenFileStream", QStringLiteral("Not a regular file"), Path);
         return -1;
     }
+    Size = st.st_size;
     return fd;
 }
 

@@ -82,6 +82,10 @@ public:
     // refused); -1 on failure. AccessMode is a bit set of FileAccessMode.
     qint32 OpenFileStream(const QString &Path, qint32 AccessMode, FileCreationDisposition CreateDisposition,
                           qint32 ShareMode = FILE_SHARE_READ);
+    // The same, handing back the size the file had when it was checked at opening, so the caller
+    // need not ask the system again.
+    qint32 OpenFileStream(const QString &Path, qint32 AccessMode, FileCreationDisposition CreateDisposition,
+                          qint32 ShareMode, qint64 &Size);
     // Up to BufferSize bytes into Buffer from its start; fewer only at the end of the file
     // (BytesRead 0 there, which is success). Buffer must hold BufferSize bytes; it is never resized.
     bool ReadFileStream(qint32 hFile, QByteArray &Buffer, qint32 BufferSize, qint32 &BytesRead);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/statfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +30,10 @@ namespace zaltor::fs {
 namespace {
 
 const QString TemporarySuffix = QStringLiteral(".zlt");
+
+// What a write stream gathers before it writes: whole pages, and as much as cp writes at a time.
+constexpr qint64 WriteChunk = 128 * 1024;
+constexpr size_t PageSize = 4096;
 
 QString picturesFolder()
 {
@@ -127,6 +132,32 @@ QString printableName(const char *name)
             shown += QLatin1Char(char(byte));
     }
     return shown;
+}
+
+// Reads size bytes into buffer and asks for one byte more: a file that grew since its size was taken
+// hands that byte out, so the read itself tells whether the file ends where it should. A regular
+// file reads short only at its end, so a read that brought all the bytes expected and no more
+// needs no further call. The count read (size + 1 for a file that grew), or -1 with errno.
+qint64 readToEnd(int fd, char *buffer, qint64 size)
+{
+    char extra;
+    qint64 done = 0;
+    while (done <= size) {
+        struct iovec parts[2] = {{buffer + done, size_t(size - done)}, {&extra, 1}};
+        const bool rest = done < size;
+        const ssize_t n = ::readv(fd, rest ? parts : parts + 1, rest ? 2 : 1);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += n;
+        if (done == size)
+            break;
+    }
+    return done;
 }
 
 // Whether the element exists, links not followed.
@@ -670,16 +701,18 @@ bool Connection::OpenFile(cFileStream &stream)
         if (!stream.File)
             Error::fail(localize(QStringLiteral("No file is given")));
         if (stream.Mode == FileStreamRead) {
-            const qint32 handle = m_fsx.OpenFileStream(path, GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ);
+            // The size now, as opening checked it, not at listing: a file that grew since is
+            // copied whole.
+            qint64 size = 0;
+            const qint32 handle =
+                m_fsx.OpenFileStream(path, GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ, size);
             if (handle == -1)
                 Error::fail(m_fsx.LastError());
             stream.Handle = handle;
-            // The size now, not at listing: a file that grew since is copied whole.
-            struct stat status;
-            if (::fstat(handle, &status) != 0)
-                Error::fail(errorText(errno));
-            stream.File->Size = status.st_size;
+            stream.File->Size = size;
         } else {
+            // The buffer is at hand before the file exists, so nothing fails once it is made.
+            const size_t slot = spareWrites();
             // The new content goes to a temporary file of our own, created exclusively: whatever
             // holds that name already is not ours to overwrite or delete.
             const QString temporary = path + TemporarySuffix;
@@ -694,6 +727,8 @@ bool Connection::OpenFile(cFileStream &stream)
                 Error::fail(m_fsx.LastError());
             }
             stream.Handle = handle;
+            m_writes[slot].fd = handle;
+            m_writes[slot].used = 0;
         }
         return true;
     } catch (const std::exception &failure) {
@@ -705,16 +740,57 @@ bool Connection::OpenFile(cFileStream &stream)
     }
 }
 
+size_t Connection::spareWrites()
+{
+    for (size_t i = 0; i < m_writes.size(); ++i)
+        if (m_writes[i].fd == -1)
+            return i;
+    WriteBehind &added = m_writes.emplace_back();
+    added.data.reset(static_cast<char *>(std::aligned_alloc(PageSize, size_t(WriteChunk))));
+    if (!added.data) {
+        m_writes.pop_back();
+        throw std::bad_alloc();
+    }
+    return m_writes.size() - 1;
+}
+
+Connection::WriteBehind *Connection::writesOf(int fd)
+{
+    for (WriteBehind &writes : m_writes)
+        if (writes.fd == fd)
+            return &writes;
+    return nullptr;
+}
+
+void Connection::flushWrites(WriteBehind &writes)
+{
+    const qint64 size = std::exchange(writes.used, 0);
+    if (size == 0)
+        return;
+    qint32 written = 0;
+    if (!m_fsx.WriteFileStream(writes.fd, QByteArray::fromRawData(writes.data.get(), size), qint32(size),
+                               written))
+        Error::fail(m_fsx.LastError());
+    if (written != size)
+        Error::fail(QStringLiteral("Written bytes not matching"));
+}
+
 bool Connection::WriteFile(cFileStream &stream, const char *buffer)
 {
     try {
-        const qint32 size = stream.BufferSize();
-        qint32 written = 0;
-        if (!m_fsx.WriteFileStream(qint32(stream.Handle), QByteArray::fromRawData(buffer, size), size,
-                                   written))
-            Error::fail(m_fsx.LastError());
-        if (written != size)
-            Error::fail(QStringLiteral("Written bytes not matching"));
+        WriteBehind *writes = stream.Handle == -1 ? nullptr : writesOf(qint32(stream.Handle));
+        if (!writes)
+            Error::fail(QStringLiteral("The file is not open for writing"));
+        // A chunk that fills is written at once, so a failure surfaces on the block that filled it.
+        const qint64 size = stream.BufferSize();
+        for (qint64 done = 0; done < size;) {
+            const qint64 part = std::min(WriteChunk - writes->used, size - done);
+            std::memcpy(writes->data.get() + writes->used, buffer + done, size_t(part));
+            writes->used += part;
+            done += part;
+            if (writes->used == WriteChunk)
+                flushWrites(*writes);
+        }
         return true;
     } catch (const std::exception &failure) {
         ReportError(QStringLiteral("WriteFile: ") + localize(QStringLiteral("Error writing to file '%1': %2"),
@@ -733,18 +809,36 @@ void Connection::checkReadSize(const cFileStream &stream)
                       {stream.File->Size, qint64(status.st_size)}));
 }
 
+void Connection::failChangedSize(const cFileStream &stream, qint64 readSoFar)
+{
+    struct stat status;
+    const qint64 now = ::fstat(qint32(stream.Handle), &status) == 0 ? qint64(status.st_size) : readSoFar;
+    Error::fail(localize(QStringLiteral("The file changed its size from %1 to %2 bytes while it was read"),
+                         {stream.File->Size, std::max(now, readSoFar)}));
+}
+
 bool Connection::ReadFile(cFileStream &stream, char *buffer)
 {
     try {
         const qint32 size = stream.BufferSize();
-        qint32 read = 0;
-        if (!m_fsx.ReadFileStream(qint32(stream.Handle), buffer, size, read))
-            Error::fail(m_fsx.LastError());
+        const qint32 handle = qint32(stream.Handle);
+        qint64 read = 0;
+        // A file that grew while it was read would be copied short: its last block is read so
+        // that the read tells.
+        if (stream.Position + size >= stream.File->Size) {
+            read = readToEnd(handle, buffer, size);
+            if (read < 0)
+                Error::fail(errorText(errno));
+            if (read > size)
+                failChangedSize(stream, stream.Position + read);
+        } else {
+            qint32 count = 0;
+            if (!m_fsx.ReadFileStream(handle, buffer, size, count))
+                Error::fail(m_fsx.LastError());
+            read = count;
+        }
         if (read != size)
             Error::fail(QStringLiteral("Number of read bytes not matching"));
-        // A file that grew while it was read would be copied short.
-        if (stream.Position + size >= stream.File->Size)
-            checkReadSize(stream);
         return true;
     } catch (const std::exception &failure) {
         ReportError(QStringLiteral("ReadFile: ") +
@@ -804,6 +898,9 @@ void Connection::closeWrite(cFileStream &stream)
     }
     try {
         const qint32 handle = qint32(stream.Handle);
+        // What is still gathered goes out first: a later write would move the date set below.
+        if (WriteBehind *writes = writesOf(handle))
+            flushWrites(*writes);
         if (!file.DateModified.isZero() && !m_fsx.SetOpenFileDate(handle, file.DateModified))
             Error::fail(m_fsx.LastError());
         // A file written in place of another keeps that file's permissions.
@@ -830,6 +927,19 @@ void Connection::closeWrite(cFileStream &stream)
 bool Connection::CloseFile(cFileStream &stream)
 {
     const bool writing = stream.Mode == FileStreamWrite;
+    // Whatever becomes of the file, its buffer is free for the next stream (and unwritten blocks
+    // of a cancelled or failed stream go with it).
+    struct FreeWrites
+    {
+        WriteBehind *writes;
+        ~FreeWrites()
+        {
+            if (writes) {
+                writes->fd = -1;
+                writes->used = 0;
+            }
+        }
+    } const freeWrites{writing && stream.Handle != -1 ? writesOf(qint32(stream.Handle)) : nullptr};
     try {
         if (writing)
             closeWrite(stream);

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace zaltor::fs {
 
@@ -91,11 +93,33 @@ private:
     // the new path.
     QString rename(const QString &path, const QString &newName, bool folder);
     void checkReadSize(const cFileStream &stream);
+    [[noreturn]] void failChangedSize(const cFileStream &stream, qint64 readSoFar);
     void closeRead(cFileStream &stream);
     void closeWrite(cFileStream &stream);
     void closeHandle(cFileStream &stream);
 
+    // Blocks written through a stream gather in a page-aligned buffer and go to the file in whole
+    // chunks: the blocks' odd size would make every write start inside a page, which costs the
+    // kernel far more than the copy into the buffer. A buffer stays with the connection for the
+    // next stream once its stream is closed (fd -1).
+    struct WriteBehind
+    {
+        struct Release
+        {
+            void operator()(char *data) const { std::free(data); }
+        };
+        int fd = -1;
+        qint64 used = 0;
+        std::unique_ptr<char, Release> data;
+    };
+    // The index of a buffer no stream uses, made when there is none.
+    size_t spareWrites();
+    WriteBehind *writesOf(int fd);
+    // Writes out what the buffer holds.
+    void flushWrites(WriteBehind &writes);
+
     FileSystemEx m_fsx;
+    std::vector<WriteBehind> m_writes;
     // The location folder's device at connecting, so an unmounted disk is not taken for an
     // emptied folder.
     bool m_deviceKnown = false;

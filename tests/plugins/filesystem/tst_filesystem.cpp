@@ -14,8 +14,11 @@
 
 #include <functional>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,6 +33,8 @@ namespace {
 const DateTime Modified = DateTime::fromParts(2021, 3, 4, 5, 6, 7);
 const DateTime OtherModified = DateTime::fromParts(2019, 11, 30, 22, 1, 0);
 constexpr qint32 Block = 65537;
+// What a write stream gathers before it writes.
+constexpr qsizetype Chunk = 128 * 1024;
 
 QByteArray raw(const QString &path)
 {
@@ -101,6 +106,29 @@ bool copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const
     target.CloseStream();
     return done && source.Status == 0 && target.Status == 0;
 }
+
+// Files may be written up to a size while it lives; beyond it a write fails as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_old;
+    void (*m_oldHandler)(int);
+};
 
 // Takes away the process's power to pass over permission bits (tests may run as root) until it
 // ends, so an unreadable folder is unreadable.
@@ -602,6 +630,14 @@ private slots:
         QTest::newRow("over an existing file") << qsizetype(200000) << 0644 << 0640 << 0640;
         QTest::newRow("over a read-only file") << qsizetype(Block + 1) << 0644 << 0400 << 0400;
         QTest::newRow("empty over a file") << qsizetype(0) << 0644 << 0600 << 0600;
+        // Blocks gather into chunks: every size around where one ends or the next begins.
+        QTest::newRow("a byte short of a chunk") << qsizetype(Chunk - 1) << 0644 << -1 << 0644;
+        QTest::newRow("one chunk") << qsizetype(Chunk) << 0644 << -1 << 0644;
+        QTest::newRow("a chunk and a byte") << qsizetype(Chunk + 1) << 0644 << -1 << 0644;
+        QTest::newRow("two blocks") << qsizetype(2 * Block) << 0644 << -1 << 0644;
+        QTest::newRow("two blocks and a byte, over a file")
+            << qsizetype(2 * Block + 1) << 0644 << 0600 << 0600;
+        QTest::newRow("many chunks and blocks") << qsizetype(9 * Chunk + 3 * Block + 7) << 0644 << -1 << 0644;
     }
 
     void copies()
@@ -639,6 +675,90 @@ private slots:
         QVERIFY(!target.File->Deleted);
         QCOMPARE(to->GetFile(below(to, QStringLiteral("f.bin")))->DateModified, Modified);
         QVERIFY(engine.host.log.isEmpty());
+    }
+
+    // Two files written at once through one connection each keep their own blocks.
+    void writesTwoFilesAtOnce()
+    {
+        TreeFixture targetTree;
+        FsEngine engine;
+        const iPCPtr to = engine.connected(targetTree.path());
+        QVERIFY(to);
+        const QByteArray first = pattern(3 * Block + 11, 1);
+        const QByteArray second = pattern(2 * Block + 5, 2);
+        cFileStream streams[2];
+        const QByteArray *data[2] = {&first, &second};
+        for (int i = 0; i < 2; ++i) {
+            const QString name = QStringLiteral("f%1.bin").arg(i);
+            auto record = std::make_shared<cpFile>();
+            record->Build(below(to, name), name, data[i]->size(), Modified);
+            QVERIFY(streams[i].OpenStream(record, to.get(), Block, FileStreamWrite));
+        }
+        for (qsizetype at = 0; at < first.size(); at += Block)
+            for (int i = 0; i < 2; ++i) {
+                if (at >= data[i]->size())
+                    continue;
+                QByteArray block = data[i]->mid(at, Block);
+                qint32 size = qint32(block.size());
+                QVERIFY(streams[i].WriteData(block, size));
+            }
+        QVERIFY(streams[1].CloseStream());
+        QVERIFY(streams[0].CloseStream());
+        QCOMPARE(targetTree.readFile(QStringLiteral("f0.bin")), first);
+        QCOMPARE(targetTree.readFile(QStringLiteral("f1.bin")), second);
+        QCOMPARE(temporaries(targetTree.path()), QStringList());
+    }
+
+    // A write that fails for want of room, whether on the block that fills a chunk or at closing,
+    // is reported there and leaves the old target as it was and no temporary file.
+    void writeFailsForWantOfRoom_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("oldTarget");
+        QTest::addColumn<QString>("failingCall");
+        QTest::newRow("at a full chunk, over a file") << qsizetype(3 * Block) << true << "WriteFile: ";
+        QTest::newRow("at closing, over a file") << qsizetype(Block + 100) << true << "CloseFile: ";
+        QTest::newRow("at closing, new file") << qsizetype(Block + 100) << false << "CloseFile: ";
+    }
+
+    void writeFailsForWantOfRoom()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, oldTarget);
+        QFETCH(QString, failingCall);
+        TreeFixture sourceTree, targetTree;
+        QVERIFY(sourceTree.createFile(QStringLiteral("f.bin"), pattern(size), Modified));
+        const QByteArray old = pattern(5000, 11);
+        if (oldTarget)
+            QVERIFY(targetTree.createFile(QStringLiteral("f.bin"), old, OtherModified));
+        FsEngine engine;
+        const iPCPtr from = engine.connected(sourceTree.path());
+        const iPCPtr to = engine.connected(targetTree.path(), QStringLiteral("t1000"));
+        QVERIFY(from && to);
+        cFileStream source, target;
+        bool copied;
+        {
+            const FileSizeLimit limit(Block);
+            copied = copy(from, below(from, QStringLiteral("f.bin")), to, below(to, QStringLiteral("f.bin")),
+                          source, target);
+        }
+        QVERIFY(!copied);
+        QCOMPARE(target.Status, qint32(FileStreamError));
+        QVERIFY2(target.LastErrorMessage.startsWith(failingCall), qPrintable(target.LastErrorMessage));
+        QCOMPARE(engine.host.messages(LogErrors).size(), 1);
+        if (oldTarget) {
+            QCOMPARE(targetTree.readFile(QStringLiteral("f.bin")), old);
+            QCOMPARE(to->GetFile(below(to, QStringLiteral("f.bin")))->DateModified, OtherModified);
+        } else {
+            QVERIFY(!targetTree.exists(QStringLiteral("f.bin")));
+        }
+        QCOMPARE(temporaries(targetTree.path()), QStringList());
+
+        // The connection writes the next file whole.
+        cFileStream again, written;
+        QVERIFY(copy(from, below(from, QStringLiteral("f.bin")), to, below(to, QStringLiteral("g.bin")),
+                     again, written));
+        QCOMPARE(targetTree.readFile(QStringLiteral("g.bin")), pattern(size));
     }
 
     void readsTheSizeOfNow()
