@@ -35,24 +35,6 @@ using zaltor::bench::TreeCounts;
 
 namespace {
 
-void pumpEvents()
-{
-    QCoreApplication::processEvents();
-}
-
-// A folder as the compare operation takes it: the pending events, its files on both sides, the
-// events again, its subfolders, each subfolder the same way, and then its totals.
-void compareFolder(const cFolderPtr &folder, CFolderState &source, CFolderState &target)
-{
-    pumpEvents();
-    folder->GetFiles();
-    pumpEvents();
-    folder->GetFolders();
-    for (const cFolderPtr &child : folder->Folders())
-        compareFolder(child, source, target);
-    folder->GetStateInfo(source, target, false, false, false);
-}
-
 // Every merged file by the state the compare gave it; a file in a state that no kind describes
 // counts in none, so the totals don't add up.
 void countKinds(const cFolderPtr &folder, TreeCounts &counts)
@@ -177,19 +159,23 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The root did not connect\n");
         return 1;
     }
-    front->CompareInterface->FilesCount = 0;
-    CFolderState sourceState, targetState;
-    compareFolder(root->RootFolder, sourceState, targetState);
+    // The compare operation over the root folder, as a compare task runs it.
+    cFolder::FolderList rootFolders(KeyCompare::Exact);
+    rootFolders.add(root->RootFolder);
+    const cJobTaskPtr compareTask = front->GetNewTask(TaskCompare, &rootFolders, nullptr);
+    compareTask->CompareOptions = CompareRecursive | CompareTagFiles;
+    compareTask->ErrorHandlingMode = TaskErrorHandlingIgnore;
+    front->CompareInterface->CompareSelection(compareTask);
     const qint64 elapsed = clock.nsecsElapsed();
+    const CFolderState &sourceState = *front->CompareInterface->SourceFolderState;
+    const CFolderState &targetState = *front->CompareInterface->TargetFolderState;
 
     // The binary step, as the compare operation runs it after listing: a task over the root folder.
     qint64 binaryElapsed = 0;
     cJobTaskPtr binaryTask;
     if (binary) {
         clock.restart();
-        cFolder::FolderList folders(KeyCompare::Exact);
-        folders.add(root->RootFolder);
-        binaryTask = front->GetNewTask(TaskCompare, &folders, nullptr);
+        binaryTask = front->GetNewTask(TaskCompare, &rootFolders, nullptr);
         binaryTask->CompareOptions = CompareRecursive;
         binaryTask->ErrorHandlingMode = TaskErrorHandlingIgnore;
         front->CompareInterface->CompareSelectionBinary(binaryTask);
