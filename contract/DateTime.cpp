@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <array>
 #include <ctime>
+#include <limits>
 
 namespace zaltor {
 
@@ -80,9 +82,9 @@ bool readNumber(const QString &text, qsizetype &pos, int &value)
 
 DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second, bool *ok)
 {
-    const bool valid = month >= 1 && month <= 12 && day >= 1 && year >= 1 && year <= 9999
-                       && day <= daysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0
-                       && minute < 60 && second >= 0 && second < 60;
+    const bool valid = month >= 1 && month <= 12 && day >= 1 && year >= 1 && year <= 9999 &&
+                       day <= daysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 &&
+                       minute < 60 && second >= 0 && second < 60;
     if (ok)
         *ok = valid;
     if (!valid)
@@ -101,14 +103,70 @@ DateTime DateTime::fromQDateTime(const QDateTime &value)
     return fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
-DateTime DateTime::fromUnixTime(qint64 unixSeconds)
+namespace {
+
+// The library's conversion of a moment into local wall-clock time; zero where it has none.
+DateTime libraryLocalTime(qint64 unixSeconds)
 {
     const time_t t = time_t(unixSeconds);
     struct tm parts = {};
     if (!localtime_r(&t, &parts))
         return DateTime();
-    return fromParts(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                     parts.tm_min, parts.tm_sec);
+    return DateTime::fromParts(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                               parts.tm_min, parts.tm_sec);
+}
+
+// Offsets of local wall-clock time from UTC by UTC day. A listing converts the times of many files
+// of the same days, and the library takes a lock and looks up the zone's rules for every one. A day
+// is kept only when its first and its last second convert at the same offset, so a day on which the
+// clocks change is always left to the library; the days are dropped once tzset() took another zone.
+class ZoneDays
+{
+public:
+    DateTime convert(qint64 unixSeconds)
+    {
+        // Far beyond any stored date the library answers alone.
+        if (unixSeconds < -(qint64(1) << 40) || unixSeconds > (qint64(1) << 40))
+            return libraryLocalTime(unixSeconds);
+        if (m_zoneNames[0] != tzname[0] || m_zoneNames[1] != tzname[1] || m_zoneOffset != timezone) {
+            m_days.fill(Day{});
+            m_zoneNames[0] = tzname[0];
+            m_zoneNames[1] = tzname[1];
+            m_zoneOffset = timezone;
+        }
+        const qint64 day = floorDiv(unixSeconds, DateTime::SecondsPerDay);
+        Day &kept = m_days[size_t(day) % m_days.size()];
+        if (kept.day != day) {
+            const qint64 first = day * DateTime::SecondsPerDay;
+            const qint64 last = first + DateTime::SecondsPerDay - 1;
+            const DateTime atFirst = libraryLocalTime(first);
+            const DateTime atLast = libraryLocalTime(last);
+            if (atFirst.isZero() || atLast.isZero() || atFirst.seconds() - first != atLast.seconds() - last)
+                return libraryLocalTime(unixSeconds);
+            kept = {day, atFirst.seconds() - first};
+        }
+        return DateTime::fromSeconds(unixSeconds + kept.offset);
+    }
+
+private:
+    struct Day
+    {
+        qint64 day = std::numeric_limits<qint64>::min();
+        // DateTime seconds minus Unix seconds.
+        qint64 offset = 0;
+    };
+    // Over five years of days before two share a place.
+    std::array<Day, 2048> m_days{};
+    const char *m_zoneNames[2] = {nullptr, nullptr};
+    long m_zoneOffset = 0;
+};
+
+} // namespace
+
+DateTime DateTime::fromUnixTime(qint64 unixSeconds)
+{
+    thread_local ZoneDays days;
+    return days.convert(unixSeconds);
 }
 
 DateTime DateTime::currentDateTime()
@@ -135,8 +193,8 @@ DateTime DateTime::fromStoredText(const QString &text, bool *ok)
         }
         return false;
     };
-    if (!readNumber(t, pos, y) || !expect(u'/') || !readNumber(t, pos, mo) || !expect(u'/')
-        || !readNumber(t, pos, d))
+    if (!readNumber(t, pos, y) || !expect(u'/') || !readNumber(t, pos, mo) || !expect(u'/') ||
+        !readNumber(t, pos, d))
         return DateTime();
     if (pos < t.size()) {
         if (!expect(u' '))
@@ -175,16 +233,34 @@ DateTime::Civil DateTime::civil() const
     const qint64 days = dayNumber();
     const qint64 rest = m_seconds - days * SecondsPerDay;
     const YearMonthDay ymd = civilFromDays(days + DayZeroFromUnix);
-    return {int(ymd.year), int(ymd.month), int(ymd.day), int(rest / 3600), int(rest / 60 % 60),
-            int(rest % 60)};
+    return {int(ymd.year),    int(ymd.month),      int(ymd.day),
+            int(rest / 3600), int(rest / 60 % 60), int(rest % 60)};
 }
 
-int DateTime::year() const { return civil().year; }
-int DateTime::month() const { return civil().month; }
-int DateTime::day() const { return civil().day; }
-int DateTime::hour() const { return civil().hour; }
-int DateTime::minute() const { return civil().minute; }
-int DateTime::second() const { return civil().second; }
+int DateTime::year() const
+{
+    return civil().year;
+}
+int DateTime::month() const
+{
+    return civil().month;
+}
+int DateTime::day() const
+{
+    return civil().day;
+}
+int DateTime::hour() const
+{
+    return civil().hour;
+}
+int DateTime::minute() const
+{
+    return civil().minute;
+}
+int DateTime::second() const
+{
+    return civil().second;
+}
 
 int DateTime::dayOfWeek() const
 {

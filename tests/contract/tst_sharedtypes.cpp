@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <ctime>
+
 using namespace zaltor;
 
 class TestSharedTypes : public QObject
@@ -266,12 +268,44 @@ private slots:
         // offset is in force today.
         qputenv("TZ", "Europe/Berlin");
         tzset();
-        for (const DateTime d : {DateTime::fromParts(2024, 1, 15, 12, 0, 0), DateTime::fromParts(2024, 7, 15, 12, 0, 0)}) {
+        for (const DateTime d :
+             {DateTime::fromParts(2024, 1, 15, 12, 0, 0), DateTime::fromParts(2024, 7, 15, 12, 0, 0)}) {
             QCOMPARE(DateTime::fromUnixTime(d.toUnixTime()), d);
             QCOMPARE(DateTime::fromQDateTime(d.toQDateTime()), d);
         }
         QCOMPARE(DateTime::fromParts(2024, 1, 15, 12).toUnixTime(), 1705316400); // 11:00 UTC
         QCOMPARE(DateTime::fromParts(2024, 7, 15, 12).toUnixTime(), 1721037600); // 10:00 UTC
+        qunsetenv("TZ");
+        tzset();
+    }
+
+    void datesAroundAChangeOfTheClocks()
+    {
+        // Every conversion on and around the days the clocks change agrees with the C library's own,
+        // also after other days of the same zone were converted, and after the zone changed.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto library = [](qint64 t) {
+            const time_t moment = time_t(t);
+            struct tm parts = {};
+            localtime_r(&moment, &parts);
+            return DateTime::fromParts(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                                       parts.tm_min, parts.tm_sec);
+        };
+        // 2024-03-31 01:00 UTC (02:00 becomes 03:00) and 2024-10-27 01:00 UTC (03:00 becomes 02:00).
+        for (const qint64 change : {qint64(1711846800), qint64(1729990800)}) {
+            for (qint64 t = change - 2 * 86400; t <= change + 2 * 86400; t += 599)
+                QCOMPARE(DateTime::fromUnixTime(t), library(t));
+            for (qint64 t = change - 2; t <= change + 2; ++t)
+                QCOMPARE(DateTime::fromUnixTime(t), library(t));
+        }
+        QCOMPARE(DateTime::fromUnixTime(1711846799), DateTime::fromParts(2024, 3, 31, 1, 59, 59));
+        QCOMPARE(DateTime::fromUnixTime(1711846800), DateTime::fromParts(2024, 3, 31, 3, 0, 0));
+        QCOMPARE(DateTime::fromUnixTime(1729990799), DateTime::fromParts(2024, 10, 27, 2, 59, 59));
+        QCOMPARE(DateTime::fromUnixTime(1729990800), DateTime::fromParts(2024, 10, 27, 2, 0, 0));
+        qputenv("TZ", "America/New_York");
+        tzset();
+        QCOMPARE(DateTime::fromUnixTime(1711846800), DateTime::fromParts(2024, 3, 30, 21, 0, 0));
         qunsetenv("TZ");
         tzset();
     }
