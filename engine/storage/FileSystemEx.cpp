@@ -439,6 +439,10 @@ qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
         fail("OpenFileStream", errno, Path);
         return -1;
     }
+    // Created exclusively, it is a new and empty regular file of ours (a link in the way fails the
+    // open): nothing to check.
+    if (CreateDisposition == CREATE_NEW)
+        return fd;
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
@@ -542,9 +546,13 @@ bool FileSystemEx::SetFileAttributes(const QString &Path, qint32 Attributes)
     if (::stat(path.constData(), &st) != 0)
         return fail("SetFileAttributes", errno, Path);
     const mode_t mode = st.st_mode & 07777;
-    const mode_t wanted =
-        (Attributes & AttributeReadOnly) ? mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
+    const mode_t wanted = attributeMode(mode, Attributes);
     return wanted == mode || ::chmod(path.constData(), wanted) == 0 || fail("SetFileAttributes", errno, Path);
+}
+
+quint32 FileSystemEx::attributeMode(quint32 mode, qint32 attributes)
+{
+    return (attributes & AttributeReadOnly) ? mode & ~quint32(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
 }
 
 qint32 FileSystemEx::fileAttributes(const QString &name, quint32 mode)

@@ -79,7 +79,8 @@ public:
     bool WriteBinaryFile(const QString &FilePath, const QByteArray &Data);
 
     // Opens a regular file (non-blocking, so a FIFO or device never hangs the caller, and
-    // refused); -1 on failure. AccessMode is a bit set of FileAccessMode.
+    // refused; CREATE_NEW makes a new one, which needs no check); -1 on failure. AccessMode is a
+    // bit set of FileAccessMode.
     qint32 OpenFileStream(const QString &Path, qint32 AccessMode, FileCreationDisposition CreateDisposition,
                           qint32 ShareMode = FILE_SHARE_READ);
     // The same, handing back the size the file had when it was checked at opening, so the caller
@@ -104,6 +105,8 @@ public:
     // Only the read-only bit acts: set, it clears every write bit; clear, it gives the owner the
     // write bit. The other bits follow from the name and the file type.
     bool SetFileAttributes(const QString &Path, qint32 Attributes);
+    // The permission bits that SetFileAttributes makes of mode.
+    static quint32 attributeMode(quint32 mode, qint32 attributes);
     // The attribute bits of an element of that name and stat mode.
     static qint32 fileAttributes(const QString &name, quint32 mode);
 

@@ -104,16 +104,36 @@ template <typename Visit> void forEachEntry(int folder, Visit &&visit)
     }
 }
 
-// File systems on which a folder has two links, and one more for each subfolder.
-bool linksCountFolders(const char *path)
+// The type of the file system that holds path; 0 when it can't be told.
+long fileSystemType(const char *path)
 {
     struct statfs system;
-    if (::statfs(path, &system) != 0)
-        return false;
-    switch (system.f_type) {
+    return ::statfs(path, &system) == 0 ? long(system.f_type) : 0;
+}
+
+// File systems on which a folder has two links, and one more for each subfolder.
+bool linksCountFolders(long type)
+{
+    switch (type) {
     case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 alike
     case XFS_SUPER_MAGIC:
     case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// File systems that keep a file's permission bits and whole-second times exactly as they are set
+// (FAT rounds times, network file systems may map modes), so a written file's record can be made
+// from what was set instead of asking again.
+bool keepsWhatIsSet(long type)
+{
+    switch (type) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case BTRFS_SUPER_MAGIC:
         return true;
     default:
         return false;
@@ -249,7 +269,9 @@ bool Connection::Connect(qint32 create)
         }
         m_device = status.st_dev;
         m_deviceKnown = true;
-        m_linksCountFolders = linksCountFolders(path.constData());
+        const long type = fileSystemType(path.constData());
+        m_linksCountFolders = linksCountFolders(type);
+        m_keepsWhatIsSet = keepsWhatIsSet(type);
         m_connected = true;
     } catch (const std::exception &failure) {
         const QString reason = Error::describe(failure);
@@ -869,12 +891,13 @@ void Connection::closeRead(cFileStream &stream)
     closeHandle(stream);
 }
 
-void Connection::closeWrite(cFileStream &stream)
+cpFilePtr Connection::closeWrite(cFileStream &stream)
 {
     cpFile &file = *stream.File;
+    const qint32 handle = qint32(stream.Handle);
     const QByteArray temporary = systemPath(file.Path + TemporarySuffix);
     struct stat own;
-    if (::fstat(qint32(stream.Handle), &own) != 0)
+    if (::fstat(handle, &own) != 0)
         Error::fail(errorText(errno));
     // Only the file this stream created is ours to change, move or delete; one put in its place
     // meanwhile is someone else's.
@@ -894,30 +917,44 @@ void Connection::closeWrite(cFileStream &stream)
             // Discarded anyway.
         }
         removeTemporary();
-        return;
+        return nullptr;
     }
     try {
-        const qint32 handle = qint32(stream.Handle);
+        qint64 size = own.st_size;
         // What is still gathered goes out first: a later write would move the date set below.
-        if (WriteBehind *writes = writesOf(handle))
+        if (WriteBehind *writes = writesOf(handle)) {
+            size += writes->used;
             flushWrites(*writes);
+        }
         if (!file.DateModified.isZero() && !m_fsx.SetOpenFileDate(handle, file.DateModified))
             Error::fail(m_fsx.LastError());
-        // A file written in place of another keeps that file's permissions.
+        // A file written in place of another keeps that file's permissions, then the attributes
+        // asked for act on them; one change, on the open file.
         const QByteArray target = systemPath(file.Path);
+        quint32 mode = own.st_mode & 07777;
         struct stat existing;
-        if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-            ::fchmod(handle, existing.st_mode & 07777) != 0)
+        if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+            mode = existing.st_mode & 07777;
+        if (file.Attributes > 0)
+            mode = FileSystemEx::attributeMode(mode, file.Attributes);
+        if (mode != (own.st_mode & 07777) && ::fchmod(handle, mode_t(mode)) != 0)
             Error::fail(errorText(errno));
         closeHandle(stream);
         if (!stillOurs())
             Error::fail(localize(QStringLiteral("The temporary copy '%1' was replaced by another file"),
-                          {QFile::decodeName(temporary)}));
-        if (file.Attributes > 0 && !m_fsx.SetFileAttributes(file.Path + TemporarySuffix, file.Attributes))
-            Error::fail(m_fsx.LastError());
+                                 {QFile::decodeName(temporary)}));
         // One step: the old content stays in place until the new one takes its name.
         if (::rename(temporary.constData(), target.constData()) != 0)
             Error::fail(errorText(errno));
+        // The record from what was written and set, where the file system keeps that as it was set
+        // (the temporary file's device is the location's); elsewhere the caller asks for it.
+        if (!m_keepsWhatIsSet || own.st_dev != m_device || file.DateModified.isZero())
+            return nullptr;
+        auto written = std::make_shared<cpFile>();
+        const QString name = nameOf(file.Path);
+        written->Build(file.Path, name, size, DateTime::fromUnixTime(file.DateModified.toUnixTime()),
+                       FileSystemEx::fileAttributes(name, S_IFREG | mode));
+        return written;
     } catch (...) {
         removeTemporary();
         throw;
@@ -940,9 +977,10 @@ bool Connection::CloseFile(cFileStream &stream)
             }
         }
     } const freeWrites{writing && stream.Handle != -1 ? writesOf(qint32(stream.Handle)) : nullptr};
+    cpFilePtr written;
     try {
         if (writing)
-            closeWrite(stream);
+            written = closeWrite(stream);
         else
             closeRead(stream);
     } catch (const std::exception &failure) {
@@ -957,9 +995,12 @@ bool Connection::CloseFile(cFileStream &stream)
                 stream.File = fresh;
         return false;
     }
-    if (writing)
-        if (const cpFilePtr fresh = GetFile(stream.File->Path))
-            stream.File = fresh;
+    if (writing) {
+        if (!written)
+            written = GetFile(stream.File->Path);
+        if (written)
+            stream.File = std::move(written);
+    }
     return true;
 }
 

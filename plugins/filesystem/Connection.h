@@ -95,7 +95,9 @@ private:
     void checkReadSize(const cFileStream &stream);
     [[noreturn]] void failChangedSize(const cFileStream &stream, qint64 readSoFar);
     void closeRead(cFileStream &stream);
-    void closeWrite(cFileStream &stream);
+    // The written file's record, or none where the file system must be asked for it (also after a
+    // cancelled stream).
+    cpFilePtr closeWrite(cFileStream &stream);
     void closeHandle(cFileStream &stream);
 
     // Blocks written through a stream gather in a page-aligned buffer and go to the file in whole
@@ -126,6 +128,8 @@ private:
     dev_t m_device = 0;
     // The location's file system counts subfolders in a folder's links.
     bool m_linksCountFolders = false;
+    // The location's file system keeps permission bits and times as they are set.
+    bool m_keepsWhatIsSet = false;
 };
 
 } // namespace zaltor::fs

@@ -107,6 +107,17 @@ bool copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const
     return done && source.Status == 0 && target.Status == 0;
 }
 
+// Every field of a record, for comparing two of them in one step.
+QString describe(const cpFile &file)
+{
+    return QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+        .arg(file.Path, file.Name)
+        .arg(file.Size)
+        .arg(file.DateModified.toStoredText())
+        .arg(file.Attributes)
+        .arg(file.Deleted);
+}
+
 // Files may be written up to a size while it lives; beyond it a write fails as on a full disk.
 class FileSizeLimit
 {
@@ -669,11 +680,11 @@ private slots:
         QCOMPARE(targetTree.readFile(QStringLiteral("f.bin")), data);
         QCOMPARE(modeOf(targetTree.absolute(QStringLiteral("f.bin"))), mode);
         QCOMPARE(temporaries(targetTree.path()), QStringList());
-        // The stream's record is the written file's fresh one.
+        // The stream's record is the written file's, as a fresh look at it gives it.
         QCOMPARE(target.File->Size, size);
         QCOMPARE(target.File->DateModified, Modified);
         QVERIFY(!target.File->Deleted);
-        QCOMPARE(to->GetFile(below(to, QStringLiteral("f.bin")))->DateModified, Modified);
+        QCOMPARE(describe(*target.File), describe(*to->GetFile(below(to, QStringLiteral("f.bin")))));
         QVERIFY(engine.host.log.isEmpty());
     }
 
