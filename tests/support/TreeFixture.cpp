@@ -1,6 +1,7 @@
 #include "tests/support/TreeFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,6 +51,26 @@ bool TreeFixture::setTime(const QString &relativePath, DateTime modified)
     times[0].tv_nsec = 0;
     times[1] = times[0];
     return utimensat(AT_FDCWD, file.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+QString TreeFixture::contents(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relative = QDir(folder).relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir()) {
+            entries.append(relative + u'/');
+        } else {
+            QFile file(it.filePath());
+            file.open(QIODevice::ReadOnly);
+            entries.append(relative + u'=' + QString::fromLatin1(file.readAll()));
+        }
+    }
+    entries.sort();
+    return entries.join(u' ');
 }
 
 } // namespace zaltor::test

@@ -22,6 +22,10 @@ public:
     bool exists(const QString &relativePath) const;
     // Sets a file's or folder's modification time.
     bool setTime(const QString &relativePath, DateTime modified);
+
+    // Everything below any folder in one line, sorted: "d/" for a folder, "d/f.txt=content" for a
+    // file.
+    static QString contents(const QString &folder);
 };
 
 } // namespace zaltor::test

@@ -9,8 +9,6 @@
 #include "tests/engine/operations/FakeClock.h"
 #include "tests/support/TestMain.h"
 
-#include <QDirIterator>
-
 using namespace zaltor;
 using namespace zaltor::test;
 
@@ -18,27 +16,6 @@ namespace {
 
 const QByteArray SourceData = "source";
 const QByteArray TargetData = "target!";
-
-// Everything below a folder, sorted: "d/" for a folder, "d/f.txt=content" for a file.
-QString contents(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relative = QDir(folder).relativeFilePath(it.filePath());
-        if (it.fileInfo().isDir()) {
-            entries.append(relative + u'/');
-        } else {
-            QFile file(it.filePath());
-            file.open(QIODevice::ReadOnly);
-            entries.append(relative + u'=' + QString::fromLatin1(file.readAll()));
-        }
-    }
-    entries.sort();
-    return entries.join(u' ');
-}
 
 // What one synchroniser did: created, overwritten, deleted, backed up, deleted folders.
 QString counters(const cRootSynchronizer &s)
@@ -231,10 +208,13 @@ void tst_sync::oneFile()
     run.build();
 
     QVERIFY(run.run(run.task(sourceOptions, targetOptions)));
-    QTEST(contents(run.engine.source.path()), "source");
-    QTEST(contents(run.engine.target.path()), "target");
-    QTEST(contents(run.sourceBackup.path()) + u'|' + contents(run.targetBackup.path()), "backups");
-    QTEST(contents(run.sourceAlt.path()) + u'|' + contents(run.targetAlt.path()), "alternatives");
+    QTEST(TreeFixture::contents(run.engine.source.path()), "source");
+    QTEST(TreeFixture::contents(run.engine.target.path()), "target");
+    QTEST(TreeFixture::contents(run.sourceBackup.path()) + u'|' +
+              TreeFixture::contents(run.targetBackup.path()),
+          "backups");
+    QTEST(TreeFixture::contents(run.sourceAlt.path()) + u'|' + TreeFixture::contents(run.targetAlt.path()),
+          "alternatives");
     QTEST(counters(*run.root->SourceSynchonizer) + u'|' + counters(*run.root->TargetSynchronizer), "done");
 }
 
@@ -251,7 +231,7 @@ void tst_sync::newFoldersAreMadeOnce()
 
     QVERIFY(run.run(run.task(SyncCreateFiles | SyncDeleteOrphanFolders,
                              SyncCreateFiles | SyncDeleteOrphanFolders, {run.folder("a")})));
-    QCOMPARE(contents(run.engine.target.path()),
+    QCOMPARE(TreeFixture::contents(run.engine.target.path()),
              QStringLiteral("a/ a/b/ a/b/one.txt=1 a/b/two.txt=2 m/ m/down.txt=d"));
     QCOMPARE(run.folder("a")->Exists, 3);
     QCOMPARE(run.folder("a")->Folder("b")->Exists, 3);
@@ -262,8 +242,8 @@ void tst_sync::newFoldersAreMadeOnce()
     const cJobTaskPtr both = run.task(SyncCreateFiles | SyncUseAltDestPath,
                                       SyncCreateFiles | SyncUseAltDestPath, {run.folder("m")});
     QVERIFY(run.run(both));
-    QCOMPARE(contents(run.targetAlt.path()), QStringLiteral("m/ m/down.txt=d"));
-    QCOMPARE(contents(run.sourceAlt.path()), QStringLiteral("m/ m/up.txt=u"));
+    QCOMPARE(TreeFixture::contents(run.targetAlt.path()), QStringLiteral("m/ m/down.txt=d"));
+    QCOMPARE(TreeFixture::contents(run.sourceAlt.path()), QStringLiteral("m/ m/up.txt=u"));
 }
 
 void tst_sync::orphanFoldersOnlyWhenEmptied()
@@ -283,9 +263,9 @@ void tst_sync::orphanFoldersOnlyWhenEmptied()
     const cJobTaskPtr job = run.task(0, SyncDeleteOrphanFiles | SyncDeleteOrphanFolders | SyncBackupFiles);
     QVERIFY(run.run(job));
     QCOMPARE(
-        contents(run.engine.target.path()),
+        TreeFixture::contents(run.engine.target.path()),
         QStringLiteral("old/ old/deep/ old/deep/unlisted/ old/deep/unlisted/x.txt=x old/untagged.txt=u"));
-    QCOMPARE(contents(run.targetBackup.path()), QStringLiteral("old/ old/tagged.txt=t"));
+    QCOMPARE(TreeFixture::contents(run.targetBackup.path()), QStringLiteral("old/ old/tagged.txt=t"));
     QCOMPARE(counters(*run.root->TargetSynchronizer), QStringLiteral("c0o0d1b1f0"));
     QVERIFY(job->ErrorID > 0);
     QCOMPARE(job->State, qint32(TaskCompleted));
@@ -314,11 +294,12 @@ void tst_sync::freshCompareFindsNothing()
         SyncOverwriteFiles | SyncDeleteOrphanFiles | SyncDeleteOrphanFolders | SyncBackupFiles;
     QVERIFY(run.run(run.task(mirror, clean)));
     QCOMPARE(run.engine.host.messages(LogAlerts), QStringList());
-    QCOMPARE(contents(run.engine.target.path()), contents(run.engine.source.path()));
+    QCOMPARE(TreeFixture::contents(run.engine.target.path()),
+             TreeFixture::contents(run.engine.source.path()));
     QCOMPARE(
-        contents(run.engine.target.path()),
+        TreeFixture::contents(run.engine.target.path()),
         QStringLiteral("changed.txt=newer new/ new/deep/ new/deep/n.txt=new older.txt=newer same.txt=same"));
-    QCOMPARE(contents(run.targetBackup.path()),
+    QCOMPARE(TreeFixture::contents(run.targetBackup.path()),
              QStringLiteral(
                  "changed.txt=older! gone/ gone/g.txt=gone gone/sub/ gone/sub/h.txt=gone orphan.txt=o"));
     QCOMPARE(run.root->TargetSynchronizer->DeletedFoldersCount, 2);
@@ -381,7 +362,7 @@ void tst_sync::everyJobTaskPreparesItself()
     QVERIFY(run.run(run.task(SyncOverwriteFiles, SyncBackupFiles)));
     QCOMPARE(run.sync.Status->FullCount, 2.0); // the overwrite and its backup
     QCOMPARE(run.engine.target.readFile("both.txt"), QByteArray("newer"));
-    QCOMPARE(contents(run.targetBackup.path()), QStringLiteral("both.txt=older"));
+    QCOMPARE(TreeFixture::contents(run.targetBackup.path()), QStringLiteral("both.txt=older"));
 
     // A task the dialog prepared is not prepared again.
     QVERIFY(run.engine.source.createFile("later.txt", "l", day(1)));

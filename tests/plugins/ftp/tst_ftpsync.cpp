@@ -10,8 +10,6 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
-#include <QDirIterator>
-
 #include <ctime>
 
 using namespace zaltor;
@@ -25,27 +23,6 @@ const QString Password = QStringLiteral("pa$$ word");
 DateTime day(int dayOfMonth, int hour = 12)
 {
     return DateTime::fromParts(2024, 6, dayOfMonth, hour, 0, 0);
-}
-
-// Everything below a folder, sorted: "d/" for a folder, "d/f.txt=content" for a file.
-QString contents(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relative = QDir(folder).relativeFilePath(it.filePath());
-        if (it.fileInfo().isDir()) {
-            entries.append(relative + u'/');
-        } else {
-            QFile file(it.filePath());
-            file.open(QIODevice::ReadOnly);
-            entries.append(relative + u'=' + QString::fromLatin1(file.readAll()));
-        }
-    }
-    entries.sort();
-    return entries.join(u' ');
 }
 
 void list(const cFolderPtr &folder)
@@ -171,9 +148,9 @@ private slots:
         sync.Interface = &engine->front;
         QVERIFY(sync.SyncSelection(task));
         QCOMPARE(task->ErrorID, qint32(TaskErrorNone));
-        QTEST(contents(remote), "result");
-        QTEST(contents(local.path()), "result");
-        QTEST(contents(backups.path()), "backups");
+        QTEST(TreeFixture::contents(remote), "result");
+        QTEST(TreeFixture::contents(local.path()), "result");
+        QTEST(TreeFixture::contents(backups.path()), "backups");
         engine.reset();
 
         std::unique_ptr<FtpEngine> again = compared(local, tempCopy, root);
