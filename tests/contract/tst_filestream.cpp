@@ -1,11 +1,11 @@
 #include "contract/cFileStream.h"
-#include "tests/support/TestData.h"
 #include "tests/support/MemoryConnection.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
 using namespace zaltor;
-using zaltor::test::pattern;
 using zaltor::test::MemoryConnection;
+using zaltor::test::pattern;
 
 namespace {
 
@@ -18,8 +18,8 @@ QList<qint32> copy(MemoryConnection &from, MemoryConnection &to, const QString &
     auto targetRecord = std::make_shared<cpFile>();
     targetRecord->Build(to.path(name), name, 0);
     QList<qint32> blocks;
-    if (!source.OpenStream(sourceRecord, &from, block, FileStreamRead)
-        || !target.OpenStream(targetRecord, &to, block, FileStreamWrite))
+    if (!source.OpenStream(sourceRecord, &from, block, FileStreamRead) ||
+        !target.OpenStream(targetRecord, &to, block, FileStreamWrite))
         return {-1};
     QByteArray buffer(block, Qt::Uninitialized);
     while (source.Status & FileStreamOpen) {
@@ -80,9 +80,11 @@ private slots:
         MemoryConnection plugin(QStringLiteral("m"), 1024);
         plugin.files.insert(plugin.path(QStringLiteral("f")), {pattern(10), {}, 0});
         cFileStream above, below;
-        QVERIFY(above.OpenStream(plugin.GetFile(plugin.path(QStringLiteral("f"))), &plugin, 65537, FileStreamRead));
+        QVERIFY(above.OpenStream(plugin.GetFile(plugin.path(QStringLiteral("f"))), &plugin, 65537,
+                                 FileStreamRead));
         QCOMPARE(above.BufferSize(), 1024);
-        QVERIFY(below.OpenStream(plugin.GetFile(plugin.path(QStringLiteral("f"))), &plugin, 512, FileStreamRead));
+        QVERIFY(
+            below.OpenStream(plugin.GetFile(plugin.path(QStringLiteral("f"))), &plugin, 512, FileStreamRead));
         QCOMPARE(below.BufferSize(), 512);
     }
 
@@ -94,7 +96,8 @@ private slots:
         to.files.insert(to.path(QStringLiteral("f")), {old, {}, 0});
         to.failWriteAfter = 2;
         cFileStream source, target;
-        QCOMPARE(copy(from, to, QStringLiteral("f"), 1024, source, target), (QList<qint32>{1024, 1024, 1024, -1}));
+        QCOMPARE(copy(from, to, QStringLiteral("f"), 1024, source, target),
+                 (QList<qint32>{1024, 1024, 1024, -1}));
         QCOMPARE(target.Status, qint32(FileStreamError));
         QVERIFY(target.LastErrorMessage.startsWith(QStringLiteral("Disk full")));
         QCOMPARE(to.files.value(to.path(QStringLiteral("f"))).data, old);

@@ -1,6 +1,6 @@
 #include "platform/FtpSession.h"
-#include "tests/support/TestData.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
@@ -10,10 +10,10 @@
 #include <ctime>
 
 using namespace zaltor;
-using zaltor::test::pattern;
-using zaltor::test::utcMinute;
 using zaltor::test::FtpServer;
+using zaltor::test::pattern;
 using zaltor::test::TreeFixture;
+using zaltor::test::utcMinute;
 
 Q_DECLARE_METATYPE(zaltor::DateTime)
 
