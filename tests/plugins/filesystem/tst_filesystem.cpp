@@ -1,6 +1,7 @@
 #include "contract/Error.h"
 #include "contract/cFileStream.h"
 #include "tests/plugins/filesystem/FsEngine.h"
+#include "tests/support/StreamCopy.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
@@ -24,8 +25,8 @@
 #include <unistd.h>
 
 using namespace zaltor;
-using zaltor::test::pattern;
 using zaltor::test::FsEngine;
+using zaltor::test::pattern;
 using zaltor::test::TreeFixture;
 
 namespace {
@@ -71,40 +72,10 @@ QStringList temporaries(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("*.zlt*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
-// Moves a file between two connections in blocks as the engine's copy does. The target is
-// cancelled after cancelAfter blocks when that is not negative.
 bool copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
           cFileStream &source, cFileStream &target, int cancelAfter = -1)
 {
-    const cpFilePtr record = from->GetFile(sourcePath);
-    if (!record)
-        return false;
-    auto targetRecord = std::make_shared<cpFile>();
-    targetRecord->Build(targetPath, targetPath.mid(targetPath.lastIndexOf(u'\\') + 1), record->Size,
-                        record->DateModified, record->Attributes);
-    if (!source.OpenStream(record, from.get(), Block, FileStreamRead) ||
-        !target.OpenStream(targetRecord, to.get(), Block, FileStreamWrite))
-        return false;
-    QByteArray buffer(Block, Qt::Uninitialized);
-    int blocks = 0;
-    bool done = true;
-    while (source.Status & FileStreamOpen) {
-        qint32 size = Block;
-        if (!source.ReadData(buffer, size)) {
-            target.Status |= FileStreamCanceled;
-            done = false;
-            break;
-        }
-        if (!target.WriteData(buffer, size))
-            return false;
-        if (++blocks == cancelAfter) {
-            target.Status |= FileStreamCanceled;
-            done = false;
-            break;
-        }
-    }
-    target.CloseStream();
-    return done && source.Status == 0 && target.Status == 0;
+    return test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter);
 }
 
 // Every field of a record, for comparing two of them in one step.

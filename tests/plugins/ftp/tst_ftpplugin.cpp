@@ -1,8 +1,9 @@
 #include "contract/cFileStream.h"
 #include "plugins/ftp/cEncoding.h"
 #include "tests/plugins/ftp/FtpEngine.h"
-#include "tests/support/TestData.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/StreamCopy.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
@@ -15,10 +16,10 @@
 #include <ctime>
 
 using namespace zaltor;
-using zaltor::test::pattern;
 using zaltor::test::DialogDriver;
 using zaltor::test::FtpEngine;
 using zaltor::test::FtpServer;
+using zaltor::test::pattern;
 using zaltor::test::TreeFixture;
 
 namespace {
@@ -53,44 +54,15 @@ struct Copy
     cpFilePtr written; // the target's record after closing
 };
 
-// Moves a file between two connections in blocks as the engine's copy does: the target record
-// carries the source's size and time. The target is cancelled after cancelAfter blocks when that
-// is not negative.
+// Moves a file between two connections as the engine's copy does, with the target's record after
+// closing.
 Copy copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
           int cancelAfter = -1)
 {
-    Copy result;
-    const cpFilePtr record = from->GetFile(sourcePath);
-    if (!record || record->Deleted)
-        return result;
-    auto targetRecord = std::make_shared<cpFile>();
-    targetRecord->Build(targetPath, targetPath.mid(targetPath.lastIndexOf(u'\\') + 1), record->Size,
-                        record->DateModified, record->Attributes);
     cFileStream source, target;
-    if (!source.OpenStream(record, from.get(), Block, FileStreamRead) ||
-        !target.OpenStream(targetRecord, to.get(), Block, FileStreamWrite))
-        return result;
-    QByteArray buffer(Block, Qt::Uninitialized);
-    int blocks = 0;
-    bool done = true;
-    while (source.Status & FileStreamOpen) {
-        qint32 size = Block;
-        if (!source.ReadData(buffer, size)) {
-            target.Status |= FileStreamCanceled;
-            done = false;
-            break;
-        }
-        if (!target.WriteData(buffer, size))
-            return result;
-        if (++blocks == cancelAfter) {
-            target.Status |= FileStreamCanceled;
-            done = false;
-            break;
-        }
-    }
-    target.CloseStream();
+    Copy result;
+    result.done = test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter);
     result.written = target.File;
-    result.done = done && source.Status == 0 && target.Status == 0;
     return result;
 }
 

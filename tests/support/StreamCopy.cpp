@@ -1,0 +1,41 @@
+#include "tests/support/StreamCopy.h"
+
+#include <QByteArray>
+
+namespace zaltor::test {
+
+bool copyBetween(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
+                 qint32 blockSize, cFileStream &source, cFileStream &target, int cancelAfter)
+{
+    const cpFilePtr record = from->GetFile(sourcePath);
+    if (!record || record->Deleted)
+        return false;
+    auto targetRecord = std::make_shared<cpFile>();
+    targetRecord->Build(targetPath, targetPath.mid(targetPath.lastIndexOf(u'\\') + 1), record->Size,
+                        record->DateModified, record->Attributes);
+    if (!source.OpenStream(record, from.get(), blockSize, FileStreamRead) ||
+        !target.OpenStream(targetRecord, to.get(), blockSize, FileStreamWrite))
+        return false;
+    QByteArray buffer(blockSize, Qt::Uninitialized);
+    int blocks = 0;
+    bool done = true;
+    while (source.Status & FileStreamOpen) {
+        qint32 size = blockSize;
+        if (!source.ReadData(buffer, size)) {
+            target.Status |= FileStreamCanceled;
+            done = false;
+            break;
+        }
+        if (!target.WriteData(buffer, size))
+            return false;
+        if (++blocks == cancelAfter) {
+            target.Status |= FileStreamCanceled;
+            done = false;
+            break;
+        }
+    }
+    target.CloseStream();
+    return done && source.Status == 0 && target.Status == 0;
+}
+
+} // namespace zaltor::test
