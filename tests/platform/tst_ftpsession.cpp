@@ -233,10 +233,7 @@ private slots:
     void listing()
     {
         QFETCH(bool, mlsd);
-        const DateTime now = DateTime::currentDateTime();
-        const DateTime recent =
-            DateTime::fromParts(now.year(), now.month(), now.day(), now.hour(), now.minute(), 37)
-                .addDays(-10);
+        const DateTime recent = test::recentListingTime();
         const DateTime old = DateTime::fromParts(2020, 6, 15, 8, 30, 0);
         const QString unicode = QString::fromUtf8("ünï €.txt");
         QVERIFY(m_home.createFile("listing/a.txt", "12345", recent));

@@ -85,4 +85,12 @@ inline DateTime utcMinute(DateTime local)
     return DateTime::fromParts(utc.year(), utc.month(), utc.day(), utc.hour(), utc.minute());
 }
 
+// Ten days ago at 37 seconds past the minute: recent, so that LIST shows the time of day, and with
+// seconds that only MLSD carries.
+inline DateTime recentListingTime()
+{
+    const DateTime now = DateTime::currentDateTime();
+    return DateTime::fromParts(now.year(), now.month(), now.day(), now.hour(), now.minute(), 37).addDays(-10);
+}
+
 } // namespace zaltor::test

@@ -320,11 +320,7 @@ private slots:
     void listing()
     {
         QFETCH(bool, mlsd);
-        // Recent, so that LIST shows the time of day.
-        const DateTime now = DateTime::currentDateTime();
-        const DateTime time =
-            DateTime::fromParts(now.year(), now.month(), now.day(), now.hour(), now.minute(), 37)
-                .addDays(-10);
+        const DateTime time = test::recentListingTime();
         const QString unicode = QString::fromUtf8("ünï €.txt");
         QVERIFY(m_home.createFile("listing/a.txt", "12345", time));
         QVERIFY(m_home.createFile("listing/A.txt", "1", time));
