@@ -500,40 +500,42 @@ bool cSyncInterface::syncFolder(const cFolderPtr &folder)
         if (canceled())
             return result;
     }
-    if (folder->Root && folder->Root->TargetSynchronizer &&
-        folder->Root->TargetSynchronizer->DeleteOrphanFolders && folder->Exists == 2)
-        deleteOrphanFolder(folder, 2);
-    if (!canceled() && folder->Root && folder->Root->SourceSynchonizer &&
-        folder->Root->SourceSynchonizer->DeleteOrphanFolders && folder->Exists == 1)
+    deleteOrphanFolder(folder, 2);
+    if (!canceled())
         deleteOrphanFolder(folder, 1);
     return result;
 }
 
 void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
 {
-    cInterface &engine = front();
-    const QString text = side == 2 ? QStringLiteral("Error while deleting orphan folder from target. %b%b%1")
-                                   : QStringLiteral("Error while deleting orphan folder from source. %b%b%1");
-    const cpFolderPtr record = folder->PluginFolder(side);
-    // A twin of a name on the other side waits for the user, and a folder is removed only once both
-    // its lists were read and handled, and only when nothing is left in it: whatever is ignored,
-    // untagged or was never listed keeps its folder.
-    if (folder->CaseTwin())
+    // Exists reads 1 or 2 only for a folder on that side alone. A twin of a name on the other side
+    // waits for the user.
+    const cRoot *root = folder->Root;
+    if (!root)
         return;
+    const cRootSynchronizerPtr &synchronizer = side == 2 ? root->TargetSynchronizer : root->SourceSynchonizer;
+    if (!synchronizer || !synchronizer->DeleteOrphanFolders || folder->Exists != side || folder->CaseTwin())
+        return;
+    cInterface &engine = front();
+    const cpFolderPtr record = folder->PluginFolder(side);
+    const QString message =
+        engine.Localize(side == 2 ? QStringLiteral("Error while deleting orphan folder from target. %b%b%1")
+                                  : QStringLiteral("Error while deleting orphan folder from source. %b%b%1"),
+                        {record->Path});
+    // Removed only once both its lists were read and handled, and only when nothing is left in it:
+    // whatever is ignored, untagged or was never listed keeps its folder.
     const iPCPtr plugin = folder->Plugin(side);
-    if (folder->CountFiles() == -1 || folder->CountFolders() == -1 || !plugin ||
-        !plugin->DeleteFolder(*record, DeleteOnlyEmpty)) {
-        QString message = engine.Localize(text, {record->Path});
-        if (plugin && !plugin->Properties().LastErrorMessage.isEmpty())
-            message += QStringLiteral("\r\n") + plugin->Properties().LastErrorMessage;
+    if (folder->CountFiles() == -1 || folder->CountFolders() == -1 || !plugin) {
         Task->RaiseError(message, false);
         return;
     }
+    if (!plugin->DeleteFolder(*record, DeleteOnlyEmpty)) {
+        Task->RaiseError(message + QStringLiteral("\r\n") + plugin->Properties().LastErrorMessage, false);
+        return;
+    }
     if (record->Deleted) {
-        cRootSynchronizer &synchronizer =
-            side == 2 ? *folder->Root->TargetSynchronizer : *folder->Root->SourceSynchonizer;
         folder->MergeFolder(*record, side, true);
-        synchronizer.DeletedFoldersCount += 1;
+        synchronizer->DeletedFoldersCount += 1;
     }
 }
 
