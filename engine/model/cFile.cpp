@@ -160,12 +160,20 @@ void cFile::UpdateState()
 
 cpFilePtr cFile::PluginFile(qint32 direction) const
 {
-    const bool source = direction == 1;
     auto file = std::make_shared<cpFile>();
-    file->Build(AbsolutePath(direction), Name, source ? SourceSize : TargetSize,
-                source ? SourceDate : TargetDate, source ? SourceAttributes : TargetAttributes,
-                !(m_presence & (source ? 1 : 2)));
+    file->Path = AbsolutePath(direction);
+    fillPluginFile(direction, *file);
     return file;
+}
+
+void cFile::fillPluginFile(qint32 direction, cpFile &record) const
+{
+    const bool source = direction == 1;
+    record.Name = Name;
+    record.Size = source ? SourceSize : TargetSize;
+    record.DateModified = source ? SourceDate : TargetDate;
+    record.Attributes = source ? SourceAttributes : TargetAttributes;
+    record.Deleted = !(m_presence & (source ? 1 : 2));
 }
 
 void cFile::setTagged(bool tagged)

@@ -54,6 +54,8 @@ public:
 
     // A new record of one side; Deleted where the file is absent.
     cpFilePtr PluginFile(qint32 direction) const;
+    // The same values into an existing record, all but its path.
+    void fillPluginFile(qint32 direction, cpFile &record) const;
     void setPluginFile(qint32 direction, const cpFile &file);
 
     bool Tagged() const { return m_tagged; }

@@ -214,16 +214,10 @@ cpFilePtr cCompareInterface::pluginFile(const cFile &file, qint32 side, const QS
 {
     if (!spare || spare.use_count() > 1)
         spare = std::make_shared<cpFile>();
-    cpFile &record = *spare;
-    const bool source = side == 1;
     // Refilled in place: the path keeps its capacity for the next file's.
-    record.Path.resize(0);
-    record.Path.append(folderPath).append(file.Name);
-    record.Name = file.Name;
-    record.Size = source ? file.SourceSize : file.TargetSize;
-    record.DateModified = source ? file.SourceDate : file.TargetDate;
-    record.Attributes = source ? file.SourceAttributes : file.TargetAttributes;
-    record.Deleted = false; // a candidate is on both sides
+    spare->Path.resize(0);
+    spare->Path.append(folderPath).append(file.Name);
+    file.fillPluginFile(side, *spare);
     return spare;
 }
 
