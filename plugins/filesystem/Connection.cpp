@@ -250,7 +250,7 @@ bool Connection::Connect(qint32 create)
             Error::fail(localize(QStringLiteral("'%1' is not an absolute folder path"), {m_location}));
         if (!FileSystemEx::IsValidPathName(m_location))
             Error::fail(localize(QStringLiteral("'%1' holds characters that a folder path can't hold"),
-                          {m_location}));
+                                 {m_location}));
         const QByteArray path = systemPath(m_location);
         struct stat status;
         bool exists = ::stat(path.constData(), &status) == 0;
@@ -344,7 +344,8 @@ bool Connection::statEntry(int folder, const char *name, const QString &folderPa
     if (errno == ENOENT)
         return false;
     // An element that can't be examined must not look absent.
-    Error::fail(errorText(errno) + QStringLiteral(" (") + localPath(folderPath) + u'/' + printableName(name) + u')');
+    Error::fail(errorText(errno) + QStringLiteral(" (") + localPath(folderPath) + u'/' + printableName(name) +
+                u')');
 }
 
 void Connection::leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType)
@@ -443,8 +444,8 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
             files->add(file.Name, cpFilePtr(block, &file));
         return files;
     } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error getting files for: %1: %2"), {folderPath, Error::describe(failure)}));
+        ReportError(localize(QStringLiteral("Error getting files for: %1: %2"),
+                             {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -541,7 +542,8 @@ cpFilePtr Connection::GetFile(const QString &filePath)
     try {
         return fileRecord(filePath);
     } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error getting file: %1: %2"), {filePath, Error::describe(failure)}));
+        ReportError(
+            localize(QStringLiteral("Error getting file: %1: %2"), {filePath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -602,8 +604,8 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
             folder->DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
         return folder;
     } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error creating folder: '%1'  %2"), {folderPath, Error::describe(failure)}));
+        ReportError(localize(QStringLiteral("Error creating folder: '%1'  %2"),
+                             {folderPath, Error::describe(failure)}));
         return nullptr;
     }
 }
@@ -756,8 +758,8 @@ bool Connection::OpenFile(cFileStream &stream)
     } catch (const std::exception &failure) {
         if (stream.Handle != -1)
             closeHandle(stream);
-        ReportError(QStringLiteral("OpenFile: ") +
-                    localize(QStringLiteral("Error opening file '%1': %2"), {path, Error::describe(failure)}));
+        ReportError(QStringLiteral("OpenFile: ") + localize(QStringLiteral("Error opening file '%1': %2"),
+                                                            {path, Error::describe(failure)}));
         return false;
     }
 }
@@ -827,8 +829,9 @@ void Connection::checkReadSize(const cFileStream &stream)
     if (::fstat(qint32(stream.Handle), &status) != 0)
         Error::fail(errorText(errno));
     if (status.st_size != stream.File->Size)
-        Error::fail(localize(QStringLiteral("The file changed its size from %1 to %2 bytes while it was read"),
-                      {stream.File->Size, qint64(status.st_size)}));
+        Error::fail(
+            localize(QStringLiteral("The file changed its size from %1 to %2 bytes while it was read"),
+                     {stream.File->Size, qint64(status.st_size)}));
 }
 
 void Connection::failChangedSize(const cFileStream &stream, qint64 readSoFar)
