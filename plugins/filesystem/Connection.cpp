@@ -823,17 +823,6 @@ bool Connection::WriteFile(cFileStream &stream, const char *buffer)
     }
 }
 
-void Connection::checkReadSize(const cFileStream &stream)
-{
-    struct stat status;
-    if (::fstat(qint32(stream.Handle), &status) != 0)
-        Error::fail(errorText(errno));
-    if (status.st_size != stream.File->Size)
-        Error::fail(
-            localize(QStringLiteral("The file changed its size from %1 to %2 bytes while it was read"),
-                     {stream.File->Size, qint64(status.st_size)}));
-}
-
 void Connection::failChangedSize(const cFileStream &stream, qint64 readSoFar)
 {
     struct stat status;
@@ -888,9 +877,15 @@ void Connection::closeHandle(cFileStream &stream)
 
 void Connection::closeRead(cFileStream &stream)
 {
-    // A read of the last block checked the size already; only an empty file was never read.
-    if (stream.Position == stream.File->Size && stream.File->Size == 0)
-        checkReadSize(stream);
+    // A read of the last block checked the size already; only an empty file was never read, and
+    // asking it for a byte tells whether it grew.
+    if (stream.File->Size == 0) {
+        const qint64 read = readToEnd(qint32(stream.Handle), nullptr, 0);
+        if (read < 0)
+            Error::fail(errorText(errno));
+        if (read > 0)
+            failChangedSize(stream, read);
+    }
     closeHandle(stream);
 }
 

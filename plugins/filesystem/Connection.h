@@ -92,7 +92,6 @@ private:
     // Gives the element at path the name newName in its folder, never replacing another element;
     // the new path.
     QString rename(const QString &path, const QString &newName, bool folder);
-    void checkReadSize(const cFileStream &stream);
     [[noreturn]] void failChangedSize(const cFileStream &stream, qint64 readSoFar);
     void closeRead(cFileStream &stream);
     // The written file's record, or none where the file system must be asked for it (also after a
