@@ -262,8 +262,7 @@ bool cRoot::SaveSettings(IniFile *ini, SyncTaskSettings *task)
             ini->setItem(folder + QStringLiteral("SourcePath"), SourcePlugin->InitialLocation());
         if (TargetPlugin)
             ini->setItem(folder + QStringLiteral("TargetPath"), TargetPlugin->InitialLocation());
-        ini->setItem(folder + QStringLiteral("SyncDisabled"),
-                     SyncDisabled ? QStringLiteral("1") : QStringLiteral("0"));
+        ini->setFlag(folder + QStringLiteral("SyncDisabled"), SyncDisabled);
     }
     if (SourceSynchonizer)
         SourceSynchonizer->SaveSettings(ini, task);

@@ -27,11 +27,6 @@ QString folderOf(const cRoot &root, qint32 syncDirection)
            (syncDirection == 1 ? QStringLiteral("\\SourceSync\\") : QStringLiteral("\\TargetSync\\"));
 }
 
-QString switchText(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 // Locations compare exactly; only an FTP location's scheme and host ignore case.
 bool sameLocation(const QString &a, const QString &b)
 {
@@ -122,12 +117,12 @@ void cRootSynchronizer::SaveSettings(IniFile *ini, SyncTaskSettings *task) const
     const qint32 options = syncOptions();
     if (ini) {
         const QString folder = folderOf(*Root, SyncDirection);
-        ini->setItem(folder + QStringLiteral("SyncOverwrite"), switchText(SyncOverwriteEnabled));
-        ini->setItem(folder + QStringLiteral("SyncCreate"), switchText(SyncCreateEnabled));
-        ini->setItem(folder + QStringLiteral("Backup"), switchText(BackupEnabled));
-        ini->setItem(folder + QStringLiteral("DeleteOrphans"), switchText(DeleteOrphans));
-        ini->setItem(folder + QStringLiteral("DeleteOrphanFolders"), switchText(DeleteOrphanFolders));
-        ini->setItem(folder + QStringLiteral("UseAltDestPath"), switchText(UseAltDestPath));
+        ini->setFlag(folder + QStringLiteral("SyncOverwrite"), SyncOverwriteEnabled);
+        ini->setFlag(folder + QStringLiteral("SyncCreate"), SyncCreateEnabled);
+        ini->setFlag(folder + QStringLiteral("Backup"), BackupEnabled);
+        ini->setFlag(folder + QStringLiteral("DeleteOrphans"), DeleteOrphans);
+        ini->setFlag(folder + QStringLiteral("DeleteOrphanFolders"), DeleteOrphanFolders);
+        ini->setFlag(folder + QStringLiteral("UseAltDestPath"), UseAltDestPath);
         ini->setItem(folder + QStringLiteral("Options"), QString::number(options));
         if (TargetPlugin)
             ini->setItem(folder + QStringLiteral("AltDestPath"), TargetPlugin->InitialLocation());

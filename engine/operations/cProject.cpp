@@ -25,11 +25,6 @@ constexpr qsizetype RootKeyLength = 5;
 const QString CR = QStringLiteral("\r");
 const QString CRLF = QStringLiteral("\r\n");
 
-QString flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 QString number(qint64 value)
 {
     return QString::number(value);
@@ -465,7 +460,7 @@ void cProject::WriteProject(IniFile &ini) const
     QStringList absolutePaths;
     for (const QString &path : IgnoreAbsolutePaths.keys())
         absolutePaths.append(FtpLocation::withoutCredentials(path));
-    ini.setItem(QStringLiteral("Ignore\\Enabled"), flag(IgnoreEnabled));
+    ini.setFlag(QStringLiteral("Ignore\\Enabled"), IgnoreEnabled);
     ini.setItem(QStringLiteral("Ignore\\AbsolutePaths"), absolutePaths.join(ListDelimiter));
     ini.setItem(QStringLiteral("Ignore\\RelativePaths"), IgnoreRelativePaths.keys().join(ListDelimiter));
     ini.setItem(QStringLiteral("Ignore\\Names"), IgnoreNames.keys().join(ListDelimiter));
@@ -473,16 +468,16 @@ void cProject::WriteProject(IniFile &ini) const
 
     ini.setItem(QStringLiteral("Compare\\Filter"), number(CompareFilter));
     ini.setItem(QStringLiteral("Compare\\Options"), number(CompareOptions));
-    ini.setItem(QStringLiteral("Sync\\AutoApplySettings"), flag(SyncAutoApplySettings));
-    ini.setItem(QStringLiteral("Sync\\StopOnErrors"), flag(SyncStopOnErrors));
-    ini.setItem(QStringLiteral("Sync\\SystemCopy"), flag(SyncSystemCopy));
-    ini.setItem(QStringLiteral("Sync\\CreateEmptyFolders"), flag(SyncCreateEmptyFolders));
-    ini.setItem(QStringLiteral("Copy\\FileAttributes"), flag(CopyFileAttributes));
+    ini.setFlag(QStringLiteral("Sync\\AutoApplySettings"), SyncAutoApplySettings);
+    ini.setFlag(QStringLiteral("Sync\\StopOnErrors"), SyncStopOnErrors);
+    ini.setFlag(QStringLiteral("Sync\\SystemCopy"), SyncSystemCopy);
+    ini.setFlag(QStringLiteral("Sync\\CreateEmptyFolders"), SyncCreateEmptyFolders);
+    ini.setFlag(QStringLiteral("Copy\\FileAttributes"), CopyFileAttributes);
     ini.setItem(QStringLiteral("TimeShifting\\Seconds"), number(TimeShiftingSeconds));
     ini.setItem(QStringLiteral("TimeShifting\\Type"), number(TimeShiftingType));
     ini.setItem(QStringLiteral("SpeedLimit"), number(SpeedLimit));
-    ini.setItem(QStringLiteral("SpeedLimitEnabled"), flag(SpeedLimitEnabled));
-    ini.setItem(QStringLiteral("Behaviour\\DisablePlaceHolders"), flag(BehaviourDisablePlaceHolders));
+    ini.setFlag(QStringLiteral("SpeedLimitEnabled"), SpeedLimitEnabled);
+    ini.setFlag(QStringLiteral("Behaviour\\DisablePlaceHolders"), BehaviourDisablePlaceHolders);
 
     // Without an engine nothing is known of the roots: their folders stay as they are.
     if (Interface)
@@ -540,7 +535,7 @@ void cProject::WriteJob(const cJob &job, IniFile &ini) const
     ini.setItem(folder + QStringLiteral("Name"), job.Name);
     ini.setItem(folder + QStringLiteral("LastCompleted"), job.LastCompleted.toStoredText());
     ini.setItem(folder + QStringLiteral("LastStarted"), job.LastStarted.toStoredText());
-    ini.setItem(folder + QStringLiteral("Hidden"), flag(job.Hidden));
+    ini.setFlag(folder + QStringLiteral("Hidden"), job.Hidden);
     ini.setItem(folder + QStringLiteral("Priority"), number(job.Priority));
     ini.setItem(folder + QStringLiteral("ErrorHandlingMode"), number(job.CommandLineErrorHandlingMode));
 
@@ -565,11 +560,11 @@ void cProject::WriteJob(const cJob &job, IniFile &ini) const
         ini.setItem(taskFolder + QStringLiteral("TaggingOptions"), number(task.TaggingOptions));
         ini.setItem(taskFolder + QStringLiteral("ContextDate1"), task.ContextDate1.toStoredText());
         ini.setItem(taskFolder + QStringLiteral("Type"), number(task.TaskType));
-        ini.setItem(taskFolder + QStringLiteral("Validated"), flag(task.Validated));
-        ini.setItem(taskFolder + QStringLiteral("Enabled"), flag(task.Enabled));
-        ini.setItem(taskFolder + QStringLiteral("IsPreTask"), flag(task.IsPreLoadTask));
+        ini.setFlag(taskFolder + QStringLiteral("Validated"), task.Validated);
+        ini.setFlag(taskFolder + QStringLiteral("Enabled"), task.Enabled);
+        ini.setFlag(taskFolder + QStringLiteral("IsPreTask"), task.IsPreLoadTask);
         ini.setItem(taskFolder + QStringLiteral("Settings"), QString(task.Settings).replace(CRLF, CR));
-        ini.setItem(taskFolder + QStringLiteral("Asynchronous"), flag(task.Asynchronous));
+        ini.setFlag(taskFolder + QStringLiteral("Asynchronous"), task.Asynchronous);
         QStringList roots;
         for (const QString &key : task.dcTaskRootKeys.keys())
             if (!Interface || Interface->Roots.contains(key))

@@ -233,6 +233,11 @@ void IniFile::setItem(const QString &key, const QString &value)
     }
 }
 
+void IniFile::setFlag(const QString &key, bool on)
+{
+    setItem(key, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 qint32 IniFile::ItemValue(const QString &key) const
 {
     return toInt32(Item(key));

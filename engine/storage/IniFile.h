@@ -55,6 +55,8 @@ public:
     // Sets one value. A key or value holding CR LF, which would end the line in the file, is
     // refused and recorded in LastError.
     void setItem(const QString &key, const QString &value);
+    // Sets a switch as the stores write it: "1" or "0".
+    void setFlag(const QString &key, bool on);
     // The value as a number; 0 for a missing key, a text that is not numeric or a number beyond
     // the 32-bit range.
     qint32 ItemValue(const QString &key) const;

@@ -60,7 +60,7 @@ QString readPath(IniFile &ini, const QString &key, const QString &whenEmpty)
 
 void write(IniFile &ini, const QString &key, bool value)
 {
-    ini.setItem(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.setFlag(key, value);
 }
 
 void write(IniFile &ini, const QString &key, qint64 value)
