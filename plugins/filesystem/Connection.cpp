@@ -140,6 +140,21 @@ bool keepsWhatIsSet(long type)
     }
 }
 
+// Renames without replacing what holds the new name; 0 or the error (EEXIST when a name is taken).
+int renameExclusive(const char *from, const char *to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    // A file system without exclusive renames: looked at first, then renamed.
+    struct stat status;
+    if (::lstat(to, &status) == 0)
+        return EEXIST;
+    return ::rename(from, to) == 0 ? 0 : errno;
+}
+
 // The name as a log line can show it: bytes that are no printable ASCII as "\xHH".
 QString printableName(const char *name)
 {
@@ -676,17 +691,8 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
         path.left(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1) + newName;
     const QByteArray to = systemPath(newPath);
     // Renaming onto an existing name must not replace what is there.
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-        int error = errno;
-        if (error == EINVAL || error == ENOSYS) { // a file system without exclusive renames
-            if (::lstat(to.constData(), &status) == 0)
-                error = EEXIST;
-            else
-                error = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-        }
-        if (error)
-            Error::fail(errorText(error));
-    }
+    if (const int error = renameExclusive(from.constData(), to.constData()))
+        Error::fail(errorText(error));
     return newPath;
 }
 
@@ -927,11 +933,13 @@ cpFilePtr Connection::closeWrite(cFileStream &stream)
         if (!file.DateModified.isZero() && !m_fsx.SetOpenFileDate(handle, file.DateModified))
             Error::fail(m_fsx.LastError());
         // A file written in place of another keeps that file's permissions, then the attributes
-        // asked for act on them; one change, on the open file.
+        // asked for act on them; one change, on the open file. A record marked deleted is a new
+        // file: nothing is there to keep, and nothing may be replaced.
         const QByteArray target = systemPath(file.Path);
+        const bool creating = file.Deleted;
         quint32 mode = own.st_mode & 07777;
         struct stat existing;
-        if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        if (!creating && ::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
             mode = existing.st_mode & 07777;
         if (file.Attributes > 0)
             mode = FileSystemEx::attributeMode(mode, file.Attributes);
@@ -941,9 +949,16 @@ cpFilePtr Connection::closeWrite(cFileStream &stream)
         if (!stillOurs())
             Error::fail(localize(QStringLiteral("The temporary copy '%1' was replaced by another file"),
                                  {QFile::decodeName(temporary)}));
-        // One step: the old content stays in place until the new one takes its name.
-        if (::rename(temporary.constData(), target.constData()) != 0)
+        // One step: the old content stays in place until the new one takes its name. A file that
+        // took the name of a new one since it was listed is someone else's and stays.
+        if (creating) {
+            if (const int error = renameExclusive(temporary.constData(), target.constData()))
+                Error::fail(error == EEXIST ? localize(QStringLiteral("A file of that name appeared "
+                                                                      "meanwhile and is left as it is"))
+                                            : errorText(error));
+        } else if (::rename(temporary.constData(), target.constData()) != 0) {
             Error::fail(errorText(errno));
+        }
         // The record from what was written and set, where the file system keeps that as it was set
         // (the temporary file's device is the location's); elsewhere the caller asks for it.
         if (!m_keepsWhatIsSet || own.st_dev != m_device || file.DateModified.isZero())

@@ -923,6 +923,29 @@ private slots:
         }
     }
 
+    void newFileNeverReplacesOneThatAppeared()
+    {
+        TreeFixture tree;
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        const cpFilePtr record = plugin->GetFile(below(plugin, QStringLiteral("n")));
+        QVERIFY(record && record->Deleted);
+        cFileStream target;
+        QVERIFY(target.OpenStream(record, plugin.get(), Block, FileStreamWrite));
+        QByteArray data("new");
+        qint32 size = 3;
+        QVERIFY(target.WriteData(data, size));
+        QVERIFY(tree.createFile(QStringLiteral("n"), "theirs"));
+        QVERIFY(!target.CloseStream());
+        QVERIFY2(target.LastErrorMessage.contains(QStringLiteral("appeared meanwhile")),
+                 qPrintable(target.LastErrorMessage));
+        QCOMPARE(tree.readFile(QStringLiteral("n")), QByteArray("theirs"));
+        QVERIFY(temporaries(tree.path()).isEmpty());
+        // The record handed back describes what is there now.
+        QVERIFY(!target.File->Deleted);
+        QCOMPARE(target.File->Size, 6);
+    }
+
     void renames_data()
     {
         QTest::addColumn<bool>("folder");
