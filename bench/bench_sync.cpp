@@ -2,8 +2,9 @@
 // program folder, as a job's sync task does: a root over the tree and the folder, every folder
 // listed on both sides and merged as the compare does, then a sync task over the root folder with
 // the source creating files on the target, run through its own synchronisers. Prints the times of
-// the listing and of the sync, and fails unless the target holds exactly the source's files (names,
-// sizes, times) and the source's synchroniser counted every file it created.
+// the listing and of the sync, and fails unless the task completed and the source's synchroniser
+// counted every file it created. With --verify it only checks the target on disk against the source
+// (names, sizes, times), untimed, as the peers' copies are checked.
 
 #include "BenchHost.h"
 
@@ -89,50 +90,69 @@ bool walk(int dirFd, const std::string &prefix, Entries &entries)
     return ok;
 }
 
-struct Check
+struct Count
 {
     long long files = 0;
-    long long folders = 0;
     long long bytes = 0;
-    long long wrong = 0; // missing on the target, or another size or time
 };
 
-// Looks up every file and folder of the source side of the tree among the target's entries.
-void checkFolder(const cFolderPtr &folder, const std::string &prefix, const Entries &target, Check &check)
+// The files of the source side of the tree, as the engine listed them.
+void countSource(const cFolderPtr &folder, Count &count)
 {
     for (const cFilePtr &file : folder->Files()) {
-        if (!(file->Exists() & 1))
-            continue;
-        ++check.files;
-        check.bytes += file->SourceSize;
-        const auto found = target.find(prefix + file->Name.toStdString());
-        if (found == target.end() || found->second.size != file->SourceSize ||
-            DateTime::fromUnixTime(found->second.time) != file->SourceDate) {
-            if (++check.wrong <= 5)
-                std::fprintf(stderr, "Not copied as it is: %s\n", qPrintable(file->DisplayPath()));
+        if (file->Exists() & 1) {
+            ++count.files;
+            count.bytes += file->SourceSize;
         }
     }
-    for (const cFolderPtr &child : folder->Folders()) {
-        if (!(child->Exists & 1))
-            continue;
-        ++check.folders;
-        const std::string path = prefix + child->Name.toStdString();
-        const auto found = target.find(path);
-        if (found == target.end() || found->second.size != -1) {
-            if (++check.wrong <= 5)
-                std::fprintf(stderr, "Folder not made: %s\n", path.c_str());
+    for (const cFolderPtr &child : folder->Folders())
+        if (child->Exists & 1)
+            countSource(child, count);
+}
+
+// Whether the target holds exactly the source's files and folders, with their sizes and times
+// (so also no temporary file), and the source the expected number of files.
+bool verify(const QString &source, const QString &target, long long expected)
+{
+    Entries sides[2];
+    const QString folders[2] = {source, target};
+    for (int side = 0; side < 2; ++side) {
+        const int fd = ::open(QFile::encodeName(folders[side]).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || !walk(fd, std::string(), sides[side])) {
+            std::fprintf(stderr, "%s can't be read whole\n", qPrintable(folders[side]));
+            return false;
         }
-        checkFolder(child, path + '/', target, check);
     }
+    long long files = 0, wrong = 0;
+    for (const auto &[path, entry] : sides[0]) {
+        files += entry.size >= 0;
+        const auto found = sides[1].find(path);
+        if (found == sides[1].end() || found->second.size != entry.size ||
+            (entry.size >= 0 && found->second.time != entry.time)) {
+            if (++wrong <= 5)
+                std::fprintf(stderr, "Not copied as it is: %s\n", path.c_str());
+        }
+    }
+    std::printf("source: %lld files, %zu entries; target: %zu entries\n", files, sides[0].size(), sides[1].size());
+    if (wrong != 0 || sides[1].size() != sides[0].size()) {
+        std::fprintf(stderr, "The target does not hold exactly the source's files\n");
+        return false;
+    }
+    if (expected >= 0 && files != expected) {
+        std::fprintf(stderr, "The source holds %lld files, not %lld\n", files, expected);
+        return false;
+    }
+    return true;
 }
 
 int usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-sync --source FOLDER --target FOLDER [--files N]\n"
-                         "                         [--plugins FOLDER] [--times FILE]\n"
-                         "The target folder must exist and be empty. --files: the number of files the\n"
-                         "source must hold. --times appends the seconds of the listing and of the sync\n"
-                         "to FILE, one line a run.\n");
+                         "                         [--plugins FOLDER] [--times FILE] [--verify]\n"
+                         "Synchronises the source into the target folder, which must exist and be empty.\n"
+                         "--files: the number of files the source must hold. --times appends the seconds\n"
+                         "of the listing and of the sync to FILE, one line a run. --verify only checks that\n"
+                         "the target holds exactly the source's files, names, sizes and times.\n");
     return 2;
 }
 
@@ -143,13 +163,18 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QString source, target, times;
     long long expected = -1;
+    bool verifying = false;
     QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() % 2 == 0)
-        return usage();
-    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments[i];
-        const QString &value = arguments[i + 1];
+        if (option == u"--verify") {
+            verifying = true;
+            continue;
+        }
+        if (i + 1 == arguments.size())
+            return usage();
+        const QString &value = arguments[++i];
         if (option == u"--source")
             source = value;
         else if (option == u"--target")
@@ -168,6 +193,8 @@ int main(int argc, char **argv)
     // Locations are absolute paths.
     source = QFileInfo(source).absoluteFilePath();
     target = QFileInfo(target).absoluteFilePath();
+    if (verifying)
+        return verify(source, target, expected) ? 0 : 1;
     {
         Entries before;
         const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -207,34 +234,22 @@ int main(int argc, char **argv)
     const bool synced = task->InitializeSyncSettings(nullptr) && sync.SyncSelection(task);
     const qint64 syncElapsed = clock.nsecsElapsed();
 
-    clock.restart();
-    Entries copied;
-    const int targetFd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool walked = targetFd >= 0 && walk(targetFd, std::string(), copied);
-    Check check;
-    checkFolder(root->RootFolder, std::string(), copied, check);
-    const qint64 checkElapsed = clock.nsecsElapsed();
-
+    Count count;
+    countSource(root->RootFolder, count);
     const cRootSynchronizer *by = root->SourceSynchonizer.get();
     const cRootSynchronizer *other = root->TargetSynchronizer.get();
-    std::printf("list: %.3f s; sync: %.3f s, %lld files created (%lld bytes); check: %.3f s\n",
-                double(listed) / 1e9, double(syncElapsed) / 1e9, by ? (long long)by->SyncCreatedCount : -1LL,
-                by ? (long long)by->SyncCreatedSize : -1LL, double(checkElapsed) / 1e9);
-    std::printf("source: %lld files, %lld folders, %lld bytes; target: %zu entries\n", check.files,
-                check.folders, check.bytes, copied.size());
+    std::printf("list: %.3f s; sync: %.3f s, %lld files created (%lld bytes)\n", double(listed) / 1e9,
+                double(syncElapsed) / 1e9, by ? (long long)by->SyncCreatedCount : -1LL,
+                by ? (long long)by->SyncCreatedSize : -1LL);
 
     bool ok = synced && host.problems == 0 && task->State == TaskCompleted && task->ErrorID == TaskErrorNone;
     if (!ok)
         std::fprintf(stderr, "The sync reported a failure\n");
-    if (!walked || check.wrong != 0 || (long long)copied.size() != check.files + check.folders) {
-        std::fprintf(stderr, "The target does not hold exactly the source's files\n");
+    if (expected >= 0 && count.files != expected) {
+        std::fprintf(stderr, "The source holds %lld files, not %lld\n", count.files, expected);
         ok = false;
     }
-    if (expected >= 0 && check.files != expected) {
-        std::fprintf(stderr, "The source holds %lld files, not %lld\n", check.files, expected);
-        ok = false;
-    }
-    if (!by || !other || by->SyncCreatedCount != check.files || by->SyncCreatedSize != check.bytes ||
+    if (!by || !other || by->SyncCreatedCount != count.files || by->SyncCreatedSize != count.bytes ||
         by->SyncOverwrittenCount != 0 || by->DeletedCount != 0 || other->SyncCreatedCount != 0 ||
         other->SyncOverwrittenCount != 0 || other->DeletedCount != 0) {
         std::fprintf(stderr, "The synchronisers did not count every file created, and only those\n");

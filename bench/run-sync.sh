@@ -55,12 +55,15 @@ cleanup_actions+=("rm -rf '$target'")
 
 fresh="sh -c 'rm -rf $target && sync'"
 engine="$bin/zaltor-bench-sync --source $source --target $target --files $files"
+verify="$bin/zaltor-bench-sync --source $source --target $target --files $files --verify"
 rsyncRun="rsync -a $source/ $target/"
 cpRun="cp -a $source $target"
 
 echo
 echo "== sync of $files files ($(du -sh "$source" | cut -f1) on disk) into an empty target"
-# Once each to warm the cache and to check it: the engine checks itself, the peers are compared.
+# Once each to warm the cache and to check it: the peers' copies are compared, the engine's too
+# and against the source's sizes and times. The engine checks its own counts in every run; its copy
+# is checked after every measured run, untimed as the peers' checks are.
 for peer in "$rsyncRun" "$cpRun"; do
     eval "$fresh"
     $peer
@@ -69,8 +72,10 @@ done
 eval "$fresh"
 mkdir "$target"
 $engine
+diff -rq "$source" "$target" >/dev/null || { echo "the engine did not copy the tree" >&2; exit 1; }
 for ((i = 1; i <= runs; ++i)); do
     measure engine "sh -c 'rm -rf $target && sync && mkdir $target'" "$engine --times $results/sync.times"
+    $verify >/dev/null
     measure rsync "$fresh" "$rsyncRun"
     measure cp "$fresh" "$cpRun"
     show_run "$i" engine rsync cp
