@@ -6,6 +6,7 @@
 #include <array>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 namespace zaltor {
 
@@ -116,44 +117,87 @@ DateTime libraryLocalTime(qint64 unixSeconds)
                                parts.tm_min, parts.tm_sec);
 }
 
+// The library's moment of a local wall-clock time, the offset in force at that date.
+qint64 libraryUnixTime(const DateTime &local)
+{
+    struct tm parts = {};
+    parts.tm_year = local.year() - 1900;
+    parts.tm_mon = local.month() - 1;
+    parts.tm_mday = local.day();
+    parts.tm_hour = local.hour();
+    parts.tm_min = local.minute();
+    parts.tm_sec = local.second();
+    parts.tm_isdst = -1; // the offset in force at that date, not today's
+    return qint64(mktime(&parts));
+}
+
 // Offsets of local wall-clock time from UTC by UTC day. A listing converts the times of many files
-// of the same days, and the library takes a lock and looks up the zone's rules for every one. A day
-// is kept only when its first and its last second convert at the same offset, so a day on which the
-// clocks change is always left to the library; the days are dropped once tzset() took another zone.
+// of the same days, and the library takes a lock and looks up the zone's rules for every one (and
+// mktime() looks at the zone's file again for every call). A day is kept only when its first and its
+// last second convert at the same offset, so a day on which the clocks change is always left to the
+// library; the days are dropped once tzset() took another zone.
 class ZoneDays
 {
 public:
     DateTime convert(qint64 unixSeconds)
     {
-        // Far beyond any stored date the library answers alone.
-        if (unixSeconds < -(qint64(1) << 40) || unixSeconds > (qint64(1) << 40))
-            return libraryLocalTime(unixSeconds);
+        const std::optional<qint64> offset =
+            inRange(unixSeconds) ? offsetOf(floorDiv(unixSeconds, DateTime::SecondsPerDay)) : std::nullopt;
+        return offset ? DateTime::fromSeconds(unixSeconds + *offset) : libraryLocalTime(unixSeconds);
+    }
+
+    qint64 unixTime(const DateTime &local)
+    {
+        // The UTC day the local time would fall on at no offset; the zone's offset is less than a day.
+        const qint64 asUtc = local.seconds() - UnixZero;
+        if (!inRange(asUtc))
+            return libraryUnixTime(local);
+        const qint64 day = floorDiv(asUtc, DateTime::SecondsPerDay);
+        // When the days around it share one offset, no change of the clocks is near and the local
+        // time names exactly one moment.
+        const std::optional<qint64> offset = offsetOf(day);
+        for (qint64 near = day - 2; offset && near <= day + 2; ++near)
+            if (offsetOf(near) != offset)
+                return libraryUnixTime(local);
+        return offset ? local.seconds() - *offset : libraryUnixTime(local);
+    }
+
+private:
+    // DateTime seconds of the Unix epoch.
+    static constexpr qint64 UnixZero = -DayZeroFromUnix * DateTime::SecondsPerDay;
+
+    // Far beyond any stored date the library answers alone.
+    static bool inRange(qint64 unixSeconds)
+    {
+        return unixSeconds >= -(qint64(1) << 40) && unixSeconds <= (qint64(1) << 40);
+    }
+
+    // DateTime seconds minus Unix seconds all through a UTC day; none on a day the clocks change.
+    std::optional<qint64> offsetOf(qint64 day)
+    {
         if (m_zoneNames[0] != tzname[0] || m_zoneNames[1] != tzname[1] || m_zoneOffset != timezone) {
             m_days.fill(Day{});
             m_zoneNames[0] = tzname[0];
             m_zoneNames[1] = tzname[1];
             m_zoneOffset = timezone;
         }
-        const qint64 day = floorDiv(unixSeconds, DateTime::SecondsPerDay);
         Day &kept = m_days[size_t(day) % m_days.size()];
         if (kept.day != day) {
             const qint64 first = day * DateTime::SecondsPerDay;
             const qint64 last = first + DateTime::SecondsPerDay - 1;
             const DateTime atFirst = libraryLocalTime(first);
             const DateTime atLast = libraryLocalTime(last);
-            if (atFirst.isZero() || atLast.isZero() || atFirst.seconds() - first != atLast.seconds() - last)
-                return libraryLocalTime(unixSeconds);
-            kept = {day, atFirst.seconds() - first};
+            const bool uniform = !atFirst.isZero() && !atLast.isZero() &&
+                                 atFirst.seconds() - first == atLast.seconds() - last;
+            kept = {day, uniform ? std::optional<qint64>(atFirst.seconds() - first) : std::nullopt};
         }
-        return DateTime::fromSeconds(unixSeconds + kept.offset);
+        return kept.offset;
     }
 
-private:
     struct Day
     {
         qint64 day = std::numeric_limits<qint64>::min();
-        // DateTime seconds minus Unix seconds.
-        qint64 offset = 0;
+        std::optional<qint64> offset;
     };
     // Over five years of days before two share a place.
     std::array<Day, 2048> m_days{};
@@ -161,12 +205,17 @@ private:
     long m_zoneOffset = 0;
 };
 
+ZoneDays &zoneDays()
+{
+    thread_local ZoneDays days;
+    return days;
+}
+
 } // namespace
 
 DateTime DateTime::fromUnixTime(qint64 unixSeconds)
 {
-    thread_local ZoneDays days;
-    return days.convert(unixSeconds);
+    return zoneDays().convert(unixSeconds);
 }
 
 DateTime DateTime::currentDateTime()
@@ -270,16 +319,7 @@ int DateTime::dayOfWeek() const
 
 qint64 DateTime::toUnixTime() const
 {
-    const Civil c = civil();
-    struct tm parts = {};
-    parts.tm_year = c.year - 1900;
-    parts.tm_mon = c.month - 1;
-    parts.tm_mday = c.day;
-    parts.tm_hour = c.hour;
-    parts.tm_min = c.minute;
-    parts.tm_sec = c.second;
-    parts.tm_isdst = -1; // the offset in force at that date, not today's
-    return qint64(mktime(&parts));
+    return zoneDays().unixTime(*this);
 }
 
 QDateTime DateTime::toQDateTime() const

@@ -281,8 +281,9 @@ private slots:
 
     void datesAroundAChangeOfTheClocks()
     {
-        // Every conversion on and around the days the clocks change agrees with the C library's own,
-        // also after other days of the same zone were converted, and after the zone changed.
+        // Every conversion both ways on and around the days the clocks change agrees with the C
+        // library's own, also after other days of the same zone were converted, and after the zone
+        // changed.
         qputenv("TZ", "Europe/Berlin");
         tzset();
         const auto library = [](qint64 t) {
@@ -299,6 +300,26 @@ private slots:
             for (qint64 t = change - 2; t <= change + 2; ++t)
                 QCOMPARE(DateTime::fromUnixTime(t), library(t));
         }
+        // Local times back to moments, the skipped and the repeated hour included.
+        const auto libraryMoment = [](const DateTime &d) {
+            struct tm parts = {};
+            parts.tm_year = d.year() - 1900;
+            parts.tm_mon = d.month() - 1;
+            parts.tm_mday = d.day();
+            parts.tm_hour = d.hour();
+            parts.tm_min = d.minute();
+            parts.tm_sec = d.second();
+            parts.tm_isdst = -1;
+            return qint64(mktime(&parts));
+        };
+        for (const DateTime changeDay : {DateTime::fromParts(2024, 3, 31), DateTime::fromParts(2024, 10, 27)}) {
+            for (qint64 s = -4 * 86400; s <= 4 * 86400; s += 599) {
+                const DateTime local = changeDay.addSeconds(s);
+                QCOMPARE(local.toUnixTime(), libraryMoment(local));
+            }
+        }
+        QCOMPARE(DateTime::fromParts(2024, 3, 31, 1, 59, 59).toUnixTime(), 1711846799);
+        QCOMPARE(DateTime::fromParts(2024, 3, 31, 3, 0, 0).toUnixTime(), 1711846800);
         QCOMPARE(DateTime::fromUnixTime(1711846799), DateTime::fromParts(2024, 3, 31, 1, 59, 59));
         QCOMPARE(DateTime::fromUnixTime(1711846800), DateTime::fromParts(2024, 3, 31, 3, 0, 0));
         QCOMPARE(DateTime::fromUnixTime(1729990799), DateTime::fromParts(2024, 10, 27, 2, 59, 59));
@@ -306,6 +327,7 @@ private slots:
         qputenv("TZ", "America/New_York");
         tzset();
         QCOMPARE(DateTime::fromUnixTime(1711846800), DateTime::fromParts(2024, 3, 30, 21, 0, 0));
+        QCOMPARE(DateTime::fromParts(2024, 3, 30, 21, 0, 0).toUnixTime(), 1711846800);
         qunsetenv("TZ");
         tzset();
     }
