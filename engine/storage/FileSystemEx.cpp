@@ -21,19 +21,6 @@ namespace zaltor {
 
 namespace {
 
-// "\" is the engine's separator; the system only knows "/".
-QString localPath(const QString &path)
-{
-    QString local = path;
-    local.replace(u'\\', u'/');
-    return local;
-}
-
-QByteArray systemPath(const QString &path)
-{
-    return QFile::encodeName(localPath(path));
-}
-
 QString errorText(int error)
 {
     return qt_error_string(error);
@@ -676,6 +663,27 @@ ShellActionResult FileSystemEx::ShellCopy(const QString &SourcePath, const QStri
         return ShellAborted;
     }
     return ShellCompleted;
+}
+
+QString FileSystemEx::localPath(const QString &path)
+{
+    QString local = path;
+    local.replace(u'\\', u'/');
+    return local;
+}
+
+QByteArray FileSystemEx::systemPath(const QString &path)
+{
+    // Nearly every path is ASCII: made in one pass, without a converted copy in between.
+    QByteArray bytes(path.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : path) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80)
+            return QFile::encodeName(localPath(path));
+        *out++ = unit == u'\\' ? '/' : char(unit);
+    }
+    return bytes;
 }
 
 QString FileSystemEx::GetRelativePath(const QString &ParentFolder, const QString &ItemPath, bool AsURL)

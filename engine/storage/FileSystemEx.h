@@ -133,6 +133,10 @@ public:
     static QString GetAbsolutePath(const QString &ParentFolder, const QString &ItemRelPath,
                                    bool AsURL = true);
 
+    // An element path as the system takes it: "\" (the engine's separator) as "/", and as bytes.
+    static QString localPath(const QString &path);
+    static QByteArray systemPath(const QString &path);
+
     // A size for display in the user's number format.
     QString GetDisplaySize(double Size, FileSizeFormat SizeFormat) const;
     static QString displaySize(double size, FileSizeFormat format, const QLocale &locale);

@@ -42,18 +42,6 @@ QString picturesFolder()
     return QStringLiteral(":/zaltor/fs/pictures/");
 }
 
-QString localPath(const QString &path)
-{
-    QString local = path;
-    local.replace(u'\\', u'/');
-    return local;
-}
-
-QByteArray systemPath(const QString &path)
-{
-    return QFile::encodeName(localPath(path));
-}
-
 QString errorText(int error)
 {
     return qt_error_string(error);
@@ -62,7 +50,7 @@ QString errorText(int error)
 // The last element of a path, "/" for the root.
 QString nameOf(const QString &path)
 {
-    QString local = localPath(path);
+    QString local = FileSystemEx::localPath(path);
     while (local.size() > 1 && local.endsWith(u'/'))
         local.chop(1);
     if (local == u"/")
@@ -266,7 +254,7 @@ bool Connection::Connect(qint32 create)
         if (!FileSystemEx::IsValidPathName(m_location))
             Error::fail(localize(QStringLiteral("'%1' holds characters that a folder path can't hold"),
                                  {m_location}));
-        const QByteArray path = systemPath(m_location);
+        const QByteArray path = FileSystemEx::systemPath(m_location);
         struct stat status;
         bool exists = ::stat(path.constData(), &status) == 0;
         if (!exists && errno != ENOENT && errno != ENOTDIR)
@@ -308,7 +296,7 @@ void Connection::checkLocation()
     if (!m_deviceKnown)
         return;
     struct stat status;
-    if (::stat(systemPath(m_location).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (::stat(FileSystemEx::systemPath(m_location).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         Error::fail(localize(QStringLiteral("The location folder %1 is missing"), {m_location}));
     if (status.st_dev != m_device)
         Error::fail(otherDevice());
@@ -325,7 +313,7 @@ QString Connection::otherDevice() const
 Connection::FolderHandle Connection::openFolder(const QString &folderPath)
 {
     const bool isLocation = folderPath == m_location;
-    const QByteArray path = systemPath(folderPath);
+    const QByteArray path = FileSystemEx::systemPath(folderPath);
     // Links are not followed into folders below the location.
     FolderHandle dir(
         ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isLocation ? 0 : O_NOFOLLOW)));
@@ -359,13 +347,13 @@ bool Connection::statEntry(int folder, const char *name, const QString &folderPa
     if (errno == ENOENT)
         return false;
     // An element that can't be examined must not look absent.
-    Error::fail(errorText(errno) + QStringLiteral(" (") + localPath(folderPath) + u'/' + printableName(name) +
-                u')');
+    Error::fail(errorText(errno) + QStringLiteral(" (") + FileSystemEx::localPath(folderPath) + u'/' +
+                printableName(name) + u')');
 }
 
 void Connection::leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType)
 {
-    QString folder = localPath(folderPath);
+    QString folder = FileSystemEx::localPath(folderPath);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     logLine(localize(reason, {folder + printableName(name)}), logType);
@@ -519,7 +507,7 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
 
 bool Connection::lookUp(const QString &path, struct stat &status)
 {
-    if (::lstat(systemPath(path).constData(), &status) == 0)
+    if (::lstat(FileSystemEx::systemPath(path).constData(), &status) == 0)
         return true;
     const int error = errno;
     if (error != ENOENT && error != ENOTDIR)
@@ -537,7 +525,7 @@ cpFilePtr Connection::fileRecord(const QString &filePath)
     bool exists = lookUp(filePath, status);
     if (exists && S_ISLNK(status.st_mode)) {
         // A link to a file stands for that file; one that leads nowhere for no file.
-        exists = ::stat(systemPath(filePath).constData(), &status) == 0;
+        exists = ::stat(FileSystemEx::systemPath(filePath).constData(), &status) == 0;
         if (!exists && errno != ENOENT && errno != ELOOP)
             Error::fail(errorText(errno));
     }
@@ -571,7 +559,7 @@ cpFolderPtr Connection::folderRecord(const QString &folderPath)
     bool exists;
     if (folderPath == m_location) {
         // The location itself may be reached through a link the user chose.
-        exists = ::stat(systemPath(folderPath).constData(), &status) == 0;
+        exists = ::stat(FileSystemEx::systemPath(folderPath).constData(), &status) == 0;
         if (!exists && errno != ENOENT && errno != ENOTDIR)
             Error::fail(errorText(errno));
     } else {
@@ -608,7 +596,7 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
         if (!FileSystemEx::IsValidPathName(folderPath) ||
             (folder->Name != u"/" && !FileSystemEx::IsValidFileName(folder->Name)))
             Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {folder->Name}));
-        const QByteArray path = systemPath(folderPath);
+        const QByteArray path = FileSystemEx::systemPath(folderPath);
         struct stat status;
         if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
             Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
@@ -627,7 +615,7 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
 
 bool Connection::DeleteFile(cpFile &file, qint32 options)
 {
-    const QByteArray path = systemPath(file.Path);
+    const QByteArray path = FileSystemEx::systemPath(file.Path);
     bool done = true;
     try {
         struct stat status;
@@ -649,7 +637,7 @@ bool Connection::DeleteFile(cpFile &file, qint32 options)
 
 bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
 {
-    const QByteArray path = systemPath(folder.Path);
+    const QByteArray path = FileSystemEx::systemPath(folder.Path);
     bool done = true;
     try {
         struct stat status;
@@ -679,7 +667,7 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
 {
     if (!FileSystemEx::IsValidFileName(newName))
         Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {newName}));
-    const QByteArray from = systemPath(path);
+    const QByteArray from = FileSystemEx::systemPath(path);
     struct stat status;
     if (::lstat(from.constData(), &status) != 0)
         Error::fail(errorText(errno));
@@ -689,7 +677,7 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
         Error::fail(localize(QStringLiteral("It is a folder")));
     const QString newPath =
         path.left(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1) + newName;
-    const QByteArray to = systemPath(newPath);
+    const QByteArray to = FileSystemEx::systemPath(newPath);
     // Renaming onto an existing name must not replace what is there.
     if (const int error = renameExclusive(from.constData(), to.constData()))
         Error::fail(errorText(error));
@@ -700,7 +688,7 @@ cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
 {
     try {
         const cpFilePtr renamed = fileRecord(rename(file.Path, newName, false));
-        file.Deleted = !present(systemPath(file.Path));
+        file.Deleted = !present(FileSystemEx::systemPath(file.Path));
         return renamed;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error renaming file: %1 to: %2: %3"),
@@ -713,7 +701,7 @@ cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
 {
     try {
         const cpFolderPtr renamed = folderRecord(rename(folder.Path, newName, true));
-        folder.Deleted = !present(systemPath(folder.Path));
+        folder.Deleted = !present(FileSystemEx::systemPath(folder.Path));
         return renamed;
     } catch (const std::exception &failure) {
         ReportError(localize(QStringLiteral("Error renaming folder: %1 to: %2: %3"),
@@ -749,11 +737,11 @@ bool Connection::OpenFile(cFileStream &stream)
             const qint32 handle = m_fsx.OpenFileStream(temporary, GENERIC_WRITE, CREATE_NEW, FILE_SHARE_READ);
             if (handle == -1) {
                 struct stat status;
-                if (::lstat(systemPath(temporary).constData(), &status) == 0)
+                if (::lstat(FileSystemEx::systemPath(temporary).constData(), &status) == 0)
                     Error::fail(localize(
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
-                        {localPath(temporary)}));
+                        {FileSystemEx::localPath(temporary)}));
                 Error::fail(m_fsx.LastError());
             }
             stream.Handle = handle;
@@ -899,7 +887,7 @@ cpFilePtr Connection::closeWrite(cFileStream &stream)
 {
     cpFile &file = *stream.File;
     const qint32 handle = qint32(stream.Handle);
-    const QByteArray temporary = systemPath(file.Path + TemporarySuffix);
+    const QByteArray temporary = FileSystemEx::systemPath(file.Path + TemporarySuffix);
     struct stat own;
     if (::fstat(handle, &own) != 0)
         Error::fail(errorText(errno));
@@ -935,7 +923,7 @@ cpFilePtr Connection::closeWrite(cFileStream &stream)
         // A file written in place of another keeps that file's permissions, then the attributes
         // asked for act on them; one change, on the open file. A record marked deleted is a new
         // file: nothing is there to keep, and nothing may be replaced.
-        const QByteArray target = systemPath(file.Path);
+        const QByteArray target = FileSystemEx::systemPath(file.Path);
         const bool creating = file.Deleted;
         quint32 mode = own.st_mode & 07777;
         struct stat existing;
@@ -1036,7 +1024,7 @@ QVariant Connection::runCommand(qint32 id, const QVariant &options)
     iUI *ui = m_pluginInterface ? m_pluginInterface->UI : nullptr;
     switch (id) {
     case 1: {
-        const QString location = localPath(m_location);
+        const QString location = FileSystemEx::localPath(m_location);
         const qsizetype cut = location.lastIndexOf(u'/');
         if (location == u"/" || cut < 0)
             return QVariant();

@@ -669,6 +669,24 @@ private slots:
         QCOMPARE(FileSystemEx::GetAbsolutePath(parent, relative, false), plain);
     }
 
+    void systemPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("separators") << "\\tmp\\a/b c\\" << QByteArray("/tmp/a/b c/");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("\\tmp\\Ünïcödé\\日本") << QByteArray("/tmp/Ünïcödé/日本");
+        QTest::newRow("non-ASCII last") << QString::fromUtf8("a\\é") << QByteArray("a/é");
+    }
+
+    void systemPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(FileSystemEx::systemPath(path), bytes);
+        QCOMPARE(QFile::decodeName(bytes), FileSystemEx::localPath(path));
+    }
+
     void displaySize_data()
     {
         QTest::addColumn<QString>("locale");
