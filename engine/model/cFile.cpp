@@ -60,7 +60,7 @@ QString cFile::AbsolutePath(qint32 direction) const
 {
     if (!ParentFolder)
         return QString();
-    return ParentFolder->AbsolutePath(direction == 1 ? 1 : 2) + u'\\' + Name;
+    return ParentFolder->AbsolutePath(direction == 1 ? 1 : 2, Name);
 }
 
 bool cFile::CaseTwin() const

@@ -853,10 +853,43 @@ QString cFolder::AbsolutePath(qint32 direction) const
         return QString();
     if (!ParentFolder)
         return IsRootFolder() ? plugin->Location() : QString();
-    const cPluginProperties &properties = plugin->Properties();
-    const qint32 from = properties.HasVirtualFolder ? properties.VirtualFolderPathLength
-                                                    : (Interface ? Interface->RootLength : 6);
-    return plugin->Location() + Path().mid(from - 1);
+    return plugin->Location() + Path().mid(locationPartOfPath(*plugin));
+}
+
+qsizetype cFolder::locationPartOfPath(iPC &plugin) const
+{
+    const cPluginProperties &properties = plugin.Properties();
+    return (properties.HasVirtualFolder ? properties.VirtualFolderPathLength
+                                        : (Interface ? Interface->RootLength : 6)) - 1;
+}
+
+QString cFolder::AbsolutePath(qint32 direction, QStringView name) const
+{
+    const iPCPtr plugin = Plugin(direction);
+    if (!plugin || !ParentFolder) {
+        QString path = AbsolutePath(direction);
+        path.reserve(path.size() + 1 + name.size());
+        return path.append(u'\\').append(name);
+    }
+    // The location, the relative path without the part the location stands for, as AbsolutePath
+    // makes it, then "\" and the name; written from the end.
+    qsizetype length = -1;
+    for (const cFolder *folder = this; folder; folder = folder->ParentFolder)
+        length += folder->Name.size() + 1;
+    const qsizetype skip = std::clamp(locationPartOfPath(*plugin), qsizetype(0), length);
+    const QString location = plugin->Location();
+    QString path(location.size() + (length - skip) + 1 + name.size(), Qt::Uninitialized);
+    QChar *const start = path.data() + location.size() - skip; // where the relative path would begin
+    std::copy(location.cbegin(), location.cend(), path.data());
+    QChar *end = std::copy(name.cbegin(), name.cend(), start + length + 1) - name.size();
+    *--end = u'\\';
+    for (const cFolder *folder = this; folder && end > start + skip; folder = folder->ParentFolder) {
+        for (qsizetype i = folder->Name.size(); i > 0 && end > start + skip;)
+            *--end = folder->Name[--i];
+        if (end > start + skip)
+            *--end = u'\\';
+    }
+    return path;
 }
 
 iPCPtr cFolder::Plugin(qint32 direction) const

@@ -104,6 +104,8 @@ public:
 
     QString DisplayPath() const;
     QString AbsolutePath(qint32 direction) const;
+    // The absolute path of the element of that name in this folder, made at its size in one step.
+    QString AbsolutePath(qint32 direction, QStringView name) const;
     // The relative path: the root key, then "\" and the name of each level.
     QString Path() const;
     // Whether loaded files are tagged; with recursive also in loaded subfolders.
@@ -159,6 +161,8 @@ private:
     // Skip a side on which the folder does not exist; a side on which it exists but whose
     // connection is not connected fails like a listing that returned none.
     SideAccess sideAccess(qint32 side) const;
+    // How many characters at the start of Path() the plug-in's location stands for.
+    qsizetype locationPartOfPath(iPC &plugin) const;
     bool sidesReadable();
     void failUnconnected(qint32 side);
     void listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, SideAccess target);

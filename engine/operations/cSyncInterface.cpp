@@ -254,7 +254,7 @@ cpFilePtr cSyncInterface::treeTarget(const cpFile &source, const cFolderPtr &tar
     const iPCPtr plugin = folder.Plugin(targetDirection);
     if (!plugin)
         throw noObject();
-    const QString path = folder.AbsolutePath(targetDirection) + u'\\' + source.Name;
+    const QString path = folder.AbsolutePath(targetDirection, source.Name);
     if (!record && treeKnows) {
         record = std::make_shared<cpFile>();
         record->Build(path, source.Name, 0, DateTime(), 0, true);

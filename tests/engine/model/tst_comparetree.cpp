@@ -203,6 +203,10 @@ private slots:
         QCOMPARE(sub->AbsolutePath(1), engine.source.path() + QStringLiteral("\\sub"));
         QCOMPARE(sub->DisplayPath(), QStringLiteral("..\\sub"));
         QCOMPARE(folder->AbsolutePath(2), engine.target.path());
+        // A child's path made in one step is the folder's path, "\\" and the name.
+        for (const cFolderPtr &parent : {folder, sub})
+            for (const qint32 side : {1, 2})
+                QCOMPARE(parent->AbsolutePath(side, u"ä.txt"), parent->AbsolutePath(side) + QStringLiteral("\\ä.txt"));
         QVERIFY(sub->IsSubFolderOf(folder.get()) && folder->IsParentFolderOf(sub.get()));
         QVERIFY(!sub->IsSubFolderOf(sub.get()) && !folder->IsParentFolderOf(folder.get()));
         // Listing on demand: the files of a folder whose list was never read.
