@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -674,15 +675,13 @@ QString FileSystemEx::localPath(const QString &path)
 
 QByteArray FileSystemEx::systemPath(const QString &path)
 {
-    // Nearly every path is ASCII: made in one pass, without a converted copy in between.
-    QByteArray bytes(path.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const QChar c : path) {
-        const char16_t unit = c.unicode();
-        if (unit >= 0x80)
-            return QFile::encodeName(localPath(path));
-        *out++ = unit == u'\\' ? '/' : char(unit);
-    }
+    // Nearly every path is ASCII: its bytes are its characters, without a converted copy between.
+    if (!QtPrivate::isAscii(QStringView(path)))
+        return QFile::encodeName(localPath(path));
+    QByteArray bytes = path.toLatin1();
+    char *const end = bytes.data() + bytes.size();
+    for (char *at = bytes.data(); (at = static_cast<char *>(std::memchr(at, '\\', size_t(end - at))));)
+        *at++ = '/';
     return bytes;
 }
 
