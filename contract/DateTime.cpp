@@ -141,6 +141,7 @@ class ZoneDays
 public:
     DateTime convert(qint64 unixSeconds)
     {
+        followZone();
         const std::optional<qint64> offset =
             inRange(unixSeconds) ? offsetOf(floorDiv(unixSeconds, DateTime::SecondsPerDay)) : std::nullopt;
         return offset ? DateTime::fromSeconds(unixSeconds + *offset) : libraryLocalTime(unixSeconds);
@@ -152,6 +153,7 @@ public:
         const qint64 asUtc = local.seconds() - UnixZero;
         if (!inRange(asUtc))
             return libraryUnixTime(local);
+        followZone();
         const qint64 day = floorDiv(asUtc, DateTime::SecondsPerDay);
         // When the days around it share one offset, no change of the clocks is near and the local
         // time names exactly one moment.
@@ -172,8 +174,8 @@ private:
         return unixSeconds >= -(qint64(1) << 40) && unixSeconds <= (qint64(1) << 40);
     }
 
-    // DateTime seconds minus Unix seconds all through a UTC day; none on a day the clocks change.
-    std::optional<qint64> offsetOf(qint64 day)
+    // Forgets the days once tzset() took another zone.
+    void followZone()
     {
         if (m_zoneNames[0] != tzname[0] || m_zoneNames[1] != tzname[1] || m_zoneOffset != timezone) {
             m_days.fill(Day{});
@@ -181,6 +183,11 @@ private:
             m_zoneNames[1] = tzname[1];
             m_zoneOffset = timezone;
         }
+    }
+
+    // DateTime seconds minus Unix seconds all through a UTC day; none on a day the clocks change.
+    std::optional<qint64> offsetOf(qint64 day)
+    {
         Day &kept = m_days[size_t(day) % m_days.size()];
         if (kept.day != day) {
             const qint64 first = day * DateTime::SecondsPerDay;
