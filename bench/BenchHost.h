@@ -7,9 +7,14 @@
 #include "engine/storage/cSettings.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace zaltor::bench {
 
@@ -45,6 +50,46 @@ inline std::unique_ptr<cInterface> startEngine(BenchHost &host, const QString &p
         return nullptr;
     }
     return front;
+}
+
+// The command line's "--name value" options and "--name" switches (a switch maps to an empty
+// value); none when an option is unknown or lacks its value.
+inline std::optional<QHash<QString, QString>> readOptions(const QStringList &valued, const QStringList &switches = {})
+{
+    QHash<QString, QString> options;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &option = arguments[i];
+        if (switches.contains(option))
+            options.insert(option, QString());
+        else if (valued.contains(option) && i + 1 < arguments.size())
+            options.insert(option, arguments[++i]);
+        else
+            return std::nullopt;
+    }
+    return options;
+}
+
+// The plug-ins' folder: the option's, else the one beside the program.
+inline QString pluginsFolder(const QHash<QString, QString> &options)
+{
+    return options.value(QStringLiteral("--plugins"),
+                         QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
+}
+
+// Appends one line of seconds to the --times file; false, said on the standard error, when it
+// can't be written.
+inline bool appendTimes(const QString &path, std::initializer_list<qint64> nanoseconds)
+{
+    QByteArray line;
+    for (const qint64 elapsed : nanoseconds)
+        line += (line.isEmpty() ? "" : " ") + QByteArray::number(double(elapsed) / 1e9, 'f', 3);
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text) || file.write(line + '\n') < 0) {
+        std::fprintf(stderr, "Can't write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
 }
 
 } // namespace zaltor::bench

@@ -103,32 +103,16 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString source, target, expect, times;
-    bool binary = false;
-    QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
-        if (option == u"--binary") {
-            binary = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size())
-            return usage();
-        const QString &value = arguments[++i];
-        if (option == u"--source")
-            source = value;
-        else if (option == u"--target")
-            target = value;
-        else if (option == u"--expect")
-            expect = value;
-        else if (option == u"--plugins")
-            plugins = value;
-        else if (option == u"--times")
-            times = value;
-        else
-            return usage();
-    }
+    const auto options = zaltor::bench::readOptions(
+        {"--source", "--target", "--expect", "--plugins", "--times"}, {"--binary"});
+    if (!options)
+        return usage();
+    const QString source = options->value(QStringLiteral("--source"));
+    const QString target = options->value(QStringLiteral("--target"));
+    const QString expect = options->value(QStringLiteral("--expect"));
+    const QString times = options->value(QStringLiteral("--times"));
+    const QString plugins = zaltor::bench::pluginsFolder(*options);
+    const bool binary = options->contains(QStringLiteral("--binary"));
     if (source.isEmpty() || target.isEmpty())
         return usage();
 
@@ -233,15 +217,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("counts as expected\n");
-    if (!times.isEmpty()) {
-        QFile file(times);
-        QByteArray line = QByteArray::number(double(elapsed) / 1e9, 'f', 3);
-        if (binary)
-            line += ' ' + QByteArray::number(double(binaryElapsed) / 1e9, 'f', 3);
-        if (!file.open(QIODevice::Append | QIODevice::Text) || file.write(line + '\n') < 0) {
-            std::fprintf(stderr, "Can't write %s\n", qPrintable(times));
-            return 1;
-        }
-    }
+    if (!times.isEmpty() && !(binary ? zaltor::bench::appendTimes(times, {elapsed, binaryElapsed})
+                                     : zaltor::bench::appendTimes(times, {elapsed})))
+        return 1;
     return 0;
 }

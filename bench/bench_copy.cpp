@@ -40,24 +40,14 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString source, target, times;
-    QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
-        const QString &option = arguments[i];
-        const QString &value = arguments[i + 1];
-        if (option == u"--source")
-            source = value;
-        else if (option == u"--target")
-            target = value;
-        else if (option == u"--plugins")
-            plugins = value;
-        else if (option == u"--times")
-            times = value;
-        else
-            return usage();
-    }
-    if (arguments.size() % 2 == 0 || source.isEmpty() || target.isEmpty())
+    const auto options = zaltor::bench::readOptions({"--source", "--target", "--plugins", "--times"});
+    if (!options)
+        return usage();
+    const QString source = options->value(QStringLiteral("--source"));
+    const QString target = options->value(QStringLiteral("--target"));
+    const QString times = options->value(QStringLiteral("--times"));
+    const QString plugins = zaltor::bench::pluginsFolder(*options);
+    if (source.isEmpty() || target.isEmpty())
         return usage();
     const QFileInfo original(source);
     const QString copyPath = target + u'/' + original.fileName();
@@ -104,13 +94,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "FAILED\n");
         return 1;
     }
-    if (!times.isEmpty()) {
-        QFile file(times);
-        if (!file.open(QIODevice::Append | QIODevice::Text) ||
-            file.write(QByteArray::number(double(elapsed) / 1e9, 'f', 3) + '\n') < 0) {
-            std::fprintf(stderr, "Can't write %s\n", qPrintable(times));
-            return 1;
-        }
-    }
+    if (!times.isEmpty() && !zaltor::bench::appendTimes(times, {elapsed}))
+        return 1;
     return 0;
 }

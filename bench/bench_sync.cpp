@@ -161,39 +161,21 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString source, target, times;
-    long long expected = -1;
-    bool verifying = false;
-    QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
-        if (option == u"--verify") {
-            verifying = true;
-            continue;
-        }
-        if (i + 1 == arguments.size())
-            return usage();
-        const QString &value = arguments[++i];
-        if (option == u"--source")
-            source = value;
-        else if (option == u"--target")
-            target = value;
-        else if (option == u"--files")
-            expected = value.toLongLong();
-        else if (option == u"--plugins")
-            plugins = value;
-        else if (option == u"--times")
-            times = value;
-        else
-            return usage();
-    }
+    const auto options = zaltor::bench::readOptions(
+        {"--source", "--target", "--files", "--plugins", "--times"}, {"--verify"});
+    if (!options)
+        return usage();
+    QString source = options->value(QStringLiteral("--source"));
+    QString target = options->value(QStringLiteral("--target"));
+    const QString times = options->value(QStringLiteral("--times"));
+    const QString plugins = zaltor::bench::pluginsFolder(*options);
+    const long long expected = options->value(QStringLiteral("--files"), QStringLiteral("-1")).toLongLong();
     if (source.isEmpty() || target.isEmpty())
         return usage();
     // Locations are absolute paths.
     source = QFileInfo(source).absoluteFilePath();
     target = QFileInfo(target).absoluteFilePath();
-    if (verifying)
+    if (options->contains(QStringLiteral("--verify")))
         return verify(source, target, expected) ? 0 : 1;
     {
         Entries before;
@@ -261,14 +243,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "FAILED\n");
         return 1;
     }
-    if (!times.isEmpty()) {
-        QFile file(times);
-        const QByteArray line = QByteArray::number(double(listed) / 1e9, 'f', 3) + ' ' +
-                                QByteArray::number(double(syncElapsed) / 1e9, 'f', 3) + '\n';
-        if (!file.open(QIODevice::Append | QIODevice::Text) || file.write(line) < 0) {
-            std::fprintf(stderr, "Can't write %s\n", qPrintable(times));
-            return 1;
-        }
-    }
+    if (!times.isEmpty() && !zaltor::bench::appendTimes(times, {listed, syncElapsed}))
+        return 1;
     return 0;
 }
