@@ -1,12 +1,14 @@
 #include "contract/iCore.h"
 
+#include "contract/TextFill.h"
+
 namespace zaltor {
 
 iCore::~iCore() = default;
 
-QString iCore::Localize(const QString &, const QVariantList &)
+QString iCore::Localize(const QString &text, const QVariantList &values)
 {
-    return QString();
+    return fillText(text, values);
 }
 
 QString iCore::PreProcessInitialLocation(const QString &, DateTime)

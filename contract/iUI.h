@@ -11,7 +11,8 @@ class QWidget;
 namespace zaltor {
 
 // The user interface's services to the engine and the plug-ins; the program's controller
-// implements it.
+// implements it. The defaults serve a host without a user: questions get their safe answer (No,
+// else Cancel, else the last button) and texts stay English with their values filled in.
 class iUI
 {
 public:

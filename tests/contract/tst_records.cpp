@@ -5,6 +5,7 @@
 #include "contract/cpFile.h"
 #include "contract/cpFolder.h"
 #include "contract/iCore.h"
+#include "contract/iUI.h"
 #include "tests/support/TestMain.h"
 
 using namespace zaltor;
@@ -193,6 +194,46 @@ private slots:
         QVERIFY(handle.DatePlaceholdersEnabled);
         QCOMPARE(handle.PreProcessInitialLocation(QStringLiteral("/x")), QStringLiteral("/x!"));
         QVERIFY(core.lastDate.isZero());
+    }
+
+    // A host that keeps the contract's defaults has nobody to ask: every question gets its safe
+    // answer, never the first button (which may say Yes to "create the missing folder?").
+    void defaultHostAnswersSafely_data()
+    {
+        QTest::addColumn<qint32>("style");
+        QTest::addColumn<QString>("userButtons");
+        QTest::addColumn<qint32>("answer");
+        QTest::newRow("yes, no") << qint32(MessageBoxYes | MessageBoxNo | MessageBoxQuestion) << QString() << 1;
+        QTest::newRow("yes, no, cancel") << qint32(MessageBoxYes | MessageBoxNo | MessageBoxCancel) << QString()
+                                         << 1;
+        QTest::newRow("ok, cancel") << qint32(MessageBoxOK | MessageBoxCancel) << QString() << 1;
+        QTest::newRow("retry, skip, skip all, cancel")
+            << qint32(MessageBoxRetry | MessageBoxSkip | MessageBoxSkipAll | MessageBoxCancel) << QString() << 3;
+        QTest::newRow("only ok") << qint32(MessageBoxOK) << QString() << 0;
+        QTest::newRow("no button named") << qint32(MessageBoxAlert) << QString() << 0;
+        QTest::newRow("retry, skip") << qint32(MessageBoxRetry | MessageBoxSkip) << QString() << 1;
+        QTest::newRow("the caller's buttons") << qint32(MessageBoxUserButtons) << "Overwrite|Skip|Stop" << 2;
+    }
+
+    void defaultHostAnswersSafely()
+    {
+        QFETCH(qint32, style);
+        QFETCH(QString, userButtons);
+        iUI host;
+        QTEST(host.MessageBox(QStringLiteral("Go on?"), style, QString(), QString(), nullptr, QIcon(), userButtons),
+              "answer");
+    }
+
+    void defaultHostTextsStayEnglish()
+    {
+        iUI ui;
+        iCore core;
+        const QString text = QStringLiteral("Create '%1'?%bUsed as: %2");
+        const QVariantList values{QStringLiteral("/a %2"), 7};
+        const QString filled = QStringLiteral("Create '/a %2'?\r\nUsed as: 7");
+        QCOMPARE(ui.Localize(text, values), filled);
+        QCOMPARE(core.Localize(text, values), filled);
+        QCOMPARE(ui.Localize(QStringLiteral("100% done")), QStringLiteral("100% done"));
     }
 };
 
