@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contract/DateTime.h"
+#include "contract/ElementIdentity.h"
 
 #include <QString>
 
@@ -18,6 +19,10 @@ public:
     qint32 Attributes = 0;
     QString Path;
     bool Deleted = false;
+    // Filled by locations that know them, zero elsewhere: the element's identity, so a copy never
+    // writes a file onto itself, and its permission bits, which a new copy takes within the umask.
+    ElementIdentity Identity;
+    quint32 Mode = 0;
 
     void Build(const QString &path, const QString &name, qint64 size, DateTime dateModified = DateTime(),
                qint32 attributes = 0, bool deleted = false);

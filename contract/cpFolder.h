@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contract/DateTime.h"
+#include "contract/ElementIdentity.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@ public:
     DateTime DateModified;
     qint32 Attributes = 0;
     bool Deleted = false;
+    // Filled by locations that know it, zero elsewhere: so a folder is never copied into itself.
+    ElementIdentity Identity;
 
     void Build(const QString &path, const QString &name, DateTime dateModified = DateTime(),
                qint32 attributes = 0, bool deleted = false);

@@ -32,6 +32,7 @@ bool iPC::SeekFile(cFileStream &, qint64) { return false; }
 bool iPC::CloseFile(cFileStream &) { return false; }
 cpFolderPtr iPC::CreateFolder(const QString &) { return nullptr; }
 void iPC::ClearFolderCache(const QString &, bool) {}
+QList<ElementIdentity> iPC::FolderIdentities(const QString &) { return {}; }
 
 QVariant iPC::ExecuteCommand(const cCommand *, const QVariant &, const QVariant &, const QVariant &)
 {

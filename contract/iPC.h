@@ -7,6 +7,7 @@
 #include "contract/cpFile.h"
 #include "contract/cpFolder.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -66,6 +67,12 @@ public:
 
     virtual cpFolderPtr CreateFolder(const QString &folderPath);
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
+
+    // The identities of the folder at folderPath and of each folder that holds it on the file
+    // system, nearest first, up to the system's root (a path not made yet starts at its nearest
+    // existing folder); empty where the location can't tell, and the host compares paths instead.
+    // The host refuses to copy a folder into a place whose chain holds that folder.
+    virtual QList<ElementIdentity> FolderIdentities(const QString &folderPath);
 
     // A context command of the connection, or with no command a host word in options[0]
     // ("ShowAbout", "ShowOptions", "OnOptionsChange", "InitNew", any case) and the calling

@@ -867,7 +867,10 @@ QString cFolder::AbsolutePath(qint32 direction, QStringView name) const
 {
     const iPCPtr plugin = Plugin(direction);
     if (!plugin || !ParentFolder) {
+        // A folder dropped from the tree has no place on the location, and nor has its element.
         QString path = AbsolutePath(direction);
+        if (path.isEmpty())
+            return path;
         path.reserve(path.size() + 1 + name.size());
         return path.append(u'\\').append(name);
     }

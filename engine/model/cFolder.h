@@ -104,7 +104,8 @@ public:
 
     QString DisplayPath() const;
     QString AbsolutePath(qint32 direction) const;
-    // The absolute path of the element of that name in this folder, made at its size in one step.
+    // The absolute path of the element of that name in this folder, made at its size in one step;
+    // empty where the folder has none (no connection on that side, or dropped from the tree).
     QString AbsolutePath(qint32 direction, QStringView name) const;
     // The relative path: the root key, then "\" and the name of each level.
     QString Path() const;

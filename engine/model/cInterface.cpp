@@ -441,8 +441,8 @@ iPCPtr cInterface::GetNewPlugin(const QString &className, QString location, cons
     if (!className.isEmpty()) {
         plugin = m_factory.create(className);
     } else {
-        if (location.isEmpty())
-            location = QDir::homePath(); // the default drive of the system this came from
+        // An empty location stays empty and never connects: standing for the home folder, it made
+        // a sync without a backup location write its backups over the home folder's own files.
         plugin = CreateDefaultPlugin(location);
     }
     cPluginProperties &properties = plugin->Properties();
@@ -455,8 +455,10 @@ iPCPtr cInterface::GetNewPlugin(const QString &className, QString location, cons
 bool cInterface::ConnectPlugin(const iPCPtr &plugin, qint32 create)
 {
     const bool hidden = Settings && Settings->StartupHidden;
+    // Nobody is there to answer, and a missing folder is no reason to make one: an unmounted
+    // source made anew would look empty, and a mirror would wipe its target.
     if (create == BoolNotSet && hidden)
-        create = BoolTrue; // nobody is there to answer
+        create = BoolFalse;
     if (!plugin->Connected())
         plugin->Connect(create);
     if (plugin->Connected()) {
@@ -473,6 +475,10 @@ bool cInterface::ConnectPlugin(const iPCPtr &plugin, qint32 create)
         }
     } else if (hidden) {
         LogMessage(Localize(QStringLiteral("Error connecting to plugin: %1"), {plugin->Location()}), LogErrors);
+        if (create == BoolFalse)
+            LogMessage(Localize(QStringLiteral("A hidden run creates no missing location: %1"),
+                                {plugin->Location()}),
+                       LogEvents);
     }
     if (Settings && Settings->HistoryLocations.count() > Settings->HistoryMaxLocations)
         Settings->HistoryLocations.remove(Settings->HistoryLocations.keys().constFirst());

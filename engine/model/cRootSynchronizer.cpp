@@ -179,6 +179,17 @@ bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
             TargetPlugin = otherPlugin;
         }
     }
+    if (BackupEnabled && BackupPlugin && BackupPlugin->Location().isEmpty()) {
+        front->LogMessage(
+            front->Localize(SyncDirection == 1
+                                ? QStringLiteral("No backup location is set for the source of root %1: "
+                                                 "choose one or turn the backup off.")
+                                : QStringLiteral("No backup location is set for the target of root %1: "
+                                                 "choose one or turn the backup off."),
+                            {Root->DisplayName()}),
+            LogErrors);
+        return false;
+    }
     if (BackupEnabled && (!BackupPlugin || !front->ConnectPlugin(BackupPlugin, BoolNotSet)))
         return false;
     FullFilesCount = 0;

@@ -47,6 +47,13 @@ QStringView nextName(QStringView path, qsizetype &position)
 // compares in place instead of building both paths anew.
 bool samePath(QStringView a, QStringView b)
 {
+    // An FTP location's scheme and host ignore case.
+    const bool ftp = a.startsWith(u"ftp://", Qt::CaseInsensitive);
+    if (ftp && b.startsWith(u"ftp://", Qt::CaseInsensitive)) {
+        const QString formA = cInterface::locationForm(a.toString());
+        const QString formB = cInterface::locationForm(b.toString());
+        return samePath(QStringView(formA).mid(6), QStringView(formB).mid(6));
+    }
     if ((!a.isEmpty() && isSeparator(a[0])) != (!b.isEmpty() && isSeparator(b[0])))
         return false; // an absolute path and a relative one
     qsizetype i = 0;
@@ -58,6 +65,25 @@ bool samePath(QStringView a, QStringView b)
         if (name.isEmpty())
             return true;
     }
+}
+
+// The files and folders present on a side in the loaded lists of folder: its direct children, or
+// with recursive everything loaded below.
+qint64 elementsOn(cFolder &folder, qint32 side, bool recursive)
+{
+    qint64 count = 0;
+    if (folder.CountFiles() > 0)
+        for (const cFilePtr &file : folder.Files())
+            count += (file->Exists() & side) ? 1 : 0;
+    if (folder.CountFolders() > 0)
+        for (const cFolderPtr &child : folder.Folders()) {
+            if (!(child->Exists & side))
+                continue;
+            ++count;
+            if (recursive)
+                count += elementsOn(*child, side, true);
+        }
+    return count;
 }
 
 // The copy direction that writes a side: source to target writes side 2.
@@ -135,11 +161,26 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     }
     emit OnCopySelectionStart();
 
-    bool result = true;
     // The task's own lists; the walk keeps them even if a handler gives the task new ones.
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
+    // A folder copied into itself would copy its own copy again at every level: refused before
+    // anything is written, the whole selection with it.
+    bool refused = false;
     if (folders)
+        for (qsizetype i = 1; i <= folders->count(); ++i) {
+            const cFolderPtr folder = folders->item(i);
+            if ((folder->Exists & sourceDirection) &&
+                copiesIntoItself(*folder, sourceDirection, *targetPlugin, basePath + folder->Name)) {
+                task->RaiseError(engine.Localize(QStringLiteral("Skipping folder copy: %1 would be copied into "
+                                                                "itself (%2)"),
+                                                 {folder->AbsolutePath(sourceDirection), basePath + folder->Name}),
+                                 false);
+                refused = true;
+            }
+        }
+    bool result = !refused;
+    if (folders && !refused)
         for (qsizetype i = 1; i <= folders->count() && !canceled(); ++i) {
             const cFolderPtr folder = folders->item(i);
             if (folder->Exists & sourceDirection)
@@ -147,7 +188,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
                                     basePath + folder->Name, nullptr, task->CopyOptions) &&
                          result;
         }
-    if (files)
+    if (files && !refused)
         for (qsizetype i = 1; i <= files->count() && !canceled(); ++i) {
             const cFilePtr file = files->item(i);
             if (file->Exists() & sourceDirection)
@@ -162,6 +203,24 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     Status->Update(Status->CompletedSize);
     emit OnCopySelectionEnd();
     return result;
+}
+
+bool cSyncInterface::copiesIntoItself(const cFolder &folder, qint32 sourceDirection, iPC &targetPlugin,
+                                      const QString &targetFolderPath)
+{
+    const QString sourcePath = folder.AbsolutePath(sourceDirection);
+    const iPCPtr sourcePlugin = folder.Plugin(sourceDirection);
+    if (sourcePath.isEmpty() || !sourcePlugin)
+        return false;
+    // Where the file systems can tell, whether the target's chain of folders holds the source.
+    const cpFolderPtr source = sourcePlugin->GetFolder(sourcePath);
+    if (source && !source->Deleted && source->Identity.known()) {
+        const QList<ElementIdentity> chain = targetPlugin.FolderIdentities(targetFolderPath);
+        if (!chain.isEmpty())
+            return chain.contains(source->Identity);
+    }
+    // Elsewhere by the paths, name by name.
+    return cInterface::LocationContains(sourcePath, targetFolderPath);
 }
 
 void cSyncInterface::logResult()
@@ -297,6 +356,10 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         }
         if (!sourcePlugin || !targetPlugin)
             throw noObject();
+        // A node that left the tree has no place on its location any more.
+        if (sourcePFile->Path.isEmpty() || targetPFile->Path.isEmpty())
+            Error::fail(engine.Localize(QStringLiteral("Skipping file copy: %1 is no longer part of the tree"),
+                                        {sourceFile ? sourceFile->DisplayPath() : sourcePFile->Name}));
         if (samePath(targetPFile->Path, sourcePFile->Path))
             Error::fail(
                 engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
@@ -333,6 +396,13 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         if (!writeStream.OpenStream(targetPFile, targetPlugin.get(), blockSize, FileStreamWrite))
             Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
                         QStringLiteral("\r\n") + writeStream.LastErrorMessage);
+        // The file system decides whether the target is the source reached another way (a link,
+        // "..", a second root over the same folder, a bind mount): writing it would destroy the
+        // only copy, and a move would then delete it. Nothing is written yet.
+        if (readStream.File->Identity.known() && readStream.File->Identity == writeStream.File->Identity)
+            Error::fail(
+                engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
+                                {sourcePFile->Path}));
 
         QByteArray buffer(blockSize, Qt::Uninitialized);
         bool stopped = false;
@@ -367,6 +437,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
 
         const cpFilePtr written = writeStream.File;
         written->DateModified = sourcePFile->DateModified;
+        written->Mode = sourcePFile->Mode;
         written->Attributes =
             engine.Project && engine.Project->CopyFileAttributes ? sourcePFile->Attributes : 0;
         // The copy is done only once the target plug-in has put it in place.
@@ -449,17 +520,21 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     Status->Start();
     task->State = TaskStarted;
     task->ErrorID = TaskErrorNone;
+    m_keptRoots.clear();
+    for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
+        if (!root->SyncDisabled && !confirmEmptySide(*root))
+            m_keptRoots.insert(root.get());
     emit OnSyncStart();
 
     const bool tagFiles = engine.TagFiles;
     engine.TagFiles = false;
-    bool result = true;
+    bool result = m_keptRoots.isEmpty();
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
     if (folders)
         for (qsizetype i = 1; i <= folders->count() && !canceled(); ++i) {
             const cFolderPtr folder = folders->item(i);
-            if (folder->Root && !folder->Root->SyncDisabled)
+            if (folder->Root && !folder->Root->SyncDisabled && !keeps(folder->Root))
                 result = syncFolder(folder) && result;
         }
     if (files && !canceled())
@@ -479,7 +554,55 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     }
     logResult();
     m_preparedFor = nullptr;
+    m_keptRoots.clear();
     return result;
+}
+
+bool cSyncInterface::keeps(const cRoot *root) const
+{
+    return m_keptRoots.contains(root);
+}
+
+bool cSyncInterface::confirmEmptySide(cRoot &root)
+{
+    const cFolderPtr folder = root.RootFolder;
+    if (!folder || folder->CountFiles() == -1 || folder->CountFolders() == -1)
+        return true;
+    for (const qint32 empty : {1, 2}) {
+        const qint32 full = empty == 1 ? 2 : 1;
+        const cRootSynchronizerPtr &deleting = full == 2 ? root.TargetSynchronizer : root.SourceSynchonizer;
+        if (!deleting || !(deleting->DeleteOrphans || deleting->DeleteOrphanFolders) ||
+            elementsOn(*folder, empty, false) > 0)
+            continue;
+        const qint64 count = elementsOn(*folder, full, true);
+        if (count == 0)
+            continue;
+        cInterface &engine = front();
+        const QVariantList values{root.DisplayName(), count};
+        const QString question = engine.Localize(
+            empty == 1 ? QStringLiteral("The source of root '%1' is empty, while its target holds %2 files and "
+                                        "folders that the sync would delete.%b%bIs the source meant to be empty "
+                                        "(its disk may not be mounted)? Do you want to synchronize anyway?")
+                       : QStringLiteral("The target of root '%1' is empty, while its source holds %2 files and "
+                                        "folders that the sync would delete.%b%bIs the target meant to be empty "
+                                        "(its disk may not be mounted)? Do you want to synchronize anyway?"),
+            values);
+        // Yes is the first of Yes and No.
+        if (engine.UI && engine.UI->MessageBox(question, MessageBoxYes | MessageBoxNo | MessageBoxAlert,
+                                               engine.Localize(QStringLiteral("Empty side"))) == 0)
+            continue;
+        Task->RaiseError(
+            engine.Localize(empty == 1 ? QStringLiteral("Root '%1' was not synchronized: its source is empty "
+                                                        "and the sync would delete %2 files and folders "
+                                                        "from its target.")
+                                       : QStringLiteral("Root '%1' was not synchronized: its target is empty "
+                                                        "and the sync would delete %2 files and folders "
+                                                        "from its source."),
+                            values),
+            false);
+        return false;
+    }
+    return true;
 }
 
 bool cSyncInterface::syncFolder(const cFolderPtr &folder)
@@ -546,7 +669,7 @@ bool cSyncInterface::syncFiles(const cFolder::FileList &files, bool multiselect)
     for (qsizetype i = 1; i <= files.count(); ++i) {
         const cFilePtr &file = files.item(i);
         const cRoot *root = file->Root();
-        if (file->Tagged() && !file->Ignored() && root && !root->SyncDisabled) {
+        if (file->Tagged() && !file->Ignored() && root && !root->SyncDisabled && !keeps(root)) {
             FolderFlags own;
             result = syncFile(file, multiselect ? own : shared) && result;
         }

@@ -7,6 +7,7 @@
 #include "engine/model/cFolder.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -15,6 +16,7 @@ namespace zaltor {
 class cFileStream;
 class cInterface;
 class cJobTask;
+class cRoot;
 class cTransactionStatus;
 
 // The engine's transfer operation: copies or moves a selection from one side of the tree into a
@@ -105,6 +107,10 @@ private:
     // say whether the file exists.
     cpFilePtr treeTarget(const cpFile &source, const cFolderPtr &targetParentFolder, qint32 targetDirection,
                          cFilePtr &targetNode);
+    // Whether the folder at targetFolderPath on targetPlugin is the folder's side sourceDirection
+    // or lies below it, as the file systems tell (the paths, where they can't).
+    bool copiesIntoItself(const cFolder &folder, qint32 sourceDirection, iPC &targetPlugin,
+                          const QString &targetFolderPath);
     // The run's last log line: completed or canceled, and whether errors were met.
     void logResult();
     bool syncFolder(const cFolderPtr &folder);
@@ -112,10 +118,17 @@ private:
     bool syncFile(const cFilePtr &file, FolderFlags &flags);
     // Deletes an orphan folder of one side once everything in it was handled, only when empty.
     void deleteOrphanFolder(const cFolderPtr &folder, qint32 side);
+    // Whether the run may touch root: where one side lists empty while the other holds elements
+    // that the run would delete as orphans (an unmounted disk looks like that), the user must say
+    // so first. A refusal, or nobody to ask, is a task error and the root is left alone.
+    bool confirmEmptySide(cRoot &root);
+    bool keeps(const cRoot *root) const;
 
     // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its
     // other sync tasks prepare themselves.
     const cJobTask *m_preparedFor = nullptr;
+    // Roots of the current run that stay untouched.
+    QSet<const cRoot *> m_keptRoots;
 };
 
 } // namespace zaltor

@@ -386,15 +386,16 @@ bool FileSystemEx::WriteBinaryFile(const QString &FilePath, const QByteArray &Da
 qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
                                     FileCreationDisposition CreateDisposition, qint32 ShareMode)
 {
-    qint64 size;
-    return OpenFileStream(Path, AccessMode, CreateDisposition, ShareMode, size);
+    OpenedFile opened;
+    return OpenFileStream(Path, AccessMode, CreateDisposition, ShareMode, opened);
 }
 
 qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
-                                    FileCreationDisposition CreateDisposition, qint32 ShareMode, qint64 &Size)
+                                    FileCreationDisposition CreateDisposition, qint32 ShareMode,
+                                    OpenedFile &Opened)
 {
     Q_UNUSED(ShareMode)
-    Size = 0;
+    Opened = OpenedFile();
     const bool all = (AccessMode & GENERIC_ALL) != 0;
     const bool read = all || (AccessMode & (GENERIC_READ | GENERIC_EXECUTE)) != 0;
     const bool write = all || (AccessMode & GENERIC_WRITE) != 0;
@@ -446,7 +447,9 @@ qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
             fail("OpenFileStream", QStringLiteral("Not a regular file"), Path);
         return -1;
     }
-    Size = st.st_size;
+    Opened.size = st.st_size;
+    Opened.mode = st.st_mode & 07777;
+    Opened.identity = {quint64(st.st_dev), quint64(st.st_ino)};
     return fd;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contract/DateTime.h"
+#include "contract/ElementIdentity.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -83,10 +84,17 @@ public:
     // bit set of FileAccessMode.
     qint32 OpenFileStream(const QString &Path, qint32 AccessMode, FileCreationDisposition CreateDisposition,
                           qint32 ShareMode = FILE_SHARE_READ);
-    // The same, handing back the size the file had when it was checked at opening, so the caller
-    // need not ask the system again.
+    // What opening found of a file it checked: size, permission bits and identity.
+    struct OpenedFile
+    {
+        qint64 size = 0;
+        quint32 mode = 0;
+        ElementIdentity identity;
+    };
+    // The same, handing back what the file was when it was checked at opening, so the caller need
+    // not ask the system again (nothing for a file made by CREATE_NEW).
     qint32 OpenFileStream(const QString &Path, qint32 AccessMode, FileCreationDisposition CreateDisposition,
-                          qint32 ShareMode, qint64 &Size);
+                          qint32 ShareMode, OpenedFile &Opened);
     // Up to BufferSize bytes into Buffer from its start; fewer only at the end of the file
     // (BytesRead 0 there, which is success). Buffer must hold BufferSize bytes; it is never resized.
     bool ReadFileStream(qint32 hFile, QByteArray &Buffer, qint32 BufferSize, qint32 &BytesRead);

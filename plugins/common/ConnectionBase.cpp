@@ -1,7 +1,10 @@
 #include "plugins/common/ConnectionBase.h"
 
+#include "contract/Error.h"
+#include "contract/TextFill.h"
 #include "contract/iCore.h"
 #include "contract/iUI.h"
+#include "engine/model/cInterface.h"
 #include "plugins/common/frmAbout.h"
 
 #include <QApplication>
@@ -70,7 +73,23 @@ QString ConnectionBase::localize(const QString &text, const QVariantList &values
     // The program's window side is gone during the engine's teardown; the engine still translates.
     if (m_pluginInterface && m_pluginInterface->Core)
         return m_pluginInterface->Core->Localize(text, values);
-    return text;
+    return fillText(text, values);
+}
+
+void ConnectionBase::requireInside(const QString &path) const
+{
+    bool inside = cInterface::LocationContains(m_location, path);
+    // What follows the location: names separated by "\" (or "/" in the system's own form).
+    for (qsizetype at = m_location.size(); inside && at < path.size();) {
+        qsizetype end = at;
+        while (end < path.size() && path[end] != u'\\' && path[end] != u'/')
+            ++end;
+        const QStringView name = QStringView(path).mid(at, end - at);
+        inside = name != u"." && name != u"..";
+        at = end + 1;
+    }
+    if (!inside)
+        Error::fail(localize(QStringLiteral("The path '%1' lies outside the location %2"), {path, m_location}));
 }
 
 void ConnectionBase::ReportError(const QString &message)

@@ -51,6 +51,10 @@ protected:
     // Adds a context command of the location bar under the key's pictures.
     void addRootCommand(qint32 id, const QString &englishName, const QString &pictureKey);
 
+    // Fails unless path is the location or lies below it by whole names, with no "." or ".." level
+    // that could lead back out: a connection never works outside its location.
+    void requireInside(const QString &path) const;
+
     QString localize(const QString &text, const QVariantList &values = {}) const;
     // Logs "<tag>(<ID>) message" as an error and keeps the message as the last error.
     void ReportError(const QString &message);

@@ -5,6 +5,7 @@
 #include "contract/cFileStream.h"
 #include "contract/iUI.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/statfs.h>
 #include <sys/uio.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,7 +32,12 @@ namespace zaltor::fs {
 
 namespace {
 
-const QString TemporarySuffix = QStringLiteral(".zlt");
+constexpr char TemporarySuffix[] = ".zlt";
+constexpr qsizetype TemporarySuffixSize = sizeof TemporarySuffix - 1;
+// Marks a temporary copy as ours where the file system keeps user attributes; its value is the
+// copy's own name, so the mark says nothing once the copy took its target's name.
+constexpr char TemporaryMark[] = "user.zaltor.temporary";
+constexpr qsizetype NameLimit = 255;
 
 // What a write stream gathers before it writes: whole pages, and as much as cp writes at a time.
 constexpr qint64 WriteChunk = 128 * 1024;
@@ -128,6 +136,21 @@ bool keepsWhatIsSet(long type)
     }
 }
 
+// The process's file mode mask, read without changing it (umask() can only be read by setting it,
+// which would race with files made meanwhile).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 022;
+}
+
 // Renames without replacing what holds the new name; 0 or the error (EEXIST when a name is taken).
 int renameExclusive(const char *from, const char *to)
 {
@@ -141,6 +164,52 @@ int renameExclusive(const char *from, const char *to)
     if (::lstat(to, &status) == 0)
         return EEXIST;
     return ::rename(from, to) == 0 ? 0 : errno;
+}
+
+// The temporary copy of a file: its name and ".zlt" in the same folder. A name too long for the
+// suffix keeps as much of itself as fits beside a hash of the whole name, so each file always has
+// the same temporary name and two long names never share one.
+QByteArray temporaryPath(const QString &path)
+{
+    QByteArray system = FileSystemEx::systemPath(path);
+    const qsizetype nameStart = system.lastIndexOf('/') + 1;
+    if (system.size() - nameStart + TemporarySuffixSize <= NameLimit)
+        return system.append(TemporarySuffix);
+    const QByteArrayView name = QByteArrayView(system).sliced(nameStart);
+    const QByteArray hash = QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(8).toHex();
+    qsizetype keep = NameLimit - TemporarySuffixSize - hash.size() - 1;
+    // Never cut inside a character: continuation bytes of UTF-8 are 10xxxxxx.
+    while (keep > 0 && (uchar(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    system.truncate(nameStart + keep);
+    return system.append('~').append(hash).append(TemporarySuffix);
+}
+
+QByteArrayView nameOfPath(const QByteArray &path)
+{
+    return QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
+}
+
+// Whether the file at path is a temporary copy that one of our writes made and never finished.
+bool markedTemporary(const QByteArray &path)
+{
+    char value[NameLimit + 1];
+    const ssize_t size = ::lgetxattr(path.constData(), TemporaryMark, value, sizeof value);
+    return size > 0 && QByteArrayView(value, size) == nameOfPath(path);
+}
+
+// Whether the file at path is a temporary copy of ours that no write holds any more (a killed
+// run's): marked, and not locked by the stream that writes it.
+bool abandonedTemporary(const QByteArray &path)
+{
+    if (!markedTemporary(path))
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool unused = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return unused;
 }
 
 // The name as a log line can show it: bytes that are no printable ASCII as "\xHH".
@@ -272,6 +341,7 @@ bool Connection::Connect(qint32 create)
         }
         m_device = status.st_dev;
         m_deviceKnown = true;
+        m_umask = currentUmask();
         const long type = fileSystemType(path.constData());
         m_linksCountFolders = linksCountFolders(type);
         m_keepsWhatIsSet = keepsWhatIsSet(type);
@@ -385,12 +455,14 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
 {
     requireConnection();
     try {
+        requireInside(folderPath);
         auto files = std::make_shared<cpFiles>(KeyCompare::Exact);
         const FolderHandle dir = openFolder(folderPath);
         if (!dir)
             return files;
         const int fd = dir.fd;
         const QString prefix = folderPath + u'\\';
+        QByteArray folderSystemPath; // made for the first temporary copy met
         // The records are gathered into one block that all of them share, so a listing costs one
         // allocation for its records instead of one each, and the collection is made at its size.
         std::vector<cpFile> found;
@@ -433,6 +505,14 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
                 leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
                          LogEvents);
                 return;
+            } else if (QByteArrayView(raw).endsWith(TemporarySuffix)) {
+                if (folderSystemPath.isEmpty())
+                    folderSystemPath = FileSystemEx::systemPath(folderPath) + '/';
+                if (markedTemporary(folderSystemPath + raw)) {
+                    leaveOut(QStringLiteral("Left out, the temporary copy of an unfinished write: %1"),
+                             folderPath, raw, LogEvents);
+                    return;
+                }
             }
             cpFile &file = found.emplace_back();
             file.Path = childPath(prefix, name);
@@ -457,6 +537,7 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
 {
     requireConnection();
     try {
+        requireInside(folderPath);
         auto folders = std::make_shared<cpFolders>(KeyCompare::Exact);
         const FolderHandle dir = openFolder(folderPath);
         if (!dir)
@@ -537,12 +618,15 @@ cpFilePtr Connection::fileRecord(const QString &filePath)
         Error::fail(localize(QStringLiteral("It is not a regular file")));
     file->Build(filePath, name, status.st_size, DateTime::fromUnixTime(status.st_mtim.tv_sec),
                 FileSystemEx::fileAttributes(name, status.st_mode));
+    file->Identity = {quint64(status.st_dev), quint64(status.st_ino)};
+    file->Mode = status.st_mode & 07777;
     return file;
 }
 
 cpFilePtr Connection::GetFile(const QString &filePath)
 {
     try {
+        requireInside(filePath);
         return fileRecord(filePath);
     } catch (const std::exception &failure) {
         ReportError(
@@ -573,12 +657,14 @@ cpFolderPtr Connection::folderRecord(const QString &folderPath)
     }
     folder->Build(folderPath, name, DateTime::fromUnixTime(status.st_mtim.tv_sec),
                   FileSystemEx::fileAttributes(name, status.st_mode));
+    folder->Identity = {quint64(status.st_dev), quint64(status.st_ino)};
     return folder;
 }
 
 cpFolderPtr Connection::GetFolder(const QString &folderPath)
 {
     try {
+        requireInside(folderPath);
         return folderRecord(folderPath);
     } catch (const std::exception &failure) {
         ReportError(
@@ -593,6 +679,7 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
     folder->Path = folderPath;
     folder->Name = nameOf(folderPath);
     try {
+        requireInside(folderPath);
         if (!FileSystemEx::IsValidPathName(folderPath) ||
             (folder->Name != u"/" && !FileSystemEx::IsValidFileName(folder->Name)))
             Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {folder->Name}));
@@ -618,6 +705,7 @@ bool Connection::DeleteFile(cpFile &file, qint32 options)
     const QByteArray path = FileSystemEx::systemPath(file.Path);
     bool done = true;
     try {
+        requireInside(file.Path);
         struct stat status;
         if (::lstat(path.constData(), &status) != 0)
             Error::fail(errorText(errno));
@@ -640,6 +728,7 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
     const QByteArray path = FileSystemEx::systemPath(folder.Path);
     bool done = true;
     try {
+        requireInside(folder.Path);
         struct stat status;
         if (::lstat(path.constData(), &status) != 0)
             Error::fail(errorText(errno));
@@ -665,6 +754,7 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
 
 QString Connection::rename(const QString &path, const QString &newName, bool folder)
 {
+    requireInside(path);
     if (!FileSystemEx::IsValidFileName(newName))
         Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {newName}));
     const QByteArray from = FileSystemEx::systemPath(path);
@@ -718,35 +808,37 @@ bool Connection::OpenFile(cFileStream &stream)
     try {
         if (!stream.File)
             Error::fail(localize(QStringLiteral("No file is given")));
+        requireInside(path);
         if (stream.Mode == FileStreamRead) {
             // The size now, as opening checked it, not at listing: a file that grew since is
-            // copied whole.
-            qint64 size = 0;
+            // copied whole. Its permission bits and identity come with it, also where the record
+            // came from a cached listing.
+            FileSystemEx::OpenedFile opened;
             const qint32 handle =
-                m_fsx.OpenFileStream(path, GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ, size);
+                m_fsx.OpenFileStream(path, GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ, opened);
             if (handle == -1)
                 Error::fail(m_fsx.LastError());
             stream.Handle = handle;
-            stream.File->Size = size;
+            stream.File->Size = opened.size;
+            stream.File->Mode = opened.mode;
+            stream.File->Identity = opened.identity;
         } else {
             // The buffer is at hand before the file exists, so nothing fails once it is made.
-            const size_t slot = spareWrites();
-            // The new content goes to a temporary file of our own, created exclusively: whatever
-            // holds that name already is not ours to overwrite or delete.
-            const QString temporary = path + TemporarySuffix;
-            const qint32 handle = m_fsx.OpenFileStream(temporary, GENERIC_WRITE, CREATE_NEW, FILE_SHARE_READ);
-            if (handle == -1) {
-                struct stat status;
-                if (::lstat(FileSystemEx::systemPath(temporary).constData(), &status) == 0)
-                    Error::fail(localize(
-                        QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
-                                       "as it is; remove it if it is a leftover"),
-                        {FileSystemEx::localPath(temporary)}));
-                Error::fail(m_fsx.LastError());
-            }
+            WriteBehind &writes = m_writes[spareWrites()];
+            writes.temporary = temporaryPath(path);
+            const int handle = createTemporary(writes.temporary);
             stream.Handle = handle;
-            m_writes[slot].fd = handle;
-            m_writes[slot].used = 0;
+            writes.fd = handle;
+            writes.used = 0;
+            // The file this write will replace: the host compares its identity with the source's,
+            // and a replaced file keeps its permission bits.
+            writes.replacedMode = -1;
+            struct stat target;
+            if (!stream.File->Deleted && ::stat(FileSystemEx::systemPath(path).constData(), &target) == 0 &&
+                S_ISREG(target.st_mode)) {
+                writes.replacedMode = qint32(target.st_mode & 07777);
+                stream.File->Identity = {quint64(target.st_dev), quint64(target.st_ino)};
+            }
         }
         return true;
     } catch (const std::exception &failure) {
@@ -756,6 +848,33 @@ bool Connection::OpenFile(cFileStream &stream)
                                                             {path, Error::describe(failure)}));
         return false;
     }
+}
+
+int Connection::createTemporary(const QByteArray &temporary)
+{
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(temporary.constData(), flags, 0666);
+    int error = errno;
+    // A temporary copy that a killed run of ours left behind goes; anything else of that name is
+    // someone else's and stays.
+    if (fd < 0 && error == EEXIST && abandonedTemporary(temporary) && ::unlink(temporary.constData()) == 0) {
+        fd = ::open(temporary.constData(), flags, 0666);
+        error = errno;
+    }
+    if (fd < 0) {
+        if (error == EEXIST)
+            Error::fail(localize(QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
+                                                "as it is; remove it if it is a leftover"),
+                                 {QFile::decodeName(temporary)}));
+        Error::fail(errorText(error));
+    }
+    // Where the file system keeps no user attributes the copy stays unmarked, and a leftover of it
+    // is treated as someone else's. The lock, held till the descriptor closes, tells a writer that
+    // lives (in any process) from a killed one.
+    const QByteArrayView name = nameOfPath(temporary);
+    ::fsetxattr(fd, TemporaryMark, name.data(), size_t(name.size()), 0);
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
 }
 
 size_t Connection::spareWrites()
@@ -887,7 +1006,10 @@ cpFilePtr Connection::closeWrite(cFileStream &stream)
 {
     cpFile &file = *stream.File;
     const qint32 handle = qint32(stream.Handle);
-    const QByteArray temporary = FileSystemEx::systemPath(file.Path + TemporarySuffix);
+    WriteBehind *writes = writesOf(handle);
+    if (!writes)
+        Error::fail(QStringLiteral("The file is not open for writing"));
+    const QByteArray temporary = writes->temporary;
     struct stat own;
     if (::fstat(handle, &own) != 0)
         Error::fail(errorText(errno));
@@ -912,23 +1034,19 @@ cpFilePtr Connection::closeWrite(cFileStream &stream)
         return nullptr;
     }
     try {
-        qint64 size = own.st_size;
         // What is still gathered goes out first: a later write would move the date set below.
-        if (WriteBehind *writes = writesOf(handle)) {
-            size += writes->used;
-            flushWrites(*writes);
-        }
+        const qint64 size = own.st_size + writes->used;
+        flushWrites(*writes);
         if (!file.DateModified.isZero() && !m_fsx.SetOpenFileDate(handle, file.DateModified))
             Error::fail(m_fsx.LastError());
-        // A file written in place of another keeps that file's permissions, then the attributes
-        // asked for act on them; one change, on the open file. A record marked deleted is a new
-        // file: nothing is there to keep, and nothing may be replaced.
+        // A file written in place of another keeps that file's permissions; a new one takes the
+        // source's within the umask, as cp does (0666 within the umask where they are unknown).
+        // Then the attributes asked for act on them; one change, on the open file. A record
+        // marked deleted is a new file: nothing may be replaced.
         const QByteArray target = FileSystemEx::systemPath(file.Path);
         const bool creating = file.Deleted;
-        quint32 mode = own.st_mode & 07777;
-        struct stat existing;
-        if (!creating && ::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-            mode = existing.st_mode & 07777;
+        quint32 mode = writes->replacedMode >= 0 ? quint32(writes->replacedMode)
+                                                 : (file.Mode ? file.Mode & 0777 : 0666) & ~m_umask;
         if (file.Attributes > 0)
             mode = FileSystemEx::attributeMode(mode, file.Attributes);
         if (mode != (own.st_mode & 07777) && ::fchmod(handle, mode_t(mode)) != 0)
@@ -1008,6 +1126,42 @@ bool Connection::CloseFile(cFileStream &stream)
 void Connection::ClearFolderCache(const QString &, bool)
 {
     // No listing cache: every listing reads the disk.
+}
+
+QList<ElementIdentity> Connection::FolderIdentities(const QString &folderPath)
+{
+    try {
+        requireInside(folderPath);
+        // A folder not made yet lies where its nearest existing parent lies.
+        QByteArray path = FileSystemEx::systemPath(folderPath);
+        FolderHandle folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        while (!folder) {
+            const int error = errno;
+            const qsizetype cut = path.lastIndexOf('/');
+            if ((error != ENOENT && error != ENOTDIR) || cut < 0 || path == "/")
+                Error::fail(errorText(error));
+            path.truncate(std::max<qsizetype>(cut, 1));
+            folder = FolderHandle(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+        // Up through "..", as the file system links the folders, to the root, whose ".." is itself.
+        QList<ElementIdentity> chain;
+        for (;;) {
+            struct stat status;
+            if (::fstat(folder.fd, &status) != 0)
+                Error::fail(errorText(errno));
+            const ElementIdentity identity{quint64(status.st_dev), quint64(status.st_ino)};
+            if (!chain.isEmpty() && chain.back() == identity)
+                return chain;
+            chain.append(identity);
+            folder = FolderHandle(::openat(folder.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!folder)
+                Error::fail(errorText(errno));
+        }
+    } catch (const std::exception &failure) {
+        ReportError(
+            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, Error::describe(failure)}));
+        return {};
+    }
 }
 
 QVariant Connection::initNew(QWidget *owner)

@@ -45,6 +45,7 @@ public:
 
     cpFolderPtr CreateFolder(const QString &folderPath) override;
     void ClearFolderCache(const QString &folderPath, bool recursive) override;
+    QList<ElementIdentity> FolderIdentities(const QString &folderPath) override;
 
 protected:
     QVariant initNew(QWidget *owner) override;
@@ -62,6 +63,15 @@ private:
         {}
         FolderHandle(const FolderHandle &) = delete;
         FolderHandle &operator=(const FolderHandle &) = delete;
+        FolderHandle &operator=(FolderHandle &&other) noexcept
+        {
+            if (this != &other) {
+                if (fd >= 0)
+                    ::close(fd);
+                fd = std::exchange(other.fd, -1);
+            }
+            return *this;
+        }
         ~FolderHandle()
         {
             if (fd >= 0)
@@ -112,7 +122,13 @@ private:
         int fd = -1;
         qint64 used = 0;
         std::unique_ptr<char, Release> data;
+        // The stream's temporary copy, and the permission bits of the file it replaces (-1 for a
+        // new file).
+        QByteArray temporary;
+        qint32 replacedMode = -1;
     };
+    // Creates the temporary copy at that path exclusively and marks it as ours; its descriptor.
+    int createTemporary(const QByteArray &temporary);
     // The index of a buffer no stream uses, made when there is none.
     size_t spareWrites();
     WriteBehind *writesOf(int fd);
@@ -129,6 +145,8 @@ private:
     bool m_linksCountFolders = false;
     // The location's file system keeps permission bits and times as they are set.
     bool m_keepsWhatIsSet = false;
+    // The process's file mode mask at connecting, which new copies take as cp does.
+    mode_t m_umask = 022;
 };
 
 } // namespace zaltor::fs

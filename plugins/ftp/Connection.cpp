@@ -231,6 +231,7 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
 cpFilesPtr Connection::GetFiles(const QString &folderPath)
 {
     try {
+        requireInside(folderPath);
         cpFilesPtr files;
         cpFoldersPtr folders;
         if (!m_ftp.ListDirectory(folderPath, files, folders))
@@ -246,6 +247,7 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
 cpFoldersPtr Connection::GetFolders(const QString &folderPath)
 {
     try {
+        requireInside(folderPath);
         cpFilesPtr files;
         cpFoldersPtr folders;
         if (!m_ftp.ListDirectory(folderPath, files, folders))
@@ -302,6 +304,7 @@ cpFilePtr Connection::listedFile(const QString &filePath)
 cpFilePtr Connection::GetFile(const QString &filePath)
 {
     try {
+        requireInside(filePath);
         return fileRecord(filePath);
     } catch (const std::exception &failure) {
         ReportError(
@@ -313,6 +316,7 @@ cpFilePtr Connection::GetFile(const QString &filePath)
 cpFolderPtr Connection::GetFolder(const QString &folderPath)
 {
     try {
+        requireInside(folderPath);
         return folderRecord(folderPath);
     } catch (const std::exception &failure) {
         ReportError(
@@ -324,6 +328,7 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
 bool Connection::DeleteFile(cpFile &file, qint32)
 {
     try {
+        requireInside(file.Path);
         if (!m_ftp.DeleteFile(&file))
             Error::fail(m_ftp.LastError());
         file.Deleted = true;
@@ -338,6 +343,7 @@ bool Connection::DeleteFile(cpFile &file, qint32)
 bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
 {
     try {
+        requireInside(folder.Path);
         // Only an emptied folder goes: what is left in it stays, and so does the folder.
         const bool deleted =
             (options & DeleteOnlyEmpty) ? m_ftp.RemoveDirectory(folder) : m_ftp.DeleteDirectory(folder);
@@ -369,6 +375,7 @@ void Connection::refuseExisting(const QString &folderPath, const QString &name)
 cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
 {
     try {
+        requireInside(file.Path);
         const QString parent = parentOf(file.Path);
         refuseExisting(parent, newName);
         const cpFilePtr renamed = file.Clone();
@@ -389,6 +396,7 @@ cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
 cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
 {
     try {
+        requireInside(folder.Path);
         const QString parent = parentOf(folder.Path);
         refuseExisting(parent, newName);
         const cpFolderPtr renamed = folder.Clone();
@@ -411,6 +419,7 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
     auto folder = std::make_shared<cpFolder>();
     folder->Build(folderPath, FtpLocation::fileName(folderPath), DateTime::currentDateTime(), 0, true);
     try {
+        requireInside(folderPath);
         if (!FileSystemEx::IsValidFileName(folder->Name))
             Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {printable(folder->Name)}));
         if (!m_ftp.CreateFolder(*folder))
@@ -476,6 +485,7 @@ bool Connection::OpenFile(cFileStream &stream)
     try {
         if (!stream.File)
             Error::fail(localize(QStringLiteral("No file is given")));
+        requireInside(path);
         const qint32 mode = transferMode(path);
         connectTransfer();
         qintptr handle = 0;

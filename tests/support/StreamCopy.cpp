@@ -13,8 +13,11 @@ bool copyBetween(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to
     auto targetRecord = std::make_shared<cpFile>();
     targetRecord->Build(targetPath, targetPath.mid(targetPath.lastIndexOf(u'\\') + 1), record->Size,
                         record->DateModified, record->Attributes);
-    if (!source.OpenStream(record, from.get(), blockSize, FileStreamRead) ||
-        !target.OpenStream(targetRecord, to.get(), blockSize, FileStreamWrite))
+    if (!source.OpenStream(record, from.get(), blockSize, FileStreamRead))
+        return false;
+    // As the engine's copy does: a new file takes the permission bits opening the source found.
+    targetRecord->Mode = record->Mode;
+    if (!target.OpenStream(targetRecord, to.get(), blockSize, FileStreamWrite))
         return false;
     QByteArray buffer(blockSize, Qt::Uninitialized);
     int blocks = 0;

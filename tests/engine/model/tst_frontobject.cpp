@@ -123,10 +123,10 @@ private slots:
         QVERIFY(!front.Plugin(QStringLiteral("s1000")));
         QVERIFY(!front.DisconnectPlugin(nullptr));
 
-        // By scheme: no class name picks the template; no location is the home folder.
+        // By scheme: no class name picks the template; no location stays none (never the home folder).
         iPCPtr byScheme = front.GetNewPlugin(QString(), QString(), QStringLiteral("x"), QString());
         QCOMPARE(byScheme->Properties().Name, QStringLiteral("File System"));
-        QCOMPARE(byScheme->InitialLocation(), QDir::homePath());
+        QCOMPARE(byScheme->InitialLocation(), QString());
         QVERIFY_THROWS_EXCEPTION(Error, front.GetNewPlugin(QString(), QStringLiteral("ftp://host/x"), QStringLiteral("y"), QString()));
         QVERIFY_THROWS_EXCEPTION(Error, front.GetNewPlugin(QStringLiteral("Nowhere.Connection"), QString(), QStringLiteral("y"), QString()));
 
@@ -139,6 +139,7 @@ private slots:
         engine.settings->StartupHidden = true;
         QVERIFY(!front.ConnectPlugin(refused));
         QCOMPARE(engine.host.messages(LogErrors), QStringList({"Error connecting to plugin: /refuse"}));
+        QVERIFY(engine.host.messages(LogEvents).contains("A hidden run creates no missing location: /refuse"));
     }
 
     void schemes_data()

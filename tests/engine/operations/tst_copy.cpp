@@ -11,9 +11,11 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace zaltor;
 using zaltor::test::pattern;
@@ -227,32 +229,40 @@ private slots:
         QCOMPARE(run.engine.host.messages().constLast(), result);
     }
 
+    // A new copy takes the source's permission bits, as cp does; a replaced file keeps its own,
+    // and only copied attributes make it read-only.
     void attributes_data()
     {
         QTest::addColumn<bool>("sourceReadOnly");
         QTest::addColumn<bool>("copyAttributes");
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("writableAfter");
 
-        QTest::newRow("read-only, attributes copied") << true << true;
-        QTest::newRow("read-only, attributes not copied") << true << false;
-        QTest::newRow("writable, attributes copied") << false << true;
+        QTest::newRow("new, read-only, attributes copied") << true << true << false << false;
+        QTest::newRow("new, read-only, attributes not copied") << true << false << false << false;
+        QTest::newRow("new, writable, attributes copied") << false << true << false << true;
+        QTest::newRow("replaced, read-only, attributes copied") << true << true << true << false;
+        QTest::newRow("replaced, read-only, attributes not copied") << true << false << true << true;
     }
 
     void attributes()
     {
         QFETCH(bool, sourceReadOnly);
         QFETCH(bool, copyAttributes);
+        QFETCH(bool, targetExists);
 
         CopyRun run;
         QVERIFY(run.engine.loaded);
         run.engine.project->CopyFileAttributes = copyAttributes;
         run.engine.source.createFile(QStringLiteral("a.txt"), "a", day(3));
+        if (targetExists)
+            run.engine.target.createFile(QStringLiteral("a.txt"), "old", day(2));
         if (sourceReadOnly)
             QFile::setPermissions(run.engine.source.absolute(QStringLiteral("a.txt")),
                                   QFileDevice::ReadOwner);
         run.build();
         QVERIFY(run.toTarget(run.task({}, {run.file(QStringLiteral("a.txt"))})));
-        QCOMPARE(writable(run.engine.target.absolute(QStringLiteral("a.txt"))),
-                 !(sourceReadOnly && copyAttributes));
+        QTEST(writable(run.engine.target.absolute(QStringLiteral("a.txt"))), "writableAfter");
     }
 
     // Blocks are the smaller of the two plug-ins' buffers, at most about a second of the speed
@@ -574,45 +584,194 @@ private slots:
         QCOMPARE(task->ErrorID, qint32(TaskErrorNone));
     }
 
-    // Paths compare exactly once "." levels and doubled separators are gone: a file is never
-    // copied onto itself, and names that differ in case are different files.
+    // A file is never copied onto itself, however the target reaches it: the file system decides,
+    // not the path text. A move then keeps its source. Names that differ in case are other files.
     void sameFile_data()
     {
-        QTest::addColumn<QString>("targetLocation");
+        QTest::addColumn<QString>("targetLocation"); // below the source side's folder
+        QTest::addColumn<bool>("intoRoot");          // through a second root over it, else a connection
+        QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("identical");
 
-        QTest::newRow("same spelling") << "x" << true;
-        QTest::newRow("dot and doubled separators") << "./x//." << true;
-        QTest::newRow("case differs") << "X" << false;
+        QTest::newRow("same spelling") << "x" << false << false << true;
+        QTest::newRow("dot and doubled separators") << "./x//." << false << false << true;
+        QTest::newRow("case differs") << "X" << false << false << false;
+        QTest::newRow("a link to the folder") << "link" << false << false << true;
+        QTest::newRow("a link, moved") << "link" << false << true << true;
+        QTest::newRow("through ..") << "x/sub/.." << false << true << true;
+        QTest::newRow("a second root over the folder") << "x" << true << true << true;
+        QTest::newRow("a second root through a link") << "link" << true << false << true;
+        QTest::newRow("another folder, moved") << "X" << true << true << false;
     }
 
     void sameFile()
     {
         QFETCH(QString, targetLocation);
+        QFETCH(bool, intoRoot);
+        QFETCH(bool, move);
         QFETCH(bool, identical);
 
         CopyRun run;
         QVERIFY(run.engine.loaded);
         run.engine.source.createFile(QStringLiteral("x/a.txt"), "a");
+        run.engine.source.createDir(QStringLiteral("x/sub"));
         run.engine.source.createDir(QStringLiteral("X"));
+        QVERIFY(QFile::link(run.engine.source.absolute(QStringLiteral("x")),
+                            run.engine.source.absolute(QStringLiteral("link"))));
         run.root = run.engine.front.GetNewRoot(run.engine.source.absolute(QStringLiteral("x")),
                                                run.engine.target.path(), true, RootDisplay);
         ModelEngine::list(run.root->RootFolder);
-        const iPCPtr target = run.engine.front.GetNewPlugin(
-            QString(), run.engine.source.path() + u'/' + targetLocation, QStringLiteral("x2000"), QString());
-        QVERIFY(run.engine.front.ConnectPlugin(target));
+        const QString location = run.engine.source.path() + u'/' + targetLocation;
         run.answer(AnswerNothing);
 
-        const cJobTaskPtr task = run.task({}, {run.file(QStringLiteral("a.txt"))});
-        QCOMPARE(run.sync.CopySelection(task, 1, nullptr, 0, target), !identical);
+        const cJobTaskPtr task = run.task({}, {run.file(QStringLiteral("a.txt"))}, move ? CopyMove : CopyDefault);
+        bool copied;
+        if (intoRoot) {
+            TestSide other;
+            const cRootPtr second = run.engine.front.GetNewRoot(location, other.path(), true, RootDisplay);
+            ModelEngine::list(second->RootFolder);
+            copied = run.sync.CopySelection(task, 1, second->RootFolder, 1, nullptr);
+        } else {
+            const iPCPtr target = run.engine.front.GetNewPlugin(QString(), location, QStringLiteral("x2000"), QString());
+            QVERIFY(run.engine.front.ConnectPlugin(target));
+            copied = run.sync.CopySelection(task, 1, nullptr, 0, target);
+        }
+        QCOMPARE(copied, !identical);
         QCOMPARE(task->ErrorMessage.startsWith(
                      QStringLiteral("Skipping file copy: source and target are identical: ")),
                  identical);
-        QVERIFY(run.asked.isEmpty());
-        QCOMPARE(run.engine.source.readFile(QStringLiteral("x/a.txt")), QByteArray("a"));
+        // The only copy is still there, whole.
+        QCOMPARE(run.engine.source.readFile(QStringLiteral("x/a.txt")),
+                 identical || !move ? QByteArray("a") : QByteArray());
         QCOMPARE(run.engine.source.readFile(QStringLiteral("X/a.txt")),
                  identical ? QByteArray() : QByteArray("a"));
-        QCOMPARE(contents(run.engine.source.absolute(QStringLiteral("x"))), QStringList{"a.txt"});
+        QCOMPARE(contents(run.engine.source.absolute(QStringLiteral("x"))),
+                 identical || !move ? QStringList({"a.txt", "sub/"}) : QStringList{"sub/"});
+        if (identical)
+            QCOMPARE(run.file(QStringLiteral("a.txt"))->Exists() & 1, 1);
+    }
+
+    // A folder is never copied or moved into itself or below itself, however the target reaches
+    // it: refused before anything is written.
+    void folderIntoItself_data()
+    {
+        QTest::addColumn<QString>("into"); // "tree:" a folder of the same root, else a location
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("into its own subfolder in the tree") << "tree:sub/deep" << false << true;
+        QTest::newRow("into itself in the tree") << "tree:sub" << true << true;
+        QTest::newRow("its own subfolder as a location") << "x/sub" << true << true;
+        QTest::newRow("its parent: the target is the folder") << "x" << false << true;
+        QTest::newRow("through a link below it") << "deeplink" << true << true;
+        QTest::newRow("through ..") << "x/sub/deep/.." << false << true;
+        QTest::newRow("a sibling whose name begins alike") << "x/sub2" << false << false;
+        QTest::newRow("a sibling, moved") << "x/sub2" << true << false;
+    }
+
+    void folderIntoItself()
+    {
+        QFETCH(QString, into);
+        QFETCH(bool, move);
+        QFETCH(bool, refused);
+
+        CopyRun run;
+        QVERIFY(run.engine.loaded);
+        run.engine.source.createFile(QStringLiteral("x/sub/f.txt"), "f");
+        run.engine.source.createFile(QStringLiteral("x/sub/deep/g.txt"), "g");
+        run.engine.source.createDir(QStringLiteral("x/sub2"));
+        QVERIFY(QFile::link(run.engine.source.absolute(QStringLiteral("x/sub/deep")),
+                            run.engine.source.absolute(QStringLiteral("deeplink"))));
+        run.root = run.engine.front.GetNewRoot(run.engine.source.absolute(QStringLiteral("x")),
+                                               run.engine.target.path(), true, RootDisplay);
+        ModelEngine::list(run.root->RootFolder);
+        const cFolderPtr sub = run.root->RootFolder->Folder(QStringLiteral("sub"));
+        const QString before = TreeFixture::contents(run.engine.source.path());
+
+        const cJobTaskPtr task = run.task({sub}, {}, CopyRecursive | (move ? CopyMove : 0));
+        bool copied;
+        if (into.startsWith(QStringLiteral("tree:"))) {
+            cFolderPtr folder = run.root->RootFolder;
+            for (const QString &name : into.mid(5).split(u'/'))
+                folder = folder->Folder(name);
+            copied = run.sync.CopySelection(task, 1, folder, 1, nullptr);
+        } else {
+            const iPCPtr target = run.engine.front.GetNewPlugin(
+                QString(), run.engine.source.path() + u'/' + into, QStringLiteral("x2000"), QString());
+            QVERIFY(run.engine.front.ConnectPlugin(target));
+            copied = run.sync.CopySelection(task, 1, nullptr, 0, target);
+        }
+        QCOMPARE(copied, !refused);
+        if (refused) {
+            QVERIFY2(task->ErrorMessage.startsWith(QStringLiteral("Skipping folder copy: ")) &&
+                         task->ErrorMessage.contains(QStringLiteral("would be copied into itself")),
+                     qPrintable(task->ErrorMessage));
+            QCOMPARE(TreeFixture::contents(run.engine.source.path()), before);
+        } else {
+            QCOMPARE(run.engine.source.readFile(QStringLiteral("x/sub2/sub/deep/g.txt")), QByteArray("g"));
+            QCOMPARE(run.engine.source.exists(QStringLiteral("x/sub")), !move);
+        }
+    }
+
+    // Names of up to 255 bytes copy, though a name and the temporary suffix would be longer.
+    void longNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("251 bytes") << QString(251, u'a');
+        QTest::newRow("252 bytes") << QString(252, u'b');
+        QTest::newRow("255 bytes") << QString(255, u'c');
+        QTest::newRow("85 CJK characters") << QString(85, QChar(0x5B57));
+    }
+
+    void longNames()
+    {
+        QFETCH(QString, name);
+        CopyRun run;
+        QVERIFY(run.engine.loaded);
+        QVERIFY(run.engine.source.createFile(name, pattern(70000), day(3)));
+        run.build();
+        QVERIFY(run.toTarget(run.task({}, {run.file(name)}, CopyMove)));
+        QCOMPARE(contents(run.engine.target.path()), QStringList{name});
+        QCOMPARE(run.engine.target.readFile(name), pattern(70000));
+        QCOMPARE(contents(run.engine.source.path()), QStringList());
+    }
+
+    // A new copy takes the source's permission bits within the umask, as cp does; a replaced file
+    // keeps its own.
+    void permissions_data()
+    {
+        QTest::addColumn<int>("sourceMode");
+        QTest::addColumn<int>("targetMode"); // -1: no target
+        QTest::addColumn<int>("mode");
+        QTest::newRow("private file") << 0600 << -1 << 0600;
+        QTest::newRow("script") << 0755 << -1 << 0755;
+        QTest::newRow("group-writable, umask 022") << 0664 << -1 << 0644;
+        QTest::newRow("over a file of 0640") << 0644 << 0640 << 0640;
+        QTest::newRow("a script over a file of 0640") << 0755 << 0640 << 0640;
+    }
+
+    void permissions()
+    {
+        QFETCH(int, sourceMode);
+        QFETCH(int, targetMode);
+        const mode_t oldMask = ::umask(022);
+        const auto restore = qScopeGuard([oldMask] { ::umask(oldMask); });
+        CopyRun run;
+        QVERIFY(run.engine.loaded);
+        QVERIFY(run.engine.source.createFile(QStringLiteral("a"), "new", day(3)));
+        QVERIFY(::chmod(QFile::encodeName(run.engine.source.absolute(QStringLiteral("a"))).constData(),
+                        mode_t(sourceMode)) == 0);
+        if (targetMode >= 0) {
+            QVERIFY(run.engine.target.createFile(QStringLiteral("a"), "old", day(2)));
+            QVERIFY(::chmod(QFile::encodeName(run.engine.target.absolute(QStringLiteral("a"))).constData(),
+                            mode_t(targetMode)) == 0);
+        }
+        run.build();
+        QVERIFY(run.toTarget(run.task({}, {run.file(QStringLiteral("a"))})));
+        QCOMPARE(run.engine.target.readFile(QStringLiteral("a")), QByteArray("new"));
+        struct stat status;
+        QVERIFY(::stat(QFile::encodeName(run.engine.target.absolute(QStringLiteral("a"))).constData(), &status) == 0);
+        QTEST(int(status.st_mode & 07777), "mode");
     }
 
     // Names that differ only in case on the two sides are neither written nor removed until the

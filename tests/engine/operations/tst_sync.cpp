@@ -118,6 +118,9 @@ private slots:
     void completeAndPartialRuns();
     void everyJobTaskPreparesItself();
     void initialisationFailureInAJob();
+    void emptySideAsksFirst_data();
+    void emptySideAsksFirst();
+    void backupNeedsALocation();
 };
 
 void tst_sync::oneFile_data()
@@ -389,6 +392,92 @@ void tst_sync::initialisationFailureInAJob()
     QCOMPARE(run.events, QStringList());
     QVERIFY(job->ErrorID > 0);
     QVERIFY(run.engine.target.exists("f.txt"));
+}
+
+// A host without a user keeps the contract's answers.
+class UnattendedHost : public iUI, public iUIBase
+{
+public:
+    void Update() override {}
+    void UpdateFile(cFile *) override {}
+    void UpdateFolder(cFolder *) override {}
+    void UpdateRoot(cRoot *) override {}
+    void PreloadProject(cProject *) override {}
+};
+
+void tst_sync::emptySideAsksFirst_data()
+{
+    QTest::addColumn<int>("emptySide");
+    QTest::addColumn<bool>("deletesOrphans");
+    QTest::addColumn<QString>("host"); // yes, no, unattended
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("wiped");
+
+    QTest::newRow("empty source, answered no") << 1 << true << "no" << true << false;
+    QTest::newRow("empty source, answered yes") << 1 << true << "yes" << true << true;
+    QTest::newRow("empty source, nobody to ask") << 1 << true << "unattended" << false << false;
+    QTest::newRow("empty target, answered no") << 2 << true << "no" << true << false;
+    QTest::newRow("empty target, answered yes") << 2 << true << "yes" << true << true;
+    QTest::newRow("empty source, nothing deleted") << 1 << false << "no" << false << false;
+}
+
+void tst_sync::emptySideAsksFirst()
+{
+    QFETCH(int, emptySide);
+    QFETCH(bool, deletesOrphans);
+    QFETCH(QString, host);
+    QFETCH(bool, asked);
+    QFETCH(bool, wiped);
+
+    // An unmounted disk looks like an empty folder: mirroring it would wipe the other side.
+    SyncRun run;
+    TestSide &full = emptySide == 1 ? run.engine.target : run.engine.source;
+    QVERIFY(full.createFile("a.txt", "a", day(1)));
+    QVERIFY(full.createFile("d/b.txt", "b", day(1)));
+    run.build();
+    const qint32 deleting = deletesOrphans ? SyncDeleteOrphanFiles | SyncDeleteOrphanFolders : 0;
+    const cJobTaskPtr job = emptySide == 1 ? run.task(0, deleting) : run.task(deleting, 0);
+    UnattendedHost unattended;
+    if (host == u"unattended")
+        run.engine.front.UI = &unattended;
+    run.engine.host.answers = {host == u"yes" ? 0 : 1};
+
+    const bool refused = deletesOrphans && !wiped;
+    QCOMPARE(run.run(job), !refused);
+    QCOMPARE(run.engine.host.questions.size(), asked ? 1 : 0);
+    const QString name = run.root->DisplayName();
+    if (asked) {
+        const QString question = run.engine.host.questions.first().message;
+        QVERIFY2(question.contains(u'\'' + name + u'\'') && question.contains(QStringLiteral(" holds 3 files")),
+                 qPrintable(question));
+    }
+    const QString before = QStringLiteral("a.txt=a d/ d/b.txt=b");
+    QCOMPARE(TreeFixture::contents(full.path()), wiped ? QString() : before);
+    QCOMPARE(job->ErrorID > 0, refused);
+    if (refused)
+        QVERIFY2(job->ErrorMessage.startsWith(QStringLiteral("Root '") + name + QStringLiteral("' was not synchronized")),
+                 qPrintable(job->ErrorMessage));
+}
+
+void tst_sync::backupNeedsALocation()
+{
+    // With no backup location anywhere, backups never go to the home folder: the task fails.
+    SyncRun run;
+    QVERIFY(run.engine.source.createFile("f.txt", "new", day(2)));
+    QVERIFY(run.engine.target.createFile("f.txt", "old", day(1)));
+    run.build();
+    QVERIFY(run.engine.settings->DefaultBackupPath.isEmpty());
+    const cJobTaskPtr job = run.task(SyncOverwriteFiles, SyncBackupFiles);
+    job->TargetBackupDestination.clear();
+    const QStringList home = QDir::home().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    QVERIFY(!run.run(job));
+    QVERIFY(job->ErrorID > 0);
+    QVERIFY(run.engine.host.messages(LogErrors).contains(
+        QStringLiteral("No backup location is set for the target of root %1: choose one or turn the backup off.")
+            .arg(run.root->DisplayName())));
+    QCOMPARE(run.engine.target.readFile("f.txt"), QByteArray("old"));
+    QCOMPARE(QDir::home().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), home);
 }
 
 ZALTOR_TEST_MAIN(tst_sync)

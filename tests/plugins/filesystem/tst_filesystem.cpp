@@ -22,6 +22,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace zaltor;
@@ -604,8 +606,13 @@ private slots:
         QTest::addColumn<int>("sourceMode");
         QTest::addColumn<int>("targetMode"); // -1: no target yet
         QTest::addColumn<int>("mode");
+        // A new file takes the source's bits within the umask (022 here), as cp does; a replaced
+        // file keeps its own.
         QTest::newRow("empty, new") << qsizetype(0) << 0644 << -1 << 0644;
-        QTest::newRow("one byte, new") << qsizetype(1) << 0755 << -1 << 0644;
+        QTest::newRow("one byte, new") << qsizetype(1) << 0755 << -1 << 0755;
+        QTest::newRow("private, new") << qsizetype(3) << 0600 << -1 << 0600;
+        QTest::newRow("wide open, new") << qsizetype(3) << 0777 << -1 << 0755;
+        QTest::newRow("set-user-ID, new") << qsizetype(3) << 04755 << -1 << 0755;
         QTest::newRow("one block, new") << qsizetype(Block) << 0644 << -1 << 0644;
         QTest::newRow("a block and a byte, new") << qsizetype(Block + 1) << 0644 << -1 << 0644;
         QTest::newRow("read-only source, new") << qsizetype(10) << 0444 << -1 << 0444;
@@ -880,6 +887,243 @@ private slots:
             QVERIFY(temporaries(targetTree.path()).isEmpty());
         }
         QVERIFY(engine.host.log.isEmpty());
+    }
+
+    // A name too long for the suffix gets a shorter temporary name of the same kind: within the
+    // limit, always the same for the same file, marked as ours and never listed.
+    void temporaryNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("250 bytes") << QString(250, u'a');
+        QTest::newRow("251 bytes, the suffix just fits") << QString(251, u'b');
+        QTest::newRow("252 bytes") << QString(252, u'c');
+        QTest::newRow("255 bytes") << QString(255, u'd');
+        QTest::newRow("85 CJK characters, 255 bytes") << QString(85, QChar(0x6F22));
+        QTest::newRow("a CJK character across the cut") << QString(230, u'e') + QString(8, QChar(0x6F22));
+    }
+
+    void temporaryNames()
+    {
+        QFETCH(QString, name);
+        TreeFixture sourceTree, targetTree;
+        QVERIFY(sourceTree.createFile(QStringLiteral("f.bin"), pattern(3 * Block), Modified));
+        FsEngine engine;
+        const iPCPtr from = engine.connected(sourceTree.path());
+        const iPCPtr to = engine.connected(targetTree.path(), QStringLiteral("t1000"));
+        const QString targetPath = below(to, name);
+        QString seen;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto record = std::make_shared<cpFile>();
+            record->Build(targetPath, name, 3, Modified, 0, true);
+            cFileStream target;
+            QVERIFY2(target.OpenStream(record, to.get(), Block, FileStreamWrite), qPrintable(target.LastErrorMessage));
+            const QStringList entries = QDir(targetTree.path()).entryList(QDir::Files);
+            QCOMPARE(entries.size(), 1);
+            const QByteArray temporary = raw(entries.first());
+            QVERIFY(temporary.endsWith(".zlt"));
+            QVERIFY(temporary.size() <= 255);
+            QVERIFY(QString::fromUtf8(temporary).toUtf8() == temporary); // whole characters only
+            // The same file, the same temporary name.
+            if (attempt == 1)
+                QCOMPARE(entries.first(), seen);
+            seen = entries.first();
+            QCOMPARE(to->GetFiles(to->Location())->count(), 0);
+            target.Status |= FileStreamCanceled;
+            QVERIFY(target.CloseStream());
+        }
+        cFileStream source, target;
+        QVERIFY2(copy(from, below(from, QStringLiteral("f.bin")), to, targetPath, source, target),
+                 qPrintable(target.LastErrorMessage));
+        QCOMPARE(QDir(targetTree.path()).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(targetTree.readFile(name), pattern(3 * Block));
+        QVERIFY(engine.host.messages(LogErrors).isEmpty());
+    }
+
+    // Long names that share their start still get temporary names of their own.
+    void longNamesDoNotShareTemporaries()
+    {
+        TreeFixture tree;
+        FsEngine engine;
+        const iPCPtr to = engine.connected(tree.path());
+        cFileStream streams[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString name = QString(254, u'x') + QString::number(i);
+            auto record = std::make_shared<cpFile>();
+            record->Build(below(to, name), name, 0, Modified, 0, true);
+            QVERIFY(streams[i].OpenStream(record, to.get(), Block, FileStreamWrite));
+        }
+        QCOMPARE(QDir(tree.path()).entryList(QDir::Files).size(), 2);
+        for (cFileStream &stream : streams)
+            QVERIFY(stream.CloseStream());
+        QCOMPARE(QDir(tree.path()).entryList(QDir::Files).size(), 2);
+        QVERIFY(temporaries(tree.path()).isEmpty());
+    }
+
+    // A run killed while it writes leaves its marked temporary copy: never listed, and replaced by
+    // the next write of that file. One that a live stream holds is left to it.
+    void killedWriteLeavesNoTrace()
+    {
+        TreeFixture sourceTree, targetTree;
+        QVERIFY(sourceTree.createFile(QStringLiteral("big.bin"), pattern(8 * Block + 3), Modified));
+        QVERIFY(targetTree.createFile(QStringLiteral("keep.txt"), "keep"));
+        if (::setxattr(raw(targetTree.absolute(QStringLiteral("keep.txt"))).constData(), "user.zaltor.probe", "1", 1,
+                       0) != 0)
+            QSKIP("The test folder's file system keeps no user attributes");
+        FsEngine engine;
+        const iPCPtr from = engine.connected(sourceTree.path());
+        const iPCPtr to = engine.connected(targetTree.path(), QStringLiteral("t1000"));
+        const QString targetPath = below(to, QStringLiteral("big.bin"));
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto record = std::make_shared<cpFile>();
+            record->Build(targetPath, QStringLiteral("big.bin"), 8 * Block + 3, Modified, 0, true);
+            cFileStream target;
+            if (target.OpenStream(record, to.get(), Block, FileStreamWrite)) {
+                QByteArray block = pattern(Block);
+                for (int i = 0; i < 3; ++i) {
+                    qint32 size = Block;
+                    target.WriteData(block, size);
+                }
+            }
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(temporaries(targetTree.path()), QStringList{"big.bin.zlt"});
+
+        // A compare does not see it.
+        engine.host.log.clear();
+        const cpFilesPtr listed = to->GetFiles(to->Location());
+        QCOMPARE(sortedKeys(listed->keys()), QStringList{"keep.txt"});
+        QCOMPARE(engine.host.messages(LogEvents),
+                 QStringList{QStringLiteral("FS(t1000) Left out, the temporary copy of an unfinished write: ") +
+                             targetTree.path() + QStringLiteral("/big.bin.zlt")});
+
+        // A live stream's copy is not taken over.
+        auto record = std::make_shared<cpFile>();
+        record->Build(targetPath, QStringLiteral("big.bin"), 0, Modified, 0, true);
+        {
+            cFileStream first, second;
+            QVERIFY(QFile::remove(targetTree.absolute(QStringLiteral("big.bin.zlt"))));
+            QVERIFY(first.OpenStream(record, to.get(), Block, FileStreamWrite));
+            QVERIFY(!second.OpenStream(record->Clone(), to.get(), Block, FileStreamWrite));
+            QVERIFY2(second.LastErrorMessage.contains(QStringLiteral("is in the way of the temporary copy")),
+                     qPrintable(second.LastErrorMessage));
+            first.Status |= FileStreamCanceled;
+            QVERIFY(first.CloseStream());
+        }
+
+        // Make the leftover again, then write the file: it is replaced and goes.
+        const pid_t again = ::fork();
+        if (again == 0) {
+            cFileStream target;
+            target.OpenStream(record->Clone(), to.get(), Block, FileStreamWrite);
+            ::kill(::getpid(), SIGKILL);
+        }
+        QCOMPARE(::waitpid(again, &status, 0), again);
+        QCOMPARE(temporaries(targetTree.path()), QStringList{"big.bin.zlt"});
+        cFileStream source, target;
+        QVERIFY2(copy(from, below(from, QStringLiteral("big.bin")), to, targetPath, source, target),
+                 qPrintable(target.LastErrorMessage));
+        QCOMPARE(targetTree.readFile(QStringLiteral("big.bin")), pattern(8 * Block + 3));
+        QVERIFY(temporaries(targetTree.path()).isEmpty());
+        // The file in place carries no mark that could hide it.
+        QCOMPARE(sortedKeys(to->GetFiles(to->Location())->keys()), QStringList({"big.bin", "keep.txt"}));
+    }
+
+    // Every operation refuses a path that is not its location or below it by whole names.
+    void pathsOutsideTheLocation_data()
+    {
+        QTest::addColumn<QString>("path"); // "<loc>" and "<tree>" stand for the folders
+        QTest::newRow("empty") << "";
+        QTest::newRow("a dropped folder's element") << "\\x";
+        QTest::newRow("the parent") << "<tree>";
+        QTest::newRow("a sibling with a longer name") << "<loc>b\\x";
+        QTest::newRow("up and out") << "<loc>\\..\\locb\\x";
+        QTest::newRow("up and out, system separators") << "<loc>/../locb/x";
+        QTest::newRow("a dot level") << "<loc>\\.\\x";
+        QTest::newRow("elsewhere") << "/etc\\x";
+    }
+
+    void pathsOutsideTheLocation()
+    {
+        QFETCH(QString, path);
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("loc/x"), "inside"));
+        QVERIFY(tree.createFile(QStringLiteral("locb/x"), "outside"));
+        QVERIFY(tree.createDir(QStringLiteral("locb/d")));
+        path.replace(QStringLiteral("<loc>"), tree.absolute(QStringLiteral("loc")));
+        path.replace(QStringLiteral("<tree>"), tree.path());
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("loc")));
+        QVERIFY(plugin);
+        const auto refused = [&] {
+            const bool said = plugin->Properties().LastErrorMessage.contains(QStringLiteral("lies outside the location"));
+            plugin->Properties().LastErrorMessage.clear();
+            return said;
+        };
+        cpFile file;
+        file.Build(path, QStringLiteral("x"), 7);
+        cpFolder folder;
+        folder.Build(path, QStringLiteral("d"));
+
+        QVERIFY(!plugin->GetFiles(path) && refused());
+        QVERIFY(!plugin->GetFolders(path) && refused());
+        QVERIFY(!plugin->GetFile(path) && refused());
+        QVERIFY(!plugin->GetFolder(path) && refused());
+        QVERIFY(!plugin->CreateFolder(path + QStringLiteral("\\new")) && refused());
+        QVERIFY(!plugin->DeleteFile(file, DeleteDefault) && refused());
+        QVERIFY(!plugin->DeleteFolder(folder, DeleteDefault) && refused());
+        QVERIFY(!plugin->RenameFile(file, QStringLiteral("y")) && refused());
+        QVERIFY(!plugin->RenameFolder(folder, QStringLiteral("e")) && refused());
+        QVERIFY(plugin->FolderIdentities(path).isEmpty() && refused());
+        for (const qint32 mode : {FileStreamRead, FileStreamWrite}) {
+            cFileStream stream;
+            QVERIFY(!stream.OpenStream(file.Clone(), plugin.get(), Block, mode) && refused());
+        }
+        QCOMPARE(TreeFixture::contents(tree.path()), QStringLiteral("loc/ loc/x=inside locb/ locb/d/ locb/x=outside"));
+    }
+
+    // A hidden run has nobody to ask, and a missing location is no reason to make one.
+    void hiddenRunCreatesNothing()
+    {
+        TreeFixture tree;
+        FsEngine engine;
+        engine.front.Settings->StartupHidden = true;
+        const QString location = tree.absolute(QStringLiteral("gone"));
+        const iPCPtr plugin = engine.plugin(location);
+        QVERIFY(!engine.front.ConnectPlugin(plugin));
+        QVERIFY(!QFileInfo::exists(location));
+        QVERIFY(engine.host.questions.isEmpty());
+        QVERIFY(engine.host.messages(LogEvents).contains(QStringLiteral("A hidden run creates no missing location: ") +
+                                                         location));
+    }
+
+    // The folders that hold a folder, as the file system links them, also through a link.
+    void folderIdentities()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createDir(QStringLiteral("real/sub")));
+        QVERIFY(QFile::link(tree.absolute(QStringLiteral("real")), tree.absolute(QStringLiteral("link"))));
+        const auto identityOf = [](const QByteArray &path) {
+            struct stat status;
+            ::stat(path.constData(), &status);
+            return ElementIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+        };
+        const auto identity = [&](const QString &relative) { return identityOf(raw(tree.absolute(relative))); };
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("link")));
+        const QList<ElementIdentity> chain = plugin->FolderIdentities(below(plugin, QStringLiteral("sub")));
+        QVERIFY(chain.size() >= 3);
+        QCOMPARE(chain[0], identity(QStringLiteral("real/sub")));
+        QCOMPARE(chain[1], identity(QStringLiteral("real")));
+        QCOMPARE(chain[2], identity(QString()));
+        QCOMPARE(chain.constLast(), identityOf("/"));
+        // A folder not made yet lies where its parent is.
+        QCOMPARE(plugin->FolderIdentities(below(plugin, QStringLiteral("sub/new/deeper"))), chain);
     }
 
     void foreignTemporaryFile()
