@@ -356,19 +356,23 @@ void cFile::GetStateInfo(CFolderState &sourceFolderState, CFolderState &targetFo
 bool cFile::Recompare()
 {
     try {
-        // Both before the first merge, which may take the file out of its folder.
-        const iPCPtr plugins[] = {Source(), Target()};
-        const QString paths[] = {AbsolutePath(1), AbsolutePath(2)};
+        // Both sides are read before anything is merged, and a side that has the file is merged
+        // before one that lost it: a file that moved from one side to the other stays in its
+        // folder instead of leaving it as present nowhere for a moment.
+        cpFilePtr records[2];
         for (const qint32 side : {1, 2}) {
             // A side that can't be read leaves the file as it was there.
-            const iPCPtr &plugin = plugins[side - 1];
+            const iPCPtr plugin = Plugin(side);
             if (!plugin || !plugin->Connected())
                 return false;
-            const cpFilePtr file = plugin->GetFile(paths[side - 1]);
-            if (!file)
+            records[side - 1] = plugin->GetFile(AbsolutePath(side));
+            if (!records[side - 1])
                 return false;
-            MergeFile(*file, side, true);
         }
+        for (const bool deleted : {false, true})
+            for (const qint32 side : {1, 2})
+                if (records[side - 1]->Deleted == deleted)
+                    MergeFile(*records[side - 1], side, true);
         return true;
     } catch (const std::exception &) {
         return false;

@@ -678,6 +678,9 @@ void cFolder::attachVirtualFolders()
 bool cFolder::Recompare()
 {
     const cFolderPtr keep = weak_from_this().lock();
+    // Both sides are read before anything is merged, and a side that has the folder is merged
+    // before one that lost it, so a folder that moved from one side to the other stays.
+    cpFolderPtr records[2];
     for (const qint32 side : {1, 2}) {
         if (VirtualFolderState & side)
             continue;
@@ -686,13 +689,16 @@ bool cFolder::Recompare()
             failUnconnected(side);
             return false;
         }
-        const cpFolderPtr record = plugin->GetFolder(AbsolutePath(side));
-        if (!record) {
+        records[side - 1] = plugin->GetFolder(AbsolutePath(side));
+        if (!records[side - 1]) {
             setIgnored(true);
             return false;
         }
-        MergeFolder(*record, side, true);
     }
+    for (const bool deleted : {false, true})
+        for (const qint32 side : {1, 2})
+            if (records[side - 1] && records[side - 1]->Deleted == deleted)
+                MergeFolder(*records[side - 1], side, true);
     return true;
 }
 

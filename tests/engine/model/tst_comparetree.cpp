@@ -344,6 +344,62 @@ private slots:
             QCOMPARE(engine.host.messages(LogErrors).size(), 1);
     }
 
+    // An element that moved from one side to the other (gone from one, made on the other) stays
+    // in its folder; one gone from both leaves it.
+    void recompareKeepsWhatChangedSides_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // 0: gone from both
+        QTest::addColumn<bool>("quick");
+        QTest::newRow("file, source to target") << false << 1 << 2 << false;
+        QTest::newRow("file, target to source") << false << 2 << 1 << false;
+        QTest::newRow("file, gone from both") << false << 1 << 0 << false;
+        QTest::newRow("file, source to target, quick") << false << 1 << 2 << true;
+        QTest::newRow("folder, source to target") << true << 1 << 2 << false;
+        QTest::newRow("folder, target to source, quick") << true << 2 << 1 << true;
+        QTest::newRow("folder, gone from both") << true << 2 << 0 << false;
+    }
+
+    void recompareKeepsWhatChangedSides()
+    {
+        QFETCH(bool, folder);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, quick);
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        TestSide &old = from == 1 ? engine.source : engine.target;
+        TestSide &other = from == 1 ? engine.target : engine.source;
+        const QString name = folder ? QStringLiteral("d") : QStringLiteral("a.txt");
+        QVERIFY(folder ? old.createDir(name) : old.createFile(name, "a", day(1)));
+        const cRootPtr root = engine.root();
+        ModelEngine::list(root->RootFolder);
+        const cFolderPtr parent = root->RootFolder;
+        const cFolderPtr subfolder = folder ? parent->Folder(name) : nullptr;
+        const cFilePtr file = folder ? nullptr : parent->File(name);
+        QVERIFY(folder ? subfolder->Exists == from : file->Exists() == from);
+
+        QVERIFY(folder ? old.removeDir(name) : old.remove(name));
+        if (to)
+            QVERIFY(folder ? other.createDir(name) : other.createFile(name, "a", day(1)));
+        cFolder::FolderList folders(KeyCompare::Exact);
+        cFolder::FileList files(KeyCompare::Exact);
+        if (folder)
+            folders.add(subfolder);
+        else
+            files.add(file);
+        QVERIFY(quick ? engine.front.QuickRecompare(&folders, &files)
+                      : (folder ? subfolder->Recompare() : file->Recompare()));
+
+        if (to) {
+            QCOMPARE(folder ? subfolder->Exists : file->Exists(), to);
+            QVERIFY(folder ? parent->Folder(name) == subfolder : parent->File(name) == file);
+        } else {
+            QCOMPARE(folder ? parent->CountFolders() : parent->CountFiles(), 0);
+        }
+    }
+
     void recompareWithoutConnection()
     {
         ModelEngine engine;
