@@ -549,16 +549,19 @@ void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess s
             compare->FilesCount += records->count();
     }
     // Every side that was read and no longer lists a name loses that name. A side on which the
-    // folder does not exist holds nothing; a side that could not be read never got here.
+    // folder does not exist holds nothing; a side that could not be read never got here. The
+    // record names the file, so the change reaches the trees of friend connections too.
     cpFile gone;
     gone.Deleted = true;
     // A child that leaves the list on the way is skipped by the walk and nothing else moves.
     for (const cFilePtr child : *list) {
         const quint16 seen = child->m_seen;
-        if (!(seen & 1) && (child->Exists() & 1))
-            child->MergeFile(gone, 1, true);
-        if (!(seen & 2) && (child->Exists() & 2))
-            child->MergeFile(gone, 2, true);
+        for (const qint32 side : {1, 2})
+            if (!(seen & side) && (child->Exists() & side)) {
+                gone.Name = child->Name;
+                gone.Path = AbsolutePath(side, child->Name);
+                child->MergeFile(gone, side, true);
+            }
         child->m_seen = 0;
     }
     if (m_files == list)
@@ -652,8 +655,11 @@ void cFolder::listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAcce
     for (const cFolderPtr child : *list) {
         const qint32 seen = child->Tag.typeId() == QMetaType::Int ? child->Tag.toInt() : 0;
         for (const qint32 side : {1, 2}) {
-            if (!(seen & side) && (child->Exists & side) && !(child->VirtualFolderState & side))
-                child->MergeFolder(gone, side, false);
+            if (!(seen & side) && (child->Exists & side) && !(child->VirtualFolderState & side)) {
+                gone.Name = child->Name;
+                gone.Path = child->AbsolutePath(side);
+                child->MergeFolder(gone, side, true);
+            }
         }
         child->Tag = QString();
     }

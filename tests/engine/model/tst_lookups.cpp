@@ -241,6 +241,18 @@ private slots:
                                   true);
         QVERIFY(!firstFolder->Folder(QStringLiteral("made")));
         QVERIFY(!secondFolder->Folder(QStringLiteral("made")));
+
+        // An update listing of the first root reaches the second in full: deletions as well as
+        // additions, of files and folders.
+        QVERIFY(engine.source.remove(QStringLiteral("b.txt")));
+        QVERIFY(engine.source.removeDir(QStringLiteral("sub")));
+        QVERIFY(engine.source.createFile(QStringLiteral("c.txt"), "c", day(1)));
+        QVERIFY(engine.source.createDir(QStringLiteral("fresh")));
+        firstFolder->GetFiles(CompareUpdate);
+        firstFolder->GetFolders(CompareUpdate);
+        QCOMPARE(fileNames(secondFolder), QStringList({"c.txt"}));
+        QVERIFY(!secondFolder->Folder(QStringLiteral("sub")));
+        QVERIFY(secondFolder->Folder(QStringLiteral("fresh")));
     }
 
     void friendsNested()
