@@ -10,7 +10,7 @@ namespace {
 
 // Everything a location could hold that the shell would act on, and a placeholder of its own.
 const QString Nasty = QStringLiteral("it's \"q\" $HOME `echo hacked` \\ $(echo hacked) ; echo hacked & | * ~ "
-                                     "# %TARGET% ${x} ' \\'");
+                                     "# %TARGET% ${x} ' \\' \\\" \\`echo hacked\\` ) ;; esac");
 
 std::optional<QString> values(const QString &placeholder)
 {
@@ -62,6 +62,34 @@ private slots:
             << R"sh(printf '[%s]\n' "`printf '%s' '%SOURCE%'`")sh" << u'[' + v + "]\n";
         QTest::newRow("backquotes outside quotes")
             << R"sh(x=`printf '%s' %SOURCE%`; printf '[%s]\n' "$x")sh" << u'[' + v + "]\n";
+        // Plain literals below: moc misreads a raw string holding \" or a lone parenthesis.
+        QTest::newRow("backquotes in quotes, escaped quotes inside")
+            << "printf '[%s]\\n' \"`printf '%s' \\\"%SOURCE%\\\"`\"" << u'[' + v + "]\n";
+        QTest::newRow("backquotes outside quotes, escaped quotes inside")
+            << "x=`printf '%s' \\\"%SOURCE%\\\"`; printf '[%s]\\n' \"$x\""
+            << "[\"" + v + "\"]\n";
+        QTest::newRow("backquotes in backquotes in quotes")
+            << "printf '[%s]\\n' \"`printf '%s' \\\"\\`printf '%s' %SOURCE%\\`\\\"`\"" << u'[' + v + "]\n";
+        QTest::newRow("backquotes in backquotes in quotes, escaped quotes inside")
+            << "printf '[%s]\\n' \"`printf '%s' \\\"\\`printf '%s' \\\\\\\"%SOURCE%\\\\\\\"\\`\\\"`\""
+            << u'[' + v + "]\n";
+        QTest::newRow("backquotes in backquotes outside quotes")
+            << "x=`y=\\`printf '%s' %SOURCE%\\`; printf '%s' \"$y\"`; printf '[%s]\\n' \"$x\""
+            << u'[' + v + "]\n";
+        QTest::newRow("three levels of backquotes")
+            << "x=`y=\\`z=\\\\\\`printf '%s' \"%SOURCE%\"\\\\\\`; printf '%s' \"\\\\\\$z\"\\`; printf '%s' "
+               "\"\\$y\"`; printf '[%s]\\n' \"$x\""
+            << u'[' + v + "]\n";
+        QTest::newRow("command substitution in backquotes")
+            << "printf '[%s]\\n' \"`printf '%s' \\\"$(printf '%s' %SOURCE%)\\\"`\"" << u'[' + v + "]\n";
+        QTest::newRow("backquotes in a command substitution")
+            << "printf '[%s]\\n' \"$(printf '%s' \"`printf '%s' \\\"%SOURCE%\\\"`\")\"" << u'[' + v + "]\n";
+        QTest::newRow("backquotes in an expansion in quotes")
+            << "printf '[%s]\\n' \"${UNSET_X:-`printf '%s' %SOURCE%`}\"" << u'[' + v + "]\n";
+        QTest::newRow("case in a command substitution")
+            << "printf '[%s]\\n' \"$(case a in (b) ;; a) printf '%s' %SOURCE%;; esac)\"" << u'[' + v + "]\n";
+        QTest::newRow("case on the value in backquotes")
+            << "printf '[%s]\\n' \"`case %SOURCE% in *) printf '%s' %SOURCE%;; esac`\"" << u'[' + v + "]\n";
         QTest::newRow("expansion in quotes")
             << R"sh(printf '[%s]\n' "${UNSET_X:-%SOURCE%}")sh" << u'[' + v + "]\n";
         QTest::newRow("expansion outside quotes")
@@ -70,11 +98,22 @@ private slots:
             << R"sh(printf '[%s]\n' ${UNSET_X:-'%SOURCE%'})sh" << u'[' + v + "]\n";
         QTest::newRow("here-document") << "cat <<EOF\n%SOURCE%\nEOF" << v + u'\n';
         QTest::newRow("here-document, quoted delimiter") << "cat <<'EOF'\n%SOURCE%\nEOF" << v + u'\n';
+        QTest::newRow("here-document in backquotes")
+            << "printf '[%s]\\n' \"`cat <<EOF\n%SOURCE%\nEOF`\"" << u'[' + v + "]\n";
+        QTest::newRow("command substitution in a here-document")
+            << "cat <<EOF\n$(printf '%s' %SOURCE%)\nEOF" << v + u'\n';
+        QTest::newRow("backquotes in a here-document")
+            << "cat <<EOF\n`printf '%s' \"%SOURCE%\"`\nEOF" << v + u'\n';
+        QTest::newRow("expansion in a here-document") << "cat <<EOF\n${UNSET_X:-%SOURCE%}\nEOF" << v + u'\n';
         QTest::newRow("here-document, then a command")
             << "cat <<-EOF\n\t%SOURCE%\n\tEOF\nprintf '[%s]\\n' %SOURCE%" << v + "\n[" + v + "]\n";
         QTest::newRow("quote in a comment")
             << "printf '[%s]\\n' %SOURCE% # it's\nprintf '[%s]\\n' %SOURCE%" << u'[' + v + "]\n[" + v + "]\n";
         QTest::newRow("escaped outside quotes") << R"sh(printf '[%s]\n' \%SOURCE%)sh" << u'[' + v + "]\n";
+        QTest::newRow("comment in backquotes")
+            << "printf '[%s]\\n' \"`printf '%s' %SOURCE% # it's\"\n`\"" << u'[' + v + "]\n";
+        QTest::newRow("escaped in backquotes")
+            << "printf '[%s]\\n' \"`printf '%s' \\%SOURCE%`\"" << u'[' + v + "]\n";
         QTest::newRow("escaped inside double quotes") << R"sh(printf '[%s]\n' "\%SOURCE%")sh"
                                                       << "[\\" + v + "]\n";
         QTest::newRow("arithmetic shift is no here-document") << "printf '[%s]\\n' $((1<<2)) %SOURCE%"
@@ -90,16 +129,38 @@ private slots:
         QTEST(run(command), "printed");
     }
 
-    void lineBreakInValueIsRefused()
+    // Where no escaping keeps a value text, the command is refused before anything runs.
+    void unplaceableValueIsRefused_data()
     {
-        const auto broken = [](const QString &placeholder) -> std::optional<QString> {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("line break") << "echo %SOURCE%"
+                                    << "a\nrm -rf x";
+        QTest::newRow("here-document's delimiter") << "cat <<EOF\n%SOURCE%\nrm -rf x\nEOF"
+                                                   << "EOF";
+        QTest::newRow("quoted delimiter") << "cat <<'EOF'\n%SOURCE%\nrm -rf x\nEOF"
+                                          << "EOF";
+        QTest::newRow("delimiter after tabs") << "cat <<-EOF\n\t%SOURCE%\nrm -rf x\nEOF"
+                                              << "\tEOF";
+        QTest::newRow("delimiter on the last line") << "cat <<EOF\n%SOURCE%"
+                                                    << "EOF";
+        QTest::newRow("delimiter in backquotes") << "x=\"`cat <<EOF\n%SOURCE%\nrm -rf x\nEOF`\""
+                                                 << "EOF";
+    }
+
+    void unplaceableValueIsRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, value);
+        const auto valueOf = [&](const QString &placeholder) -> std::optional<QString> {
             if (placeholder == u"%SOURCE%")
-                return QStringLiteral("a\nrm -rf x");
+                return value;
             return std::nullopt;
         };
-        QVERIFY_THROWS_EXCEPTION(Error, fillShellPlaceholders(QStringLiteral("echo %SOURCE%"), broken));
+        QVERIFY_THROWS_EXCEPTION(Error, fillShellPlaceholders(command, valueOf));
         // Without the placeholder nothing is looked at.
-        QCOMPARE(fillShellPlaceholders(QStringLiteral("echo a\r\necho b"), broken),
+        QCOMPARE(fillShellPlaceholders(QStringLiteral("echo a\r\necho b"), valueOf),
                  QStringLiteral("echo a\necho b"));
     }
 };
