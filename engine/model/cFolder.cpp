@@ -1080,6 +1080,10 @@ void cFolder::RemoveVirtualFolder(qint32 direction)
     VirtualFolderState ^= direction;
     if (Root)
         (direction == 1 ? Source : Target) = Root->Plugin(direction);
+    // An unreachable mapped folder left the node out; that mark goes with it, so the real folder
+    // beneath is listed again. The ignore list's own verdict stays.
+    if (m_ignored && !(Interface && Interface->Ignore && Interface->Ignore->IsIgnored(Name, Path())))
+        setIgnored(false);
     const iPCPtr plugin = Plugin(direction);
     const QString path = AbsolutePath(direction);
     const cpFolderPtr record = plugin ? plugin->GetFolder(path) : cpFolderPtr();

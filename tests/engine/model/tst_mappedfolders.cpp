@@ -169,6 +169,14 @@ private slots:
         QCOMPARE(source.OrphanFilesCount, 1); // docs/a.txt only
         QCOMPARE(source.OrphanFoldersCount, 0);
         QVERIFY(!ext->Tagged(true));
+
+        // Detached while unreachable: the real folder beneath is listed and compared again.
+        engine.target.createFile(QStringLiteral("docs/ext/o.txt"), "o", day(1));
+        QVERIFY(root->RemoveVirtualFolder(ext, 2));
+        QVERIFY(!ext->Ignored());
+        ModelEngine::list(ext);
+        QCOMPARE(ext->CountFiles(), 1);
+        QCOMPARE(ext->File(QStringLiteral("o.txt"))->Exists(), 3);
     }
 
     void refused_data()
