@@ -1114,6 +1114,9 @@ bool cFolder::CreateFolder(const QString &folderName, qint32 direction)
     if (!acceptsName(Interface, folderName))
         return false;
     const cFolderPtr keep = weak_from_this().lock();
+    // A side that refuses makes the answer false (its connection's LastErrorMessage says why);
+    // the other side is still served, and the tree shows what each location did.
+    bool done = true;
     for (const qint32 side : {1, 2}) {
         if (!(direction & side))
             continue;
@@ -1125,10 +1128,12 @@ bool cFolder::CreateFolder(const QString &folderName, qint32 direction)
             return false; // the plug-in has logged why it can't read there
         if (!existing->Deleted)
             continue;
-        if (const cpFolderPtr created = plugin->CreateFolder(existing->Path))
+        const cpFolderPtr created = plugin->CreateFolder(existing->Path);
+        if (created)
             UpdateFolder(*created, side, BoolTrue, true, false);
+        done = done && created && !created->Deleted;
     }
-    return true;
+    return done;
 }
 
 bool cFolder::RenameFolder(const cFolderPtr &folder, const QString &newName, qint32 direction)
@@ -1137,6 +1142,7 @@ bool cFolder::RenameFolder(const cFolderPtr &folder, const QString &newName, qin
         return false;
     const cFolderPtr keep = weak_from_this().lock();
     const qint32 exists = folder->Exists;
+    bool done = true;
     for (const qint32 side : {1, 2}) {
         if (!(direction & exists & side))
             continue;
@@ -1144,9 +1150,11 @@ bool cFolder::RenameFolder(const cFolderPtr &folder, const QString &newName, qin
         if (const cpFolderPtr renamed = folder->Plugin(side)->RenameFolder(*record, newName)) {
             folder->MergeFolder(*record, side, true);
             UpdateFolder(*renamed, side, BoolFalse, true, true);
+        } else {
+            done = false;
         }
     }
-    return true;
+    return done;
 }
 
 bool cFolder::RenameFile(const cFilePtr &file, const QString &newName, qint32 direction)
@@ -1155,6 +1163,7 @@ bool cFolder::RenameFile(const cFilePtr &file, const QString &newName, qint32 di
         return false;
     const cFolderPtr keep = weak_from_this().lock();
     const qint32 exists = file->Exists();
+    bool done = true;
     for (const qint32 side : {1, 2}) {
         if (!(direction & exists & side))
             continue;
@@ -1163,9 +1172,11 @@ bool cFolder::RenameFile(const cFilePtr &file, const QString &newName, qint32 di
         if (const cpFilePtr renamed = plugin->RenameFile(*record, newName)) {
             file->MergeFile(*record, side, true);
             UpdateFile(*renamed, side, BoolFalse, true);
+        } else {
+            done = false;
         }
     }
-    return true;
+    return done;
 }
 
 void cFolder::ClearCache(bool recursive, bool virtualLocationOnly)

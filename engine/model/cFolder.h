@@ -130,7 +130,9 @@ public:
     // Called on the mapped node: puts the root's own connection back on that side.
     void RemoveVirtualFolder(qint32 direction);
     // New folder and renames through the connections of the sides in direction. A name that is not a
-    // valid file name is refused with a logged message before any connection is called.
+    // valid file name is refused with a logged message before any connection is called. False when
+    // any side refused (its connection's LastErrorMessage says why); the tree shows what each side
+    // did.
     bool CreateFolder(const QString &folderName, qint32 direction);
     bool RenameFolder(const std::shared_ptr<cFolder> &folder, const QString &newName, qint32 direction);
     bool RenameFile(const std::shared_ptr<cFile> &file, const QString &newName, qint32 direction);

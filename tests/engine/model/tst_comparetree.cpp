@@ -1003,6 +1003,47 @@ private slots:
                 !engine.source.exists(QStringLiteral("folder")));
     }
 
+    // A side that refuses makes the answer false, with its connection's reason; the other side is
+    // served and the tree shows what each location did. (Something stands in the way on the target,
+    // which also holds for root.)
+    void aRefusingSideMakesTheAnswerFalse()
+    {
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        for (TestSide *side : {&engine.source, &engine.target}) {
+            side->createFile(QStringLiteral("a.txt"), "a", day(1));
+            side->createDir(QStringLiteral("d"));
+        }
+        engine.target.createFile(QStringLiteral("new"), "a file where the folder would go");
+        engine.target.createFile(QStringLiteral("b.txt"), "b", day(1));
+        engine.target.createFile(QStringLiteral("e"), "a file where the folder would go");
+        const cRootPtr root = engine.root();
+        const cFolderPtr folder = root->RootFolder;
+        ModelEngine::list(folder);
+        const auto refusal = [&] {
+            const QString reason = root->TargetPlugin->Properties().LastErrorMessage;
+            root->TargetPlugin->Properties().LastErrorMessage.clear();
+            return reason;
+        };
+
+        QVERIFY(!folder->CreateFolder(QStringLiteral("new"), 3));
+        QVERIFY(!refusal().isEmpty());
+        QCOMPARE(folder->Folder(QStringLiteral("new"))->Exists, 1);
+
+        const cFilePtr a = folder->File(QStringLiteral("a.txt"));
+        QVERIFY(!folder->RenameFile(a, QStringLiteral("b.txt"), 3));
+        QVERIFY(!refusal().isEmpty());
+        QCOMPARE(a->Exists(), 2);
+        QCOMPARE(folder->File(QStringLiteral("b.txt"))->Exists(), 3);
+        QCOMPARE(engine.target.readFile(QStringLiteral("b.txt")), QByteArray("b"));
+
+        const cFolderPtr d = folder->Folder(QStringLiteral("d"));
+        QVERIFY(!folder->RenameFolder(d, QStringLiteral("e"), 3));
+        QVERIFY(!refusal().isEmpty());
+        QCOMPARE(d->Exists, 2);
+        QCOMPARE(folder->Folder(QStringLiteral("e"))->Exists, 1);
+    }
+
     void namesAreChecked_data()
     {
         QTest::addColumn<QString>("name");
