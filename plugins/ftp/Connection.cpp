@@ -194,12 +194,15 @@ bool Connection::Connect(qint32 create)
 }
 
 // One cache per server and account: hosts compare without regard to case, and two accounts of
-// one server may see different folders under the same paths.
+// one server may see different folders under the same paths. Caches are pooled by name without
+// regard to case, so capitals of a user name are escaped too: "Bob" and "bob" stay apart.
 QString Connection::cacheName() const
 {
     const QString host = m_ftp.Server().toLower();
     const QString user = m_ftp.UserName();
-    return user.isEmpty() ? host : QString::fromLatin1(QUrl::toPercentEncoding(user)) + u'@' + host;
+    return user.isEmpty() ? host
+                          : QString::fromLatin1(QUrl::toPercentEncoding(user, {}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ")) +
+                                u'@' + host;
 }
 
 void Connection::Disconnect()

@@ -75,6 +75,8 @@ class TestFtpPlugin : public QObject
     enum ServerKind { Standard, NoRenameOver, NoRename, RefusingUploads, DroppingListings };
 
     TreeFixture m_home;
+    // Homes of two accounts whose names differ only in case.
+    TreeFixture m_caseHomes[2];
     FtpServer m_servers[5];
     std::unique_ptr<FtpEngine> m_engine;
 
@@ -121,6 +123,8 @@ private slots:
         dropping.dropCommand = QStringLiteral("MLSD");
         dropping.dropAfter = 0;
         server(DroppingListings).setFaults(dropping);
+        server(Standard).addUser(QStringLiteral("Case"), Password, m_caseHomes[0].path(), full);
+        server(Standard).addUser(QStringLiteral("case"), Password, m_caseHomes[1].path(), full);
         for (FtpServer &each : m_servers) {
             const QString permissions = &each == &server(NoRename) ? QString(full).remove(u'f') : full;
             each.addUser(User, Password, m_home.path(), permissions);
@@ -197,6 +201,22 @@ private slots:
         QVERIFY(m_home.createFile(QStringLiteral("shared/c.txt"), "c"));
         second->ClearFolderCache(second->Location(), false);
         QCOMPARE(second->GetFiles(second->Location())->count(), 3);
+    }
+
+    // Two accounts whose names differ only in case see other folders: each has its own cache.
+    void accountsDifferingInCase()
+    {
+        const QString users[] = {QStringLiteral("Case"), QStringLiteral("case")};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(m_caseHomes[i].createFile(users[i] + QStringLiteral(".txt"), "x"));
+            m_engine->storeServer(url(QString()), [&](ftp::Connection &connection) {
+                connection.UserName = users[i];
+                connection.Password = Password;
+            });
+            const iPCPtr plugin = m_engine->connected(url(QString()), QStringLiteral("s100%1").arg(i));
+            QVERIFY(plugin);
+            QCOMPARE(plugin->GetFiles(plugin->Location())->keys(), QStringList{users[i] + QStringLiteral(".txt")});
+        }
     }
 
     void settingsRoundTrip_data()
