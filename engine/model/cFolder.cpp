@@ -1247,17 +1247,16 @@ qint32 presenceOf(const cFolder *folder)
 
 template <typename Node> void cFolder::evaluateCaseGroup(const QList<Node *> &group)
 {
-    bool onSource = false;
-    bool onTarget = false;
+    // Names that one side holds alone must be made on the other side, which may not keep them
+    // apart (on both sides alone, or one beside the other's twin); only names that both sides
+    // hold already are safe.
     bool oneSided = false;
     for (const Node *node : group) {
         const qint32 presence = presenceOf(node);
-        onSource |= (presence & 1) != 0;
-        onTarget |= (presence & 2) != 0;
         oneSided |= presence == 1 || presence == 2;
     }
     const bool grouped = group.size() > 1;
-    const bool twins = grouped && onSource && onTarget && oneSided;
+    const bool twins = grouped && oneSided;
     QList<Node *> changed;
     for (Node *node : group) {
         node->m_caseGroup = grouped;
@@ -1309,9 +1308,9 @@ void cFolder::logCaseTwins(const QStringList &paths)
     if (!Interface)
         return;
     Interface->LogMessage(
-        Interface->Localize(QStringLiteral("Names that differ only in case on the source and the target: %1. "
-                                           "Nothing is created, overwritten or deleted for them until a copy "
-                                           "direction is set by hand."),
+        Interface->Localize(QStringLiteral("Names that differ only in case, which a side that ignores case "
+                                           "can't keep apart: %1. Nothing is created, overwritten or deleted "
+                                           "for them until a copy direction is set by hand."),
                             {paths.join(QStringLiteral(", "))}),
         LogAlerts, QStringLiteral("f:") + Path());
 }

@@ -426,7 +426,8 @@ private slots:
         QVERIFY(engine.loaded);
         engine.source.createFile(QStringLiteral("Readme.txt"), "source", day(1));
         engine.target.createFile(QStringLiteral("README.TXT"), "target", day(2));
-        // On one side only, or all of them on both sides: no twins.
+        // On one side only they are twins too (creating both would make one replace the other); all
+        // of them on both sides: no twins.
         engine.source.createFile(QStringLiteral("note.txt"), "1", day(1));
         engine.source.createFile(QStringLiteral("NOTE.txt"), "2", day(1));
         for (TestSide *tree : {&engine.source, &engine.target}) {
@@ -453,8 +454,9 @@ private slots:
         }
         for (const char *name : {"note.txt", "NOTE.txt"}) {
             const cFilePtr file = folder->File(QString::fromLatin1(name));
-            QVERIFY(!file->CaseTwin());
-            QCOMPARE(file->CopyDirection(), 1);
+            QVERIFY(file->CaseTwin());
+            QCOMPARE(file->CopyDirection(), 0);
+            QVERIFY(!file->Tagged());
         }
         for (const char *name : {"pair.txt", "PAIR.txt"})
             QVERIFY(!folder->File(QString::fromLatin1(name))->CaseTwin());
@@ -467,13 +469,14 @@ private slots:
         QCOMPARE(below->CopyDirection(), 0);
         QCOMPARE(docs->State, 0);
         QCOMPARE(upperDocs->State, 0);
-        QCOMPARE(folder->FilesFromSource, 2); // the note files
+        QCOMPARE(folder->FilesFromSource, 0);
         QCOMPARE(folder->FilesFromTarget, 0);
         QCOMPARE(folder->FoldersFromSource + folder->FoldersFromTarget, 0);
 
         const QStringList alerts = engine.host.messages(LogAlerts);
-        QCOMPARE(alerts.size(), 2);
+        QCOMPARE(alerts.size(), 3);
         QVERIFY(alerts.filter(QStringLiteral("..\\Readme.txt, ..\\README.TXT")).size() == 1);
+        QVERIFY(alerts.filter(QStringLiteral("..\\note.txt, ..\\NOTE.txt")).size() == 1);
         QVERIFY(alerts.filter(QStringLiteral("..\\docs, ..\\DOCS")).size() == 1);
         for (const RecordingHost::LogLine &line : engine.host.log)
             if (line.logType == LogAlerts)
@@ -482,8 +485,8 @@ private slots:
         // What a sync would do leaves them out: nothing to create, no orphan folder to delete.
         CFolderState sourceState, targetState;
         folder->GetStateInfo(sourceState, targetState, true, false, true);
-        QCOMPARE(sourceState.SyncFilesCount, 2);
-        QCOMPARE(sourceState.OrphanFilesCount, 2);
+        QCOMPARE(sourceState.SyncFilesCount, 0);
+        QCOMPARE(sourceState.OrphanFilesCount, 0);
         QCOMPARE(targetState.SyncFilesCount, 0);
         QCOMPARE(sourceState.OrphanFoldersCount + targetState.OrphanFoldersCount, 0);
 
@@ -491,7 +494,7 @@ private slots:
         QVERIFY(readme->SetCopyDirection(TagSourceToTarget | TagFilesDifferent));
         QCOMPARE(readme->CopyDirection(), 1);
         QVERIFY(readme->Tagged());
-        QCOMPARE(folder->FilesFromSource, 3);
+        QCOMPARE(folder->FilesFromSource, 1);
         upper->setCopyDirection(DirectionTargetToSource);
         QCOMPARE(upper->CopyDirection(), 2);
         QVERIFY(!upper->Tagged());
