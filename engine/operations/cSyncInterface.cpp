@@ -522,7 +522,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
-        if (!root->SyncDisabled && !confirmEmptySide(*root))
+        if (!root->SyncDisabled && (!reachable(*root) || !confirmEmptySide(*root)))
             m_keptRoots.insert(root.get());
     emit OnSyncStart();
 
@@ -561,6 +561,20 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
 bool cSyncInterface::keeps(const cRoot *root) const
 {
     return m_keptRoots.contains(root);
+}
+
+bool cSyncInterface::reachable(cRoot &root)
+{
+    for (const iPCPtr &side : {root.SourcePlugin, root.TargetPlugin})
+        if (!side || !side->Connected()) {
+            cInterface &engine = front();
+            Task->RaiseError(engine.Localize(QStringLiteral("Root '%1' was not synchronized: the location %2 "
+                                                            "could not be reached."),
+                                             {root.DisplayName(), side ? side->Location() : QString()}),
+                             false);
+            return false;
+        }
+    return true;
 }
 
 bool cSyncInterface::confirmEmptySide(cRoot &root)

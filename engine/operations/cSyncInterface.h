@@ -122,6 +122,8 @@ private:
     // that the run would delete as orphans (an unmounted disk looks like that), the user must say
     // so first. A refusal, or nobody to ask, is a task error and the root is left alone.
     bool confirmEmptySide(cRoot &root);
+    // Whether both sides of root are connected; a task error names a location that isn't.
+    bool reachable(cRoot &root);
     bool keeps(const cRoot *root) const;
 
     // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its

@@ -121,6 +121,7 @@ private slots:
     void emptySideAsksFirst_data();
     void emptySideAsksFirst();
     void backupNeedsALocation();
+    void unreachableRoot();
 };
 
 void tst_sync::oneFile_data()
@@ -478,6 +479,23 @@ void tst_sync::backupNeedsALocation()
             .arg(run.root->DisplayName())));
     QCOMPARE(run.engine.target.readFile("f.txt"), QByteArray("old"));
     QCOMPARE(QDir::home().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), home);
+}
+
+void tst_sync::unreachableRoot()
+{
+    // A root whose source could not connect when its project loaded: the sync names the location.
+    SyncRun run;
+    QVERIFY(run.engine.target.createFile("f.txt", "f", day(1)));
+    run.engine.settings->StartupHidden = true;
+    const QString gone = run.engine.source.absolute("gone");
+    run.root = run.engine.front.GetNewRoot(gone, run.engine.target.path(), false, RootNone);
+    QVERIFY(!run.root->Connect());
+    run.root->setRootType(RootDisplay);
+    const cJobTaskPtr job = run.task(SyncCreateFiles, SyncCreateFiles | SyncDeleteOrphanFiles);
+    QVERIFY(!run.run(job));
+    QCOMPARE(job->ErrorMessage, QStringLiteral("Root '%1' was not synchronized: the location %2 could not be reached.")
+                                    .arg(run.root->DisplayName(), gone));
+    QCOMPARE(run.engine.target.readFile("f.txt"), QByteArray("f"));
 }
 
 ZALTOR_TEST_MAIN(tst_sync)
