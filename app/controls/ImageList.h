@@ -1,0 +1,40 @@
+#pragma once
+
+#include "contract/Collection.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QStyle>
+
+namespace zaltor {
+
+// A table of pictures of one size, looked up by key (without regard to case).
+class ImageList
+{
+public:
+    explicit ImageList(int imageSize)
+        : m_size(imageSize, imageSize)
+    {}
+
+    QSize ImageSize() const { return m_size; }
+
+    // Adds a picture under key; a key that is there already throws Error.
+    void Add(const QString &key, const QIcon &icon) { m_icons.add(key, icon); }
+    // Adds the picture under key and its greyed form under key followed by "_d".
+    void AddWithDisabled(const QString &key, const QIcon &icon);
+
+    bool Exists(const QString &key) const { return m_icons.contains(key); }
+    // The picture under key at the table's size, a null pixmap when there is none.
+    QPixmap Picture(const QString &key) const;
+    QIcon Icon(const QString &key) const { return m_icons.value(key); }
+
+    // The desktop theme's icon of that name, else the style's standard one.
+    static QIcon themeIcon(const QString &name, QStyle::StandardPixmap fallback);
+
+private:
+    QSize m_size;
+    Collection<QIcon> m_icons{KeyCompare::Text};
+};
+
+} // namespace zaltor

@@ -1,0 +1,102 @@
+#include "app/controls/MessageBoxPlan.h"
+
+#include "contract/Enumerations.h"
+#include "engine/storage/cLocalization.h"
+
+#include <cstdlib>
+
+namespace zaltor {
+
+namespace {
+
+constexpr int iconSize = 33;
+constexpr int buttonWidth = 100;
+constexpr int buttonGap = 8;
+constexpr int boxLead = 32;
+
+} // namespace
+
+QStringList MessageBoxPlan::captions(qint32 style, const QStringList &userButtons, cLocalization *localizer)
+{
+    if (usesUserButtons(style, userButtons))
+        return userButtons;
+    const auto translated = [localizer](const QString &text) {
+        return localizer ? localizer->Item(text) : text;
+    };
+    static const QList<QPair<qint32, QString>> order{
+        {MessageBoxYes, QStringLiteral("Yes")},          {MessageBoxNo, QStringLiteral("No")},
+        {MessageBoxRetry, QStringLiteral("Retry")},      {MessageBoxSkip, QStringLiteral("Skip")},
+        {MessageBoxSkipAll, QStringLiteral("Skip all")}, {MessageBoxCancel, QStringLiteral("Cancel")}};
+    QStringList result;
+    for (const auto &[flag, caption] : order)
+        if (style & flag)
+            result.append(translated(caption));
+    if (result.isEmpty() || (style & MessageBoxOK))
+        result.prepend(translated(QStringLiteral("OK")));
+    return result;
+}
+
+bool MessageBoxPlan::usesUserButtons(qint32 style, const QStringList &userButtons)
+{
+    // Without captions of the caller's the box still gets its standard buttons, so it can end.
+    return (style & MessageBoxUserButtons) && !userButtons.isEmpty();
+}
+
+QString MessageBoxPlan::iconKey(qint32 style)
+{
+    if (style & MessageBoxInfo)
+        return QStringLiteral("info");
+    if (style & MessageBoxAlert)
+        return QStringLiteral("alert");
+    if (style & MessageBoxQuestion)
+        return QStringLiteral("question");
+    if (style & MessageBoxCritical)
+        return QStringLiteral("critical");
+    return QString();
+}
+
+bool MessageBoxPlan::showsLargeIcon(qint32 style, bool hasIcon)
+{
+    // "No large icon" is any of bits 15 to 31.
+    return hasIcon && (quint32(style) & 0xFFFF8000u) == 0;
+}
+
+int MessageBoxPlan::escapeButton(qint32 style, const QStringList &userButtons)
+{
+    if (!(style & MessageBoxCancel) || usesUserButtons(style, userButtons))
+        return -1;
+    // Cancel is the last of the standard buttons.
+    return int(captions(style, userButtons, nullptr).size()) - 1;
+}
+
+MessageBoxPlan::Geometry MessageBoxPlan::layout(const Measures &m)
+{
+    Geometry g;
+    g.icon = QRect(16, 32, iconSize, iconSize);
+    g.label = QRect(m.largeIcon ? g.icon.right() + 1 + 10 : 16, 16, m.label.width(), m.label.height());
+    const int contentWidth = m.largeIcon ? iconSize + 10 + m.label.width() : m.label.width();
+
+    int x = boxLead;
+    int total = 0;
+    for (int textWidth : m.captionWidths) {
+        const int width = std::max(buttonWidth, textWidth + 16);
+        g.buttons.append(QRect(x, 0, width, m.buttonHeight));
+        x += width + buttonGap;
+        total += width + buttonGap;
+    }
+    const int boxWidth = boxLead + total;
+    const int optionHeight = m.hasOption ? 2 * m.checkHeight : 0;
+
+    g.panel = QSize(40 + std::max(contentWidth, boxWidth),
+                    std::max(m.label.height(), iconSize) + 40 + m.buttonHeight + optionHeight);
+    g.client = g.panel + QSize(16, 16);
+    const int boxY = std::abs(g.panel.height() - m.buttonHeight - optionHeight - 8);
+    g.buttonBox = QRect(std::abs(g.panel.width() - boxWidth) / 2, boxY, boxWidth, m.buttonHeight);
+    if (m.hasOption)
+        g.option = QRect(16, boxY + m.buttonHeight + 10, 40 + m.optionWidth, m.checkHeight);
+    // The picture sits in the middle of the space above the buttons.
+    g.icon.moveTop(std::abs(boxY - iconSize) / 2);
+    return g;
+}
+
+} // namespace zaltor

@@ -1,0 +1,379 @@
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controls/MessageBoxPlan.h"
+#include "app/controls/frmMessageBox.h"
+#include "contract/Enumerations.h"
+#include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
+#include "tests/support/TestMain.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace zaltor;
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_base = std::make_unique<cBase>();
+        modMain::gSettings->BehaviourSilentMessages = true;
+    }
+    void cleanupTestCase() { m_base.reset(); }
+
+    void captions_data()
+    {
+        QTest::addColumn<qint32>("style");
+        QTest::addColumn<QStringList>("userButtons");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("0") << 0 << QStringList() << QStringList{"OK"};
+        QTest::newRow("1") << 1 << QStringList() << QStringList{"OK"};
+        QTest::newRow("3") << 3 << QStringList() << QStringList{"OK", "Cancel"};
+        QTest::newRow("12") << 12 << QStringList() << QStringList{"Yes", "No"};
+        QTest::newRow("14") << 14 << QStringList() << QStringList{"Yes", "No", "Cancel"};
+        QTest::newRow("18") << 18 << QStringList() << QStringList{"Retry", "Cancel"};
+        QTest::newRow("114") << 114 << QStringList() << QStringList{"Retry", "Skip", "Skip all", "Cancel"};
+        QTest::newRow("5") << 5 << QStringList() << QStringList{"OK", "Yes"};
+        QTest::newRow("all") << 127 << QStringList()
+                             << QStringList{"OK", "Yes", "No", "Retry", "Skip", "Skip all", "Cancel"};
+        QTest::newRow("icons add no button")
+            << (MessageBoxQuestion | MessageBoxAlert) << QStringList() << QStringList{"OK"};
+        QTest::newRow("user buttons") << (MessageBoxUserButtons | 3) << QStringList{"&Keep", "Replace"}
+                                      << QStringList{"&Keep", "Replace"};
+        QTest::newRow("no user buttons given")
+            << (MessageBoxUserButtons | 14) << QStringList() << QStringList{"Yes", "No", "Cancel"};
+        QTest::newRow("user buttons without the flag") << 2 << QStringList{"A"} << QStringList{"Cancel"};
+    }
+    void captions()
+    {
+        QFETCH(qint32, style);
+        QFETCH(QStringList, userButtons);
+        QFETCH(QStringList, expected);
+        QCOMPARE(MessageBoxPlan::captions(style, userButtons, nullptr), expected);
+
+        frmMessageBox box;
+        box.Initialize(QStringLiteral("Text"), style, QString(), QString(), QIcon(), userButtons);
+        QCOMPARE(box.Captions(), expected);
+        QCOMPARE(box.buttons().size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(box.buttons()[i]->text(), expected[i]);
+            QCOMPARE(box.buttons()[i]->objectName(), QStringLiteral("cmdButton_%1").arg(i));
+        }
+    }
+
+    void standardCaptionsAreTranslated()
+    {
+        cLocalization localizer;
+        localizer.setItemA(QStringLiteral("Cancel"), QStringLiteral("Abbrechen"));
+        localizer.setItemA(QStringLiteral("Skip all"), QStringLiteral("Alle überspringen"));
+        QCOMPARE(MessageBoxPlan::captions(114, {}, &localizer),
+                 (QStringList{"Retry", "Skip", "Alle überspringen", "Abbrechen"}));
+        // The caller's captions are used as they are.
+        QCOMPARE(MessageBoxPlan::captions(MessageBoxUserButtons, {"Cancel"}, &localizer),
+                 (QStringList{"Cancel"}));
+
+        modMain::gLocalization->setItemA(QStringLiteral("OK"), QStringLiteral("Gut"));
+        frmMessageBox box;
+        box.Initialize(QStringLiteral("Text"), 3);
+        QCOMPARE(box.Captions(), (QStringList{"Gut", "Cancel"}));
+        modMain::gLocalization->setItemA(QStringLiteral("OK"), QString());
+    }
+
+    void icons_data()
+    {
+        QTest::addColumn<qint32>("style");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("info") << qint32(MessageBoxInfo) << "info";
+        QTest::newRow("alert") << qint32(MessageBoxAlert) << "alert";
+        QTest::newRow("question") << qint32(MessageBoxQuestion) << "question";
+        QTest::newRow("critical") << qint32(MessageBoxCritical) << "critical";
+        QTest::newRow("alert before critical") << (MessageBoxAlert | MessageBoxCritical) << "alert";
+        QTest::newRow("info before all")
+            << (MessageBoxInfo | MessageBoxAlert | MessageBoxQuestion | MessageBoxCritical) << "info";
+        QTest::newRow("question before critical") << (MessageBoxQuestion | MessageBoxCritical) << "question";
+        QTest::newRow("alert before question") << (MessageBoxQuestion | MessageBoxAlert) << "alert";
+    }
+    void icons()
+    {
+        QFETCH(qint32, style);
+        QFETCH(QString, key);
+        QCOMPARE(MessageBoxPlan::iconKey(style), key);
+    }
+
+    void largeIcon_data()
+    {
+        QTest::addColumn<qint32>("style");
+        QTest::addColumn<bool>("hasIcon");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("icon") << qint32(MessageBoxInfo) << true << true;
+        QTest::newRow("no large icon") << (MessageBoxInfo | MessageBoxNoLargeIcon) << true << false;
+        QTest::newRow("a high bit") << (MessageBoxInfo | (1 << 20)) << true << false;
+        QTest::newRow("bit 15") << (MessageBoxInfo | (1 << 15)) << true << false;
+        QTest::newRow("caller's own icon") << 0 << true << true;
+        QTest::newRow("no icon") << 0 << false << false;
+    }
+    void largeIcon()
+    {
+        QFETCH(qint32, style);
+        QFETCH(bool, hasIcon);
+        QFETCH(bool, shown);
+        QCOMPARE(MessageBoxPlan::showsLargeIcon(style, hasIcon), shown);
+    }
+
+    void escapeButton_data()
+    {
+        QTest::addColumn<qint32>("style");
+        QTest::addColumn<QStringList>("userButtons");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("OK, Cancel") << 3 << QStringList() << 1;
+        QTest::newRow("Cancel alone") << 2 << QStringList() << 0;
+        QTest::newRow("Retry..Cancel") << 114 << QStringList() << 3;
+        QTest::newRow("OK") << 1 << QStringList() << -1;
+        QTest::newRow("Yes, No") << 12 << QStringList() << -1;
+        QTest::newRow("user buttons") << (MessageBoxUserButtons | 2) << QStringList{"A", "B"} << -1;
+    }
+    void escapeButton()
+    {
+        QFETCH(qint32, style);
+        QFETCH(QStringList, userButtons);
+        QFETCH(int, expected);
+        QCOMPARE(MessageBoxPlan::escapeButton(style, userButtons), expected);
+    }
+
+    void layoutOfButtons()
+    {
+        MessageBoxPlan::Measures m;
+        m.label = QSize(200, 13);
+        m.captionWidths = {30, 40, 50, 60};
+        MessageBoxPlan::Geometry g = MessageBoxPlan::layout(m);
+        // Four buttons of 100: T = 432, box 464, panel 504.
+        QCOMPARE(g.buttons, (QList<QRect>{QRect(32, 0, 100, 25), QRect(140, 0, 100, 25),
+                                          QRect(248, 0, 100, 25), QRect(356, 0, 100, 25)}));
+        QCOMPARE(g.buttonBox.width(), 464);
+        QCOMPARE(g.panel.width(), 504);
+        QCOMPARE(g.buttonBox.x(), 20);
+        QCOMPARE(g.client, g.panel + QSize(16, 16));
+
+        // A caption 120 wide makes its button 136 wide and moves the next.
+        m.captionWidths = {120, 20};
+        g = MessageBoxPlan::layout(m);
+        QCOMPARE(g.buttons, (QList<QRect>{QRect(32, 0, 136, 25), QRect(176, 0, 100, 25)}));
+        QCOMPARE(g.buttonBox.width(), 32 + 144 + 108);
+    }
+
+    void layoutOfText()
+    {
+        QCOMPARE(MessageBoxPlan::labelWidth(200), 205);
+        QCOMPARE(MessageBoxPlan::labelWidth(1000), 800);
+
+        MessageBoxPlan::Measures m;
+        m.label = QSize(600, 13);
+        m.captionWidths = {20};
+        MessageBoxPlan::Geometry g = MessageBoxPlan::layout(m);
+        QCOMPARE(g.label, QRect(16, 16, 600, 13));
+        QCOMPARE(g.panel, QSize(640, 33 + 40 + 25)); // the icon's height counts when hidden
+        QCOMPARE(g.buttonBox, QRect((640 - 140) / 2, 98 - 25 - 8, 140, 25));
+        QCOMPARE(g.option, QRect());
+
+        // With the icon the text moves right by the icon and 10 pixels.
+        m.largeIcon = true;
+        m.label = QSize(600, 100);
+        g = MessageBoxPlan::layout(m);
+        QCOMPARE(g.label.topLeft(), QPoint(59, 16));
+        QCOMPARE(g.panel, QSize(40 + 43 + 600, 100 + 40 + 25));
+        const int boxY = 165 - 25 - 8;
+        QCOMPARE(g.buttonBox.y(), boxY);
+        QCOMPARE(g.icon, QRect(16, (boxY - 33) / 2, 33, 33));
+
+        // An option adds twice its height; its check box sits 10 pixels below the buttons.
+        m.hasOption = true;
+        m.optionWidth = 150;
+        const MessageBoxPlan::Geometry withOption = MessageBoxPlan::layout(m);
+        QCOMPARE(withOption.panel.height(), g.panel.height() + 34);
+        QCOMPARE(withOption.buttonBox.y(), g.buttonBox.y());
+        QCOMPARE(withOption.option, QRect(16, boxY + 25 + 10, 190, 17));
+    }
+
+    void eachButtonGivesItsIndex_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("option");
+        for (int i = 0; i < 4; ++i) {
+            QTest::addRow("button %d", i) << i << false;
+            QTest::addRow("button %d, option ticked", i) << i << true;
+        }
+    }
+    void eachButtonGivesItsIndex()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, option);
+        frmMessageBox box;
+        box.Initialize(QStringLiteral("Copy failed."), 114, QStringLiteral("Copy"),
+                       QStringLiteral("&Don't ask again"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.Button, -1);
+        auto *check = box.findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"));
+        QVERIFY(check->isVisible());
+        QVERIFY(!check->isChecked());
+        if (option)
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
+        QTest::mouseClick(box.buttons()[index], Qt::LeftButton);
+        QCOMPARE(box.Button, index);
+        QCOMPARE(box.PersistentOptionSelected, option);
+        QVERIFY(!box.isVisible());
+    }
+
+    void closeBoxGivesMinusOne()
+    {
+        frmMessageBox box;
+        box.Initialize(QStringLiteral("Question?"), 12, QString(), QStringLiteral("Remember"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.findChild<QCheckBox *>()->setChecked(true);
+        box.close();
+        QCOMPARE(box.Button, -1);
+        QVERIFY(!box.PersistentOptionSelected);
+        QVERIFY(!box.isVisible());
+    }
+
+    void escapePressesCancelOnly()
+    {
+        frmMessageBox withCancel;
+        withCancel.Initialize(QStringLiteral("Go on?"), 3);
+        withCancel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&withCancel));
+        QTest::keyClick(&withCancel, Qt::Key_Escape);
+        QCOMPARE(withCancel.Button, 1);
+        QVERIFY(!withCancel.isVisible());
+
+        frmMessageBox withoutCancel;
+        withoutCancel.Initialize(QStringLiteral("Go on?"), 12);
+        withoutCancel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&withoutCancel));
+        QTest::keyClick(&withoutCancel, Qt::Key_Escape);
+        QCOMPARE(withoutCancel.Button, -1);
+        QVERIFY(withoutCancel.isVisible());
+    }
+
+    void keyboard()
+    {
+        frmMessageBox box;
+        box.Initialize(QStringLiteral("Delete?"), 14, QString(), QStringLiteral("All"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        // The first button has the focus; Tab goes through the buttons to the check box.
+        QCOMPARE(QApplication::focusWidget(), box.buttons()[0]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box.buttons()[1]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box.findChild<QCheckBox *>());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(box.Button, 2);
+        QVERIFY(box.PersistentOptionSelected);
+    }
+
+    void iconOfTheStyle()
+    {
+        frmMessageBox info;
+        info.Initialize(QStringLiteral("Done."), MessageBoxInfo);
+        auto *icon = info.findChild<QLabel *>(QStringLiteral("imgLargeIcon"));
+        auto *text = info.findChild<QLabel *>(QStringLiteral("lblMSG"));
+        QVERIFY(!icon->isHidden());
+        QVERIFY(!icon->pixmap().isNull());
+        QCOMPARE(text->x(), 59);
+
+        frmMessageBox noIcon;
+        noIcon.Initialize(QStringLiteral("Done."), MessageBoxInfo | MessageBoxNoLargeIcon);
+        QVERIFY(noIcon.findChild<QLabel *>(QStringLiteral("imgLargeIcon"))->isHidden());
+        QCOMPARE(noIcon.findChild<QLabel *>(QStringLiteral("lblMSG"))->x(), 16);
+
+        // The caller's own picture shows without an icon flag.
+        QPixmap own(32, 32);
+        own.fill(Qt::red);
+        frmMessageBox custom;
+        custom.Initialize(QStringLiteral("Done."), 0, QString(), QString(), QIcon(own));
+        auto *customIcon = custom.findChild<QLabel *>(QStringLiteral("imgLargeIcon"));
+        QVERIFY(!customIcon->isHidden());
+        QCOMPARE(customIcon->pixmap().toImage().pixelColor(16, 16), QColor(Qt::red));
+    }
+
+    void textAndTitle()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Zaltor"));
+        frmMessageBox untitled;
+        untitled.Initialize(QStringLiteral("<b>not bold</b>"), 0);
+        QCOMPARE(untitled.windowTitle(), QStringLiteral("Zaltor"));
+        auto *label = untitled.findChild<QLabel *>(QStringLiteral("lblMSG"));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), QStringLiteral("<b>not bold</b>"));
+        QCOMPARE(label->width(),
+                 label->fontMetrics().horizontalAdvance(QStringLiteral("<b>not bold</b>")) + 5);
+        QVERIFY(untitled.findChild<QCheckBox *>()->isHidden());
+
+        frmMessageBox titled;
+        titled.Initialize(QStringLiteral("a\r\nb"), 0, QStringLiteral("Sync"));
+        QCOMPARE(titled.windowTitle(), QStringLiteral("Sync"));
+        QCOMPARE(titled.findChild<QLabel *>(QStringLiteral("lblMSG"))->text(), QStringLiteral("a\nb"));
+    }
+
+    void longMessagesWrap()
+    {
+        const QString words = QStringLiteral("The file could not be copied to its place. ").repeated(8);
+        const QString path = QStringLiteral("/home/user/").append(QStringLiteral("folder").repeated(60));
+
+        frmMessageBox one;
+        one.Initialize(QStringLiteral("Short."), 0);
+        const int lineHeight = one.findChild<QLabel *>(QStringLiteral("lblMSG"))->height();
+
+        for (const QString &message : {words, path}) {
+            frmMessageBox box;
+            box.Initialize(message, MessageBoxCritical);
+            auto *label = box.findChild<QLabel *>(QStringLiteral("lblMSG"));
+            QCOMPARE(label->width(), 800);
+            QVERIFY(label->height() >= 2 * lineHeight);
+            // Every wrapped line fits, and nothing of the text was lost.
+            for (const QString &line : label->text().split(u'\n'))
+                QVERIFY(label->fontMetrics().horizontalAdvance(line) <= 800);
+            QCOMPARE(label->text().remove(u'\n').remove(u' '), QString(message).remove(u' '));
+            QVERIFY(box.height() > one.height());
+        }
+    }
+
+    void showMessageBoxReturnsButtonAndOption()
+    {
+        bool option = false;
+        QTimer::singleShot(0, this, [] {
+            auto *box = qobject_cast<frmMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->findChild<QCheckBox *>()->setChecked(true);
+            box->buttons()[1]->click();
+        });
+        QCOMPARE(modMain::ShowMessageBox(QStringLiteral("Overwrite?"), 12, QString(),
+                                         QStringLiteral("Always"), &option),
+                 1);
+        QVERIFY(option);
+
+        option = true;
+        QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+        QCOMPARE(modMain::ShowMessageBox(QStringLiteral("Overwrite?"), 12, QString(), QString(), &option),
+                 -1);
+        QVERIFY(!option);
+    }
+
+private:
+    std::unique_ptr<cBase> m_base;
+};
+
+ZALTOR_TEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"
