@@ -479,7 +479,12 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
     cInterface &engine = front();
     Status = std::make_shared<cTransactionStatus>();
     Status->Initialize(&engine);
-    Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(task->SpeedLimit);
+    // The task's own limit first (the sync dialog stores it there), else the project's, as the
+    // copy and the compare take it.
+    const qint32 limit =
+        task->SpeedLimit >= 1 ? task->SpeedLimit
+                              : (engine.Project && engine.Project->SpeedLimitEnabled ? engine.Project->SpeedLimit : 0);
+    Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(limit);
     Task = task;
     m_preparedFor = nullptr;
     for (const std::shared_ptr<cRoot> &root : task->Roots()) {

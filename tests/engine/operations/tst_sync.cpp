@@ -122,6 +122,8 @@ private slots:
     void emptySideAsksFirst();
     void backupNeedsALocation();
     void unreachableRoot();
+    void speedLimitOfARun_data();
+    void speedLimitOfARun();
 };
 
 void tst_sync::oneFile_data()
@@ -496,6 +498,34 @@ void tst_sync::unreachableRoot()
     QCOMPARE(job->ErrorMessage, QStringLiteral("Root '%1' was not synchronized: the location %2 could not be reached.")
                                     .arg(run.root->DisplayName(), gone));
     QCOMPARE(run.engine.target.readFile("f.txt"), QByteArray("f"));
+}
+
+void tst_sync::speedLimitOfARun_data()
+{
+    QTest::addColumn<qint32>("taskLimit");
+    QTest::addColumn<qint32>("projectLimit");
+    QTest::addColumn<bool>("projectLimitOn");
+    QTest::addColumn<qint64>("bytesPerMillisecond");
+    QTest::newRow("the task's own") << 100 << 50 << true << qint64(102);
+    QTest::newRow("the project's") << 0 << 50 << true << qint64(51);
+    QTest::newRow("the project's, switched off") << 0 << 50 << false << qint64(0);
+    QTest::newRow("none") << 0 << 0 << true << qint64(0);
+}
+
+void tst_sync::speedLimitOfARun()
+{
+    QFETCH(qint32, taskLimit);
+    QFETCH(qint32, projectLimit);
+    QFETCH(bool, projectLimitOn);
+    SyncRun run;
+    QVERIFY(run.engine.source.createFile("a.txt", "a", day(1)));
+    run.build();
+    run.engine.project->SpeedLimit = projectLimit;
+    run.engine.project->SpeedLimitEnabled = projectLimitOn;
+    const cJobTaskPtr job = run.task(SyncCreateFiles, 0);
+    job->SpeedLimit = taskLimit;
+    QVERIFY(run.run(job));
+    QTEST(run.sync.Status->SpeedLimit, "bytesPerMillisecond");
 }
 
 ZALTOR_TEST_MAIN(tst_sync)
