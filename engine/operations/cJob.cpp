@@ -98,6 +98,11 @@ QString cJob::GetCommandLine() const
     if (!program.endsWith(u'/'))
         program += u'/';
     program += ProgramName;
+    // No line of a scheduler can hold a line break; the shell would read the rest as commands.
+    for (QString path : {program, projectFile})
+        if (path.contains(u'\n') || path.contains(u'\r') || path.contains(QChar(0)))
+            return front->Localize(QStringLiteral("No command line can be made: the path holds a line break: %1"),
+                                   {path.replace(u'\n', u' ').replace(u'\r', u' ').remove(QChar(0))});
     // Both paths are single-quoted for the shell, so no character in them is taken as syntax.
     QString commandLine = fillShellPlaceholders(QStringLiteral("%PROGRAM% %PROJECT%"),
                                                 [&](const QString &placeholder) -> std::optional<QString> {
@@ -117,10 +122,11 @@ QString cJob::GetCommandLine() const
 
 bool cJob::idFromText(const QString &text, qint32 &id)
 {
-    // Only the form the number is written in: a job's folder is found again by its number.
+    // Only the form the number is written in, without a sign: a job's folder is found again by its
+    // number.
     bool ok = false;
     const qint32 value = text.toInt(&ok, 10);
-    if (!ok || QString::number(value) != text)
+    if (!ok || value < 0 || QString::number(value) != text)
         return false;
     id = value;
     return true;

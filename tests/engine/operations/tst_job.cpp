@@ -55,6 +55,7 @@ private slots:
     void commandLineQuotesForTheShell_data();
     void commandLineQuotesForTheShell();
     void commandLineOfAProjectNeverSaved();
+    void commandLineOfAPathWithALineBreak();
 };
 
 void JobTest::newTaskTakesTheNextID()
@@ -238,6 +239,15 @@ void JobTest::commandLineOfAProjectNeverSaved()
 
     cJob detached;
     QVERIFY_THROWS_EXCEPTION(Error, detached.GetCommandLine());
+}
+
+void JobTest::commandLineOfAPathWithALineBreak()
+{
+    // No scheduler line can hold it: a clear message, never an exception.
+    JobEngine engine;
+    engine.project->INI->File = QStringLiteral("/home/u/two\nlines.zlp");
+    QCOMPARE(engine.job->GetCommandLine(),
+             QStringLiteral("No command line can be made: the path holds a line break: /home/u/two lines.zlp"));
 }
 
 ZALTOR_TEST_MAIN(JobTest)

@@ -336,6 +336,9 @@ void ProjectTest::damagedFileChangesNothing_data()
     QTest::newRow("job folder with a leading zero") << QString() << "[Jobs\\7]"
                                                     << "[Jobs\\07]"
                                                     << "job folder '07' is not a job number";
+    QTest::newRow("job folder with a sign") << QString() << "[Jobs\\7]"
+                                            << "[Jobs\\-5]"
+                                            << "job folder '-5' is not a job number";
     QTest::newRow("task ID not a number") << "[Jobs\\1\\Tasks\\2]"
                                           << "ID="
                                           << "ID=two"
