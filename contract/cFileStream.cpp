@@ -72,8 +72,7 @@ bool cFileStream::ReadData(QByteArray &buffer, qint32 &bufferSize)
         buffer.resize(bufferSize);
     if (!Plugin->ReadFile(*this, buffer.data())) {
         takePluginError();
-        CloseStream();
-        Status = FileStreamError;
+        closeAfterFailure();
         return false;
     }
     Position += bufferSize;
@@ -99,9 +98,19 @@ bool cFileStream::WriteData(const QByteArray &buffer, qint32 &bufferSize)
     }
     // The plug-in discards what was written, so the target stays as it was.
     Status |= FileStreamCanceled;
-    CloseStream();
-    Status = FileStreamError;
+    closeAfterFailure();
     return false;
+}
+
+void cFileStream::closeAfterFailure()
+{
+    // The failure that stopped the stream stays its message; a close that fails too adds its own.
+    const QString failure = LastErrorMessage;
+    if (!CloseStream())
+        LastErrorMessage = LastErrorMessage == failure ? failure : failure + QStringLiteral("\r\n") + LastErrorMessage;
+    else
+        LastErrorMessage = failure;
+    Status = FileStreamError;
 }
 
 } // namespace zaltor

@@ -47,6 +47,8 @@ public:
 private:
     bool isOpen() const { return (Status & FileStreamOpen) != 0; }
     void takePluginError();
+    // Closes the stream after a failed read or write, keeping that failure's message.
+    void closeAfterFailure();
 
     qint32 m_bufferSize = 0;
 };

@@ -115,6 +115,37 @@ private slots:
         QVERIFY(!to.files.contains(to.path(QStringLiteral("f"))));
     }
 
+    // The failure that stopped a stream stays its message; a close that fails as well adds to it.
+    void failureKeepsItsMessage_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<bool>("closeFails");
+        QTest::newRow("read") << true << false;
+        QTest::newRow("read, then the close") << true << true;
+        QTest::newRow("write") << false << false;
+        QTest::newRow("write, then the close") << false << true;
+    }
+
+    void failureKeepsItsMessage()
+    {
+        QFETCH(bool, reading);
+        QFETCH(bool, closeFails);
+        MemoryConnection from(QStringLiteral("src")), to(QStringLiteral("dst"));
+        from.files.insert(from.path(QStringLiteral("f")), {pattern(5000), {}, 0});
+        (reading ? from.failReadAfter : to.failWriteAfter) = 1;
+        (reading ? from.failClose : to.failClose) = closeFails;
+        cFileStream source, target;
+        copy(from, to, QStringLiteral("f"), 1024, source, target);
+        const cFileStream &failed = reading ? source : target;
+        QCOMPARE(failed.Status, qint32(FileStreamError));
+        const QStringList lines = failed.LastErrorMessage.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), closeFails ? 2 : 1);
+        QVERIFY2(lines.first().startsWith(reading ? QStringLiteral("Read failed") : QStringLiteral("Disk full")),
+                 qPrintable(failed.LastErrorMessage));
+        if (closeFails)
+            QVERIFY(lines.last().startsWith(QStringLiteral("Close failed")));
+    }
+
     void failedOpenAndClose()
     {
         MemoryConnection plugin(QStringLiteral("m"));

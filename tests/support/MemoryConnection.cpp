@@ -93,13 +93,11 @@ bool MemoryConnection::WriteFile(cFileStream &stream, const char *buffer)
 
 bool MemoryConnection::CloseFile(cFileStream &stream)
 {
-    if (stream.Mode == FileStreamRead)
-        return true;
     const QByteArray written = m_pending.take(stream.Handle);
-    if (stream.Status & FileStreamCanceled)
-        return true;
     if (failClose)
         return fail(QStringLiteral("Close failed: ") + stream.File->Path);
+    if (stream.Mode == FileStreamRead || (stream.Status & FileStreamCanceled))
+        return true;
     Entry &entry = files[stream.File->Path];
     entry.data = written;
     entry.modified = stream.File->DateModified;
