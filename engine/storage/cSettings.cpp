@@ -26,6 +26,16 @@ const QString CustomCommandsFolder = QStringLiteral("CustomCommands");
 const QString HistorySeparator = QStringLiteral("?");
 const QString HistoryTimeSeparator = QStringLiteral(">>");
 
+// The history entries the stored form can hold: it has no escape for its separators, so a path
+// holding one would read back as other paths.
+QStringList storable(QStringList paths)
+{
+    paths.removeIf([](const QString &path) {
+        return path.contains(HistorySeparator) || path.contains(HistoryTimeSeparator);
+    });
+    return paths;
+}
+
 constexpr qint32 CompareRecursiveAndTagFiles = 9;
 
 // A key that holds a default is created before it is read.
@@ -262,7 +272,7 @@ bool cSettings::WriteSettings(const QString &filePath)
     write(ini, QStringLiteral("Compare\\AutoClose"), CompareAutoClose);
     write(ini, QStringLiteral("Copy\\AutoClose"), CopyAutoClose);
     write(ini, QStringLiteral("Delete\\ToBin"), DeleteToBin);
-    write(ini, QStringLiteral("History\\Locations"), HistoryLocations.keys().join(HistorySeparator));
+    write(ini, QStringLiteral("History\\Locations"), storable(HistoryLocations.keys()).join(HistorySeparator));
     write(ini, QStringLiteral("History\\MaxLocations"), qint64(HistoryMaxLocations));
     write(ini, QStringLiteral("History\\MaxProjects"), qint64(HistoryMaxProjects));
     write(ini, QStringLiteral("History\\LastSourcePath"), HistoryLastSourcePath);
@@ -271,7 +281,7 @@ bool cSettings::WriteSettings(const QString &filePath)
 
     // The numbered entries are rewritten in full; the older single value beside the folder stays.
     ini.RemoveFolder(HistoryProjectsFolder);
-    const QStringList projects = HistoryProjects.keys();
+    const QStringList projects = storable(HistoryProjects.keys());
     for (qsizetype i = 0; i < projects.size(); ++i) {
         const DateTime used = HistoryProjects.item(projects[i]);
         write(ini, HistoryProjectsFolder + QStringLiteral("\\") + QString::number(i + 1),

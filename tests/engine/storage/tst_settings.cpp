@@ -411,6 +411,23 @@ private slots:
         QCOMPARE(t.HistoryProjects.keys(), QStringList({"/p/B.zlp"}));
     }
 
+    // The stored form has no escape for "?" and ">>": paths holding them are left out, never
+    // stored so that they read back as other paths.
+    void historyLeavesOutWhatItCantHold()
+    {
+        cSettings s;
+        s.LoadSettings(nullptr, m_dir.absolute(QStringLiteral("none.ini")));
+        for (const char *path : {"/srv/what?now", "/a>>b", "/kept"}) {
+            s.HistoryLocations.add(QString::fromLatin1(path), QString());
+            s.HistoryProjects.setItem(QString::fromLatin1(path) + QStringLiteral(".zlp"), DateTime());
+        }
+        QVERIFY(s.WriteSettings(settingsPath()));
+        cSettings t;
+        QVERIFY(t.LoadSettings(nullptr, settingsPath()));
+        QCOMPARE(t.HistoryLocations.keys(), QStringList{"/kept"});
+        QCOMPARE(t.HistoryProjects.keys(), QStringList{"/kept.zlp"});
+    }
+
     void numberedHistoryEdges()
     {
         cSettings s;
