@@ -1,6 +1,7 @@
 #include "tests/engine/model/ModelEngine.h"
 
 #include "engine/model/CFolderState.h"
+#include "contract/cFileStream.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -57,6 +58,14 @@ private slots:
     void binaryPair_data();
     void binaryPair();
     void binaryCandidates();
+    void filterTakesFoldersOfOneKind_data();
+    void filterTakesFoldersOfOneKind();
+    void listsAgain_data();
+    void listsAgain();
+    void canceled_data();
+    void canceled();
+    void binaryInsideACompare();
+    void pairThatFailsToOpen();
 };
 
 void tst_compare::listsBothSides()
@@ -199,6 +208,171 @@ void tst_compare::binaryCandidates()
     QCOMPARE(dated->CopyDirection(), datedDirection);
     const QStringList alerts = run.engine.host.messages(LogAlerts);
     QVERIFY(!alerts.filter(QStringLiteral("3 files with binary differencies found.")).isEmpty());
+}
+
+void tst_compare::filterTakesFoldersOfOneKind_data()
+{
+    QTest::addColumn<qint32>("filter");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("every folder") << 0 << QStringList{"both", "source", "target"};
+    QTest::newRow("on the source only") << 1 << QStringList{"source"};
+    QTest::newRow("on the target only") << 2 << QStringList{"target"};
+    QTest::newRow("on both sides") << 3 << QStringList{"both"};
+}
+
+void tst_compare::filterTakesFoldersOfOneKind()
+{
+    QFETCH(qint32, filter);
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    run.engine.source.createFile(QStringLiteral("both/a.txt"), "a", day(1));
+    run.engine.target.createFile(QStringLiteral("both/a.txt"), "a", day(1));
+    run.engine.source.createFile(QStringLiteral("source/s.txt"), "s", day(1));
+    run.engine.target.createFile(QStringLiteral("target/t.txt"), "t", day(1));
+    run.root = run.engine.root();
+    const cJobTaskPtr task = run.task({run.root->RootFolder}, {}, CompareRecursive);
+    task->CompareFilter = filter;
+    run.compare->CompareSelection(task);
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QStringList listed;
+    for (const cFolderPtr &folder : run.root->RootFolder->Folders())
+        if (folder->CountFiles() != -1)
+            listed.append(folder->Name);
+    listed.sort();
+    QTEST(listed, "listed");
+}
+
+// An update reads the sides again into the nodes it has; a recompare makes the lists anew. Both
+// show what changed on the disk since.
+void tst_compare::listsAgain_data()
+{
+    QTest::addColumn<qint32>("option");
+    QTest::newRow("update") << qint32(CompareUpdate);
+    QTest::newRow("recompare") << qint32(CompareRecompare);
+}
+
+void tst_compare::listsAgain()
+{
+    QFETCH(qint32, option);
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    for (TestSide *side : {&run.engine.source, &run.engine.target}) {
+        side->createFile(QStringLiteral("kept.txt"), "k", day(1));
+        side->createFile(QStringLiteral("d/changed.txt"), "c", day(1));
+        side->createFile(QStringLiteral("d/gone.txt"), "g", day(1));
+    }
+    run.root = run.engine.root();
+    run.compare->CompareSelection(run.task({run.root->RootFolder}, {}, CompareRecursive));
+    const cFilePtr kept = run.root->RootFolder->File(QStringLiteral("kept.txt"));
+    QCOMPARE(kept->CopyDirection(), qint32(DirectionNone));
+
+    QVERIFY(run.engine.source.createFile(QStringLiteral("d/changed.txt"), "changed", day(2)));
+    QVERIFY(run.engine.target.remove(QStringLiteral("d/gone.txt")));
+    QVERIFY(run.engine.source.createFile(QStringLiteral("d/new.txt"), "n", day(1)));
+    const cJobTaskPtr task = run.task({run.root->RootFolder}, {}, CompareRecursive | option);
+    run.compare->CompareSelection(task);
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    const cFolderPtr d = run.root->RootFolder->Folder(QStringLiteral("d"));
+    QCOMPARE(d->File(QStringLiteral("changed.txt"))->SourceSize, 7);
+    QCOMPARE(d->File(QStringLiteral("changed.txt"))->CopyDirection(), qint32(DirectionSourceToTarget));
+    QCOMPARE(d->File(QStringLiteral("gone.txt"))->Exists(), 1);
+    QCOMPARE(d->File(QStringLiteral("new.txt"))->Exists(), 1);
+    // An update keeps the nodes it had; a recompare made new ones.
+    QCOMPARE(run.root->RootFolder->File(QStringLiteral("kept.txt")) == kept, option == CompareUpdate);
+    // The records both sides listed: kept.txt twice, three source files and one target file in d.
+    QCOMPARE(run.compare->FilesCount, qint64(6));
+}
+
+// Cancelled from the window's handler: the state, the canceled line, and no direction changed by
+// a pair compared only in part.
+void tst_compare::canceled_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("compare") << false;
+    QTest::newRow("binary compare") << true;
+}
+
+void tst_compare::canceled()
+{
+    QFETCH(bool, binary);
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    run.engine.source.createFile(QStringLiteral("a/f.bin"), pattern(5000), day(1));
+    QByteArray other = pattern(5000);
+    other[4999] = char(~other[4999]);
+    run.engine.target.createFile(QStringLiteral("a/f.bin"), other, day(1));
+    run.engine.source.createFile(QStringLiteral("b/g.txt"), "g", day(1));
+    run.root = run.engine.root();
+    run.root->SourcePlugin->Properties().BufferSize = 512;
+    run.compare->UpdateInterval = -1; // a progress signal at every step
+    cJobTaskPtr task = run.task({run.root->RootFolder}, {}, CompareRecursive);
+    if (binary) {
+        run.compare->CompareSelection(task);
+        task = run.task({run.root->RootFolder}, {}, CompareRecursive);
+        QObject::connect(run.compare, &cCompareInterface::OnCompareFileBinary, run.compare,
+                         [&task](cFileStream *) { task->State = TaskCanceled; });
+    } else {
+        QObject::connect(run.compare, &cCompareInterface::OnUpdate, run.compare,
+                         [&task] { task->State = TaskCanceled; });
+    }
+    const cFilePtr pair = binary ? run.root->RootFolder->Folder(QStringLiteral("a"))->File(QStringLiteral("f.bin"))
+                                 : nullptr;
+    const qint32 direction = pair ? pair->CopyDirection() : 0;
+    binary ? run.compare->CompareSelectionBinary(task) : run.compare->CompareSelection(task);
+
+    QCOMPARE(task->State, qint32(TaskCanceled));
+    const QString line = binary ? QStringLiteral("Binary compare canceled.") : QStringLiteral("Compare canceled.");
+    QVERIFY2(run.engine.host.messages(LogAlerts).contains(line), qPrintable(run.engine.host.messages().join(u'\n')));
+    if (binary) {
+        QCOMPARE(pair->CopyDirection(), direction);
+        QCOMPARE(run.compare->BinaryDifferenciesCount, qint64(0));
+    } else {
+        // The walk stopped at its first step: the folders below were never listed.
+        QCOMPARE(run.root->RootFolder->Folder(QStringLiteral("b"))->CountFiles(), -1);
+    }
+}
+
+void tst_compare::binaryInsideACompare()
+{
+    // The files counted are those the compare listed, not the pairs compared byte by byte.
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    run.engine.source.createFile(QStringLiteral("same.txt"), "abc", day(1));
+    run.engine.target.createFile(QStringLiteral("same.txt"), "abd", day(1));
+    run.engine.source.createFile(QStringLiteral("only.txt"), "o", day(1));
+    run.root = run.engine.root();
+    const cJobTaskPtr task = run.task({run.root->RootFolder}, {}, CompareRecursive | CompareBinary);
+    run.compare->CompareSelection(task);
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QCOMPARE(run.compare->FilesCount, qint64(3));
+    QCOMPARE(run.compare->BinaryFilesCount, qint64(1));
+    QCOMPARE(run.compare->BinaryDifferenciesCount, qint64(1));
+    QVERIFY(!run.engine.host.messages(LogEvents).filter(QStringLiteral("Compare completed. 3 files")).isEmpty());
+}
+
+void tst_compare::pairThatFailsToOpen()
+{
+    // A file removed after the listing: the error is raised, the pair still counts, and its
+    // direction stays.
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    for (TestSide *side : {&run.engine.source, &run.engine.target}) {
+        side->createFile(QStringLiteral("a.txt"), "same", day(1));
+        side->createFile(QStringLiteral("b.txt"), "same", day(1));
+    }
+    run.root = run.engine.root();
+    ModelEngine::list(run.root->RootFolder);
+    const cFilePtr a = run.root->RootFolder->File(QStringLiteral("a.txt"));
+    QVERIFY(run.engine.target.remove(QStringLiteral("a.txt")));
+    const cJobTaskPtr task = run.task({run.root->RootFolder}, {}, CompareRecursive);
+    run.compare->CompareSelectionBinary(task);
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QVERIFY(task->ErrorID > 0);
+    QVERIFY(!task->ErrorMessage.isEmpty());
+    QCOMPARE(run.compare->BinaryFilesCount, qint64(2));
+    QCOMPARE(run.compare->BinaryDifferenciesCount, qint64(0));
+    QCOMPARE(a->CopyDirection(), qint32(DirectionNone));
+    QVERIFY(!run.engine.host.messages(LogAlerts).filter(QStringLiteral("Errors were encountered.")).isEmpty());
 }
 
 ZALTOR_TEST_MAIN(tst_compare)

@@ -124,6 +124,7 @@ private slots:
     void unreachableRoot();
     void speedLimitOfARun_data();
     void speedLimitOfARun();
+    void failedBackupKeepsTheTarget();
 };
 
 void tst_sync::oneFile_data()
@@ -526,6 +527,28 @@ void tst_sync::speedLimitOfARun()
     job->SpeedLimit = taskLimit;
     QVERIFY(run.run(job));
     QTEST(run.sync.Status->SpeedLimit, "bytesPerMillisecond");
+}
+
+void tst_sync::failedBackupKeepsTheTarget()
+{
+    // The backup can't be written (a folder stands where the backup file goes): the target file it
+    // would have saved is neither overwritten nor lost.
+    SyncRun run;
+    QVERIFY(run.engine.source.createFile("f.txt", "new", day(2)));
+    QVERIFY(run.engine.target.createFile("f.txt", "old", day(1)));
+    QVERIFY(run.targetBackup.createDir("f.txt"));
+    run.build();
+    const cJobTaskPtr job = run.task(SyncOverwriteFiles, SyncBackupFiles);
+    QVERIFY(!run.run(job));
+    QCOMPARE(run.engine.target.readFile("f.txt"), QByteArray("old"));
+    QCOMPARE(counters(*run.root->SourceSynchonizer), QStringLiteral("c0o0d0b0f0"));
+    QCOMPARE(counters(*run.root->TargetSynchronizer), QStringLiteral("c0o0d0b0f0"));
+    const QStringList failures = run.engine.host.messages(LogExceptions);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().startsWith(QStringLiteral("Error while synchronizing file.")) &&
+                 failures.first().contains(QStringLiteral("Failed to copy backup file from target.")),
+             qPrintable(failures.first()));
+    QVERIFY(job->ErrorID > 0);
 }
 
 ZALTOR_TEST_MAIN(tst_sync)
