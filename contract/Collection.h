@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace zaltor {
@@ -20,9 +21,15 @@ enum class KeyCompare {
 // An ordered collection whose items may carry a unique key: insertion order, 1-based positions,
 // lookups by key, an error on a duplicate or missing key, and items without a key.
 //
-// The keys are kept once, in the entries. The index beside them is a table of positions found by
-// the key's hash (open addressing, linear probing, at most half full): two to four slots of eight
-// bytes a key and no copy of any key, which counts in a tree of a million names.
+// The keys are kept once, in the entries. The index beside them is a table of entry places found
+// by the key's hash (open addressing, linear probing, at most half full): two to four slots of
+// eight bytes a key and no copy of any key, which counts in a tree of a million names.
+//
+// Removal leaves a gap, so removing by key costs the same at any size. While gaps are there, a
+// position is found through a count of the living entries (a Fenwick tree, four bytes an entry,
+// made on the first position asked for and kept up to date after), in steps that grow with the
+// logarithm of the size. The gaps are closed when there are more of them than entries, on the
+// next addition, so that closing them costs each removal a constant share.
 template <typename T>
 class Collection
 {
@@ -40,21 +47,26 @@ public:
     KeyCompare compareMode() const { return m_compare; }
 
     // Appends an item without key.
-    void add(const T &item) { m_entries.push_back(Entry{QString(), item, false}); }
+    void add(const T &item)
+    {
+        closeGapsWhenSparse();
+        append(Entry{QString(), item, false});
+    }
 
     // Appends an item under key; a key that is already there fails and changes nothing.
     void add(const QString &key, const T &item)
     {
+        closeGapsWhenSparse();
         withFolded(key, [&](const QString &folded) {
             const quint32 hash = hashOf(folded);
             size_t slot = probe(folded, hash);
-            if (slot != NoSlot && m_slots[slot].position >= 0)
+            if (slot != NoSlot && m_slots[slot].place >= 0)
                 throw duplicateKey();
             if (slot == NoSlot || (m_indexed + 1) * 2 > m_slots.size()) {
                 resizeIndex(tableSizeFor(m_indexed + 1));
                 slot = probe(folded, hash);
             }
-            m_entries.push_back(Entry{key, item, true});
+            append(Entry{key, item, true});
             m_slots[slot] = Slot{hash, qint32(m_entries.size() - 1)};
             ++m_indexed;
         });
@@ -70,8 +82,19 @@ public:
         if (contains(key))
             throw duplicateKey();
         compact();
-        m_entries.insert(m_entries.begin() + (position - 1), Entry{key, item, true});
-        rebuildIndex(); // every later position moved
+        const qint32 place = qint32(position - 1);
+        for (Slot &slot : m_slots) {
+            if (slot.place >= place)
+                ++slot.place; // every later entry moves one on
+        }
+        m_entries.insert(m_entries.begin() + place, Entry{key, item, true});
+        withFolded(key, [&](const QString &folded) {
+            const quint32 hash = hashOf(folded);
+            if ((m_indexed + 1) * 2 > m_slots.size())
+                resizeIndex(tableSizeFor(m_indexed + 1));
+            m_slots[probe(folded, hash)] = Slot{hash, place};
+            ++m_indexed;
+        });
     }
 
     qsizetype count() const { return qsizetype(m_entries.size()) - m_removed; }
@@ -82,13 +105,12 @@ public:
     // 1-based position of key, 0 when absent.
     qsizetype indexOf(const QString &key) const
     {
-        compact();
         const size_t slot = keySlot(key);
-        return slot == NoSlot ? 0 : m_slots[slot].position + 1;
+        return slot == NoSlot ? 0 : livingBefore(size_t(m_slots[slot].place)) + 1;
     }
 
-    T &item(qsizetype position) { return m_entries[slotOf(position)].item; }
-    const T &item(qsizetype position) const { return m_entries[slotOf(position)].item; }
+    T &item(qsizetype position) { return m_entries[placeOf(position)].item; }
+    const T &item(qsizetype position) const { return m_entries[placeOf(position)].item; }
 
     T &item(const QString &key)
     {
@@ -102,7 +124,7 @@ public:
     T *find(const QString &key)
     {
         const size_t slot = keySlot(key);
-        return slot == NoSlot ? nullptr : &m_entries[size_t(m_slots[slot].position)].item;
+        return slot == NoSlot ? nullptr : &m_entries[size_t(m_slots[slot].place)].item;
     }
     const T *find(const QString &key) const { return const_cast<Collection *>(this)->find(key); }
 
@@ -114,7 +136,7 @@ public:
     }
 
     // The key as it was given, empty for an item without key.
-    QString keyAt(qsizetype position) const { return m_entries[slotOf(position)].key; }
+    QString keyAt(qsizetype position) const { return m_entries[placeOf(position)].key; }
 
     QStringList keys() const
     {
@@ -125,7 +147,7 @@ public:
         return result;
     }
 
-    void remove(qsizetype position) { removeEntry(slotOf(position)); }
+    void remove(qsizetype position) { removeEntry(placeOf(position)); }
 
     void remove(const QString &key)
     {
@@ -139,7 +161,7 @@ public:
         const size_t slot = keySlot(key);
         if (slot == NoSlot)
             return false;
-        removeEntry(size_t(m_slots[slot].position), slot);
+        removeEntry(size_t(m_slots[slot].place), slot);
         return true;
     }
 
@@ -147,6 +169,7 @@ public:
     {
         m_entries.clear();
         m_slots.clear();
+        m_living.clear();
         m_indexed = 0;
         m_removed = 0;
     }
@@ -202,7 +225,7 @@ private:
     struct Slot
     {
         quint32 hash = 0;
-        qint32 position = -1;
+        qint32 place = -1;
     };
     static constexpr size_t NoSlot = size_t(-1);
 
@@ -233,7 +256,7 @@ private:
         const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot &slot = m_slots[i];
-            if (slot.position < 0 || (slot.hash == hash && sameKey(m_entries[size_t(slot.position)], folded)))
+            if (slot.place < 0 || (slot.hash == hash && sameKey(m_entries[size_t(slot.place)], folded)))
                 return i;
         }
     }
@@ -243,7 +266,7 @@ private:
     {
         return withFolded(key, [&](const QString &folded) {
             const size_t slot = probe(folded, hashOf(folded));
-            return slot != NoSlot && m_slots[slot].position >= 0 ? slot : NoSlot;
+            return slot != NoSlot && m_slots[slot].place >= 0 ? slot : NoSlot;
         });
     }
 
@@ -255,27 +278,27 @@ private:
         return size;
     }
 
-    // Puts every indexed position into a table of the given size, by the hashes kept.
+    // Puts every indexed place into a table of the given size, by the hashes kept.
     void resizeIndex(size_t size) const
     {
         std::vector<Slot> old(size);
         old.swap(m_slots);
         const size_t mask = size - 1;
         for (const Slot &slot : old) {
-            if (slot.position < 0)
+            if (slot.place < 0)
                 continue;
             size_t i = slot.hash & mask;
-            while (m_slots[i].position >= 0)
+            while (m_slots[i].place >= 0)
                 i = (i + 1) & mask;
             m_slots[i] = slot;
         }
     }
 
     // Frees a slot, moving back the slots after it that would otherwise no longer be found.
-    void freeSlot(size_t hole) const
+    void freeSlot(size_t hole)
     {
         const size_t mask = m_slots.size() - 1;
-        for (size_t next = (hole + 1) & mask; m_slots[next].position >= 0; next = (next + 1) & mask) {
+        for (size_t next = (hole + 1) & mask; m_slots[next].place >= 0; next = (next + 1) & mask) {
             const size_t home = m_slots[next].hash & mask;
             // The slot may fill the hole unless its home lies cyclically in (hole, next].
             const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
@@ -288,35 +311,65 @@ private:
         --m_indexed;
     }
 
-    void rebuildIndex() const
+    // Counts of living entries in Fenwick form: m_living[i] counts the entries in (i - low(i), i],
+    // 1-based, where low(i) is the lowest set bit of i. Empty while not made.
+    void makeLiving() const
     {
-        m_slots.clear();
-        m_indexed = 0;
-        if (count() > 0)
-            m_slots.assign(tableSizeFor(size_t(count())), Slot());
-        for (size_t i = 0; i < m_entries.size(); ++i) {
-            const Entry &e = m_entries[i];
-            if (e.alive && e.hasKey) {
-                withFolded(e.key, [&](const QString &folded) {
-                    const quint32 hash = hashOf(folded);
-                    m_slots[probe(folded, hash)] = Slot{hash, qint32(i)};
-                });
-                ++m_indexed;
-            }
+        if (!m_living.empty())
+            return;
+        const size_t size = m_entries.size();
+        m_living.assign(size + 1, 0);
+        for (size_t i = 1; i <= size; ++i) {
+            m_living[i] += m_entries[i - 1].alive ? 1 : 0;
+            const size_t parent = i + (i & (~i + 1));
+            if (parent <= size)
+                m_living[parent] += m_living[i];
         }
     }
 
-    // The vector slot of a 1-based position; positions count living items only.
-    size_t slotOf(qsizetype position) const
+    // The number of living entries before the given place.
+    qsizetype livingBefore(size_t place) const
+    {
+        if (m_removed == 0)
+            return qsizetype(place);
+        makeLiving();
+        qsizetype living = 0;
+        for (size_t i = place; i > 0; i &= i - 1)
+            living += m_living[i];
+        return living;
+    }
+
+    // The place in m_entries of a 1-based position; positions count living entries only.
+    size_t placeOf(qsizetype position) const
     {
         if (position < 1 || position > count())
             throw outOfRange();
-        compact();
-        return size_t(position - 1);
+        if (m_removed == 0)
+            return size_t(position - 1);
+        makeLiving();
+        // The longest run of entries from the start that holds fewer living ones than position.
+        size_t place = 0;
+        qsizetype left = position;
+        for (size_t step = std::bit_floor(m_entries.size()); step > 0; step >>= 1) {
+            if (place + step <= m_entries.size() && m_living[place + step] < left) {
+                place += step;
+                left -= m_living[place];
+            }
+        }
+        return place;
     }
 
-    // Removal leaves a gap, so it costs the same however long the list is; gaps are closed the
-    // next time a position is asked for.
+    void append(Entry &&entry)
+    {
+        m_entries.push_back(std::move(entry));
+        if (m_living.empty())
+            return;
+        // The new count covers the entry itself and the runs that end just before it.
+        const size_t i = m_entries.size();
+        const size_t low = i & (~i + 1);
+        m_living.push_back(qint32(1 + livingBefore(i - 1) - livingBefore(i - low)));
+    }
+
     void removeEntry(size_t place, size_t slot = NoSlot)
     {
         Entry &e = m_entries[place];
@@ -326,15 +379,43 @@ private:
         e.item = T();
         e.key = QString();
         ++m_removed;
+        if (m_living.empty())
+            return;
+        for (size_t i = place + 1; i < m_living.size(); i += i & (~i + 1))
+            --m_living[i];
     }
 
+    void closeGapsWhenSparse()
+    {
+        if (m_removed > count())
+            compact();
+    }
+
+    // Closes the gaps; the index follows the entries that moved, without hashing a key again.
     void compact() const
     {
         if (m_removed == 0)
             return;
-        std::erase_if(m_entries, [](const Entry &e) { return !e.alive; });
+        std::vector<qint32> moved(m_entries.size(), -1);
+        size_t kept = 0;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (!m_entries[i].alive)
+                continue;
+            moved[i] = qint32(kept);
+            if (kept != i)
+                m_entries[kept] = std::move(m_entries[i]);
+            ++kept;
+        }
+        m_entries.erase(m_entries.begin() + qsizetype(kept), m_entries.end());
+        for (Slot &slot : m_slots) {
+            if (slot.place >= 0)
+                slot.place = moved[size_t(slot.place)];
+        }
         m_removed = 0;
-        rebuildIndex();
+        m_living.clear();
+        // A table far larger than the keys left only slows iteration over it down.
+        if (m_slots.size() > 4 * tableSizeFor(m_indexed))
+            resizeIndex(tableSizeFor(m_indexed));
     }
 
     static Error duplicateKey()
@@ -347,6 +428,7 @@ private:
     KeyCompare m_compare;
     mutable std::vector<Entry> m_entries;
     mutable std::vector<Slot> m_slots; // empty, or a power of two in size
+    mutable std::vector<qint32> m_living;
     mutable size_t m_indexed = 0;
     mutable qsizetype m_removed = 0;
 };

@@ -52,13 +52,12 @@ void cIniFolder::setName(const QString &name)
     FolderCollection &siblings = parent->Folders();
     if (name.isEmpty() || siblings.contains(name))
         return;
-    const qsizetype position = parent->positionOf(this);
-    if (position == 0) {
+    if (!parent->holds(this)) {
         m_name = name;
         return;
     }
-    const std::shared_ptr<cIniFolder> self = siblings.item(position);
-    siblings.remove(position);
+    const std::shared_ptr<cIniFolder> self = shared_from_this();
+    siblings.take(m_name);
     m_name = name;
     siblings.add(name, self);
     markChanged();
@@ -92,10 +91,10 @@ void cIniFolder::Delete()
     // Keeps this folder alive while its parent lets go of it.
     const std::shared_ptr<cIniFolder> self = shared_from_this();
     cIniFile2 *iniFile = IniFile();
-    const qsizetype position = parent->positionOf(this);
+    const bool held = parent->holds(this);
     DisposeTree();
-    if (position != 0)
-        parent->m_folders.remove(position);
+    if (held)
+        parent->m_folders.take(m_name);
     if (iniFile)
         iniFile->Changed = true;
 }
@@ -182,9 +181,9 @@ cIniValuePtr cIniFolder::AddValue(const QString &name, const QVariant &value)
     if (name.isEmpty())
         return nullptr;
     auto added = std::make_shared<cIniValue>(cIniValue::Key(), weak_from_this(), name, value);
-    if (const qsizetype old = m_values.indexOf(name)) {
-        detach(m_values.item(old));
-        m_values.remove(old);
+    if (const cIniValuePtr *old = m_values.find(name)) {
+        detach(*old);
+        m_values.take(name);
     }
     m_values.add(name, added);
     markChanged();
@@ -271,16 +270,16 @@ void cIniFolder::DisposeTree()
     m_iniFile = nullptr;
 }
 
-qsizetype cIniFolder::positionOf(const cIniFolder *child) const
+bool cIniFolder::holds(const cIniFolder *child) const
 {
-    const qsizetype position = m_folders.indexOf(child->m_name);
-    return position != 0 && m_folders.item(position).get() == child ? position : 0;
+    const std::shared_ptr<cIniFolder> *found = m_folders.find(child->m_name);
+    return found && found->get() == child;
 }
 
-qsizetype cIniFolder::positionOf(const cIniValue *value) const
+bool cIniFolder::holds(const cIniValue *value) const
 {
-    const qsizetype position = m_values.indexOf(value->m_name);
-    return position != 0 && m_values.item(position).get() == value ? position : 0;
+    const cIniValuePtr *found = m_values.find(value->m_name);
+    return found && found->get() == value;
 }
 
 } // namespace zaltor

@@ -90,8 +90,8 @@ private:
     void DisposeTree();
     void appendText(QString &text, const QString &headerPath, bool recursive, const QString &maskEqual) const;
     // Whether this folder holds child itself under its key (not another entry of that name).
-    qsizetype positionOf(const cIniFolder *child) const;
-    qsizetype positionOf(const cIniValue *value) const;
+    bool holds(const cIniFolder *child) const;
+    bool holds(const cIniValue *value) const;
     static void detach(const cIniValuePtr &value) { value->m_parent.reset(); }
 
     QPointer<cIniFile2> m_iniFile;

@@ -35,13 +35,12 @@ void cIniValue::setName(const QString &name)
     cIniFolder::ValueCollection &values = parent->Values();
     if (name.isEmpty() || values.contains(name))
         return;
-    const qsizetype position = parent->positionOf(this);
-    if (position == 0) {
+    if (!parent->holds(this)) {
         m_name = name;
         return;
     }
-    const cIniValuePtr self = values.item(position);
-    values.remove(position);
+    const cIniValuePtr self = *values.find(m_name);
+    values.take(m_name);
     m_name = name;
     values.add(name, self);
     parent->markChanged();
@@ -64,11 +63,10 @@ void cIniValue::Delete()
     const std::shared_ptr<cIniFolder> parent = m_parent.lock();
     if (!parent)
         return;
-    const qsizetype position = parent->positionOf(this);
-    if (position == 0)
+    if (!parent->holds(this))
         return;
     m_parent.reset();
-    parent->Values().remove(position);
+    parent->Values().take(m_name);
     parent->markChanged();
 }
 

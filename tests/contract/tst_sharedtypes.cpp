@@ -105,9 +105,9 @@ private slots:
 
     // Adds, removals by key and by position, insertions and clearing in a random order, checked
     // after each step against a plain list: the index must find every key with its item, and none
-    // that is gone, through growth, removals that move other keys back, and compaction. Lookups by
-    // key leave removed entries in place; positions are asked for only now and then, since asking
-    // closes the gaps and rebuilds the index.
+    // that is gone, through growth, removals that move other keys back, and compaction. Positions
+    // are asked for after every third step, so that they are found across the gaps removals leave,
+    // after additions behind those gaps, and after an addition closed them.
     void collectionIndexFollowsTheEntries()
     {
         QFETCH(int, mode);
@@ -126,7 +126,7 @@ private slots:
             const auto held = std::find_if(model.cbegin(), model.cend(), [&](const auto &entry) {
                 return !entry.first.isEmpty() && same(entry.first, key);
             });
-            const bool positions = step % 9 == 0;
+            const bool positions = step % 3 == 0;
             switch (random.bounded(step % 2000 < 1300 ? 6 : 3)) { // grows, then mostly shrinks
             case 0:
             case 1:
