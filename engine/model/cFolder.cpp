@@ -3,6 +3,7 @@
 #include "engine/model/CFolderState.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
+#include "engine/model/iUIBase.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cVirtualFolder.h"
 #include "engine/operations/OperationEnumerations.h"
@@ -10,6 +11,7 @@
 #include "engine/storage/FileSystemEx.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -92,6 +94,43 @@ private:
 
 } // namespace
 
+template <typename Change>
+void cFolder::tellChildren(ChildChange::List list, ChildChange::Action action, qsizetype first, qsizetype last,
+                           Change &&change)
+{
+    bool &quiet = list == ChildChange::Folders ? m_quietFolders : m_quietFiles;
+    iUIBase *host = quiet || !Interface ? nullptr : Interface->UIBase;
+    if (!host) {
+        change();
+        return;
+    }
+    ChildChange notice{list, action, this, first, last};
+    host->ChildrenChanging(notice);
+    const bool reset = action == ChildChange::Reset;
+    quiet = reset;
+    // Told also when the change fails on its way, so a view never waits for an end.
+    const auto after = qScopeGuard([&] {
+        quiet = false;
+        if (reset) {
+            const qint32 count = list == ChildChange::Folders ? CountFolders() : CountFiles();
+            notice.first = 0;
+            notice.last = count - 1;
+        }
+        host->ChildrenChanged(notice);
+    });
+    change();
+}
+
+template <typename Change> void cFolder::resetFiles(Change &&change)
+{
+    tellChildren(ChildChange::Files, ChildChange::Reset, 0, CountFiles() - 1, std::forward<Change>(change));
+}
+
+template <typename Change> void cFolder::resetFolders(Change &&change)
+{
+    tellChildren(ChildChange::Folders, ChildChange::Reset, 0, CountFolders() - 1, std::forward<Change>(change));
+}
+
 cFolder::cFolder() = default;
 
 cFolder::~cFolder()
@@ -118,18 +157,23 @@ void cFolder::Build(const QString &name, cInterface *front, cRoot *root, const i
 
 void cFolder::Dispose()
 {
-    if (m_folders) {
+    if (m_folders)
         for (const cFolderPtr &child : *m_folders)
             child->Dispose();
-        detachFolders(*m_folders);
-    }
+    // Children are let go inside the resets, so a view still finds them where it holds them.
+    if (m_folders)
+        resetFolders([this] {
+            detachFolders(*m_folders);
+            m_folders.reset();
+        });
     if (m_files)
-        detachFiles(*m_files);
+        resetFiles([this] {
+            detachFiles(*m_files);
+            m_files.reset();
+        });
     Exists = 0;
     TreeNode = QVariant();
     TreeSubFoldersLoaded = false;
-    m_files.reset();
-    m_folders.reset();
     m_fileCase.reset();
     m_folderCase.reset();
     // The root may go away while a view still holds this node.
@@ -190,18 +234,46 @@ qint32 cFolder::CountFolders() const
     return m_folders ? qint32(m_folders->count()) : -1;
 }
 
+cFilePtr cFolder::fileAt(qsizetype row) const
+{
+    return m_files && row >= 0 && row < m_files->count() ? m_files->item(row + 1) : cFilePtr();
+}
+
+cFolderPtr cFolder::folderAt(qsizetype row) const
+{
+    return m_folders && row >= 0 && row < m_folders->count() ? m_folders->item(row + 1) : cFolderPtr();
+}
+
+qsizetype cFolder::rowOfFile(const QString &name) const
+{
+    return m_files ? m_files->indexOf(name) - 1 : -1;
+}
+
+qsizetype cFolder::rowOfFolder(const QString &name) const
+{
+    return m_folders ? m_folders->indexOf(name) - 1 : -1;
+}
+
 void cFolder::addFile(const cFilePtr &file)
 {
-    m_files->add(file->Name, file);
+    const qsizetype row = m_files->count();
+    tellChildren(ChildChange::Files, ChildChange::Insert, row, row, [&] { m_files->add(file->Name, file); });
     if (m_fileCase)
         m_fileCase->insert(file.get());
 }
 
 void cFolder::addFolder(const cFolderPtr &folder)
 {
-    m_folders->add(folder->Name, folder);
+    const qsizetype row = m_folders->count();
+    tellChildren(ChildChange::Folders, ChildChange::Insert, row, row,
+                 [&] { m_folders->add(folder->Name, folder); });
     if (m_folderCase)
         m_folderCase->insert(folder.get());
+}
+
+bool cFolder::tellsChildren(ChildChange::List list) const
+{
+    return !(list == ChildChange::Folders ? m_quietFolders : m_quietFiles) && Interface && Interface->UIBase;
 }
 
 void cFolder::dropFile(cFile *file)
@@ -212,7 +284,9 @@ void cFolder::dropFile(cFile *file)
     if (!found || found->get() != file)
         return;
     const cFilePtr keep = *found;
-    m_files->take(file->Name);
+    // The row is looked up only for someone who keeps rows.
+    const qsizetype row = tellsChildren(ChildChange::Files) ? rowOfFile(file->Name) : -1;
+    tellChildren(ChildChange::Files, ChildChange::Remove, row, row, [&] { m_files->take(file->Name); });
     if (m_fileCase) {
         m_fileCase->remove(file);
         if (file->m_caseGroup && !m_checkingCase)
@@ -228,7 +302,8 @@ void cFolder::dropFolder(cFolder *folder)
     if (!found || found->get() != folder)
         return;
     const cFolderPtr keep = *found;
-    m_folders->take(folder->Name);
+    const qsizetype row = tellsChildren(ChildChange::Folders) ? rowOfFolder(folder->Name) : -1;
+    tellChildren(ChildChange::Folders, ChildChange::Remove, row, row, [&] { m_folders->take(folder->Name); });
     folder->ParentFolder = nullptr;
     if (m_folderCase) {
         m_folderCase->remove(folder);
@@ -340,8 +415,10 @@ void cFolder::ClearFiles()
     FilesToCopy = 0;
     UpdateState();
     if (m_files)
-        detachFiles(*m_files);
-    m_files.reset();
+        resetFiles([this] {
+            detachFiles(*m_files);
+            m_files.reset();
+        });
     m_fileCase.reset();
 }
 
@@ -360,8 +437,10 @@ void cFolder::ClearFolders()
     FoldersFromTarget = 0;
     UpdateState();
     if (m_folders)
-        detachFolders(*m_folders);
-    m_folders.reset();
+        resetFolders([this] {
+            detachFolders(*m_folders);
+            m_folders.reset();
+        });
     m_folderCase.reset();
 }
 
@@ -378,15 +457,19 @@ void cFolder::setIgnored(bool ignored)
     if (ignored) {
         ClearFolders();
         ClearFiles();
-        m_folders = std::make_shared<FolderList>(KeyCompare::Exact);
-        m_files = std::make_shared<FileList>(KeyCompare::Exact);
+        resetFolders([this] { m_folders = std::make_shared<FolderList>(KeyCompare::Exact); });
+        resetFiles([this] { m_files = std::make_shared<FileList>(KeyCompare::Exact); });
     } else {
         if (m_files)
-            detachFiles(*m_files);
+            resetFiles([this] {
+                detachFiles(*m_files);
+                m_files.reset();
+            });
         if (m_folders)
-            detachFolders(*m_folders);
-        m_files.reset();
-        m_folders.reset();
+            resetFolders([this] {
+                detachFolders(*m_folders);
+                m_folders.reset();
+            });
     }
     // Still under the old flag, so the parent drops a folder that becomes ignored from its counts.
     UpdateState();
@@ -454,7 +537,7 @@ void cFolder::GetFiles(qint32 compareOptions)
 {
     if (m_ignored) {
         if (!m_files)
-            m_files = std::make_shared<FileList>(KeyCompare::Exact);
+            resetFiles([this] { m_files = std::make_shared<FileList>(KeyCompare::Exact); });
         return;
     }
     const cFolderPtr keep = weak_from_this().lock();
@@ -474,6 +557,12 @@ void cFolder::GetFiles(qint32 compareOptions)
 }
 
 void cFolder::listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, SideAccess target)
+{
+    // One reset for the whole listing, however many names it brings.
+    resetFiles([&] { fillFiles(list, source, target); });
+}
+
+void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideAccess target)
 {
     m_files = list;
     m_fileCase.reset();
@@ -572,7 +661,7 @@ void cFolder::GetFolders(qint32 compareOptions, bool recompare)
 {
     if (m_ignored) {
         if (!m_folders)
-            m_folders = std::make_shared<FolderList>(KeyCompare::Exact);
+            resetFolders([this] { m_folders = std::make_shared<FolderList>(KeyCompare::Exact); });
         return;
     }
     const cFolderPtr keep = weak_from_this().lock();
@@ -595,6 +684,11 @@ void cFolder::GetFolders(qint32 compareOptions, bool recompare)
 }
 
 void cFolder::listFoldersFresh(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target)
+{
+    resetFolders([&] { fillFolders(list, source, target); });
+}
+
+void cFolder::fillFolders(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target)
 {
     m_folders = list;
     m_folderCase.reset();
@@ -752,7 +846,7 @@ cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bo
         else if (skipLoad == BoolTrue)
             return {};
         else
-            m_files = std::make_shared<FileList>(KeyCompare::Exact);
+            resetFiles([this] { m_files = std::make_shared<FileList>(KeyCompare::Exact); });
         if (!m_files || m_ignored)
             return {};
     }
@@ -796,7 +890,7 @@ cFolderPtr cFolder::UpdateFolder(cpFolder &folder, qint32 direction, qint32 skip
         else if (skipLoad == BoolTrue)
             return {};
         else
-            m_folders = std::make_shared<FolderList>(KeyCompare::Exact);
+            resetFolders([this] { m_folders = std::make_shared<FolderList>(KeyCompare::Exact); });
         if (!m_folders || m_ignored)
             return {};
     }

@@ -4,6 +4,7 @@
 #include "contract/DateTime.h"
 #include "contract/iPC.h"
 #include "engine/model/CaseIndex.h"
+#include "engine/model/ChildChange.h"
 #include "engine/model/cFile.h"
 
 #include <QString>
@@ -79,6 +80,12 @@ public:
     std::shared_ptr<cFolder> Folder(const QString &name);
     FolderList Folders();
     qint32 CountFolders() const;
+    // The loaded children by 0-based row, without copying the lists: none for a row out of range
+    // or a list not loaded; the row of a name, -1 where there is none.
+    std::shared_ptr<cFile> fileAt(qsizetype row) const;
+    std::shared_ptr<cFolder> folderAt(qsizetype row) const;
+    qsizetype rowOfFile(const QString &name) const;
+    qsizetype rowOfFolder(const QString &name) const;
 
     qint32 IconIndex();
     qint32 SubIconIndex();
@@ -159,6 +166,16 @@ private:
 
     void ClearFiles();
     void ClearFolders();
+    // Runs change, telling the program before and after it (ChildChange); inside a reset of the
+    // same list nothing more is told, the reset says it all.
+    template <typename Change>
+    void tellChildren(ChildChange::List list, ChildChange::Action action, qsizetype first, qsizetype last,
+                      Change &&change);
+    // A reset of a whole list: the rows it holds before, and after.
+    template <typename Change> void resetFiles(Change &&change);
+    template <typename Change> void resetFolders(Change &&change);
+    // Whether a change of that list is told now.
+    bool tellsChildren(ChildChange::List list) const;
 
     enum class SideAccess { Skip, Read, Fail };
     // Skip a side on which the folder does not exist; a side on which it exists but whose
@@ -169,8 +186,10 @@ private:
     bool sidesReadable();
     void failUnconnected(qint32 side);
     void listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, SideAccess target);
+    void fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideAccess target);
     void listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target);
     void listFoldersFresh(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target);
+    void fillFolders(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target);
     void listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAccess source, SideAccess target);
     void attachVirtualFolders();
     std::shared_ptr<cFolder> newChildFolder(const QString &name);
@@ -206,6 +225,9 @@ private:
     bool m_caseTwin = false;
     bool m_caseGroup = false;
     bool m_checkingCase = false;
+    // A reset of that list is under way.
+    bool m_quietFiles = false;
+    bool m_quietFolders = false;
     qint32 m_iconIndex = -1;
     qint32 m_subIconIndex = -1;
 };

@@ -135,20 +135,34 @@ std::shared_ptr<cRoot> cInterface::GetNewRoot(const QString &sourceLocation, con
 {
     auto root = std::make_shared<cRoot>();
     if (root->Initialize(this, NextRootID, rootType, sourceLocation, targetLocation, connect)) {
-        Roots.add(root->Key(), root);
+        const qsizetype row = Roots.count();
+        tellRoots(ChildChange::Insert, row, [&] { Roots.add(root->Key(), root); });
         ++NextRootID;
     }
     return root;
 }
 
+template <typename Change> void cInterface::tellRoots(ChildChange::Action action, qsizetype row, Change &&change)
+{
+    const ChildChange notice{ChildChange::Roots, action, nullptr, row, row};
+    if (UIBase)
+        UIBase->ChildrenChanging(notice);
+    change();
+    if (UIBase)
+        UIBase->ChildrenChanged(notice);
+}
+
 void cInterface::RemoveRoot(cRoot *root)
 {
     const std::shared_ptr<cRoot> keep = Roots.value(root->Key());
+    // The views let go of the root first, then its tree is taken apart unseen.
+    if (!m_disposed && keep)
+        tellRoots(ChildChange::Remove, Roots.indexOf(root->Key()) - 1, [&] { Roots.remove(root->Key()); });
     root->setRootType(RootVirtual);
     root->Disconnect();
     root->Dispose();
-    if (!m_disposed)
-        Roots.remove(root->Key());
+    if (!m_disposed && !keep)
+        Roots.remove(root->Key()); // fails as an unregistered root does
 }
 
 std::shared_ptr<cRoot> cInterface::Root(const QString &id) const

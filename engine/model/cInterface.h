@@ -7,6 +7,7 @@
 #include "contract/iCore.h"
 #include "contract/iPC.h"
 #include "contract/iUI.h"
+#include "engine/model/ChildChange.h"
 #include "engine/operations/TickClock.h"
 #include "platform/ClassFactory.h"
 
@@ -222,6 +223,8 @@ private:
     void AddFriendPlugins(const iPCPtr &plugin);
     void RemoveFriendPlugin(const QString &id);
     void onBeforeConnectRoots();
+    // Runs change of the roots, telling the program before and after it.
+    template <typename Change> void tellRoots(ChildChange::Action action, qsizetype row, Change &&change);
     // The folder at a relative path through loaded lists only; none where a list is not loaded.
     std::shared_ptr<cFolder> loadedFolder(const QStringList &segments, qsizetype count) const;
     std::shared_ptr<cFolder> rootFolderOf(const QString &key) const;

@@ -4,4 +4,8 @@ namespace zaltor {
 
 iUIBase::~iUIBase() = default;
 
+void iUIBase::ChildrenChanging(const ChildChange &) {}
+
+void iUIBase::ChildrenChanged(const ChildChange &) {}
+
 } // namespace zaltor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/model/ChildChange.h"
+
 namespace zaltor {
 
 class cFile;
@@ -22,6 +24,11 @@ public:
     virtual void UpdateRoot(cRoot *root) = 0;
     // Run the pre-load tasks of the job the project is being loaded with.
     virtual void PreloadProject(cProject *project) = 0;
+    // A loaded list of children is about to change, and has changed: a row model begins and ends
+    // its inserts, removals or resets here. A node about to go is alive at the first call. A host
+    // without rows of its own leaves them empty.
+    virtual void ChildrenChanging(const ChildChange &change);
+    virtual void ChildrenChanged(const ChildChange &change);
 };
 
 } // namespace zaltor
