@@ -39,10 +39,36 @@ int socketErrorCode(const QTcpSocket &socket)
     }
 }
 
-std::unique_ptr<QTcpSocket> newSocket()
+// Why a connection could not be made. A proxy that can't be reached and one that won't serve get
+// errors of their own, so nobody takes them for the server's.
+int connectErrorCode(const QTcpSocket &socket)
+{
+    switch (socket.error()) {
+    case QAbstractSocket::HostNotFoundError:
+        return FtpSession::ErrorNameNotResolved;
+    case QAbstractSocket::SocketTimeoutError:
+        return FtpSession::ErrorTimeout;
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+        return FtpSession::ErrorProxyUnreachable;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyProtocolError:
+        return FtpSession::ErrorProxyRequest;
+    case QAbstractSocket::SocketAccessError: // the proxy's "not allowed"
+        return socket.proxy().type() == QNetworkProxy::NoProxy ? FtpSession::ErrorCannotConnect
+                                                               : FtpSession::ErrorProxyRequest;
+    default:
+        return FtpSession::ErrorCannotConnect;
+    }
+}
+
+// Never the application's or the environment's proxy: only the one the user named, or none.
+std::unique_ptr<QTcpSocket> newSocket(const QNetworkProxy &proxy)
 {
     auto socket = std::make_unique<QTcpSocket>();
-    socket->setProxy(QNetworkProxy::NoProxy);
+    socket->setProxy(proxy);
     return socket;
 }
 
@@ -59,7 +85,7 @@ int epsvPort(const QString &reply)
 }
 
 // "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)". The address is not used: data connections
-// always go to the control connection's peer.
+// always go to the control connection's peer (through a proxy, to the server as it was named).
 int pasvPort(const QString &reply)
 {
     static const QRegularExpression numbers(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
@@ -97,6 +123,12 @@ FtpSession::FtpSession() = default;
 FtpSession::~FtpSession()
 {
     disconnect();
+}
+
+void FtpSession::setProxy(const QString &host, quint16 port)
+{
+    m_proxyHost = host;
+    m_proxyPort = port;
 }
 
 bool FtpSession::fail(int code)
@@ -161,14 +193,13 @@ bool FtpSession::connect(const QString &host, int port, const QString &user, con
     m_useMlsd = true;
     m_type = -1;
 
-    m_control = newSocket();
+    m_host = host;
+    m_control = newSocket(m_proxyHost.isEmpty()
+                              ? QNetworkProxy(QNetworkProxy::NoProxy)
+                              : QNetworkProxy(QNetworkProxy::Socks5Proxy, m_proxyHost, m_proxyPort));
     m_control->connectToHost(host, quint16(port == 0 ? StandardPort : port));
     if (!m_control->waitForConnected(m_connectTimeout)) {
-        int code = ErrorCannotConnect;
-        if (m_control->error() == QAbstractSocket::HostNotFoundError)
-            code = ErrorNameNotResolved;
-        else if (m_control->error() == QAbstractSocket::SocketTimeoutError)
-            code = ErrorTimeout;
+        const int code = connectErrorCode(*m_control);
         closeControl();
         return fail(code);
     }
@@ -469,11 +500,15 @@ bool FtpSession::openDataConnection()
     }
     if (port < 1 || port > 65535)
         return fail(ErrorNoPassiveMode);
-    m_data = newSocket();
-    m_data->connectToHost(m_control->peerAddress(), quint16(port));
+    // Behind a proxy the peer address is the proxy's business, and often none.
+    const QNetworkProxy proxy = m_control->proxy();
+    m_data = newSocket(proxy);
+    if (proxy.type() == QNetworkProxy::NoProxy)
+        m_data->connectToHost(m_control->peerAddress(), quint16(port));
+    else
+        m_data->connectToHost(m_host, quint16(port));
     if (!m_data->waitForConnected(m_connectTimeout)) {
-        const int code =
-            m_data->error() == QAbstractSocket::SocketTimeoutError ? ErrorTimeout : ErrorCannotConnect;
+        const int code = connectErrorCode(*m_data);
         m_data.reset();
         return fail(code);
     }
@@ -733,12 +768,16 @@ QString FtpSession::errorMessage(int code)
         return QStringLiteral("The connection with the server was terminated abnormally");
     case ErrorConnectionReset:
         return QStringLiteral("The connection with the server was reset");
+    case ErrorProxyRequest:
+        return QStringLiteral("The request to the proxy was invalid");
     case ErrorTransferInProgress:
         return QStringLiteral("There is already an FTP request in progress on this session");
     case ErrorDropped:
         return QStringLiteral("The FTP session was terminated");
     case ErrorNoPassiveMode:
         return QStringLiteral("FTP Passive mode is not available");
+    case ErrorProxyUnreachable:
+        return QStringLiteral("The designated proxy server cannot be reached");
     default:
         return QString();
     }

@@ -22,6 +22,9 @@ namespace zaltor {
 //
 // A control connection that fails (closed, reset, timed out, or out of step) is dropped: the call
 // that notices reports why, every later call reports ErrorDropped until connect() runs again.
+//
+// Through a SOCKS5 proxy, every connection (control and data) goes through it, never around it:
+// the proxy resolves the server's name, and data connections go to the server as it was named.
 class FtpSession
 {
 public:
@@ -50,9 +53,11 @@ public:
         ErrorCannotConnect = 12029,
         ErrorConnectionAborted = 12030,
         ErrorConnectionReset = 12031,
+        ErrorProxyRequest = 12033, // the proxy refused or did not speak SOCKS5
         ErrorTransferInProgress = 12110,
         ErrorDropped = 12111,
         ErrorNoPassiveMode = 12112,
+        ErrorProxyUnreachable = 12165,
     };
 
     FtpSession();
@@ -67,6 +72,9 @@ public:
     int connectTimeout() const { return m_connectTimeout; }
     int replyTimeout() const { return m_replyTimeout; }
     int dataTimeout() const { return m_dataTimeout; }
+
+    // The SOCKS5 proxy of the next connect(); an empty host connects directly.
+    void setProxy(const QString &host, quint16 port);
 
     // Connects and logs in (an open session is closed first). Port 0 is the standard port 21;
     // other ports must lie in 1..65535. An empty user logs in as "anonymous".
@@ -146,6 +154,10 @@ private:
     bool finishTransfer();
     bool abortTransfer();
 
+    QString m_proxyHost;
+    quint16 m_proxyPort = 0;
+    // The server as named to connect(): where data connections go through a proxy.
+    QString m_host;
     std::unique_ptr<QTcpSocket> m_control;
     std::unique_ptr<QTcpSocket> m_data;
     State m_state = State::Disconnected;

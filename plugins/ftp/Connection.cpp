@@ -164,6 +164,11 @@ bool Connection::Connect(qint32 create)
                     localize(QStringLiteral("No user name is set; set one in the connection properties or "
                                             "choose anonymous login")));
         }
+        // Without a name the proxy text would be empty, which means no proxy.
+        if (UseProxy && ProxyName.trimmed().isEmpty())
+            Error::fail(localize(QStringLiteral(
+                "Connecting through a proxy is set, but no proxy is named; name one in the connection "
+                "properties")));
         for (;;) {
             QString proxy;
             if (UseProxy) {

@@ -13,9 +13,11 @@ namespace {
 // "ftp://"
 constexpr qsizetype SchemeLength = 6;
 
+// The port of a proxy text that names none.
+constexpr int StandardSocksPort = 1080;
+
 // Numbers of our own failures, with WinINet's meanings.
 constexpr int ErrorInvalidHandle = 6;
-constexpr int ErrorProxyRequest = 12033;
 
 bool isConnectionLoss(int code)
 {
@@ -102,8 +104,6 @@ QString cqFTP::GetErrorText(int code) const
     QString text = FtpSession::errorMessage(code);
     if (code == ErrorInvalidHandle)
         text = QStringLiteral("The handle is invalid.");
-    else if (code == ErrorProxyRequest)
-        text = QStringLiteral("Connecting through a proxy is not supported");
     else if (text.isEmpty())
         text = QStringLiteral("Error description not available.");
     return text + QStringLiteral(" (") + QString::number(code) + u')';
@@ -159,9 +159,15 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
 
     if (refusePath(url))
         return false;
-    // Going straight to the server would bypass the proxy the user chose.
-    if (!proxy.isEmpty())
-        return fail(ErrorProxyRequest, GetErrorText(ErrorProxyRequest));
+    // A proxy text that names no proxy fails: going straight to the server would bypass it.
+    QString proxyHost;
+    int proxyPort = StandardSocksPort;
+    if (!proxy.isEmpty()) {
+        splitHost(proxy, proxyHost, proxyPort);
+        if (proxyHost.isEmpty() || proxyPort < 1)
+            return fail(FtpSession::ErrorProxyRequest, GetErrorText(FtpSession::ErrorProxyRequest));
+    }
+    m_session.setProxy(proxyHost, quint16(proxyPort));
     if (!m_session.connect(host, portNumber, userName, password))
         return failSession();
     const QString remote = GetRemotePath(url);

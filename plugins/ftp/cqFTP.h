@@ -51,8 +51,9 @@ public:
 
     // Logs in to the server of url and makes url's folder current. A numeric port text names the
     // port (1 to 65535; 0 is the standard port); any other text means the port of url's server
-    // part ("ftp://host:2121"), else the standard port. An empty user logs in anonymously.
-    // Connecting through a proxy is not offered: a proxy text fails.
+    // part ("ftp://host:2121"), else the standard port. An empty user logs in anonymously. A proxy
+    // text ("name:port", "name" for port 1080) names a SOCKS5 proxy that every connection goes
+    // through; one that names no proxy fails.
     bool Connect(const QString &url, const QString &userName, const QString &password, const QString &port,
                  const QString &proxy = QString(), bool noCache = false);
     void Disconnect();

@@ -1,5 +1,6 @@
 #include "platform/FtpSession.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/SocksProxy.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
@@ -12,6 +13,7 @@
 using namespace zaltor;
 using zaltor::test::FtpServer;
 using zaltor::test::pattern;
+using zaltor::test::SocksProxy;
 using zaltor::test::TreeFixture;
 using zaltor::test::utcMinute;
 
@@ -599,6 +601,77 @@ private slots:
         QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
         QCOMPARE(session.lastErrorText(), QString("550 Directory not removed. (12003)"));
         QVERIFY(m_faultHome.exists("empty"));
+    }
+
+    void throughProxy_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("EPSV") << false << "127.0.0.1";
+        // The proxy resolves the name, for the data connections too.
+        QTest::newRow("EPSV, host name") << false << "localhost";
+        // PASV names an address nobody can reach; the data goes to the server as it was named.
+        QTest::newRow("PASV") << true << "localhost";
+    }
+
+    // The control connection and every data connection go through the proxy, to the server as
+    // the caller named it.
+    void throughProxy()
+    {
+        QFETCH(bool, plain);
+        QFETCH(QString, host);
+        const FtpServer &server = plain ? m_plainServer : m_server;
+        QVERIFY(m_home.createFile("proxied/old.txt", "old"));
+        SocksProxy proxy;
+        QVERIFY2(proxy.start(), qPrintable(proxy.errorString()));
+        FtpSession session;
+        session.setProxy(proxy.host(), quint16(proxy.port()));
+        QVERIFY2(session.connect(host, server.port(), "alice", "secret"),
+                 qPrintable(session.lastErrorText()));
+        QList<FtpEntry> entries;
+        QVERIFY2(session.list("/proxied", entries), qPrintable(session.lastErrorText()));
+        QVERIFY(findEntry(entries, "old.txt"));
+        const QByteArray data = pattern(2 * Block + 5);
+        QVERIFY2(writeAll(session, "/proxied/new.bin", data, FtpSession::Binary),
+                 qPrintable(session.lastErrorText()));
+        QCOMPARE(m_home.readFile("proxied/new.bin"), data);
+        QCOMPARE(readAll(session, "/proxied/old.txt", FtpSession::Binary), QByteArray("old"));
+
+        const QStringList requests = proxy.requests();
+        QCOMPARE(requests.size(), 4); // control, listing, upload, download
+        QCOMPARE(requests.first(), QString("%1 %2").arg(host).arg(server.port()));
+        for (const QString &request : requests)
+            QVERIFY2(request.startsWith(host + ' '), qPrintable(request));
+    }
+
+    // A proxy that refuses or isn't there fails the connection, which never goes around it.
+    void proxyFailures()
+    {
+        SocksProxy proxy;
+        proxy.setRefusing(true);
+        QVERIFY2(proxy.start(), qPrintable(proxy.errorString()));
+        FtpSession session;
+        session.setProxy(proxy.host(), quint16(proxy.port()));
+        QVERIFY(!session.connect(m_server.host(), m_server.port(), "alice", "secret"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorProxyRequest));
+        QCOMPARE(session.lastErrorText(), QString("The request to the proxy was invalid (12033)"));
+        // (Qt asks once more before it gives up.)
+        const QStringList requests = proxy.requests();
+        QVERIFY(!requests.isEmpty());
+        for (const QString &request : requests)
+            QCOMPARE(request, QString("127.0.0.1 %1").arg(m_server.port()));
+        QVERIFY(!session.isConnected());
+
+        const int gone = proxy.port();
+        proxy.stop();
+        session.setProxy("127.0.0.1", quint16(gone));
+        QVERIFY(!session.connect(m_server.host(), m_server.port(), "alice", "secret"));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorProxyUnreachable));
+        QCOMPARE(session.lastErrorText(), QString("The designated proxy server cannot be reached (12165)"));
+
+        // Without a proxy the session connects directly again.
+        session.setProxy(QString(), 0);
+        QVERIFY(login(session, m_server));
     }
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "contract/DateTime.h"
+#include "tests/support/ScriptServer.h"
 
 #include <QList>
-#include <QProcess>
 #include <QString>
 
 namespace zaltor::test {
@@ -44,10 +44,9 @@ public:
         bool refuseUploads = false;
     };
 
-    FtpServer() = default;
-    ~FtpServer();
-    FtpServer(const FtpServer &) = delete;
-    FtpServer &operator=(const FtpServer &) = delete;
+    FtpServer()
+        : m_script(QStringLiteral("ftpserver.py"))
+    {}
 
     void addUser(const QString &name, const QString &password, const QString &home,
                  const QString &permissions = QString::fromLatin1(FullPermissions));
@@ -58,11 +57,11 @@ public:
 
     // Starts the server and returns once it listens; false with errorString() otherwise.
     bool start();
-    void stop();
+    void stop() { m_script.stop(); }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
-    int port() const { return m_port; }
-    QString errorString() const { return m_error; }
+    int port() const { return m_script.port(); }
+    QString errorString() const { return m_script.errorString(); }
 
 private:
     struct User
@@ -73,9 +72,7 @@ private:
     QList<User> m_users;
     QString m_anonymousHome, m_anonymousPermissions;
     Faults m_faults;
-    QProcess m_process;
-    int m_port = 0;
-    QString m_error;
+    ScriptServer m_script;
 };
 
 // The wall-clock time in UTC of a local date, to the minute: what the server's LIST shows.

@@ -1,10 +1,12 @@
 #include "plugins/ftp/cqFTP.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/SocksProxy.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
 #include <QFile>
+#include <QTcpServer>
 
 #include <algorithm>
 #include <ctime>
@@ -12,6 +14,7 @@
 using namespace zaltor;
 using zaltor::test::FtpServer;
 using zaltor::test::pattern;
+using zaltor::test::SocksProxy;
 using zaltor::test::TreeFixture;
 using zaltor::test::utcMinute;
 
@@ -236,11 +239,12 @@ private slots:
         QTest::newRow("negative port") << "alice"
                                        << "secret"
                                        << "-21" << QString() << "The parameter is incorrect. (87)";
-        QTest::newRow("proxy") << "alice"
-                               << "secret"
-                               << "*"
-                               << "proxy.example:8080"
-                               << "Connecting through a proxy is not supported (12033)";
+        // Never straight to the server instead.
+        QTest::newRow("proxy without a name") << "alice"
+                                              << "secret"
+                                              << "*"
+                                              << ":8080"
+                                              << "The request to the proxy was invalid (12033)";
     }
 
     void logins()
@@ -876,6 +880,48 @@ private slots:
         cpFoldersPtr folders;
         QVERIFY2(ftp.ListDirectory(ftp.Location(), files, folders), qPrintable(ftp.LastError()));
         QCOMPARE(ftp.GetStatus(), "OK");
+    }
+
+    // The connection made again goes through the proxy as well, and fails when the proxy is gone
+    // (while the server is still there).
+    void proxyReconnect()
+    {
+        QVERIFY(m_home.createFile("proxied/a.txt", "a"));
+        SocksProxy proxy;
+        QVERIFY2(proxy.start(), qPrintable(proxy.errorString()));
+        cqFTP ftp;
+        const QString proxyText = QString("%1:%2").arg(proxy.host()).arg(proxy.port());
+        QVERIFY2(ftp.Connect("ftp://127.0.0.1/proxied", "alice", "secret", QString::number(m_server.port()),
+                             proxyText, true),
+                 qPrintable(ftp.LastError()));
+        QCOMPARE(ftp.Proxy(), proxyText);
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        QVERIFY2(ftp.ListDirectory(ftp.Location(), files, folders), qPrintable(ftp.LastError()));
+        QCOMPARE(files->keys(), QStringList{"a.txt"});
+        QCOMPARE(proxy.requests().size(), 2); // control and listing
+
+        proxy.stop();
+        QVERIFY(!ftp.ListDirectory(ftp.Location(), files, folders));
+        QVERIFY2(ftp.LastError().startsWith("Unable to reconnect to the server: "),
+                 qPrintable(ftp.LastError()));
+        QVERIFY(!ftp.Connected());
+        QVERIFY(!ftp.DeleteFile(nullptr, ftp.Location() + "\\a.txt"));
+        QVERIFY(m_home.exists("proxied/a.txt"));
+    }
+
+    // A proxy text without a port names SOCKS's standard port.
+    void proxyStandardPort()
+    {
+        QTcpServer standard;
+        if (!standard.listen(QHostAddress::LocalHost, 1080))
+            QSKIP("port 1080 is taken");
+        cqFTP ftp;
+        ftp.setTimeouts(300, 300, 300);
+        // The listener never answers the proxy greeting: the connection waits and fails.
+        QVERIFY(!ftp.Connect("ftp://127.0.0.1", "alice", "secret", QString::number(m_server.port()),
+                             "127.0.0.1"));
+        QVERIFY(standard.waitForNewConnection(5000));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "plugins/ftp/cEncoding.h"
 #include "tests/plugins/ftp/FtpEngine.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/SocksProxy.h"
 #include "tests/support/StreamCopy.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
@@ -20,6 +21,7 @@ using zaltor::test::DialogDriver;
 using zaltor::test::FtpEngine;
 using zaltor::test::FtpServer;
 using zaltor::test::pattern;
+using zaltor::test::SocksProxy;
 using zaltor::test::TreeFixture;
 
 namespace {
@@ -473,6 +475,57 @@ private slots:
             QCOMPARE(fileTime(local.absolute(name)), fileTime(m_home.absolute("down/" + name)));
         }
         QVERIFY(errors().isEmpty());
+    }
+
+    // Listings, uploads and downloads go through the proxy the settings name, the transfer
+    // client's too; without the proxy nothing connects.
+    void throughProxy()
+    {
+        SocksProxy proxy;
+        QVERIFY2(proxy.start(), qPrintable(proxy.errorString()));
+        const auto useProxy = [&proxy](const QString &name) {
+            return [&proxy, name](ftp::Connection &connection) {
+                connection.UseProxy = true;
+                connection.ProxyName = name;
+                connection.ProxyPort = QString::number(proxy.port());
+            };
+        };
+        m_engine->storeServer(url(QString()), useProxy(proxy.host()));
+        QVERIFY(m_home.createFile(QStringLiteral("proxied/down.bin"), pattern(Block + 3), Older));
+        TreeFixture local;
+        QVERIFY(local.createFile(QStringLiteral("up.txt"), "up", Modified));
+        const iPCPtr source = m_engine->local(local.path());
+        const iPCPtr target = connectTo(QStringLiteral("proxied"));
+        QVERIFY(source && target);
+        const cpFilesPtr listed = target->GetFiles(target->Location());
+        QVERIFY(listed && listed->contains(QStringLiteral("down.bin")));
+        const Copy up = copy(source, below(source, QStringLiteral("up.txt")), target,
+                             below(target, QStringLiteral("up.txt")));
+        QVERIFY2(up.done, qPrintable(target->Properties().LastErrorMessage));
+        QCOMPARE(m_home.readFile(QStringLiteral("proxied/up.txt")), QByteArray("up"));
+        const Copy down = copy(target, below(target, QStringLiteral("down.bin")), source,
+                               below(source, QStringLiteral("down.bin")));
+        QVERIFY2(down.done, qPrintable(source->Properties().LastErrorMessage));
+        QCOMPARE(local.readFile(QStringLiteral("down.bin")), pattern(Block + 3));
+
+        const QStringList requests = proxy.requests();
+        const QString control = QStringLiteral("127.0.0.1 %1").arg(server(Standard).port());
+        QCOMPARE(requests.count(control), 2); // the listing and the transfer client
+        QVERIFY2(requests.size() >= 5, qPrintable(requests.join(u','))); // a listing, an upload, a download
+        for (const QString &request : requests)
+            QVERIFY2(request.startsWith(QStringLiteral("127.0.0.1 ")), qPrintable(request));
+        QVERIFY(errors().isEmpty());
+
+        proxy.stop();
+        QVERIFY(!connectTo(QStringLiteral("proxied"), Standard, QStringLiteral("t1001")));
+        QVERIFY2(
+            errors().last().contains(QStringLiteral("The designated proxy server cannot be reached (12165)")),
+            qPrintable(errors().last()));
+
+        // A proxy without a name is no reason to go straight to the server.
+        m_engine->storeServer(url(QString()), useProxy(QString()));
+        QVERIFY(!connectTo(QStringLiteral("proxied"), Standard, QStringLiteral("t1002")));
+        QVERIFY2(errors().last().contains(QStringLiteral("no proxy is named")), qPrintable(errors().last()));
     }
 
     void temporaryNames_data()
