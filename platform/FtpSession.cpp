@@ -191,6 +191,7 @@ bool FtpSession::connect(const QString &host, int port, const QString &user, con
     m_features = 0;
     m_useEpsv = true;
     m_useMlsd = true;
+    m_useMlst = true;
     m_type = -1;
 
     m_host = host;
@@ -463,6 +464,15 @@ bool FtpSession::list(const QString &path, QList<FtpEntry> &entries, QStringList
             return false;
     }
     QByteArray data;
+    if (!readListing(data))
+        return false;
+    FtpListParser::parse(mlsd ? FtpListParser::Mlsd : FtpListParser::List, data, DateTime::currentDateTime(),
+                         entries, unreadable);
+    return true;
+}
+
+bool FtpSession::readListing(QByteArray &data)
+{
     for (;;) {
         data += m_data->readAll();
         const DataWait wait = waitForData(m_dataTimeout);
@@ -473,10 +483,47 @@ bool FtpSession::list(const QString &path, QList<FtpEntry> &entries, QStringList
             return closeTransfer();
         }
     }
-    if (!closeTransfer())
+    return closeTransfer();
+}
+
+bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found)
+{
+    found = false;
+    if (!ready({path}))
         return false;
-    FtpListParser::parse(mlsd ? FtpListParser::Mlsd : FtpListParser::List, data, DateTime::currentDateTime(),
-                         entries, unreadable);
+    QList<FtpEntry> entries;
+    if ((m_features & FeatureMlsd) && m_useMlsd) {
+        // LIST would give the time in another frame than the MLSD listings: MLST or nothing.
+        if (!m_useMlst)
+            return true;
+        Reply reply;
+        if (!command("MLST", path, reply))
+            return false;
+        if (reply.code == 500 || reply.code == 502) {
+            m_useMlst = false;
+            return true;
+        }
+        if (reply.kind() != 2)
+            return fail(ErrorExtended);
+        // "250-Listing /a/b", " type=file;size=3;modify=20240305102033; /a/b", "250 End"
+        const QStringList lines = m_lastResponse.split(u'\n');
+        for (qsizetype i = 1; i + 1 < lines.size(); ++i)
+            FtpListParser::parse(FtpListParser::Mlsd,
+                                 lines[i].mid(lines[i].startsWith(u' ') ? 1 : 0).toUtf8(),
+                                 DateTime::currentDateTime(), entries);
+    } else {
+        QByteArray data;
+        if (!beginTransfer("LIST", path, Transfer::Reading, false) || !readListing(data))
+            return false;
+        FtpListParser::parse(FtpListParser::List, data, DateTime::currentDateTime(), entries);
+    }
+    // A folder's listing, or a name the server took for a pattern, describes something else.
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    if (entries.size() != 1 || (entries[0].name != name && entries[0].name != path))
+        return true;
+    entry = entries[0];
+    entry.name = name;
+    found = true;
     return true;
 }
 

@@ -90,6 +90,12 @@ public:
     // Lists a folder (the current one when path is empty; otherwise it becomes the current one)
     // with MLSD when the server offers it, else LIST. See FtpListParser for what is left out.
     bool list(const QString &path, QList<FtpEntry> &entries, QStringList *unreadable = nullptr);
+    // The entry of one file (an absolute path), in the form of the folder listings, so its time is
+    // in the same frame: MLST where listings take MLSD, else LIST of the path. found is false when
+    // the server can't describe one path that way (no MLST beside MLSD) or its answer names
+    // something else (a folder's contents, a pattern's matches); a refusal, such as a missing
+    // file, fails with ErrorExtended.
+    bool entry(const QString &path, FtpEntry &entry, bool &found);
     bool deleteFile(const QString &path);
     bool removeDirectory(const QString &path);
     bool createDirectory(const QString &path);
@@ -146,6 +152,7 @@ private:
     bool readFeatures();
     bool setType(TransferType type);
 
+    bool readListing(QByteArray &data);
     bool openDataConnection();
     bool beginTransfer(const QByteArray &verb, const QString &argument, Transfer kind, bool ascii);
     DataWait waitForData(int timeout);
@@ -164,6 +171,7 @@ private:
     int m_features = 0;
     bool m_useEpsv = true;
     bool m_useMlsd = true;
+    bool m_useMlst = true;
     int m_type = -1;
 
     Transfer m_transfer = Transfer::None;

@@ -377,14 +377,47 @@ cpFilePtr cqFTP::GetFile(const QString &path)
     if (splitPath(path, parent, name)) {
         cpFilesPtr files;
         cpFoldersPtr folders;
-        if (!ListDirectory(parent, files, folders))
-            return nullptr;
+        if (NoCache) {
+            cpFilePtr described;
+            if (!describeFile(path, name, described))
+                return nullptr;
+            if (described)
+                return described;
+            if (!listLive(parent, files, folders))
+                return nullptr;
+        } else {
+            cpFilePtr cached;
+            useCache([&](cCache &cache) { cached = cache.GetFile(path); });
+            if (cached)
+                return cached;
+            if (!ListDirectory(parent, files, folders))
+                return nullptr;
+        }
         if (const cpFilePtr *found = files->find(name))
             return *found;
     }
     auto missing = std::make_shared<cpFile>();
     missing->Build(path, lastName(path), 0, DateTime(), 0, true);
     return missing;
+}
+
+// Asks the server for the one file, so that the cost does not grow with its folder. True with no
+// record where the server can't describe the file alone, or refuses: its folder's listing tells.
+bool cqFTP::describeFile(const QString &path, const QString &name, cpFilePtr &file)
+{
+    file.reset();
+    const QString remote = GetRemotePath(path);
+    FtpEntry entry;
+    bool found = false;
+    if (!retried([&] { return m_session.entry(remote, entry, found); }))
+        return m_lastCode == FtpSession::ErrorExtended;
+    // A link, or a file without its size, is resolved by the listing.
+    if (found && entry.type == FtpEntry::File && entry.size >= 0) {
+        file = std::make_shared<cpFile>();
+        file->Build(path, name, entry.size, entry.modified);
+        useCache([&](cCache &cache) { cache.UpdateFile(*file); });
+    }
+    return true;
 }
 
 cpFolderPtr cqFTP::GetFolder(const QString &path)

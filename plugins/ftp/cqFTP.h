@@ -85,8 +85,10 @@ public:
     // the server (and then stored in the cache). Keys are the names, compared exactly. On failure
     // both are none.
     bool ListDirectory(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
-    // The record from the parent folder's listing; a Deleted record when the listing lacks it;
-    // none when the listing fails.
+    // The record as the cache holds it, else from the parent folder's listing; a Deleted record
+    // when the listing lacks it; none when the listing fails. With NoCache the server is asked
+    // for the one file (in the form and time frame of its listings), or lists the folder where it
+    // can't describe one file alone; the cache learns the answer.
     cpFilePtr GetFile(const QString &path);
     // The same for a folder. The location itself needs no listing.
     cpFolderPtr GetFolder(const QString &path);
@@ -137,6 +139,7 @@ private:
     bool renameItem(const QString &oldPath, const QString &newName, QString &parent);
 
     bool listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
+    bool describeFile(const QString &path, const QString &name, cpFilePtr &file);
     bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries);
     void refuse(const QString &path, EntryRefusal reason) const;
     bool removeFolder(cpFolder &folder);

@@ -13,6 +13,7 @@
 using namespace zaltor;
 using zaltor::test::FtpServer;
 using zaltor::test::pattern;
+using zaltor::test::recentListingTime;
 using zaltor::test::SocksProxy;
 using zaltor::test::TreeFixture;
 using zaltor::test::utcMinute;
@@ -51,6 +52,8 @@ class TestFtpSession : public QObject
     FtpServer m_plainServer;
     // Drops the connection on the second CWD, answers MKD late and refuses RMD.
     FtpServer m_faultyServer;
+    // Knows MLSD but not MLST.
+    FtpServer m_noMlstServer;
 
     static bool login(FtpSession &session, const FtpServer &server)
     {
@@ -122,6 +125,12 @@ private slots:
         faults.refuseRmd = true;
         m_faultyServer.setFaults(faults);
         QVERIFY2(m_faultyServer.start(), qPrintable(m_faultyServer.errorString()));
+
+        m_noMlstServer.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults noMlst;
+        noMlst.noMlst = true;
+        m_noMlstServer.setFaults(noMlst);
+        QVERIFY2(m_noMlstServer.start(), qPrintable(m_noMlstServer.errorString()));
     }
 
     void login_data()
@@ -284,6 +293,55 @@ private slots:
         QCOMPARE(again.size(), entries.size());
         QVERIFY(!session.list("/listing/missing", again));
         QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+    }
+
+    void singleEntry_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("described");
+        QTest::newRow("MLST") << 0 << true;
+        QTest::newRow("LIST of the path") << 1 << true;
+        // LIST would give another time frame than the MLSD listings.
+        QTest::newRow("MLSD without MLST") << 2 << false;
+    }
+
+    // One file described as the folder's listing describes it, time frame included.
+    void singleEntry()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, described);
+        const FtpServer *servers[] = {&m_server, &m_plainServer, &m_noMlstServer};
+        QVERIFY(m_home.createFile("single/a file.txt", "12345", recentListingTime()));
+        QVERIFY(m_home.createFile("single/other.txt", "x"));
+        QVERIFY(m_home.createFile("single/sub/only.txt", "y"));
+        FtpSession session;
+        QVERIFY(login(session, *servers[kind]));
+        QList<FtpEntry> listed;
+        QVERIFY(session.list("/single", listed));
+        const FtpEntry *expected = findEntry(listed, "a file.txt");
+        QVERIFY(expected);
+
+        FtpEntry entry;
+        bool found = false;
+        QVERIFY2(session.entry("/single/a file.txt", entry, found), qPrintable(session.lastErrorText()));
+        QCOMPARE(found, described);
+        if (described) {
+            QCOMPARE(entry.name, "a file.txt");
+            QCOMPARE(entry.type, FtpEntry::File);
+            QCOMPARE(entry.size, qint64(5));
+            QCOMPARE(entry.modified, expected->modified);
+        }
+        // A missing file is refused where the server is asked at all.
+        QCOMPARE(session.entry("/single/missing.txt", entry, found), !described);
+        if (described)
+            QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(!found);
+        // LIST of a folder names what it holds; MLST names the folder itself.
+        QVERIFY(session.entry("/single/sub", entry, found));
+        QCOMPARE(found, kind == 0);
+        if (found)
+            QCOMPARE(entry.type, FtpEntry::Directory);
+        QVERIFY(session.isConnected());
     }
 
     void transfers_data()

@@ -35,6 +35,7 @@ bool FtpServer::start()
                                    {"stall_command", m_faults.stallCommand},
                                    {"stall_ms", m_faults.stallMs},
                                    {"no_mlsd", m_faults.noMlsd},
+                                   {"no_mlst", m_faults.noMlst},
                                    {"no_feat", m_faults.noFeat},
                                    {"no_epsv", m_faults.noEpsv},
                                    {"pasv_address", m_faults.passiveAddress},

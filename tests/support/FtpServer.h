@@ -32,6 +32,8 @@ public:
         int stallMs = 0;
         // Knows neither MLSD nor MLST, so listings take LIST.
         bool noMlsd = false;
+        // Knows MLSD but not MLST, though FEAT names MLST.
+        bool noMlst = false;
         // Does not know FEAT.
         bool noFeat = false;
         // Does not know EPSV, so clients take PASV.

@@ -11,6 +11,7 @@ Faults, each optional:
   refuse_rmd: answers every RMD with 550
   stall_command, stall_ms: answers that command only after stall_ms milliseconds
   no_mlsd: knows neither MLSD nor MLST (so FEAT does not name them)
+  no_mlst: knows MLSD but not MLST (FEAT still names MLST, as pyftpdlib does for MLSD)
   no_feat: does not know FEAT
   no_epsv: does not know EPSV, so clients fall back to PASV
   pasv_address: the address named in PASV replies instead of the server's own
@@ -97,6 +98,8 @@ def main():
     removed = set()
     if faults.get("no_mlsd"):
         removed |= {"MLSD", "MLST"}
+    if faults.get("no_mlst"):
+        removed.add("MLST")
     if faults.get("no_feat"):
         removed.add("FEAT")
     if faults.get("no_epsv"):

@@ -14,6 +14,7 @@
 using namespace zaltor;
 using zaltor::test::FtpServer;
 using zaltor::test::pattern;
+using zaltor::test::recentListingTime;
 using zaltor::test::SocksProxy;
 using zaltor::test::TreeFixture;
 using zaltor::test::utcMinute;
@@ -79,6 +80,8 @@ class TestCqFtp : public QObject
     FtpServer m_faultyServer;
     // Drops the connection on every RNFR.
     FtpServer m_droppingServer;
+    // The same home as m_server, knowing MLSD but not MLST.
+    FtpServer m_noMlstServer;
 
     bool connectTo(cqFTP &ftp, const FtpServer &server, const QString &folder, bool noCache = false)
     {
@@ -174,6 +177,12 @@ private slots:
         dropping.dropAfter = 0;
         m_droppingServer.setFaults(dropping);
         QVERIFY2(m_droppingServer.start(), qPrintable(m_droppingServer.errorString()));
+
+        m_noMlstServer.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults noMlst;
+        noMlst.noMlst = true;
+        m_noMlstServer.setFaults(noMlst);
+        QVERIFY2(m_noMlstServer.start(), qPrintable(m_noMlstServer.errorString()));
     }
 
     void connectToLocation_data()
@@ -443,6 +452,65 @@ private slots:
         QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
         QCOMPARE(sortedKeys(*files), QStringList({"one.txt", "two.txt"}));
         QCOMPARE(folders->keys(), QStringList{"sub"});
+    }
+
+    void freshRecords_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("single");
+        QTest::newRow("MLST") << 0 << true;
+        QTest::newRow("LIST of the path") << 1 << true;
+        QTest::newRow("MLSD without MLST") << 2 << false;
+    }
+
+    // With the cache off a record comes from the server: the one file where the server can
+    // describe it alone, else its folder's listing; either way as a listing gives it, and the
+    // cache learns it.
+    void freshRecords()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, single);
+        const FtpServer *servers[] = {&m_server, &m_listServer, &m_noMlstServer};
+        const QString folder = QString("fresh%1").arg(kind);
+        QVERIFY(m_home.createFile(folder + "/a.txt", "old"));
+        cqFTP ftp;
+        QVERIFY(connectTo(ftp, *servers[kind], folder));
+        ftp.Cache = newCache(ftp);
+        QVERIFY(ftp.Cache);
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        const QString a = ftp.Location() + "\\a.txt", b = ftp.Location() + "\\b.txt";
+
+        // Changed behind the cache's back.
+        QVERIFY(m_home.createFile(folder + "/a.txt", "changed text", recentListingTime()));
+        QVERIFY(m_home.createFile(folder + "/b.txt", "b"));
+        QCOMPARE(ftp.GetFile(a)->Size, qint64(3));
+        ftp.NoCache = true;
+        const cpFilePtr fresh = ftp.GetFile(a);
+        QVERIFY2(fresh, qPrintable(ftp.LastError()));
+        QVERIFY(!fresh->Deleted);
+        QCOMPARE(fresh->Path, a);
+        QCOMPARE(fresh->Name, "a.txt");
+        QCOMPARE(fresh->Size, qint64(12));
+        QCOMPARE(ftp.Cache->GetFile(a)->Size, qint64(12));
+        // Only a listing of the folder tells the cache of the new file.
+        QCOMPARE(ftp.Cache->GetFile(b)->Deleted, single);
+
+        // Gone behind the cache's back: gone from the cache too.
+        QVERIFY(QFile::remove(m_home.absolute(folder + "/a.txt")));
+        const cpFilePtr gone = ftp.GetFile(a);
+        QVERIFY(gone && gone->Deleted);
+        QVERIFY(ftp.Cache->GetFile(a)->Deleted);
+
+        // The record is what the folder's listing gives, time included.
+        QVERIFY(m_home.createFile(folder + "/c.txt", "cc", recentListingTime()));
+        const cpFilePtr c = ftp.GetFile(ftp.Location() + "\\c.txt");
+        QVERIFY(c && !c->Deleted);
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        QCOMPARE(c->Size, files->item("c.txt")->Size);
+        QCOMPARE(c->DateModified, files->item("c.txt")->DateModified);
+        QVERIFY(!c->DateModified.isZero());
     }
 
     void transfers_data()

@@ -74,12 +74,12 @@ class TestFtpPlugin : public QObject
 {
     Q_OBJECT
 
-    enum ServerKind { Standard, NoRenameOver, NoRename, RefusingUploads, DroppingListings };
+    enum ServerKind { Standard, NoRenameOver, NoRename, RefusingUploads, DroppingListings, ListOnly, NoMlst };
 
     TreeFixture m_home;
     // Homes of two accounts whose names differ only in case.
     TreeFixture m_caseHomes[2];
-    FtpServer m_servers[5];
+    FtpServer m_servers[7];
     std::unique_ptr<FtpEngine> m_engine;
 
     FtpServer &server(ServerKind kind) { return m_servers[kind]; }
@@ -127,6 +127,12 @@ private slots:
         server(DroppingListings).setFaults(dropping);
         server(Standard).addUser(QStringLiteral("Case"), Password, m_caseHomes[0].path(), full);
         server(Standard).addUser(QStringLiteral("case"), Password, m_caseHomes[1].path(), full);
+        FtpServer::Faults listOnly;
+        listOnly.noMlsd = true;
+        server(ListOnly).setFaults(listOnly);
+        FtpServer::Faults noMlst;
+        noMlst.noMlst = true;
+        server(NoMlst).setFaults(noMlst);
         for (FtpServer &each : m_servers) {
             const QString permissions = &each == &server(NoRename) ? QString(full).remove(u'f') : full;
             each.addUser(User, Password, m_home.path(), permissions);
@@ -526,6 +532,53 @@ private slots:
         m_engine->storeServer(url(QString()), useProxy(QString()));
         QVERIFY(!connectTo(QStringLiteral("proxied"), Standard, QStringLiteral("t1002")));
         QVERIFY2(errors().last().contains(QStringLiteral("no proxy is named")), qPrintable(errors().last()));
+    }
+
+    void uploadReadBack_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("single");
+        QTest::newRow("MLST") << int(Standard) << true;
+        QTest::newRow("LIST of the path") << int(ListOnly) << true;
+        QTest::newRow("MLSD without MLST") << int(NoMlst) << false;
+    }
+
+    // A written file's record is read back alone where the server can describe one file, so an
+    // upload costs the same in a full folder; the record handed back and the one the cache keeps
+    // are what the server lists.
+    void uploadReadBack()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, single);
+        const ServerKind serverKind = ServerKind(kind);
+        storeLogin(serverKind);
+        const QString folder =
+            QStringLiteral("readback/") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        QVERIFY(m_home.createFile(folder + QStringLiteral("/old.txt"), "old"));
+        TreeFixture local;
+        QVERIFY(local.createFile(QStringLiteral("f.txt"), pattern(Block + 5), Modified));
+        const iPCPtr source = m_engine->local(local.path());
+        const iPCPtr target = connectTo(folder, serverKind);
+        QVERIFY(source && target);
+        QVERIFY(target->GetFiles(target->Location()));
+        QVERIFY(m_home.createFile(folder + QStringLiteral("/sneaked.txt"), "behind the cache's back"));
+
+        const Copy done = copy(source, below(source, QStringLiteral("f.txt")), target,
+                               below(target, QStringLiteral("f.txt")));
+        QVERIFY2(done.done, qPrintable(target->Properties().LastErrorMessage));
+        QVERIFY(!done.written->Deleted);
+        QCOMPARE(done.written->Size, qint64(Block + 5));
+        QCOMPARE(target->GetFile(below(target, QStringLiteral("f.txt")))->DateModified,
+                 done.written->DateModified);
+        // Only a listing of the folder tells the cache of the other new file.
+        QCOMPARE(target->GetFile(below(target, QStringLiteral("sneaked.txt")))->Deleted, single);
+
+        target->ClearFolderCache(target->Location(), false);
+        const cpFilesPtr listed = target->GetFiles(target->Location());
+        QVERIFY(listed && listed->contains(QStringLiteral("f.txt")));
+        QCOMPARE(listed->item(QStringLiteral("f.txt"))->Size, done.written->Size);
+        QCOMPARE(listed->item(QStringLiteral("f.txt"))->DateModified, done.written->DateModified);
+        QVERIFY(errors().isEmpty());
     }
 
     void temporaryNames_data()
