@@ -3,6 +3,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/iUIBase.h"
 #include "engine/operations/cProject.h"
+#include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
@@ -50,6 +51,15 @@ inline std::unique_ptr<cInterface> startEngine(BenchHost &host, const QString &p
         return nullptr;
     }
     return front;
+}
+
+// The settings of the location's FTP server as the plug-in keeps them: no user, an anonymous
+// login.
+inline void useAnonymousLogin(cInterface &front, const QString &location)
+{
+    const QString server = location.left(location.indexOf(u'/', 6));
+    front.Settings->INI->setItem(QStringLiteral("Plugins\\File Transfer Protocol\\%1\\Anonymous").arg(server),
+                                 QStringLiteral("1"));
 }
 
 // The command line's "--name value" options and "--name" switches (a switch maps to an empty

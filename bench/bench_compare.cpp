@@ -21,7 +21,6 @@
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
-#include "engine/storage/IniFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -126,10 +125,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "No FTP plug-in in %s\n", qPrintable(plugins));
             return 1;
         }
-        // The server's settings as the plug-in keeps them: no user, an anonymous login.
-        const QString server = source.left(source.indexOf(u'/', 6));
-        front->Settings->INI->setItem(
-            QStringLiteral("Plugins\\File Transfer Protocol\\%1\\Anonymous").arg(server), QStringLiteral("1"));
+        zaltor::bench::useAnonymousLogin(*front, source);
     }
     // Only what the compare reports counts against it.
     host.problems = 0;

@@ -50,6 +50,26 @@ export HOME="$results/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$HOME"
 
+# start_ftp_server HOME PERMISSIONS: starts the tests' FTP server (pyftpdlib) on 127.0.0.1 for
+# anonymous users with pyftpdlib's permission letters in HOME; sets $port. It ends with the script
+# (when its input closes).
+start_ftp_server() {
+    mkfifo "$results/ftp.in"
+    /usr/bin/python3 "$here/../tests/support/ftpserver.py" \
+        "{\"anonymous\": {\"home\": \"$1\", \"perm\": \"$2\"}}" \
+        <"$results/ftp.in" >"$results/ftp.out" 2>&1 &
+    local server=$! i
+    exec 8>"$results/ftp.in"
+    cleanup_actions=("exec 8>&-; wait $server" "${cleanup_actions[@]}")
+    for ((i = 0; i < 100; ++i)); do
+        grep -q LISTENING "$results/ftp.out" && break
+        kill -0 "$server" 2>/dev/null || { cat "$results/ftp.out" >&2; exit 1; }
+        sleep 0.1
+    done
+    port=$(awk '/LISTENING/ { print $2 }' "$results/ftp.out")
+    [ -n "$port" ] || { echo "the FTP server did not start" >&2; exit 1; }
+}
+
 median() {
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }

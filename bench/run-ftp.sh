@@ -40,21 +40,8 @@ if [ ! -f "$trees/same.counts" ]; then
     "$bin/zaltor-bench-tree" --out "$trees" --files "$files" --per-folder "$perFolder" --seed "$seed"
 fi
 
-# The server serves the source to anonymous users, read only; it ends when its input closes.
-mkfifo "$results/ftp.in"
-/usr/bin/python3 "$here/../tests/support/ftpserver.py" \
-    "{\"anonymous\": {\"home\": \"$trees/source\", \"perm\": \"elr\"}}" \
-    <"$results/ftp.in" >"$results/ftp.out" 2>&1 &
-server=$!
-exec 8>"$results/ftp.in"
-cleanup_actions=("exec 8>&-; wait $server" "${cleanup_actions[@]}")
-for ((i = 0; i < 100; ++i)); do
-    grep -q LISTENING "$results/ftp.out" && break
-    kill -0 "$server" 2>/dev/null || { cat "$results/ftp.out" >&2; exit 1; }
-    sleep 0.1
-done
-port=$(awk '/LISTENING/ { print $2 }' "$results/ftp.out")
-[ -n "$port" ] || { echo "the FTP server did not start" >&2; exit 1; }
+# The server serves the source to anonymous users, read only.
+start_ftp_server "$trees/source" elr
 
 # No listing cache from an earlier run: the engine lists the server every time.
 prepare="rm -rf $XDG_DATA_HOME/Zaltor/Cache"
