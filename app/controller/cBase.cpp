@@ -1,6 +1,7 @@
 #include "app/controller/cBase.h"
 
 #include "app/controller/modMain.h"
+#include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "engine/storage/cLocalization.h"
@@ -44,10 +45,12 @@ cBase::cBase()
     modMain::Images32 = std::make_shared<ImageList>(32);
     addMessagePictures(*modMain::Images16);
     addMessagePictures(*modMain::Images32);
+    modMain::gCommonDialogs = std::make_shared<CommonDialogs>();
 }
 
 cBase::~cBase()
 {
+    modMain::gCommonDialogs.reset();
     modMain::Images32.reset();
     modMain::Images16.reset();
     modMain::gSettings.reset();

@@ -1,5 +1,6 @@
 #include "app/controller/modMain.h"
 
+#include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/frmMessageBox.h"
 #include "engine/storage/cLocalization.h"
@@ -11,6 +12,7 @@ std::shared_ptr<cLocalization> gLocalization;
 std::shared_ptr<cSettings> gSettings;
 std::shared_ptr<ImageList> Images16;
 std::shared_ptr<ImageList> Images32;
+std::shared_ptr<CommonDialogs> gCommonDialogs;
 
 qint32 ShowMessageBox(const QString &message, qint32 style, const QString &title, const QString &optionText,
                       bool *optionSelected, const QIcon &icon, const QStringList &userButtons)

@@ -8,6 +8,7 @@
 
 namespace zaltor {
 
+class CommonDialogs;
 class ImageList;
 class cLocalization;
 class cSettings;
@@ -22,6 +23,8 @@ extern std::shared_ptr<cSettings> gSettings;
 // followed by "_d".
 extern std::shared_ptr<ImageList> Images16;
 extern std::shared_ptr<ImageList> Images32;
+// The colour, font, open and save dialogs; the main window becomes their owner.
+extern std::shared_ptr<CommonDialogs> gCommonDialogs;
 
 // The program's message box, modal: the 0-based index of the pressed button, -1 when it was closed
 // without one; *optionSelected gets the state of the check box that a non-empty optionText shows.

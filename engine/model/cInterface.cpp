@@ -13,6 +13,7 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
+#include "engine/storage/ClipBoardEx.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cFileClass.h"
 #include "engine/storage/cLocalization.h"
@@ -709,10 +710,8 @@ void cInterface::CopyNamesToClipboard(const cFolder::FolderList *folders, const 
             text += name + QStringLiteral("\r\n");
             return;
         }
-        // Engine paths join names with "\", which no name holds on Linux.
-        const QString path = QString(location).replace(u'\\', u'/');
-        text += path + QStringLiteral("\r\n");
-        locations.append(path.startsWith(u'/') ? QUrl::fromLocalFile(path) : QUrl(path));
+        text += ClipBoardEx::systemText(location) + QStringLiteral("\r\n");
+        locations.append(ClipBoardEx::locationUrl(location));
     };
     if (folders)
         for (const cFolderPtr &folder : *folders)

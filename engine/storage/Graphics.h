@@ -41,10 +41,14 @@ class Graphics
 {
 public:
     // System colours the controls use.
+    static constexpr qint32 SysMenu = qint32(0x80000004);
     static constexpr qint32 SysWindowBackground = qint32(0x80000005);
+    static constexpr qint32 SysMenuText = qint32(0x80000007);
     static constexpr qint32 SysHighlight = qint32(0x8000000D);
     static constexpr qint32 SysButtonFace = qint32(0x8000000F);
     static constexpr qint32 SysButtonShadow = qint32(0x80000010);
+    static constexpr qint32 SysButtonText = qint32(0x80000012);
+    static constexpr qint32 SysButtonHighlight = qint32(0x80000014);
     static constexpr qint32 Sys3DDarkShadow = qint32(0x80000015);
 
     // The palette role that stands for a system colour index; Window for indexes without one.
