@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace zaltor {
 
 namespace {
@@ -59,7 +61,8 @@ void TimeEdit::limitField(QLineEdit *field)
 
 QSize TimeEdit::sizeHint() const
 {
-    return QSize(3 * FieldStep + FieldWidth + LabelGap + LabelWidth, FieldHeight);
+    return QSize(3 * FieldStep + FieldWidth + LabelGap + LabelWidth,
+                 std::max(FieldHeight, LabelTop + LabelHeight));
 }
 
 double TimeEdit::Seconds() const

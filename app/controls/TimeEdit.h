@@ -29,7 +29,9 @@ public:
     QLineEdit *txtMinute() const { return m_minute; }
     QLineEdit *txtSecond() const { return m_second; }
 
+    // The fields keep their places and sizes: the control never shrinks.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     QLineEdit *addField(int left, const QString &unit);

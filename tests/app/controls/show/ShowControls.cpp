@@ -1,11 +1,15 @@
 // Shows the program's controls on a real display, to look at them:
 //   zaltor-show-controls bar | frame | tooltip | messagebox STYLE [MESSAGE [OPTION [TITLE]]]
+//   zaltor-show-controls menu [plain] [open | popup] (menus, colour pickers, duration editors)
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/controls/ColorPicker.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
+#include "app/controls/MainMenuEx.h"
 #include "app/controls/SmartBar.h"
 #include "app/controls/SmartFrame.h"
+#include "app/controls/TimeEdit.h"
 #include "app/controls/frmTooltip.h"
 #include "engine/storage/cLocalization.h"
 
@@ -15,7 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTextStream>
 #include <QTimer>
 
@@ -137,6 +145,111 @@ QWidget *showTooltip()
     return window;
 }
 
+// A check box of the style as a 16-pixel picture: the menus' check glyphs.
+QIcon checkGlyph(bool checked)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOptionButton option;
+    option.rect = QRect(1, 1, 14, 14);
+    option.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+    option.palette = QApplication::palette();
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+    return QIcon(pixmap);
+}
+
+QWidget *showMenus(const QStringList &args)
+{
+    auto *window = new QMainWindow;
+    window->setWindowTitle(QStringLiteral("Menus and editors"));
+    auto *menu = new MainMenuEx(window);
+    ImageList &images = *modMain::Images16;
+    images.Add(QStringLiteral("checked"), checkGlyph(true));
+    images.Add(QStringLiteral("unchecked"), checkGlyph(false));
+    menu->Initialize(window, &images, !args.contains(QStringLiteral("plain")));
+    menu->Localizer = modMain::gLocalization;
+    menu->IconKeyChecked = QStringLiteral("checked");
+    menu->IconKeyUnChecked = QStringLiteral("unchecked");
+
+    MenuItemEx *project = menu->AddMenuItem(QStringLiteral("project"), QStringLiteral("&Project"));
+    project->AddItem(QStringLiteral("projectNew"), QStringLiteral("&New"), QStringLiteral("info"));
+    project->AddItem(QStringLiteral("projectOpen"), QStringLiteral("&Open..."));
+    project
+        ->AddItem(QStringLiteral("projectSave"), QStringLiteral("&Save"), QStringLiteral("alert"),
+                  QStringLiteral("alert_d"))
+        ->setEnabled(false);
+    project->AddItem(QStringLiteral("projectSep1"), QStringLiteral("-"));
+    MenuItemEx *recent =
+        project->AddItem(QStringLiteral("projectRecent"), QStringLiteral("&Recent projects"));
+    recent->AddItem(QStringLiteral("recent1"), QStringLiteral("Backup.zlp"));
+    recent->AddItem(QStringLiteral("recent2"), QStringLiteral("Photos.zlp"));
+    project->AddItem(QStringLiteral("projectSep2"), QStringLiteral("-"));
+    project->AddItem(QStringLiteral("projectExit"), QStringLiteral("E&xit"), QStringLiteral("critical"));
+    MenuItemEx *view = menu->AddMenuItem(QStringLiteral("view"), QStringLiteral("&View"));
+    view->AddItem(QStringLiteral("viewLog"), QStringLiteral("&Log bar"))->setCheckState(1);
+    view->AddItem(QStringLiteral("viewToolbar"), QStringLiteral("&Toolbar"))->setCheckState(-1);
+    view->AddItem(QStringLiteral("viewDetails"), QStringLiteral("&Details"), QStringLiteral("question"))
+        ->setCheckState(2);
+    view->AddItem(QStringLiteral("viewHidden"), QStringLiteral("Hidden entry"))->setVisible(false);
+    menu->AddMenuItem(QStringLiteral("help"), QStringLiteral("&Help"))
+        ->AddItem(QStringLiteral("helpAbout"), QStringLiteral("&About..."));
+    MenuItemEx *drop = menu->AddMenuItem(QStringLiteral("drop"), QStringLiteral("Drop"));
+    drop->AddItem(QStringLiteral("dropCopy"), QStringLiteral("Copy here"), QStringLiteral("info"));
+    drop->AddItem(QStringLiteral("dropMove"), QStringLiteral("Move here"));
+    drop->AddItem(QStringLiteral("dropSep"), QStringLiteral("-"));
+    drop->AddItem(QStringLiteral("dropCancel"), QStringLiteral("Cancel"));
+    drop->setVisible(false);
+    QObject::connect(menu, &MainMenuEx::OnItemClick, window, [menu](MenuItemEx *item) {
+        QTextStream(stdout) << "clicked " << item->Key << '\n';
+        if (item->Key.startsWith(QStringLiteral("view")))
+            item->setCheckState(item->CheckState() == 1 ? -1 : 1);
+    });
+
+    auto *central = new QWidget;
+    auto *layout = new QGridLayout(central);
+    const QList<QPair<QString, qint32>> colors{{QStringLiteral("Exists on the source:"), 0x00C0FF},
+                                               {QStringLiteral("Exists on the target:"), 0xFFC000},
+                                               {QStringLiteral("Newer on the source:"), 0x80FF80}};
+    int row = 0;
+    for (const auto &[caption, color] : colors) {
+        auto *picker = new ColorPicker;
+        picker->setColor(color);
+        picker->setFixedSize(24, 20);
+        layout->addWidget(new QLabel(caption), row, 0);
+        layout->addWidget(picker, row++, 1, Qt::AlignLeft);
+    }
+    for (const double seconds : {3723.0, -3600.0}) {
+        auto *edit = new TimeEdit;
+        edit->setSeconds(seconds);
+        layout->addWidget(new QLabel(QStringLiteral("Time shift (%1 s):").arg(seconds)), row, 0);
+        layout->addWidget(edit, row++, 1, Qt::AlignLeft);
+    }
+    auto *disabled = new TimeEdit;
+    disabled->setEnabled(false);
+    layout->addWidget(new QLabel(QStringLiteral("Disabled:")), row, 0);
+    layout->addWidget(disabled, row++, 1, Qt::AlignLeft);
+    layout->addWidget(new QLabel(QStringLiteral("Right-click here for the context menu.")), row++, 0, 1, 2);
+    layout->setRowStretch(row, 1);
+    layout->setColumnStretch(2, 1);
+    central->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(central, &QWidget::customContextMenuRequested, window,
+                     [menu, central](const QPoint &at) {
+                         menu->PopupMenu(QStringLiteral("drop"), at.x(), at.y(), central);
+                     });
+    window->setCentralWidget(central);
+    window->resize(460, 300);
+
+    if (args.contains(QStringLiteral("open")))
+        QTimer::singleShot(500, window, [window] {
+            window->menuBar()->setActiveAction(window->menuBar()->actions().first());
+        });
+    if (args.contains(QStringLiteral("popup")))
+        QTimer::singleShot(500, window,
+                           [menu, central] { menu->PopupMenu(QStringLiteral("drop"), 150, 60, central); });
+    return window;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -160,11 +273,12 @@ int main(int argc, char *argv[])
     QWidget *window = what == QStringLiteral("bar")       ? showBars(base)
                       : what == QStringLiteral("frame")   ? showFrames(base)
                       : what == QStringLiteral("tooltip") ? showTooltip()
+                      : what == QStringLiteral("menu")    ? showMenus(args)
                                                           : nullptr;
     if (!window) {
         QTextStream(stderr)
-            << "usage: zaltor-show-controls bar | frame | tooltip | messagebox STYLE [MESSAGE [OPTION "
-               "[TITLE]]]\n";
+            << "usage: zaltor-show-controls bar | frame | tooltip | menu [plain] [open | popup] | messagebox "
+               "STYLE [MESSAGE [OPTION [TITLE]]]\n";
         return 2;
     }
     window->show();

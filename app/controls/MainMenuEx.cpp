@@ -1,0 +1,303 @@
+#include "app/controls/MainMenuEx.h"
+
+#include "app/controls/MenuPainter.h"
+#include "engine/storage/Graphics.h"
+#include "engine/storage/cLocalization.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace zaltor {
+
+namespace {
+
+constexpr qint32 GradientSteps = 23;
+
+qint32 rgbOf(qint32 systemColor)
+{
+    return Graphics::ColorFromSystemColor(systemColor);
+}
+
+// An entry shows its text as it is; "&" marks no shortcut letter.
+QString entryText(const QString &text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+MainMenuEx::MainMenuEx(QObject *parent)
+    : QObject(parent)
+{}
+
+MainMenuEx::~MainMenuEx()
+{
+    Dispose();
+}
+
+bool MainMenuEx::Initialize(QMainWindow *ParentForm, ImageList *icons, bool OwnerDrawn)
+{
+    if (m_root || !ParentForm)
+        return false;
+    m_ownerDrawn = OwnerDrawn;
+    m_window = ParentForm;
+    Icons = icons;
+    const qint32 window = rgbOf(Graphics::SysWindowBackground);
+    const qint32 face = rgbOf(Graphics::SysButtonFace);
+    const qint32 shadow = rgbOf(Graphics::SysButtonShadow);
+    m_iconColumnGradient =
+        Graphics::GetGradientFromColor(window, Graphics::MergeColors(face, shadow, 128), GradientSteps);
+    m_barGradient =
+        Graphics::GetGradientFromColor(Graphics::MergeColors(face, shadow, 96), window, GradientSteps);
+
+    QMenuBar *bar = ParentForm->menuBar();
+    m_root = std::make_shared<MenuItemEx>();
+    m_root->Menu = this;
+    m_root->hPopupMenu = bar;
+    if (m_ownerDrawn) {
+        m_painter = new MenuPainter(this);
+        bar->setStyle(m_painter);
+    }
+    return true;
+}
+
+void MainMenuEx::Dispose()
+{
+    if (m_root)
+        m_root->Dispose();
+    m_root.reset();
+    m_keys.removeAll();
+    m_commands.clear();
+    Icons = nullptr;
+    m_window = nullptr;
+}
+
+MenuItemEx *MainMenuEx::Item(const QString &Key) const
+{
+    return m_keys.item(Key).get();
+}
+
+MenuItemEx *MainMenuEx::itemOf(const QAction *action) const
+{
+    if (!action)
+        return nullptr;
+    MenuItemEx *item = m_commands.value(action->data().toInt()).get();
+    return item && item->m_action == action ? item : nullptr;
+}
+
+MenuItemEx *MainMenuEx::AddMenuItem(const QString &Key, const QString &Caption, const QVariant &Icon,
+                                    const QVariant &DisabledIcon, qint32 Position, MenuItemEx *Parent)
+{
+    if (!m_root)
+        return nullptr;
+    if (MenuItemEx *existing = Item(Key))
+        return existing;
+    MenuItemEx *parent = Parent ? Parent : m_root.get();
+    if (!parent->hPopupMenu && !CreateSubMenu(parent))
+        return nullptr;
+    if (Position < 1 || Position > parent->Items.count())
+        Position = qint32(parent->Items.count() + 1);
+
+    auto item = std::make_shared<MenuItemEx>();
+    item->Key = Key;
+    item->UnlocalizedText = QString(Caption).remove(u'&');
+    item->m_isSeparator = Caption == QLatin1String("-");
+    // A separator's "-" is no text to translate.
+    item->m_text =
+        Localizer && !item->m_isSeparator ? Localizer->Item(item->UnlocalizedText) : item->UnlocalizedText;
+    item->IconKey = Icon;
+    item->DisabledIconKey = DisabledIcon;
+    item->Menu = this;
+    item->Parent = parent;
+    item->hMenu = parent->hPopupMenu;
+    item->hID = m_nextCommandId++;
+
+    auto *action = new QAction(this);
+    action->setData(item->hID);
+    action->setSeparator(item->m_isSeparator);
+    const qint32 id = item->hID;
+    connect(action, &QAction::triggered, this, [this, id] {
+        // A checkable entry turns its own mark; the item's state decides what shows.
+        if (MenuItemEx *chosen = m_commands.value(id).get())
+            updateEntry(chosen);
+        QMetaObject::invokeMethod(
+            this, [this, id] { clicked(id); }, Qt::QueuedConnection);
+    });
+    item->m_action = action;
+
+    m_keys.add(Key, item);
+    m_commands.insert(id, item);
+    parent->Items.insert(Position, Key, item);
+    updateEntry(item.get());
+    placeEntry(item.get());
+    // Its first sub-item turns the parent's entry into one that opens its menu.
+    updateEntry(parent);
+    if (item->IsRootItem() && m_ownerDrawn)
+        Redraw();
+    return item.get();
+}
+
+bool MainMenuEx::CreateSubMenu(MenuItemEx *Item)
+{
+    if (!Item || !m_window)
+        return false;
+    auto *menu = new QMenu(m_window);
+    if (m_ownerDrawn)
+        menu->setStyle(m_painter);
+    const qint32 id = Item->hID;
+    connect(menu, &QMenu::aboutToShow, this, [this, id] {
+        if (MenuItemEx *item = m_commands.value(id).get())
+            emit OnMenuPopup(item);
+    });
+    Item->hPopupMenu = menu;
+    return true;
+}
+
+void MainMenuEx::updateEntry(MenuItemEx *item)
+{
+    QAction *action = item->m_action;
+    if (!action)
+        return;
+    action->setText(entryText(item->m_text));
+    action->setEnabled(item->m_enabled);
+    if (!m_ownerDrawn) {
+        const bool checked = item->m_checkState == 1 || item->m_checkState == 2;
+        action->setCheckable(checked);
+        action->setChecked(checked);
+    }
+    // A disabled item with sub-items is a plain entry that does not open.
+    auto *popup = qobject_cast<QMenu *>(item->hPopupMenu.data());
+    QMenu *opens = popup && item->m_enabled && item->HasSubItems() ? popup : nullptr;
+    if (action->menu() != opens)
+        action->setMenu(opens);
+}
+
+void MainMenuEx::placeEntry(MenuItemEx *item)
+{
+    QWidget *menu = item->hMenu;
+    if (!menu || !item->m_action || !item->Parent)
+        return;
+    // Before the entry of the next visible sibling, else at the end.
+    QAction *before = nullptr;
+    bool after = false;
+    for (const MenuItemExPtr &sibling : item->Parent->Items) {
+        if (sibling.get() == item) {
+            after = true;
+        } else if (after && sibling->m_visible && sibling->m_action) {
+            before = sibling->m_action;
+            break;
+        }
+    }
+    menu->insertAction(before, item->m_action);
+}
+
+void MainMenuEx::RefreshItem(MenuItemEx *Item)
+{
+    if (!Item)
+        return;
+    updateEntry(Item);
+    QWidget *menu = Item->hMenu;
+    if (menu && Item->m_action) {
+        const bool inMenu = menu->actions().contains(Item->m_action);
+        if (Item->m_visible && !inMenu)
+            placeEntry(Item);
+        else if (!Item->m_visible && inMenu)
+            menu->removeAction(Item->m_action);
+    }
+    if (Item->IsRootItem() && m_ownerDrawn)
+        Redraw();
+}
+
+bool MainMenuEx::RemoveItem(MenuItemEx *Item)
+{
+    if (!Item || !Item->Parent || Item->Menu != this)
+        return false;
+    // Held until the item is through; its parent's list and the indexes let go of it.
+    const MenuItemExPtr keep = m_commands.value(Item->hID);
+    const bool topLevel = Item->IsRootItem();
+    Item->Parent->Items.take(Item->Key);
+    forget(Item);
+    Item->Dispose();
+    if (topLevel)
+        Redraw();
+    return true;
+}
+
+void MainMenuEx::forget(MenuItemEx *item)
+{
+    for (const MenuItemExPtr &sub : item->Items)
+        forget(sub.get());
+    if (m_keys.item(item->Key).get() == item)
+        m_keys.take(item->Key);
+    m_commands.remove(item->hID);
+}
+
+void MainMenuEx::DestroySubMenu(MenuItemEx *Item)
+{
+    if (!Item)
+        return;
+    if (Item->m_action) {
+        if (Item->hMenu)
+            Item->hMenu->removeAction(Item->m_action);
+        // Later: the entry may be the one whose signal is being handled.
+        Item->m_action->deleteLater();
+        Item->m_action = nullptr;
+    }
+    if (!Item->Parent) {
+        // The root's menu is the window's menu bar, which stays with the window.
+        if (Item->hPopupMenu && m_ownerDrawn)
+            Item->hPopupMenu->setStyle(nullptr);
+    } else if (Item->hPopupMenu) {
+        Item->hPopupMenu->deleteLater();
+    }
+    Item->hPopupMenu = nullptr;
+}
+
+bool MainMenuEx::Delete(const QString &Key)
+{
+    MenuItemEx *item = Item(Key);
+    return item && RemoveItem(item);
+}
+
+bool MainMenuEx::PopupMenu(const QString &Key, int X, int Y, QWidget *window)
+{
+    MenuItemEx *item = Item(Key);
+    auto *popup = item ? qobject_cast<QMenu *>(item->hPopupMenu.data()) : nullptr;
+    if (!popup)
+        return false;
+    QWidget *owner = window ? window : m_window.data();
+    const QPoint at = X != -1 && Y != -1 && owner ? owner->mapToGlobal(QPoint(X, Y)) : QCursor::pos();
+    Redraw();
+    popup->exec(at);
+    return true;
+}
+
+void MainMenuEx::Redraw()
+{
+    if (m_root && m_root->hPopupMenu)
+        m_root->hPopupMenu->update();
+}
+
+void MainMenuEx::OnLanguageChange()
+{
+    if (!Localizer)
+        return;
+    for (const QString &key : m_keys.keys()) {
+        const MenuItemExPtr item = m_keys.item(key);
+        if (item->Parent && item->m_text != QLatin1String("-"))
+            item->setText(Localizer->Item(item->UnlocalizedText));
+    }
+}
+
+void MainMenuEx::clicked(qint32 id)
+{
+    // Disabled entries raise nothing, nor do items removed since.
+    MenuItemEx *item = m_commands.value(id).get();
+    if (item && item->m_enabled)
+        emit OnItemClick(item);
+}
+
+} // namespace zaltor
