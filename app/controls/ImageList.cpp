@@ -2,6 +2,12 @@
 
 #include <QApplication>
 
+// The pictures live in the program's static library: a program links them only when asked to.
+static void initControlPictures()
+{
+    Q_INIT_RESOURCE(ZaltorControls);
+}
+
 namespace zaltor {
 
 void ImageList::AddWithDisabled(const QString &key, const QIcon &icon)
@@ -24,6 +30,14 @@ QPixmap ImageList::Picture(const QString &key) const
 QIcon ImageList::themeIcon(const QString &name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback));
+}
+
+QIcon ImageList::themeIcon(const QString &name, const QString &ownPicture)
+{
+    static const bool registered = (initControlPictures(), true);
+    Q_UNUSED(registered)
+    return QIcon::fromTheme(
+        name, QIcon(QStringLiteral(":/controls/pictures/") + ownPicture + QStringLiteral(".svg")));
 }
 
 } // namespace zaltor

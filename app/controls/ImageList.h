@@ -31,6 +31,9 @@ public:
 
     // The desktop theme's icon of that name, else the style's standard one.
     static QIcon themeIcon(const QString &name, QStyle::StandardPixmap fallback);
+    // The desktop theme's icon of that name, else the program's own picture of that key, for
+    // pictures the style has none of.
+    static QIcon themeIcon(const QString &name, const QString &ownPicture);
 
 private:
     QSize m_size;
