@@ -13,6 +13,9 @@ std::shared_ptr<cSettings> gSettings;
 std::shared_ptr<ImageList> Images16;
 std::shared_ptr<ImageList> Images32;
 std::shared_ptr<CommonDialogs> gCommonDialogs;
+std::shared_ptr<ImageList> ImagesPlugins;
+std::shared_ptr<cInterface> gInterface;
+cBase *gBase = nullptr;
 
 qint32 ShowMessageBox(const QString &message, qint32 style, const QString &title, const QString &optionText,
                       bool *optionSelected, const QIcon &icon, const QStringList &userButtons)

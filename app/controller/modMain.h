@@ -10,6 +10,8 @@ namespace zaltor {
 
 class CommonDialogs;
 class ImageList;
+class cBase;
+class cInterface;
 class cLocalization;
 class cSettings;
 
@@ -25,6 +27,13 @@ extern std::shared_ptr<ImageList> Images16;
 extern std::shared_ptr<ImageList> Images32;
 // The colour, font, open and save dialogs; the main window becomes their owner.
 extern std::shared_ptr<CommonDialogs> gCommonDialogs;
+// The loaded plug-ins' pictures: "L" and a plug-in's name its location picture, "P" and the name
+// its own.
+extern std::shared_ptr<ImageList> ImagesPlugins;
+// The engine's front object, made by the program's start.
+extern std::shared_ptr<cInterface> gInterface;
+// The controller while it lives.
+extern cBase *gBase;
 
 // The program's message box, modal: the 0-based index of the pressed button, -1 when it was closed
 // without one; *optionSelected gets the state of the check box that a non-empty optionText shows.

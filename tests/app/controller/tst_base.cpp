@@ -5,6 +5,7 @@
 #include "contract/Error.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
+#include "tests/plugins/filesystem/FsEngine.h"
 #include "tests/support/TestMain.h"
 
 using namespace zaltor;
@@ -34,6 +35,8 @@ private slots:
     {
         {
             cBase base;
+            QCOMPARE(modMain::gBase, &base);
+            QVERIFY(base.DragDrop);
             QVERIFY(modMain::gLocalization);
             QVERIFY(modMain::gSettings);
             for (const auto &images : {modMain::Images16, modMain::Images32})
@@ -41,15 +44,20 @@ private slots:
                     QVERIFY(!images->Picture(key).isNull());
                     QVERIFY(!images->Picture(key + QStringLiteral("_d")).isNull());
                 }
+            QVERIFY(!modMain::Images16->Picture(QStringLiteral("plugin")).isNull());
+            QVERIFY(!modMain::Images16->Picture(QStringLiteral("plugin_d")).isNull());
             QCOMPARE(modMain::Images16->Picture(QStringLiteral("info")).deviceIndependentSize(),
                      QSizeF(16, 16));
             QCOMPARE(modMain::Images32->Picture(QStringLiteral("info")).deviceIndependentSize(),
                      QSizeF(32, 32));
+            QVERIFY(modMain::ImagesPlugins);
         }
+        QVERIFY(!modMain::gBase);
         QVERIFY(!modMain::gLocalization);
         QVERIFY(!modMain::gSettings);
         QVERIFY(!modMain::Images16);
         QVERIFY(!modMain::Images32);
+        QVERIFY(!modMain::ImagesPlugins);
     }
 
     void fourLooks()
@@ -98,6 +106,25 @@ private slots:
         QCOMPARE(button.Picture().toImage(), modMain::Images16->Picture(QStringLiteral("info")).toImage());
         QCOMPARE(button.DisabledPicture().toImage(),
                  modMain::Images16->Picture(QStringLiteral("info_d")).toImage());
+    }
+
+    // Each loaded plug-in's location picture under "L" and its own under "P", with its name.
+    void pluginPictures()
+    {
+        cBase base;
+        test::FsEngine engine;
+        QVERIFY(engine.loaded);
+        base.AddPluginPictures(engine.front);
+        for (const iPCPtr &plugin : engine.front.TemplatePlugins) {
+            const cPluginProperties &properties = plugin->Properties();
+            QCOMPARE(modMain::ImagesPlugins->Picture(QStringLiteral("L") + properties.Name).toImage(),
+                     properties.LocationIcon.pixmap(QSize(16, 16), qApp->devicePixelRatio()).toImage());
+            QCOMPARE(modMain::ImagesPlugins->Picture(QStringLiteral("P") + properties.Name).toImage(),
+                     properties.SmallIcon.pixmap(QSize(16, 16), qApp->devicePixelRatio()).toImage());
+        }
+        QVERIFY(!modMain::ImagesPlugins->Picture(QStringLiteral("LFile System")).isNull());
+        // Again, the pictures there stay.
+        base.AddPluginPictures(engine.front);
     }
 
     void imageListKeys()

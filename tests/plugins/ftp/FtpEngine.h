@@ -3,11 +3,9 @@
 #include "platform/UserFolder.h"
 #include "plugins/ftp/Connection.h"
 #include "tests/plugins/filesystem/FsEngine.h"
+#include "tests/support/DialogDriver.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
@@ -68,34 +66,6 @@ struct FtpEngine
     FsHost host;
     cInterface front;
     bool loaded = false;
-};
-
-// Works the application's modal dialogs while a call runs one: act gets each dialog that opens,
-// with its number from 1, and must close it.
-class DialogDriver
-{
-public:
-    explicit DialogDriver(std::function<void(QWidget *dialog, int number)> act)
-        : m_act(std::move(act))
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            if (!dialog || dialog == m_last.data())
-                return;
-            m_last = dialog;
-            m_act(dialog, ++m_count);
-        });
-        m_timer.start();
-    }
-
-    int count() const { return m_count; }
-
-private:
-    std::function<void(QWidget *, int)> m_act;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-    int m_count = 0;
 };
 
 // Forgets the listing caches earlier engines saved, so every test lists the server afresh.

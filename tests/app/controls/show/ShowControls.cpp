@@ -1,5 +1,6 @@
 // Shows the program's controls on a real display, to look at them:
-//   zaltor-show-controls bar | frame | tooltip | messagebox STYLE [MESSAGE [OPTION [TITLE]]]
+//   zaltor-show-controls bar | frame | tooltip | log [collapsed] | list [open] |
+//                        location [menu | history] | messagebox STYLE [MESSAGE [OPTION [TITLE]]]
 //   zaltor-show-controls menu [plain] [open | popup] (menus, colour pickers, duration editors)
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
@@ -7,19 +8,29 @@
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/controls/PluginBar.h"
 #include "app/controls/SmartBar.h"
 #include "app/controls/SmartFrame.h"
+#include "app/controls/SmartList.h"
+#include "app/controls/SmartLog.h"
 #include "app/controls/TimeEdit.h"
 #include "app/controls/frmTooltip.h"
+#include "contract/iUI.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/iUIBase.h"
+#include "engine/operations/cProject.h"
 #include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyleFactory>
@@ -247,6 +258,147 @@ QWidget *showMenus(const QStringList &args)
     if (args.contains(QStringLiteral("popup")))
         QTimer::singleShot(500, window,
                            [menu, central] { menu->PopupMenu(QStringLiteral("drop"), 150, 60, central); });
+
+SmartLog *logPane(const cBase &base, QWidget *parent)
+{
+    auto *pane = new SmartLog(parent);
+    pane->UpdateButtonStyle(base.ButtonDefault, base.ButtonHover, base.ButtonPressed, 22);
+    pane->setLogType(-1);
+    pane->setExpandOnError(true);
+    pane->setMaxHeight(140);
+    pane->setFixedHeight(pane->OriginalHeight() + 3);
+    return pane;
+}
+
+QWidget *showLog(const cBase &base, bool collapsed)
+{
+    auto *window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Log pane"));
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("The window's content")), 1, Qt::AlignCenter);
+    SmartLog *pane = logPane(base, window);
+    layout->addWidget(pane);
+    pane->Log(QStringLiteral("Project loaded: Photos.zlp"), 1);
+    pane->Log(QStringLiteral("Compare completed."), 1);
+    pane->Log(QStringLiteral("FS(s1000) Error listing folder: /home/user/Photos/2023\t\r\nPermission denied"),
+              16);
+    pane->Log(QStringLiteral("Sync canceled.\tErrors were encountered."), 16, QString(),
+              QStringLiteral("task"));
+    pane->Log(
+        QStringLiteral("A line long enough to be wider than the list, so that it shows whole as the row's "
+                       "tooltip when the pointer rests on it"),
+        1);
+    if (!collapsed)
+        pane->Log(
+            QStringLiteral("FTP(t1000) Connection to ftp://127.0.0.1/pub failed: The server refused the "
+                           "login (12014)"),
+            4);
+    window->resize(640, 320);
+    return window;
+}
+
+QWidget *showList(bool open)
+{
+    auto *window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Drop-down list"));
+    auto *layout = new QGridLayout(window);
+    auto *list = new SmartList;
+    list->setImages(modMain::Images16.get());
+    list->ExpandOnChange = true;
+    for (const QString &text : {QStringLiteral("D:\\"), QStringLiteral("C:\\Program Files"),
+                                QStringLiteral("C:\\Data"), QStringLiteral("c:\\backup")})
+        list->AddItem(text, QStringLiteral("info"));
+    list->AddItem(QStringLiteral("ftp://example.org/pub"), QStringLiteral("alert"));
+    auto *label = new QLabel(QStringLiteral("&Location:"));
+    label->setBuddy(list);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(list, 0, 1);
+    auto *locked = new SmartList;
+    locked->setText(QStringLiteral("Locked text"));
+    locked->setLocked(true);
+    layout->addWidget(new QLabel(QStringLiteral("Locked:")), 1, 0);
+    layout->addWidget(locked, 1, 1);
+    auto *disabled = new SmartList;
+    disabled->setText(QStringLiteral("Disabled text"));
+    disabled->setEnabled(false);
+    layout->addWidget(new QLabel(QStringLiteral("Disabled:")), 2, 0);
+    layout->addWidget(disabled, 2, 1);
+    layout->setRowStretch(3, 1);
+    window->resize(420, 260);
+    list->setText(QString());
+    if (open)
+        QTimer::singleShot(500, list, [list] { list->setExpanded(true); });
+    return window;
+}
+
+// The program's side of the engine for the location bars: its log goes to the pane.
+class ShowHost : public iUI, public iUIBase
+{
+public:
+    SmartLog *pane = nullptr;
+
+    void LogMessage(const QString &message, qint32 logType, const QString &) override
+    {
+        if (pane && logType != LogStatus)
+            pane->Log(message, logType);
+    }
+    void Update() override {}
+    void UpdateFile(cFile *) override {}
+    void UpdateFolder(cFolder *) override {}
+    void UpdateRoot(cRoot *) override {}
+    void PreloadProject(cProject *) override {}
+};
+
+QWidget *showLocation(const cBase &base, ShowHost &host, const QString &open)
+{
+    auto engine = std::make_shared<cInterface>();
+    engine->Initialize(&host, QCoreApplication::applicationFilePath(), modMain::gLocalization,
+                       modMain::gSettings, std::make_shared<cProject>());
+    const QString bin = qEnvironmentVariable("ZALTOR_BIN_DIR");
+    engine->LoadPlugins(
+        (bin.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : bin) +
+        QStringLiteral("/plugins"));
+    modMain::gInterface = engine;
+    base.AddPluginPictures(*engine);
+    for (const QString &location :
+         {QDir::homePath(), QStringLiteral("/tmp"), QStringLiteral("ftp://example.org/pub"),
+          QStringLiteral("/usr/share/doc")})
+        modMain::gSettings->HistoryLocations.add(location, QString());
+
+    auto *window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Location bars"));
+    auto *layout = new QVBoxLayout(window);
+    auto *source = new PluginBar;
+    source->LoadPlugin(engine->GetNewPlugin(QString(), QDir::homePath(), QStringLiteral("s1000"),
+                                            QStringLiteral("Root source")));
+    auto *target = new PluginBar;
+    target->AutoUpdate = true;
+    target->LoadPlugin(engine->GetNewPlugin(QString(), QStringLiteral("ftp://example.org/pub"),
+                                            QStringLiteral("t1000"), QStringLiteral("Root target")));
+    auto *disabled = new PluginBar;
+    disabled->LoadPlugin(engine->GetNewPlugin(QString(), QStringLiteral("/tmp"), QStringLiteral("s1001"),
+                                              QStringLiteral("Backup")));
+    disabled->setEnabled(false);
+    layout->addWidget(new QLabel(QStringLiteral("Source:")));
+    layout->addWidget(source);
+    layout->addWidget(new QLabel(QStringLiteral("Target (replaces its plug-in by itself):")));
+    layout->addWidget(target);
+    layout->addWidget(new QLabel(QStringLiteral("Disabled:")));
+    layout->addWidget(disabled);
+    layout->addStretch(1);
+    host.pane = logPane(base, window);
+    layout->addWidget(host.pane);
+    QObject::connect(target, &PluginBar::OnAfterChange, host.pane, [target, &host] {
+        host.pane->Log(QStringLiteral("Target: ") + target->Plugin->Properties().Name + QStringLiteral(", ") +
+                           target->Text(),
+                       1);
+    });
+    window->resize(560, 300);
+    if (open == QStringLiteral("menu"))
+        QTimer::singleShot(500, source, [source] { source->PluginSelectButton()->Click(); });
+    else if (open == QStringLiteral("history"))
+        QTimer::singleShot(500, source, [source] { source->LocationList()->setExpanded(true); });
     return window;
 }
 
@@ -270,19 +422,30 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << "button " << button << ", option " << option << '\n';
         return 0;
     }
+    ShowHost host;
     QWidget *window = what == QStringLiteral("bar")       ? showBars(base)
                       : what == QStringLiteral("frame")   ? showFrames(base)
                       : what == QStringLiteral("tooltip") ? showTooltip()
                       : what == QStringLiteral("menu")    ? showMenus(args)
-                                                          : nullptr;
+                      : what == QStringLiteral("log")
+                          ? showLog(base, args.value(2) == QStringLiteral("collapsed"))
+                      : what == QStringLiteral("list")     ? showList(args.value(2) == QStringLiteral("open"))
+                      : what == QStringLiteral("location") ? showLocation(base, host, args.value(2))
+                                                           : nullptr;
     if (!window) {
         QTextStream(stderr)
-            << "usage: zaltor-show-controls bar | frame | tooltip | menu [plain] [open | popup] | messagebox "
-               "STYLE [MESSAGE [OPTION [TITLE]]]\n";
+            << "usage: zaltor-show-controls bar | frame | tooltip | menu [plain] [open | popup] | log "
+               "[collapsed] | list [open] | location [menu | history] | messagebox STYLE [MESSAGE [OPTION "
+               "[TITLE]]]\n";
         return 2;
     }
     window->show();
     const int result = app.exec();
     delete window;
+    host.pane = nullptr;
+    if (modMain::gInterface) {
+        modMain::gInterface->Dispose();
+        modMain::gInterface.reset();
+    }
     return result;
 }
