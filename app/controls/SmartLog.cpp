@@ -291,6 +291,8 @@ void SmartLog::layoutControls()
         button->move(listWidth, top);
         top += button->height();
     }
+    // Collapsed, the list is one row high: it shows the last row, without a scroll bar of arrows.
+    m_lvwMain->setVerticalScrollBarPolicy(m_expanded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_lvwMain->setGeometry(0, SmartLogPlan::SplitterHeight, listWidth, std::abs(h - 4));
     m_lvwMain->setColumnWidth(0, std::abs(listWidth - 25));
 }

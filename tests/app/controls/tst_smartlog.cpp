@@ -418,9 +418,12 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QCOMPARE(log.cmdAction(i)->geometry(), QRect(378, 3 + 22 * i, 22, 22));
         QCOMPARE(log.lblSplitter()->cursor().shape(), Qt::SizeVerCursor);
+        QCOMPARE(log.lvwMain()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         log.Collapse();
         QCOMPARE(log.lblSplitter()->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(log.lvwMain()->geometry(), QRect(0, 3, 378, 21));
+        // One row high, the list shows the last row without arrows.
+        QCOMPARE(log.lvwMain()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 
     void openFileFailureShowsAsError()

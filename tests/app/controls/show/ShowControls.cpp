@@ -2,6 +2,7 @@
 //   zaltor-show-controls bar | frame | tooltip | log [collapsed] | list [open] |
 //                        location [menu | history] | messagebox STYLE [MESSAGE [OPTION [TITLE]]]
 //   zaltor-show-controls menu [plain] [open | popup] (menus, colour pickers, duration editors)
+// SHOW_SIZE=WxH in the environment gives the window that size.
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ColorPicker.h"
@@ -276,7 +277,10 @@ QWidget *showLog(const cBase &base, bool collapsed)
     window->setWindowTitle(QStringLiteral("Log pane"));
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("The window's content")), 1, Qt::AlignCenter);
+    // The window's content takes the focus; the list would expand the pane when it got it.
+    auto *content = new QLineEdit(QStringLiteral("The window's content"));
+    layout->addWidget(content, 1, Qt::AlignCenter);
+    content->setFocus();
     SmartLog *pane = logPane(base, window);
     layout->addWidget(pane);
     pane->Log(QStringLiteral("Project loaded: Photos.zlp"), 1);
@@ -439,6 +443,10 @@ int main(int argc, char *argv[])
                "[TITLE]]]\n";
         return 2;
     }
+    // SHOW_SIZE=WxH shows the window at another size, a small one for instance.
+    const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
+    if (size.size() == 2)
+        window->resize(size[0].toInt(), size[1].toInt());
     window->show();
     const int result = app.exec();
     delete window;
