@@ -259,6 +259,8 @@ QWidget *showMenus(const QStringList &args)
     if (args.contains(QStringLiteral("popup")))
         QTimer::singleShot(500, window,
                            [menu, central] { menu->PopupMenu(QStringLiteral("drop"), 150, 60, central); });
+    return window;
+}
 
 SmartLog *logPane(const cBase &base, QWidget *parent)
 {
