@@ -19,7 +19,6 @@ class SyncTaskSettings
 public:
     // QTaskBehaviour; a task with TaskVirtual counts nothing into the statistics.
     qint32 Behaviour = 0;
-    static constexpr qint32 TaskVirtual = 256;
     // The selected nodes, of any roots.
     Collection<std::shared_ptr<cFolder>> Folders;
     Collection<std::shared_ptr<cFile>> Files;

@@ -1,12 +1,12 @@
 #include "engine/model/cFolder.h"
 
 #include "engine/model/CFolderState.h"
+#include "engine/model/ModelEnumerations.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
-#include "engine/model/iUIBase.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cVirtualFolder.h"
-#include "engine/operations/OperationEnumerations.h"
+#include "engine/model/iUIBase.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/storage/FileSystemEx.h"
 
@@ -95,8 +95,8 @@ private:
 } // namespace
 
 template <typename Change>
-void cFolder::tellChildren(ChildChange::List list, ChildChange::Action action, qsizetype first, qsizetype last,
-                           Change &&change)
+void cFolder::tellChildren(ChildChange::List list, ChildChange::Action action, qsizetype first,
+                           qsizetype last, Change &&change)
 {
     bool &quiet = list == ChildChange::Folders ? m_quietFolders : m_quietFiles;
     iUIBase *host = quiet || !Interface ? nullptr : Interface->UIBase;
@@ -128,7 +128,8 @@ template <typename Change> void cFolder::resetFiles(Change &&change)
 
 template <typename Change> void cFolder::resetFolders(Change &&change)
 {
-    tellChildren(ChildChange::Folders, ChildChange::Reset, 0, CountFolders() - 1, std::forward<Change>(change));
+    tellChildren(ChildChange::Folders, ChildChange::Reset, 0, CountFolders() - 1,
+                 std::forward<Change>(change));
 }
 
 cFolder::cFolder() = default;
@@ -966,7 +967,8 @@ qsizetype cFolder::locationPartOfPath(iPC &plugin) const
 {
     const cPluginProperties &properties = plugin.Properties();
     return (properties.HasVirtualFolder ? properties.VirtualFolderPathLength
-                                        : (Interface ? Interface->RootLength : 6)) - 1;
+                                        : (Interface ? Interface->RootLength : 6)) -
+           1;
 }
 
 QString cFolder::AbsolutePath(qint32 direction, QStringView name) const

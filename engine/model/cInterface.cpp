@@ -1,13 +1,12 @@
 #include "engine/model/cInterface.h"
 
+#include "engine/model/cCache.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
-#include "engine/model/cCache.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
 #include "engine/model/cVirtualFolder.h"
-#include "engine/model/frmEngineAbout.h"
 #include "engine/model/iUIBase.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
@@ -18,7 +17,9 @@
 #include "engine/storage/cFileClass.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
-#include "engine/storage/qeltBrowseForFolder.h"
+#include "engine/windows/frmEngineAbout.h"
+#include "engine/windows/qeltBrowseForFolder.h"
+#include "platform/ClassFactory.h"
 #include "platform/UserFolder.h"
 
 #include <QClipboard>
@@ -39,6 +40,7 @@ cInterface::cInterface()
     , PluginInterface(std::make_unique<cPluginInterface>())
     , Ignore(std::make_shared<cIgnore>())
     , FileClass(std::make_shared<cFileClass>())
+    , m_factory(std::make_unique<ClassFactory>())
 {
     PluginInterface->Core = this;
     Ignore->Init(this);
@@ -56,7 +58,8 @@ cInterface::~cInterface()
 }
 
 void cInterface::Initialize(iUI *ui, const QString &exePath, const std::shared_ptr<cLocalization> &localizer,
-                            const std::shared_ptr<cSettings> &settings, const std::shared_ptr<cProject> &project)
+                            const std::shared_ptr<cSettings> &settings,
+                            const std::shared_ptr<cProject> &project)
 {
     UI = ui;
     UIBase = dynamic_cast<iUIBase *>(ui);
@@ -143,7 +146,8 @@ std::shared_ptr<cRoot> cInterface::GetNewRoot(const QString &sourceLocation, con
     return root;
 }
 
-template <typename Change> void cInterface::tellRoots(ChildChange::Action action, qsizetype row, Change &&change)
+template <typename Change>
+void cInterface::tellRoots(ChildChange::Action action, qsizetype row, Change &&change)
 {
     const ChildChange notice{ChildChange::Roots, action, nullptr, row, row};
     if (UIBase)
@@ -209,8 +213,8 @@ bool concernsViews(const cFolder *folder, bool displayIsRecursive)
 
 void cInterface::AddUpdateFolder(cFolder *folder)
 {
-    if (!concernsViews(folder, DisplayIsRecursive) || !folder->Root
-        || folder->Root->RootType() != RootDisplay)
+    if (!concernsViews(folder, DisplayIsRecursive) || !folder->Root ||
+        folder->Root->RootType() != RootDisplay)
         return;
     try {
         const QString path = folder->Path();
@@ -406,7 +410,7 @@ bool cInterface::LoadPlugins(const QString &pluginFolder)
         LogMessage(Localize(QStringLiteral("Plug-in folder is missing!%b%1"), {pluginFolder}), LogErrors);
         return false;
     }
-    m_factory.setFolder(folder.absolutePath());
+    m_factory->setFolder(folder.absolutePath());
     const QStringList files = folder.entryList(QDir::Files, QDir::Name);
     for (const QString &fileName : files) {
         if (!fileName.endsWith(QStringLiteral(".zlr"), Qt::CaseInsensitive))
@@ -417,7 +421,7 @@ bool cInterface::LoadPlugins(const QString &pluginFolder)
         const QString className = text.trimmed();
         iPCPtr plugin;
         try {
-            plugin = m_factory.create(className);
+            plugin = m_factory->create(className);
         } catch (const Error &) {
             LogMessage(Localize(QStringLiteral("Error loading plug-in %1"), {className}), LogErrors);
             continue;
@@ -446,7 +450,7 @@ QString cInterface::GetPluginNameFromPath(const QString &location)
 iPCPtr cInterface::CreateDefaultPlugin(const QString &location)
 {
     const iPCPtr &templatePlugin = TemplatePlugins.item(GetPluginNameFromPath(location));
-    return m_factory.create(templatePlugin->Properties().ClassName);
+    return m_factory->create(templatePlugin->Properties().ClassName);
 }
 
 iPCPtr cInterface::GetNewPlugin(const QString &className, QString location, const QString &id,
@@ -454,7 +458,7 @@ iPCPtr cInterface::GetNewPlugin(const QString &className, QString location, cons
 {
     iPCPtr plugin;
     if (!className.isEmpty()) {
-        plugin = m_factory.create(className);
+        plugin = m_factory->create(className);
     } else {
         // An empty location stays empty and never connects: standing for the home folder, it made
         // a sync without a backup location write its backups over the home folder's own files.
@@ -489,7 +493,8 @@ bool cInterface::ConnectPlugin(const iPCPtr &plugin, qint32 create)
             Settings->HistoryLocations.add(plugin->InitialLocation(), QString());
         }
     } else if (hidden) {
-        LogMessage(Localize(QStringLiteral("Error connecting to plugin: %1"), {plugin->Location()}), LogErrors);
+        LogMessage(Localize(QStringLiteral("Error connecting to plugin: %1"), {plugin->Location()}),
+                   LogErrors);
         if (create == BoolFalse)
             LogMessage(Localize(QStringLiteral("A hidden run creates no missing location: %1"),
                                 {plugin->Location()}),
@@ -578,8 +583,8 @@ void cInterface::AddFriendPlugins(const iPCPtr &plugin)
         cPluginProperties &otherProperties = other->Properties();
         if (otherProperties.ID == properties.ID)
             continue;
-        if (!LocationContains(plugin->Location(), other->Location())
-            && !LocationContains(other->Location(), plugin->Location()))
+        if (!LocationContains(plugin->Location(), other->Location()) &&
+            !LocationContains(other->Location(), plugin->Location()))
             continue;
         if (!properties.FriendPlugins.contains(otherProperties.ID))
             properties.FriendPlugins.add(otherProperties.ID, other);
@@ -870,9 +875,12 @@ QString cInterface::iCore_PreProcessInitialLocation(const QString &value, DateTi
         const char16_t *placeholder;
         SpecialFolder folder;
     } folders[] = {
-        {u"%DESKTOPDIR%", SpecialFolderDesktopDirectory}, {u"%PERSONALDIR%", SpecialFolderPersonal},
-        {u"%SYSTEMDIR%", SpecialFolderSystem},            {u"%WINDOWSDIR%", SpecialFolderWindows},
-        {u"%PROGRAMFILESDIR%", SpecialFolderProgramFiles}, {u"%PROFILEDIR%", SpecialFolderProfile},
+        {u"%DESKTOPDIR%", SpecialFolderDesktopDirectory},
+        {u"%PERSONALDIR%", SpecialFolderPersonal},
+        {u"%SYSTEMDIR%", SpecialFolderSystem},
+        {u"%WINDOWSDIR%", SpecialFolderWindows},
+        {u"%PROGRAMFILESDIR%", SpecialFolderProgramFiles},
+        {u"%PROFILEDIR%", SpecialFolderProfile},
         {u"%MYPICTURESDIR%", SpecialFolderMyPictures},
     };
     for (const auto &entry : folders) {
@@ -890,7 +898,8 @@ QString cInterface::iCore_PreProcessInitialLocation(const QString &value, DateTi
 
 // ---- Listing caches ------------------------------------------------------------------------
 
-std::shared_ptr<cCache> cInterface::GetPoolCache(iPC &plugin, const QString &baseName, const QString &baseLocation)
+std::shared_ptr<cCache> cInterface::GetPoolCache(iPC &plugin, const QString &baseName,
+                                                 const QString &baseLocation)
 {
     if (const auto *pooled = m_caches.find(baseName))
         return *pooled;

@@ -8,8 +8,7 @@
 #include "contract/iPC.h"
 #include "contract/iUI.h"
 #include "engine/model/ChildChange.h"
-#include "engine/operations/TickClock.h"
-#include "platform/ClassFactory.h"
+#include "engine/model/TickClock.h"
 
 #include <QObject>
 
@@ -18,6 +17,7 @@
 
 namespace zaltor {
 
+class ClassFactory;
 class FileSystemEx;
 class cCache;
 class cCompareInterface;
@@ -233,7 +233,7 @@ private:
 
     bool m_disposed = false;
     qint32 m_processLocks = 0;
-    ClassFactory m_factory;
+    std::unique_ptr<ClassFactory> m_factory;
     Collection<std::shared_ptr<cCache>> m_caches;
 };
 

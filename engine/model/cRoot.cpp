@@ -1,5 +1,6 @@
 #include "engine/model/cRoot.h"
 
+#include "engine/model/ModelEnumerations.h"
 #include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
@@ -234,7 +235,7 @@ bool cRoot::CreateSyncRoots(const SyncTaskSettings *task, const IniFile *ini)
             throw Error(Error::EngineError, QStringLiteral("CreateSyncRoots: Root has no tree"));
         const cFolderPtr keep = RootFolder;
         keep->GetStateInfo(*sourceState, *targetState, true, false, true);
-    } else if (!(task->Behaviour & SyncTaskSettings::TaskVirtual)) {
+    } else if (!(task->Behaviour & TaskVirtual)) {
         for (const cFolderPtr &folder : task->Folders)
             if (folder && folder->Root == this)
                 folder->GetStateInfo(*sourceState, *targetState, true, false, true);

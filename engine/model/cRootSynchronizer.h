@@ -2,7 +2,7 @@
 
 #include "contract/iPC.h"
 #include "engine/model/CFolderState.h"
-#include "engine/operations/OperationEnumerations.h"
+#include "engine/model/ModelEnumerations.h"
 
 #include <memory>
 

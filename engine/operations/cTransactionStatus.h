@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/operations/TickClock.h"
+#include "engine/model/TickClock.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "contract/Enumerations.h"
 #include "contract/Numbers.h"
-#include "engine/storage/qeltBrowseForFolder.h"
+#include "engine/windows/qeltBrowseForFolder.h"
 #include "platform/UserFolder.h"
 
 #include <QDir>
@@ -272,7 +272,8 @@ bool cSettings::WriteSettings(const QString &filePath)
     write(ini, QStringLiteral("Compare\\AutoClose"), CompareAutoClose);
     write(ini, QStringLiteral("Copy\\AutoClose"), CopyAutoClose);
     write(ini, QStringLiteral("Delete\\ToBin"), DeleteToBin);
-    write(ini, QStringLiteral("History\\Locations"), storable(HistoryLocations.keys()).join(HistorySeparator));
+    write(ini, QStringLiteral("History\\Locations"),
+          storable(HistoryLocations.keys()).join(HistorySeparator));
     write(ini, QStringLiteral("History\\MaxLocations"), qint64(HistoryMaxLocations));
     write(ini, QStringLiteral("History\\MaxProjects"), qint64(HistoryMaxProjects));
     write(ini, QStringLiteral("History\\LastSourcePath"), HistoryLastSourcePath);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+// Process priorities: how a job's command line names them (the program adds setting its own).
 namespace zaltor::qeltThreading {
 
 // The letter a job's command line gives a process priority class (" -priority:" and the letter):

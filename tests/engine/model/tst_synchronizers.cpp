@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(written.TargetAltDestDestination, alternative.path());
 
         // A virtual task counts nothing but still makes both synchronisers.
-        task.Behaviour = SyncTaskSettings::TaskVirtual;
+        task.Behaviour = TaskVirtual;
         QVERIFY(root->CreateSyncRoots(&task, nullptr));
         QVERIFY(root->SourceSynchonizer != sync);
         QCOMPARE(root->SourceSynchonizer->RootState->FilesCount, 0);

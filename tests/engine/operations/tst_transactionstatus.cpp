@@ -1,5 +1,5 @@
+#include "engine/model/TickClock.h"
 #include "engine/model/cInterface.h"
-#include "engine/operations/TickClock.h"
 #include "engine/operations/cTransactionStatus.h"
 #include "tests/engine/operations/FakeClock.h"
 #include "tests/support/TestMain.h"

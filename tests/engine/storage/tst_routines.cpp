@@ -1,5 +1,5 @@
-#include "engine/storage/qeltBrowseForFolder.h"
 #include "engine/storage/qeltThreading.h"
+#include "engine/windows/qeltBrowseForFolder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 

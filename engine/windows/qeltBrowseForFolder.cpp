@@ -1,4 +1,4 @@
-#include "engine/storage/qeltBrowseForFolder.h"
+#include "engine/windows/qeltBrowseForFolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "engine/model/frmEngineAbout.h"
+#include "engine/windows/frmEngineAbout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,15 +8,16 @@
 
 namespace zaltor {
 
-frmEngineAbout::frmEngineAbout(QWidget *parent) : QDialog(parent)
+frmEngineAbout::frmEngineAbout(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About..."));
     auto *layout = new QVBoxLayout(this);
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imgIcon"));
-    const QIcon icon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_MessageBoxInformation)
-                                             : windowIcon();
+    const QIcon icon =
+        windowIcon().isNull() ? style()->standardIcon(QStyle::SP_MessageBoxInformation) : windowIcon();
     picture->setPixmap(icon.pixmap(32, 32));
     auto *title = new QLabel(QStringLiteral("Zaltor Plug-in Interface"), this);
     title->setObjectName(QStringLiteral("lblTitle"));

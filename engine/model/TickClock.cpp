@@ -1,4 +1,4 @@
-#include "engine/operations/TickClock.h"
+#include "engine/model/TickClock.h"
 
 #include <QCoreApplication>
 #include <QThread>
