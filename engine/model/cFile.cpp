@@ -92,7 +92,7 @@ void cFile::MergeFile(const cpFile &file, qint32 direction, bool updateFriends)
         (source ? SourceAttributes : TargetAttributes) = file.Attributes;
     }
     if (m_caseGroup && ParentFolder && m_presence != oldPresence)
-        ParentFolder->fileCaseChanged(this);
+        ParentFolder->m_caseTwins.fileChanged(*ParentFolder, this);
     UpdateState();
     if (front)
         front->UpdateFile(this);

@@ -88,6 +88,7 @@ public:
 
 private:
     friend class cFolder;
+    friend class CaseTwins;
 
     // Presence 0..3, direction 0, 1, 2 or 4, the listing's seen mark (bit 1 source, bit 2 target).
     quint16 m_presence : 2 = 0;

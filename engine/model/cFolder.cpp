@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -175,8 +174,8 @@ void cFolder::Dispose()
     Exists = 0;
     TreeNode = QVariant();
     TreeSubFoldersLoaded = false;
-    m_fileCase.reset();
-    m_folderCase.reset();
+    m_caseTwins.forgetFiles();
+    m_caseTwins.forgetFolders();
     // The root may go away while a view still holds this node.
     Root = nullptr;
 }
@@ -259,8 +258,7 @@ void cFolder::addFile(const cFilePtr &file)
 {
     const qsizetype row = m_files->count();
     tellChildren(ChildChange::Files, ChildChange::Insert, row, row, [&] { m_files->add(file->Name, file); });
-    if (m_fileCase)
-        m_fileCase->insert(file.get());
+    m_caseTwins.fileAdded(file.get());
 }
 
 void cFolder::addFolder(const cFolderPtr &folder)
@@ -268,8 +266,7 @@ void cFolder::addFolder(const cFolderPtr &folder)
     const qsizetype row = m_folders->count();
     tellChildren(ChildChange::Folders, ChildChange::Insert, row, row,
                  [&] { m_folders->add(folder->Name, folder); });
-    if (m_folderCase)
-        m_folderCase->insert(folder.get());
+    m_caseTwins.folderAdded(folder.get());
 }
 
 bool cFolder::tellsChildren(ChildChange::List list) const
@@ -288,11 +285,7 @@ void cFolder::dropFile(cFile *file)
     // The row is looked up only for someone who keeps rows.
     const qsizetype row = tellsChildren(ChildChange::Files) ? rowOfFile(file->Name) : -1;
     tellChildren(ChildChange::Files, ChildChange::Remove, row, row, [&] { m_files->take(file->Name); });
-    if (m_fileCase) {
-        m_fileCase->remove(file);
-        if (file->m_caseGroup && !m_checkingCase)
-            evaluateCaseGroup(m_fileCase->group(file->Name));
-    }
+    m_caseTwins.fileRemoved(*this, file);
 }
 
 void cFolder::dropFolder(cFolder *folder)
@@ -306,11 +299,7 @@ void cFolder::dropFolder(cFolder *folder)
     const qsizetype row = tellsChildren(ChildChange::Folders) ? rowOfFolder(folder->Name) : -1;
     tellChildren(ChildChange::Folders, ChildChange::Remove, row, row, [&] { m_folders->take(folder->Name); });
     folder->ParentFolder = nullptr;
-    if (m_folderCase) {
-        m_folderCase->remove(folder);
-        if (folder->m_caseGroup && !m_checkingCase)
-            evaluateCaseGroup(m_folderCase->group(folder->Name));
-    }
+    m_caseTwins.folderRemoved(*this, folder);
 }
 
 cFolderPtr cFolder::newChildFolder(const QString &name)
@@ -420,7 +409,7 @@ void cFolder::ClearFiles()
             detachFiles(*m_files);
             m_files.reset();
         });
-    m_fileCase.reset();
+    m_caseTwins.forgetFiles();
 }
 
 void cFolder::ClearFolders()
@@ -442,7 +431,7 @@ void cFolder::ClearFolders()
             detachFolders(*m_folders);
             m_folders.reset();
         });
-    m_folderCase.reset();
+    m_caseTwins.forgetFolders();
 }
 
 void cFolder::ClearChildren()
@@ -566,7 +555,7 @@ void cFolder::listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, 
 void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideAccess target)
 {
     m_files = list;
-    m_fileCase.reset();
+    m_caseTwins.forgetFiles();
     cCompareInterface *compare = Interface ? Interface->CompareInterface.get() : nullptr;
     if (source == SideAccess::Read) {
         const cpFilesPtr records = Source->GetFiles(AbsolutePath(1));
@@ -610,7 +599,7 @@ void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideA
             compare->FilesCount += records->count();
     }
     if (m_files == list)
-        markCaseTwins(list, m_fileCase);
+        m_caseTwins.filesListed(*this);
 }
 
 void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target)
@@ -655,7 +644,7 @@ void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess s
         child->m_seen = 0;
     }
     if (m_files == list)
-        markCaseTwins(list, m_fileCase);
+        m_caseTwins.filesListed(*this);
 }
 
 void cFolder::GetFolders(qint32 compareOptions, bool recompare)
@@ -692,7 +681,7 @@ void cFolder::listFoldersFresh(std::shared_ptr<FolderList> list, SideAccess sour
 void cFolder::fillFolders(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target)
 {
     m_folders = list;
-    m_folderCase.reset();
+    m_caseTwins.forgetFolders();
     for (const qint32 side : {1, 2}) {
         if ((side == 1 ? source : target) != SideAccess::Read)
             continue;
@@ -717,7 +706,7 @@ void cFolder::fillFolders(std::shared_ptr<FolderList> list, SideAccess source, S
     }
     if (m_folders != list)
         return;
-    markCaseTwins(list, m_folderCase);
+    m_caseTwins.foldersListed(*this);
     attachVirtualFolders();
 }
 
@@ -759,7 +748,7 @@ void cFolder::listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAcce
         child->Tag = QString();
     }
     if (m_folders == list)
-        markCaseTwins(list, m_folderCase);
+        m_caseTwins.foldersListed(*this);
     pumpEvents();
 }
 
@@ -819,7 +808,7 @@ void cFolder::MergeFolder(const cpFolder &folder, qint32 direction, bool updateF
         ClearFiles();
         Exists &= ~side;
         if (ParentFolder && m_caseGroup)
-            ParentFolder->folderCaseChanged(this);
+            ParentFolder->m_caseTwins.folderChanged(*ParentFolder, this);
         UpdateState();
         if (Interface)
             Interface->UpdateFolder(this);
@@ -829,7 +818,7 @@ void cFolder::MergeFolder(const cpFolder &folder, qint32 direction, bool updateF
         (side == 1 ? SourceDate : TargetDate) = folder.DateModified;
         (side == 1 ? SourceAttributes : TargetAttributes) = folder.Attributes;
         if (ParentFolder && m_caseGroup && Exists != oldExists)
-            ParentFolder->folderCaseChanged(this);
+            ParentFolder->m_caseTwins.folderChanged(*ParentFolder, this);
         UpdateState();
         if (Interface)
             Interface->AddUpdateFolder(this);
@@ -863,9 +852,7 @@ cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bo
         if (!m_files || child->Exists() == 0)
             return child;
         addFile(child);
-        fileCaseIndex();
-        if (m_fileCase->hasGroup(child.get()))
-            evaluateCaseGroup(m_fileCase->group(child->Name));
+        m_caseTwins.fileMerged(*this, child.get());
         return child;
     }
     // A record of what the node already holds changes nothing; a deletion always does, whatever
@@ -905,9 +892,7 @@ cFolderPtr cFolder::UpdateFolder(cpFolder &folder, qint32 direction, qint32 skip
         child->MergeFolder(folder, direction, updateFriends);
         if (m_folders && (child->Exists != 0 || child->m_ignored)) {
             addFolder(child);
-            folderCaseIndex();
-            if (m_folderCase->hasGroup(child.get()))
-                evaluateCaseGroup(m_folderCase->group(child->Name));
+            m_caseTwins.folderMerged(*this, child.get());
         }
     } else {
         if (reload)
@@ -1151,9 +1136,7 @@ cFolderPtr cFolder::AddVirtualFolder(cVirtualFolder &virtualFolder, qint32 direc
         child->VirtualFolderState |= direction;
         child->MergeFolder(record, direction, false);
         addFolder(child);
-        folderCaseIndex();
-        if (m_folderCase->hasGroup(child.get()))
-            evaluateCaseGroup(m_folderCase->group(child->Name));
+        m_caseTwins.folderMerged(*this, child.get());
     } else {
         child->ClearChildren();
         (direction == 1 ? child->Source : child->Target) = virtualFolder.Plugin;
@@ -1287,105 +1270,12 @@ void cFolder::ClearCache(bool recursive, bool virtualLocationOnly)
 
 // ---- Case twins ------------------------------------------------------------------------------
 //
-// Names compare exactly, so "Readme.txt" and "README.TXT" are two nodes. Where one of them is on
-// the source and the other on the target, the target may be a case-insensitive file system or
-// server on which creating one replaces the other: the group gets no direction until the user
-// gives one by hand. A group whose every name is on both sides is left alone; so is a group that
-// lives on one side only.
-
 bool cFolder::CaseTwin() const
 {
     for (const cFolder *folder = this; folder; folder = folder->ParentFolder)
         if (folder->m_caseTwin)
             return true;
     return false;
-}
-
-CaseIndex<cFile> &cFolder::fileCaseIndex()
-{
-    if (!m_fileCase) {
-        m_fileCase = std::make_unique<CaseIndex<cFile>>();
-        if (m_files) {
-            m_fileCase->reserve(m_files->count());
-            for (const cFilePtr &file : *m_files)
-                m_fileCase->insert(file.get());
-        }
-    }
-    return *m_fileCase;
-}
-
-CaseIndex<cFolder> &cFolder::folderCaseIndex()
-{
-    if (!m_folderCase) {
-        m_folderCase = std::make_unique<CaseIndex<cFolder>>();
-        if (m_folders) {
-            m_folderCase->reserve(m_folders->count());
-            for (const cFolderPtr &folder : *m_folders)
-                m_folderCase->insert(folder.get());
-        }
-    }
-    return *m_folderCase;
-}
-
-namespace {
-
-qint32 presenceOf(const cFile *file)
-{
-    return file->Exists();
-}
-
-qint32 presenceOf(const cFolder *folder)
-{
-    return folder->Exists;
-}
-
-} // namespace
-
-template <typename Node> void cFolder::evaluateCaseGroup(const QList<Node *> &group)
-{
-    // Names that one side holds alone must be made on the other side, which may not keep them
-    // apart (on both sides alone, or one beside the other's twin); only names that both sides
-    // hold already are safe.
-    bool oneSided = false;
-    for (const Node *node : group) {
-        const qint32 presence = presenceOf(node);
-        oneSided |= presence == 1 || presence == 2;
-    }
-    const bool grouped = group.size() > 1;
-    const bool twins = grouped && oneSided;
-    QList<Node *> changed;
-    for (Node *node : group) {
-        node->m_caseGroup = grouped;
-        if (bool(node->m_caseTwin) != twins) {
-            node->m_caseTwin = twins;
-            changed.append(node);
-        }
-    }
-    if (changed.isEmpty())
-        return;
-    const bool checking = m_checkingCase;
-    m_checkingCase = true;
-    for (Node *node : changed)
-        caseTwinChanged(node);
-    m_checkingCase = checking;
-    if (twins) {
-        QStringList paths;
-        for (const Node *node : group)
-            paths.append(node->DisplayPath());
-        logCaseTwins(paths);
-    }
-}
-
-void cFolder::caseTwinChanged(cFile *file)
-{
-    const cFilePtr keep = m_files ? m_files->value(file->Name) : cFilePtr();
-    file->UpdateState();
-}
-
-void cFolder::caseTwinChanged(cFolder *folder)
-{
-    const cFolderPtr keep = m_folders ? m_folders->value(folder->Name) : cFolderPtr();
-    folder->refreshCaseTwinScope();
 }
 
 void cFolder::refreshCaseTwinScope()
@@ -1397,96 +1287,6 @@ void cFolder::refreshCaseTwinScope()
     if (const std::shared_ptr<FolderList> list = m_folders)
         for (qsizetype i = 1; i <= list->count(); ++i)
             list->item(i)->refreshCaseTwinScope();
-}
-
-void cFolder::logCaseTwins(const QStringList &paths)
-{
-    if (!Interface)
-        return;
-    Interface->LogMessage(
-        Interface->Localize(QStringLiteral("Names that differ only in case, which a side that ignores case "
-                                           "can't keep apart: %1. Nothing is created, overwritten or deleted "
-                                           "for them until a copy direction is set by hand."),
-                            {paths.join(QStringLiteral(", "))}),
-        LogAlerts, QStringLiteral("f:") + Path());
-}
-
-template <typename Node>
-void cFolder::markCaseTwins(std::shared_ptr<Collection<std::shared_ptr<Node>>> list,
-                            std::unique_ptr<CaseIndex<Node>> &index)
-{
-    // Single merges keep an index; a listing alone needs none.
-    if (index) {
-        for (const QString &name : index->groupNames())
-            evaluateCaseGroup(index->group(name));
-        // Names whose twins are gone.
-        for (qsizetype i = 1; i <= list->count() && index; ++i) {
-            const std::shared_ptr<Node> node = list->item(i);
-            if ((node->m_caseGroup || node->m_caseTwin) && !index->hasGroup(node.get()))
-                evaluateCaseGroup(QList<Node *>{node.get()});
-        }
-        return;
-    }
-    // Names equal ignoring case hash alike, so only names whose folded hashes meet are compared.
-    // Such names are rare: sorting the hashes costs far less than a hash table of every name.
-    struct Hashed
-    {
-        size_t hash;
-        qsizetype position;
-        Node *node;
-    };
-    std::vector<Hashed> hashed;
-    hashed.reserve(size_t(list->count()));
-    for (const std::shared_ptr<Node> &node : *list)
-        hashed.push_back({qHash(FoldedName{node->Name}), qsizetype(hashed.size()), node.get()});
-    std::sort(hashed.begin(), hashed.end(), [](const Hashed &a, const Hashed &b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.position < b.position;
-    });
-    QList<QList<Node *>> groups;
-    QSet<const Node *> grouped;
-    for (auto run = hashed.begin(); run != hashed.end();) {
-        auto end = run + 1;
-        while (end != hashed.end() && end->hash == run->hash)
-            ++end;
-        // Within a run, in list order, so a group lists its first name first.
-        for (auto first = run; end - run > 1 && first != end; ++first) {
-            if (grouped.contains(first->node))
-                continue;
-            QList<Node *> group{first->node};
-            for (auto other = first + 1; other != end; ++other)
-                if (other->node->Name.compare(first->node->Name, Qt::CaseInsensitive) == 0)
-                    group.append(other->node);
-            if (group.size() > 1) {
-                for (const Node *node : group)
-                    grouped.insert(node);
-                groups.append(group);
-            }
-        }
-        run = end;
-    }
-    for (const QList<Node *> &group : groups)
-        evaluateCaseGroup(group);
-    // Names whose twins are gone.
-    for (qsizetype i = 1; i <= list->count(); ++i) {
-        Node *node = list->item(i).get();
-        if ((node->m_caseGroup || node->m_caseTwin) && !grouped.contains(node))
-            evaluateCaseGroup(QList<Node *>{node});
-    }
-}
-
-void cFolder::fileCaseChanged(cFile *file)
-{
-    // A listing decides for all its names at its end.
-    if (InProcess || m_checkingCase || !m_files)
-        return;
-    evaluateCaseGroup(fileCaseIndex().group(file->Name));
-}
-
-void cFolder::folderCaseChanged(cFolder *folder)
-{
-    if (InProcess || m_checkingCase || !m_folders)
-        return;
-    evaluateCaseGroup(folderCaseIndex().group(folder->Name));
 }
 
 } // namespace zaltor

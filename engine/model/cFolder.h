@@ -3,7 +3,7 @@
 #include "contract/Collection.h"
 #include "contract/DateTime.h"
 #include "contract/iPC.h"
-#include "engine/model/CaseIndex.h"
+#include "engine/model/CaseTwins.h"
 #include "engine/model/ChildChange.h"
 #include "engine/model/cFile.h"
 
@@ -163,6 +163,7 @@ public:
 
 private:
     friend class cFile;
+    friend class CaseTwins;
 
     void ClearFiles();
     void ClearFolders();
@@ -202,29 +203,15 @@ private:
     void detachFiles(const FileList &list);
     void detachFolders(const FolderList &list);
 
-    // Case twins: names equal ignoring case on the two sides of this folder.
-    CaseIndex<cFile> &fileCaseIndex();
-    CaseIndex<cFolder> &folderCaseIndex();
-    // After a listing: decides for every name of the list.
-    template <typename Node>
-    void markCaseTwins(std::shared_ptr<Collection<std::shared_ptr<Node>>> list,
-                       std::unique_ptr<CaseIndex<Node>> &index);
-    void fileCaseChanged(cFile *file);
-    void folderCaseChanged(cFolder *folder);
-    template <typename Node> void evaluateCaseGroup(const QList<Node *> &group);
-    void caseTwinChanged(cFile *file);
-    void caseTwinChanged(cFolder *folder);
+    // The files below decide again whether they are twins, after this folder changed.
     void refreshCaseTwinScope();
-    void logCaseTwins(const QStringList &paths);
 
     std::shared_ptr<FileList> m_files;     // none while not loaded
     std::shared_ptr<FolderList> m_folders; // none while not loaded
-    std::unique_ptr<CaseIndex<cFile>> m_fileCase;
-    std::unique_ptr<CaseIndex<cFolder>> m_folderCase;
+    CaseTwins m_caseTwins;
     bool m_ignored = false;
     bool m_caseTwin = false;
     bool m_caseGroup = false;
-    bool m_checkingCase = false;
     // A reset of that list is under way.
     bool m_quietFiles = false;
     bool m_quietFolders = false;
