@@ -49,6 +49,16 @@ cFilePtr filterFile(const cFolderPtr &folder, const QString &name)
     return folder->File(name + QStringLiteral(".txt"));
 }
 
+// The file list's picture of a file, by where it is and its direction.
+enum FileIcon : qint32 {
+    IconBothToTarget = 10,
+    IconBothToSource = 11,
+    IconSourceOnly = 13,
+    IconEqual = 15,
+    IconTargetOnly = 16,
+    IconUndefined = 17,
+};
+
 } // namespace
 
 class TestCompareTree : public QObject
@@ -62,48 +72,67 @@ private slots:
         QTest::addColumn<int>("sourceSize");
         QTest::addColumn<QString>("targetTime");
         QTest::addColumn<int>("targetSize");
-        QTest::addColumn<int>("rule");
+        QTest::addColumn<qint32>("rule"); // QTimeShifting
         QTest::addColumn<int>("shift");
         QTest::addColumn<bool>("tagFiles");
-        QTest::addColumn<int>("exists");
-        QTest::addColumn<int>("direction");
+        QTest::addColumn<qint32>("exists");    // QState
+        QTest::addColumn<qint32>("direction"); // QDirection
         QTest::addColumn<bool>("tagged");
-        QTest::addColumn<int>("icon");
+        QTest::addColumn<qint32>("icon");
 
-        QTest::newRow("source only") << "12:00:00" << 3 << "" << 0 << 0 << 0 << true << 1 << 1 << true << 13;
+        QTest::newRow("source only") << "12:00:00" << 3 << "" << 0 << qint32(ShiftingNone) << 0 << true
+                                     << qint32(StateSource) << qint32(DirectionSourceToTarget) << true
+                                     << qint32(IconSourceOnly);
         QTest::newRow("source only, no tagging")
-            << "12:00:00" << 3 << "" << 0 << 0 << 0 << false << 1 << 1 << false << 13;
-        QTest::newRow("target only") << "" << 0 << "12:00:00" << 4 << 0 << 0 << true << 2 << 2 << true << 16;
-        QTest::newRow("equal") << "12:00:00" << 5 << "12:00:00" << 5 << 0 << 0 << true << 3 << 0 << false
-                               << 15;
+            << "12:00:00" << 3 << "" << 0 << qint32(ShiftingNone) << 0 << false << qint32(StateSource)
+            << qint32(DirectionSourceToTarget) << false << qint32(IconSourceOnly);
+        QTest::newRow("target only") << "" << 0 << "12:00:00" << 4 << qint32(ShiftingNone) << 0 << true
+                                     << qint32(StateTarget) << qint32(DirectionTargetToSource) << true
+                                     << qint32(IconTargetOnly);
+        QTest::newRow("equal") << "12:00:00" << 5 << "12:00:00" << 5 << qint32(ShiftingNone) << 0 << true
+                               << qint32(StateBoth) << qint32(DirectionNone) << false << qint32(IconEqual);
         QTest::newRow("equal times, other size")
-            << "12:00:00" << 5 << "12:00:00" << 6 << 0 << 0 << true << 3 << 4 << false << 17;
+            << "12:00:00" << 5 << "12:00:00" << 6 << qint32(ShiftingNone) << 0 << true << qint32(StateBoth)
+            << qint32(DirectionUndefined) << false << qint32(IconUndefined);
         QTest::newRow("source newer")
-            << "12:00:01" << 5 << "12:00:00" << 5 << 0 << 0 << true << 3 << 1 << true << 10;
+            << "12:00:01" << 5 << "12:00:00" << 5 << qint32(ShiftingNone) << 0 << true << qint32(StateBoth)
+            << qint32(DirectionSourceToTarget) << true << qint32(IconBothToTarget);
         QTest::newRow("target newer")
-            << "12:00:00" << 5 << "12:00:01" << 5 << 0 << 0 << true << 3 << 2 << true << 11;
+            << "12:00:00" << 5 << "12:00:01" << 5 << qint32(ShiftingNone) << 0 << true << qint32(StateBoth)
+            << qint32(DirectionTargetToSource) << true << qint32(IconBothToSource);
         QTest::newRow("target newer, no tagging")
-            << "12:00:00" << 5 << "12:00:01" << 5 << 0 << 0 << false << 3 << 2 << false << 11;
+            << "12:00:00" << 5 << "12:00:01" << 5 << qint32(ShiftingNone) << 0 << false << qint32(StateBoth)
+            << qint32(DirectionTargetToSource) << false << qint32(IconBothToSource);
         QTest::newRow("shift ignored without rule")
-            << "13:00:00" << 5 << "12:00:00" << 5 << 0 << 3600 << true << 3 << 1 << true << 10;
+            << "13:00:00" << 5 << "12:00:00" << 5 << qint32(ShiftingNone) << 3600 << true << qint32(StateBoth)
+            << qint32(DirectionSourceToTarget) << true << qint32(IconBothToTarget);
         QTest::newRow("add target, equal")
-            << "12:00:00" << 5 << "11:00:00" << 5 << 2 << 3600 << true << 3 << 0 << false << 15;
+            << "12:00:00" << 5 << "11:00:00" << 5 << qint32(ShiftingAddTarget) << 3600 << true
+            << qint32(StateBoth) << qint32(DirectionNone) << false << qint32(IconEqual);
         QTest::newRow("add target, newer")
-            << "12:00:01" << 5 << "11:00:00" << 5 << 2 << 3600 << true << 3 << 1 << true << 10;
+            << "12:00:01" << 5 << "11:00:00" << 5 << qint32(ShiftingAddTarget) << 3600 << true
+            << qint32(StateBoth) << qint32(DirectionSourceToTarget) << true << qint32(IconBothToTarget);
         QTest::newRow("add source, equal")
-            << "11:00:00" << 5 << "12:00:00" << 5 << 1 << 3600 << true << 3 << 0 << false << 15;
+            << "11:00:00" << 5 << "12:00:00" << 5 << qint32(ShiftingAddSource) << 3600 << true
+            << qint32(StateBoth) << qint32(DirectionNone) << false << qint32(IconEqual);
         QTest::newRow("add source, older")
-            << "11:00:00" << 5 << "12:00:01" << 5 << 1 << 3600 << true << 3 << 2 << true << 11;
+            << "11:00:00" << 5 << "12:00:01" << 5 << qint32(ShiftingAddSource) << 3600 << true
+            << qint32(StateBoth) << qint32(DirectionTargetToSource) << true << qint32(IconBothToSource);
         QTest::newRow("tolerance, within")
-            << "12:00:01" << 5 << "12:00:00" << 5 << 3 << 2 << true << 3 << 0 << false << 15;
+            << "12:00:01" << 5 << "12:00:00" << 5 << qint32(ShiftingIgnoreDifferencies) << 2 << true
+            << qint32(StateBoth) << qint32(DirectionNone) << false << qint32(IconEqual);
         QTest::newRow("tolerance, within, other size")
-            << "12:00:01" << 5 << "12:00:00" << 9 << 3 << 2 << true << 3 << 4 << false << 17;
+            << "12:00:01" << 5 << "12:00:00" << 9 << qint32(ShiftingIgnoreDifferencies) << 2 << true
+            << qint32(StateBoth) << qint32(DirectionUndefined) << false << qint32(IconUndefined);
         QTest::newRow("tolerance, at")
-            << "12:00:02" << 5 << "12:00:00" << 5 << 3 << 2 << true << 3 << 1 << true << 10;
+            << "12:00:02" << 5 << "12:00:00" << 5 << qint32(ShiftingIgnoreDifferencies) << 2 << true
+            << qint32(StateBoth) << qint32(DirectionSourceToTarget) << true << qint32(IconBothToTarget);
         QTest::newRow("tolerance, at, older")
-            << "12:00:00" << 5 << "12:00:02" << 5 << 3 << 2 << true << 3 << 2 << true << 11;
+            << "12:00:00" << 5 << "12:00:02" << 5 << qint32(ShiftingIgnoreDifferencies) << 2 << true
+            << qint32(StateBoth) << qint32(DirectionTargetToSource) << true << qint32(IconBothToSource);
         QTest::newRow("unknown rule")
-            << "10:00:00" << 5 << "12:00:00" << 5 << 7 << 0 << true << 3 << 0 << false << 15;
+            << "10:00:00" << 5 << "12:00:00" << 5 << qint32(7) /* no such rule */ << 0 << true
+            << qint32(StateBoth) << qint32(DirectionNone) << false << qint32(IconEqual);
     }
 
     void merge()
@@ -112,13 +141,13 @@ private slots:
         QFETCH(int, sourceSize);
         QFETCH(QString, targetTime);
         QFETCH(int, targetSize);
-        QFETCH(int, rule);
+        QFETCH(qint32, rule);
         QFETCH(int, shift);
         QFETCH(bool, tagFiles);
-        QFETCH(int, exists);
-        QFETCH(int, direction);
+        QFETCH(qint32, exists);
+        QFETCH(qint32, direction);
         QFETCH(bool, tagged);
-        QFETCH(int, icon);
+        QFETCH(qint32, icon);
 
         ModelEngine engine;
         QVERIFY(engine.loaded);
@@ -206,7 +235,8 @@ private slots:
         // A child's path made in one step is the folder's path, "\\" and the name.
         for (const cFolderPtr &parent : {folder, sub})
             for (const qint32 side : {1, 2})
-                QCOMPARE(parent->AbsolutePath(side, u"ä.txt"), parent->AbsolutePath(side) + QStringLiteral("\\ä.txt"));
+                QCOMPARE(parent->AbsolutePath(side, u"ä.txt"),
+                         parent->AbsolutePath(side) + QStringLiteral("\\ä.txt"));
         QVERIFY(sub->IsSubFolderOf(folder.get()) && folder->IsParentFolderOf(sub.get()));
         QVERIFY(!sub->IsSubFolderOf(sub.get()) && !folder->IsParentFolderOf(folder.get()));
         // Listing on demand: the files of a folder whose list was never read.
