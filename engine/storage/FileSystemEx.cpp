@@ -12,20 +12,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace zaltor {
 
 namespace {
-
-QString errorText(int error)
-{
-    return qt_error_string(error);
-}
 
 // Closes a descriptor on every way out.
 class Descriptor
@@ -53,24 +50,6 @@ public:
 private:
     int m_fd;
 };
-
-// Reads until size bytes or the end of the file; -1 with errno on failure.
-qint64 readBlock(int fd, char *data, qint64 size)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size_t(size - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
-}
 
 // Writes all size bytes; false with errno on failure, written telling how far it got.
 bool writeBlock(int fd, const char *data, qint64 size, qint64 &written)
@@ -186,7 +165,7 @@ int copyFile(const QByteArray &source, const QByteArray &target, bool confirmOve
     int error = 0;
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = readBlock(in.get(), buffer.data(), buffer.size());
+        const qint64 n = FileSystemEx::readBlock(in.get(), buffer.data(), buffer.size());
         qint64 written = 0;
         if (n < 0 || !writeBlock(out.get(), buffer.constData(), n, written)) {
             error = errno;
@@ -515,6 +494,35 @@ bool FileSystemEx::CloseFileStream(qint32 hFile)
     return ::close(hFile) == 0 || failHandle("CloseFileStream", errno, hFile);
 }
 
+qint64 FileSystemEx::readBlock(int fd, char *data, qint64 size, bool askOneMore)
+{
+    char extra;
+    qint64 done = 0;
+    while (done < size || (askOneMore && size == 0)) {
+        ssize_t n;
+        if (askOneMore) {
+            struct iovec parts[2] = {{data + done, size_t(size - done)}, {&extra, 1}};
+            const bool rest = done < size;
+            n = ::readv(fd, rest ? parts : parts + 1, rest ? 2 : 1);
+        } else {
+            n = ::read(fd, data + done, size_t(size - done));
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += n;
+        // A regular file reads short only at its end, so a read that brought all the bytes
+        // expected and no more needs no further call.
+        if (done >= size)
+            break;
+    }
+    return done;
+}
+
 bool FileSystemEx::SetFileDate(const QString &Path, DateTime FileDate)
 {
     const struct timespec time = {time_t(FileDate.toUnixTime()), 0};
@@ -556,6 +564,20 @@ qint32 FileSystemEx::fileAttributes(const QString &name, quint32 mode)
     if (S_ISDIR(mode))
         attributes |= AttributeDirectory;
     return attributes;
+}
+
+int FileSystemEx::renameExclusive(const char *from, const char *to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    // A file system without exclusive renames: looked at first, then renamed.
+    struct stat status;
+    if (::lstat(to, &status) == 0)
+        return EEXIST;
+    return ::rename(from, to) == 0 ? 0 : errno;
 }
 
 bool FileSystemEx::CreateFolder(const QString &Path)
@@ -686,6 +708,21 @@ QByteArray FileSystemEx::systemPath(const QString &path)
     for (char *at = bytes.data(); (at = static_cast<char *>(std::memchr(at, '\\', size_t(end - at))));)
         *at++ = '/';
     return bytes;
+}
+
+QString FileSystemEx::elementName(const QString &path)
+{
+    QString local = localPath(path);
+    while (local.size() > 1 && local.endsWith(u'/'))
+        local.chop(1);
+    if (local == u"/")
+        return local;
+    return local.mid(local.lastIndexOf(u'/') + 1);
+}
+
+QString FileSystemEx::errorText(int error)
+{
+    return qt_error_string(error);
 }
 
 QString FileSystemEx::GetRelativePath(const QString &ParentFolder, const QString &ItemPath, bool AsURL)

@@ -106,6 +106,11 @@ public:
     // goes to SetPosition.
     bool SeekFile(qint32 hFile, qint64 Position, qint64 &SetPosition, FilePointerMoveMethod MoveMethod);
     bool CloseFileStream(qint32 hFile);
+    // Reads until size bytes or the end of the file, again where a signal interrupts. With
+    // askOneMore it asks for one byte beyond size: a file that grew since its size was taken hands
+    // that byte out, so the read itself tells whether the file ends where it should (an empty block
+    // takes one read for it). The count read (size + 1 for a file that grew), or -1 with errno.
+    static qint64 readBlock(int fd, char *data, qint64 size, bool askOneMore = false);
 
     // Access and modification time, the date taken at its own UTC offset. Links are followed.
     bool SetFileDate(const QString &Path, DateTime FileDate);
@@ -117,6 +122,9 @@ public:
     static quint32 attributeMode(quint32 mode, qint32 attributes);
     // The attribute bits of an element of that name and stat mode.
     static qint32 fileAttributes(const QString &name, quint32 mode);
+
+    // Renames without replacing what holds the new name; 0 or the error (EEXIST when a name is taken).
+    static int renameExclusive(const char *from, const char *to);
 
     // Creates the folder with every missing parent; true when it exists afterwards.
     bool CreateFolder(const QString &Path);
@@ -144,6 +152,10 @@ public:
     // An element path as the system takes it: "\" (the engine's separator) as "/", and as bytes.
     static QString localPath(const QString &path);
     static QByteArray systemPath(const QString &path);
+    // The last element of a path, "/" for the root.
+    static QString elementName(const QString &path);
+    // The system's text for an error number.
+    static QString errorText(int error);
 
     // A size for display in the user's number format.
     QString GetDisplaySize(double Size, FileSizeFormat SizeFormat) const;

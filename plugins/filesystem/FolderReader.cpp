@@ -1,0 +1,437 @@
+#include "plugins/filesystem/FolderReader.h"
+
+#include "contract/Error.h"
+#include "engine/storage/FileSystemEx.h"
+#include "plugins/filesystem/FileWriter.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace zaltor::fs {
+
+namespace {
+
+// A listed element's path: the prefix (its folder's path and the separator), then its name,
+// made at its exact size in one step.
+QString childPath(const QString &prefix, const QString &name)
+{
+    QString path(prefix.size() + name.size(), Qt::Uninitialized);
+    std::copy(name.cbegin(), name.cend(), std::copy(prefix.cbegin(), prefix.cend(), path.data()));
+    return path;
+}
+
+bool isDotName(const char *name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Calls visit(name, type) for each entry of an open folder but "." and "..", read in large blocks
+// straight from the system: no buffer is allocated per folder.
+template <typename Visit> void forEachEntry(int folder, Visit &&visit)
+{
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t size = ::getdents64(folder, buffer, sizeof buffer);
+        if (size < 0)
+            Error::fail(FileSystemEx::errorText(errno));
+        if (size == 0)
+            return;
+        for (ssize_t offset = 0; offset < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            if (!isDotName(entry->d_name))
+                visit(entry->d_name, entry->d_type);
+        }
+    }
+}
+
+// File systems on which a folder has two links, and one more for each subfolder.
+bool linksCountFolders(long type)
+{
+    switch (type) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The name as a log line can show it: bytes that are no printable ASCII as "\xHH".
+QString printableName(const char *name)
+{
+    QString shown;
+    for (const char *c = name; *c; ++c) {
+        const uchar byte = uchar(*c);
+        if (byte < 0x20 || byte >= 0x7F)
+            shown += QStringLiteral("\\x%1").arg(uint(byte), 2, 16, QLatin1Char('0'));
+        else
+            shown += QLatin1Char(char(byte));
+    }
+    return shown;
+}
+
+// The entry's own status (links not followed); false when it vanished meanwhile.
+bool statEntry(int folder, const char *name, const QString &folderPath, struct stat &status)
+{
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    // An element that can't be examined must not look absent.
+    Error::fail(FileSystemEx::errorText(errno) + QStringLiteral(" (") + FileSystemEx::localPath(folderPath) +
+                u'/' + printableName(name) + u')');
+}
+
+// The records of a listing in one block that all of them share, so a listing costs one allocation
+// for its records instead of one each, and the collection made at its size.
+template <typename Record> auto sharedRecords(std::vector<Record> &&found)
+{
+    auto records = std::make_shared<Collection<std::shared_ptr<Record>>>(KeyCompare::Exact);
+    const auto block = std::make_shared<std::vector<Record>>(std::move(found));
+    records->reserve(qsizetype(block->size()));
+    for (Record &record : *block)
+        records->add(record.Name, std::shared_ptr<Record>(block, &record));
+    return records;
+}
+
+} // namespace
+
+// A folder open for listing, closed when the handle goes; fd -1 when there is none.
+struct FolderReader::FolderHandle
+{
+    explicit FolderHandle(int descriptor)
+        : fd(descriptor)
+    {}
+    FolderHandle(FolderHandle &&other) noexcept
+        : fd(std::exchange(other.fd, -1))
+    {}
+    FolderHandle(const FolderHandle &) = delete;
+    FolderHandle &operator=(const FolderHandle &) = delete;
+    FolderHandle &operator=(FolderHandle &&other) noexcept
+    {
+        if (this != &other) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = std::exchange(other.fd, -1);
+        }
+        return *this;
+    }
+    ~FolderHandle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    explicit operator bool() const { return fd >= 0; }
+
+    int fd;
+};
+
+FolderReader::FolderReader(Localize localize, Log log)
+    : m_localize(std::move(localize))
+    , m_log(std::move(log))
+{}
+
+void FolderReader::setLocation(const QString &location)
+{
+    m_location = location;
+}
+
+void FolderReader::connected(quint64 device, long fileSystemType)
+{
+    m_device = device;
+    m_deviceKnown = true;
+    m_linksCountFolders = linksCountFolders(fileSystemType);
+}
+
+void FolderReader::checkLocation()
+{
+    if (!m_deviceKnown)
+        return;
+    struct stat status;
+    if (::stat(FileSystemEx::systemPath(m_location).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        Error::fail(m_localize(QStringLiteral("The location folder %1 is missing"), {m_location}));
+    if (quint64(status.st_dev) != m_device)
+        Error::fail(otherDevice());
+}
+
+QString FolderReader::otherDevice() const
+{
+    return m_localize(
+        QStringLiteral("The location folder %1 lies on another device than when it was connected; "
+                       "is its disk unmounted?"),
+        {m_location});
+}
+
+FolderReader::FolderHandle FolderReader::openFolder(const QString &folderPath)
+{
+    const bool isLocation = folderPath == m_location;
+    const QByteArray path = FileSystemEx::systemPath(folderPath);
+    // Links are not followed into folders below the location.
+    FolderHandle dir(
+        ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isLocation ? 0 : O_NOFOLLOW)));
+    if (!dir) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR)
+            Error::fail(FileSystemEx::errorText(error));
+        struct stat status;
+        if (error == ENOTDIR && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+            Error::fail(m_localize(QStringLiteral("It is a symbolic link, which is not followed"), {}));
+        // A missing folder is an empty one only while the location itself is in place.
+        checkLocation();
+        if (isLocation)
+            Error::fail(FileSystemEx::errorText(error));
+        return dir;
+    }
+    if (isLocation && m_deviceKnown) {
+        struct stat status;
+        const bool examined = ::fstat(dir.fd, &status) == 0;
+        const int error = errno;
+        if (!examined || quint64(status.st_dev) != m_device)
+            Error::fail(examined ? otherDevice() : FileSystemEx::errorText(error));
+    }
+    return dir;
+}
+
+void FolderReader::leaveOut(const QString &reason, const QString &folderPath, const char *name,
+                            qint32 logType)
+{
+    QString folder = FileSystemEx::localPath(folderPath);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    m_log(m_localize(reason, {folder + printableName(name)}), logType);
+}
+
+bool FolderReader::acceptName(const char *name, const QString &folderPath, QString &decoded)
+{
+    const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
+    // Most names are ASCII, which decodes to itself in UTF-8, the file-name encoding here: no
+    // decoder, and nothing that could fail the way back.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+        decoded = QString::fromLatin1(bytes);
+    } else {
+        decoded = QString::fromLocal8Bit(bytes);
+        if (QFile::encodeName(decoded) != name) {
+            leaveOut(QStringLiteral("Left out, the name is not valid in the file-name encoding: %1"),
+                     folderPath, name, LogErrors);
+            return false;
+        }
+    }
+    if (!FileSystemEx::IsValidFileName(decoded)) {
+        leaveOut(QStringLiteral("Left out, the name is not valid: %1"), folderPath, name, LogErrors);
+        return false;
+    }
+    return true;
+}
+
+cpFilesPtr FolderReader::files(const QString &folderPath)
+{
+    const FolderHandle dir = openFolder(folderPath);
+    if (!dir)
+        return std::make_shared<cpFiles>(KeyCompare::Exact);
+    const int fd = dir.fd;
+    const QString prefix = folderPath + u'\\';
+    QByteArray folderSystemPath; // made for the first temporary copy met
+    std::vector<cpFile> found;
+    forEachEntry(fd, [&](const char *raw, unsigned char type) {
+        if (type == DT_DIR)
+            return;
+        struct stat status;
+        bool examined = false;
+        if (type == DT_UNKNOWN) {
+            if (!statEntry(fd, raw, folderPath, status) || S_ISDIR(status.st_mode))
+                return;
+            examined = true;
+        }
+        QString name;
+        if (!acceptName(raw, folderPath, name))
+            return;
+        if (!examined && !statEntry(fd, raw, folderPath, status))
+            return;
+        if (S_ISLNK(status.st_mode)) {
+            struct stat target;
+            if (::fstatat(fd, raw, &target, 0) != 0) {
+                leaveOut(QStringLiteral("Left out, a link that leads nowhere: %1"), folderPath, raw,
+                         LogEvents);
+                return;
+            }
+            if (S_ISDIR(target.st_mode)) {
+                leaveOut(QStringLiteral("Left out, a link to a folder, which is not followed: %1"),
+                         folderPath, raw, LogEvents);
+                return;
+            }
+            if (!S_ISREG(target.st_mode)) {
+                leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
+                         LogEvents);
+                return;
+            }
+            status = target;
+        } else if (S_ISDIR(status.st_mode)) {
+            return;
+        } else if (!S_ISREG(status.st_mode)) {
+            leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
+                     LogEvents);
+            return;
+        } else if (QByteArrayView(raw).endsWith(FileWriter::TemporarySuffix)) {
+            if (folderSystemPath.isEmpty())
+                folderSystemPath = FileSystemEx::systemPath(folderPath) + '/';
+            if (FileWriter::markedTemporary(folderSystemPath + raw)) {
+                leaveOut(QStringLiteral("Left out, the temporary copy of an unfinished write: %1"),
+                         folderPath, raw, LogEvents);
+                return;
+            }
+        }
+        cpFile &file = found.emplace_back();
+        file.Path = childPath(prefix, name);
+        file.Size = status.st_size;
+        file.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
+        file.Attributes = FileSystemEx::fileAttributes(name, status.st_mode);
+        file.Name = std::move(name);
+    });
+    return sharedRecords(std::move(found));
+}
+
+cpFoldersPtr FolderReader::folders(const QString &folderPath)
+{
+    const FolderHandle dir = openFolder(folderPath);
+    if (!dir)
+        return std::make_shared<cpFolders>(KeyCompare::Exact);
+    const int fd = dir.fd;
+    // Where a folder's links count its subfolders, two links mean it has none: most folders of
+    // a tree need not be read for their subfolders at all.
+    if (m_linksCountFolders) {
+        struct stat status;
+        if (::fstat(fd, &status) == 0 && quint64(status.st_dev) == m_device && S_ISDIR(status.st_mode) &&
+            status.st_nlink == 2)
+            return std::make_shared<cpFolders>(KeyCompare::Exact);
+    }
+    const QString prefix = folderPath + u'\\';
+    std::vector<cpFolder> found;
+    forEachEntry(fd, [&](const char *raw, unsigned char type) {
+        if (type != DT_DIR && type != DT_UNKNOWN)
+            return;
+        struct stat status;
+        bool examined = false;
+        if (type == DT_UNKNOWN) {
+            if (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode))
+                return;
+            examined = true;
+        }
+        QString name;
+        if (!acceptName(raw, folderPath, name))
+            return;
+        if (!examined && (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode)))
+            return;
+        cpFolder &folder = found.emplace_back();
+        folder.Path = childPath(prefix, name);
+        folder.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
+        folder.Attributes = FileSystemEx::fileAttributes(name, status.st_mode);
+        folder.Name = std::move(name);
+    });
+    return sharedRecords(std::move(found));
+}
+
+bool FolderReader::lookUp(const QString &path, struct stat &status)
+{
+    if (::lstat(FileSystemEx::systemPath(path).constData(), &status) == 0)
+        return true;
+    const int error = errno;
+    if (error != ENOENT && error != ENOTDIR)
+        Error::fail(FileSystemEx::errorText(error));
+    // Nothing is reported missing from a location that has gone.
+    checkLocation();
+    return false;
+}
+
+cpFilePtr FolderReader::fileRecord(const QString &filePath)
+{
+    auto file = std::make_shared<cpFile>();
+    const QString name = FileSystemEx::elementName(filePath);
+    struct stat status;
+    bool exists = lookUp(filePath, status);
+    if (exists && S_ISLNK(status.st_mode)) {
+        // A link to a file stands for that file; one that leads nowhere for no file.
+        exists = ::stat(FileSystemEx::systemPath(filePath).constData(), &status) == 0;
+        if (!exists && errno != ENOENT && errno != ELOOP)
+            Error::fail(FileSystemEx::errorText(errno));
+    }
+    if (!exists || S_ISDIR(status.st_mode)) {
+        file->Build(filePath, name, 0, DateTime(), 0, true);
+        return file;
+    }
+    if (!S_ISREG(status.st_mode))
+        Error::fail(m_localize(QStringLiteral("It is not a regular file"), {}));
+    file->Build(filePath, name, status.st_size, DateTime::fromUnixTime(status.st_mtim.tv_sec),
+                FileSystemEx::fileAttributes(name, status.st_mode));
+    file->Identity = {quint64(status.st_dev), quint64(status.st_ino)};
+    file->Mode = status.st_mode & 07777;
+    return file;
+}
+
+cpFolderPtr FolderReader::folderRecord(const QString &folderPath)
+{
+    auto folder = std::make_shared<cpFolder>();
+    const QString name = FileSystemEx::elementName(folderPath);
+    struct stat status;
+    bool exists;
+    if (folderPath == m_location) {
+        // The location itself may be reached through a link the user chose.
+        exists = ::stat(FileSystemEx::systemPath(folderPath).constData(), &status) == 0;
+        if (!exists && errno != ENOENT && errno != ENOTDIR)
+            Error::fail(FileSystemEx::errorText(errno));
+    } else {
+        exists = lookUp(folderPath, status);
+        if (exists && S_ISLNK(status.st_mode))
+            Error::fail(m_localize(QStringLiteral("It is a symbolic link, which is not followed"), {}));
+    }
+    if (!exists || !S_ISDIR(status.st_mode)) {
+        folder->Build(folderPath, name, DateTime(), 0, true);
+        return folder;
+    }
+    folder->Build(folderPath, name, DateTime::fromUnixTime(status.st_mtim.tv_sec),
+                  FileSystemEx::fileAttributes(name, status.st_mode));
+    folder->Identity = {quint64(status.st_dev), quint64(status.st_ino)};
+    return folder;
+}
+
+QList<ElementIdentity> FolderReader::identities(const QString &folderPath)
+{
+    // A folder not made yet lies where its nearest existing parent lies.
+    QByteArray path = FileSystemEx::systemPath(folderPath);
+    FolderHandle folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (!folder) {
+        const int error = errno;
+        const qsizetype cut = path.lastIndexOf('/');
+        if ((error != ENOENT && error != ENOTDIR) || cut < 0 || path == "/")
+            Error::fail(FileSystemEx::errorText(error));
+        path.truncate(std::max<qsizetype>(cut, 1));
+        folder = FolderHandle(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    // Up through "..", as the file system links the folders, to the root, whose ".." is itself.
+    QList<ElementIdentity> chain;
+    for (;;) {
+        struct stat status;
+        if (::fstat(folder.fd, &status) != 0)
+            Error::fail(FileSystemEx::errorText(errno));
+        const ElementIdentity identity{quint64(status.st_dev), quint64(status.st_ino)};
+        if (!chain.isEmpty() && chain.back() == identity)
+            return chain;
+        chain.append(identity);
+        folder = FolderHandle(::openat(folder.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder)
+            Error::fail(FileSystemEx::errorText(errno));
+    }
+}
+
+} // namespace zaltor::fs

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "contract/ElementIdentity.h"
+#include "contract/iPC.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+struct stat;
+
+namespace zaltor::fs {
+
+// Reads the file-system location: listings, single records and identities. Links are not followed
+// below the location, and a location whose disk was unmounted is never taken for an emptied
+// folder. Failures throw Error with the cause.
+class FolderReader
+{
+public:
+    // A text for the user in the user's language, with its values filled in.
+    using Localize = std::function<QString(const QString &text, const QVariantList &values)>;
+    // A log line that is no failure, with its log type.
+    using Log = std::function<void(const QString &message, qint32 logType)>;
+
+    FolderReader(Localize localize, Log log);
+
+    // The location folder, as the connection was made for it.
+    void setLocation(const QString &location);
+    // The location's device and file-system type at connecting.
+    void connected(quint64 device, long fileSystemType);
+
+    // The folder's files and subfolders, each listing's records in one shared block; empty for a
+    // folder that does not exist.
+    cpFilesPtr files(const QString &folderPath);
+    cpFoldersPtr folders(const QString &folderPath);
+    // The element's record, marked deleted when there is none.
+    cpFilePtr fileRecord(const QString &filePath);
+    cpFolderPtr folderRecord(const QString &folderPath);
+    // The folders from this one up to the root of the file system, as the file system links them.
+    QList<ElementIdentity> identities(const QString &folderPath);
+
+private:
+    struct FolderHandle;
+
+    // Fails when the location folder has gone or now lies on another device than at connecting.
+    void checkLocation();
+    QString otherDevice() const;
+    // The folder opened for listing; none when it does not exist.
+    FolderHandle openFolder(const QString &folderPath);
+    // The entry's name, or false (logged) when it can't be a name on a location.
+    bool acceptName(const char *name, const QString &folderPath, QString &decoded);
+    void leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType);
+    // The element's own status (links not followed); false when it does not exist.
+    bool lookUp(const QString &path, struct stat &status);
+
+    const Localize m_localize;
+    const Log m_log;
+    QString m_location;
+    // The location folder's device at connecting, so an unmounted disk is not taken for an
+    // emptied folder.
+    bool m_deviceKnown = false;
+    quint64 m_device = 0;
+    // The location's file system counts subfolders in a folder's links.
+    bool m_linksCountFolders = false;
+};
+
+} // namespace zaltor::fs
