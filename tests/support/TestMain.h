@@ -39,13 +39,13 @@ private:
 } // namespace zaltor::test
 
 // QTEST_MAIN with an isolated home folder.
-#define ZALTOR_TEST_MAIN(TestObject)                                                               \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        zaltor::test::IsolatedHome home;                                                           \
-        QApplication app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+#define ZALTOR_TEST_MAIN(TestObject)                                                                         \
+    int main(int argc, char *argv[])                                                                         \
+    {                                                                                                        \
+        zaltor::test::IsolatedHome home;                                                                     \
+        QApplication app(argc, argv);                                                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }

@@ -5,9 +5,10 @@
 #include "app/controls/PluginBar.h"
 #include "app/controls/SmartList.h"
 #include "engine/storage/IniFile.h"
-#include "tests/plugins/filesystem/FsEngine.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
@@ -22,8 +23,8 @@
 
 using namespace zaltor;
 using zaltor::test::DialogDriver;
-using zaltor::test::FsHost;
 using zaltor::test::FtpServer;
+using zaltor::test::RecordingHost;
 using zaltor::test::TreeFixture;
 
 namespace {
@@ -36,7 +37,7 @@ const QString Ftp = QStringLiteral("File Transfer Protocol");
 struct Bar
 {
     cBase base;
-    FsHost host;
+    RecordingHost host;
     std::shared_ptr<cInterface> engine = std::make_shared<cInterface>();
     QWidget window;
     PluginBar *bar = nullptr;

@@ -1,4 +1,4 @@
-#include "ModelEngine.h"
+#include "tests/support/ModelEngine.h"
 
 #include "engine/model/ChildChange.h"
 #include "engine/model/cRootSynchronizer.h"
@@ -18,7 +18,7 @@ using namespace zaltor::test;
 namespace {
 
 // The program's host with the child notices passed on to whoever listens.
-class NoticeHost : public ViewHost
+class NoticeHost : public RecordingHost
 {
 public:
     std::vector<std::function<void(const ChildChange &, bool before)>> listeners;

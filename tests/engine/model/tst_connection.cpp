@@ -1,4 +1,4 @@
-#include "ModelEngine.h"
+#include "tests/support/ModelEngine.h"
 
 #include "contract/cFileStream.h"
 #include "engine/model/cConnection.h"

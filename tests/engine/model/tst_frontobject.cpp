@@ -14,26 +14,16 @@ using namespace zaltor;
 
 namespace {
 
-class Host : public test::RecordingHost, public iUIBase
-{
-public:
-    void Update() override {}
-    void UpdateFile(cFile *) override {}
-    void UpdateFolder(cFolder *) override {}
-    void UpdateRoot(cRoot *) override {}
-    void PreloadProject(cProject *project) override { preloaded.append(project); }
-    QList<cProject *> preloaded;
-};
-
 // A front object with a host, settings and project, as the program makes it.
 struct Engine
 {
     Engine()
     {
         settings->HistoryMaxLocations = 10;
-        front.Initialize(&host, QStringLiteral("/opt/zaltor"), std::make_shared<cLocalization>(), settings, project);
+        front.Initialize(&host, QStringLiteral("/opt/zaltor"), std::make_shared<cLocalization>(), settings,
+                         project);
     }
-    Host host;
+    test::RecordingHost host;
     std::shared_ptr<cSettings> settings = std::make_shared<cSettings>();
     std::shared_ptr<cProject> project = std::make_shared<cProject>();
     cInterface front;
@@ -92,15 +82,16 @@ private slots:
         engine.host.log.clear();
         QVERIFY(!engine.front.LoadPlugins(empty.path() + QStringLiteral("/gone")));
         QCOMPARE(engine.host.messages(LogErrors),
-                 QStringList({QStringLiteral("Plug-in folder is missing!\r\n") + empty.path() + QStringLiteral("/gone")}));
+                 QStringList({QStringLiteral("Plug-in folder is missing!\r\n") + empty.path() +
+                              QStringLiteral("/gone")}));
     }
 
     void connections()
     {
         QTemporaryDir dir;
         Engine engine;
-        QVERIFY(engine.front.LoadPlugins(pluginFolder(dir, {{"a.zlr", "ZaltorTest.Connection"},
-                                                            {"b.zlr", "ZaltorTestFS.Connection"}})));
+        QVERIFY(engine.front.LoadPlugins(
+            pluginFolder(dir, {{"a.zlr", "ZaltorTest.Connection"}, {"b.zlr", "ZaltorTestFS.Connection"}})));
         cInterface &front = engine.front;
         iPCPtr first = front.GetNewPlugin(QStringLiteral("ZaltorTest.Connection"), QStringLiteral("/data"),
                                           QStringLiteral("s1000"), QStringLiteral("Root source"));
@@ -127,30 +118,38 @@ private slots:
         iPCPtr byScheme = front.GetNewPlugin(QString(), QString(), QStringLiteral("x"), QString());
         QCOMPARE(byScheme->Properties().Name, QStringLiteral("File System"));
         QCOMPARE(byScheme->InitialLocation(), QString());
-        QVERIFY_THROWS_EXCEPTION(Error, front.GetNewPlugin(QString(), QStringLiteral("ftp://host/x"), QStringLiteral("y"), QString()));
-        QVERIFY_THROWS_EXCEPTION(Error, front.GetNewPlugin(QStringLiteral("Nowhere.Connection"), QString(), QStringLiteral("y"), QString()));
+        QVERIFY_THROWS_EXCEPTION(Error, front.GetNewPlugin(QString(), QStringLiteral("ftp://host/x"),
+                                                           QStringLiteral("y"), QString()));
+        QVERIFY_THROWS_EXCEPTION(Error, front.GetNewPlugin(QStringLiteral("Nowhere.Connection"), QString(),
+                                                           QStringLiteral("y"), QString()));
 
         // A refused connect registers nothing; only a hidden start logs it.
-        iPCPtr refused = front.GetNewPlugin(QStringLiteral("ZaltorTest.Connection"), QStringLiteral("/refuse"),
-                                            QStringLiteral("t1000"), QString());
+        iPCPtr refused = front.GetNewPlugin(QStringLiteral("ZaltorTest.Connection"),
+                                            QStringLiteral("/refuse"), QStringLiteral("t1000"), QString());
         QVERIFY(!front.ConnectPlugin(refused));
         QVERIFY(!front.Plugin(QStringLiteral("t1000")));
         QVERIFY(engine.host.messages(LogErrors).isEmpty());
         engine.settings->StartupHidden = true;
         QVERIFY(!front.ConnectPlugin(refused));
         QCOMPARE(engine.host.messages(LogErrors), QStringList({"Error connecting to plugin: /refuse"}));
-        QVERIFY(engine.host.messages(LogEvents).contains("A hidden run creates no missing location: /refuse"));
+        QVERIFY(
+            engine.host.messages(LogEvents).contains("A hidden run creates no missing location: /refuse"));
     }
 
     void schemes_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("name");
-        QTest::newRow("ftp") << "ftp://server/dir" << "File Transfer Protocol";
-        QTest::newRow("FTP") << "FTP://server" << "File Transfer Protocol";
-        QTest::newRow("image") << "img://disk" << "Virtual Image";
-        QTest::newRow("folder") << "/home/u" << "File System";
-        QTest::newRow("short") << "ftp:" << "File System";
+        QTest::newRow("ftp") << "ftp://server/dir"
+                             << "File Transfer Protocol";
+        QTest::newRow("FTP") << "FTP://server"
+                             << "File Transfer Protocol";
+        QTest::newRow("image") << "img://disk"
+                               << "Virtual Image";
+        QTest::newRow("folder") << "/home/u"
+                                << "File System";
+        QTest::newRow("short") << "ftp:"
+                               << "File System";
     }
 
     void schemes()
@@ -165,16 +164,26 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("contains");
-        QTest::newRow("same") << "/data" << "/data" << true;
-        QTest::newRow("below") << "/data" << "/data\\sub\\x" << true;
-        QTest::newRow("below with slash") << "/data" << "/data/sub" << true;
-        QTest::newRow("sibling prefix") << "/data" << "/data2\\x" << false;
-        QTest::newRow("other case") << "/data" << "/Data\\sub" << false;
-        QTest::newRow("system root") << "/" << "/data" << true;
-        QTest::newRow("above") << "/data/sub" << "/data" << false;
-        QTest::newRow("ftp host case") << "ftp://Host/dir" << "FTP://host/dir\\x" << true;
-        QTest::newRow("ftp path case") << "ftp://host/Dir" << "ftp://host/dir" << false;
-        QTest::newRow("empty location") << "" << "/x" << false;
+        QTest::newRow("same") << "/data"
+                              << "/data" << true;
+        QTest::newRow("below") << "/data"
+                               << "/data\\sub\\x" << true;
+        QTest::newRow("below with slash") << "/data"
+                                          << "/data/sub" << true;
+        QTest::newRow("sibling prefix") << "/data"
+                                        << "/data2\\x" << false;
+        QTest::newRow("other case") << "/data"
+                                    << "/Data\\sub" << false;
+        QTest::newRow("system root") << "/"
+                                     << "/data" << true;
+        QTest::newRow("above") << "/data/sub"
+                               << "/data" << false;
+        QTest::newRow("ftp host case") << "ftp://Host/dir"
+                                       << "FTP://host/dir\\x" << true;
+        QTest::newRow("ftp path case") << "ftp://host/Dir"
+                                       << "ftp://host/dir" << false;
+        QTest::newRow("empty location") << ""
+                                        << "/x" << false;
     }
 
     void locationBoundaries()
@@ -198,7 +207,8 @@ private slots:
         }
         engine.settings->HistoryMaxLocations = 2;
         auto connect = [&](const QString &id, const QString &location) {
-            iPCPtr plugin = front.GetNewPlugin(QStringLiteral("ZaltorTest.Connection"), location, id, QString());
+            iPCPtr plugin =
+                front.GetNewPlugin(QStringLiteral("ZaltorTest.Connection"), location, id, QString());
             front.ConnectPlugin(plugin);
             return plugin;
         };
@@ -230,21 +240,36 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("result");
-        QTest::newRow("none equal") << 0 << 0 << "10:00:00" << "10:00:00" << 0;
-        QTest::newRow("none newer") << 0 << 0 << "10:00:01" << "10:00:00" << 1;
-        QTest::newRow("none older") << 0 << 0 << "10:00:00" << "10:00:01" << -1;
-        QTest::newRow("none ignores shift") << 0 << 3600 << "11:00:00" << "10:00:00" << 1;
-        QTest::newRow("add target equal") << 2 << 3600 << "12:00:00" << "11:00:00" << 0;
-        QTest::newRow("add target newer") << 2 << 3600 << "12:00:01" << "11:00:00" << 1;
-        QTest::newRow("add source equal") << 1 << 3600 << "11:00:00" << "12:00:00" << 0;
-        QTest::newRow("add source older") << 1 << 3600 << "11:00:00" << "12:00:01" << -1;
-        QTest::newRow("add source negative") << 1 << -3600 << "12:00:00" << "11:00:00" << 0;
-        QTest::newRow("tolerance below") << 3 << 2 << "10:00:01" << "10:00:00" << 0;
-        QTest::newRow("tolerance at") << 3 << 2 << "10:00:02" << "10:00:00" << 1;
-        QTest::newRow("tolerance at, older") << 3 << 2 << "10:00:00" << "10:00:02" << -1;
-        QTest::newRow("tolerance zero") << 3 << 0 << "10:00:01" << "10:00:00" << 1;
-        QTest::newRow("tolerance negative") << 3 << -5 << "10:00:00" << "10:00:00" << 0;
-        QTest::newRow("unknown rule") << 7 << 0 << "10:00:00" << "11:00:00" << 0;
+        QTest::newRow("none equal") << 0 << 0 << "10:00:00"
+                                    << "10:00:00" << 0;
+        QTest::newRow("none newer") << 0 << 0 << "10:00:01"
+                                    << "10:00:00" << 1;
+        QTest::newRow("none older") << 0 << 0 << "10:00:00"
+                                    << "10:00:01" << -1;
+        QTest::newRow("none ignores shift") << 0 << 3600 << "11:00:00"
+                                            << "10:00:00" << 1;
+        QTest::newRow("add target equal") << 2 << 3600 << "12:00:00"
+                                          << "11:00:00" << 0;
+        QTest::newRow("add target newer") << 2 << 3600 << "12:00:01"
+                                          << "11:00:00" << 1;
+        QTest::newRow("add source equal") << 1 << 3600 << "11:00:00"
+                                          << "12:00:00" << 0;
+        QTest::newRow("add source older") << 1 << 3600 << "11:00:00"
+                                          << "12:00:01" << -1;
+        QTest::newRow("add source negative") << 1 << -3600 << "12:00:00"
+                                             << "11:00:00" << 0;
+        QTest::newRow("tolerance below") << 3 << 2 << "10:00:01"
+                                         << "10:00:00" << 0;
+        QTest::newRow("tolerance at") << 3 << 2 << "10:00:02"
+                                      << "10:00:00" << 1;
+        QTest::newRow("tolerance at, older") << 3 << 2 << "10:00:00"
+                                             << "10:00:02" << -1;
+        QTest::newRow("tolerance zero") << 3 << 0 << "10:00:01"
+                                        << "10:00:00" << 1;
+        QTest::newRow("tolerance negative") << 3 << -5 << "10:00:00"
+                                            << "10:00:00" << 0;
+        QTest::newRow("unknown rule") << 7 << 0 << "10:00:00"
+                                      << "11:00:00" << 0;
     }
 
     void timeStamps()
@@ -271,13 +296,14 @@ private slots:
         QTest::addColumn<bool>("disabled");
         QTest::addColumn<QString>("expanded");
         const QString home = QDir::homePath();
-        QTest::newRow("date and time") << "/backup/%Y%-%M%-%D%_%h%%m%%s%" << false << "/backup/2024-03-05_070809";
+        QTest::newRow("date and time")
+            << "/backup/%Y%-%M%-%D%_%h%%m%%s%" << false << "/backup/2024-03-05_070809";
         QTest::newRow("lower-case year stays") << "/b/%y%" << false << "/b/%y%";
         QTest::newRow("every occurrence") << "%D%%D%" << false << "0505";
         QTest::newRow("disabled") << "/backup/%Y%" << true << "/backup/%Y%";
         QTest::newRow("profile") << "%PROFILEDIR%/x" << false << home + "/x";
-        QTest::newRow("documents") << "%PERSONALDIR%"
-                                   << false << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QTest::newRow("documents") << "%PERSONALDIR%" << false
+                                   << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QTest::newRow("windows folder stays") << "%WINDOWSDIR%/x" << false << "%WINDOWSDIR%/x";
         QTest::newRow("program files stays") << "%PROGRAMFILESDIR%" << false << "%PROGRAMFILESDIR%";
     }
@@ -324,14 +350,16 @@ private slots:
         QFETCH(bool, milliseconds);
         QFETCH(int, value);
         QFETCH(QString, text);
-        QCOMPARE(milliseconds ? cInterface::GetDisplayTimeMS(value) : cInterface::GetDisplayTime(value), text);
+        QCOMPARE(milliseconds ? cInterface::GetDisplayTimeMS(value) : cInterface::GetDisplayTime(value),
+                 text);
     }
 
     void displaySize()
     {
         Engine engine;
         QCOMPARE(engine.front.GetDisplaySize(-1), QStringLiteral("---"));
-        QCOMPARE(engine.front.GetDisplaySize(0), engine.front.FSX->GetDisplaySize(0, FileSizeFormat(engine.settings->ViewSizeFormat)));
+        QCOMPARE(engine.front.GetDisplaySize(0),
+                 engine.front.FSX->GetDisplaySize(0, FileSizeFormat(engine.settings->ViewSizeFormat)));
     }
 
     void lifecycle()

@@ -1,4 +1,4 @@
-#include "ModelEngine.h"
+#include "tests/support/ModelEngine.h"
 
 #include "engine/model/PatternSet.h"
 #include "engine/model/cIgnore.h"

@@ -1,4 +1,4 @@
-#include "ModelEngine.h"
+#include "tests/support/ModelEngine.h"
 
 #include "engine/model/cVirtualFolder.h"
 #include "tests/support/TestMain.h"

@@ -1,4 +1,4 @@
-#include "ModelEngine.h"
+#include "tests/support/ModelEngine.h"
 
 #include "engine/model/CFolderState.h"
 #include "engine/model/cSelection.h"

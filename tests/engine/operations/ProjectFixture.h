@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/engine/model/ModelEngine.h"
+#include "tests/support/ModelEngine.h"
 #include "tests/support/Utf16.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "tests/engine/model/ModelEngine.h"
+#include "tests/support/ModelEngine.h"
 
 #include "engine/model/cSelection.h"
 #include "engine/operations/cJobTask.h"

@@ -1,4 +1,4 @@
-#include "tests/engine/model/ModelEngine.h"
+#include "tests/support/ModelEngine.h"
 
 #include "contract/cFileStream.h"
 #include "engine/model/cRootSynchronizer.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/model/cInterface.h"
-#include "engine/model/iUIBase.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
@@ -11,20 +10,6 @@
 #include <QCoreApplication>
 
 namespace zaltor::test {
-
-// The program's host as the plug-in sees it: records what it is told, answers from a script.
-class FsHost : public RecordingHost, public iUIBase
-{
-public:
-    QIcon aboutImage;
-
-    QIcon AboutImage() override { return aboutImage; }
-    void Update() override {}
-    void UpdateFile(cFile *) override {}
-    void UpdateFolder(cFolder *) override {}
-    void UpdateRoot(cRoot *) override {}
-    void PreloadProject(cProject *) override {}
-};
 
 // An engine front object that loaded the program's plug-ins, as a user's install does.
 struct FsEngine
@@ -54,7 +39,7 @@ struct FsEngine
 
     iPCPtr fileSystemTemplate() const { return front.TemplatePlugins.value(QStringLiteral("File System")); }
 
-    FsHost host;
+    RecordingHost host;
     cInterface front;
     bool loaded = false;
 };

@@ -63,7 +63,7 @@ struct FtpEngine
 
     IniFile &settings() { return *front.Settings->INI; }
 
-    FsHost host;
+    RecordingHost host;
     cInterface front;
     bool loaded = false;
 };

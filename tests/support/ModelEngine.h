@@ -4,7 +4,6 @@
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
-#include "engine/model/iUIBase.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cLocalization.h"
@@ -18,21 +17,6 @@
 #include <QFile>
 
 namespace zaltor::test {
-
-// The program's host as the compare model sees it: records the log, and the files and roots the
-// views are told of.
-class ViewHost : public RecordingHost, public iUIBase
-{
-public:
-    void Update() override {}
-    void UpdateFile(cFile *file) override { files.append(file); }
-    void UpdateFolder(cFolder *) override {}
-    void UpdateRoot(cRoot *root) override { roots.append(root); }
-    void PreloadProject(cProject *) override {}
-
-    QList<cFile *> files;
-    QList<cRoot *> roots;
-};
 
 // One side of a root: a real folder, with the few changes the tests make to it.
 class TestSide : public TreeFixture
@@ -89,7 +73,7 @@ struct ModelEngine
                 list(child, true, options);
     }
 
-    ViewHost host;
+    RecordingHost host;
     std::shared_ptr<cSettings> settings = std::make_shared<cSettings>();
     std::shared_ptr<cProject> project = std::make_shared<cProject>();
     cInterface front;
