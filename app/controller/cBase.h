@@ -8,13 +8,18 @@
 
 namespace zaltor {
 
+class HostCallbacks;
 class ImageButton;
 class cDragDrop;
+class cIgnore;
 class cInterface;
+class cProject;
+class cSelection;
 
-// The controller: it makes the program-wide objects of modMain, holds the shared button looks and
-// prepares the program's picture buttons. One per program, made before the first window; modMain's
-// gBase names it while it lives.
+// The controller: one per program, made before the first window; modMain's gBase names it while it
+// lives. It makes the engine and the program-wide objects (their order is ControllerLifecycle's),
+// is the host the engine and the plug-ins call back (HostCallbacks), holds the shared button looks
+// and offers the program's operations to the windows.
 class cBase
 {
 public:
@@ -23,15 +28,32 @@ public:
     cBase(const cBase &) = delete;
     cBase &operator=(const cBase &) = delete;
 
+    // The engine front object. The program's start hands it to gInterface; it outlives the
+    // controller and is disposed after it.
+    std::shared_ptr<cInterface> Interface;
+    // The one drag-and-drop exchange of the views and the location bars.
+    std::shared_ptr<cDragDrop> DragDrop;
+    // An ignore list held for the program's life.
+    std::shared_ptr<cIgnore> Ignore;
+    // The current selection, filled by the views.
+    std::shared_ptr<cSelection> Selection;
     // The looks of every picture button: normal, normal on button bars (square corners), hover,
     // pressed. Made once; they keep the desktop colours of that moment.
     cButtonStylePtr ButtonDefault;
     cButtonStylePtr ButtonDefaultToolBar;
     cButtonStylePtr ButtonHover;
     cButtonStylePtr ButtonPressed;
-    // The one drag-and-drop exchange of the views and the location bars.
-    std::shared_ptr<cDragDrop> DragDrop;
+    // The current project, gProject.
+    std::shared_ptr<cProject> CurrentProject;
 
+    // False when a component the program needs could not be made: the check said so, and the
+    // program ends.
+    bool Initialized() const { return m_initialized; }
+    // The host the engine and the plug-ins call: the engine holds it as UI and UIBase.
+    HostCallbacks &Host() const { return *m_host; }
+
+    // Refreshes the folders the engine queued for the views.
+    void UpdateFolders();
     // Gives a button the program's looks, vertical gradient and 22 pixels square size and, with a
     // key, its picture and greyed picture (key followed by "_d") from Images16. A missing picture
     // leaves the button's one as it is.
@@ -39,6 +61,10 @@ public:
     // Puts the pictures of the engine's loaded plug-ins into ImagesPlugins; plug-ins there
     // already keep theirs.
     void AddPluginPictures(const cInterface &engine) const;
+
+private:
+    std::unique_ptr<HostCallbacks> m_host;
+    bool m_initialized = false;
 };
 
 } // namespace zaltor

@@ -14,6 +14,22 @@ constexpr int buttonWidth = 100;
 constexpr int buttonGap = 8;
 constexpr int boxLead = 32;
 
+// The standard buttons after OK, in the order the box shows them.
+const QList<QPair<qint32, QString>> &standardButtons()
+{
+    static const QList<QPair<qint32, QString>> order{
+        {MessageBoxYes, QStringLiteral("Yes")},          {MessageBoxNo, QStringLiteral("No")},
+        {MessageBoxRetry, QStringLiteral("Retry")},      {MessageBoxSkip, QStringLiteral("Skip")},
+        {MessageBoxSkipAll, QStringLiteral("Skip all")}, {MessageBoxCancel, QStringLiteral("Cancel")}};
+    return order;
+}
+
+bool showsOK(qint32 style)
+{
+    return (style & MessageBoxOK) || !(style & (MessageBoxYes | MessageBoxNo | MessageBoxRetry |
+                                                MessageBoxSkip | MessageBoxSkipAll | MessageBoxCancel));
+}
+
 } // namespace
 
 QStringList MessageBoxPlan::captions(qint32 style, const QStringList &userButtons, cLocalization *localizer)
@@ -23,17 +39,33 @@ QStringList MessageBoxPlan::captions(qint32 style, const QStringList &userButton
     const auto translated = [localizer](const QString &text) {
         return localizer ? localizer->Item(text) : text;
     };
-    static const QList<QPair<qint32, QString>> order{
-        {MessageBoxYes, QStringLiteral("Yes")},          {MessageBoxNo, QStringLiteral("No")},
-        {MessageBoxRetry, QStringLiteral("Retry")},      {MessageBoxSkip, QStringLiteral("Skip")},
-        {MessageBoxSkipAll, QStringLiteral("Skip all")}, {MessageBoxCancel, QStringLiteral("Cancel")}};
     QStringList result;
-    for (const auto &[flag, caption] : order)
+    if (showsOK(style))
+        result.append(translated(QStringLiteral("OK")));
+    for (const auto &[flag, caption] : standardButtons())
         if (style & flag)
             result.append(translated(caption));
-    if (result.isEmpty() || (style & MessageBoxOK))
-        result.prepend(translated(QStringLiteral("OK")));
     return result;
+}
+
+int MessageBoxPlan::buttonIndex(qint32 style, const QStringList &userButtons, qint32 button)
+{
+    if (usesUserButtons(style, userButtons))
+        return -1;
+    int index = 0;
+    if (showsOK(style)) {
+        if (button == MessageBoxOK)
+            return index;
+        ++index;
+    }
+    for (const auto &standard : standardButtons()) {
+        if (!(style & standard.first))
+            continue;
+        if (button == standard.first)
+            return index;
+        ++index;
+    }
+    return -1;
 }
 
 bool MessageBoxPlan::usesUserButtons(qint32 style, const QStringList &userButtons)
@@ -63,10 +95,7 @@ bool MessageBoxPlan::showsLargeIcon(qint32 style, bool hasIcon)
 
 int MessageBoxPlan::escapeButton(qint32 style, const QStringList &userButtons)
 {
-    if (!(style & MessageBoxCancel) || usesUserButtons(style, userButtons))
-        return -1;
-    // Cancel is the last of the standard buttons.
-    return int(captions(style, userButtons, nullptr).size()) - 1;
+    return buttonIndex(style, userButtons, MessageBoxCancel);
 }
 
 MessageBoxPlan::Geometry MessageBoxPlan::layout(const Measures &m)

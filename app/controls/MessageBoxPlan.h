@@ -33,6 +33,9 @@ public:
     // The index of the button that Escape presses: Cancel when the box shows it, else -1 (Escape
     // does nothing then).
     static int escapeButton(qint32 style, const QStringList &userButtons);
+    // The index of a standard button (one MessageBoxStyle button flag) in the box, -1 when the box
+    // doesn't show it.
+    static int buttonIndex(qint32 style, const QStringList &userButtons, qint32 button);
     // The label's width for a message whose widest line is textWidth pixels.
     static int labelWidth(int textWidth) { return std::min(textWidth + 5, MaxLabelWidth); }
 

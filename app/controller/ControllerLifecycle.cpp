@@ -1,0 +1,179 @@
+#include "app/controller/ControllerLifecycle.h"
+
+#include "app/controller/HostCallbacks.h"
+#include "app/controller/MessageRouting.h"
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controller/qeltCursor.h"
+#include "app/controls/CommonDialogs.h"
+#include "app/controls/ImageList.h"
+#include "app/views/cDragDrop.h"
+#include "contract/Error.h"
+#include "engine/model/cIgnore.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cSelection.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/FileSystemEx.h"
+#include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextStream>
+
+namespace zaltor {
+
+namespace {
+
+cButtonStylePtr makeStyle(qint32 state, bool inToolBar)
+{
+    auto style = std::make_shared<cButtonStyle>();
+    style->SetStyle(state, cButtonStyle::StyleKindProgram, inToolBar);
+    return style;
+}
+
+// The message box's pictures, under the same keys in both sizes.
+void addMessagePictures(ImageList &images)
+{
+    images.AddWithDisabled(QStringLiteral("info"), ImageList::themeIcon(QStringLiteral("dialog-information"),
+                                                                        QStyle::SP_MessageBoxInformation));
+    images.AddWithDisabled(QStringLiteral("alert"), ImageList::themeIcon(QStringLiteral("dialog-warning"),
+                                                                         QStyle::SP_MessageBoxWarning));
+    images.AddWithDisabled(QStringLiteral("question"), ImageList::themeIcon(QStringLiteral("dialog-question"),
+                                                                            QStyle::SP_MessageBoxQuestion));
+    images.AddWithDisabled(QStringLiteral("critical"), ImageList::themeIcon(QStringLiteral("dialog-error"),
+                                                                            QStyle::SP_MessageBoxCritical));
+}
+
+void makePictures()
+{
+    modMain::Images16 = std::make_shared<ImageList>(16);
+    modMain::Images32 = std::make_shared<ImageList>(32);
+    modMain::ImagesPlugins = std::make_shared<ImageList>(16);
+    addMessagePictures(*modMain::Images16);
+    addMessagePictures(*modMain::Images32);
+    modMain::Images16->AddWithDisabled(
+        QStringLiteral("plugin"),
+        ImageList::themeIcon(QStringLiteral("application-x-addon"), QStringLiteral("plugin")));
+    // The dialogs' help buttons.
+    modMain::Images16->AddWithDisabled(
+        QStringLiteral("help"),
+        ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
+}
+
+// Runs a step of the construction; a failure is remembered and the next step runs all the same.
+template <typename Step> void tryStep(bool &failed, Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+        failed = true;
+    }
+}
+
+void reportFailure(const QString &message)
+{
+    QTextStream(stderr) << message << '\n';
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) && MessageRouting::hasDisplay())
+        QMessageBox::critical(nullptr, QStringLiteral("Zaltor"), message);
+}
+
+} // namespace
+
+bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
+{
+    modMain::gBase = &base;
+    bool failed = false;
+    tryStep(failed, [] { modMain::gLocalization = std::make_shared<cLocalization>(); });
+    tryStep(failed, [] { modMain::gFileSystemEx = std::make_shared<FileSystemEx>(); });
+    tryStep(failed, [] { modMain::gSettings = std::make_shared<cSettings>(); });
+    tryStep(failed, [] { modMain::gProject = std::make_shared<cProject>(); });
+    tryStep(failed, [] { modMain::gCommonDialogs = std::make_shared<CommonDialogs>(); });
+    tryStep(failed, [] { makePictures(); });
+    tryStep(failed, [&base] { base.Ignore = std::make_shared<cIgnore>(); });
+    tryStep(failed, [&base] { base.Selection = std::make_shared<cSelection>(); });
+    tryStep(failed, [&base] { base.Interface = std::make_shared<cInterface>(); });
+    tryStep(failed, [&base, &host] {
+        base.Interface->Initialize(&host, QCoreApplication::applicationFilePath(), modMain::gLocalization,
+                                   modMain::gSettings, modMain::gProject);
+        host.Engine = base.Interface.get();
+    });
+    base.CurrentProject = modMain::gProject;
+
+    const QStringList missing = missingComponents(base.Interface.get());
+    if (failed || !missing.isEmpty()) {
+        reportFailure(failureMessage(missing));
+        return false;
+    }
+
+    base.ButtonDefault = makeStyle(cButtonStyle::StateNormal, false);
+    base.ButtonDefaultToolBar = makeStyle(cButtonStyle::StateNormal, true);
+    base.ButtonHover = makeStyle(cButtonStyle::StateHover, false);
+    base.ButtonPressed = makeStyle(cButtonStyle::StatePressed, false);
+    // In front of the user's own commands, which the settings file adds behind them.
+    const cCommandsPtr &commands = modMain::gSettings->CustomCommands;
+    const qint32 types = CommandTypeBase | CommandTypeFolders | CommandTypeFiles;
+    commands->Add(1, modMain::gLocalization->Item(QStringLiteral("Binary compare...")), QString(), QString(),
+                  QString(), types | CommandTypeCompare);
+    commands->Add(2, modMain::gLocalization->Item(QStringLiteral("Open with...")), QString(), QString(),
+                  QString(), types | CommandTypeOpen);
+    commands->Add(3, modMain::gLocalization->Item(QStringLiteral("Copy to...")), QString(), QString(),
+                  QString(), types | CommandTypeOpen);
+    qeltCursor::WatchKeys();
+    base.DragDrop = std::make_shared<cDragDrop>();
+    return true;
+}
+
+void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
+{
+    if (base.DragDrop)
+        base.DragDrop->Reset();
+    // The engine may outlive the controller (the main window disposes it afterwards); from here
+    // on it and its plug-ins have nobody to call back.
+    if (base.Interface) {
+        base.Interface->UI = nullptr;
+        base.Interface->UIBase = nullptr;
+        if (base.Interface->PluginInterface)
+            base.Interface->PluginInterface->UI = nullptr;
+    }
+    host.Engine = nullptr;
+    host.Views = nullptr;
+    base.Ignore.reset();
+    base.DragDrop.reset();
+    base.Selection.reset();
+    base.Interface.reset();
+    base.CurrentProject.reset();
+    base.ButtonDefault.reset();
+    base.ButtonDefaultToolBar.reset();
+    base.ButtonHover.reset();
+    base.ButtonPressed.reset();
+    modMain::gLocalization.reset();
+    modMain::gFileSystemEx.reset();
+    modMain::gCommonDialogs.reset();
+    modMain::gProject.reset();
+    modMain::gSettings.reset();
+    modMain::ImagesPlugins.reset();
+    modMain::Images32.reset();
+    modMain::Images16.reset();
+    modMain::gBase = nullptr;
+}
+
+QStringList ControllerLifecycle::missingComponents(const cInterface *engine)
+{
+    QStringList missing;
+    if (!engine)
+        missing.append(QStringLiteral("ZaltorInterface"));
+    else if (!engine->PluginInterface)
+        missing.append(QStringLiteral("ZaltorPluginInterface"));
+    return missing;
+}
+
+QString ControllerLifecycle::failureMessage(const QStringList &missing)
+{
+    QString message = QStringLiteral("Failed to initialize runtimes.");
+    if (!missing.isEmpty())
+        message += QStringLiteral("\n\nInitalization failed for: ") + missing.join(u',');
+    return message;
+}
+
+} // namespace zaltor

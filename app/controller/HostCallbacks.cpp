@@ -1,0 +1,202 @@
+#include "app/controller/HostCallbacks.h"
+
+#include "app/controller/HostViews.h"
+#include "app/controller/MessageRouting.h"
+#include "app/controller/modMain.h"
+#include "app/controls/SmartLog.h"
+#include "app/controls/SmartLogPlan.h"
+#include "app/mainwindow/frmMain.h"
+#include "contract/Error.h"
+#include "engine/model/cFolder.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/storage/cLocalization.h"
+#include "engine/storage/qeltBrowseForFolder.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace zaltor {
+
+// ---- iUI ---------------------------------------------------------------------------------------
+
+void HostCallbacks::LogMessage(const QString &message, qint32 logType, const QString &)
+{
+    frmMain *window = modMain::gMainForm;
+    if (!window)
+        return;
+    // A status line only replaces the status bar's message; the pane's masks decide the rest.
+    if (logType == LogStatus)
+        window->Panel(2)->setText(SmartLogPlan::oneLine(message));
+    else
+        window->smlMain()->Log(message, logType);
+}
+
+qint32 HostCallbacks::MessageBox(const QString &message, qint32 style, const QString &title,
+                                 const QString &optionText, bool *optionSelected, const QIcon &icon,
+                                 const QString &userButtons)
+{
+    const QStringList buttons = userButtons.isEmpty() ? QStringList() : userButtons.split(u'|');
+    return MessageRouting::ask(*this, message, style, title, optionText, optionSelected, icon, buttons);
+}
+
+QIcon HostCallbacks::AboutImage()
+{
+    const frmMain *window = modMain::gMainForm;
+    return window ? QIcon(window->imgSplash()->pixmap()) : QIcon();
+}
+
+QString HostCallbacks::BrowseForFolder(const QString &dialogTitle, const QString &defaultPath,
+                                       qint32 rootFolder, bool showEditBox, bool includeFiles, QWidget *owner)
+{
+    return qeltBrowseForFolder::BrowseForFolder(dialogTitle, defaultPath, rootFolder, showEditBox,
+                                                includeFiles, owner ? owner : modMain::gMainForm.data());
+}
+
+QString HostCallbacks::Localize(const QString &text, const QVariantList &values)
+{
+    return modMain::gLocalization ? modMain::gLocalization->ItemB(text, values) : iUI::Localize(text, values);
+}
+
+// ---- iUIBase -----------------------------------------------------------------------------------
+
+void HostCallbacks::Update()
+{
+    UpdateFolders();
+}
+
+void HostCallbacks::UpdateFolders()
+{
+    if (!Engine)
+        return;
+    Collection<cFolderPtr> &queue = Engine->UpdateFolders;
+    while (!queue.isEmpty()) {
+        const cFolderPtr folder = queue.item(1);
+        UpdateFolder(folder.get());
+        // Queued under the path it had then: when that changed, it goes by its place.
+        if (!queue.isEmpty() && queue.item(1) == folder)
+            queue.remove(1);
+    }
+    QCoreApplication::processEvents();
+}
+
+bool HostCallbacks::listHoldsRow(const cInterface &engine, const cFolder *listFolder, const cFolder &folder)
+{
+    if (!engine.DisplayIsRecursive)
+        return folder.ParentFolder && folder.ParentFolder == engine.DisplayedFolder.get();
+    if (!engine.DisplayLoadingFolder)
+        return folder.IsSubFolderOf(engine.DisplayedFolder.get());
+    return listFolder && listFolder->IsParentFolderOf(&folder);
+}
+
+void HostCallbacks::UpdateFile(cFile *file)
+{
+    if (Views)
+        Views->listUpdateFile(file);
+}
+
+void HostCallbacks::UpdateFolder(cFolder *folder)
+{
+    if (!folder || !Engine)
+        return;
+    // A view that fails to show the change is only a view out of date: the queue goes on.
+    if (Views) {
+        try {
+            if (listHoldsRow(*Engine, Views->listFolder().get(), *folder))
+                Views->listUpdateFolder(folder);
+        } catch (const std::exception &) {
+        }
+        try {
+            Views->treeUpdateFolder(folder);
+        } catch (const std::exception &) {
+        }
+    }
+    try {
+        const QString path = folder->Path();
+        if (Engine->UpdateFolders.value(path).get() == folder)
+            Engine->UpdateFolders.remove(path);
+    } catch (const std::exception &) {
+    }
+}
+
+void HostCallbacks::UpdateRoot(cRoot *root)
+{
+    if (!Engine || !root)
+        return;
+    Engine->LockProcess();
+    QString failure;
+    try {
+        if (modMain::gMainForm)
+            modMain::gMainForm->DisableControl(false);
+        const cFolderPtr rootFolder = root->RootType() == RootDisplay ? root->RootFolder : nullptr;
+        if (rootFolder) {
+            if (Views)
+                Views->treeRemove(rootFolder->Path());
+            rootFolder->TreeNode = QVariant();
+            rootFolder->TreeSubFoldersLoaded = false;
+            if (rootFolder->Exists == StateBoth) {
+                if (Engine->CurrentRootID == 0)
+                    Engine->CurrentRootID = root->ID;
+                if (Views) {
+                    Views->treeUpdateFolder(rootFolder.get());
+                    failure = showRoot(*root);
+                }
+            }
+        }
+    } catch (const std::exception &error) {
+        // Also a failure before the views' steps ends here: the lock is given back below.
+        failure = Error::describe(error);
+    }
+    if (!failure.isEmpty())
+        Engine->LogMessage(QStringLiteral("iUIBase_UpdateRoot: ") + failure, LogErrors, QString());
+    Engine->UnlockProcess();
+    if (modMain::gMainForm)
+        modMain::gMainForm->CheckControls();
+}
+
+QString HostCallbacks::showRoot(cRoot &root)
+{
+    QString failure;
+    const auto step = [&failure](const auto &run) {
+        try {
+            run();
+        } catch (const std::exception &error) {
+            failure = Error::describe(error);
+        }
+    };
+    const cFolderPtr rootFolder = root.RootFolder;
+    const QString path = rootFolder->Path();
+    // A root's node is opened only while no other root's node is; a root without a node counts
+    // as open.
+    bool anyExpanded = false;
+    for (const cRootPtr &other : Engine->Roots)
+        step([&] {
+            if (other->RootType() == RootDisplay && other->RootFolder)
+                anyExpanded = anyExpanded || Views->treeExpanded(other->RootFolder->Path()).value_or(true);
+        });
+    if (!anyExpanded)
+        step([&] { Views->treeExpand(path); });
+    step([&] { Views->treeSelect(path); });
+    bool built = false;
+    step([&] {
+        // A folder of a tree taken apart has no source connection left.
+        const cFolderPtr shown = Views->listFolder();
+        if (!shown || !shown->Source) {
+            Views->listBuild(rootFolder);
+            built = true;
+        }
+    });
+    step([&] {
+        const cFolderPtr shown = Views->listFolder();
+        if (built || (shown && shown->Root && shown->Root->ID == root.ID)) {
+            if (!built)
+                Views->listBuild(rootFolder);
+            Views->treeExpand(path);
+        }
+    });
+    return failure;
+}
+
+void HostCallbacks::PreloadProject(cProject *) {}
+
+} // namespace zaltor

@@ -1,0 +1,133 @@
+#include "app/mainwindow/frmMain.h"
+
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controls/ImageList.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/SmartLog.h"
+#include "app/controls/SmartLogPlan.h"
+#include "engine/storage/cSettings.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+
+// The pictures live in the program's static library: a program links them only when asked to.
+static void initMainWindowPictures()
+{
+    Q_INIT_RESOURCE(ZaltorMainWindow);
+}
+
+namespace zaltor {
+
+namespace {
+
+constexpr int splashWidth = 400;
+constexpr int splashHeight = 240;
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
+    , m_smlMain(new SmartLog)
+    , m_staMain(new QStatusBar(this))
+    , m_pgbProcess(new QProgressBar)
+    , m_imgSplash(new QLabel(this))
+    , m_menu(std::make_unique<MainMenuEx>())
+{
+    initMainWindowPictures();
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Zaltor ") + QCoreApplication::applicationVersion());
+    setWindowIcon(QIcon(QStringLiteral(":/mainwindow/pictures/zaltor.svg")));
+    resize(836, 531);
+
+    // The log pane lies over the bottom of the client area, where the folder tree and the file
+    // list come; expanding, it grows upwards over them.
+    auto *client = new QWidget;
+    setCentralWidget(client);
+    m_smlMain->setParent(client);
+    m_smlMain->setObjectName(QStringLiteral("smlMain"));
+    if (modMain::gBase)
+        m_smlMain->UpdateButtonStyle(modMain::gBase->ButtonDefaultToolBar, modMain::gBase->ButtonHover,
+                                     modMain::gBase->ButtonPressed, 22);
+    m_smlMain->setFixedHeight(m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight);
+    client->installEventFilter(this);
+    connect(m_smlMain, &SmartLog::OnResize, this, &frmMain::placeLogPane);
+
+    m_staMain->setObjectName(QStringLiteral("staMain"));
+    setStatusBar(m_staMain);
+    // Shares of the width: the status messages get the most; all panels shrink with the window.
+    const int shares[] = {2, 4, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QLabel;
+        panel->setObjectName(QStringLiteral("staMain_%1").arg(i + 1));
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(40);
+        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_staMain->addWidget(panel, shares[i]);
+        m_panels.append(panel);
+    }
+    auto *progressPlace = new QHBoxLayout(m_panels[2]);
+    progressPlace->setContentsMargins(1, 1, 1, 1);
+    m_pgbProcess->setObjectName(QStringLiteral("pgbProcess"));
+    m_pgbProcess->setTextVisible(false);
+    progressPlace->addWidget(m_pgbProcess);
+    m_pgbProcess->hide();
+
+    m_imgSplash->setObjectName(QStringLiteral("imgSplash"));
+    m_imgSplash->setPixmap(QIcon(QStringLiteral(":/mainwindow/pictures/splash.svg"))
+                               .pixmap(QSize(splashWidth, splashHeight), devicePixelRatio()));
+    m_imgSplash->hide();
+
+    m_menu->Localizer = modMain::gLocalization;
+    m_menu->Initialize(this, modMain::Images16.get());
+}
+
+frmMain::~frmMain()
+{
+    m_menu->Dispose();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        placeLogPane();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::placeLogPane()
+{
+    const QWidget *client = centralWidget();
+    m_smlMain->setGeometry(0, client->height() - m_smlMain->height(), client->width(), m_smlMain->height());
+}
+
+QLabel *frmMain::Panel(int index) const
+{
+    return m_panels.value(index - 1);
+}
+
+void frmMain::DisableControl(bool) {}
+
+void frmMain::CheckControls() {}
+
+void frmMain::SystemTray_OnClick(qint32 button)
+{
+    if (button != 1)
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (modMain::gSettings && modMain::gSettings->StartupHidden) {
+        if (!isVisible())
+            show();
+        modMain::gSettings->StartupHidden = false;
+    }
+    if (isVisible())
+        activateWindow();
+}
+
+} // namespace zaltor

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+
+namespace zaltor {
+
+class MainMenuEx;
+class SmartLog;
+
+// The program's main window. So far it carries the log pane above the status bar, the status
+// bar with its four panels and the progress bar over the third, the About picture, the caption
+// and an empty menu tree; the views, bars and commands come to it later.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    SmartLog *smlMain() const { return m_smlMain; }
+    QStatusBar *staMain() const { return m_staMain; }
+    // Panels 1 to 4 of the status bar: the list's counts, status messages, the place of the
+    // progress bar, the running process window.
+    QLabel *Panel(int index) const;
+    // Hidden while no process runs.
+    QProgressBar *pgbProcess() const { return m_pgbProcess; }
+    // Holds the About picture; never shown in the window.
+    QLabel *imgSplash() const { return m_imgSplash; }
+    MainMenuEx *Menu() const { return m_menu.get(); }
+
+    // The commands in their no-roots (true) or busy (false) state, and back to what applies.
+    // The window has no commands yet.
+    void DisableControl(bool noRoots);
+    void CheckControls();
+    // A click on the notification-area icon: the left button (1) turns a hidden start into a
+    // visible run, showing the window and taking the focus.
+    void SystemTray_OnClick(qint32 button);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Across the bottom of the client area, at its own height.
+    void placeLogPane();
+
+    SmartLog *m_smlMain;
+    QStatusBar *m_staMain;
+    QList<QLabel *> m_panels;
+    QProgressBar *m_pgbProcess;
+    QLabel *m_imgSplash;
+    std::unique_ptr<MainMenuEx> m_menu;
+};
+
+} // namespace zaltor
