@@ -11,7 +11,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/storage/cLocalization.h"
-#include "engine/storage/qeltBrowseForFolder.h"
+#include "engine/windows/qeltBrowseForFolder.h"
 
 #include <QCoreApplication>
 #include <QLabel>
