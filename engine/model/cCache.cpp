@@ -1,5 +1,6 @@
 #include "engine/model/cCache.h"
 
+#include "contract/EnginePath.h"
 #include "contract/Error.h"
 #include "contract/Numbers.h"
 #include "engine/storage/TextFile.h"
@@ -50,11 +51,6 @@ bool fileNameOf(const QString &stored, QString &name)
         name += stored[i];
     }
     return true;
-}
-
-qsizetype lastSeparator(const QString &path)
-{
-    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
 }
 
 struct Record
@@ -139,7 +135,7 @@ QString cCache::CacheFilePath(const QString &pluginName, const QString &baseName
 
 cpFilePtr cCache::GetFile(const QString &filePath)
 {
-    const qsizetype cut = lastSeparator(filePath);
+    const qsizetype cut = EnginePath::lastSeparator(filePath);
     const QString name = filePath.mid(cut + 1);
     const cIniFolderPtr parent = section(filePath.left(std::max<qsizetype>(cut, 0)), false);
     if (!parent)
@@ -160,13 +156,13 @@ cpFilePtr cCache::GetFile(const QString &filePath)
 
 void cCache::UpdateFile(const cpFile &file)
 {
-    const qsizetype cut = lastSeparator(file.Path);
+    const qsizetype cut = EnginePath::lastSeparator(file.Path);
     writeFile(*writableSection(file.Path.left(std::max<qsizetype>(cut, 0))), file.Path.mid(cut + 1), file);
 }
 
 cpFolderPtr cCache::GetFolder(const QString &folderPath)
 {
-    const qsizetype cut = lastSeparator(folderPath);
+    const qsizetype cut = EnginePath::lastSeparator(folderPath);
     const QString name = folderPath.mid(cut + 1);
     const cIniFolderPtr parent = section(folderPath.left(std::max<qsizetype>(cut, 0)), false);
     if (!parent)
@@ -265,7 +261,7 @@ void cCache::SetFiles(const QString &parentFolderPath, const cpFiles &files)
     defaultOwnRecord(*parent);
     parent->removeValuesIf([](const cIniValue &value) { return !isMarker(value.Name()); });
     for (const cpFilePtr &file : files) {
-        const qsizetype cut = lastSeparator(file->Path);
+        const qsizetype cut = EnginePath::lastSeparator(file->Path);
         if (cut >= 0 && QStringView(file->Path).first(cut) == parentFolderPath)
             writeFile(*parent, file->Path.mid(cut + 1), *file);
         else
@@ -286,7 +282,7 @@ void cCache::SetFolders(const QString &parentFolderPath, const cpFolders &folder
             UpdateFolder(*folder);
             continue;
         }
-        const qsizetype cut = lastSeparator(folder->Path);
+        const qsizetype cut = EnginePath::lastSeparator(folder->Path);
         cIniFolderPtr own;
         if (cut >= 0 && QStringView(folder->Path).first(cut) == parentFolderPath) {
             own = parent->AddSubFolder(folder->Path.mid(cut + 1));

@@ -1,5 +1,6 @@
 #include "engine/model/cFolder.h"
 
+#include "contract/EnginePath.h"
 #include "engine/model/CFolderState.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cIgnore.h"
@@ -23,19 +24,6 @@ namespace {
 qint32 sideOf(qint32 direction)
 {
     return direction == 1 ? 1 : 2;
-}
-
-// The last element of a path in the engine's form, or of a plug-in's own.
-QString lastComponent(const QString &path)
-{
-    const qsizetype at = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    return path.mid(at + 1);
-}
-
-QString parentPath(const QString &path)
-{
-    const qsizetype at = path.lastIndexOf(u'\\');
-    return at < 0 ? QString() : path.left(at);
 }
 
 void pumpEvents()
@@ -761,7 +749,7 @@ void cFolder::attachVirtualFolders()
         return;
     const auto mapped = *Root->VirtualFolders; // attaching may change what the root holds
     for (const cVirtualFolderPtr &virtualFolder : mapped)
-        if (parentPath(virtualFolder->Path) == path)
+        if (EnginePath::parent(virtualFolder->Path) == path)
             AddVirtualFolder(*virtualFolder, virtualFolder->Direction);
 }
 
@@ -841,7 +829,7 @@ cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bo
             return {};
     }
     if (file.Name.isEmpty())
-        file.Name = lastComponent(file.Path);
+        file.Name = EnginePath::lastName(file.Path);
     cFilePtr child = m_files->value(file.Name);
     if (!child) {
         if (file.Deleted)
@@ -883,7 +871,7 @@ cFolderPtr cFolder::UpdateFolder(cpFolder &folder, qint32 direction, qint32 skip
             return {};
     }
     if (folder.Name.isEmpty())
-        folder.Name = lastComponent(folder.Path);
+        folder.Name = EnginePath::lastName(folder.Path);
     cFolderPtr child = m_folders->value(folder.Name);
     if (!child) {
         if (folder.Deleted)

@@ -1,5 +1,6 @@
 #include "engine/model/cIgnore.h"
 
+#include "contract/EnginePath.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
@@ -26,12 +27,6 @@ QSet<FoldedName> foldedNames(const QStringList &names)
     for (const QString &name : names)
         set.insert(FoldedName{name});
     return set;
-}
-
-// The relative path of a child in a folder whose relative path is given.
-QString childPath(const QString &folderPath, const QString &name)
-{
-    return folderPath + u'\\' + name;
 }
 
 } // namespace
@@ -174,7 +169,7 @@ void cIgnore::UpdateIgnoredFolder(cFolder &folder, const QString &relativePath)
 {
     if (folder.CountFolders() != -1) {
         for (const cFolderPtr &child : folder.Folders()) {
-            const QString path = childPath(relativePath, child->Name);
+            const QString path = EnginePath::join(relativePath, child->Name);
             const bool ignored = verdict(*child, path);
             child->setIgnored(ignored);
             if (!ignored)
@@ -183,7 +178,7 @@ void cIgnore::UpdateIgnoredFolder(cFolder &folder, const QString &relativePath)
     }
     if (folder.CountFiles() != -1)
         for (const cFilePtr &file : folder.Files())
-            file->setIgnored(verdict(*file, childPath(relativePath, file->Name)));
+            file->setIgnored(verdict(*file, EnginePath::join(relativePath, file->Name)));
 }
 
 void cIgnore::MarkElementsInFolder(const QSet<FoldedName> &names, const PatternSet &patterns, cFolder &folder)

@@ -1,5 +1,6 @@
 #include "engine/model/cInterface.h"
 
+#include "contract/EnginePath.h"
 #include "engine/model/cCache.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
@@ -252,13 +253,6 @@ void cInterface::UpdateFile(cFile *file)
 
 namespace {
 
-// A path without its last element, in the engine's form or a plug-in's own.
-QString parentOf(const QString &path)
-{
-    const qsizetype at = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    return at < 0 ? QString() : path.left(at);
-}
-
 qint32 sideOf(qint32 direction)
 {
     return direction == 1 ? 1 : 2;
@@ -353,7 +347,7 @@ void cInterface::UpdateFriendFile(const iPCPtr &plugin, const cpFile &file)
     const Collection<std::weak_ptr<iPC>> &friends = plugin->Properties().FriendPlugins;
     if (friends.isEmpty())
         return;
-    const QString parentLocation = parentOf(file.Path);
+    const QString parentLocation = EnginePath::parent(file.Path);
     // By position: a replay may change the friends, never the walk's safety.
     for (qsizetype i = 1; i <= friends.count(); ++i) {
         const iPCPtr other = friends.item(i).lock();
@@ -393,7 +387,7 @@ void cInterface::UpdateFriendFolder(const iPCPtr &plugin, const cpFolder &folder
         }
         if (segments.size() < 2)
             continue;
-        if (const std::shared_ptr<cFolder> parent = friendFolder(other, parentOf(relativePath))) {
+        if (const std::shared_ptr<cFolder> parent = friendFolder(other, EnginePath::parent(relativePath))) {
             cpFolder record = folder;
             parent->UpdateFolder(record, direction, BoolTrue, false, false);
         }
@@ -523,15 +517,6 @@ std::shared_ptr<cRoot> cInterface::RootOfPlugin(const iPC &plugin) const
     return Roots.value(QStringLiteral("r") + const_cast<iPC &>(plugin).Properties().ID.mid(1, 4));
 }
 
-namespace {
-
-bool isSeparator(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
-
-} // namespace
-
 QString cInterface::locationForm(const QString &location)
 {
     // An FTP location's scheme and host ignore case; everything else of a location is exact.
@@ -550,9 +535,10 @@ bool cInterface::LocationContains(const QString &location, const QString &path)
         return false;
     // "\" (the engine's joins) and "/" (a location in the system's form) separate alike.
     for (qsizetype i = 0; i < outer.size(); ++i)
-        if (outer[i] != inner[i] && !(isSeparator(outer[i]) && isSeparator(inner[i])))
+        if (outer[i] != inner[i] && !(EnginePath::isSeparator(outer[i]) && EnginePath::isSeparator(inner[i])))
             return false;
-    return inner.size() == outer.size() || isSeparator(outer.back()) || isSeparator(inner[outer.size()]);
+    return inner.size() == outer.size() || EnginePath::isSeparator(outer.back()) ||
+           EnginePath::isSeparator(inner[outer.size()]);
 }
 
 std::optional<QString> cInterface::pathBelow(const QString &location, const QString &path)

@@ -1,5 +1,6 @@
 #include "engine/operations/cSyncInterface.h"
 
+#include "contract/EnginePath.h"
 #include "contract/Error.h"
 #include "contract/cFileStream.h"
 #include "engine/model/CFolderState.h"
@@ -22,17 +23,12 @@ Error noObject()
     return Error(91, QStringLiteral("Object variable or With block variable not set"));
 }
 
-bool isSeparator(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
-
 // The next name of a path from position on, past empty and "." levels; empty at the end.
 QStringView nextName(QStringView path, qsizetype &position)
 {
     while (position <= path.size()) {
         qsizetype end = position;
-        while (end < path.size() && !isSeparator(path[end]))
+        while (end < path.size() && !EnginePath::isSeparator(path[end]))
             ++end;
         const QStringView name = path.mid(position, end - position);
         position = end + 1;
@@ -54,7 +50,7 @@ bool samePath(QStringView a, QStringView b)
         const QString formB = cInterface::locationForm(b.toString());
         return samePath(QStringView(formA).mid(6), QStringView(formB).mid(6));
     }
-    if ((!a.isEmpty() && isSeparator(a[0])) != (!b.isEmpty() && isSeparator(b[0])))
+    if ((!a.isEmpty() && EnginePath::isSeparator(a[0])) != (!b.isEmpty() && EnginePath::isSeparator(b[0])))
         return false; // an absolute path and a relative one
     qsizetype i = 0;
     qsizetype j = 0;
@@ -172,10 +168,11 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
             const cFolderPtr folder = folders->item(i);
             if ((folder->Exists & sourceDirection) &&
                 copiesIntoItself(*folder, sourceDirection, *targetPlugin, basePath + folder->Name)) {
-                task->RaiseError(engine.Localize(QStringLiteral("Skipping folder copy: %1 would be copied into "
-                                                                "itself (%2)"),
-                                                 {folder->AbsolutePath(sourceDirection), basePath + folder->Name}),
-                                 false);
+                task->RaiseError(
+                    engine.Localize(QStringLiteral("Skipping folder copy: %1 would be copied into "
+                                                   "itself (%2)"),
+                                    {folder->AbsolutePath(sourceDirection), basePath + folder->Name}),
+                    false);
                 refused = true;
             }
         }
@@ -358,8 +355,9 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             throw noObject();
         // A node that left the tree has no place on its location any more.
         if (sourcePFile->Path.isEmpty() || targetPFile->Path.isEmpty())
-            Error::fail(engine.Localize(QStringLiteral("Skipping file copy: %1 is no longer part of the tree"),
-                                        {sourceFile ? sourceFile->DisplayPath() : sourcePFile->Name}));
+            Error::fail(
+                engine.Localize(QStringLiteral("Skipping file copy: %1 is no longer part of the tree"),
+                                {sourceFile ? sourceFile->DisplayPath() : sourcePFile->Name}));
         if (samePath(targetPFile->Path, sourcePFile->Path))
             Error::fail(
                 engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
@@ -482,8 +480,9 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
     // The task's own limit first (the sync dialog stores it there), else the project's, as the
     // copy and the compare take it.
     const qint32 limit =
-        task->SpeedLimit >= 1 ? task->SpeedLimit
-                              : (engine.Project && engine.Project->SpeedLimitEnabled ? engine.Project->SpeedLimit : 0);
+        task->SpeedLimit >= 1
+            ? task->SpeedLimit
+            : (engine.Project && engine.Project->SpeedLimitEnabled ? engine.Project->SpeedLimit : 0);
     Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(limit);
     Task = task;
     m_preparedFor = nullptr;
@@ -599,12 +598,13 @@ bool cSyncInterface::confirmEmptySide(cRoot &root)
         cInterface &engine = front();
         const QVariantList values{root.DisplayName(), count};
         const QString question = engine.Localize(
-            empty == 1 ? QStringLiteral("The source of root '%1' is empty, while its target holds %2 files and "
-                                        "folders that the sync would delete.%b%bIs the source meant to be empty "
-                                        "(its disk may not be mounted)? Do you want to synchronize anyway?")
-                       : QStringLiteral("The target of root '%1' is empty, while its source holds %2 files and "
-                                        "folders that the sync would delete.%b%bIs the target meant to be empty "
-                                        "(its disk may not be mounted)? Do you want to synchronize anyway?"),
+            empty == 1
+                ? QStringLiteral("The source of root '%1' is empty, while its target holds %2 files and "
+                                 "folders that the sync would delete.%b%bIs the source meant to be empty "
+                                 "(its disk may not be mounted)? Do you want to synchronize anyway?")
+                : QStringLiteral("The target of root '%1' is empty, while its source holds %2 files and "
+                                 "folders that the sync would delete.%b%bIs the target meant to be empty "
+                                 "(its disk may not be mounted)? Do you want to synchronize anyway?"),
             values);
         // Yes is the first of Yes and No.
         if (engine.UI && engine.UI->MessageBox(question, MessageBoxYes | MessageBoxNo | MessageBoxAlert,

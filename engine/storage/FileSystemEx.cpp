@@ -1,5 +1,6 @@
 #include "engine/storage/FileSystemEx.h"
 
+#include "contract/EnginePath.h"
 #include "contract/Error.h"
 #include "engine/storage/TextFile.h"
 
@@ -717,7 +718,7 @@ QString FileSystemEx::elementName(const QString &path)
         local.chop(1);
     if (local == u"/")
         return local;
-    return local.mid(local.lastIndexOf(u'/') + 1);
+    return EnginePath::lastName(local);
 }
 
 QString FileSystemEx::errorText(int error)

@@ -1,5 +1,6 @@
 #include "plugins/filesystem/Connection.h"
 
+#include "contract/EnginePath.h"
 #include "contract/Error.h"
 #include "contract/PluginFactory.h"
 #include "contract/cFileStream.h"
@@ -290,8 +291,7 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
         Error::fail(localize(QStringLiteral("It is not a folder")));
     if (!folder && S_ISDIR(status.st_mode))
         Error::fail(localize(QStringLiteral("It is a folder")));
-    const QString newPath =
-        path.left(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1) + newName;
+    const QString newPath = EnginePath::join(EnginePath::parent(path), newName);
     const QByteArray to = FileSystemEx::systemPath(newPath);
     // Renaming onto an existing name must not replace what is there.
     if (const int error = FileSystemEx::renameExclusive(from.constData(), to.constData()))

@@ -1,5 +1,6 @@
 #include "plugins/filesystem/FolderReader.h"
 
+#include "contract/EnginePath.h"
 #include "contract/Error.h"
 #include "engine/storage/FileSystemEx.h"
 #include "plugins/filesystem/FileWriter.h"
@@ -20,15 +21,6 @@
 namespace zaltor::fs {
 
 namespace {
-
-// A listed element's path: the prefix (its folder's path and the separator), then its name,
-// made at its exact size in one step.
-QString childPath(const QString &prefix, const QString &name)
-{
-    QString path(prefix.size() + name.size(), Qt::Uninitialized);
-    std::copy(name.cbegin(), name.cend(), std::copy(prefix.cbegin(), prefix.cend(), path.data()));
-    return path;
-}
 
 bool isDotName(const char *name)
 {
@@ -241,7 +233,6 @@ cpFilesPtr FolderReader::files(const QString &folderPath)
     if (!dir)
         return std::make_shared<cpFiles>(KeyCompare::Exact);
     const int fd = dir.fd;
-    const QString prefix = folderPath + u'\\';
     QByteArray folderSystemPath; // made for the first temporary copy met
     std::vector<cpFile> found;
     forEachEntry(fd, [&](const char *raw, unsigned char type) {
@@ -293,7 +284,7 @@ cpFilesPtr FolderReader::files(const QString &folderPath)
             }
         }
         cpFile &file = found.emplace_back();
-        file.Path = childPath(prefix, name);
+        file.Path = EnginePath::join(folderPath, name);
         file.Size = status.st_size;
         file.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
         file.Attributes = FileSystemEx::fileAttributes(name, status.st_mode);
@@ -316,7 +307,6 @@ cpFoldersPtr FolderReader::folders(const QString &folderPath)
             status.st_nlink == 2)
             return std::make_shared<cpFolders>(KeyCompare::Exact);
     }
-    const QString prefix = folderPath + u'\\';
     std::vector<cpFolder> found;
     forEachEntry(fd, [&](const char *raw, unsigned char type) {
         if (type != DT_DIR && type != DT_UNKNOWN)
@@ -334,7 +324,7 @@ cpFoldersPtr FolderReader::folders(const QString &folderPath)
         if (!examined && (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode)))
             return;
         cpFolder &folder = found.emplace_back();
-        folder.Path = childPath(prefix, name);
+        folder.Path = EnginePath::join(folderPath, name);
         folder.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
         folder.Attributes = FileSystemEx::fileAttributes(name, status.st_mode);
         folder.Name = std::move(name);
