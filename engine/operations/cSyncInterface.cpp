@@ -831,6 +831,10 @@ bool cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr 
 
 bool cSyncInterface::CreateFolder(const cFolderPtr &folder, qint32 direction)
 {
+    // A folder the tree knows on that side needs no call: on a server each would cost a refusal
+    // and a listing of its parent.
+    if (folder->Exists & direction)
+        return true;
     // The tree learns of every folder made on the way, so none of them looks like an orphan.
     if (folder->ParentFolder && !(folder->ParentFolder->Exists & direction) &&
         !CreateFolder(folder->ParentFolder->shared_from_this(), direction))
