@@ -17,6 +17,8 @@ struct FtpEntry
     qint64 size = -1;
     // Local time for MLSD listings; for LIST the server's own wall-clock time, to the minute.
     DateTime modified;
+    // LIST gave the day alone (as for files older than half a year): modified is its midnight.
+    bool dateOnly = false;
     // Where a link points, as the server wrote it (LIST only).
     QString linkTarget;
 };

@@ -1,5 +1,7 @@
 #include "platform/FtpListParser.h"
 
+#include "platform/FtpTimeFrame.h"
+
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
@@ -112,9 +114,9 @@ DateTime dateWithoutYear(DateTime now, int month, int day, int hour, int minute)
 }
 
 // The date fields from token i on: "Mar  5 10:20", "Mar  5  2020" or "2024-03-05 10:20". Gives
-// the date and the index of the fields' last token.
+// the date, whether it lacks the time of day, and the index of the fields' last token.
 bool unixDate(QByteArrayView line, const Tokens &tokens, qsizetype i, DateTime now, DateTime &modified,
-              qsizetype &last)
+              bool &dateOnly, qsizetype &last)
 {
     const QByteArrayView first = tokenText(line, tokens[i]);
     const QByteArrayView second = tokenText(line, tokens[i + 1]);
@@ -132,6 +134,7 @@ bool unixDate(QByteArrayView line, const Tokens &tokens, qsizetype i, DateTime n
         if (third.size() != 4 || !toNumber(third, year))
             return false;
         modified = DateTime::fromParts(int(year), int(month), int(day));
+        dateOnly = true;
         return true;
     }
     if (first.size() != 10 || first[4] != '-' || first[7] != '-' || !parseClock(second, hour, minute) ||
@@ -174,8 +177,9 @@ LineResult parseUnixLine(QByteArrayView line, DateTime now, FtpEntry &entry)
         if (!toNumber(tokenText(line, tokens[i - 1]), size))
             continue;
         DateTime modified;
+        bool dateOnly = false;
         qsizetype last = 0;
-        if (!unixDate(line, tokens, i, now, modified, last))
+        if (!unixDate(line, tokens, i, now, modified, dateOnly, last))
             continue;
         const qsizetype nameStart = tokens[last].end + 1;
         if (nameStart >= line.size())
@@ -190,6 +194,7 @@ LineResult parseUnixLine(QByteArrayView line, DateTime now, FtpEntry &entry)
         }
         entry.size = size;
         entry.modified = modified;
+        entry.dateOnly = dateOnly;
         return finishEntry(name, entry);
     }
     return LineResult::NoEntry;
@@ -322,18 +327,18 @@ void FtpListParser::parse(Format format, QByteArrayView data, DateTime now, QLis
 
 DateTime FtpListParser::fromUtcStamp(QByteArrayView stamp)
 {
+    return FtpTimeFrame::fromUtc(parseStamp(stamp));
+}
+
+DateTime FtpListParser::parseStamp(QByteArrayView stamp)
+{
     qint64 y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (stamp.size() < 14 || (stamp.size() > 14 && stamp[14] != '.') || !toNumber(stamp.first(4), y) ||
         !toNumber(stamp.sliced(4, 2), mo) || !toNumber(stamp.sliced(6, 2), d) ||
         !toNumber(stamp.sliced(8, 2), h) || !toNumber(stamp.sliced(10, 2), mi) ||
         !toNumber(stamp.sliced(12, 2), s))
         return DateTime();
-    bool ok = false;
-    const DateTime utc = DateTime::fromParts(int(y), int(mo), int(d), int(h), int(mi), int(s), &ok);
-    if (!ok)
-        return DateTime();
-    static const DateTime epoch = DateTime::fromParts(1970, 1, 1);
-    return DateTime::fromUnixTime(epoch.secondsTo(utc));
+    return DateTime::fromParts(int(y), int(mo), int(d), int(h), int(mi), int(s));
 }
 
 } // namespace zaltor

@@ -22,9 +22,12 @@ public:
     static void parse(Format format, QByteArrayView data, DateTime now, QList<FtpEntry> &entries,
                       QStringList *unreadable = nullptr);
 
-    // A "YYYYMMDDHHMMSS[.fff]" UTC time stamp (MLSD, MDTM) as a local date; zero when the text is
-    // not one.
+    // A "YYYYMMDDHHMMSS[.fff]" UTC time stamp (MLSD) as a local date; zero when the text is not
+    // one.
     static DateTime fromUtcStamp(QByteArrayView stamp);
+    // The same stamp as the wall-clock time it writes, in whatever frame; zero when the text is
+    // not one.
+    static DateTime parseStamp(QByteArrayView stamp);
 };
 
 } // namespace zaltor

@@ -1,6 +1,7 @@
 #include "platform/FtpSession.h"
 
 #include "platform/FtpListParser.h"
+#include "platform/FtpTimeFrame.h"
 
 #include <QHostAddress>
 #include <QNetworkProxy>
@@ -102,18 +103,16 @@ QString replyText(const QString &reply)
     return reply.mid(4);
 }
 
-// A local date as the "YYYYMMDDHHMMSS" UTC stamp that MFMT takes.
-QString utcStamp(DateTime local)
+// A wall-clock time as the "YYYYMMDDHHMMSS" stamp that MFMT and MDTM take.
+QString stampText(DateTime time)
 {
-    static const DateTime epoch = DateTime::fromParts(1970, 1, 1);
-    const DateTime utc = epoch.addSeconds(local.toUnixTime());
     return QStringLiteral("%1%2%3%4%5%6")
-        .arg(utc.year(), 4, 10, QLatin1Char('0'))
-        .arg(utc.month(), 2, 10, QLatin1Char('0'))
-        .arg(utc.day(), 2, 10, QLatin1Char('0'))
-        .arg(utc.hour(), 2, 10, QLatin1Char('0'))
-        .arg(utc.minute(), 2, 10, QLatin1Char('0'))
-        .arg(utc.second(), 2, 10, QLatin1Char('0'));
+        .arg(time.year(), 4, 10, QLatin1Char('0'))
+        .arg(time.month(), 2, 10, QLatin1Char('0'))
+        .arg(time.day(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -427,17 +426,17 @@ bool FtpSession::fileSize(const QString &path, qint64 &size)
     return true;
 }
 
-bool FtpSession::modificationTime(const QString &path, DateTime &time)
+bool FtpSession::modificationStamp(const QString &path, DateTime &stamp)
 {
     if (!ready({path}))
         return false;
     Reply reply;
     if (!command("MDTM", path, reply))
         return false;
-    const DateTime value = FtpListParser::fromUtcStamp(replyText(m_lastResponse).trimmed().toLatin1());
+    const DateTime value = FtpListParser::parseStamp(replyText(m_lastResponse).trimmed().toLatin1());
     if (reply.code != 213 || value.isZero())
         return fail(ErrorExtended);
-    time = value;
+    stamp = value;
     return true;
 }
 
@@ -447,14 +446,30 @@ bool FtpSession::setModificationTime(const QString &path, DateTime time)
         return false;
     if (time.isZero())
         return fail(ErrorInvalidParameter);
-    return simpleCommand("MFMT", utcStamp(time) + u' ' + path);
+    return simpleCommand("MFMT", stampText(FtpTimeFrame::toUtc(time)) + u' ' + path);
+}
+
+bool FtpSession::setModificationStamp(const QString &path, DateTime stamp)
+{
+    if (!ready({path}))
+        return false;
+    if (stamp.isZero())
+        return fail(ErrorInvalidParameter);
+    Reply reply;
+    if (!command("MDTM", stampText(stamp) + u' ' + path, reply))
+        return false;
+    // A server that takes the words for one file name answers with that file's time, if any.
+    const QString text = replyText(m_lastResponse).trimmed();
+    if (reply.code != 213 || !FtpListParser::parseStamp(text.section(u' ', 0, 0).toLatin1()).isZero())
+        return fail(ErrorExtended);
+    return true;
 }
 
 bool FtpSession::list(const QString &path, QList<FtpEntry> &entries, QStringList *unreadable)
 {
     if (!ready({path}) || (!path.isEmpty() && !simpleCommand("CWD", path)))
         return false;
-    bool mlsd = (m_features & FeatureMlsd) && m_useMlsd;
+    bool mlsd = usesMlsd();
     if (!beginTransfer(mlsd ? "MLSD" : "LIST", QString(), Transfer::Reading, false)) {
         // A server may name MLST in FEAT without knowing MLSD.
         if (!mlsd || m_lastError != ErrorExtended || (m_replyCode != 500 && m_replyCode != 502))
@@ -492,7 +507,7 @@ bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found)
     if (!ready({path}))
         return false;
     QList<FtpEntry> entries;
-    if ((m_features & FeatureMlsd) && m_useMlsd) {
+    if (usesMlsd()) {
         // LIST would give the time in another frame than the MLSD listings: MLST or nothing.
         if (!m_useMlst)
             return true;

@@ -84,6 +84,8 @@ public:
     bool isConnected() const { return m_state == State::Connected; }
     // The Feature bits the server named in its FEAT reply.
     int features() const { return m_features; }
+    // Whether listings take MLSD (UTC times) rather than LIST (the server's wall clock).
+    bool usesMlsd() const { return (m_features & FeatureMlsd) && m_useMlsd; }
 
     bool currentDirectory(QString &path);
     bool setCurrentDirectory(const QString &path);
@@ -101,9 +103,15 @@ public:
     bool createDirectory(const QString &path);
     bool rename(const QString &from, const QString &to);
     bool fileSize(const QString &path, qint64 &size);
-    // Modification times in local time; the server keeps them in UTC.
-    bool modificationTime(const QString &path, DateTime &time);
+    // The MDTM answer as the wall-clock time it writes: UTC by the standard, the server's local
+    // time on some servers.
+    bool modificationStamp(const QString &path, DateTime &stamp);
+    // Sets the time with MFMT, which takes UTC: time is a local date.
     bool setModificationTime(const QString &path, DateTime time);
+    // Sets the time with the two-word "MDTM <stamp> <path>", in the frame of the server's MDTM
+    // answers. Only a 213 that is no time stamp counts: a server that takes both words for one
+    // file name answers with that file's time.
+    bool setModificationStamp(const QString &path, DateTime stamp);
 
     // One transfer at a time. read() and write() move the whole block unless the data ends (a read
     // then gives fewer bytes, 0 at the end) or fails. ASCII transfers turn the server's CR LF line

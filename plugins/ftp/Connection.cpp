@@ -150,6 +150,7 @@ bool Connection::Connect(qint32 create)
     // Only a user asked for it may change the values; unattended runs and callers that decided
     // already get the failure.
     const bool interactive = create == BoolNotSet && canAsk();
+    m_timesNotKeptTold = false;
     try {
         if (m_credentialsRefused)
             Error::fail(localize(
@@ -687,13 +688,23 @@ void Connection::replaceAside(const QString &target, const QString &temporary)
 // The source's time, so a file just copied does not look newer than its source.
 void Connection::setTargetTime(const cpFile &file)
 {
-    if (file.DateModified.isZero() || !(m_ftp.Features() & FtpSession::FeatureMfmt))
+    if (file.DateModified.isZero())
         return;
     m_transfer.timeSet = m_ftp.SetFileTime(file.Path, file.DateModified);
-    if (!m_transfer.timeSet)
+    if (m_transfer.timeSet)
+        return;
+    if (m_ftp.KeepsTimes()) {
         logLine(localize(QStringLiteral("The modification time of '%1' could not be set: %2"),
                          {file.Path, m_ftp.LastError()}),
                 LogErrors);
+    } else if (!m_timesNotKeptTold) {
+        m_timesNotKeptTold = true;
+        logLine(localize(QStringLiteral("The server of %1 can't set file times: files written there show "
+                                        "the time of the upload, and the listing cache keeps their "
+                                        "source's time"),
+                         {m_location}),
+                LogAlerts);
+    }
 }
 
 void Connection::closeWrite(cFileStream &stream)
@@ -721,14 +732,22 @@ void Connection::closeWrite(cFileStream &stream)
     }
     if (m_transfer.temporary)
         replaceTarget(target, temporary);
+    m_ftp.CheckClock(target);
     setTargetTime(*stream.File);
 }
 
 // The stream's record becomes what the server now lists, which the next compare sees as well.
 void Connection::keepListedRecord(cFileStream &stream, bool written)
 {
+    const DateTime source = stream.File->DateModified;
     try {
         stream.File = listedFile(stream.File->Path);
+        // A time the server did not take is kept here, so the copy does not look newer than its
+        // source and get copied back.
+        if (written && !m_transfer.timeSet && !source.isZero() && !stream.File->Deleted) {
+            m_ftp.KeepTime(*stream.File, source);
+            stream.File->DateModified = source;
+        }
         return;
     } catch (const Error &) {
         // Described below from what the transfer knows.

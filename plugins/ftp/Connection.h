@@ -128,6 +128,8 @@ private:
     Transfer m_transfer;
     // The location named a user (and a password), which is never used nor kept.
     bool m_credentialsRefused = false;
+    // The log has said that the server can't set file times.
+    bool m_timesNotKeptTold = false;
 };
 
 } // namespace zaltor::ftp

@@ -4,6 +4,8 @@
 #include "contract/Numbers.h"
 #include "engine/storage/FileSystemEx.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace zaltor {
@@ -18,6 +20,7 @@ constexpr int StandardSocksPort = 1080;
 
 // Numbers of our own failures, with WinINet's meanings.
 constexpr int ErrorInvalidHandle = 6;
+constexpr int ErrorNotSupported = 50;
 
 bool isConnectionLoss(int code)
 {
@@ -104,6 +107,8 @@ QString cqFTP::GetErrorText(int code) const
     QString text = FtpSession::errorMessage(code);
     if (code == ErrorInvalidHandle)
         text = QStringLiteral("The handle is invalid.");
+    else if (code == ErrorNotSupported)
+        text = QStringLiteral("The request is not supported.");
     else if (text.isEmpty())
         text = QStringLiteral("Error description not available.");
     return text + QStringLiteral(" (") + QString::number(code) + u')';
@@ -136,6 +141,9 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
     m_link = Link::Closed;
     m_openFile = 0;
     m_currentDirectory.clear();
+    // What was learnt of the server outlives a dropped connection made again.
+    if (!m_reconnecting)
+        m_learnt = Learnt();
     NoCache = noCache;
     m_location = url;
     const qsizetype slash = url.indexOf(u'/', SchemeLength);
@@ -197,6 +205,7 @@ bool cqFTP::Reconnect(int code)
     // Connect stores these again, so it takes copies.
     const QString url = m_location, userName = m_userName, password = m_password, port = m_port,
                   proxy = m_proxy;
+    const QScopedValueRollback<bool> again(m_reconnecting, true);
     if (Connect(url, userName, password, port, proxy, NoCache))
         return true;
     m_link = Link::Lost;
@@ -284,6 +293,17 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     const QString remote = GetRemotePath(path);
     QList<FtpEntry> entries;
     QStringList unreadable;
+    // The folder's cached records, read when the listing first holds an old file.
+    cpFilesPtr cachedFiles;
+    bool cacheRead = false;
+    const auto cached = [&](const QString &name) {
+        if (!cacheRead) {
+            cacheRead = true;
+            useCache([&](cCache &cache) { cache.GetFiles(path, cachedFiles); });
+        }
+        const cpFilePtr *found = cachedFiles ? cachedFiles->find(name) : nullptr;
+        return found ? *found : cpFilePtr();
+    };
     const bool listed = retried([&] {
         entries.clear();
         unreadable.clear();
@@ -291,7 +311,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         if (!m_session.list(remote, entries, &unreadable))
             return false;
         m_currentDirectory = remote;
-        return resolveEntries(remote, entries);
+        return resolveEntries(remote, entries, cached);
     });
     if (!listed)
         return false;
@@ -323,6 +343,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         } else {
             auto file = std::make_shared<cpFile>();
             file->Build(entryPath, entry.name, entry.size, entry.modified);
+            keptTime(*file);
             listedFiles->add(entry.name, file);
         }
     }
@@ -335,30 +356,106 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     return true;
 }
 
-// A listed link, and a file listed without its size, is asked for its size: one that has a size
-// is a file (with the time of what it points to), any other stays unresolved. Links to folders
-// are never followed, so a folder's deletion can't reach beyond it.
-bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries)
+DateTime cqFTP::stampTime(DateTime stamp) const
 {
-    for (FtpEntry &entry : entries) {
-        if (entry.type == FtpEntry::Directory || (entry.type == FtpEntry::File && entry.size >= 0) ||
+    return m_session.usesMlsd() ? FtpTimeFrame::fromUtc(stamp) : m_learnt.frame.fromStamp(stamp);
+}
+
+// Once per connection, in the first LIST listing that shows a regular file with hour and minute
+// where the server offers MDTM (or the listing needs it): that file tells how far MDTM's stamps lie
+// from LIST's times.
+bool cqFTP::learnStampOffset(const QString &remoteFolder, const QList<FtpEntry> &entries)
+{
+    for (const FtpEntry &entry : entries) {
+        if (entry.type != FtpEntry::File || entry.size < 0 || entry.dateOnly ||
             !FileSystemEx::IsValidFileName(entry.name))
             continue;
-        const QString remote = joinRemote(remoteFolder, entry.name);
-        qint64 size = 0;
-        if (!m_session.fileSize(remote, size)) {
-            if (m_session.lastError() != FtpSession::ErrorExtended)
-                return false;
-            entry.type = FtpEntry::Link;
+        DateTime stamp;
+        const bool answered = m_session.modificationStamp(joinRemote(remoteFolder, entry.name), stamp);
+        if (!answered && m_session.lastError() != FtpSession::ErrorExtended)
+            return false;
+        m_learnt.stampOffsetTried = true;
+        if (answered && m_learnt.frame.learnStampOffset(stamp, entry.modified))
+            forgetTimes();
+        return true;
+    }
+    return true;
+}
+
+// Brings the entries' times into local time and settles what a listing leaves open. A link, and a
+// file listed without its size, is asked for its size: one that has a size is a file (with the
+// time of what it points to), any other stays unresolved. Links to folders are never followed, so
+// a folder's deletion can't reach beyond it. A file LIST shows with its day alone (an old one) is
+// asked for its time where the server offers MDTM, unless the cache holds it for that day and size.
+bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached)
+{
+    const bool mlsd = m_session.usesMlsd();
+    const bool askOldTimes = !mlsd && (m_session.features() & FtpSession::FeatureMdtm);
+    const auto unresolved = [](const FtpEntry &entry) {
+        return entry.type == FtpEntry::Link || (entry.type == FtpEntry::File && entry.size < 0);
+    };
+    const auto needsStamp = [&](const FtpEntry &entry) {
+        return FileSystemEx::IsValidFileName(entry.name) &&
+               (unresolved(entry) || (askOldTimes && entry.type == FtpEntry::File && entry.dateOnly));
+    };
+    // Learnt early, the frame leaves fewer stamps read on an assumption.
+    if (!mlsd && !m_learnt.stampOffsetTried &&
+        (askOldTimes || std::any_of(entries.cbegin(), entries.cend(), needsStamp)) &&
+        !learnStampOffset(remoteFolder, entries))
+        return false;
+    const FtpTimeFrame &frame = m_learnt.frame;
+    // The listed time, where MDTM has none to give.
+    const auto listedTime = [&](FtpEntry &entry) {
+        if (!mlsd)
+            entry.modified = frame.fromListing(entry.modified);
+    };
+    // The time MDTM gives, else the listed one; false when the connection failed.
+    const auto askTime = [&](FtpEntry &entry, const QString &remote) {
+        DateTime stamp;
+        if (m_session.modificationStamp(remote, stamp)) {
+            entry.modified = stampTime(stamp);
+            m_learnt.stampsRead = true;
+        } else if (m_session.lastError() != FtpSession::ErrorExtended) {
+            return false;
+        } else {
+            listedTime(entry);
+        }
+        return true;
+    };
+    for (FtpEntry &entry : entries) {
+        if (!needsStamp(entry)) {
+            listedTime(entry);
             continue;
         }
-        DateTime modified;
-        if (m_session.modificationTime(remote, modified))
-            entry.modified = modified;
-        else if (m_session.lastError() != FtpSession::ErrorExtended)
+        const QString remote = joinRemote(remoteFolder, entry.name);
+        if (unresolved(entry)) {
+            qint64 size = 0;
+            if (!m_session.fileSize(remote, size)) {
+                if (m_session.lastError() != FtpSession::ErrorExtended)
+                    return false;
+                entry.type = FtpEntry::Link;
+                listedTime(entry);
+                continue;
+            }
+            entry.type = FtpEntry::File;
+            entry.size = size;
+            if (!askTime(entry, remote))
+                return false;
+            continue;
+        }
+        // An old file is asked once: later listings take its time while its day and size stay.
+        const DateTime day = entry.modified;
+        const cpFilePtr known = cached(entry.name);
+        const auto asked = m_learnt.oldTimes.constFind(remote);
+        if (known && !known->Deleted && known->Size == entry.size &&
+            frame.keepsCachedTime(known->DateModified, day))
+            entry.modified = known->DateModified;
+        else if (asked != m_learnt.oldTimes.cend() && asked->size == entry.size && asked->listed == day)
+            entry.modified = asked->time;
+        else if (!askTime(entry, remote))
             return false;
-        entry.type = FtpEntry::File;
-        entry.size = size;
+        if (entry.modified != frame.fromListing(day))
+            m_learnt.oldTimes.insert(remote, {entry.size, day, entry.modified});
     }
     return true;
 }
@@ -379,7 +476,7 @@ cpFilePtr cqFTP::GetFile(const QString &path)
         cpFoldersPtr folders;
         if (NoCache) {
             cpFilePtr described;
-            if (!describeFile(path, name, described))
+            if (!describeFile(path, parent, name, described))
                 return nullptr;
             if (described)
                 return described;
@@ -403,18 +500,31 @@ cpFilePtr cqFTP::GetFile(const QString &path)
 
 // Asks the server for the one file, so that the cost does not grow with its folder. True with no
 // record where the server can't describe the file alone, or refuses: its folder's listing tells.
-bool cqFTP::describeFile(const QString &path, const QString &name, cpFilePtr &file)
+bool cqFTP::describeFile(const QString &path, const QString &parent, const QString &name, cpFilePtr &file)
 {
     file.reset();
     const QString remote = GetRemotePath(path);
-    FtpEntry entry;
+    const QString remoteFolder = GetRemotePath(parent);
+    QList<FtpEntry> entries;
     bool found = false;
-    if (!retried([&] { return m_session.entry(remote, entry, found); }))
+    const auto cached = [&](const QString &) {
+        cpFilePtr known;
+        useCache([&](cCache &cache) { known = cache.GetFile(path); });
+        return known;
+    };
+    const bool described = retried([&] {
+        entries = {FtpEntry()};
+        return m_session.entry(remote, entries.front(), found) &&
+               (!found || resolveEntries(remoteFolder, entries, cached));
+    });
+    if (!described)
         return m_lastCode == FtpSession::ErrorExtended;
-    // A link, or a file without its size, is resolved by the listing.
+    // What stays a link, or a file without its size, is left to the listing.
+    const FtpEntry &entry = entries.front();
     if (found && entry.type == FtpEntry::File && entry.size >= 0) {
         file = std::make_shared<cpFile>();
         file->Build(path, name, entry.size, entry.modified);
+        keptTime(*file);
         useCache([&](cCache &cache) { cache.UpdateFile(*file); });
     }
     return true;
@@ -624,12 +734,94 @@ bool cqFTP::GetFileSize(const QString &filePath, qint64 &size)
     return retried([&] { return m_session.fileSize(remote, size); });
 }
 
+bool cqFTP::KeepsTimes() const
+{
+    const int features = m_session.features();
+    return (features & FtpSession::FeatureMfmt) ||
+           ((features & FtpSession::FeatureMdtm) && !m_learnt.stampSetRefused);
+}
+
 bool cqFTP::SetFileTime(const QString &filePath, DateTime modified)
 {
     if (refusePath(filePath))
         return false;
     const QString remote = GetRemotePath(filePath);
-    return retried([&] { return m_session.setModificationTime(remote, modified); });
+    if (m_session.features() & FtpSession::FeatureMfmt)
+        return retried([&] { return m_session.setModificationTime(remote, modified); });
+    if (!KeepsTimes())
+        return fail(ErrorNotSupported, GetErrorText(ErrorNotSupported));
+    const DateTime stamp =
+        m_session.usesMlsd() ? FtpTimeFrame::toUtc(modified) : m_learnt.frame.toStamp(modified);
+    // The first time a connection sets a time this way, the time is read back: only then is the
+    // server known to take the two words as a time and a path.
+    bool set = retried([&] { return m_session.setModificationStamp(remote, stamp); });
+    if (set && !m_learnt.stampSetConfirmed) {
+        DateTime readBack;
+        if (!retried([&] { return m_session.modificationStamp(remote, readBack); }))
+            set = false;
+        else if (readBack != stamp)
+            set = fail(ErrorNotSupported, GetErrorText(ErrorNotSupported));
+    }
+    m_learnt.stampSetConfirmed = set;
+    m_learnt.stampSetRefused = !set;
+    return set;
+}
+
+void cqFTP::CheckClock(const QString &filePath)
+{
+    if (m_learnt.clockChecked || m_session.usesMlsd() || refusePath(filePath))
+        return;
+    m_learnt.clockChecked = true;
+    const DateTime utcNow = FtpTimeFrame::toUtc(DateTime::currentDateTime());
+    const QString remote = GetRemotePath(filePath);
+    FtpEntry entry;
+    bool found = false;
+    if (!retried([&] { return m_session.entry(remote, entry, found); }) || !found ||
+        entry.type != FtpEntry::File || entry.dateOnly)
+        return;
+    // The file is as good as any to tell how far MDTM lies from LIST.
+    FtpTimeFrame &frame = m_learnt.frame;
+    if (!frame.knowsStampOffset() && (m_session.features() & FtpSession::FeatureMdtm)) {
+        DateTime stamp;
+        if (retried([&] { return m_session.modificationStamp(remote, stamp); })) {
+            m_learnt.stampOffsetTried = true;
+            if (frame.learnStampOffset(stamp, entry.modified))
+                forgetTimes();
+        }
+    }
+    if (frame.learnClock(entry.modified, utcNow))
+        forgetTimes(true);
+}
+
+// Times read in a frame that turned out wrong are off by the difference: the connection asks
+// again. Only stamps were off unless the listing frame changed.
+void cqFTP::forgetTimes(bool listings)
+{
+    if (!listings && !m_learnt.stampsRead)
+        return;
+    m_learnt.oldTimes.clear();
+    useCache([&](cCache &cache) { cache.ClearFolder(m_location, true); });
+}
+
+void cqFTP::KeepTime(const cpFile &listed, DateTime kept)
+{
+    m_learnt.keptTimes.insert(listed.Path, {listed.Size, listed.DateModified, kept});
+    const cpFilePtr record = listed.Clone();
+    record->DateModified = kept;
+    useCache([&](cCache &cache) { cache.UpdateFile(*record); });
+}
+
+void cqFTP::keptTime(cpFile &file)
+{
+    if (m_learnt.keptTimes.isEmpty())
+        return;
+    const auto found = m_learnt.keptTimes.constFind(file.Path);
+    if (found == m_learnt.keptTimes.cend())
+        return;
+    if (found->size == file.Size && found->listed == file.DateModified)
+        file.DateModified = found->time;
+    else
+        m_learnt.keptTimes.erase(found); // changed since: the server's time counts again
 }
 
 qintptr cqFTP::OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode)

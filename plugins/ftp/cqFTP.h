@@ -3,7 +3,9 @@
 #include "contract/iPC.h"
 #include "engine/model/cCache.h"
 #include "platform/FtpSession.h"
+#include "platform/FtpTimeFrame.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -17,6 +19,11 @@ namespace zaltor {
 //
 // Paths are engine paths: the location ("ftp://host/dir"), then "\" and one name per level. The
 // server path is what follows the base location ("ftp://host"), with "/" separators.
+//
+// Times are local dates. MLSD gives UTC. LIST gives the server's wall clock, taken as local time
+// until the first file stored tells the server's clock; MDTM answers are brought into LIST's frame
+// as one file's answer beside its LIST time shows (FtpTimeFrame). LIST shows older files with their
+// day alone: MDTM gives their time, asked once while their day and size stay.
 //
 // The client never shows or logs anything: a failure leaves "text (code)" in LastError() and
 // answers false, 0 or none. Listed entries that can't be named back to the server are left out
@@ -111,8 +118,21 @@ public:
 
     // The file's size as the server counts it now (in binary mode).
     bool GetFileSize(const QString &filePath, qint64 &size);
-    // Sets the file's modification time (a local date; the server is told it in UTC).
+    // Whether the server may still set file times: it offers MFMT, or MDTM and the two-word form
+    // of MDTM has not failed on this connection.
+    bool KeepsTimes() const;
+    // Sets the file's modification time (a local date): with MFMT, in UTC; else with the two-word
+    // MDTM, in the frame of the server's own MDTM answers. After one failure of the latter the
+    // connection stops trying it.
     bool SetFileTime(const QString &filePath, DateTime modified);
+    // Right after the file was stored, before its time is set: once per connection, its LIST time
+    // against this machine's UTC clock tells whether LIST gives local time or another zone's (MLSD
+    // gives UTC). Where that changes the frame, the location's cached listings, made in the old
+    // one, are dropped.
+    void CheckClock(const QString &filePath);
+    // For a file whose time the server did not take: while the server lists it as it does now
+    // (size and time), this connection lists it with kept, and the cache learns that time.
+    void KeepTime(const cpFile &listed, DateTime kept);
 
     // One open file at a time; the handle is 0 on failure.
     qintptr OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode);
@@ -138,9 +158,17 @@ private:
     bool splitPath(const QString &path, QString &parent, QString &name) const;
     bool renameItem(const QString &oldPath, const QString &newName, QString &parent);
 
+    // The cached record of a file of the folder being listed, by name; none when there is none.
+    using CachedFile = std::function<cpFilePtr(const QString &name)>;
+
     bool listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
-    bool describeFile(const QString &path, const QString &name, cpFilePtr &file);
-    bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries);
+    bool describeFile(const QString &path, const QString &parent, const QString &name, cpFilePtr &file);
+    bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached);
+    bool learnStampOffset(const QString &remoteFolder, const QList<FtpEntry> &entries);
+    // An MDTM answer as a local date.
+    DateTime stampTime(DateTime stamp) const;
+    void forgetTimes(bool listings = false);
+    void keptTime(cpFile &file);
     void refuse(const QString &path, EntryRefusal reason) const;
     bool removeFolder(cpFolder &folder);
     bool DeleteTree(cpFolder &folder);
@@ -148,7 +176,35 @@ private:
     cpFolderPtr MakeDirectory(const QString &path, bool createParents);
     template <typename Use> void useCache(Use &&use);
 
+    // A time the server does not list, kept while it lists the file as it did: size and time (or
+    // day) as listed.
+    struct KeptTime
+    {
+        qint64 size;
+        DateTime listed;
+        DateTime time;
+    };
+
+    // What this connection learnt of the server; a dropped connection made again keeps it.
+    struct Learnt
+    {
+        FtpTimeFrame frame;
+        bool stampOffsetTried = false;
+        // Times were read from MDTM answers.
+        bool stampsRead = false;
+        bool clockChecked = false;
+        bool stampSetConfirmed = false;
+        bool stampSetRefused = false;
+        // Times the server did not take, by record path.
+        QHash<QString, KeptTime> keptTimes;
+        // Times MDTM gave for files LIST shows with their day alone, by server path; they outlive
+        // a cleared cache.
+        QHash<QString, KeptTime> oldTimes;
+    };
+
     FtpSession m_session;
+    Learnt m_learnt;
+    bool m_reconnecting = false;
     Link m_link = Link::Closed;
     QString m_location;
     QString m_baseLocation;

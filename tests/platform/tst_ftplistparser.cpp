@@ -1,4 +1,5 @@
 #include "platform/FtpListParser.h"
+#include "platform/FtpTimeFrame.h"
 #include "tests/support/TestMain.h"
 
 #include <ctime>
@@ -199,7 +200,36 @@ private slots:
     void utcStamp()
     {
         QFETCH(QByteArray, stamp);
-        QTEST(FtpListParser::fromUtcStamp(stamp), "local");
+        QFETCH(DateTime, local);
+        QCOMPARE(FtpListParser::fromUtcStamp(stamp), local);
+        // Read as it is written, the stamp is the UTC wall clock.
+        QCOMPARE(FtpListParser::parseStamp(stamp), FtpTimeFrame::toUtc(local));
+    }
+
+    void dateOnly_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("dateOnly");
+        const int list = FtpListParser::List, mlsd = FtpListParser::Mlsd;
+        QTest::newRow("recent") << list << QByteArray("-rw-r--r-- 1 u g 1 Mar 05 10:20 a") << false;
+        QTest::newRow("older than half a year")
+            << list << QByteArray("-rw-r--r-- 1 u g 1 Mar 04  2020 a") << true;
+        QTest::newRow("link, old") << list << QByteArray("lrwxrwxrwx 1 u g 9 Mar 04  2020 a -> ../b") << true;
+        QTest::newRow("ISO date") << list << QByteArray("-rw-r--r-- 1 u g 1 2020-03-04 10:20 a") << false;
+        QTest::newRow("DOS") << list << QByteArray("03-04-20  10:20AM  1 a") << false;
+        QTest::newRow("MLSD") << mlsd << QByteArray("type=file;size=1;modify=20200304102000; a") << false;
+    }
+
+    // LIST shows older files with their day alone, which tells nothing of the time of day.
+    void dateOnly()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, line);
+        QList<FtpEntry> entries;
+        FtpListParser::parse(FtpListParser::Format(format), line, at(2024, 3, 10, 12, 0), entries);
+        QCOMPARE(entries.size(), 1);
+        QTEST(entries.first().dateOnly, "dateOnly");
     }
 };
 

@@ -1,4 +1,5 @@
 #include "platform/FtpSession.h"
+#include "platform/FtpTimeFrame.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/SocksProxy.h"
 #include "tests/support/TestData.h"
@@ -54,6 +55,11 @@ class TestFtpSession : public QObject
     FtpServer m_faultyServer;
     // Knows MLSD but not MLST.
     FtpServer m_noMlstServer;
+    // As vsftpd ships in Debian: LIST and MDTM in local time, no MLSD, MLST or MFMT, and the
+    // two-word MDTM that sets a time.
+    FtpServer m_vsftpdServer;
+    // Names UTF8 but refuses to be told to use it, as Pure-FTPd does.
+    FtpServer m_utf8RefusingServer;
 
     static bool login(FtpSession &session, const FtpServer &server)
     {
@@ -131,6 +137,21 @@ private slots:
         noMlst.noMlst = true;
         m_noMlstServer.setFaults(noMlst);
         QVERIFY2(m_noMlstServer.start(), qPrintable(m_noMlstServer.errorString()));
+
+        m_vsftpdServer.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults vsftpd;
+        vsftpd.noMlsd = true;
+        vsftpd.noMfmt = true;
+        vsftpd.mdtmSet = true;
+        vsftpd.localTimes = true;
+        m_vsftpdServer.setFaults(vsftpd);
+        QVERIFY2(m_vsftpdServer.start(), qPrintable(m_vsftpdServer.errorString()));
+
+        m_utf8RefusingServer.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults utf8;
+        utf8.refuseUtf8Option = true;
+        m_utf8RefusingServer.setFaults(utf8);
+        QVERIFY2(m_utf8RefusingServer.start(), qPrintable(m_utf8RefusingServer.errorString()));
     }
 
     void login_data()
@@ -257,6 +278,7 @@ private slots:
         FtpSession session;
         QVERIFY(login(session, mlsd ? m_server : m_plainServer));
         QCOMPARE(bool(session.features() & FtpSession::FeatureMlsd), mlsd);
+        QCOMPARE(session.usesMlsd(), mlsd);
 
         QList<FtpEntry> entries;
         QStringList unreadable;
@@ -342,6 +364,7 @@ private slots:
         if (found)
             QCOMPARE(entry.type, FtpEntry::Directory);
         QVERIFY(session.isConnected());
+
     }
 
     void transfers_data()
@@ -484,19 +507,72 @@ private slots:
         FtpSession session;
         QVERIFY(login(session, m_server));
 
+        // MDTM answers as the server writes it, UTC here; MFMT takes UTC.
         DateTime read;
-        QVERIFY(session.modificationTime("/times/disk.txt", read));
-        QCOMPARE(read, time);
+        QVERIFY(session.modificationStamp("/times/disk.txt", read));
+        QCOMPARE(read, FtpTimeFrame::toUtc(time));
 
         QVERIFY2(session.setModificationTime("/times/set.txt", time), qPrintable(session.lastErrorText()));
         QCOMPARE(DateTime::fromQDateTime(QFileInfo(m_home.absolute("times/set.txt")).lastModified()), time);
-        QVERIFY(session.modificationTime("/times/set.txt", read));
-        QCOMPARE(read, time);
+        QVERIFY(session.modificationStamp("/times/set.txt", read));
+        QCOMPARE(read, FtpTimeFrame::toUtc(time));
 
-        QVERIFY(!session.modificationTime("/times/missing.txt", read));
+        QVERIFY(!session.modificationStamp("/times/missing.txt", read));
         QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
         QVERIFY(!session.setModificationTime("/times/set.txt", DateTime()));
         QCOMPARE(session.lastError(), int(FtpSession::ErrorInvalidParameter));
+    }
+
+    void timeStamps()
+    {
+        // vsftpd sets a time with two words of MDTM, in the frame of its answers: local time here.
+        const DateTime time = DateTime::fromParts(2021, 7, 15, 14, 30, 5);
+        QVERIFY(m_home.createFile("stamps/set.txt", "s"));
+        FtpSession session;
+        QVERIFY(login(session, m_vsftpdServer));
+        QCOMPARE(session.features() & (FtpSession::FeatureMfmt | FtpSession::FeatureMdtm),
+                 int(FtpSession::FeatureMdtm));
+        QVERIFY(!session.usesMlsd());
+        QVERIFY2(session.setModificationStamp("/stamps/set.txt", time), qPrintable(session.lastErrorText()));
+        QCOMPARE(session.lastResponse(), "213 File modification time set.");
+        QCOMPARE(DateTime::fromQDateTime(QFileInfo(m_home.absolute("stamps/set.txt")).lastModified()), time);
+        DateTime read;
+        QVERIFY(session.modificationStamp("/stamps/set.txt", read));
+        QCOMPARE(read, time);
+        QVERIFY(!session.setModificationStamp("/stamps/missing.txt", time));
+        QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
+
+        // Other servers take both words for one name: a refusal, or the time of a file of that
+        // name, which is no success either.
+        const DateTime other = DateTime::fromParts(2022, 1, 2, 3, 4, 5);
+        FtpSession plain;
+        QVERIFY(login(plain, m_server));
+        QVERIFY(!plain.setModificationStamp("/stamps/set.txt", other));
+        QCOMPARE(plain.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY(plain.lastResponse().startsWith("550 "));
+        QVERIFY(m_home.createFile("20220102030405 /stamps/set.txt", "decoy", time));
+        QVERIFY(!plain.setModificationStamp("/stamps/set.txt", other));
+        QCOMPARE(plain.lastError(), int(FtpSession::ErrorExtended));
+        QVERIFY2(plain.lastResponse().startsWith("213 2021"), qPrintable(plain.lastResponse()));
+        QCOMPARE(DateTime::fromQDateTime(QFileInfo(m_home.absolute("stamps/set.txt")).lastModified()), time);
+        QVERIFY(!plain.setModificationStamp("/stamps/set.txt", DateTime()));
+        QCOMPARE(plain.lastError(), int(FtpSession::ErrorInvalidParameter));
+    }
+
+    void refusedUtf8Option()
+    {
+        // Pure-FTPd answers OPTS UTF8 ON with 504 though it names UTF8: no reason to fail.
+        m_utf8RefusingServer.clearCommands();
+        FtpSession session;
+        QVERIFY(login(session, m_utf8RefusingServer));
+        QVERIFY(session.features() & FtpSession::FeatureUtf8);
+        QVERIFY(m_utf8RefusingServer.commands().contains("OPTS UTF8 ON"));
+        const QString name = QString::fromUtf8("ünï.txt");
+        QVERIFY(m_home.createFile("utf8refused/" + name, "u"));
+        QList<FtpEntry> entries;
+        QVERIFY2(session.list("/utf8refused", entries), qPrintable(session.lastErrorText()));
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().name, name);
     }
 
     void utf8Names()
@@ -601,7 +677,7 @@ private slots:
             done = session.fileSize(path, size);
             break;
         case Operation::Mdtm:
-            done = session.modificationTime(path, time);
+            done = session.modificationStamp(path, time);
             break;
         case Operation::Mfmt:
             done = session.setModificationTime(path, DateTime::fromParts(2020, 1, 1));

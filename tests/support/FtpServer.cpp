@@ -1,5 +1,6 @@
 #include "tests/support/FtpServer.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -40,8 +41,35 @@ bool FtpServer::start()
                                    {"no_epsv", m_faults.noEpsv},
                                    {"pasv_address", m_faults.passiveAddress},
                                    {"no_rename_over", m_faults.noRenameOver},
-                                   {"refuse_uploads", m_faults.refuseUploads}};
+                                   {"refuse_uploads", m_faults.refuseUploads},
+                                   {"local_times", m_faults.localTimes},
+                                   {"no_mfmt", m_faults.noMfmt},
+                                   {"mdtm_set", m_faults.mdtmSet},
+                                   {"utc_mdtm", m_faults.utcMdtm},
+                                   {"refuse_opts_utf8", m_faults.refuseUtf8Option}};
+    config["command_log"] = commandLog();
+    clearCommands();
     return m_script.start(config);
+}
+
+QString FtpServer::commandLog() const
+{
+    return m_logFolder.filePath(QStringLiteral("commands.log"));
+}
+
+QStringList FtpServer::commands() const
+{
+    QFile log(commandLog());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void FtpServer::clearCommands()
+{
+    QFile log(commandLog());
+    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        log.close();
 }
 
 } // namespace zaltor::test

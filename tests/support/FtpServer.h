@@ -1,10 +1,13 @@
 #pragma once
 
 #include "contract/DateTime.h"
+#include "platform/FtpTimeFrame.h"
 #include "tests/support/ScriptServer.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 namespace zaltor::test {
 
@@ -44,6 +47,18 @@ public:
         bool noRenameOver = false;
         // Answers every finished upload with 552 instead of 226 (the data stays as received).
         bool refuseUploads = false;
+
+        // Other servers' ways. LIST, MLSD and MDTM in the server's local time (vsftpd as Debian
+        // ships it); without it all are UTC (vsftpd's own default).
+        bool localTimes = false;
+        // Does not know MFMT (vsftpd).
+        bool noMfmt = false;
+        // Sets a file's time with "MDTM <stamp> <path>", in the frame of its MDTM answers (vsftpd).
+        bool mdtmSet = false;
+        // MDTM in UTC also with localTimes, as the standard has it.
+        bool utcMdtm = false;
+        // Names UTF8 in FEAT but refuses OPTS UTF8 ON with 504 (Pure-FTPd).
+        bool refuseUtf8Option = false;
     };
 
     FtpServer()
@@ -65,7 +80,14 @@ public:
     int port() const { return m_script.port(); }
     QString errorString() const { return m_script.errorString(); }
 
+    // The command lines the server received since it started or clearCommands(), in order; PASS
+    // without its argument. Each is in before the server answers it.
+    QStringList commands() const;
+    void clearCommands();
+
 private:
+    QString commandLog() const;
+
     struct User
     {
         QString name, password, home, permissions;
@@ -74,14 +96,14 @@ private:
     QList<User> m_users;
     QString m_anonymousHome, m_anonymousPermissions;
     Faults m_faults;
+    QTemporaryDir m_logFolder;
     ScriptServer m_script;
 };
 
 // The wall-clock time in UTC of a local date, to the minute: what the server's LIST shows.
 inline DateTime utcMinute(DateTime local)
 {
-    const DateTime utc = DateTime::fromParts(1970, 1, 1).addSeconds(local.toUnixTime());
-    return DateTime::fromParts(utc.year(), utc.month(), utc.day(), utc.hour(), utc.minute());
+    return FtpTimeFrame::minuteOf(FtpTimeFrame::toUtc(local));
 }
 
 // Ten days ago at 37 seconds past the minute: recent, so that LIST shows the time of day, and with

@@ -17,13 +17,26 @@ Faults, each optional:
   pasv_address: the address named in PASV replies instead of the server's own
   no_rename_over: refuses (553) to rename onto an existing file instead of replacing it
   refuse_uploads: answers every finished upload with 552 instead of 226
+
+Behaviours of other servers, each optional:
+  local_times: LIST, MLSD and MDTM in the server's local time (vsftpd's use_localtime=YES, as
+      Debian ships it); without it all of them are UTC (vsftpd's own default)
+  no_mfmt: does not know MFMT (vsftpd)
+  mdtm_set: takes "MDTM <YYYYMMDDHHMMSS> <path>" as setting the file's time, in the frame of its
+      MDTM answers, and answers "213 File modification time set." (vsftpd)
+  utc_mdtm: MDTM answers (and sets) in UTC also with local_times, as the standard has it
+  refuse_opts_utf8: names UTF8 in FEAT but answers OPTS UTF8 ON with 504 (Pure-FTPd)
+  command_log: a file that gets each command line as received (PASS without its argument)
 """
 
+import calendar
 import json
 import logging
 import os
+import re
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -43,6 +56,9 @@ class FaultDTPHandler(DTPHandler):
         DTPHandler.handle_close(self)
 
 
+MDTM_SET = re.compile(r"^(\d{14}) (.+)$")
+
+
 class FaultHandler(FTPHandler):
     # Failed logins answer at once instead of after three seconds.
     auth_failed_timeout = 0
@@ -55,7 +71,20 @@ class FaultHandler(FTPHandler):
     def on_connect(self):
         self._counted = 0
 
+    mdtm_set = False
+    refuse_opts_utf8 = False
+    command_log = ""
+
     def pre_process_command(self, line, cmd, arg):
+        if self.command_log:
+            with open(self.command_log, "a", encoding="utf8") as log:
+                log.write((cmd if cmd == "PASS" else line) + "\n")
+        if self.refuse_opts_utf8 and cmd == "OPTS" and arg.upper().startswith("UTF8"):
+            self.respond("504 Unknown command.")
+            return
+        if self.mdtm_set and cmd == "MDTM" and self.authenticated and MDTM_SET.match(arg):
+            self.set_time(*MDTM_SET.match(arg).groups())
+            return
         if self.drop_after >= 0 and (not self.drop_command or cmd == self.drop_command):
             if self._counted >= self.drop_after:
                 self.close()
@@ -68,6 +97,31 @@ class FaultHandler(FTPHandler):
             self.ioloop.call_later(self.stall_ms / 1000.0, answer)
             return
         FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    utc_mdtm = False
+
+    def ftp_MDTM(self, path):
+        if not self.utc_mdtm:
+            return FTPHandler.ftp_MDTM(self, path)
+        self.use_gmt_times = True
+        try:
+            return FTPHandler.ftp_MDTM(self, path)
+        finally:
+            del self.use_gmt_times
+
+    def set_time(self, stamp, path):
+        path = self.fs.ftp2fs(path)
+        try:
+            fields = time.strptime(stamp, "%Y%m%d%H%M%S")
+            if not self.fs.validpath(path) or not self.fs.isfile(path):
+                raise OSError("not a file")
+            utc = self.use_gmt_times or self.utc_mdtm
+            seconds = calendar.timegm(fields) if utc else time.mktime(fields)
+            os.utime(path, (seconds, seconds))
+        except (OSError, ValueError, OverflowError):
+            self.respond("550 Could not set file modification time.")
+            return
+        self.respond("213 File modification time set.")
 
     no_rename_over = False
 
@@ -104,6 +158,8 @@ def main():
         removed.add("FEAT")
     if faults.get("no_epsv"):
         removed.add("EPSV")
+    if faults.get("no_mfmt"):
+        removed.add("MFMT")
     FaultHandler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in removed}
     FaultHandler.drop_command = faults.get("drop_command", "").upper()
     FaultHandler.drop_after = faults.get("drop_after", -1)
@@ -113,6 +169,11 @@ def main():
     FaultHandler.masquerade_address = faults.get("pasv_address") or None
     FaultHandler.no_rename_over = faults.get("no_rename_over", False)
     FaultDTPHandler.refuse_uploads = faults.get("refuse_uploads", False)
+    FaultHandler.use_gmt_times = not faults.get("local_times", False)
+    FaultHandler.mdtm_set = faults.get("mdtm_set", False)
+    FaultHandler.utc_mdtm = faults.get("utc_mdtm", False)
+    FaultHandler.refuse_opts_utf8 = faults.get("refuse_opts_utf8", False)
+    FaultHandler.command_log = config.get("command_log", "")
     FaultHandler.dtp_handler = FaultDTPHandler
     FaultHandler.authorizer = authorizer
 

@@ -1,3 +1,4 @@
+#include "platform/FtpTimeFrame.h"
 #include "plugins/ftp/cqFTP.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/SocksProxy.h"
@@ -82,6 +83,10 @@ class TestCqFtp : public QObject
     FtpServer m_droppingServer;
     // The same home as m_server, knowing MLSD but not MLST.
     FtpServer m_noMlstServer;
+    // The same home listed with LIST in local time, MDTM in UTC as the standard has it.
+    FtpServer m_utcStampServer;
+    // The same home without MLSD and MFMT, and without the two-word MDTM that sets a time.
+    FtpServer m_noTimesServer;
 
     bool connectTo(cqFTP &ftp, const FtpServer &server, const QString &folder, bool noCache = false)
     {
@@ -183,6 +188,21 @@ private slots:
         noMlst.noMlst = true;
         m_noMlstServer.setFaults(noMlst);
         QVERIFY2(m_noMlstServer.start(), qPrintable(m_noMlstServer.errorString()));
+
+        m_utcStampServer.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults utcStamps;
+        utcStamps.noMlsd = true;
+        utcStamps.localTimes = true;
+        utcStamps.utcMdtm = true;
+        m_utcStampServer.setFaults(utcStamps);
+        QVERIFY2(m_utcStampServer.start(), qPrintable(m_utcStampServer.errorString()));
+
+        m_noTimesServer.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults noTimes;
+        noTimes.noMlsd = true;
+        noTimes.noMfmt = true;
+        m_noTimesServer.setFaults(noTimes);
+        QVERIFY2(m_noTimesServer.start(), qPrintable(m_noTimesServer.errorString()));
     }
 
     void connectToLocation_data()
@@ -386,9 +406,10 @@ private slots:
         QCOMPARE(files->item("A.txt")->Size, 1);
         QCOMPARE(files->item(unicode)->Path, at + unicode);
         QCOMPARE(files->item("big.bin")->Size, qint64(5) << 30);
-        // A link to a file is that file, with its size and time.
+        // A link to a file is that file, with its size and time, in the frame of the listing: this
+        // server's LIST gives UTC, read as local time until a stored file tells otherwise.
         QCOMPARE(files->item("link")->Size, 5);
-        QCOMPARE(files->item("link")->DateModified, time);
+        QCOMPARE(files->item("link")->DateModified, mlsd ? time : FtpTimeFrame::toUtc(time));
         const cpFolderPtr sub = folders->item("sub");
         QCOMPARE(sub->Path, at + "sub");
         QCOMPARE(sub->DateModified, mlsd ? time : utcMinute(time));
@@ -511,6 +532,100 @@ private slots:
         QCOMPARE(c->Size, files->item("c.txt")->Size);
         QCOMPARE(c->DateModified, files->item("c.txt")->DateModified);
         QVERIFY(!c->DateModified.isZero());
+    }
+
+    void oldFiles()
+    {
+        // LIST shows old files with their day alone; MDTM gives their time, asked once per file.
+        const DateTime old = DateTime::fromParts(2020, 3, 4, 10, 20, 33);
+        QVERIFY(m_home.createFile("oldfiles/a.txt", "a", old));
+        QVERIFY(m_home.createFile("oldfiles/b.txt", "bb", old.addDays(-400)));
+        QVERIFY(m_home.createFile("oldfiles/recent.txt", "r", recentListingTime()));
+        cqFTP ftp;
+        QVERIFY(connectTo(ftp, m_utcStampServer, "oldfiles"));
+        ftp.Cache = newCache(ftp);
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        m_utcStampServer.clearCommands();
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        QCOMPARE(files->item("a.txt")->DateModified, old);
+        QCOMPARE(files->item("b.txt")->DateModified, old.addDays(-400));
+        // One for the frame, one per old file.
+        QCOMPARE(m_utcStampServer.commands().filter("MDTM ").size(), 3);
+
+        // Listed again, with the cache off and with the cache forgotten: nothing asked again.
+        ftp.NoCache = true;
+        m_utcStampServer.clearCommands();
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        QCOMPARE(files->item("a.txt")->DateModified, old);
+        ftp.Cache->ClearFolder(ftp.Location(), true);
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        QCOMPARE(files->item("b.txt")->DateModified, old.addDays(-400));
+        QCOMPARE(m_utcStampServer.commands().filter("MDTM "), QStringList());
+
+        // A new connection takes the cached time, also with the cache off, while the day and the
+        // size stay; a file changed on that day is asked again.
+        cqFTP next;
+        QVERIFY(connectTo(next, m_utcStampServer, "oldfiles", true));
+        next.Cache = ftp.Cache;
+        QVERIFY(m_home.createFile("oldfiles/b.txt", "bbb", old.addDays(-400).addSeconds(60)));
+        m_utcStampServer.clearCommands();
+        QVERIFY(next.ListDirectory(next.Location(), files, folders));
+        QCOMPARE(files->item("a.txt")->DateModified, old);
+        QCOMPARE(files->item("b.txt")->DateModified, old.addDays(-400).addSeconds(60));
+        QCOMPARE(m_utcStampServer.commands().filter("MDTM "),
+                 (QStringList{"MDTM /oldfiles/recent.txt", "MDTM /oldfiles/b.txt"}));
+    }
+
+    void stampFrameLearntLate()
+    {
+        // Until a listing shows a file with its time of day, stamps are taken in the listing's
+        // frame. Here MDTM gives UTC: what was read so is asked again once that is known.
+        const DateTime old = DateTime::fromParts(2020, 3, 4, 10, 20, 33);
+        QVERIFY(m_home.createFile("late/old/a.txt", "a", old));
+        QVERIFY(m_home.createFile("late/b.txt", "b", recentListingTime()));
+        cqFTP ftp;
+        QVERIFY(connectTo(ftp, m_utcStampServer, "late"));
+        ftp.Cache = newCache(ftp);
+        const QString oldFolder = ftp.Location() + "\\old";
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        QVERIFY(ftp.ListDirectory(oldFolder, files, folders));
+        QCOMPARE(files->item("a.txt")->DateModified, FtpTimeFrame::toUtc(old));
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        QVERIFY(ftp.ListDirectory(oldFolder, files, folders));
+        QCOMPARE(files->item("a.txt")->DateModified, old);
+    }
+
+    void timesNotKept()
+    {
+        // Without MFMT and without the two-word MDTM, one try tells: the connection stops asking.
+        QVERIFY(m_home.createFile("notimes/a.txt", "a"));
+        cqFTP ftp;
+        QVERIFY(connectTo(ftp, m_noTimesServer, "notimes"));
+        QVERIFY(ftp.KeepsTimes());
+        const QString a = ftp.Location() + "\\a.txt";
+        const DateTime time = DateTime::fromParts(2021, 7, 15, 14, 30, 5);
+        m_noTimesServer.clearCommands();
+        QVERIFY(!ftp.SetFileTime(a, time));
+        QVERIFY(!ftp.KeepsTimes());
+        QVERIFY(!ftp.SetFileTime(a, time));
+        QCOMPARE(ftp.LastError(), "The request is not supported. (50)");
+        // Sent in the listing's frame, local time until something tells otherwise.
+        QCOMPARE(m_noTimesServer.commands().filter("MDTM "),
+                 QStringList{"MDTM 20210715143005 /notimes/a.txt"});
+
+        // A time kept for a file holds while the server lists the file as it did.
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        ftp.KeepTime(*files->item("a.txt"), time);
+        ftp.NoCache = true;
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        QCOMPARE(files->item("a.txt")->DateModified, time);
+        QVERIFY(m_home.createFile("notimes/a.txt", "changed"));
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        QVERIFY(files->item("a.txt")->DateModified != time);
     }
 
     void transfers_data()

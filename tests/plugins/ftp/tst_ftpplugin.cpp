@@ -127,8 +127,10 @@ private slots:
         server(DroppingListings).setFaults(dropping);
         server(Standard).addUser(QStringLiteral("Case"), Password, m_caseHomes[0].path(), full);
         server(Standard).addUser(QStringLiteral("case"), Password, m_caseHomes[1].path(), full);
+        // Listing in the local time of this machine's zone, as vsftpd does as Debian ships it.
         FtpServer::Faults listOnly;
         listOnly.noMlsd = true;
+        listOnly.localTimes = true;
         server(ListOnly).setFaults(listOnly);
         FtpServer::Faults noMlst;
         noMlst.noMlst = true;
