@@ -501,13 +501,13 @@ bool FtpSession::readListing(QByteArray &data)
     return closeTransfer();
 }
 
-bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found)
+bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found, bool anyFrame)
 {
     found = false;
     if (!ready({path}))
         return false;
     QList<FtpEntry> entries;
-    if (usesMlsd()) {
+    if (usesMlsd() && (m_useMlst || !anyFrame)) {
         // LIST would give the time in another frame than the MLSD listings: MLST or nothing.
         if (!m_useMlst)
             return true;
@@ -516,7 +516,7 @@ bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found)
             return false;
         if (reply.code == 500 || reply.code == 502) {
             m_useMlst = false;
-            return true;
+            return anyFrame ? FtpSession::entry(path, entry, found, anyFrame) : true;
         }
         if (reply.kind() != 2)
             return fail(ErrorExtended);

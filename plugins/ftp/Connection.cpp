@@ -511,6 +511,8 @@ bool Connection::OpenFile(cFileStream &stream)
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
                         {target}));
+            } else {
+                removeLink(path);
             }
             handle = m_transferFtp.OpenFileStream(target, cqFTP::GenericWrite, mode);
             m_transfer.temporary = UseTempCopy;
@@ -603,6 +605,18 @@ void Connection::discardTemporary(const QString &temporary)
         logLine(localize(QStringLiteral("The temporary copy '%1' could not be removed: %2"),
                          {temporary, m_ftp.LastError()}),
                 LogErrors);
+}
+
+// A write never goes through a link: what it points to may lie anywhere, also outside the
+// location. Written directly, the file takes the place of the link, which alone goes; a temporary
+// copy replaces it by its rename.
+void Connection::removeLink(const QString &path)
+{
+    bool link = false;
+    if (!m_ftp.IsLink(path, link))
+        Error::fail(m_ftp.LastError());
+    if (link && !m_ftp.DeleteFile(nullptr, path))
+        Error::fail(m_ftp.LastError());
 }
 
 // A direct write has given up the old content when it began; what it left would look newer than

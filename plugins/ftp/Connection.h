@@ -118,6 +118,7 @@ private:
     void closeWrite(cFileStream &stream);
     void replaceTarget(const QString &target, const QString &temporary);
     void replaceAside(const QString &target, const QString &temporary);
+    void removeLink(const QString &path);
     void discardTemporary(const QString &temporary);
     void removeIncomplete(const QString &target);
     void setTargetTime(const cpFile &file);

@@ -824,6 +824,21 @@ void cqFTP::keptTime(cpFile &file)
         m_learnt.keptTimes.erase(found); // changed since: the server's time counts again
 }
 
+bool cqFTP::IsLink(const QString &path, bool &link)
+{
+    link = false;
+    if (refusePath(path))
+        return false;
+    const QString remote = GetRemotePath(path);
+    FtpEntry entry;
+    bool found = false;
+    // A refusal: nothing there, so no link either.
+    if (!retried([&] { return m_session.entry(remote, entry, found, true); }))
+        return m_lastCode == FtpSession::ErrorExtended;
+    link = found && entry.type == FtpEntry::Link;
+    return true;
+}
+
 qintptr cqFTP::OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode)
 {
     if (refusePath(filePath))

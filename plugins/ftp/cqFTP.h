@@ -133,6 +133,9 @@ public:
     // For a file whose time the server did not take: while the server lists it as it does now
     // (size and time), this connection lists it with kept, and the cache learns that time.
     void KeepTime(const cpFile &listed, DateTime kept);
+    // Whether the server lists the path as a symbolic link now (MLST, or LIST of the path); a
+    // missing file is none.
+    bool IsLink(const QString &path, bool &link);
 
     // One open file at a time; the handle is 0 on failure.
     qintptr OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode);

@@ -57,6 +57,8 @@ public:
         bool mdtmSet = false;
         // MDTM in UTC also with localTimes, as the standard has it.
         bool utcMdtm = false;
+        // MLSD and MLST name links as links, with their own size and time (ProFTPD).
+        bool linkFacts = false;
         // Names UTF8 in FEAT but refuses OPTS UTF8 ON with 504 (Pure-FTPd).
         bool refuseUtf8Option = false;
     };

@@ -25,6 +25,8 @@ Behaviours of other servers, each optional:
   mdtm_set: takes "MDTM <YYYYMMDDHHMMSS> <path>" as setting the file's time, in the frame of its
       MDTM answers, and answers "213 File modification time set." (vsftpd)
   utc_mdtm: MDTM answers (and sets) in UTC also with local_times, as the standard has it
+  link_facts: MLSD and MLST name links as links ("type=OS.unix=symlink", with the link's own
+      size and time) instead of describing what they point to (ProFTPD)
   refuse_opts_utf8: names UTF8 in FEAT but answers OPTS UTF8 ON with 504 (Pure-FTPd)
   command_log: a file that gets each command line as received (PASS without its argument)
 """
@@ -39,6 +41,7 @@ import threading
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.log import config_logging
 from pyftpdlib.servers import FTPServer
@@ -54,6 +57,22 @@ class FaultDTPHandler(DTPHandler):
             self.close()
             return
         DTPHandler.handle_close(self)
+
+
+class LinkFactsFS(AbstractedFS):
+    link_facts = False
+
+    def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
+        timefunc = time.gmtime if self.cmd_channel.use_gmt_times else time.localtime
+        for basename in listing:
+            path = os.path.join(basedir, basename)
+            if not self.link_facts or not os.path.islink(path):
+                yield from AbstractedFS.format_mlsx(self, basedir, [basename], perms, facts, ignore_err)
+                continue
+            st = os.lstat(path)
+            line = "modify=%s;size=%d;type=OS.unix=symlink; %s\r\n" % (
+                time.strftime("%Y%m%d%H%M%S", timefunc(st.st_mtime)), st.st_size, basename)
+            yield line.encode('utf8', self.cmd_channel.unicode_errors)
 
 
 MDTM_SET = re.compile(r"^(\d{14}) (.+)$")
@@ -174,6 +193,8 @@ def main():
     FaultHandler.utc_mdtm = faults.get("utc_mdtm", False)
     FaultHandler.refuse_opts_utf8 = faults.get("refuse_opts_utf8", False)
     FaultHandler.command_log = config.get("command_log", "")
+    LinkFactsFS.link_facts = faults.get("link_facts", False)
+    FaultHandler.abstracted_fs = LinkFactsFS
     FaultHandler.dtp_handler = FaultDTPHandler
     FaultHandler.authorizer = authorizer
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/model/cFile.h"
+#include "engine/model/cFolder.h"
 #include "platform/UserFolder.h"
 #include "plugins/ftp/Connection.h"
 #include "tests/plugins/filesystem/FsEngine.h"
@@ -67,6 +69,29 @@ struct FtpEngine
     cInterface front;
     bool loaded = false;
 };
+
+// Lists a folder of the compare tree and everything below it, as a compare does.
+inline void listTree(const cFolderPtr &folder)
+{
+    folder->GetFiles(0);
+    folder->GetFolders(0);
+    for (const cFolderPtr &child : folder->Folders())
+        listTree(child);
+}
+
+// What a sync would still do below a folder: files not on both sides or with a copy direction,
+// folders not on both sides ("name/").
+inline void pending(const cFolderPtr &folder, QStringList &paths)
+{
+    for (const cFilePtr &file : folder->Files())
+        if (file->Exists() != 3 || file->CopyDirection() != DirectionNone)
+            paths.append(file->Path());
+    for (const cFolderPtr &child : folder->Folders()) {
+        if (child->Exists != 3)
+            paths.append(child->Path() + u'/');
+        pending(child, paths);
+    }
+}
 
 // Forgets the listing caches earlier engines saved, so every test lists the server afresh.
 inline void removeListingCaches()

@@ -1,8 +1,6 @@
 #include "tests/plugins/ftp/FtpEngine.h"
 
 #include "contract/cFileStream.h"
-#include "engine/model/cFile.h"
-#include "engine/model/cFolder.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
@@ -23,27 +21,6 @@ const QString Password = QStringLiteral("pa$$ word");
 DateTime day(int dayOfMonth, int hour = 12)
 {
     return DateTime::fromParts(2024, 6, dayOfMonth, hour, 0, 0);
-}
-
-void list(const cFolderPtr &folder)
-{
-    folder->GetFiles(0);
-    folder->GetFolders(0);
-    for (const cFolderPtr &child : folder->Folders())
-        list(child);
-}
-
-// What a sync would still do below a folder.
-void pending(const cFolderPtr &folder, QStringList &paths)
-{
-    for (const cFilePtr &file : folder->Files())
-        if (file->Exists() != 3 || file->CopyDirection() != DirectionNone)
-            paths.append(file->Path());
-    for (const cFolderPtr &child : folder->Folders()) {
-        if (child->Exists != 3)
-            paths.append(child->Path() + u'/');
-        pending(child, paths);
-    }
 }
 
 } // namespace
@@ -73,7 +50,7 @@ class TestFtpSync : public QObject
         });
         root = engine->front.GetNewRoot(local.path(), url(), true, RootDisplay);
         if (root && root->RootFolder)
-            list(root->RootFolder);
+            listTree(root->RootFolder);
         return engine;
     }
 

@@ -1,0 +1,322 @@
+#include "tests/plugins/ftp/FtpEngine.h"
+
+#include "engine/model/cRoot.h"
+#include "engine/operations/cCompareInterface.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cSyncInterface.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <ctime>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+const QString User = QStringLiteral("bob");
+const QString Password = QStringLiteral("secret");
+
+// The ways of the servers people run, played by the test server.
+enum Server {
+    // MLSD, MLST and MFMT in UTC, links named as links: ProFTPD.
+    Mlsd,
+    // vsftpd as Debian ships it: LIST and MDTM in local time, the two-word MDTM sets times.
+    VsftpdLocal,
+    // vsftpd's own default: the same in UTC.
+    VsftpdUtc,
+    // LIST in local time, and no way to set a file's time.
+    NoTimes,
+    ServerCount
+};
+
+const char *const ServerNames[ServerCount] = {"MLSD", "vsftpd, local time", "vsftpd, UTC", "no file times"};
+
+// Older than half a year, so LIST shows their day alone; MDTM gives their seconds.
+const DateTime OldTime = DateTime::fromParts(2020, 3, 4, 10, 20, 33);
+const DateTime OtherOldTime = DateTime::fromParts(2019, 11, 30, 23, 59, 2);
+const DateTime OutsideTime = DateTime::fromParts(2021, 2, 3, 4, 5, 6);
+
+DateTime fileTime(const QString &path)
+{
+    return DateTime::fromUnixTime(QFileInfo(path).lastModified().toSecsSinceEpoch());
+}
+
+// This machine's offset to UTC now.
+qint64 zoneOffset()
+{
+    const DateTime now = DateTime::currentDateTime();
+    return FtpTimeFrame::toUtc(now).secondsTo(now);
+}
+
+} // namespace
+
+// A local tree against the same tree on each kind of server, through the engine: the compare sees
+// what the user sees, uploads keep their source's time, and no write goes through a link.
+class TestFtpServers : public QObject
+{
+    Q_OBJECT
+
+    TreeFixture m_homes[ServerCount];
+    FtpServer m_servers[ServerCount];
+
+    QString url(int server, const QString &folder) const
+    {
+        return QStringLiteral("ftp://%1:%2/%3")
+            .arg(m_servers[server].host())
+            .arg(m_servers[server].port())
+            .arg(folder);
+    }
+
+    // A new engine without listing caches, logging in to the server.
+    std::unique_ptr<FtpEngine> newEngine(int server, bool tempCopy = true)
+    {
+        removeListingCaches();
+        auto engine = std::make_unique<FtpEngine>();
+        engine->storeServer(url(server, QString()), [tempCopy](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = Password;
+            connection.UseTempCopy = tempCopy;
+        });
+        return engine;
+    }
+
+    static cRootPtr compared(FtpEngine &engine, const TreeFixture &local, const QString &location)
+    {
+        const cRootPtr root = engine.front.GetNewRoot(local.path(), location, true, RootDisplay);
+        if (root && root->RootFolder)
+            listTree(root->RootFolder);
+        return root;
+    }
+
+    // Compares the root again as the user does, every folder listed anew.
+    static void recompare(FtpEngine &engine, const cRootPtr &root)
+    {
+        cFolder::FolderList folders(KeyCompare::Exact);
+        folders.add(root->RootFolder);
+        const cJobTaskPtr task = engine.front.GetNewTask(TaskCompare, &folders, nullptr);
+        task->CompareOptions = CompareRecursive | CompareRecompare;
+        task->ErrorHandlingMode = TaskErrorHandlingIgnore;
+        engine.front.CompareInterface->CompareSelection(task);
+    }
+
+    // Creates and overwrites on the server what the compare sends there.
+    static bool upload(FtpEngine &engine, const cRootPtr &root)
+    {
+        cFolder::FolderList folders(KeyCompare::Exact);
+        folders.add(root->RootFolder);
+        const cJobTaskPtr task = engine.front.GetNewTask(TaskSync, &folders, nullptr, TaskJobMode);
+        task->dcTaskRootKeys.add(root->Key(), QString());
+        task->ErrorHandlingMode = TaskErrorHandlingIgnore;
+        task->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
+        task->TargetSyncOptions = 0;
+        if (!task->InitializeSyncSettings(nullptr))
+            return false;
+        cSyncInterface sync;
+        sync.Interface = &engine.front;
+        return sync.SyncSelection(task) && task->ErrorID == TaskErrorNone;
+    }
+
+    static QStringList left(const cRootPtr &root)
+    {
+        QStringList paths;
+        pending(root->RootFolder, paths);
+        return paths;
+    }
+
+    void serverRows()
+    {
+        QTest::addColumn<int>("server");
+        for (int server = 0; server < ServerCount; ++server)
+            QTest::newRow(ServerNames[server]) << server;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A zone three quarters of an hour off the full hour, without daylight saving.
+        qputenv("TZ", "Asia/Kathmandu");
+        tzset();
+        QCOMPARE(zoneOffset(), 5 * 3600 + 45 * 60);
+        FtpServer::Faults faults[ServerCount];
+        faults[Mlsd].linkFacts = true;
+        for (const int server : {VsftpdLocal, VsftpdUtc, NoTimes}) {
+            faults[server].noMlsd = true;
+            faults[server].noMfmt = true;
+        }
+        faults[VsftpdLocal].mdtmSet = faults[VsftpdUtc].mdtmSet = true;
+        faults[VsftpdLocal].localTimes = faults[NoTimes].localTimes = true;
+        for (int server = 0; server < ServerCount; ++server) {
+            m_servers[server].addUser(User, Password, m_homes[server].path());
+            m_servers[server].setFaults(faults[server]);
+            QVERIFY2(m_servers[server].start(), qPrintable(m_servers[server].errorString()));
+        }
+    }
+
+    void identicalTree_data() { serverRows(); }
+
+    // A tree with recent and old files and a link leading out of the location, against an
+    // identical local copy: nothing to do, the first time and when compared again; the second
+    // compare asks nothing about old or recent files.
+    void identicalTree()
+    {
+        QFETCH(int, server);
+        TreeFixture &home = m_homes[server];
+        TreeFixture local;
+        const DateTime recent = FtpTimeFrame::minuteOf(recentListingTime());
+        // The archive holds old files alone: nothing there tells how MDTM relates to LIST.
+        for (const auto &[name, time] : {std::pair{"archive/a.txt", OldTime},
+                                         {"recent.txt", recent},
+                                         {"old.txt", OldTime},
+                                         {"sub/deep.txt", recent},
+                                         {"sub/old two.txt", OtherOldTime}}) {
+            QVERIFY(home.createFile(QStringLiteral("identical/loc/") + name, name, time));
+            QVERIFY(local.createFile(name, name, time));
+        }
+        QVERIFY(home.createFile("identical/outside.txt", "outside", OutsideTime));
+        QVERIFY(QFile::link("../outside.txt", home.absolute("identical/loc/link.txt")));
+        QVERIFY(local.createFile("link.txt", "outside", OutsideTime));
+
+        std::unique_ptr<FtpEngine> engine = newEngine(server);
+        QVERIFY(engine->loaded);
+        // Before anything is stored, LIST in UTC reads as local time: the documented limit, which
+        // a time shift covers.
+        if (server == VsftpdUtc) {
+            engine->front.Project->TimeShiftingType = ShiftingAddTarget;
+            engine->front.Project->TimeShiftingSeconds = qint32(zoneOffset());
+        }
+        m_servers[server].clearCommands();
+        const cRootPtr root = compared(*engine, local, url(server, QStringLiteral("identical/loc")));
+        QVERIFY(root && root->RootFolder);
+        QCOMPARE(left(root), QStringList());
+        QCOMPARE(root->RootFolder->File(QStringLiteral("link.txt"))->TargetSize, qint64(7));
+        // One question per old file at most.
+        const QStringList first = m_servers[server].commands();
+        QVERIFY(first.count(QStringLiteral("MDTM /identical/loc/old.txt")) <= 1);
+        QVERIFY(first.count(QStringLiteral("MDTM /identical/loc/sub/old two.txt")) <= 1);
+
+        m_servers[server].clearCommands();
+        recompare(*engine, root);
+        QCOMPARE(left(root), QStringList());
+        // Only the link is looked at once more, for what it points to now.
+        for (const QString &command : m_servers[server].commands()) {
+            if (command.startsWith(QStringLiteral("MDTM")) || command.startsWith(QStringLiteral("SIZE")))
+                QVERIFY2(command.endsWith(QStringLiteral("/link.txt")), qPrintable(command));
+        }
+        QVERIFY(engine->host.messages(LogErrors).isEmpty());
+    }
+
+    void uploadThenCompare_data() { serverRows(); }
+
+    // New, changed and old files go up into an existing and a new folder; the compare right
+    // after finds nothing to do, and each file on the server has its source's time where the
+    // server can take it. Only the new folder is made.
+    void uploadThenCompare()
+    {
+        QFETCH(int, server);
+        TreeFixture &home = m_homes[server];
+        TreeFixture local;
+        const DateTime recent = recentListingTime();
+        QVERIFY(local.createFile("new.txt", "new", recent));
+        QVERIFY(local.createFile("old new.txt", "old but new here", OldTime));
+        QVERIFY(local.createFile("changed.txt", "changed here", recent));
+        QVERIFY(home.createFile("upload/loc/changed.txt", "before", OtherOldTime));
+        QVERIFY(local.createFile("archive.txt", "the same", OtherOldTime));
+        QVERIFY(home.createFile("upload/loc/archive.txt", "the same", OtherOldTime));
+        QVERIFY(local.createFile("sub/deep new.txt", "deep", recent.addDays(-1)));
+        QVERIFY(home.createFile("upload/loc/sub/kept.txt", "kept", OutsideTime));
+        QVERIFY(local.createFile("sub/kept.txt", "kept", OutsideTime));
+        QVERIFY(local.createFile("fresh/made.txt", "made", recent));
+
+        std::unique_ptr<FtpEngine> engine = newEngine(server);
+        QVERIFY(engine->loaded);
+        // LIST has minutes only: the documented limit that time shifting covers.
+        if (server != Mlsd) {
+            engine->front.Project->TimeShiftingType = ShiftingIgnoreDifferencies;
+            engine->front.Project->TimeShiftingSeconds = 60;
+        }
+        const cRootPtr root = compared(*engine, local, url(server, QStringLiteral("upload/loc")));
+        QVERIFY(root && root->RootFolder);
+        m_servers[server].clearCommands();
+        QVERIFY(upload(*engine, root));
+        QCOMPARE(TreeFixture::contents(home.absolute("upload/loc")), TreeFixture::contents(local.path()));
+        QCOMPARE(m_servers[server].commands().filter(QRegularExpression("^MKD ")),
+                 QStringList{"MKD /upload/loc/fresh"});
+
+        recompare(*engine, root);
+        QCOMPARE(left(root), QStringList());
+        QVERIFY(engine->host.messages(LogErrors).isEmpty());
+        const QStringList alerts = engine->host.messages(LogAlerts).filter(QStringLiteral("file times"));
+        if (server == NoTimes) {
+            // Told once, and the server's files show when they came.
+            QCOMPARE(alerts.size(), 1);
+            QVERIFY(fileTime(home.absolute("upload/loc/new.txt")) > recent.addDays(1));
+            return;
+        }
+        QCOMPARE(alerts, QStringList());
+        for (const QString &name : {"new.txt", "old new.txt", "changed.txt", "sub/deep new.txt"})
+            QCOMPARE(fileTime(home.absolute("upload/loc/" + QString(name))), fileTime(local.absolute(name)));
+
+        // Where the listing's frame needs no store to be known, a new engine sees the same.
+        if (server == VsftpdUtc)
+            return;
+        engine = newEngine(server);
+        if (server != Mlsd) {
+            engine->front.Project->TimeShiftingType = ShiftingIgnoreDifferencies;
+            engine->front.Project->TimeShiftingSeconds = 60;
+        }
+        const cRootPtr again = compared(*engine, local, url(server, QStringLiteral("upload/loc")));
+        QVERIFY(again && again->RootFolder);
+        QCOMPARE(left(again), QStringList());
+    }
+
+    void overwriteLink_data()
+    {
+        QTest::addColumn<int>("server");
+        QTest::addColumn<bool>("tempCopy");
+        for (int server = 0; server < ServerCount; ++server) {
+            for (const bool tempCopy : {true, false}) {
+                const QByteArray tag =
+                    QByteArray(ServerNames[server]) + (tempCopy ? ", temporary copy" : ", directly");
+                QTest::newRow(tag.constData()) << server << tempCopy;
+            }
+        }
+    }
+
+    // A file the server lists as a link is replaced by the new file; what the link pointed to,
+    // outside the location, stays as it was.
+    void overwriteLink()
+    {
+        QFETCH(int, server);
+        QFETCH(bool, tempCopy);
+        TreeFixture &home = m_homes[server];
+        const QString folder = tempCopy ? QStringLiteral("link-temporary") : QStringLiteral("link-direct");
+        QVERIFY(home.createFile(folder + "/outside.txt", "outside", OutsideTime));
+        QVERIFY(home.createDir(folder + "/loc"));
+        QVERIFY(QFile::link("../outside.txt", home.absolute(folder + "/loc/link.txt")));
+        TreeFixture local;
+        QVERIFY(local.createFile("link.txt", "written here", recentListingTime()));
+
+        std::unique_ptr<FtpEngine> engine = newEngine(server, tempCopy);
+        QVERIFY(engine->loaded);
+        const cRootPtr root = compared(*engine, local, url(server, folder + "/loc"));
+        QVERIFY(root && root->RootFolder);
+        QCOMPARE(root->RootFolder->File(QStringLiteral("link.txt"))->CopyDirection(),
+                 DirectionSourceToTarget);
+        QVERIFY(upload(*engine, root));
+
+        QCOMPARE(home.readFile(folder + "/outside.txt"), QByteArray("outside"));
+        QCOMPARE(fileTime(home.absolute(folder + "/outside.txt")), OutsideTime);
+        QVERIFY(!QFileInfo(home.absolute(folder + "/loc/link.txt")).isSymLink());
+        QCOMPARE(home.readFile(folder + "/loc/link.txt"), QByteArray("written here"));
+        QCOMPARE(TreeFixture::contents(home.absolute(folder + "/loc")),
+                 QStringLiteral("link.txt=written here"));
+    }
+};
+
+ZALTOR_TEST_MAIN(TestFtpServers)
+#include "tst_ftpservers.moc"
