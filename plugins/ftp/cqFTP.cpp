@@ -395,8 +395,8 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
         return entry.type == FtpEntry::Link || (entry.type == FtpEntry::File && entry.size < 0);
     };
     const auto needsStamp = [&](const FtpEntry &entry) {
-        return FileSystemEx::IsValidFileName(entry.name) &&
-               (unresolved(entry) || (askOldTimes && entry.type == FtpEntry::File && entry.dateOnly));
+        return (unresolved(entry) || (askOldTimes && entry.type == FtpEntry::File && entry.dateOnly)) &&
+               FileSystemEx::IsValidFileName(entry.name);
     };
     // Learnt early, the frame leaves fewer stamps read on an assumption.
     if (!mlsd && !m_learnt.stampOffsetTried &&

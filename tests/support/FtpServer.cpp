@@ -46,6 +46,7 @@ bool FtpServer::start()
                                    {"no_mfmt", m_faults.noMfmt},
                                    {"mdtm_set", m_faults.mdtmSet},
                                    {"utc_mdtm", m_faults.utcMdtm},
+                                   {"mdtm_set_ignored", m_faults.mdtmSetIgnored},
                                    {"link_facts", m_faults.linkFacts},
                                    {"refuse_opts_utf8", m_faults.refuseUtf8Option}};
     config["command_log"] = commandLog();

@@ -55,6 +55,8 @@ public:
         bool noMfmt = false;
         // Sets a file's time with "MDTM <stamp> <path>", in the frame of its MDTM answers (vsftpd).
         bool mdtmSet = false;
+        // Answers the two-word MDTM as mdtmSet does, but leaves the time as it is.
+        bool mdtmSetIgnored = false;
         // MDTM in UTC also with localTimes, as the standard has it.
         bool utcMdtm = false;
         // MLSD and MLST name links as links, with their own size and time (ProFTPD).

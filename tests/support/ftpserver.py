@@ -24,6 +24,7 @@ Behaviours of other servers, each optional:
   no_mfmt: does not know MFMT (vsftpd)
   mdtm_set: takes "MDTM <YYYYMMDDHHMMSS> <path>" as setting the file's time, in the frame of its
       MDTM answers, and answers "213 File modification time set." (vsftpd)
+  mdtm_set_ignored: answers the two-word MDTM as mdtm_set does, but leaves the time as it is
   utc_mdtm: MDTM answers (and sets) in UTC also with local_times, as the standard has it
   link_facts: MLSD and MLST name links as links ("type=OS.unix=symlink", with the link's own
       size and time) instead of describing what they point to (ProFTPD)
@@ -118,6 +119,7 @@ class FaultHandler(FTPHandler):
         FTPHandler.pre_process_command(self, line, cmd, arg)
 
     utc_mdtm = False
+    mdtm_set_ignored = False
 
     def ftp_MDTM(self, path):
         if not self.utc_mdtm:
@@ -129,6 +131,9 @@ class FaultHandler(FTPHandler):
             del self.use_gmt_times
 
     def set_time(self, stamp, path):
+        if self.mdtm_set_ignored:
+            self.respond("213 File modification time set.")
+            return
         path = self.fs.ftp2fs(path)
         try:
             fields = time.strptime(stamp, "%Y%m%d%H%M%S")
@@ -191,6 +196,7 @@ def main():
     FaultHandler.use_gmt_times = not faults.get("local_times", False)
     FaultHandler.mdtm_set = faults.get("mdtm_set", False)
     FaultHandler.utc_mdtm = faults.get("utc_mdtm", False)
+    FaultHandler.mdtm_set_ignored = faults.get("mdtm_set_ignored", False)
     FaultHandler.refuse_opts_utf8 = faults.get("refuse_opts_utf8", False)
     FaultHandler.command_log = config.get("command_log", "")
     LinkFactsFS.link_facts = faults.get("link_facts", False)

@@ -87,6 +87,8 @@ class TestCqFtp : public QObject
     FtpServer m_utcStampServer;
     // The same home without MLSD and MFMT, and without the two-word MDTM that sets a time.
     FtpServer m_noTimesServer;
+    // The same, answering the two-word MDTM as if it had set the time.
+    FtpServer m_ignoringTimesServer;
 
     bool connectTo(cqFTP &ftp, const FtpServer &server, const QString &folder, bool noCache = false)
     {
@@ -203,6 +205,12 @@ private slots:
         noTimes.noMfmt = true;
         m_noTimesServer.setFaults(noTimes);
         QVERIFY2(m_noTimesServer.start(), qPrintable(m_noTimesServer.errorString()));
+
+        m_ignoringTimesServer.addUser("alice", "secret", m_home.path());
+        noTimes.mdtmSet = true;
+        noTimes.mdtmSetIgnored = true;
+        m_ignoringTimesServer.setFaults(noTimes);
+        QVERIFY2(m_ignoringTimesServer.start(), qPrintable(m_ignoringTimesServer.errorString()));
     }
 
     void connectToLocation_data()
@@ -597,23 +605,35 @@ private slots:
         QCOMPARE(files->item("a.txt")->DateModified, old);
     }
 
+    void timesNotKept_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QStringList>("sent");
+        // Sent in the listing's frame, local time until something tells otherwise.
+        QTest::newRow("refused") << false << QStringList{"MDTM 20210715143005 /notimes/a.txt"};
+        // The answer alone does not count: the time read back must be the one sent.
+        QTest::newRow("answered, not kept")
+            << true << QStringList{"MDTM 20210715143005 /notimes/a.txt", "MDTM /notimes/a.txt"};
+    }
+
     void timesNotKept()
     {
-        // Without MFMT and without the two-word MDTM, one try tells: the connection stops asking.
+        // Without MFMT and without a two-word MDTM that works, one try tells: the connection
+        // stops asking.
+        QFETCH(bool, answered);
+        FtpServer &server = answered ? m_ignoringTimesServer : m_noTimesServer;
         QVERIFY(m_home.createFile("notimes/a.txt", "a"));
         cqFTP ftp;
-        QVERIFY(connectTo(ftp, m_noTimesServer, "notimes"));
+        QVERIFY(connectTo(ftp, server, "notimes"));
         QVERIFY(ftp.KeepsTimes());
         const QString a = ftp.Location() + "\\a.txt";
         const DateTime time = DateTime::fromParts(2021, 7, 15, 14, 30, 5);
-        m_noTimesServer.clearCommands();
+        server.clearCommands();
         QVERIFY(!ftp.SetFileTime(a, time));
         QVERIFY(!ftp.KeepsTimes());
         QVERIFY(!ftp.SetFileTime(a, time));
         QCOMPARE(ftp.LastError(), "The request is not supported. (50)");
-        // Sent in the listing's frame, local time until something tells otherwise.
-        QCOMPARE(m_noTimesServer.commands().filter("MDTM "),
-                 QStringList{"MDTM 20210715143005 /notimes/a.txt"});
+        QTEST(server.commands().filter("MDTM "), "sent");
 
         // A time kept for a file holds while the server lists the file as it did.
         cpFilesPtr files;
