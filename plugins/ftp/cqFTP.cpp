@@ -386,7 +386,8 @@ bool cqFTP::learnStampOffset(const QString &remoteFolder, const QList<FtpEntry> 
 // file listed without its size, is asked for its size: one that has a size is a file (with the
 // time of what it points to), any other stays unresolved. Links to folders are never followed, so
 // a folder's deletion can't reach beyond it. A file LIST shows with its day alone (an old one) is
-// asked for its time where the server offers MDTM, unless the cache holds it for that day and size.
+// asked for its time where the server offers MDTM, unless the cache holds it, or this connection
+// asked it already, for that day and size.
 bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached)
 {
     const bool mlsd = m_session.usesMlsd();
