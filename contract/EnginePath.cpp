@@ -4,11 +4,19 @@
 
 namespace zaltor {
 
+namespace {
+
+// Where the path proper begins: after the scheme, when the path begins with it.
+qsizetype afterScheme(QStringView path, QStringView scheme)
+{
+    return !scheme.isEmpty() && path.startsWith(scheme, Qt::CaseInsensitive) ? scheme.size() : 0;
+}
+
+} // namespace
+
 qsizetype EnginePath::lastSeparator(QStringView path, QStringView scheme)
 {
-    const qsizetype first =
-        !scheme.isEmpty() && path.startsWith(scheme, Qt::CaseInsensitive) ? scheme.size() : 0;
-    for (qsizetype i = path.size() - 1; i >= first; --i)
+    for (qsizetype i = path.size() - 1; i >= afterScheme(path, scheme); --i)
         if (isSeparator(path[i]))
             return i;
     return -1;
@@ -16,7 +24,7 @@ qsizetype EnginePath::lastSeparator(QStringView path, QStringView scheme)
 
 QString EnginePath::lastName(const QString &path, QStringView scheme)
 {
-    return path.mid(lastSeparator(path, scheme) + 1);
+    return path.mid(std::max(lastSeparator(path, scheme) + 1, afterScheme(path, scheme)));
 }
 
 QString EnginePath::parent(const QString &path, QStringView scheme)

@@ -14,7 +14,7 @@ public:
     static bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
     // The place of the last separator, -1 where there is none.
     static qsizetype lastSeparator(QStringView path, QStringView scheme = {});
-    // What follows the last separator; the whole path where there is none.
+    // What follows the last separator; the whole path (without its scheme) where there is none.
     static QString lastName(const QString &path, QStringView scheme = {});
     // The path without its last separator and name; "" where there is no separator.
     static QString parent(const QString &path, QStringView scheme = {});

@@ -1,5 +1,7 @@
 #include "platform/FtpLocation.h"
 
+#include "contract/EnginePath.h"
+
 #include <algorithm>
 
 namespace zaltor {
@@ -8,11 +10,6 @@ namespace {
 
 // "ftp://"
 constexpr qsizetype SchemeLength = 6;
-
-qsizetype lastSeparator(const QString &path)
-{
-    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-}
 
 } // namespace
 
@@ -66,7 +63,7 @@ QString FtpLocation::extension(const QString &path)
 
 QString FtpLocation::fileName(const QString &path)
 {
-    return path.mid(lastSeparator(path) + 1);
+    return EnginePath::lastName(path, Scheme);
 }
 
 } // namespace zaltor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace zaltor {
 
@@ -8,6 +9,8 @@ namespace zaltor {
 class FtpLocation
 {
 public:
+    static constexpr QStringView Scheme = u"ftp://";
+
     // "ftp://" and the host (with its port when the location names one): the location with every
     // "\" turned into "/", cut before the first "/" after the scheme.
     static QString serverPart(const QString &location);

@@ -1,5 +1,7 @@
 #include "engine/operations/cProject.h"
 
+#include "contract/EnginePath.h"
+
 #include "contract/Error.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
@@ -274,7 +276,6 @@ void cProject::restoreMappedFolders(Loading &loading) const
                                    QStringLiteral("\\VirtualFolders\\") + mappedFolderSide(direction);
             for (const QString &name : loading.ini.Keys(folder)) {
                 const QString path = root->Key() + Delimiter + QString(name).replace(u'?', u'\\');
-                const qsizetype split = path.lastIndexOf(u'\\');
                 const QString location = loading.ini.Item(folder + Delimiter + name);
                 bool attached = false;
                 try {
@@ -283,7 +284,8 @@ void cProject::restoreMappedFolders(Loading &loading) const
                         QStringLiteral("v") + number(root->ID) + u'-' + number(root->NextVirtualPluginID),
                         text(direction == 1 ? QStringLiteral("Source mapped folder")
                                             : QStringLiteral("Target mapped folder")));
-                    root->AddVirtualFolder(nullptr, path.left(split), path.mid(split + 1), plugin, direction);
+                    root->AddVirtualFolder(nullptr, EnginePath::parent(path), EnginePath::lastName(path),
+                                           plugin, direction);
                     attached = root->VirtualFolders &&
                                root->VirtualFolders->contains(mappedFolderKeyPrefix(direction) + path);
                 } catch (const std::exception &failure) {

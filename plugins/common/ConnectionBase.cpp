@@ -89,7 +89,35 @@ void ConnectionBase::requireInside(const QString &path) const
         at = end + 1;
     }
     if (!inside)
-        Error::fail(localize(QStringLiteral("The path '%1' lies outside the location %2"), {path, m_location}));
+        Error::fail(
+            localize(QStringLiteral("The path '%1' lies outside the location %2"), {path, m_location}));
+}
+
+void ConnectionBase::reportFailure(Operation operation, QVariantList values, const QString &cause)
+{
+    // The stream operations name themselves first, as the host's stream messages expect.
+    static const struct
+    {
+        const char *prefix;
+        const char *text;
+    } texts[] = {
+        {"", "Error getting files for: %1: %2"},
+        {"", "Error getting sub-folders for: %1: %2"},
+        {"", "Error getting file: %1: %2"},
+        {"", "Error getting folder: %1: %2"},
+        {"", "Error creating folder: '%1'  %2"},
+        {"", "An error occurred while deleting file: %1: %2"},
+        {"", "An error occurred while deleting folder: %1: %2"},
+        {"", "Error renaming file: %1 to: %2: %3"},
+        {"", "Error renaming folder: %1 to: %2: %3"},
+        {"OpenFile: ", "Error opening file '%1': %2"},
+        {"WriteFile: ", "Error writing to file '%1': %2"},
+        {"ReadFile: ", "Error reading from file '%1': %2"},
+        {"CloseFile: ", "Error closing file '%1': %2"},
+    };
+    const auto &entry = texts[int(operation)];
+    values.append(cause);
+    ReportError(QLatin1String(entry.prefix) + localize(QString::fromLatin1(entry.text), values));
 }
 
 void ConnectionBase::ReportError(const QString &message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contract/Error.h"
 #include "contract/cPluginInterface.h"
 #include "contract/cPluginProperties.h"
 #include "contract/iPC.h"
@@ -54,6 +55,37 @@ protected:
     // Fails unless path is the location or lies below it by whole names, with no "." or ".." level
     // that could lead back out: a connection never works outside its location.
     void requireInside(const QString &path) const;
+
+    // What an operation of the connection did when it failed; each names its failure in one text.
+    enum class Operation {
+        GetFiles,
+        GetFolders,
+        GetFile,
+        GetFolder,
+        CreateFolder,
+        DeleteFile,
+        DeleteFolder,
+        RenameFile,
+        RenameFolder,
+        OpenFile,
+        WriteFile,
+        ReadFile,
+        CloseFile,
+    };
+    // Runs work, which throws on failure. A failure is reported in the operation's text with the
+    // values and its cause, and gives an empty result (none, false).
+    template <typename Work>
+    auto guarded(Operation operation, const QVariantList &values, Work &&work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (const std::exception &failure) {
+            reportFailure(operation, values, Error::describe(failure));
+            return decltype(work())();
+        }
+    }
+    // Logs and keeps the failure of an operation: its text with the values, then the cause.
+    void reportFailure(Operation operation, QVariantList values, const QString &cause);
 
     QString localize(const QString &text, const QVariantList &values = {}) const;
     // Logs "<tag>(<ID>) message" as an error and keeps the message as the last error.

@@ -152,59 +152,43 @@ void Connection::Disconnect()
 cpFilesPtr Connection::GetFiles(const QString &folderPath)
 {
     requireConnection();
-    try {
+    return guarded(Operation::GetFiles, {folderPath}, [&] {
         requireInside(folderPath);
         return m_reader.files(folderPath);
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error getting files for: %1: %2"),
-                             {folderPath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFoldersPtr Connection::GetFolders(const QString &folderPath)
 {
     requireConnection();
-    try {
+    return guarded(Operation::GetFolders, {folderPath}, [&] {
         requireInside(folderPath);
         return m_reader.folders(folderPath);
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error getting sub-folders for: %1: %2"),
-                             {folderPath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFilePtr Connection::GetFile(const QString &filePath)
 {
-    try {
+    return guarded(Operation::GetFile, {filePath}, [&] {
         requireInside(filePath);
         return m_reader.fileRecord(filePath);
-    } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error getting file: %1: %2"), {filePath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFolderPtr Connection::GetFolder(const QString &folderPath)
 {
-    try {
+    return guarded(Operation::GetFolder, {folderPath}, [&] {
         requireInside(folderPath);
         return m_reader.folderRecord(folderPath);
-    } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFolderPtr Connection::CreateFolder(const QString &folderPath)
 {
-    auto folder = std::make_shared<cpFolder>();
-    folder->Path = folderPath;
-    folder->Name = FileSystemEx::elementName(folderPath);
-    try {
+    return guarded(Operation::CreateFolder, {folderPath}, [&] {
+        auto folder = std::make_shared<cpFolder>();
+        folder->Path = folderPath;
+        folder->Name = FileSystemEx::elementName(folderPath);
         requireInside(folderPath);
         if (!FileSystemEx::IsValidPathName(folderPath) ||
             (folder->Name != u"/" && !FileSystemEx::IsValidFileName(folder->Name)))
@@ -219,18 +203,13 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
         if (::stat(path.constData(), &status) == 0)
             folder->DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
         return folder;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error creating folder: '%1'  %2"),
-                             {folderPath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 bool Connection::DeleteFile(cpFile &file, qint32 options)
 {
     const QByteArray path = FileSystemEx::systemPath(file.Path);
-    bool done = true;
-    try {
+    const bool done = guarded(Operation::DeleteFile, {file.Path}, [&] {
         requireInside(file.Path);
         struct stat status;
         if (::lstat(path.constData(), &status) != 0)
@@ -240,11 +219,8 @@ bool Connection::DeleteFile(cpFile &file, qint32 options)
         // A link goes, never what it leads to.
         if (m_fsx.ShellDelete(file.Path, (options & DeleteToBin) != 0) != ShellCompleted)
             Error::fail(m_fsx.LastError());
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("An error occurred while deleting file: %1: %2"),
-                             {file.Path, Error::describe(failure)}));
-        done = false;
-    }
+        return true;
+    });
     file.Deleted = !present(path);
     return done;
 }
@@ -252,8 +228,7 @@ bool Connection::DeleteFile(cpFile &file, qint32 options)
 bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
 {
     const QByteArray path = FileSystemEx::systemPath(folder.Path);
-    bool done = true;
-    try {
+    const bool done = guarded(Operation::DeleteFolder, {folder.Path}, [&] {
         requireInside(folder.Path);
         struct stat status;
         if (::lstat(path.constData(), &status) != 0)
@@ -269,11 +244,8 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
             if (m_fsx.ShellDelete(folder.Path, (options & DeleteToBin) != 0) != ShellCompleted)
                 Error::fail(m_fsx.LastError());
         }
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("An error occurred while deleting folder: %1: %2"),
-                             {folder.Path, Error::describe(failure)}));
-        done = false;
-    }
+        return true;
+    });
     folder.Deleted = !present(path);
     return done;
 }
@@ -301,28 +273,20 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
 
 cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
 {
-    try {
+    return guarded(Operation::RenameFile, {file.Path, newName}, [&] {
         const cpFilePtr renamed = m_reader.fileRecord(rename(file.Path, newName, false));
         file.Deleted = !present(FileSystemEx::systemPath(file.Path));
         return renamed;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error renaming file: %1 to: %2: %3"),
-                             {file.Path, newName, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
 {
-    try {
+    return guarded(Operation::RenameFolder, {folder.Path, newName}, [&] {
         const cpFolderPtr renamed = m_reader.folderRecord(rename(folder.Path, newName, true));
         folder.Deleted = !present(FileSystemEx::systemPath(folder.Path));
         return renamed;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error renaming folder: %1 to: %2: %3"),
-                             {folder.Path, newName, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 bool Connection::OpenFile(cFileStream &stream)
@@ -354,22 +318,17 @@ bool Connection::OpenFile(cFileStream &stream)
     } catch (const std::exception &failure) {
         if (stream.Handle != -1)
             FileWriter::closeHandle(stream);
-        ReportError(QStringLiteral("OpenFile: ") + localize(QStringLiteral("Error opening file '%1': %2"),
-                                                            {path, Error::describe(failure)}));
+        reportFailure(Operation::OpenFile, {path}, Error::describe(failure));
         return false;
     }
 }
 
 bool Connection::WriteFile(cFileStream &stream, const char *buffer)
 {
-    try {
+    return guarded(Operation::WriteFile, {stream.File->Path}, [&] {
         m_writer.write(stream, buffer);
         return true;
-    } catch (const std::exception &failure) {
-        ReportError(QStringLiteral("WriteFile: ") + localize(QStringLiteral("Error writing to file '%1': %2"),
-                                                             {stream.File->Path, Error::describe(failure)}));
-        return false;
-    }
+    });
 }
 
 void Connection::failChangedSize(const cFileStream &stream, qint64 readSoFar)
@@ -382,7 +341,7 @@ void Connection::failChangedSize(const cFileStream &stream, qint64 readSoFar)
 
 bool Connection::ReadFile(cFileStream &stream, char *buffer)
 {
-    try {
+    return guarded(Operation::ReadFile, {stream.File->Path}, [&] {
         const qint32 size = stream.BufferSize();
         const qint32 handle = qint32(stream.Handle);
         qint64 read = 0;
@@ -403,12 +362,7 @@ bool Connection::ReadFile(cFileStream &stream, char *buffer)
         if (read != size)
             Error::fail(QStringLiteral("Number of read bytes not matching"));
         return true;
-    } catch (const std::exception &failure) {
-        ReportError(QStringLiteral("ReadFile: ") +
-                    localize(QStringLiteral("Error reading from file '%1': %2"),
-                             {stream.File->Path, Error::describe(failure)}));
-        return false;
-    }
+    });
 }
 
 bool Connection::SeekFile(cFileStream &, qint64)
@@ -444,8 +398,7 @@ bool Connection::CloseFile(cFileStream &stream)
             m_fsx.CloseFileStream(qint32(stream.Handle));
             stream.Handle = -1;
         }
-        ReportError(QStringLiteral("CloseFile: ") + localize(QStringLiteral("Error closing file '%1': %2"),
-                                                             {stream.File->Path, Error::describe(failure)}));
+        reportFailure(Operation::CloseFile, {stream.File->Path}, Error::describe(failure));
         if (writing)
             if (const cpFilePtr fresh = GetFile(stream.File->Path))
                 stream.File = fresh;
@@ -467,14 +420,10 @@ void Connection::ClearFolderCache(const QString &, bool)
 
 QList<ElementIdentity> Connection::FolderIdentities(const QString &folderPath)
 {
-    try {
+    return guarded(Operation::GetFolder, {folderPath}, [&] {
         requireInside(folderPath);
         return m_reader.identities(folderPath);
-    } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, Error::describe(failure)}));
-        return {};
-    }
+    });
 }
 
 QVariant Connection::initNew(QWidget *owner)

@@ -1,5 +1,7 @@
 #include "plugins/ftp/Connection.h"
 
+#include "contract/EnginePath.h"
+
 #include "contract/Error.h"
 #include "contract/Numbers.h"
 #include "contract/PluginFactory.h"
@@ -45,7 +47,7 @@ QString picturesFolder()
 
 QString parentOf(const QString &path)
 {
-    return path.left(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')));
+    return EnginePath::parent(path, FtpLocation::Scheme);
 }
 
 // A path as a log line can show it: control characters as "\xHH".
@@ -206,9 +208,10 @@ QString Connection::cacheName() const
 {
     const QString host = m_ftp.Server().toLower();
     const QString user = m_ftp.UserName();
-    return user.isEmpty() ? host
-                          : QString::fromLatin1(QUrl::toPercentEncoding(user, {}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ")) +
-                                u'@' + host;
+    return user.isEmpty()
+               ? host
+               : QString::fromLatin1(QUrl::toPercentEncoding(user, {}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ")) + u'@' +
+                     host;
 }
 
 void Connection::Disconnect()
@@ -239,34 +242,26 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
 
 cpFilesPtr Connection::GetFiles(const QString &folderPath)
 {
-    try {
+    return guarded(Operation::GetFiles, {folderPath}, [&] {
         requireInside(folderPath);
         cpFilesPtr files;
         cpFoldersPtr folders;
         if (!m_ftp.ListDirectory(folderPath, files, folders))
             Error::fail(m_ftp.LastError());
         return files;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error getting files for: %1: %2"),
-                             {folderPath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFoldersPtr Connection::GetFolders(const QString &folderPath)
 {
-    try {
+    return guarded(Operation::GetFolders, {folderPath}, [&] {
         requireInside(folderPath);
         cpFilesPtr files;
         cpFoldersPtr folders;
         if (!m_ftp.ListDirectory(folderPath, files, folders))
             Error::fail(m_ftp.LastError());
         return folders;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error getting sub-folders for: %1: %2"),
-                             {folderPath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 bool Connection::folderMissing(const QString &folderPath)
@@ -312,46 +307,34 @@ cpFilePtr Connection::listedFile(const QString &filePath)
 
 cpFilePtr Connection::GetFile(const QString &filePath)
 {
-    try {
+    return guarded(Operation::GetFile, {filePath}, [&] {
         requireInside(filePath);
         return fileRecord(filePath);
-    } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error getting file: %1: %2"), {filePath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFolderPtr Connection::GetFolder(const QString &folderPath)
 {
-    try {
+    return guarded(Operation::GetFolder, {folderPath}, [&] {
         requireInside(folderPath);
         return folderRecord(folderPath);
-    } catch (const std::exception &failure) {
-        ReportError(
-            localize(QStringLiteral("Error getting folder: %1: %2"), {folderPath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 bool Connection::DeleteFile(cpFile &file, qint32)
 {
-    try {
+    return guarded(Operation::DeleteFile, {file.Path}, [&] {
         requireInside(file.Path);
         if (!m_ftp.DeleteFile(&file))
             Error::fail(m_ftp.LastError());
         file.Deleted = true;
         return true;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("An error occurred while deleting file: %1: %2"),
-                             {file.Path, Error::describe(failure)}));
-        return false;
-    }
+    });
 }
 
 bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
 {
-    try {
+    return guarded(Operation::DeleteFolder, {folder.Path}, [&] {
         requireInside(folder.Path);
         // Only an emptied folder goes: what is left in it stays, and so does the folder.
         const bool deleted =
@@ -360,11 +343,7 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
             Error::fail(m_ftp.LastError());
         folder.Deleted = true;
         return true;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("An error occurred while deleting folder: %1: %2"),
-                             {folder.Path, Error::describe(failure)}));
-        return false;
-    }
+    });
 }
 
 // Servers replace what holds the new name on a rename; a user's rename must not.
@@ -383,7 +362,7 @@ void Connection::refuseExisting(const QString &folderPath, const QString &name)
 
 cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
 {
-    try {
+    return guarded(Operation::RenameFile, {file.Path, newName}, [&] {
         requireInside(file.Path);
         const QString parent = parentOf(file.Path);
         refuseExisting(parent, newName);
@@ -391,20 +370,16 @@ cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
         if (!m_ftp.RenameFile(&file, newName))
             Error::fail(m_ftp.LastError());
         renamed->Name = newName;
-        renamed->Path = parent + u'\\' + newName;
+        renamed->Path = EnginePath::join(parent, newName);
         renamed->Deleted = false;
         file.Deleted = true;
         return renamed;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error renaming file: %1 to: %2: %3"),
-                             {file.Path, newName, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
 {
-    try {
+    return guarded(Operation::RenameFolder, {folder.Path, newName}, [&] {
         requireInside(folder.Path);
         const QString parent = parentOf(folder.Path);
         refuseExisting(parent, newName);
@@ -412,33 +387,25 @@ cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
         if (!m_ftp.RenameFolder(&folder, newName))
             Error::fail(m_ftp.LastError());
         renamed->Name = newName;
-        renamed->Path = parent + u'\\' + newName;
+        renamed->Path = EnginePath::join(parent, newName);
         renamed->Deleted = false;
         folder.Deleted = true;
         return renamed;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error renaming folder: %1 to: %2: %3"),
-                             {folder.Path, newName, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 cpFolderPtr Connection::CreateFolder(const QString &folderPath)
 {
-    auto folder = std::make_shared<cpFolder>();
-    folder->Build(folderPath, FtpLocation::fileName(folderPath), DateTime::currentDateTime(), 0, true);
-    try {
+    return guarded(Operation::CreateFolder, {folderPath}, [&] {
+        auto folder = std::make_shared<cpFolder>();
+        folder->Build(folderPath, FtpLocation::fileName(folderPath), DateTime::currentDateTime(), 0, true);
         requireInside(folderPath);
         if (!FileSystemEx::IsValidFileName(folder->Name))
             Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {printable(folder->Name)}));
         if (!m_ftp.CreateFolder(*folder))
             Error::fail(m_ftp.LastError());
         return folder;
-    } catch (const std::exception &failure) {
-        ReportError(localize(QStringLiteral("Error creating folder: '%1'  %2"),
-                             {folderPath, Error::describe(failure)}));
-        return nullptr;
-    }
+    });
 }
 
 void Connection::ClearFolderCache(const QString &folderPath, bool recursive)
@@ -522,15 +489,14 @@ bool Connection::OpenFile(cFileStream &stream)
         stream.Handle = handle;
         return true;
     } catch (const std::exception &failure) {
-        ReportError(QStringLiteral("OpenFile: ") + localize(QStringLiteral("Error opening file '%1': %2"),
-                                                            {path, Error::describe(failure)}));
+        reportFailure(Operation::OpenFile, {path}, Error::describe(failure));
         return false;
     }
 }
 
 bool Connection::WriteFile(cFileStream &stream, const char *buffer)
 {
-    try {
+    return guarded(Operation::WriteFile, {stream.File->Path}, [&] {
         const qint32 size = stream.BufferSize();
         qint32 written = 0;
         if (!m_transferFtp.WriteFileStream(stream.Handle, buffer, size, written))
@@ -538,11 +504,7 @@ bool Connection::WriteFile(cFileStream &stream, const char *buffer)
         if (written != size)
             Error::fail(localize(QStringLiteral("Number of bytes not matching.")));
         return true;
-    } catch (const std::exception &failure) {
-        ReportError(QStringLiteral("WriteFile: ") + localize(QStringLiteral("Error writing to file '%1': %2"),
-                                                             {stream.File->Path, Error::describe(failure)}));
-        return false;
-    }
+    });
 }
 
 // After the size the copy began with, the data must end.
@@ -562,7 +524,7 @@ void Connection::checkEnd(const cFileStream &stream)
 
 bool Connection::ReadFile(cFileStream &stream, char *buffer)
 {
-    try {
+    return guarded(Operation::ReadFile, {stream.File->Path}, [&] {
         const qint32 size = stream.BufferSize();
         qint32 read = 0;
         if (!m_transferFtp.ReadFileStream(stream.Handle, buffer, size, read))
@@ -572,12 +534,7 @@ bool Connection::ReadFile(cFileStream &stream, char *buffer)
         if (stream.Position + size >= stream.File->Size)
             checkEnd(stream);
         return true;
-    } catch (const std::exception &failure) {
-        ReportError(QStringLiteral("ReadFile: ") +
-                    localize(QStringLiteral("Error reading from file '%1': %2"),
-                             {stream.File->Path, Error::describe(failure)}));
-        return false;
-    }
+    });
 }
 
 bool Connection::SeekFile(cFileStream &stream, qint64 position)
@@ -790,8 +747,7 @@ bool Connection::CloseFile(cFileStream &stream)
             m_transferFtp.CloseFileStream(stream.Handle);
             stream.Handle = 0;
         }
-        ReportError(QStringLiteral("CloseFile: ") + localize(QStringLiteral("Error closing file '%1': %2"),
-                                                             {stream.File->Path, Error::describe(failure)}));
+        reportFailure(Operation::CloseFile, {stream.File->Path}, Error::describe(failure));
         if (writing)
             keepListedRecord(stream, false);
         return false;

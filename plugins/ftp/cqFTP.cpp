@@ -1,8 +1,11 @@
 #include "plugins/ftp/cqFTP.h"
 
+#include "contract/EnginePath.h"
+
 #include "contract/Error.h"
 #include "contract/Numbers.h"
 #include "engine/storage/FileSystemEx.h"
+#include "platform/FtpLocation.h"
 
 #include <QScopedValueRollback>
 
@@ -65,8 +68,7 @@ QString joinRemote(const QString &folder, const QString &name)
 // The last element of an engine path; the server part for a location without a path.
 QString lastName(const QString &path)
 {
-    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    return cut >= SchemeLength ? path.mid(cut + 1) : path.mid(SchemeLength);
+    return EnginePath::lastName(path, FtpLocation::Scheme);
 }
 
 } // namespace
@@ -126,7 +128,7 @@ QString cqFTP::GetRemotePath(const QString &location) const
 // Parent and last element of a path below the base location; false for the base location itself.
 bool cqFTP::splitPath(const QString &path, QString &parent, QString &name) const
 {
-    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    const qsizetype cut = EnginePath::lastSeparator(path, FtpLocation::Scheme);
     if (cut < std::max(m_baseLocation.size(), SchemeLength) || cut + 1 >= path.size())
         return false;
     parent = path.left(cut);
@@ -717,6 +719,7 @@ cpFolderPtr cqFTP::MakeDirectory(const QString &path, bool createParents)
         return nullptr;
     if (existing)
         return existing;
+    // Only the levels below the location are made; "\" joins them.
     const qsizetype cut = path.lastIndexOf(u'\\');
     if (cut < 0) {
         fail(refusedCode, refused);
