@@ -8,6 +8,7 @@
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageList.h"
 #include "app/views/cDragDrop.h"
+#include "app/views/cqTreeview.h"
 #include "contract/Error.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
@@ -137,7 +138,12 @@ void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
             base.Interface->PluginInterface->UI = nullptr;
     }
     host.Engine = nullptr;
-    host.Views = nullptr;
+    host.List = nullptr;
+    host.Tree = nullptr;
+    // A loading run still going stops at its next check.
+    if (base.TreeView)
+        base.TreeView->InProcess = false;
+    base.TreeView.reset();
     base.Ignore.reset();
     base.DragDrop.reset();
     base.Selection.reset();

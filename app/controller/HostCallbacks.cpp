@@ -91,8 +91,8 @@ bool HostCallbacks::listHoldsRow(const cInterface &engine, const cFolder *listFo
 
 void HostCallbacks::UpdateFile(cFile *file)
 {
-    if (Views)
-        Views->listUpdateFile(file);
+    if (List)
+        List->listUpdateFile(file);
 }
 
 void HostCallbacks::UpdateFolder(cFolder *folder)
@@ -100,14 +100,16 @@ void HostCallbacks::UpdateFolder(cFolder *folder)
     if (!folder || !Engine)
         return;
     // A view that fails to show the change is only a view out of date: the queue goes on.
-    if (Views) {
+    if (List) {
         try {
-            if (listHoldsRow(*Engine, Views->listFolder().get(), *folder))
-                Views->listUpdateFolder(folder);
+            if (listHoldsRow(*Engine, List->listFolder().get(), *folder))
+                List->listUpdateFolder(folder);
         } catch (const std::exception &) {
         }
+    }
+    if (Tree) {
         try {
-            Views->treeUpdateFolder(folder);
+            Tree->treeUpdateFolder(folder);
         } catch (const std::exception &) {
         }
     }
@@ -130,17 +132,16 @@ void HostCallbacks::UpdateRoot(cRoot *root)
             modMain::gMainForm->DisableControl(false);
         const cFolderPtr rootFolder = root->RootType() == RootDisplay ? root->RootFolder : nullptr;
         if (rootFolder) {
-            if (Views)
-                Views->treeRemove(rootFolder->Path());
+            if (Tree)
+                Tree->treeRemove(rootFolder->Path());
             rootFolder->TreeNode = QVariant();
             rootFolder->TreeSubFoldersLoaded = false;
             if (rootFolder->Exists == StateBoth) {
                 if (Engine->CurrentRootID == 0)
                     Engine->CurrentRootID = root->ID;
-                if (Views) {
-                    Views->treeUpdateFolder(rootFolder.get());
-                    failure = showRoot(*root);
-                }
+                if (Tree)
+                    Tree->treeUpdateFolder(rootFolder.get());
+                failure = showRoot(*root);
             }
         }
     } catch (const std::exception &error) {
@@ -166,37 +167,48 @@ QString HostCallbacks::showRoot(cRoot &root)
     };
     const cFolderPtr rootFolder = root.RootFolder;
     const QString path = rootFolder->Path();
-    // A root's node is opened only while no other root's node is; a root without a node counts
-    // as open.
-    bool anyExpanded = false;
-    for (const cRootPtr &other : Engine->Roots)
-        step([&] {
-            if (other->RootType() == RootDisplay && other->RootFolder)
-                anyExpanded = anyExpanded || Views->treeExpanded(other->RootFolder->Path()).value_or(true);
-        });
-    if (!anyExpanded)
-        step([&] { Views->treeExpand(path); });
-    step([&] { Views->treeSelect(path); });
+    if (Tree) {
+        // A root's node is opened only while no other root's node is; a root without a node
+        // counts as open.
+        bool anyExpanded = false;
+        for (const cRootPtr &other : Engine->Roots)
+            step([&] {
+                if (other->RootType() == RootDisplay && other->RootFolder)
+                    anyExpanded = anyExpanded || Tree->treeExpanded(other->RootFolder->Path()).value_or(true);
+            });
+        if (!anyExpanded)
+            step([&] { Tree->treeExpand(path); });
+        step([&] { Tree->treeSelect(path); });
+    }
+    if (!List)
+        return failure;
     bool built = false;
     step([&] {
         // A folder of a tree taken apart has no source connection left.
-        const cFolderPtr shown = Views->listFolder();
+        const cFolderPtr shown = List->listFolder();
         if (!shown || !shown->Source) {
-            Views->listBuild(rootFolder);
+            List->listBuild(rootFolder);
             built = true;
         }
     });
     step([&] {
-        const cFolderPtr shown = Views->listFolder();
+        const cFolderPtr shown = List->listFolder();
         if (built || (shown && shown->Root && shown->Root->ID == root.ID)) {
             if (!built)
-                Views->listBuild(rootFolder);
-            Views->treeExpand(path);
+                List->listBuild(rootFolder);
+            if (Tree)
+                Tree->treeExpand(path);
         }
     });
     return failure;
 }
 
 void HostCallbacks::PreloadProject(cProject *) {}
+
+void HostCallbacks::ChildrenChanging(const ChildChange &change)
+{
+    if (Tree)
+        Tree->treeChildrenChanging(change);
+}
 
 } // namespace zaltor

@@ -5,7 +5,8 @@
 
 namespace zaltor {
 
-class HostViews;
+class HostListView;
+class HostTreeView;
 class cInterface;
 
 // The program as the engine and the plug-ins reach it. Log lines go to the main window's log pane,
@@ -19,7 +20,8 @@ public:
     // controller let it go.
     cInterface *Engine = nullptr;
     // The views' adapters; none until the views exist.
-    HostViews *Views = nullptr;
+    HostListView *List = nullptr;
+    HostTreeView *Tree = nullptr;
 
     // Refreshes every queued folder, then lets waiting window events run once. Each pass takes
     // its folder off the queue, also one whose path changed after it was queued.
@@ -47,6 +49,7 @@ public:
     void UpdateRoot(cRoot *root) override;
     // Pre-load tasks come with job execution.
     void PreloadProject(cProject *project) override;
+    void ChildrenChanging(const ChildChange &change) override;
 
 private:
     // The views' steps of UpdateRoot after the root's node is back, each passed over when it

@@ -5,7 +5,12 @@
 #include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/views/TreePictures.h"
+#include "app/views/TreeViewEx.h"
+#include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
+#include "engine/storage/cSettings.h"
 
 namespace zaltor {
 
@@ -34,6 +39,18 @@ void cBase::PrepareButton(ImageButton *button, const QString &imageKey, bool alt
     button->SetPixelSize(22);
     if (!imageKey.isEmpty())
         button->setPicturesFrom(*modMain::Images16, imageKey, imageKey + QStringLiteral("_d"));
+}
+
+void cBase::InitializeTreeView(frmMain &window)
+{
+    TreeView = std::make_shared<cqTreeview>();
+    TreeView->Initialize(window.trvMain());
+    TreeViewEx &wrapper = *TreeView->wTreeView;
+    wrapper.setCheckBoxes(modMain::gSettings && modMain::gSettings->ViewMainTreeCheckBoxes);
+    wrapper.setTrackSelect(true);
+    TreeView->setPictures(TreePictures::make());
+    wrapper.InitializeOverlayIcons(22, 25);
+    m_host->Tree = TreeView.get();
 }
 
 void cBase::AddPluginPictures(const cInterface &engine) const

@@ -15,6 +15,8 @@ class cIgnore;
 class cInterface;
 class cProject;
 class cSelection;
+class cqTreeview;
+class frmMain;
 
 // The controller: one per program, made before the first window; modMain's gBase names it while it
 // lives. It makes the engine and the program-wide objects (their order is ControllerLifecycle's),
@@ -37,6 +39,8 @@ public:
     std::shared_ptr<cIgnore> Ignore;
     // The current selection, filled by the views.
     std::shared_ptr<cSelection> Selection;
+    // The folder tree's adapter; none before the start-up made it.
+    std::shared_ptr<cqTreeview> TreeView;
     // The looks of every picture button: normal, normal on button bars (square corners), hover,
     // pressed. Made once; they keep the desktop colours of that moment.
     cButtonStylePtr ButtonDefault;
@@ -58,6 +62,10 @@ public:
     // key, its picture and greyed picture (key followed by "_d") from Images16. A missing picture
     // leaves the button's one as it is.
     void PrepareButton(ImageButton *button, const QString &imageKey, bool alternative) const;
+    // The start-up's tree steps: the adapter on the window's tree with the saved check-box
+    // setting, hot tracking, the tree's pictures and overlays; the host callbacks reach it from
+    // then on.
+    void InitializeTreeView(frmMain &window);
     // Puts the pictures of the engine's loaded plug-ins into ImagesPlugins; plug-ins there
     // already keep theirs.
     void AddPluginPictures(const cInterface &engine) const;

@@ -28,6 +28,11 @@ public:
     // The picture under key at the table's size, a null pixmap when there is none.
     QPixmap Picture(const QString &key) const;
     QIcon Icon(const QString &key) const { return m_icons.value(key); }
+    // The picture at a 1-based position, a null icon past either end.
+    QIcon IconAt(qsizetype position) const
+    {
+        return position >= 1 && position <= m_icons.count() ? m_icons.item(position) : QIcon();
+    }
 
     // The desktop theme's icon of that name, else the style's standard one.
     static QIcon themeIcon(const QString &name, QStyle::StandardPixmap fallback);

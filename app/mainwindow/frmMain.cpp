@@ -6,6 +6,8 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/SmartLogPlan.h"
+#include "app/views/cqTreeview.h"
+#include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTreeView>
 
 // The pictures live in the program's static library: a program links them only when asked to.
 static void initMainWindowPictures()
@@ -27,12 +31,18 @@ namespace {
 
 constexpr int splashWidth = 400;
 constexpr int splashHeight = 240;
+// The tree's width until the splitter comes; the gap below the views; the cancel button's size.
+constexpr int treeWidth = 233;
+constexpr int gapBelowViews = 2;
+constexpr QSize cancelSize(97, 25);
 
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
     , m_smlMain(new SmartLog)
+    , m_trvMain(new QTreeView)
+    , m_cmdTreeCancel(new QPushButton)
     , m_staMain(new QStatusBar(this))
     , m_pgbProcess(new QProgressBar)
     , m_imgSplash(new QLabel(this))
@@ -48,6 +58,17 @@ frmMain::frmMain(QWidget *parent)
     // list come; expanding, it grows upwards over them.
     auto *client = new QWidget;
     setCentralWidget(client);
+    m_trvMain->setParent(client);
+    m_trvMain->setObjectName(QStringLiteral("trvMain"));
+    m_cmdTreeCancel->setParent(client);
+    m_cmdTreeCancel->setObjectName(QStringLiteral("cmdTreeCancel"));
+    m_cmdTreeCancel->setText(modMain::gLocalization ? modMain::gLocalization->Item(QStringLiteral("Cancel"))
+                                                    : QStringLiteral("Cancel"));
+    m_cmdTreeCancel->hide();
+    connect(m_cmdTreeCancel, &QPushButton::clicked, this, [] {
+        if (modMain::gBase && modMain::gBase->TreeView)
+            modMain::gBase->TreeView->InProcess = false;
+    });
     m_smlMain->setParent(client);
     m_smlMain->setObjectName(QStringLiteral("smlMain"));
     if (modMain::gBase)
@@ -55,7 +76,7 @@ frmMain::frmMain(QWidget *parent)
                                      modMain::gBase->ButtonPressed, 22);
     m_smlMain->setFixedHeight(m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight);
     client->installEventFilter(this);
-    connect(m_smlMain, &SmartLog::OnResize, this, &frmMain::placeLogPane);
+    connect(m_smlMain, &SmartLog::OnResize, this, &frmMain::placeControls);
 
     m_staMain->setObjectName(QStringLiteral("staMain"));
     setStatusBar(m_staMain);
@@ -96,14 +117,24 @@ frmMain::~frmMain()
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
-        placeLogPane();
+        placeControls();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::placeLogPane()
+void frmMain::placeControls()
 {
     const QWidget *client = centralWidget();
     m_smlMain->setGeometry(0, client->height() - m_smlMain->height(), client->width(), m_smlMain->height());
+    // An unlocked pane that opens covers the tree's lower part instead of pushing it up.
+    const int logHeight = m_smlMain->isHidden() ? 0
+                          : m_smlMain->Locked() ? m_smlMain->height()
+                                                : m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight;
+    const QRect tree(0, 0, treeWidth, std::abs(client->height() - gapBelowViews - logHeight));
+    m_trvMain->setGeometry(tree);
+    m_cmdTreeCancel->setGeometry(QRect(tree.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) +
+                                           QPoint(1, 1),
+                                       cancelSize));
+    m_cmdTreeCancel->raise();
 }
 
 QLabel *frmMain::Panel(int index) const

@@ -6,16 +6,19 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QStatusBar;
+class QTreeView;
 
 namespace zaltor {
 
 class MainMenuEx;
 class SmartLog;
 
-// The program's main window. So far it carries the log pane above the status bar, the status
-// bar with its four panels and the progress bar over the third, the About picture, the caption
-// and an empty menu tree; the views, bars and commands come to it later.
+// The program's main window. So far it carries the folder tree on the left with its cancel button,
+// the log pane above the status bar, the status bar with its four panels and the progress bar over
+// the third, the About picture, the caption and an empty menu tree; the file list, bars and
+// commands come to it later.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -34,6 +37,9 @@ public:
     // Holds the About picture; never shown in the window.
     QLabel *imgSplash() const { return m_imgSplash; }
     MainMenuEx *Menu() const { return m_menu.get(); }
+    // The folder tree, and the button that stops its loading while it shows.
+    QTreeView *trvMain() const { return m_trvMain; }
+    QPushButton *cmdTreeCancel() const { return m_cmdTreeCancel; }
 
     // The commands in their no-roots (true) or busy (false) state, and back to what applies.
     // The window has no commands yet.
@@ -47,10 +53,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Across the bottom of the client area, at its own height.
-    void placeLogPane();
+    // The log pane across the bottom of the client area at its own height; the tree above it, as
+    // far down as the pane's collapsed height (its full height while locked open), with the cancel
+    // button in its lower right corner.
+    void placeControls();
 
     SmartLog *m_smlMain;
+    QTreeView *m_trvMain;
+    QPushButton *m_cmdTreeCancel;
     QStatusBar *m_staMain;
     QList<QLabel *> m_panels;
     QProgressBar *m_pgbProcess;

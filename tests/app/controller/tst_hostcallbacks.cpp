@@ -68,7 +68,7 @@ private:
 
 // The views as the host callbacks see them: nodes by path with their expanded state, the list's
 // folder, and what was asked of them. failAt names a request that fails.
-class RecordingViews : public HostViews
+class RecordingViews : public HostListView, public HostTreeView
 {
 public:
     QString failAt;
@@ -120,12 +120,29 @@ public:
         selected = path;
     }
 
+    // The host callbacks reach both views here while it lives.
+    void attach(HostCallbacks &host)
+    {
+        host.List = this;
+        host.Tree = this;
+        m_host = &host;
+    }
+    ~RecordingViews() override
+    {
+        if (!m_host)
+            return;
+        m_host->List = nullptr;
+        m_host->Tree = nullptr;
+    }
+
 private:
     void fail(const QString &request) const
     {
         if (request == failAt)
             throw Error(Error::EngineError, request + QStringLiteral(" failed"));
     }
+
+    HostCallbacks *m_host = nullptr;
 };
 
 // A root over two real folders that both hold "docs/a.txt".
@@ -432,12 +449,11 @@ private slots:
         docs->Name = QStringLiteral("papers");
 
         RecordingViews views;
-        f.host().Views = &views;
+        views.attach(f.host());
         f.base->UpdateFolders();
         QVERIFY(f.engine->UpdateFolders.isEmpty());
         QCOMPARE(views.nodes.keys().size(), 2);
         QVERIFY(views.nodes.contains(docs->Path()) && views.nodes.contains(other->Path()));
-        f.host().Views = nullptr;
     }
 
     // A real rename of a folder above a queued one: the drain ends too.
@@ -552,7 +568,7 @@ private slots:
         const cRootPtr root = sides.make(*f.engine);
         RecordingViews views;
         views.failAt = failAt;
-        f.host().Views = &views;
+        views.attach(f.host());
         f.window->smlMain()->rows()->clear();
 
         f.engine->LockProcess();
@@ -563,7 +579,6 @@ private slots:
         QCOMPARE(f.rows().size(), 1);
         QVERIFY(f.rows().first().endsWith(QStringLiteral("iUIBase_UpdateRoot: ") + failAt +
                                           QStringLiteral(" failed")));
-        f.host().Views = nullptr;
     }
 
     // The first display root becomes current, its node open and selected, its folder in the list;
@@ -577,7 +592,7 @@ private slots:
         const cRootPtr one = first.make(*f.engine, RootSync);
         const cRootPtr two = second.make(*f.engine, RootSync);
         RecordingViews views;
-        f.host().Views = &views;
+        views.attach(f.host());
         QCOMPARE(f.engine->CurrentRootID, 0);
 
         one->setRootType(RootDisplay);
@@ -609,7 +624,6 @@ private slots:
         const cRootPtr three = first.make(*f.engine, RootSync);
         f.host().UpdateRoot(three.get());
         QVERIFY(views.nodes.isEmpty());
-        f.host().Views = nullptr;
     }
 };
 

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/controller/HostViews.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <memory>
+
+class QTreeView;
+
+namespace zaltor {
+
+class ImageList;
+class TreeViewEx;
+class cFolder;
+struct TreeViewNode;
+
+// The folder pane of the main window: one bold node per shown root and one node per folder below
+// it, loaded only as far as the tree is open plus one level, so each shown folder with subfolders
+// has its expand button. Every node follows its folder's picture, overlay, ignored state and files
+// to copy. Nodes are keyed by the folders' exact engine paths ("a" and "A" are two folders); a
+// folder's TreeNode holds its node's key while it has one.
+//
+// The engine's child notices take nodes away before their folders go; new folders come through
+// the engine's refresh queue (UpdateFolder), which adds their nodes. Loading passes let the
+// window's events run, so everything that may have changed is looked up again by key afterwards.
+class cqTreeview : public QObject, public HostTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit cqTreeview(QObject *parent = nullptr);
+    ~cqTreeview() override;
+
+    // The tree control and its wrapper, set by Initialize.
+    QPointer<QTreeView> mTreeView;
+    std::unique_ptr<TreeViewEx> wTreeView;
+    // Node loading may go on. A loading run (an expansion, a recursive expansion, an added
+    // folder's children) sets it when it starts; the tree's cancel button clears it, which stops
+    // the whole run, the passes inside it included.
+    bool InProcess = false;
+
+    void Initialize(QTreeView *control);
+    // The tree's pictures, by the positions the engine gives folders.
+    void setPictures(std::shared_ptr<const ImageList> pictures);
+    // Removes the folder's node and the nodes below; false when there was none.
+    bool Remove(const QString &folderPath);
+    bool Exists(const QString &folderPath) const;
+    TreeViewNode *Node(const QString &folderPath) const;
+    // Gives the folder its node below its parent's node; false when the parent has none or a step
+    // failed. A failed add is logged and the folder queued for a later refresh, unless its Tag
+    // holds another mark than the tree's.
+    bool AddFolder(cFolder &folder);
+    void SelectNode(const cFolder *folder);
+    // Brings the folder's node in step with the folder: adds it where missing, takes it away when
+    // the folder left the tree or exists on neither side.
+    void UpdateFolder(cFolder *folder);
+    // Expands the folder's node and every node below it, loading as it goes, with the tree
+    // disabled and its cancel button shown.
+    void ExpandRecursive(cFolder *folder);
+
+    // HostTreeView.
+    void treeUpdateFolder(cFolder *folder) override { UpdateFolder(folder); }
+    void treeRemove(const QString &path) override { Remove(path); }
+    std::optional<bool> treeExpanded(const QString &path) const override;
+    void treeExpand(const QString &path) override;
+    void treeSelect(const QString &path) override;
+    void treeChildrenChanging(const ChildChange &change) override;
+
+signals:
+    // The file list is to show the folder; with refresh it lists the folder again.
+    void ShowInList(const std::shared_ptr<zaltor::cFolder> &folder, bool refresh);
+
+private:
+    // A loading run: the outermost one sets InProcess; inner passes leave a cancel standing.
+    class LoadingRun;
+    // The tree disabled and its cancel button shown, for a run that lets events in.
+    class BusyShown;
+
+    // The folder's own node: the one its TreeNode names.
+    TreeViewNode *nodeOf(const cFolder &folder) const;
+    // The folder and the loaded folders below it have no node any more.
+    static void forgetNodes(cFolder &folder);
+    // Puts the subfolders of a folder with a node into the tree.
+    void loadChildren(cFolder &folder);
+    // One more level below the node's children: each child's subfolders.
+    void expandNode(const QString &key);
+    void expandFolder(cFolder &folder);
+    void showBusy(bool busy);
+    void pumpEvents();
+
+    void expanded(const QModelIndex &index);
+    void collapsed(const QModelIndex &index);
+    void focusLost();
+    void nodeCheck(const QString &key, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint point);
+    void nodeSelect(const QString &key, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint point);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    std::shared_ptr<const ImageList> m_pictures;
+    qint32 m_runs = 0;
+    qint32 m_busy = 0;
+    qint64 m_lastYield = 0;
+};
+
+} // namespace zaltor
