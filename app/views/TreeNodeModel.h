@@ -25,6 +25,8 @@ struct TreeViewNode
     bool Checked = false;
     bool Bold = false;
     bool Ghosted = false;
+    // A free value the tree's owner keeps on the node.
+    QVariant Tag;
     // The invisible top above the top-level nodes.
     TreeViewNode *Parent = nullptr;
     // The place among the parent's children.

@@ -127,11 +127,26 @@ TreeViewNode *cqTreeview::Node(const QString &folderPath) const
 
 TreeViewNode *cqTreeview::nodeOf(const cFolder &folder) const
 {
-    return folder.TreeNode.isValid() ? Node(folder.TreeNode.toString()) : nullptr;
+    TreeViewNode *node = folder.TreeNode.isValid() ? Node(folder.TreeNode.toString()) : nullptr;
+    return node && folderOf(node).get() == &folder ? node : nullptr;
+}
+
+TreeViewNode *cqTreeview::ownNode(const cFolder &folder) const
+{
+    TreeViewNode *node = Node(folder.Path());
+    return node && folderOf(node).get() == &folder ? node : nullptr;
+}
+
+cFolderPtr cqTreeview::folderOf(const TreeViewNode *node)
+{
+    return node ? node->Tag.value<std::weak_ptr<cFolder>>().lock() : nullptr;
 }
 
 void cqTreeview::forgetNodes(cFolder &folder)
 {
+    // Nothing below a folder without a node has one.
+    if (!folder.TreeNode.isValid() && !folder.TreeSubFoldersLoaded)
+        return;
     folder.TreeNode = QVariant();
     folder.TreeSubFoldersLoaded = false;
     for (qsizetype row = 0; row < folder.CountFolders(); ++row)
@@ -163,6 +178,7 @@ bool cqTreeview::AddFolder(cFolder &folder)
         node = nodes.Add(parent, look.key, look.caption, look.image);
     });
     if (node) {
+        node->Tag = QVariant::fromValue(folder.weak_from_this());
         wTreeView->setNodeBold(node, look.bold);
         if (root) {
             pumpEvents();
@@ -216,15 +232,6 @@ void cqTreeview::loadChildren(cFolder &folder)
         if (!InProcess)
             break;
     }
-}
-
-void cqTreeview::expandNode(const QString &key)
-{
-    cInterface *engine = modMain::gInterface.get();
-    if (!engine)
-        return;
-    if (const cFolderPtr folder = engine->GetFolder(key))
-        expandFolder(*folder);
 }
 
 void cqTreeview::expandFolder(cFolder &folder)
@@ -281,8 +288,10 @@ void cqTreeview::UpdateFolder(cFolder *folder)
     if (!node) {
         // A node already made for this path (an add that failed as a duplicate) is the folder's.
         node = Node(folder->Path());
-        if (node)
+        if (node) {
             folder->TreeNode = node->Key;
+            node->Tag = QVariant::fromValue(folder->weak_from_this());
+        }
     }
     if (!node) {
         AddFolder(*folder);
@@ -360,7 +369,7 @@ void cqTreeview::treeChildrenChanging(const ChildChange &change)
         const cInterface *engine = modMain::gInterface.get();
         for (qsizetype row = change.first; engine && row <= change.last; ++row)
             if (const cFolderPtr top = engine->Roots.item(row + 1)->RootFolder) {
-                nodes.Remove(nodeOf(*top));
+                nodes.Remove(ownNode(*top));
                 forgetNodes(*top);
             }
         return;
@@ -368,19 +377,23 @@ void cqTreeview::treeChildrenChanging(const ChildChange &change)
     if (change.list != ChildChange::Folders || !change.folder)
         return;
     // A reset takes every child at once.
-    if (change.action == ChildChange::Reset)
-        nodes.RemoveChildren(nodeOf(*change.folder));
+    // The folders are still in place here, with their paths; a folder on its way out may have
+    // lost its TreeNode already.
+    const bool reset = change.action == ChildChange::Reset;
+    if (reset)
+        nodes.RemoveChildren(ownNode(*change.folder));
     for (qsizetype row = change.first; row <= change.last; ++row)
         if (const cFolderPtr child = change.folder->folderAt(row)) {
-            nodes.Remove(nodeOf(*child));
+            if (!reset)
+                nodes.Remove(ownNode(*child));
             forgetNodes(*child);
         }
 }
 
 void cqTreeview::expanded(const QModelIndex &index)
 {
-    if (const TreeViewNode *node = wTreeView->Nodes()->Node(index))
-        expandNode(node->Key);
+    if (const cFolderPtr folder = folderOf(wTreeView->Nodes()->Node(index)))
+        expandFolder(*folder);
 }
 
 void cqTreeview::collapsed(const QModelIndex &index)
@@ -389,12 +402,11 @@ void cqTreeview::collapsed(const QModelIndex &index)
     const TreeViewNode *selected = wTreeView->SelectedNode();
     if (!node || !selected || !FolderNodeRules::collapseShows(selected->Key, node->Key))
         return;
-    const QString key = node->Key;
+    const cFolderPtr folder = folderOf(node);
     // The selection can't stay out of sight: it moves up to the collapsed node.
     wTreeView->setSelectedNode(node);
-    if (cInterface *engine = modMain::gInterface.get())
-        if (const cFolderPtr folder = engine->GetFolder(key))
-            emit ShowInList(folder, false);
+    if (folder)
+        emit ShowInList(folder, false);
 }
 
 void cqTreeview::focusLost()
@@ -408,8 +420,8 @@ void cqTreeview::focusLost()
 void cqTreeview::nodeCheck(const QString &key, Qt::MouseButton, Qt::KeyboardModifiers shift, QPoint)
 {
     cInterface *engine = modMain::gInterface.get();
-    const cFolderPtr folder = engine ? engine->GetFolder(key) : nullptr;
-    if (!folder)
+    const cFolderPtr folder = folderOf(Node(key));
+    if (!engine || !folder)
         return;
     const auto tagging = FolderNodeRules::checkClick(engine->ProcessLocked(), wTreeView->NodeChecked(Node(key)),
                                                      shift.testFlag(Qt::ControlModifier));
@@ -420,9 +432,9 @@ void cqTreeview::nodeCheck(const QString &key, Qt::MouseButton, Qt::KeyboardModi
 void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint)
 {
     cInterface *engine = modMain::gInterface.get();
-    const cFolderPtr folder = engine ? engine->GetFolder(key) : nullptr;
     TreeViewNode *node = Node(key);
-    if (!folder || !node)
+    const cFolderPtr folder = folderOf(node);
+    if (!engine || !folder)
         return;
     if (FolderNodeRules::loadsOnSelect(qsizetype(node->Children.size()), folder->CountFolders())) {
         expandFolder(*folder);

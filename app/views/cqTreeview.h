@@ -21,7 +21,7 @@ struct TreeViewNode;
 // it, loaded only as far as the tree is open plus one level, so each shown folder with subfolders
 // has its expand button. Every node follows its folder's picture, overlay, ignored state and files
 // to copy. Nodes are keyed by the folders' exact engine paths ("a" and "A" are two folders); a
-// folder's TreeNode holds its node's key while it has one.
+// folder's TreeNode holds its node's key while it has one, and the node's Tag the folder.
 //
 // The engine's child notices take nodes away before their folders go; new folders come through
 // the engine's refresh queue (UpdateFolder), which adds their nodes. Loading passes let the
@@ -79,14 +79,18 @@ private:
     // The tree disabled and its cancel button shown, for a run that lets events in.
     class BusyShown;
 
-    // The folder's own node: the one its TreeNode names.
+    // The folder's own node: the one its TreeNode names, when it is this folder's.
     TreeViewNode *nodeOf(const cFolder &folder) const;
+    // The folder's node found by its path, when it is this folder's: also once the engine has
+    // cleared the folder's TreeNode on its way out.
+    TreeViewNode *ownNode(const cFolder &folder) const;
+    // The folder a node shows; none once that folder is gone.
+    static std::shared_ptr<cFolder> folderOf(const TreeViewNode *node);
     // The folder and the loaded folders below it have no node any more.
     static void forgetNodes(cFolder &folder);
     // Puts the subfolders of a folder with a node into the tree.
     void loadChildren(cFolder &folder);
-    // One more level below the node's children: each child's subfolders.
-    void expandNode(const QString &key);
+    // One more level below the folder's children: each child's subfolders.
     void expandFolder(cFolder &folder);
     void showBusy(bool busy);
     void pumpEvents();
