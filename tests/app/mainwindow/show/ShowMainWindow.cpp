@@ -3,24 +3,88 @@
 //   zaltor-show-mainwindow hidden    a hidden start whose plug-in asks a question: the window
 //                                    comes up first, then the box over it
 //   zaltor-show-mainwindow about     the About picture the plug-ins get
+//   zaltor-show-mainwindow tree      the folder tree over two roots of real folders: folders on
+//                                    both sides, on one side, ignored and mapped, with files to
+//                                    copy; the first root open, "docs" open below it; with
+//                                    "busy" after it the tree's cancel button shows as while
+//                                    a long expansion runs
 // SHOW_SIZE=WxH in the environment gives the window that size.
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/views/cqTreeview.h"
+#include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
 using namespace zaltor;
+
+namespace {
+
+void makeFile(const QString &path, const QByteArray &data = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(data);
+}
+
+// Two roots over folders of the temporary folder, shown in the tree as the program shows them.
+void showTree(cBase &base, frmMain &window, const QString &folder)
+{
+    const QString source = folder + QStringLiteral("/Photos");
+    const QString target = folder + QStringLiteral("/Backup");
+    for (const QString &side : {source, target}) {
+        for (const char *path : {"docs/letters/2024", "docs/tax", "music", "build", "shared"})
+            QDir().mkpath(side + u'/' + QLatin1String(path));
+        makeFile(side + QStringLiteral("/music/song.ogg"));
+    }
+    makeFile(source + QStringLiteral("/docs/letters/new.txt"));
+    makeFile(source + QStringLiteral("/docs/report.odt"));
+    makeFile(target + QStringLiteral("/docs/tax/2023.pdf"));
+    QDir().mkpath(source + QStringLiteral("/holidays/Rome"));
+    QDir().mkpath(target + QStringLiteral("/old scans"));
+    QDir().mkpath(folder + QStringLiteral("/Elsewhere/inner"));
+    QDir().mkpath(folder + QStringLiteral("/Music/albums"));
+    QDir().mkpath(folder + QStringLiteral("/Player"));
+
+    // As a user's settings may have them.
+    modMain::gSettings->ViewMainTreeCheckBoxes = true;
+    base.InitializeTreeView(window);
+    cInterface &engine = *base.Interface;
+    const cRootPtr root = engine.GetNewRoot(source, target, true, RootDisplay);
+    engine.GetNewRoot(folder + QStringLiteral("/Music"), folder + QStringLiteral("/Player"), true, RootDisplay);
+    const cFolderPtr top = root->RootFolder;
+    for (const cFolderPtr &child : top->Folders())
+        child->GetFiles();
+    top->Folder(QStringLiteral("build"))->setIgnored(true);
+    const iPCPtr mapped = engine.GetNewPlugin(QString(), folder + QStringLiteral("/Elsewhere"),
+                                              QStringLiteral("s1000-1000"), QStringLiteral("Mapped folder"));
+    engine.ConnectPlugin(mapped);
+    root->AddVirtualFolder(top->Folder(QStringLiteral("shared")), QString(), QStringLiteral("elsewhere"), mapped, 1);
+    const cFolderPtr docs = top->Folder(QStringLiteral("docs"));
+    for (const cFolderPtr &child : docs->Folders())
+        child->GetFiles();
+    base.UpdateFolders();
+    base.TreeView->treeExpand(docs->Path());
+    base.TreeView->treeExpand(top->Folder(QStringLiteral("shared"))->Path());
+    base.TreeView->treeSelect(docs->Path());
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -65,6 +129,16 @@ int main(int argc, char *argv[])
                 QTextStream(stdout) << "answer " << answer << ", still hidden "
                                     << modMain::gSettings->StartupHidden << '\n';
             });
+        } else if (what == QStringLiteral("tree")) {
+            window->smlMain()->setLogType(LogEvents | LogErrors | LogAlerts);
+            showTree(base, *window, folder.path());
+            // As the window's timer does.
+            auto *refresh = new QTimer(window);
+            QObject::connect(refresh, &QTimer::timeout, [&base] { base.UpdateFolders(); });
+            refresh->start(250);
+            window->show();
+            if (app.arguments().value(2) == QStringLiteral("busy"))
+                window->cmdTreeCancel()->show();
         } else {
             QDir(folder.path()).mkdir(QStringLiteral("data"));
             QFile file(folder.filePath(QStringLiteral("file")));
