@@ -35,7 +35,10 @@ public:
     static bool expandsAdded(qsizetype nodeCount) { return nodeCount == 1; }
     // A click on a node loads one more level first when its child nodes are not the folder's
     // subfolders (never listed, or changed since).
-    static bool loadsOnSelect(qsizetype childNodes, qint32 countFolders) { return childNodes != countFolders; }
+    static bool loadsOnSelect(qsizetype childNodes, qint32 countFolders)
+    {
+        return childNodes != countFolders;
+    }
     // A refreshed node that shows lists its folder's subfolders when they were never listed and
     // the folder is not being processed.
     static bool listsSubfolders(bool nodeVisible, const cFolder &folder);

@@ -20,13 +20,24 @@ bool captionBefore(const QString &a, const QString &b)
     return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
-void renumber(TreeViewNode &parent, qsizetype from)
+} // namespace
+
+qint32 TreeNodeModel::rowOf(const TreeViewNode &node)
 {
-    for (qsizetype row = from; row < qsizetype(parent.Children.size()); ++row)
-        parent.Children[size_t(row)]->Row = qint32(row);
+    const TreeViewNode &parent = *node.Parent;
+    if (parent.StaleFrom >= 0) {
+        for (size_t row = size_t(parent.StaleFrom); row < parent.Children.size(); ++row)
+            parent.Children[row]->Row = qint32(row);
+        parent.StaleFrom = -1;
+    }
+    return node.Row;
 }
 
-} // namespace
+void TreeNodeModel::staleFrom(TreeViewNode &parent, qsizetype row)
+{
+    if (parent.StaleFrom < 0 || row < parent.StaleFrom)
+        parent.StaleFrom = qint32(row);
+}
 
 TreeNodeModel::TreeNodeModel(QObject *parent)
     : QAbstractItemModel(parent)
@@ -53,7 +64,7 @@ TreeViewNode *TreeNodeModel::Add(TreeViewNode *parent, const QString &key, const
     TreeViewNode *added = node.get();
     beginInsertRows(IndexOf(parent), int(row), int(row));
     owner.Children.insert(owner.Children.begin() + row, std::move(node));
-    renumber(owner, row);
+    staleFrom(owner, row);
     m_keys.insert(key, added);
     endInsertRows();
     return added;
@@ -61,11 +72,11 @@ TreeViewNode *TreeNodeModel::Add(TreeViewNode *parent, const QString &key, const
 
 qsizetype TreeNodeModel::placeFor(const TreeViewNode &parent, const QString &text) const
 {
-    const auto place = std::upper_bound(
-        parent.Children.begin(), parent.Children.end(), text,
-        [](const QString &caption, const std::unique_ptr<TreeViewNode> &child) {
-            return captionBefore(caption, child->Text);
-        });
+    const auto place =
+        std::upper_bound(parent.Children.begin(), parent.Children.end(), text,
+                         [](const QString &caption, const std::unique_ptr<TreeViewNode> &child) {
+                             return captionBefore(caption, child->Text);
+                         });
     return place - parent.Children.begin();
 }
 
@@ -74,13 +85,13 @@ void TreeNodeModel::Remove(TreeViewNode *node)
     if (!node || m_keys.value(node->Key) != node)
         return;
     TreeViewNode &owner = *node->Parent;
-    const qint32 row = node->Row;
+    const qint32 row = rowOf(*node);
     beginRemoveRows(IndexOf(&owner == &m_top ? nullptr : &owner), row, row);
     forgetKeys(*node);
     // Let go after the views heard of the removal.
     const std::unique_ptr<TreeViewNode> gone = std::move(owner.Children[size_t(row)]);
     owner.Children.erase(owner.Children.begin() + row);
-    renumber(owner, row);
+    staleFrom(owner, row);
     endRemoveRows();
 }
 
@@ -93,6 +104,7 @@ void TreeNodeModel::RemoveChildren(TreeViewNode *node)
         forgetKeys(*child);
     const std::vector<std::unique_ptr<TreeViewNode>> gone = std::move(node->Children);
     node->Children.clear();
+    node->StaleFrom = -1;
     endRemoveRows();
 }
 
@@ -112,7 +124,7 @@ QModelIndex TreeNodeModel::IndexOf(const TreeViewNode *node) const
 {
     if (!node || node == &m_top)
         return QModelIndex();
-    return createIndex(node->Row, 0, const_cast<TreeViewNode *>(node));
+    return createIndex(rowOf(*node), 0, const_cast<TreeViewNode *>(node));
 }
 
 void TreeNodeModel::changed(TreeViewNode *node, int role)

@@ -29,8 +29,10 @@ struct TreeViewNode
     QVariant Tag;
     // The invisible top above the top-level nodes.
     TreeViewNode *Parent = nullptr;
-    // The place among the parent's children.
-    qint32 Row = 0;
+    // The place among the parent's children, brought up to date when asked for (rowOf).
+    mutable qint32 Row = 0;
+    // The children from this place on may have an old Row; -1 when none has.
+    mutable qint32 StaleFrom = -1;
     std::vector<std::unique_ptr<TreeViewNode>> Children;
 };
 
@@ -87,6 +89,10 @@ public:
 
 private:
     TreeViewNode *parentOrTop(TreeViewNode *parent) { return parent ? parent : &m_top; }
+    // The node's place among its parent's children. Adding many children renumbers them once,
+    // when a place is asked for, not once per child.
+    static qint32 rowOf(const TreeViewNode &node);
+    static void staleFrom(TreeViewNode &parent, qsizetype row);
     // Where a child with that caption goes among the parent's children.
     qsizetype placeFor(const TreeViewNode &parent, const QString &text) const;
     void forgetKeys(const TreeViewNode &node);

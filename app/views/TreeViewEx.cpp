@@ -212,7 +212,8 @@ void TreeViewEx::moved(QMouseEvent *event)
     case DragGesture::Move::Start: {
         const cInterface *engine = modMain::gInterface.get();
         if (engine && (engine->LogType & LogDebug))
-            modMain::gInterface->LogMessage(QStringLiteral("tree start drag: ") + DragNodeKey, LogDebug, QString());
+            modMain::gInterface->LogMessage(QStringLiteral("tree start drag: ") + DragNodeKey, LogDebug,
+                                            QString());
         emit OnDragStart(DragNodeKey, event->buttons(), event->modifiers(), point);
         break;
     }

@@ -423,8 +423,8 @@ void cqTreeview::nodeCheck(const QString &key, Qt::MouseButton, Qt::KeyboardModi
     const cFolderPtr folder = folderOf(Node(key));
     if (!engine || !folder)
         return;
-    const auto tagging = FolderNodeRules::checkClick(engine->ProcessLocked(), wTreeView->NodeChecked(Node(key)),
-                                                     shift.testFlag(Qt::ControlModifier));
+    const auto tagging = FolderNodeRules::checkClick(
+        engine->ProcessLocked(), wTreeView->NodeChecked(Node(key)), shift.testFlag(Qt::ControlModifier));
     if (tagging)
         folder->setTagged(tagging->tagged, tagging->recursive);
 }

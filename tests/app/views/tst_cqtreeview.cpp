@@ -26,8 +26,8 @@ struct TreeEngine
     {
         f.base->InitializeTreeView(*f.window);
         wrapper().setCheckBoxes(true);
-        tester = std::make_unique<QAbstractItemModelTester>(wrapper().Nodes(),
-                                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            wrapper().Nodes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     ~TreeEngine() { f.engine->Clock = &TickClock::system(); }
 
@@ -47,7 +47,10 @@ struct TreeEngine
     TreeViewNode *node(const QString &below) const { return wrapper().Node(QStringLiteral("r1000") + below); }
     bool expanded(const QString &below) const { return wrapper().NodeExpanded(node(below)); }
     bool checked(const QString &below) const { return wrapper().NodeChecked(node(below)); }
-    cFolderPtr folder(const QString &below) const { return f.engine->GetFolder(QStringLiteral("r1000") + below); }
+    cFolderPtr folder(const QString &below) const
+    {
+        return f.engine->GetFolder(QStringLiteral("r1000") + below);
+    }
 
     void showWindow()
     {
@@ -55,7 +58,10 @@ struct TreeEngine
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window));
     }
-    QRect rect(const QString &below) const { return view().visualRect(wrapper().Nodes()->IndexOf(node(below))); }
+    QRect rect(const QString &below) const
+    {
+        return view().visualRect(wrapper().Nodes()->IndexOf(node(below)));
+    }
     QPoint checkBox(const QString &below) const
     {
         const QRect row = rect(below);

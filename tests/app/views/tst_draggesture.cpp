@@ -22,8 +22,8 @@ private slots:
         QTest::newRow("a plain move ends the press") << QStringList{"p 0 0", "f 1 0", "m 20 0"} << "--";
         QTest::newRow("a release ends the press") << QStringList{"p 0 0", "r", "m 20 0"} << "-";
         QTest::newRow("a release leaves a drag") << QStringList{"p 0 0", "m 20 0", "r", "f 20 0"} << "SC";
-        QTest::newRow("a new press starts anew") << QStringList{"p 0 0", "m 20 0", "f 20 0", "p 50 50", "m 53 53"}
-                                                 << "SCS";
+        QTest::newRow("a new press starts anew")
+            << QStringList{"p 0 0", "m 20 0", "f 20 0", "p 50 50", "m 53 53"} << "SCS";
     }
     void gestures()
     {

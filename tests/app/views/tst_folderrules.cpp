@@ -17,13 +17,20 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("collapsed");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("the node") << "r1000\\a" << "r1000\\a" << true;
-        QTest::newRow("below") << "r1000\\a\\b" << "r1000\\a" << true;
-        QTest::newRow("deep below") << "r1000\\a\\b\\c" << "r1000" << true;
-        QTest::newRow("sibling with the same start") << "r1000\\ab" << "r1000\\a" << false;
-        QTest::newRow("other root") << "r10001" << "r1000" << false;
-        QTest::newRow("above") << "r1000" << "r1000\\a" << false;
-        QTest::newRow("other case") << "r1000\\A\\b" << "r1000\\a" << false;
+        QTest::newRow("the node") << "r1000\\a"
+                                  << "r1000\\a" << true;
+        QTest::newRow("below") << "r1000\\a\\b"
+                               << "r1000\\a" << true;
+        QTest::newRow("deep below") << "r1000\\a\\b\\c"
+                                    << "r1000" << true;
+        QTest::newRow("sibling with the same start") << "r1000\\ab"
+                                                     << "r1000\\a" << false;
+        QTest::newRow("other root") << "r10001"
+                                    << "r1000" << false;
+        QTest::newRow("above") << "r1000"
+                               << "r1000\\a" << false;
+        QTest::newRow("other case") << "r1000\\A\\b"
+                                    << "r1000\\a" << false;
     }
     void collapseShows()
     {

@@ -46,11 +46,13 @@ private slots:
         const QPersistentModelIndex delta = model.IndexOf(model.Node(QStringLiteral("r1000\\delta")));
         model.Remove(model.Node(QStringLiteral("r1000\\alpha")));
         QCOMPARE(model.Node(delta)->Text, QStringLiteral("delta"));
-        for (const auto &child : model.Node(QStringLiteral("r1000"))->Children)
-            QCOMPARE(model.IndexOf(child.get()).row(), child->Row);
+        const auto &children = model.Node(QStringLiteral("r1000"))->Children;
+        for (size_t row = 0; row < children.size(); ++row)
+            QCOMPARE(model.IndexOf(children[row].get()).row(), int(row));
         QCOMPARE(shape(model), QStringLiteral("Photos(Alpha Bravo charlie delta)"));
 
-        model.Add(model.Node(QStringLiteral("r1000\\Bravo")), QStringLiteral("r1000\\Bravo\\x"), QStringLiteral("x"), 1);
+        model.Add(model.Node(QStringLiteral("r1000\\Bravo")), QStringLiteral("r1000\\Bravo\\x"),
+                  QStringLiteral("x"), 1);
         model.RemoveChildren(top);
         QCOMPARE(shape(model), QStringLiteral("Photos"));
         QCOMPARE(model.Count(), 1);
@@ -73,7 +75,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, model.Add(top, QStringLiteral("r1000\\a"), QStringLiteral("a"), 1));
         TreeNodeModel other;
         TreeViewNode *stranger = other.Add(nullptr, QStringLiteral("r1000\\a"), QStringLiteral("a"), 1);
-        QVERIFY_THROWS_EXCEPTION(Error, model.Add(stranger, QStringLiteral("r1000\\a\\b"), QStringLiteral("b"), 1));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 model.Add(stranger, QStringLiteral("r1000\\a\\b"), QStringLiteral("b"), 1));
         QCOMPARE(shape(model), QStringLiteral("Photos(a)"));
         // A node of another tree, or none, is not removed.
         model.Remove(stranger);

@@ -24,7 +24,10 @@ struct WrappedTree
         view.expandAll();
     }
 
-    QRect rect(const QString &key) const { return view.visualRect(wrapper.Nodes()->IndexOf(wrapper.Node(key))); }
+    QRect rect(const QString &key) const
+    {
+        return view.visualRect(wrapper.Nodes()->IndexOf(wrapper.Node(key)));
+    }
     QPoint caption(const QString &key) const { return rect(key).center(); }
     QPoint checkBox(const QString &key) const
     {
@@ -85,16 +88,18 @@ private slots:
                          [&heard](const QString &key, Qt::MouseButton pressed) {
                              heard.append(QStringLiteral("check %1 %2").arg(key).arg(int(pressed)));
                          });
-        QObject::connect(&tree.wrapper, &TreeViewEx::OnNodeSelect, [&heard](const QString &key, Qt::MouseButton pressed) {
-            heard.append(QStringLiteral("select %1 %2").arg(key).arg(int(pressed)));
-        });
+        QObject::connect(&tree.wrapper, &TreeViewEx::OnNodeSelect,
+                         [&heard](const QString &key, Qt::MouseButton pressed) {
+                             heard.append(QStringLiteral("select %1 %2").arg(key).arg(int(pressed)));
+                         });
         const QPoint point = where == u"box"       ? tree.checkBox(QStringLiteral("a"))
                              : where == u"caption" ? tree.caption(QStringLiteral("a"))
                              : where == u"indent"  ? QPoint(2, tree.caption(QStringLiteral("a")).y())
                                                    : QPoint(50, 190);
         QVERIFY(!point.isNull());
         tree.click(point, Qt::MouseButton(button));
-        QCOMPARE(heard, raised.isEmpty() ? QStringList() : QStringList{raised + u' ' + QString::number(button)});
+        QCOMPARE(heard,
+                 raised.isEmpty() ? QStringList() : QStringList{raised + u' ' + QString::number(button)});
         // The check box stays as the owner leaves it.
         QVERIFY(!tree.wrapper.NodeChecked(tree.wrapper.Node(QStringLiteral("a"))));
         if (button != Qt::LeftButton)
