@@ -1,15 +1,20 @@
+#include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/views/TreeViewEx.h"
+#include "app/views/cqTreeview.h"
 #include "engine/storage/cSettings.h"
 #include "tests/support/TestMain.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTreeView>
 
 using namespace zaltor;
 
@@ -79,6 +84,36 @@ private slots:
         window.hide();
         window.SystemTray_OnClick(1);
         QVERIFY(!window.isVisible());
+    }
+
+    // The folder tree down the left side above the log pane, its cancel button hidden in its
+    // lower right corner until a loading run shows it; the button stops the run.
+    void folderTree()
+    {
+        cBase base;
+        frmMain window;
+        QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("trvMain")), window.trvMain());
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cmdTreeCancel")), window.cmdTreeCancel());
+        QCOMPARE(window.cmdTreeCancel()->text(), QStringLiteral("Cancel"));
+        base.InitializeTreeView(window);
+        QCOMPARE(base.TreeView->mTreeView.data(), window.trvMain());
+        QCOMPARE(base.Host().Tree, base.TreeView.get());
+        QVERIFY(base.TreeView->wTreeView->TrackSelect());
+        QCOMPARE(base.TreeView->wTreeView->CheckBoxes(), modMain::gSettings->ViewMainTreeCheckBoxes);
+        QCOMPARE(base.TreeView->wTreeView->NodeOverlayIcon(nullptr), 21);
+        for (const QSize size : {QSize(836, 531), QSize(300, 200)}) {
+            window.resize(size);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QRect tree = window.trvMain()->geometry();
+            QCOMPARE(tree.topLeft(), QPoint(0, 0));
+            QCOMPARE(tree.bottom() + 1 + 2, window.smlMain()->geometry().top());
+            QVERIFY(window.cmdTreeCancel()->isHidden());
+            QCOMPARE(window.cmdTreeCancel()->geometry().bottomRight(), tree.bottomRight());
+        }
+        base.TreeView->InProcess = true;
+        window.cmdTreeCancel()->click();
+        QVERIFY(!base.TreeView->InProcess);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QAbstractItemModelTester>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -234,6 +235,35 @@ private slots:
             QCOMPARE(shown.first().at(1).toBool(), false);
         }
         QCOMPARE(t.wrapper().SelectedNode(), t.node(shows ? QStringLiteral("\\a") : selected));
+    }
+
+    // Leaving the tree selects the node of the folder the list shows, while the setting says so;
+    // a menu opening over it is no leaving.
+    void focusLeaves_data()
+    {
+        QTest::addColumn<bool>("follows");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("selects");
+        QTest::newRow("tab") << true << int(Qt::TabFocusReason) << true;
+        QTest::newRow("setting off") << false << int(Qt::TabFocusReason) << false;
+        QTest::newRow("a menu") << true << int(Qt::PopupFocusReason) << false;
+    }
+    void focusLeaves()
+    {
+        QFETCH(bool, follows);
+        QFETCH(int, reason);
+        QFETCH(bool, selects);
+        TreeEngine t;
+        QVERIFY(t.f.loaded);
+        makeDirs(t, {"a", "b"});
+        t.show();
+        modMain::gSettings->ViewMainTreeNodeFollowsList = follows;
+        t.wrapper().setSelectedNode(t.node(QStringLiteral("\\a")));
+        t.f.engine->DisplayedFolder = t.folder(QStringLiteral("\\b"));
+        QFocusEvent leaving(QEvent::FocusOut, Qt::FocusReason(reason));
+        QCoreApplication::sendEvent(&t.view(), &leaving);
+        t.f.engine->DisplayedFolder.reset();
+        QCOMPARE(t.wrapper().SelectedNode(), t.node(selects ? QStringLiteral("\\b") : QStringLiteral("\\a")));
     }
 
     // A left click shows the folder in the list, selects and opens its node.
