@@ -7,6 +7,7 @@
 #include "app/controller/qeltCursor.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageList.h"
+#include "app/dialogs/ProcessForm.h"
 #include "app/views/cDragDrop.h"
 #include "app/views/cqTreeview.h"
 #include "contract/Error.h"
@@ -56,6 +57,13 @@ void makePictures()
     modMain::Images16->AddWithDisabled(
         QStringLiteral("plugin"),
         ImageList::themeIcon(QStringLiteral("application-x-addon"), QStringLiteral("plugin")));
+    // The process windows.
+    for (ImageList *images : {modMain::Images16.get(), modMain::Images32.get()}) {
+        images->AddWithDisabled(QStringLiteral("compare"),
+                                ImageList::themeIcon(QString(), QStringLiteral("compare")));
+        images->AddWithDisabled(QStringLiteral("sync"),
+                                ImageList::themeIcon(QStringLiteral("view-refresh"), QStringLiteral("sync")));
+    }
     // The dialogs' help buttons.
     modMain::Images16->AddWithDisabled(
         QStringLiteral("help"),
@@ -95,7 +103,7 @@ bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
     tryStep(failed, [&base] { base.Selection = std::make_shared<cSelection>(); });
     tryStep(failed, [&base] { base.Interface = std::make_shared<cInterface>(); });
     tryStep(failed, [&base, &host] {
-        base.Interface->Initialize(&host, QCoreApplication::applicationFilePath(), modMain::gLocalization,
+        base.Interface->Initialize(&host, QCoreApplication::applicationDirPath(), modMain::gLocalization,
                                    modMain::gSettings, modMain::gProject);
         host.Engine = base.Interface.get();
     });
@@ -127,6 +135,11 @@ bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
 
 void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
 {
+    for (QPointer<ProcessForm> *form :
+         {&base.CompareForm, &base.BinaryCompareForm, &base.SyncProcessForm, &base.SimpleCopyForm}) {
+        delete form->data();
+        *form = nullptr;
+    }
     if (base.DragDrop)
         base.DragDrop->Reset();
     // The engine may outlive the controller (the main window disposes it afterwards); from here

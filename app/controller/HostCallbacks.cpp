@@ -2,6 +2,7 @@
 
 #include "app/controller/HostViews.h"
 #include "app/controller/MessageRouting.h"
+#include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/SmartLogPlan.h"
@@ -203,7 +204,11 @@ QString HostCallbacks::showRoot(cRoot &root)
     return failure;
 }
 
-void HostCallbacks::PreloadProject(cProject *) {}
+void HostCallbacks::PreloadProject(cProject *project)
+{
+    if (modMain::gBase)
+        modMain::gBase->PreloadProject(project);
+}
 
 void HostCallbacks::ChildrenChanging(const ChildChange &change)
 {

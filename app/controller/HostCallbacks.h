@@ -47,7 +47,7 @@ public:
     // shows current. The lock count is as before and the commands are checked again, whatever
     // fails; a failure is logged.
     void UpdateRoot(cRoot *root) override;
-    // Pre-load tasks come with job execution.
+    // The controller runs the pre-load tasks of the job the load is to start.
     void PreloadProject(cProject *project) override;
     void ChildrenChanging(const ChildChange &change) override;
 

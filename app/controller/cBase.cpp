@@ -2,6 +2,10 @@
 
 #include "app/controller/ControllerLifecycle.h"
 #include "app/controller/HostCallbacks.h"
+#include "app/controller/JobExecution.h"
+#include "app/controller/MainTitle.h"
+#include "app/controller/ProcessForms.h"
+#include "app/controller/ProcessLaunch.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
@@ -64,6 +68,67 @@ void cBase::AddPluginPictures(const cInterface &engine) const
         if (!modMain::ImagesPlugins->Exists(own))
             modMain::ImagesPlugins->Add(own, properties.SmallIcon);
     }
+}
+
+qint32 cBase::CheckProcessForms(bool closeForms)
+{
+    return ProcessForms::CheckProcessForms(*this, closeForms);
+}
+
+qint32 cBase::CheckProcessForm(QPointer<ProcessForm> &form, bool closeForm)
+{
+    return ProcessForms::CheckProcessForm(form, closeForm);
+}
+
+void cBase::UpdateMainTitle()
+{
+    MainTitle::Update();
+}
+
+bool cBase::ShowCompare(const std::shared_ptr<cSelection> &selection, std::shared_ptr<cJobTask> &task)
+{
+    return ProcessLaunch::ShowCompare(*this, selection, task);
+}
+
+void cBase::CompareSelection(const cFolder::FolderList &folders, const cFolder::FileList &files,
+                             qint32 compareOptions, qint32 behaviour)
+{
+    ProcessLaunch::CompareSelection(*this, folders, files, compareOptions, behaviour);
+}
+
+void cBase::ShowSyncSettings(const std::shared_ptr<cSelection> &selection, std::shared_ptr<cJobTask> &task)
+{
+    ProcessLaunch::ShowSyncSettings(*this, selection, task);
+}
+
+bool cBase::ShowSyncProcess(const std::shared_ptr<cJobTask> &task)
+{
+    return ProcessLaunch::ShowSyncProcess(*this, task);
+}
+
+bool cBase::ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode)
+{
+    return JobExecution::ExecuteJob(*this, jobKey, job, errorHandlingMode);
+}
+
+bool cBase::ExecuteTask(const std::shared_ptr<cJobTask> &task)
+{
+    return JobExecution::ExecuteTask(*this, task);
+}
+
+void cBase::PreloadProject(cProject *project)
+{
+    JobExecution::PreloadProject(*this, project);
+}
+
+QString cBase::GetTaskIconKey(qint32 taskType)
+{
+    return JobExecution::GetTaskIconKey(taskType);
+}
+
+void cBase::ProjectUpdateJobMenu()
+{
+    JobExecution::ProjectUpdateJobMenu(*this);
 }
 
 } // namespace zaltor

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/controls/cButtonStyle.h"
+#include "engine/model/cFolder.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -10,9 +12,12 @@ namespace zaltor {
 
 class HostCallbacks;
 class ImageButton;
+class ProcessForm;
 class cDragDrop;
 class cIgnore;
 class cInterface;
+class cJob;
+class cJobTask;
 class cProject;
 class cSelection;
 class cqTreeview;
@@ -49,6 +54,17 @@ public:
     cButtonStylePtr ButtonPressed;
     // The current project, gProject.
     std::shared_ptr<cProject> CurrentProject;
+    // The open process window of each kind; empty when none. At most one runs at a time.
+    QPointer<ProcessForm> CompareForm;
+    QPointer<ProcessForm> BinaryCompareForm;
+    QPointer<ProcessForm> SyncProcessForm;
+    QPointer<ProcessForm> SimpleCopyForm;
+    // Whether the controller holds its one count of the engine's process lock for them.
+    bool ProcessLockHeld = false;
+    // The key of the job a project load is to run, set while the file is read so that its
+    // pre-load tasks run; and whether one of them failed, which keeps the job from running.
+    QString PreloadJobKey;
+    bool PreloadCanceled = false;
 
     // False when a component the program needs could not be made: the check said so, and the
     // program ends.
@@ -69,6 +85,23 @@ public:
     // Puts the pictures of the engine's loaded plug-ins into ImagesPlugins; plug-ins there
     // already keep theirs.
     void AddPluginPictures(const cInterface &engine) const;
+
+    // Process windows (ProcessForms, ProcessLaunch, MainTitle).
+    qint32 CheckProcessForms(bool closeForms);
+    qint32 CheckProcessForm(QPointer<ProcessForm> &form, bool closeForm);
+    void UpdateMainTitle();
+    bool ShowCompare(const std::shared_ptr<cSelection> &selection, std::shared_ptr<cJobTask> &task);
+    void CompareSelection(const cFolder::FolderList &folders, const cFolder::FileList &files,
+                          qint32 compareOptions, qint32 behaviour);
+    void ShowSyncSettings(const std::shared_ptr<cSelection> &selection, std::shared_ptr<cJobTask> &task);
+    bool ShowSyncProcess(const std::shared_ptr<cJobTask> &task);
+
+    // Jobs (JobExecution).
+    bool ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode);
+    bool ExecuteTask(const std::shared_ptr<cJobTask> &task);
+    void PreloadProject(cProject *project);
+    static QString GetTaskIconKey(qint32 taskType);
+    void ProjectUpdateJobMenu();
 
 private:
     std::unique_ptr<HostCallbacks> m_host;

@@ -31,6 +31,11 @@ std::shared_ptr<cInterface> gInterface;
 cBase *gBase = nullptr;
 QPointer<frmMain> gMainForm;
 
+QString Localized(const QString &text, const QVariantList &values)
+{
+    return gLocalization ? gLocalization->ItemB(text, values) : cLocalization::fill(text, values);
+}
+
 qint32 ShowMessageBox(const QString &message, qint32 style, const QString &title, const QString &optionText,
                       bool *optionSelected, const QIcon &icon, const QStringList &userButtons)
 {

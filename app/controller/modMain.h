@@ -52,6 +52,10 @@ extern cBase *gBase;
 // The main window while it lives.
 extern QPointer<frmMain> gMainForm;
 
+// The text in the user's language with its placeholders filled; filled but untranslated while
+// there is no translation table.
+QString Localized(const QString &text, const QVariantList &values = {});
+
 // The program's message box, modal: the 0-based index of the pressed button, -1 when it was closed
 // without one; *optionSelected gets the state of the check box that a non-empty optionText shows.
 qint32 ShowMessageBox(const QString &message, qint32 style, const QString &title = QString(),

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeView>
+#include <QStyle>
 
 // The pictures live in the program's static library: a program links them only when asked to.
 static void initMainWindowPictures()
@@ -46,6 +47,7 @@ frmMain::frmMain(QWidget *parent)
     , m_staMain(new QStatusBar(this))
     , m_pgbProcess(new QProgressBar)
     , m_imgSplash(new QLabel(this))
+    , m_processPicture(new QLabel)
     , m_menu(std::make_unique<MainMenuEx>())
 {
     initMainWindowPictures();
@@ -99,6 +101,11 @@ frmMain::frmMain(QWidget *parent)
     m_pgbProcess->setTextVisible(false);
     progressPlace->addWidget(m_pgbProcess);
     m_pgbProcess->hide();
+    auto *processPlace = new QHBoxLayout(m_panels[3]);
+    processPlace->setContentsMargins(3, 0, 0, 0);
+    m_processPicture->setObjectName(QStringLiteral("staMain_4_picture"));
+    processPlace->addWidget(m_processPicture);
+    processPlace->addStretch();
 
     m_imgSplash->setObjectName(QStringLiteral("imgSplash"));
     m_imgSplash->setPixmap(QIcon(QStringLiteral(":/mainwindow/pictures/splash.svg"))
@@ -140,6 +147,15 @@ void frmMain::placeControls()
 QLabel *frmMain::Panel(int index) const
 {
     return m_panels.value(index - 1);
+}
+
+void frmMain::setProcessPicture(const QIcon &icon)
+{
+    m_processIcon = icon;
+    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    m_processPicture->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(size, size));
+    // The text starts behind the picture.
+    m_panels[3]->setIndent(icon.isNull() ? -1 : size + 6);
 }
 
 void frmMain::DisableControl(bool) {}

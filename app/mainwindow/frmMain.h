@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 
 #include <memory>
@@ -40,6 +41,12 @@ public:
     // The folder tree, and the button that stops its loading while it shows.
     QTreeView *trvMain() const { return m_trvMain; }
     QPushButton *cmdTreeCancel() const { return m_cmdTreeCancel; }
+    // The status bar's tag: the name of the process window whose caption and icon panel 4 shows,
+    // and whose progress pgbProcess mirrors; empty when none.
+    QString StatusTag;
+    // The picture in front of panel 4's text; a null icon takes it away.
+    void setProcessPicture(const QIcon &icon);
+    QIcon processPicture() const { return m_processIcon; }
 
     // The commands in their no-roots (true) or busy (false) state, and back to what applies.
     // The window has no commands yet.
@@ -65,6 +72,8 @@ private:
     QList<QLabel *> m_panels;
     QProgressBar *m_pgbProcess;
     QLabel *m_imgSplash;
+    QLabel *m_processPicture;
+    QIcon m_processIcon;
     std::unique_ptr<MainMenuEx> m_menu;
 };
 

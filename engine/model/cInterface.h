@@ -187,6 +187,8 @@ public:
     void LockProcess();
     void UnlockProcess();
     bool ProcessLocked() const { return m_processLocks > 0; }
+    // The number of counts taken and not yet given back.
+    qint32 ProcessLockCount() const { return m_processLocks; }
     // The root folders of the shown roots, by root key.
     Collection<std::shared_ptr<cFolder>> GetDisplayRootFolders() const;
     qint32 RootsCount(qint32 rootType) const;

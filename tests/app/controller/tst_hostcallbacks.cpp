@@ -6,6 +6,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/storage/cLocalization.h"
+#include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controls/ModalAnswer.h"
 #include "tests/support/TestMain.h"
@@ -21,50 +22,6 @@ using namespace zaltor;
 using namespace zaltor::test;
 
 namespace {
-
-// Presses the button of that index in the next message box (-1 closes it), ticking its check box
-// first when asked; notes the captions and the title it showed.
-struct BoxAnswer
-{
-    QStringList captions;
-    QString title;
-    bool shown = false;
-
-    void answer(int index, bool tick = false)
-    {
-        answerModal<frmMessageBox>([this, index, tick](frmMessageBox *box) {
-            shown = true;
-            captions = box->Captions();
-            title = box->windowTitle();
-            if (tick)
-                box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->setChecked(true);
-            if (index < 0)
-                box->close();
-            else
-                box->buttons().at(index)->click();
-        });
-    }
-};
-
-// Closes any modal window that shows while it lives, and notes that one did.
-class NoBoxAllowed
-{
-public:
-    NoBoxAllowed()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                shown = true;
-                modal->close();
-            }
-        });
-        m_timer.start(5);
-    }
-    bool shown = false;
-
-private:
-    QTimer m_timer;
-};
 
 // The views as the host callbacks see them: nodes by path with their expanded state, the list's
 // folder, and what was asked of them. failAt names a request that fails.

@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(f.engine->Settings, modMain::gSettings);
         QCOMPARE(f.engine->Project, modMain::gProject);
         QCOMPARE(f.base->CurrentProject, modMain::gProject);
-        QCOMPARE(f.engine->ExePath, QCoreApplication::applicationFilePath());
+        QCOMPARE(f.engine->ExePath, QCoreApplication::applicationDirPath());
         QVERIFY(modMain::gFileSystemEx);
         QVERIFY(modMain::gCommonDialogs);
         QVERIFY(f.base->Ignore);

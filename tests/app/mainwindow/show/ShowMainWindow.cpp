@@ -8,6 +8,10 @@
 //                                    copy; the first root open, "docs" open below it; with
 //                                    "busy" after it the tree's cancel button shows as while
 //                                    a long expansion runs
+//   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
+//                                    slowly, with its windows beside the main window
+//   zaltor-show-mainwindow compare   the compare window of a root, before its start
+//   zaltor-show-mainwindow syncsettings  the sync settings dialog of a root
 // SHOW_SIZE=WxH in the environment gives the window that size.
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
@@ -18,6 +22,9 @@
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/operations/cJob.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
@@ -84,6 +91,74 @@ void showTree(cBase &base, frmMain &window, const QString &folder)
     base.TreeView->treeSelect(docs->Path());
 }
 
+// A root over two folders of the temporary one; the source holds three large files.
+cRootPtr makeRoot(cBase &base, const QString &folder)
+{
+    QDir(folder).mkpath(QStringLiteral("source/Photos"));
+    QDir(folder).mkpath(QStringLiteral("target"));
+    const QByteArray block(1 << 20, 'z');
+    for (const QString &name : {QStringLiteral("holiday.mkv"), QStringLiteral("Photos/archive.tar"),
+                                QStringLiteral("backup.img")}) {
+        QFile file(folder + QStringLiteral("/source/") + name);
+        file.open(QIODevice::WriteOnly);
+        for (int i = 0; i < 60; ++i)
+            file.write(block);
+    }
+    return base.Interface->GetNewRoot(folder + QStringLiteral("/source"), folder + QStringLiteral("/target"),
+                                      true, RootDisplay);
+}
+
+void showProcess(cBase &base, const QString &folder, const QString &what)
+{
+    frmMain *window = modMain::gMainForm;
+    window->show();
+    const cRootPtr root = makeRoot(base, folder);
+    // The main window's own timer comes with its commands; until then the demo checks.
+    auto *timer = new QTimer(window);
+    QObject::connect(timer, &QTimer::timeout, [&base] { base.CheckProcessForms(false); });
+    timer->start(250);
+    if (what == QStringLiteral("compare")) {
+        std::shared_ptr<cJobTask> task;
+        base.ShowCompare(nullptr, task);
+        return;
+    }
+    if (what == QStringLiteral("syncsettings")) {
+        QMetaObject::invokeMethod(
+            window,
+            [&base] {
+                std::shared_ptr<cJobTask> task;
+                base.ShowSyncSettings(nullptr, task);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    modMain::gProject->Interface = base.Interface.get();
+    auto job = std::make_shared<cJob>();
+    job->Project = modMain::gProject.get();
+    job->ID = 1;
+    job->Name = QStringLiteral("Nightly");
+    for (const qint32 type : {qint32(TaskCompare), qint32(TaskSync)}) {
+        const std::shared_ptr<cJobTask> task = job->AddNewTask();
+        task->TaskType = type;
+        task->Validated = true;
+        task->dcTaskRootKeys.add(root->Key(), QString());
+        task->CompareOptions = CompareRecursive | CompareTagFiles;
+        task->SourceSyncOptions = SyncCreateFiles;
+        // Slow enough to be watched: 180 MB at 30 MB a second.
+        task->SpeedLimit = 30000;
+    }
+    modMain::gProject->Jobs.add(job->Key(), job);
+    // Not from a timer: a window first shown inside a timer's handler gets no paint while that
+    // handler pumps the events.
+    QMetaObject::invokeMethod(
+        window,
+        [&base] {
+            std::shared_ptr<cJob> job;
+            base.ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort);
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -139,6 +214,9 @@ int main(int argc, char *argv[])
             window->show();
             if (app.arguments().value(2) == QStringLiteral("busy"))
                 window->cmdTreeCancel()->show();
+        } else if (what == QStringLiteral("sync") || what == QStringLiteral("compare") ||
+                   what == QStringLiteral("syncsettings")) {
+            showProcess(base, folder.path(), what);
         } else {
             QDir(folder.path()).mkdir(QStringLiteral("data"));
             QFile file(folder.filePath(QStringLiteral("file")));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace zaltor {
+
+class cBase;
+class cJob;
+class cJobTask;
+class cProject;
+
+// Runs the jobs of the current project and their tasks through the process windows, the
+// pre-load tasks of the job a project load is about to start, and keeps the main menu's list of
+// jobs. Everything is logged; nothing here asks the user.
+class JobExecution
+{
+public:
+    // Runs every enabled, validated task of the job in order, the job looked up by key when none
+    // is given (and handed back). False when the job was not found or a task did not run to its
+    // end; only then is LastCompleted left as it was.
+    static bool ExecuteJob(cBase &base, const QString &jobKey, std::shared_ptr<cJob> &job,
+                           qint32 errorHandlingMode);
+    // Runs one task of a job. False when it was cancelled or failed, and when it never ran: its
+    // window could not open because another process window is busy, or it ended with invalid
+    // arguments.
+    static bool ExecuteTask(cBase &base, const std::shared_ptr<cJobTask> &task);
+    // The enabled pre-load tasks, validated or not, of the job a project load is to run, in the
+    // mode the job runs in; the first that fails cancels the job.
+    static void PreloadProject(cBase &base, cProject *project);
+    static QString GetTaskIconKey(qint32 taskType);
+    // The "jobs" menu: one item per job that has tasks, disabled while the process lock is held.
+    static void ProjectUpdateJobMenu(cBase &base);
+
+private:
+    // The task's run; throws what keeps it from running.
+    static bool runTask(cBase &base, const std::shared_ptr<cJobTask> &task);
+};
+
+} // namespace zaltor

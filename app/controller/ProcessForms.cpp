@@ -1,0 +1,121 @@
+#include "app/controller/ProcessForms.h"
+
+#include "app/controller/MainTitle.h"
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/dialogs/ProcessForm.h"
+#include "app/mainwindow/frmMain.h"
+#include "engine/model/cInterface.h"
+#include "engine/operations/cJobTask.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace zaltor {
+
+ProcessForms::Verdict ProcessForms::verdict(bool hasTask, qint32 state, bool closed, bool closeForm)
+{
+    if (!hasTask)
+        return {Idle, true};
+    // A running task is never closed here.
+    if (state == TaskStarted)
+        return {Busy, false};
+    if (closed || closeForm)
+        return {Idle, true};
+    if (state == TaskCompleted || state == TaskCanceled)
+        return {FinishedOpen, false};
+    return {Busy, false};
+}
+
+qint32 ProcessForms::CheckProcessForms(cBase &base, bool closeForms)
+{
+    qint32 idle = Idle;
+    for (QPointer<ProcessForm> *field :
+         {&base.BinaryCompareForm, &base.CompareForm, &base.SyncProcessForm, &base.SimpleCopyForm}) {
+        if (idle != Idle)
+            break;
+        if (*field)
+            idle &= CheckProcessForm(*field, closeForms);
+    }
+    cInterface *engine = base.Interface.get();
+    if (idle != Idle) {
+        if (!base.ProcessLockHeld && engine) {
+            engine->LockProcess();
+            base.ProcessLockHeld = true;
+        }
+        return idle;
+    }
+    if (modMain::gMainForm && !modMain::gMainForm->StatusTag.isEmpty()) {
+        clearMirror();
+        MainTitle::Update();
+    }
+    if (base.ProcessLockHeld && engine) {
+        engine->UnlockProcess();
+        base.ProcessLockHeld = false;
+    }
+    return Idle;
+}
+
+qint32 ProcessForms::CheckProcessForm(QPointer<ProcessForm> &form, bool closeForm)
+{
+    if (!form)
+        return Idle;
+    claimMirror(*form);
+    const cJobTask *task = form->Task.get();
+    const Verdict found =
+        verdict(task, task ? task->State : TaskInitialized, task && task->Closed, closeForm);
+    if (task && (task->State == TaskStarted || task->State == TaskCompleted))
+        mirrorProgress(*form);
+    if (found.unload) {
+        if (form->Task)
+            form->Task->Closed = true;
+        unload(form);
+    }
+    return found.result;
+}
+
+void ProcessForms::claimMirror(const ProcessForm &form)
+{
+    frmMain *window = modMain::gMainForm;
+    if (!window || (!window->StatusTag.isEmpty() && !window->pgbProcess()->isHidden()))
+        return;
+    window->StatusTag = form.objectName();
+    window->setProcessPicture(form.windowIcon());
+    window->Panel(4)->setText(form.windowTitle());
+}
+
+void ProcessForms::mirrorProgress(const ProcessForm &form)
+{
+    frmMain *window = modMain::gMainForm;
+    const QProgressBar *source = form.pgbMain();
+    if (!window || !source)
+        return;
+    QProgressBar *mirror = window->pgbProcess();
+    if (mirror->isHidden()) {
+        mirror->show();
+        mirror->setMaximum(source->maximum());
+    }
+    mirror->setValue(source->value());
+    MainTitle::Update();
+}
+
+void ProcessForms::clearMirror()
+{
+    frmMain *window = modMain::gMainForm;
+    window->StatusTag.clear();
+    window->pgbProcess()->hide();
+    window->pgbProcess()->setValue(0);
+    window->setProcessPicture(QIcon());
+    window->Panel(4)->clear();
+}
+
+void ProcessForms::unload(QPointer<ProcessForm> &form)
+{
+    ProcessForm *closing = form;
+    form = nullptr;
+    closing->hide();
+    // The window may be the one whose handler asked for the check.
+    closing->deleteLater();
+}
+
+} // namespace zaltor

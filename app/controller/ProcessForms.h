@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+
+namespace zaltor {
+
+class ProcessForm;
+class cBase;
+
+// The controller's watch over its process windows: at most one runs, the finished ones are
+// closed before another opens, the running one is mirrored in the main window, and the controller
+// holds one count of the engine's process lock while any of them is busy.
+class ProcessForms
+{
+public:
+    // What the check of one window found: -1 idle (closed, or nothing to watch), -2 its task
+    // completed or was cancelled but the window is still open, 0 busy.
+    enum Result : qint32 {
+        Idle = -1,
+        FinishedOpen = -2,
+        Busy = 0,
+    };
+    struct Verdict
+    {
+        qint32 result;
+        bool unload;
+    };
+    // The decision for a window: whether it has a task, its task's state and Closed, and whether
+    // the caller closes every window that doesn't run.
+    static Verdict verdict(bool hasTask, qint32 state, bool closed, bool closeForm);
+
+    // Checks the windows in the order binary compare, compare, sync, copy, up to the first that is
+    // not idle; with closeForms every window whose task doesn't run is closed. Busy: the
+    // controller's one lock count is taken. Idle: the main window's mirror is cleared and the
+    // count given back. -1 when idle, else 0 or -2.
+    static qint32 CheckProcessForms(cBase &base, bool closeForms);
+    // Checks one window; a window it closes is unloaded and form emptied.
+    static qint32 CheckProcessForm(QPointer<ProcessForm> &form, bool closeForm);
+
+private:
+    static void claimMirror(const ProcessForm &form);
+    static void mirrorProgress(const ProcessForm &form);
+    static void clearMirror();
+    static void unload(QPointer<ProcessForm> &form);
+};
+
+} // namespace zaltor

@@ -1,0 +1,146 @@
+#include "app/controller/ProcessLaunch.h"
+
+#include "app/controller/ProcessForms.h"
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmSync.h"
+#include "app/dialogs/frmSyncProcess.h"
+#include "app/mainwindow/frmMain.h"
+#include "contract/Error.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cSelection.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/cSettings.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace zaltor {
+
+std::shared_ptr<cJobTask>
+ProcessLaunch::selectionTask(cBase &base, const std::shared_ptr<cSelection> &selection, qint32 taskType)
+{
+    cInterface &engine = *base.Interface;
+    const cFolder::FileList noFiles(KeyCompare::Exact);
+    const cFolder::FolderList shownRoots = engine.GetDisplayRootFolders();
+    const bool selected = selection && selection->Folders;
+    auto task = std::make_shared<cJobTask>();
+    const bool made = task->Init(&engine, taskType, selected ? selection->Folders.get() : &shownRoots,
+                                 selected && selection->Files ? selection->Files.get() : &noFiles);
+    return made ? task : nullptr;
+}
+
+QPoint ProcessLaunch::besideOwner(const QRect &owner, const QSize &size, const QRect &screen)
+{
+    int x = owner.right() + 1;
+    if (x + size.width() - 1 > screen.right())
+        x = owner.left() - size.width() >= screen.left() ? owner.left() - size.width()
+                                                         : screen.right() - size.width() + 1;
+    const int y = std::min(owner.top(), screen.bottom() - size.height() + 1);
+    return {std::max(x, screen.left()), std::max(y, screen.top())};
+}
+
+void ProcessLaunch::present(QWidget *form)
+{
+    if (modMain::gSettings && modMain::gSettings->StartupHidden)
+        return;
+    const frmMain *owner = modMain::gMainForm;
+    if (owner && owner->isVisible()) {
+        const QScreen *screen = owner->screen();
+        form->move(besideOwner(owner->frameGeometry(), form->frameSize(),
+                               screen ? screen->availableGeometry() : owner->frameGeometry()));
+    }
+    form->show();
+}
+
+bool ProcessLaunch::ShowCompare(cBase &base, const std::shared_ptr<cSelection> &selection,
+                                std::shared_ptr<cJobTask> &task)
+{
+    if (ProcessForms::CheckProcessForms(base, true) != ProcessForms::Idle)
+        return false;
+    if (!task) {
+        task = selectionTask(base, selection, TaskCompare);
+        if (!task)
+            return false;
+        task->AddBehaviour(TaskUseDefaultOptions);
+    }
+    QPointer<frmCompare> form = new frmCompare(modMain::gMainForm);
+    base.CompareForm = form.data();
+    if (modMain::gMainForm)
+        modMain::gMainForm->DisableControl(false);
+    form->Initialize(task);
+    present(form);
+    if (form && (task->Behaviour() & TaskStart))
+        form->StartProcess();
+    return true;
+}
+
+void ProcessLaunch::CompareSelection(cBase &base, const cFolder::FolderList &folders,
+                                     const cFolder::FileList &files, qint32 compareOptions, qint32 behaviour)
+{
+    if (ProcessForms::CheckProcessForms(base, true) != ProcessForms::Idle)
+        return;
+    QPointer<frmCompare> form = new frmCompare(modMain::gMainForm);
+    base.CompareForm = form.data();
+    if (modMain::gMainForm)
+        modMain::gMainForm->DisableControl(false);
+    const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCompare, &folders, &files);
+    task->CompareOptions = compareOptions;
+    task->AddBehaviour(behaviour);
+    form->Initialize(task);
+    if (!(behaviour & TaskHidden))
+        form->show();
+    if (form && (behaviour & TaskStart))
+        form->StartProcess();
+}
+
+void ProcessLaunch::ShowSyncSettings(cBase &base, const std::shared_ptr<cSelection> &selection,
+                                     std::shared_ptr<cJobTask> &task)
+{
+    if (ProcessForms::CheckProcessForms(base, true) != ProcessForms::Idle)
+        return;
+    if (!task) {
+        // A task that could not be made has recorded its own error.
+        const std::shared_ptr<cJobTask> made = selectionTask(base, selection, TaskSync);
+        if (!made)
+            return;
+        try {
+            if (!made->InitializeSyncSettings(base.CurrentProject ? base.CurrentProject->INI.get() : nullptr))
+                return;
+        } catch (const std::exception &error) {
+            base.Interface->LogMessage(Error::describe(error), LogErrors);
+            return;
+        }
+        task = made;
+    }
+    frmSync dialog(modMain::gMainForm);
+    task->RemoveBehaviour(TaskStart);
+    dialog.Initialize(task);
+    dialog.exec();
+    if (dialog.Canceled)
+        task->ClearSyncSettings();
+    else
+        ShowSyncProcess(base, task);
+}
+
+bool ProcessLaunch::ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask> &task)
+{
+    if (ProcessForms::CheckProcessForms(base, true) != ProcessForms::Idle)
+        return false;
+    QPointer<frmSyncProcess> form = new frmSyncProcess(modMain::gMainForm);
+    base.SyncProcessForm = form.data();
+    form->Initialize(task);
+    present(form);
+    if (task->Behaviour() & TaskStart) {
+        QCoreApplication::processEvents();
+        if (form)
+            form->StartProcess();
+    }
+    return true;
+}
+
+} // namespace zaltor

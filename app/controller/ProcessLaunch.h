@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/model/cFolder.h"
+
+#include <QPoint>
+#include <QRect>
+
+#include <memory>
+
+namespace zaltor {
+
+class cBase;
+class cJobTask;
+class cSelection;
+
+// Opens the compare and sync windows for a task, or for a task made from the selection (every
+// shown root without one). Each first closes the finished process windows and gives up while one
+// is busy. A started program's hidden run makes and runs the windows without showing them.
+class ProcessLaunch
+{
+public:
+    // True when a compare window was opened; task receives the task it runs.
+    static bool ShowCompare(cBase &base, const std::shared_ptr<cSelection> &selection,
+                            std::shared_ptr<cJobTask> &task);
+    // A compare with options and behaviour of the caller's; TaskHidden keeps the window unseen,
+    // TaskStart starts it.
+    static void CompareSelection(cBase &base, const cFolder::FolderList &folders,
+                                 const cFolder::FileList &files, qint32 compareOptions, qint32 behaviour);
+    // The sync settings dialog for the task; accepted, the sync window opens for it, cancelled,
+    // the roots lose the task's synchronisers again.
+    static void ShowSyncSettings(cBase &base, const std::shared_ptr<cSelection> &selection,
+                                 std::shared_ptr<cJobTask> &task);
+    // True when a sync window was opened; with TaskStart it synchronises at once.
+    static bool ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask> &task);
+
+    // Where a window of that size goes beside the owner's frame on the screen: right of it, else
+    // left of it, else over its right edge; always on the screen where it fits.
+    static QPoint besideOwner(const QRect &owner, const QSize &size, const QRect &screen);
+
+private:
+    // A task over the selection's folders and files, or over every shown root.
+    static std::shared_ptr<cJobTask> selectionTask(cBase &base, const std::shared_ptr<cSelection> &selection,
+                                                   qint32 taskType);
+    // The window shown beside the main window, unless the start was hidden.
+    static void present(QWidget *form);
+};
+
+} // namespace zaltor

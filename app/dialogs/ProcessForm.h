@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+
+namespace zaltor {
+
+class cInterface;
+class cJobTask;
+
+// A window that runs one engine task and shows its progress: the compare, binary-compare, sync
+// progress and copy windows. The controller keeps at most one of them running; it watches the
+// window's task, mirrors its caption, icon and, where it has one, its progress bar pgbMain in the
+// main window, and unloads it once the task is closed.
+//
+// Closing the window or its cancel button while the task runs asks the operation to stop; at any
+// other time they mark the task closed and hide the window, for the controller to unload.
+class ProcessForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ProcessForm(QWidget *owner);
+
+    // The task the window runs; none before Initialize.
+    std::shared_ptr<cJobTask> Task;
+
+    virtual void Initialize(const std::shared_ptr<cJobTask> &task) = 0;
+    // Runs the task to its end and returns then.
+    virtual void StartProcess() = 0;
+    virtual QProgressBar *pgbMain() const { return nullptr; }
+
+    QStatusBar *staMain() const { return m_staMain; }
+    QPushButton *cmdCancel() const { return m_cmdCancel; }
+
+protected:
+    // The picture box, the window's own controls, its buttons (the start button first, then
+    // cmdCancel) and the status line below them.
+    void layOut(QWidget *content, QPushButton *startButton);
+    // After a run: cmdCancel reads "Close"; in job mode, or when closeAtEnd, the window closes
+    // as by that button, so a job goes on without the user.
+    void finishRun(bool closeAtEnd);
+    // The engine of the task.
+    cInterface &engine() const;
+    // The operation failed with an exception: it is logged and the task counts as cancelled.
+    void failed(const std::exception &error);
+
+    void closeEvent(QCloseEvent *event) override;
+    // Escape is the cancel button.
+    void reject() override;
+
+private:
+    void cancelOrClose();
+
+    QLabel *m_imgMain;
+    QPushButton *m_cmdCancel;
+    QStatusBar *m_staMain;
+};
+
+} // namespace zaltor

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/controls/frmMessageBox.h"
+#include "tests/app/controls/ModalAnswer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zaltor::test {
+
+// Presses the button of that index in the next message box (-1 closes it), ticking its check box
+// first when asked; notes the captions and the title it showed.
+struct BoxAnswer
+{
+    QStringList captions;
+    QString title;
+    bool shown = false;
+
+    void answer(int index, bool tick = false)
+    {
+        answerModal<frmMessageBox>([this, index, tick](frmMessageBox *box) {
+            shown = true;
+            captions = box->Captions();
+            title = box->windowTitle();
+            if (tick)
+                box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->setChecked(true);
+            if (index < 0)
+                box->close();
+            else
+                box->buttons().at(index)->click();
+        });
+    }
+};
+
+// Closes any modal window that shows while it lives, and notes that one did.
+class NoBoxAllowed
+{
+public:
+    NoBoxAllowed()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = true;
+                modal->close();
+            }
+        });
+        m_timer.start(5);
+    }
+    bool shown = false;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace zaltor::test

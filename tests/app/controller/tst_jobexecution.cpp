@@ -1,0 +1,367 @@
+#include "app/controller/cBase.h"
+#include "app/controls/LogModel.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
+#include "app/controls/frmMessageBox.h"
+#include "app/dialogs/frmCompare.h"
+#include "engine/operations/cProject.h"
+#include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controller/LoadedProject.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/JobProject.h"
+#include "tests/support/TestMain.h"
+
+#include <QPushButton>
+
+#include <functional>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// A row's message, without the time in front of it.
+QString message(const QString &row)
+{
+    const qsizetype at = row.indexOf(QStringLiteral("\u00BB "));
+    return at < 0 ? row : row.mid(at + 2);
+}
+
+// Runs an action when the log pane shows a message that begins with a text, on the spot: the
+// engine is still inside the call that logged it.
+class LogHook
+{
+public:
+    LogHook(const ControllerFixture &f, const QString &prefix, std::function<void()> action)
+    {
+        const LogModel *rows = f.window->smlMain()->rows();
+        m_connection = QObject::connect(rows, &QAbstractItemModel::rowsInserted, rows,
+                                        [rows, prefix, action](const QModelIndex &, int first, int last) {
+                                            for (int row = first; row <= last; ++row)
+                                                if (message(rows->row(row).text).startsWith(prefix))
+                                                    action();
+                                        });
+    }
+    ~LogHook() { QObject::disconnect(m_connection); }
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+// The rows of the log that tell how a job went, in order.
+QStringList jobLines(const ControllerFixture &f)
+{
+    QStringList lines;
+    for (const QString &row : f.rows())
+        if (const QString line = message(row);
+            line.contains(QStringLiteral("job execution"), Qt::CaseInsensitive) ||
+            line.startsWith(QStringLiteral("ExecuteJob: ")) ||
+            line.startsWith(QStringLiteral("Error while executing task")))
+            lines.append(line);
+    return lines;
+}
+
+} // namespace
+
+class TestJobExecution : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jobRuns_data();
+    void jobRuns();
+    void windowsOfAJob();
+    void busyWindowLeavesTheTaskUndone();
+    void commandLineTask();
+    void preloadTasks_data();
+    void preloadTasks();
+    void taskIconKeys_data();
+    void taskIconKeys();
+    void jobMenu();
+};
+
+void TestJobExecution::jobRuns_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint32>("mode");
+    QTest::addColumn<bool>("hidden");
+    // Removes the source's a.txt once the compare is done, before the sync reads it.
+    QTest::addColumn<bool>("removeAfterCompare");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("completed");
+    // What the target holds afterwards.
+    QTest::addColumn<QString>("target");
+    // The command after the sync ran.
+    QTest::addColumn<bool>("ran");
+
+    const QString nightly = QStringLiteral("Starting job execution: 'Nightly'");
+    const QString finished = QStringLiteral("Job execution finished.");
+    const QString canceled = QStringLiteral("Job execution canceled.");
+    const QString untouched = QStringLiteral("c.txt=old c");
+    const QString synchronised = QStringLiteral("a.txt=alpha c.txt=new c docs/ docs/b.txt=beta");
+    // The source's a.txt went before the sync came to it.
+    const QString withoutA = QStringLiteral("c.txt=new c docs/ docs/b.txt=beta");
+    const qint32 abort = TaskErrorHandlingAbort;
+    const qint32 ignore = TaskErrorHandlingIgnore;
+    const qint32 prompt = TaskErrorHandlingPrompt;
+    QTest::newRow("good job") << "j1" << abort << false << false << QStringList{nightly, finished} << true
+                              << true << synchronised << true;
+    QTest::newRow("good job, hidden") << "j1" << prompt << true << false << QStringList{nightly, finished}
+                                      << true << true << synchronised << true;
+    QTest::newRow("unknown key") << "j9" << abort << false << false
+                                 << QStringList{"ExecuteJob: The specified job can't be found: j9"} << false
+                                 << false << untouched << false;
+    QTest::newRow("copy task") << "j2" << abort << false << false
+                               << QStringList{"Starting job execution: 'Copy'",
+                                              "Error while executing task 'Task 1 (Copy)': Unknown task type",
+                                              canceled}
+                               << false << false << untouched << false;
+    QTest::newRow("all disabled") << "j3" << abort << false << false
+                                  << QStringList{"Starting job execution: 'Idle'", finished} << true << true
+                                  << untouched << false;
+    QTest::newRow("removed, abort") << "j1" << abort << false << true << QStringList{nightly, canceled}
+                                    << false << false << withoutA << false;
+    QTest::newRow("removed, ignore") << "j1" << ignore << false << true << QStringList{nightly, finished}
+                                     << true << true << withoutA << true;
+    QTest::newRow("removed, prompt, cancelled")
+        << "j1" << prompt << false << true << QStringList{nightly, canceled} << false << false << withoutA
+        << false;
+    QTest::newRow("removed, prompt, hidden")
+        << "j1" << prompt << true << true << QStringList{nightly, canceled} << false << false << withoutA
+        << false;
+    QTest::newRow("removed by a task")
+        << "j5" << abort << false << false << QStringList{"Starting job execution: 'Broken'", canceled}
+        << false << false << withoutA << false;
+}
+
+void TestJobExecution::jobRuns()
+{
+    QFETCH(QString, key);
+    QFETCH(qint32, mode);
+    QFETCH(bool, hidden);
+    QFETCH(bool, removeAfterCompare);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, result);
+    QFETCH(bool, completed);
+    QFETCH(QString, target);
+    QFETCH(bool, ran);
+
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    modMain::gSettings->StartupHidden = hidden;
+    const LogHook remove(f, QStringLiteral("Compare completed."), [&run, removeAfterCompare] {
+        if (removeAfterCompare)
+            QVERIFY(run.project.source.remove(QStringLiteral("a.txt")));
+    });
+    // A question of the prompt mode: Cancel where the box has it.
+    DialogDriver driver([](QWidget *dialog, int) {
+        auto *box = qobject_cast<frmMessageBox *>(dialog);
+        QVERIFY(box);
+        const qsizetype cancel = box->Captions().indexOf(QStringLiteral("Cancel"));
+        box->buttons().at(cancel >= 0 ? cancel : 0)->click();
+    });
+    const cJobPtr before = run.job(key);
+    const DateTime started = DateTime::currentDateTime();
+
+    cJobPtr job;
+    QCOMPARE(f.base->ExecuteJob(key, job, mode), result);
+
+    QCOMPARE(jobLines(f), lines);
+    QCOMPARE(job, before);
+    if (job) {
+        QVERIFY(job->LastStarted >= started);
+        if (completed)
+            QVERIFY(job->LastCompleted >= started);
+        else
+            QCOMPARE(job->LastCompleted, JobProject::oldCompletion());
+    }
+    QCOMPARE(TreeFixture::contents(run.project.target.path()), target);
+    QCOMPARE(run.project.marked(QStringLiteral("ran")), ran);
+    QVERIFY(!run.project.marked(QStringLiteral("disabled")));
+    QVERIFY(!run.project.marked(QStringLiteral("preloaded")));
+    QCOMPARE(driver.count() > 0, mode == TaskErrorHandlingPrompt && removeAfterCompare && !hidden);
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+}
+
+void TestJobExecution::windowsOfAJob()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    bool compareGone = false;
+    bool syncShown = false;
+    const LogHook syncStarts(f, QStringLiteral("Starting sync for"), [&] {
+        compareGone = f.base->CompareForm.isNull();
+        syncShown = f.base->SyncProcessForm && f.base->SyncProcessForm->isVisible();
+    });
+    cJobPtr job;
+    QVERIFY(f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort));
+    QVERIFY(compareGone);
+    QVERIFY(syncShown);
+    // The sync window closed itself at its end; the next check unloads it.
+    QVERIFY(f.base->SyncProcessForm);
+    QVERIFY(!f.base->SyncProcessForm->isVisible());
+    QVERIFY(f.base->SyncProcessForm->Task->Closed);
+    const QPointer<ProcessForm> syncWindow = f.base->SyncProcessForm;
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
+    QVERIFY(f.base->SyncProcessForm.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(syncWindow.isNull());
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+    // Every task of the job ran in job mode, and none keeps its start.
+    for (const cJobTaskPtr &task : job->Tasks) {
+        QCOMPARE(task->Behaviour() & TaskStart, 0);
+        if (task->Enabled && !task->IsPreLoadTask)
+            QCOMPARE(task->Behaviour() & TaskJobMode, qint32(TaskJobMode));
+    }
+}
+
+void TestJobExecution::busyWindowLeavesTheTaskUndone()
+{
+    // A compare runs in a window of its own: the job's compare can't open its window, so the job
+    // stops instead of counting the compare as done.
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    auto *busy = new frmCompare(f.window);
+    busy->Task = std::make_shared<cJobTask>();
+    busy->Task->State = TaskStarted;
+    f.base->CompareForm = busy;
+
+    cJobPtr job;
+    QVERIFY(!f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort));
+    QCOMPARE(jobLines(f),
+             (QStringList{QStringLiteral("Starting job execution: 'Nightly'"),
+                          QStringLiteral("Error while executing task 'Task 1 (Compare)': Another "
+                                         "process is running."),
+                          QStringLiteral("Job execution canceled.")}));
+    QCOMPARE(job->LastCompleted, JobProject::oldCompletion());
+    QVERIFY(!run.project.equal());
+    QCOMPARE(f.base->CompareForm.data(), busy);
+    // The controller holds its one count while the window runs, and gives it back at its end.
+    QCOMPARE(f.engine->ProcessLockCount(), 1);
+    busy->Task->State = TaskCompleted;
+    busy->Task->Closed = true;
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+}
+
+void TestJobExecution::commandLineTask()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    const cJobTaskPtr touch = run.job(QStringLiteral("j1"))->Tasks.item(4);
+    QCOMPARE(touch->TaskType, qint32(TaskCommandLine));
+    QVERIFY(run.f.base->ExecuteTask(touch));
+    QVERIFY(run.project.marked(QStringLiteral("ran")));
+    QCOMPARE(touch->Behaviour() & (TaskStart | TaskJobMode), qint32(TaskJobMode));
+    // A command that can't run fails the task in the abort mode.
+    touch->Settings = JobProject::quoted(run.project.mark(QStringLiteral("no such command")));
+    run.job(QStringLiteral("j1"))->ErrorHandlingMode = TaskErrorHandlingAbort;
+    QVERIFY(!run.f.base->ExecuteTask(touch));
+    QCOMPARE(touch->State, qint32(TaskCanceled));
+}
+
+void TestJobExecution::preloadTasks_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<bool>("canceled");
+
+    QTest::newRow("none asked") << "" << QStringList() << false;
+    QTest::newRow("unknown job") << "j9" << QStringList() << false;
+    QTest::newRow("not validated still runs") << "j1" << QStringList{"preloaded"} << false;
+    QTest::newRow("failing one stops") << "j4" << QStringList() << true;
+}
+
+void TestJobExecution::preloadTasks()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, marks);
+    QFETCH(bool, canceled);
+
+    ControllerFixture f;
+    JobProject project;
+    QVERIFY(project.write(*f.engine));
+    modMain::gSettings->StartupErrorHandlingMode = TaskErrorHandlingAbort;
+    f.base->PreloadJobKey = key;
+    f.base->PreloadCanceled = false;
+    // Before the roots connect, the pre-load tasks have run.
+    QStringList marksBeforeConnecting;
+    bool connectedBefore = true;
+    QObject::connect(modMain::gProject.get(), &cProject::OnBeforeConnectRoots, [&] {
+        for (const QString &mark : {QStringLiteral("preloaded"), QStringLiteral("mounted")})
+            if (project.marked(mark))
+                marksBeforeConnecting.append(mark);
+        connectedBefore = false;
+        for (const cRootPtr &root : f.engine->Roots)
+            connectedBefore = connectedBefore || root->Connected();
+    });
+    QVERIFY(modMain::gProject->LoadSettings(f.engine.get(), project.file));
+    QCOMPARE(marksBeforeConnecting, marks);
+    QVERIFY(!connectedBefore);
+    QCOMPARE(f.base->PreloadCanceled, canceled);
+    for (const cRootPtr &root : f.engine->Roots)
+        QVERIFY(root->Connected());
+    QVERIFY(!project.marked(QStringLiteral("ran")));
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+}
+
+void TestJobExecution::taskIconKeys_data()
+{
+    QTest::addColumn<qint32>("type");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("none") << qint32(TaskNone) << "task";
+    QTest::newRow("compare") << qint32(TaskCompare) << "compare";
+    QTest::newRow("change sync") << qint32(TaskChangeSync) << "folderboth_capt";
+    QTest::newRow("tagging") << qint32(TaskTagging) << "foldertagging";
+    QTest::newRow("sync") << qint32(TaskSync) << "sync";
+    QTest::newRow("command line") << qint32(TaskCommandLine) << "cmd";
+    QTest::newRow("copy") << qint32(TaskCopy) << "task";
+}
+
+void TestJobExecution::taskIconKeys()
+{
+    QFETCH(qint32, type);
+    QFETCH(QString, key);
+    QCOMPARE(cBase::GetTaskIconKey(type), key);
+}
+
+void TestJobExecution::jobMenu()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    // Without the menu item nothing happens.
+    f.base->ProjectUpdateJobMenu();
+
+    MainMenuEx &menu = *f.window->Menu();
+    MenuItemEx *jobs = menu.AddMenuItem(QStringLiteral("jobs"), QStringLiteral("&Jobs"));
+    jobs->AddItem(QStringLiteral("stale"), QStringLiteral("Stale"));
+    f.base->ProjectUpdateJobMenu();
+    QCOMPARE(jobs->Items.keys(),
+             (QStringList{"executejob1", "executejob2", "executejob3", "executejob4", "executejob5"}));
+    QCOMPARE(jobs->Items.item(1)->Text(), QStringLiteral("Nightly"));
+    QCOMPARE(jobs->Items.item(1)->Tag.toString(), QStringLiteral("j1"));
+    QVERIFY(jobs->Enabled());
+
+    // A job without tasks has no item; the menu is disabled while the lock is held.
+    run.job(QStringLiteral("j3"))->Tasks.clear();
+    f.engine->LockProcess();
+    f.base->ProjectUpdateJobMenu();
+    QVERIFY(!jobs->Items.contains(QStringLiteral("executejob3")));
+    QVERIFY(!jobs->Enabled());
+    f.engine->UnlockProcess();
+
+    // No job with tasks: an empty, disabled menu.
+    modMain::gProject->Jobs.clear();
+    f.base->ProjectUpdateJobMenu();
+    QVERIFY(jobs->Items.isEmpty());
+    QVERIFY(!jobs->Enabled());
+}
+
+ZALTOR_TEST_MAIN(TestJobExecution)
+#include "tst_jobexecution.moc"

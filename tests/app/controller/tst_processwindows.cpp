@@ -1,0 +1,370 @@
+#include "app/controller/MainTitle.h"
+#include "app/controller/ProcessLaunch.h"
+#include "app/controller/cBase.h"
+#include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmSync.h"
+#include "app/dialogs/frmSyncProcess.h"
+#include "engine/model/cRootSynchronizer.h"
+#include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
+#include "tests/app/controller/BoxAnswer.h"
+#include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controller/LoadedProject.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/JobProject.h"
+#include "tests/support/TestMain.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// A sync window whose task is in the state a test gives; without a state, a window without task.
+frmSyncProcess *syncWindow(ControllerFixture &f, std::optional<qint32> state, bool closed = false)
+{
+    auto *window = new frmSyncProcess(f.window);
+    window->setWindowTitle(QStringLiteral("Sync progress"));
+    window->pgbMain()->setValue(frmSyncProcess::ProgressSteps * 45 / 100);
+    if (state) {
+        window->Task = std::make_shared<cJobTask>();
+        window->Task->State = *state;
+        window->Task->Closed = closed;
+    }
+    f.base->SyncProcessForm = window;
+    return window;
+}
+
+bool mirrorCleared(const ControllerFixture &f)
+{
+    return f.window->StatusTag.isEmpty() && f.window->pgbProcess()->isHidden() &&
+           f.window->pgbProcess()->value() <= 0 && f.window->Panel(4)->text().isEmpty() &&
+           f.window->processPicture().isNull();
+}
+
+} // namespace
+
+class TestProcessWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.0.15")); }
+    void checkProcessForms_data();
+    void checkProcessForms();
+    void oneLockCountHowEverOftenBusy();
+    void titles_data();
+    void titles();
+    void titleOfTheWindow();
+    void compareEveryShownRoot();
+    void nothingOpensWhileBusy();
+    void hiddenStartRunsUnseen();
+    void syncSettingsCancelled();
+    void syncSettingsAccepted();
+    void compareSelectionWithOwnOptions();
+    void besideTheMainWindow_data();
+    void besideTheMainWindow();
+};
+
+void TestProcessWindows::checkProcessForms_data()
+{
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<std::optional<qint32>>("state");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("closeForms");
+    QTest::addColumn<qint32>("result");
+    QTest::addColumn<bool>("windowLeft");
+    QTest::addColumn<QString>("title");
+
+    const std::optional<qint32> noTask;
+    const QString version = QStringLiteral("Zaltor 2.0.15");
+    const QString busyTitle = QStringLiteral("Zaltor 45 %");
+    QTest::newRow("no window") << false << noTask << false << false << -1 << false << version;
+    QTest::newRow("no task") << true << noTask << false << false << -1 << false << version;
+    QTest::newRow("not started") << true << std::optional<qint32>(TaskInitialized) << false << false << 0
+                                 << true << version;
+    QTest::newRow("not started, closing")
+        << true << std::optional<qint32>(TaskInitialized) << false << true << -1 << false << version;
+    QTest::newRow("started") << true << std::optional<qint32>(TaskStarted) << false << false << 0 << true
+                             << busyTitle;
+    QTest::newRow("started, closing")
+        << true << std::optional<qint32>(TaskStarted) << false << true << 0 << true << busyTitle;
+    QTest::newRow("completed, open") << true << std::optional<qint32>(TaskCompleted) << false << false << -2
+                                     << true << busyTitle;
+    QTest::newRow("completed, closing")
+        << true << std::optional<qint32>(TaskCompleted) << false << true << -1 << false << version;
+    QTest::newRow("completed, closed")
+        << true << std::optional<qint32>(TaskCompleted) << true << false << -1 << false << version;
+    QTest::newRow("cancelled, open") << true << std::optional<qint32>(TaskCanceled) << false << false << -2
+                                     << true << version;
+    QTest::newRow("paused") << true << std::optional<qint32>(TaskPaused) << false << false << 0 << true
+                            << version;
+    QTest::newRow("paused, closing") << true << std::optional<qint32>(TaskPaused) << false << true << -1
+                                     << false << version;
+}
+
+void TestProcessWindows::checkProcessForms()
+{
+    QFETCH(bool, window);
+    QFETCH(std::optional<qint32>, state);
+    QFETCH(bool, closed);
+    QFETCH(bool, closeForms);
+    QFETCH(qint32, result);
+    QFETCH(bool, windowLeft);
+    QFETCH(QString, title);
+
+    ControllerFixture f;
+    QPointer<frmSyncProcess> form = window ? syncWindow(f, state, closed) : nullptr;
+    QCOMPARE(f.base->CheckProcessForms(closeForms), result);
+    QCOMPARE(!f.base->SyncProcessForm.isNull(), windowLeft);
+    QCOMPARE(f.engine->ProcessLockCount(), result == -1 ? 0 : 1);
+    QCOMPARE(f.base->ProcessLockHeld, result != -1);
+    QCOMPARE(f.window->windowTitle(), title);
+    if (result == -1) {
+        QVERIFY(mirrorCleared(f));
+    } else {
+        // The main window shows the busy window's caption and icon.
+        QCOMPARE(f.window->StatusTag, QStringLiteral("frmSyncProcess"));
+        QCOMPARE(f.window->Panel(4)->text(), QStringLiteral("Sync progress"));
+        QVERIFY(!f.window->processPicture().isNull());
+    }
+    if (window && state && !windowLeft) {
+        QVERIFY(form->Task->Closed);
+        QVERIFY(form->isHidden());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(!form.isNull(), windowLeft);
+}
+
+void TestProcessWindows::oneLockCountHowEverOftenBusy()
+{
+    ControllerFixture f;
+    f.engine->LockProcess(); // a count of somebody else's
+    frmSyncProcess *window = syncWindow(f, TaskStarted);
+    for (int tick = 0; tick < 3; ++tick)
+        QCOMPARE(f.base->CheckProcessForms(false), qint32(0));
+    QCOMPARE(f.engine->ProcessLockCount(), 2);
+    QVERIFY(!f.window->pgbProcess()->isHidden());
+    QCOMPARE(f.window->pgbProcess()->maximum(), frmSyncProcess::ProgressSteps);
+
+    // Finished and closed: the next check unloads it and gives the count back, once.
+    window->Task->State = TaskCompleted;
+    window->Task->Closed = true;
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
+    QCOMPARE(f.engine->ProcessLockCount(), 1);
+    QVERIFY(mirrorCleared(f));
+    f.engine->UnlockProcess();
+}
+
+void TestProcessWindows::titles_data()
+{
+    QTest::addColumn<bool>("progressShown");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<qint64>("maximum");
+    QTest::addColumn<QString>("projectFile");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("no file") << false << qint64(0) << qint64(0) << ""
+                             << "Zaltor 2.0.15";
+    QTest::newRow("project file") << false << qint64(0) << qint64(0) << "/home/u/Work/Photos.zlp"
+                                  << "Zaltor  - Photos";
+    QTest::newRow("dotted name") << false << qint64(0) << qint64(0) << "/home/u/my.photos.zlp"
+                                 << "Zaltor  - my.photos";
+    QTest::newRow("progress") << true << qint64(45) << qint64(100) << "/home/u/Work/Photos.zlp"
+                              << "Zaltor 45 %";
+    QTest::newRow("progress rounds") << true << qint64(2) << qint64(3) << ""
+                                     << "Zaltor 67 %";
+    QTest::newRow("zero maximum") << true << qint64(0) << qint64(0) << "/home/u/Work/Photos.zlp"
+                                  << "Zaltor ";
+}
+
+void TestProcessWindows::titles()
+{
+    QFETCH(bool, progressShown);
+    QFETCH(qint64, value);
+    QFETCH(qint64, maximum);
+    QFETCH(QString, projectFile);
+    QFETCH(QString, title);
+    QCOMPARE(MainTitle::compose(progressShown, value, maximum, projectFile, QStringLiteral("2.0.15")), title);
+}
+
+void TestProcessWindows::titleOfTheWindow()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    run.f.base->UpdateMainTitle();
+    QCOMPARE(run.f.window->windowTitle(), QStringLiteral("Zaltor  - Nightly's mirror"));
+}
+
+void TestProcessWindows::compareEveryShownRoot()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    modMain::gSettings->CompareOptions = CompareRecursive;
+    cJobTaskPtr task;
+    QVERIFY(f.base->ShowCompare(nullptr, task));
+    QVERIFY(task);
+    QCOMPARE(task->TaskType, qint32(TaskCompare));
+    QCOMPARE(task->Folders()->count(), f.engine->GetDisplayRootFolders().count());
+    QCOMPARE(task->Behaviour() & (TaskUseDefaultOptions | TaskStart), qint32(TaskUseDefaultOptions));
+    auto *window = qobject_cast<frmCompare *>(f.base->CompareForm.data());
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->CompareOptions(), qint32(CompareRecursive)); // the new project has no options of its own
+    QCOMPARE(task->State, qint32(TaskInitialized));
+
+    // Started by the user; the finished window stays open and keeps the lock.
+    window->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-2));
+    QCOMPARE(f.engine->ProcessLockCount(), 1);
+    // The next compare closes it first.
+    cJobTaskPtr next;
+    QVERIFY(f.base->ShowCompare(nullptr, next));
+    QVERIFY(task->Closed);
+    QVERIFY(f.base->CompareForm.data() != window);
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+}
+
+void TestProcessWindows::nothingOpensWhileBusy()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    frmSyncProcess *busy = syncWindow(f, TaskStarted);
+    cJobTaskPtr task;
+    QVERIFY(!f.base->ShowCompare(nullptr, task));
+    QVERIFY(!task);
+    QVERIFY(f.base->CompareForm.isNull());
+    const cJobTaskPtr sync = f.engine->GetNewTask(TaskSync, nullptr, nullptr, TaskStart);
+    QVERIFY(!f.base->ShowSyncProcess(sync));
+    QCOMPARE(f.base->SyncProcessForm.data(), busy);
+    NoBoxAllowed noBox;
+    f.base->ShowSyncSettings(nullptr, task);
+    QVERIFY(!noBox.shown);
+    QCOMPARE(f.engine->ProcessLockCount(), 1);
+    busy->Task->State = TaskCompleted;
+    QCOMPARE(f.base->CheckProcessForms(true), qint32(-1));
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+}
+
+void TestProcessWindows::hiddenStartRunsUnseen()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    modMain::gSettings->StartupHidden = true;
+    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
+    cJobTaskPtr compare;
+    QVERIFY(f.base->ShowCompare(nullptr, compare));
+    QVERIFY(!f.base->CompareForm->isVisible());
+    f.base->CompareForm->StartProcess();
+    QCOMPARE(compare->State, qint32(TaskCompleted));
+    QVERIFY(!f.base->CompareForm->isVisible());
+
+    const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
+    const cJobTaskPtr sync = f.engine->GetNewTask(TaskSync, &roots, nullptr);
+    QVERIFY(sync->InitializeSyncSettings(modMain::gProject->INI.get()));
+    f.engine->Roots.item(1)->SourceSynchonizer->SyncCreateEnabled = true;
+    QVERIFY(frmSyncProcess::syncInterface(*f.engine).InitializeSync(sync));
+    sync->AddBehaviour(TaskStart);
+    QVERIFY(f.base->ShowSyncProcess(sync));
+    QVERIFY(!f.base->SyncProcessForm->isVisible());
+    QCOMPARE(sync->State, qint32(TaskCompleted));
+    QVERIFY(run.project.target.exists(QStringLiteral("a.txt")));
+}
+
+void TestProcessWindows::syncSettingsCancelled()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    DialogDriver driver([](QWidget *dialog, int) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("frmSync"));
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    });
+    cJobTaskPtr task;
+    f.base->ShowSyncSettings(nullptr, task);
+    QCOMPARE(driver.count(), 1);
+    QVERIFY(task);
+    for (const cRootPtr &root : f.engine->Roots) {
+        QVERIFY(!root->SourceSynchonizer);
+        QVERIFY(!root->TargetSynchronizer);
+    }
+    QVERIFY(f.base->SyncProcessForm.isNull());
+    QCOMPARE(run.project.target.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
+}
+
+void TestProcessWindows::syncSettingsAccepted()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    // The compare tags what the sync copies.
+    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
+    cJobTaskPtr compare;
+    QVERIFY(f.base->ShowCompare(nullptr, compare));
+    f.base->CompareForm->StartProcess();
+    DialogDriver driver([&f](QWidget *dialog, int) {
+        for (const cRootPtr &root : f.engine->Roots) {
+            root->SourceSynchonizer->SyncCreateEnabled = true;
+            root->SourceSynchonizer->SyncOverwriteEnabled = true;
+        }
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    cJobTaskPtr task;
+    f.base->ShowSyncSettings(nullptr, task);
+    QCOMPARE(driver.count(), 1);
+    QVERIFY(f.base->CompareForm.isNull());
+    QVERIFY(f.base->SyncProcessForm);
+    QVERIFY(f.base->SyncProcessForm->isVisible());
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QVERIFY(run.project.equal());
+    // The window stays until the user closes it.
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-2));
+    f.base->SyncProcessForm->cmdCancel()->click();
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+}
+
+void TestProcessWindows::compareSelectionWithOwnOptions()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
+    const cFolder::FileList noFiles;
+    f.base->CompareSelection(roots, noFiles, CompareRecursive, TaskHidden | TaskStart);
+    auto *window = qobject_cast<frmCompare *>(f.base->CompareForm.data());
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->Task->State, qint32(TaskCompleted));
+    QCOMPARE(window->Task->CompareOptions, qint32(CompareRecursive));
+    QCOMPARE(modMain::gProject->CompareOptions, qint32(CompareRecursive));
+    QCOMPARE(modMain::gSettings->CompareOptions, qint32(CompareRecursive));
+}
+
+void TestProcessWindows::besideTheMainWindow_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("room on the right") << QRect(100, 50, 600, 400) << QPoint(700, 50);
+    QTest::newRow("room on the left") << QRect(600, 50, 600, 400) << QPoint(120, 50);
+    QTest::newRow("no room") << QRect(200, 120, 900, 600) << QPoint(800, 120);
+    QTest::newRow("low on the screen") << QRect(100, 700, 600, 100) << QPoint(700, 600);
+}
+
+void TestProcessWindows::besideTheMainWindow()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QPoint, place);
+    QCOMPARE(ProcessLaunch::besideOwner(owner, QSize(480, 200), QRect(0, 0, 1280, 800)), place);
+}
+
+ZALTOR_TEST_MAIN(TestProcessWindows)
+#include "tst_processwindows.moc"

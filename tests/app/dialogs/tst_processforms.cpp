@@ -1,0 +1,335 @@
+#include "app/controller/cBase.h"
+#include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmSync.h"
+#include "app/dialogs/frmSyncProcess.h"
+#include "engine/model/cRootSynchronizer.h"
+#include "engine/operations/cCompareInterface.h"
+#include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
+#include "tests/app/controller/BoxAnswer.h"
+#include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controller/LoadedProject.h"
+#include "tests/support/TestMain.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// The job project's root shown, with tasks over it.
+struct Shown : LoadedProject
+{
+
+    cJobTaskPtr task(qint32 type, qint32 behaviour = 0)
+    {
+        return f.engine->GetNewTask(type, &roots, nullptr, behaviour);
+    }
+    // A sync task of the shown root that creates and overwrites on the target, ready to run.
+    cJobTaskPtr syncTask()
+    {
+        const cJobTaskPtr compare = task(TaskCompare);
+        compare->CompareOptions = CompareRecursive | CompareTagFiles;
+        f.engine->CompareInterface->CompareSelection(compare);
+        const cJobTaskPtr sync = task(TaskSync);
+        sync->InitializeSyncSettings(modMain::gProject->INI.get());
+        sync->SyncRoot = f.engine->Roots.item(1);
+        sync->SyncRoot->SourceSynchonizer->SyncCreateEnabled = true;
+        sync->SyncRoot->SourceSynchonizer->SyncOverwriteEnabled = true;
+        frmSyncProcess::syncInterface(*f.engine).InitializeSync(sync);
+        return sync;
+    }
+
+    const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
+};
+
+// A run in a job closes the window at its end, without the user.
+void closesItselfInAJob(ProcessForm &window, const cJobTaskPtr &task)
+{
+    window.Initialize(task);
+    window.show();
+    window.StartProcess();
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QVERIFY(task->Closed);
+    QVERIFY(window.isHidden());
+}
+
+template <typename Form> QPushButton *button(Form &form, const char *name)
+{
+    return form.template findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestProcessForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void designNames_data();
+    void designNames();
+    void compareOptions_data();
+    void compareOptions();
+    void compareCancelledByTheUser();
+    void compareInAJobClosesItself();
+    void closeBoxWaitsForTheRun();
+    void syncRunsUnderOneLockCount();
+    void syncThatThrowsFailsAndUnlocks();
+    void syncInAJobClosesItself();
+    void syncSettingsAnswers();
+};
+
+void TestProcessForms::designNames_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("compare") << "frmCompare"
+                             << "Compare"
+                             << QStringList{"cmdOK", "cmdCancel", "staMain", "imgMain", "txtInfo"};
+    QTest::newRow("sync progress") << "frmSyncProcess"
+                                   << "Sync progress"
+                                   << QStringList{"cmdStart", "cmdCancel", "staMain", "imgMain", "pgbMain"};
+    QTest::newRow("sync settings") << "frmSync"
+                                   << "Sync settings"
+                                   << QStringList{"cmdOK", "cmdCancel", "staMain", "imgMain", "txtInfo"};
+}
+
+void TestProcessForms::designNames()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, controls);
+    ControllerFixture f;
+    std::unique_ptr<QDialog> dialog;
+    if (form == u"frmCompare")
+        dialog = std::make_unique<frmCompare>();
+    else if (form == u"frmSyncProcess")
+        dialog = std::make_unique<frmSyncProcess>();
+    else
+        dialog = std::make_unique<frmSync>();
+    QCOMPARE(dialog->objectName(), form);
+    QCOMPARE(dialog->windowTitle(), caption);
+    QVERIFY(!dialog->windowIcon().isNull());
+    for (const QString &name : controls)
+        QVERIFY2(dialog->findChild<QWidget *>(name), qPrintable(name));
+    QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("imgMain"))->pixmap().isNull());
+}
+
+void TestProcessForms::compareOptions_data()
+{
+    QTest::addColumn<bool>("defaults");
+    QTest::addColumn<qint32>("taskOptions");
+    QTest::addColumn<qint32>("projectOptions");
+    QTest::addColumn<qint32>("programOptions");
+    QTest::addColumn<qint32>("shown");
+    QTest::addColumn<qint32>("run");
+
+    const qint32 recursiveTagged = CompareRecursive | CompareTagFiles;
+    const qint32 both = CompareRecompare | CompareUpdate;
+    QTest::newRow("defaults of a new project")
+        << true << 0 << qint32(CompareTagFiles) << recursiveTagged << recursiveTagged << recursiveTagged;
+    QTest::newRow("defaults of the project")
+        << true << 0 << recursiveTagged << qint32(CompareRecursive) << recursiveTagged << recursiveTagged;
+    QTest::newRow("the task's") << false << qint32(CompareRecursive) << recursiveTagged << recursiveTagged
+                                << qint32(CompareRecursive) << qint32(CompareRecursive);
+    QTest::newRow("recompare and update") << false << (both | CompareRecursive) << 0 << 0
+                                          << (both | CompareRecursive) << qint32(CompareRecursive);
+    QTest::newRow("binary size alone") << false << qint32(CompareBinaryIgnoreDate) << 0 << 0
+                                       << qint32(CompareBinaryIgnoreDate) << qint32(CompareBinaryIgnoreDate);
+}
+
+void TestProcessForms::compareOptions()
+{
+    QFETCH(bool, defaults);
+    QFETCH(qint32, taskOptions);
+    QFETCH(qint32, projectOptions);
+    QFETCH(qint32, programOptions);
+    QFETCH(qint32, shown);
+    QFETCH(qint32, run);
+
+    Shown s;
+    QVERIFY(s.loaded);
+    modMain::gProject->CompareOptions = projectOptions;
+    modMain::gProject->CompareFilter = 0;
+    modMain::gSettings->CompareOptions = programOptions;
+    const cJobTaskPtr task = s.task(TaskCompare, defaults ? TaskUseDefaultOptions : 0);
+    task->CompareOptions = taskOptions;
+    frmCompare window;
+    window.Initialize(task);
+    QCOMPARE(window.CompareOptions(), shown);
+    window.StartProcess();
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QCOMPARE(task->CompareOptions, run);
+    // What a run used is what the next one offers, whatever its task asked for.
+    QCOMPARE(modMain::gProject->CompareOptions, run);
+    QCOMPARE(modMain::gSettings->CompareOptions, run);
+    QVERIFY(button(window, "cmdOK")->isHidden());
+    QCOMPARE(window.cmdCancel()->text(), QStringLiteral("&Close"));
+    QVERIFY(window.staMain()->currentMessage().isEmpty());
+}
+
+void TestProcessForms::compareCancelledByTheUser()
+{
+    Shown s;
+    QVERIFY(s.loaded);
+    QVERIFY(s.project.source.createFile(QStringLiteral("more/d.txt"), "d", day(1)));
+    const cJobTaskPtr task = s.task(TaskCompare);
+    task->CompareOptions = CompareRecursive;
+    frmCompare window;
+    window.Initialize(task);
+    window.show();
+    // The first progress report finds the user pressing Cancel.
+    s.f.engine->CompareInterface->UpdateInterval = 0;
+    bool stillRunning = false;
+    QObject::connect(s.f.engine->CompareInterface.get(), &cCompareInterface::OnUpdate, &window, [&] {
+        if (task->State != TaskStarted)
+            return;
+        window.cmdCancel()->click();
+        stillRunning = window.isVisible() && !window.cmdCancel()->isEnabled();
+    });
+    window.StartProcess();
+    QVERIFY(stillRunning);
+    QCOMPARE(task->State, qint32(TaskCanceled));
+    QCOMPARE(window.staMain()->currentMessage(), QStringLiteral("Compare canceled"));
+    QVERIFY(window.cmdCancel()->isEnabled());
+    QVERIFY(!task->Closed);
+    window.cmdCancel()->click();
+    QVERIFY(task->Closed);
+    QVERIFY(window.isHidden());
+}
+
+void TestProcessForms::compareInAJobClosesItself()
+{
+    Shown s;
+    QVERIFY(s.loaded);
+    frmCompare window;
+    closesItselfInAJob(window, s.task(TaskCompare, TaskJobMode));
+}
+
+void TestProcessForms::closeBoxWaitsForTheRun()
+{
+    ControllerFixture f;
+    frmSyncProcess window;
+    window.Task = std::make_shared<cJobTask>();
+    window.show();
+    window.Task->State = TaskStarted;
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.Task->Closed);
+    // Escape is Cancel: during the run it asks the run to stop.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(window.Task->State, qint32(TaskCanceled));
+    QVERIFY(window.isVisible());
+    QVERIFY(window.close());
+    QVERIFY(window.Task->Closed);
+}
+
+void TestProcessForms::syncRunsUnderOneLockCount()
+{
+    Shown s;
+    QVERIFY(s.loaded);
+    const cJobTaskPtr task = s.syncTask();
+    frmSyncProcess window;
+    window.Initialize(task);
+    qint32 countDuringRun = -1;
+    QObject::connect(s.f.engine->SyncInterface.get(), &cSyncInterface::OnSyncStart, &window,
+                     [&] { countDuringRun = s.f.engine->ProcessLockCount(); });
+    button(window, "cmdStart")->click();
+    QCOMPARE(countDuringRun, 1);
+    QCOMPARE(s.f.engine->ProcessLockCount(), 0);
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QVERIFY(s.project.equal());
+    QCOMPARE(window.pgbMain()->value(), frmSyncProcess::ProgressSteps);
+    QVERIFY(button(window, "cmdStart")->isHidden());
+    QCOMPARE(window.cmdCancel()->text(), QStringLiteral("&Close"));
+    QVERIFY(!task->Closed);
+}
+
+void TestProcessForms::syncThatThrowsFailsAndUnlocks()
+{
+    // A task without a selection makes the engine throw: the run counts as cancelled, not as done,
+    // and the lock count is given back.
+    ControllerFixture f;
+    auto task = std::make_shared<cJobTask>();
+    task->Interface = f.engine.get();
+    task->TaskType = TaskSync;
+    frmSyncProcess window;
+    window.Initialize(task);
+    window.StartProcess();
+    QCOMPARE(task->State, qint32(TaskCanceled));
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+    QVERIFY(f.rows().constLast().endsWith(QStringLiteral("Object variable or With block variable not set")));
+}
+
+void TestProcessForms::syncInAJobClosesItself()
+{
+    Shown s;
+    QVERIFY(s.loaded);
+    // Nothing to do: the run still counts as done.
+    const cJobTaskPtr compare = s.task(TaskCompare);
+    compare->CompareOptions = CompareRecursive;
+    s.f.engine->CompareInterface->CompareSelection(compare);
+    const cJobTaskPtr task = s.task(TaskSync, TaskJobMode);
+    task->dcTaskRootKeys.add(s.f.engine->Roots.item(1)->Key(), QString());
+    QVERIFY(task->InitializeSyncSettings(nullptr));
+    frmSyncProcess window;
+    closesItselfInAJob(window, task);
+    QCOMPARE(s.project.target.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
+}
+
+void TestProcessForms::syncSettingsAnswers()
+{
+    Shown s;
+    QVERIFY(s.loaded);
+    const cJobTaskPtr task = s.task(TaskSync);
+    QVERIFY(task->InitializeSyncSettings(modMain::gProject->INI.get()));
+    {
+        frmSync dialog;
+        QVERIFY(dialog.Canceled);
+        QVERIFY(dialog.Initialize(task));
+        dialog.show();
+        dialog.cmdOK()->click();
+        QVERIFY(!dialog.Canceled);
+        QCOMPARE(task->Behaviour() & TaskStart, qint32(TaskStart));
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    {
+        frmSync dialog;
+        dialog.Initialize(task);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.Canceled);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+    {
+        // A backup location that can't be made keeps the dialog open, without the start.
+        task->RemoveBehaviour(TaskStart);
+        task->SyncRoot = s.f.engine->Roots.item(1);
+        QVERIFY(s.project.target.createFile(QStringLiteral("file")));
+        const cRootSynchronizerPtr &target = task->SyncRoot->TargetSynchronizer;
+        target->DeleteOrphans = true;
+        target->BackupEnabled = true;
+        target->BackupPlugin =
+            s.f.engine->GetNewPlugin(QString(), s.project.target.absolute(QStringLiteral("file/backup")),
+                                     QStringLiteral("b") + task->SyncRoot->Key(), QString());
+        frmSync dialog;
+        dialog.Initialize(task);
+        dialog.show();
+        BoxAnswer makeIt;
+        makeIt.answer(0);
+        dialog.cmdOK()->click();
+        QVERIFY(makeIt.shown);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.Canceled);
+        QCOMPARE(task->Behaviour() & TaskStart, 0);
+    }
+}
+
+ZALTOR_TEST_MAIN(TestProcessForms)
+#include "tst_processforms.moc"
