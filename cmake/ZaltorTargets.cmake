@@ -29,4 +29,6 @@ function(zaltor_plugin_module name class)
         BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "\$ORIGIN/..")
     file(WRITE ${ZALTOR_PLUGIN_DIR}/${name}.zlr "${class}")
+    install(TARGETS ${name} LIBRARY DESTINATION ${ZALTOR_INSTALL_DIR}/plugins)
+    install(FILES ${ZALTOR_PLUGIN_DIR}/${name}.zlr DESTINATION ${ZALTOR_INSTALL_DIR}/plugins)
 endfunction()
