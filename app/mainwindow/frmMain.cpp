@@ -6,6 +6,7 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/SmartLogPlan.h"
+#include "app/mainwindow/cSystemtray.h"
 #include "app/views/cqTreeview.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
@@ -17,8 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTreeView>
 #include <QStyle>
+#include <QTreeView>
 
 // The pictures live in the program's static library: a program links them only when asked to.
 static void initMainWindowPictures()
@@ -49,12 +50,15 @@ frmMain::frmMain(QWidget *parent)
     , m_imgSplash(new QLabel(this))
     , m_processPicture(new QLabel)
     , m_menu(std::make_unique<MainMenuEx>())
+    , m_systemTray(new cSystemtray(this))
 {
     initMainWindowPictures();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Zaltor ") + QCoreApplication::applicationVersion());
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/pictures/zaltor.svg")));
     resize(836, 531);
+    m_systemTray->Initialize(this);
+    connect(m_systemTray, &cSystemtray::OnClick, this, &frmMain::SystemTray_OnClick);
 
     // The log pane lies over the bottom of the client area, where the folder tree and the file
     // list come; expanding, it grows upwards over them.
@@ -138,9 +142,8 @@ void frmMain::placeControls()
                                                 : m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight;
     const QRect tree(0, 0, treeWidth, std::abs(client->height() - gapBelowViews - logHeight));
     m_trvMain->setGeometry(tree);
-    m_cmdTreeCancel->setGeometry(QRect(tree.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) +
-                                           QPoint(1, 1),
-                                       cancelSize));
+    m_cmdTreeCancel->setGeometry(QRect(
+        tree.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) + QPoint(1, 1), cancelSize));
     m_cmdTreeCancel->raise();
 }
 
@@ -172,6 +175,7 @@ void frmMain::SystemTray_OnClick(qint32 button)
         if (!isVisible())
             show();
         modMain::gSettings->StartupHidden = false;
+        m_systemTray->setShowInTaskBar(true);
     }
     if (isVisible())
         activateWindow();

@@ -15,6 +15,7 @@ namespace zaltor {
 
 class MainMenuEx;
 class SmartLog;
+class cSystemtray;
 
 // The program's main window. So far it carries the folder tree on the left with its cancel button,
 // the log pane above the status bar, the status bar with its four panels and the progress bar over
@@ -55,6 +56,8 @@ public:
     // A click on the notification-area icon: the left button (1) turns a hidden start into a
     // visible run, showing the window and taking the focus.
     void SystemTray_OnClick(qint32 button);
+    // The notification-area icon; it shows only at a hidden start, till the window unloads.
+    cSystemtray *SystemTray() const { return m_systemTray; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,6 +78,7 @@ private:
     QLabel *m_processPicture;
     QIcon m_processIcon;
     std::unique_ptr<MainMenuEx> m_menu;
+    cSystemtray *m_systemTray;
 };
 
 } // namespace zaltor

@@ -3,6 +3,7 @@
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/SmartLog.h"
+#include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqTreeview.h"
@@ -74,6 +75,7 @@ private slots:
         window.SystemTray_OnClick(1);
         QVERIFY(window.isVisible());
         QVERIFY(!modMain::gSettings->StartupHidden);
+        QVERIFY(window.SystemTray()->ShowInTaskBar());
 
         // A visible run's minimised window comes back.
         window.showMinimized();
@@ -84,6 +86,36 @@ private slots:
         window.hide();
         window.SystemTray_OnClick(1);
         QVERIFY(!window.isVisible());
+    }
+
+    // The tray's clicks reach the window; offscreen there is no tray, and a hidden start goes on
+    // without an icon.
+    void trayIcon()
+    {
+        cBase base;
+        frmMain window;
+        cSystemtray &tray = *window.SystemTray();
+        modMain::gSettings->StartupHidden = true;
+        tray.setShowInTaskBar(false);
+        QVERIFY(!tray.ShowInTaskBar());
+        tray.AddToTray(window.windowIcon(), window.windowTitle());
+        QCOMPARE(tray.Shown(), QSystemTrayIcon::isSystemTrayAvailable());
+        QCOMPARE(tray.ToolTip(), window.windowTitle());
+        for (const auto reason :
+             {QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick, QSystemTrayIcon::DoubleClick})
+            tray.activate(reason);
+        QVERIFY(!window.isVisible());
+        QVERIFY(modMain::gSettings->StartupHidden);
+        tray.activate(QSystemTrayIcon::Trigger);
+        QVERIFY(window.isVisible());
+        QVERIFY(!modMain::gSettings->StartupHidden);
+        QVERIFY(tray.ShowInTaskBar());
+        QVERIFY(!window.windowFlags().testFlag(Qt::Tool));
+        tray.RemoveFromTray();
+        QVERIFY(!tray.Shown());
+        // Not shown: a new tip is not kept.
+        tray.setToolTip(QStringLiteral("later"));
+        QCOMPARE(tray.ToolTip(), window.windowTitle());
     }
 
     // The folder tree down the left side above the log pane, its cancel button hidden in its
