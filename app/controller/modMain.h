@@ -62,7 +62,8 @@ qint32 ShowMessageBox(const QString &message, qint32 style, const QString &title
                       const QString &optionText = QString(), bool *optionSelected = nullptr,
                       const QIcon &icon = QIcon(), const QStringList &userButtons = QStringList());
 
-// What every dialog does when it loads, as far as it has the controls by these names: the tab
+// What every dialog does when it loads, as far as it has the controls by these names: the form
+// localiser gives it its texts in the user's language (a failing row ends that step only), the tab
 // strip "TabStrip1" loses its tabs, the help button "cmdHelp" gets the program's looks and
 // picture and is enabled as HelpEnabled says; with an image key the window's icon and the picture
 // box "imgMain" show that picture where the image lists hold it.

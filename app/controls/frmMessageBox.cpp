@@ -4,6 +4,7 @@
 #include "app/controls/ImageList.h"
 #include "app/controls/MessageBoxPlan.h"
 #include "app/controls/SmartFrame.h"
+#include "app/settings/modLocEXE.h"
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
@@ -73,6 +74,8 @@ frmMessageBox::frmMessageBox(QWidget *parent)
     m_picCMD->setObjectName(QStringLiteral("picCMD"));
     m_chkPersistentOption->setObjectName(QStringLiteral("chkPersistentOption"));
     m_chkPersistentOption->hide();
+    // The table has no texts for the box; it is passed like every window, so that one would apply.
+    modLocEXE::LocalizeForm(this);
 }
 
 void frmMessageBox::Initialize(const QString &message, qint32 style, const QString &title,

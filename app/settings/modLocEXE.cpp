@@ -1,0 +1,175 @@
+#include "app/settings/modLocEXE.h"
+
+#include "app/controller/modMain.h"
+#include "app/controls/SmartFrame.h"
+#include "app/settings/LocalizerTable.h"
+#include "contract/Error.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace zaltor::modLocEXE {
+
+namespace {
+
+[[noreturn]] void fail(const LocalizerRow &row, const QString &reason)
+{
+    Error::fail(QStringLiteral("LocalizeForm: %1: %2").arg(QString::fromLatin1(row.control), reason));
+}
+
+// The text as a control that reads "&" as its shortcut mark shows it: a literal "&" doubled, and a
+// control that had a shortcut letter keeps one, on the same letter where the new text has it.
+QString withShortcut(const QString &current, const QString &text)
+{
+    QString result = QString(text).replace(u'&', QStringLiteral("&&"));
+    QChar letter;
+    qsizetype designed = -1;
+    for (qsizetype i = 0; i + 1 < current.size(); ++i) {
+        if (current[i] != u'&')
+            continue;
+        if (current[i + 1] != u'&') {
+            letter = current[i + 1].toCaseFolded();
+            designed = i;
+            break;
+        }
+        ++i;
+    }
+    if (letter.isNull())
+        return result;
+    // The same text keeps its letter where it was (the English text given again).
+    if (QString(current).remove(designed, 1) == result)
+        return current;
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        if (result[i] == u'&') {
+            ++i;
+            continue;
+        }
+        if (result[i].toCaseFolded() == letter) {
+            at = i;
+            break;
+        }
+    }
+    return result.insert(at, u'&');
+}
+
+QObject *target(QWidget *form, const LocalizerRow &row)
+{
+    QString name = QString::fromLatin1(row.control);
+    if (row.collection == LocalizerRow::None && row.index >= 0)
+        name += u'_' + QString::number(row.index);
+    QObject *found = form->findChild<QObject *>(name);
+    if (!found)
+        fail(row, QStringLiteral("no control named %1").arg(name));
+    return found;
+}
+
+void setCaption(QObject *control, const LocalizerRow &row, const QString &text)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(withShortcut(button->text(), text));
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(label->buddy() ? withShortcut(label->text(), text) : text);
+    else if (auto *frame = qobject_cast<SmartFrame *>(control))
+        frame->setCaption(text);
+    else if (auto *group = qobject_cast<QGroupBox *>(control))
+        group->setTitle(withShortcut(group->title(), text));
+    else if (auto *action = qobject_cast<QAction *>(control))
+        action->setText(withShortcut(action->text(), text));
+    else if (auto *menu = qobject_cast<QMenu *>(control))
+        menu->setTitle(withShortcut(menu->title(), text));
+    else
+        fail(row, QStringLiteral("a %1 has no caption").arg(QString::fromLatin1(control->metaObject()->className())));
+}
+
+void setToolTip(QObject *control, const LocalizerRow &row, const QString &text)
+{
+    if (auto *widget = qobject_cast<QWidget *>(control))
+        widget->setToolTip(text);
+    else if (auto *action = qobject_cast<QAction *>(control))
+        action->setToolTip(text);
+    else
+        fail(row, QStringLiteral("a %1 has no tooltip").arg(QString::fromLatin1(control->metaObject()->className())));
+}
+
+void setColumnHeader(QObject *control, const LocalizerRow &row, const QString &text)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(control);
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    const int column = row.index - 1;
+    if (!model || column < 0 || column >= model->columnCount())
+        fail(row, QStringLiteral("no column header %1").arg(row.index));
+    if (!model->setHeaderData(column, Qt::Horizontal, text))
+        fail(row, QStringLiteral("column header %1 can't be set").arg(row.index));
+}
+
+void setTab(QObject *control, const LocalizerRow &row, const QString &text)
+{
+    const int tab = row.index - 1;
+    if (auto *bar = qobject_cast<QTabBar *>(control); bar && tab >= 0 && tab < bar->count())
+        bar->setTabText(tab, text);
+    else if (auto *tabs = qobject_cast<QTabWidget *>(control); tabs && tab >= 0 && tab < tabs->count())
+        tabs->setTabText(tab, text);
+    else
+        fail(row, QStringLiteral("no tab %1").arg(row.index));
+}
+
+void applyRow(QWidget *form, const LocalizerRow &row, const QString &text)
+{
+    if (!*row.control) {
+        form->setWindowTitle(text);
+        return;
+    }
+    QObject *control = target(form, row);
+    switch (row.collection) {
+    case LocalizerRow::ColumnHeaders:
+        setColumnHeader(control, row, text);
+        return;
+    case LocalizerRow::Tabs:
+        setTab(control, row, text);
+        return;
+    case LocalizerRow::None:
+        break;
+    }
+    switch (row.property) {
+    case LocalizerRow::Caption:
+    case LocalizerRow::Text:
+        setCaption(control, row, text);
+        break;
+    case LocalizerRow::ToolTipText:
+        setToolTip(control, row, text);
+        break;
+    case LocalizerRow::Tag:
+        // The options dialog reads it as the group a pane is shown under.
+        control->setProperty("Tag", text);
+        break;
+    }
+}
+
+} // namespace
+
+void LocalizeForm(QWidget *form)
+{
+    // Qt fonts carry no character set, so the language's CharSet has nothing to give the controls.
+    if (!form)
+        return;
+    const LocalizerWindow *window = LocalizerTable::Find(form->objectName());
+    if (!window)
+        return;
+    for (const LocalizerRow &row : window->rows) {
+        // Translations break lines with CR LF; a Qt control breaks them at LF alone.
+        QString text = modMain::Localized(row.English());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        applyRow(form, row, text);
+    }
+}
+
+} // namespace zaltor::modLocEXE

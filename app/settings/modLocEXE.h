@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace zaltor {
+
+// The form localiser: puts the current language onto one window by the localiser table.
+namespace modLocEXE {
+
+// Gives the window named like a table entry (exactly, case counts) the translations of its fixed
+// texts, row by row in the table's order; a window without rows keeps its texts. Controls are
+// found by object name, an array's element i as "name_i". The first row whose target is missing or
+// can't take the text throws Error, and the rows after it stay as they were. Every looked-up key
+// joins the translation table.
+void LocalizeForm(QWidget *form);
+
+} // namespace modLocEXE
+} // namespace zaltor
