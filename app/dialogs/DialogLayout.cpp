@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -37,6 +38,12 @@ void DialogLayout::build(QDialog *form, QLabel *picture, QWidget *content,
         buttons.constFirst()->setDefault(true);
     for (qsizetype i = 1; i < buttons.size(); ++i)
         QWidget::setTabOrder(buttons[i - 1], buttons[i]);
+}
+
+void DialogLayout::fitTooltip(QLineEdit *box)
+{
+    const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() - 4;
+    box->setToolTip(box->fontMetrics().horizontalAdvance(box->text()) > room ? box->text() : QString());
 }
 
 } // namespace zaltor
