@@ -10,6 +10,7 @@
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/settings/frmPlaceholders.h"
 #include "app/views/TreePictures.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqTreeview.h"
@@ -26,6 +27,7 @@ cBase::cBase()
 
 cBase::~cBase()
 {
+    ClosePlaceholdersForm(false);
     ControllerLifecycle::teardown(*this, *m_host);
 }
 
@@ -129,6 +131,23 @@ QString cBase::GetTaskIconKey(qint32 taskType)
 void cBase::ProjectUpdateJobMenu()
 {
     JobExecution::ProjectUpdateJobMenu(*this);
+}
+
+void cBase::ShowPlaceholdersForm()
+{
+    ClosePlaceholdersForm(false);
+    PlaceholdersForm = new frmPlaceholders(modMain::gMainForm);
+    PlaceholdersForm->show();
+}
+
+void cBase::ClosePlaceholdersForm(bool releaseOnly)
+{
+    if (!PlaceholdersForm)
+        return;
+    frmPlaceholders *form = PlaceholdersForm;
+    PlaceholdersForm = nullptr;
+    if (!releaseOnly)
+        delete form;
 }
 
 } // namespace zaltor

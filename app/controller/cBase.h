@@ -22,6 +22,7 @@ class cProject;
 class cSelection;
 class cqTreeview;
 class frmMain;
+class frmPlaceholders;
 
 // The controller: one per program, made before the first window; modMain's gBase names it while it
 // lives. It makes the engine and the program-wide objects (their order is ControllerLifecycle's),
@@ -59,6 +60,8 @@ public:
     QPointer<ProcessForm> BinaryCompareForm;
     QPointer<ProcessForm> SyncProcessForm;
     QPointer<ProcessForm> SimpleCopyForm;
+    // The open placeholder list; empty when none.
+    QPointer<frmPlaceholders> PlaceholdersForm;
     // Whether the controller holds its one count of the engine's process lock for them.
     bool ProcessLockHeld = false;
     // The key of the job a project load is to run, set while the file is read so that its
@@ -95,6 +98,11 @@ public:
                           qint32 compareOptions, qint32 behaviour);
     void ShowSyncSettings(const std::shared_ptr<cSelection> &selection, std::shared_ptr<cJobTask> &task);
     bool ShowSyncProcess(const std::shared_ptr<cJobTask> &task);
+
+    // Closes an open placeholder list and shows a new one on top, leaving the focus where it is.
+    void ShowPlaceholdersForm();
+    // Forgets the open placeholder list, closing it first unless releaseOnly.
+    void ClosePlaceholdersForm(bool releaseOnly);
 
     // Jobs (JobExecution).
     bool ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode);

@@ -1,0 +1,90 @@
+#include "app/settings/frmPlaceholders.h"
+
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zaltor {
+
+namespace {
+
+struct Placeholder
+{
+    const char *text;
+    const char *description;
+    // Expanded only in a command-line task's command.
+    bool commandLineOnly;
+};
+
+const Placeholder Placeholders[] = {
+    {"%Y%", "Year", false},
+    {"%M%", "Month", false},
+    {"%D%", "Day", false},
+    {"%h%", "Hour", false},
+    {"%m%", "Minute", false},
+    {"%s%", "Second", false},
+    {"%DESKTOPDIR%", "Desktop directory of the current user", false},
+    {"%PERSONALDIR%", "My documents directory of the current user", false},
+    {"%MYPICTURESDIR%", "My pictures directory of the current user", false},
+    {"%PROFILEDIR%", "Documents and settings directory of the current user", false},
+    {"%WINDOWSDIR%", "Windows directory", false},
+    {"%SYSTEMDIR%", "System directory", false},
+    {"%PROGRAMFILESDIR%", "Program files directory", false},
+    {"%SOURCE%", "Source location of the root", true},
+    {"%TARGET%", "Target location of the root", true},
+};
+
+} // namespace
+
+frmPlaceholders::frmPlaceholders(QWidget *owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+    , m_lvwMain(new QTreeView(this))
+    , m_items(new QStandardItemModel(0, 2, this))
+    , m_Label1(new QLabel(QStringLiteral("* Available only for the Command Line Task"), this))
+{
+    setObjectName(QStringLiteral("frmPlaceholders"));
+    setWindowTitle(QStringLiteral("General placeholders"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_lvwMain->setObjectName(QStringLiteral("lvwMain"));
+    m_lvwMain->setModel(m_items);
+    m_lvwMain->setRootIsDecorated(false);
+    m_lvwMain->setHeaderHidden(true);
+    m_lvwMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lvwMain->setFocusPolicy(Qt::NoFocus);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_lvwMain, 1);
+    layout->addWidget(m_Label1);
+
+    modMain::PrepareForm(this);
+    if (m_items->rowCount() == 0)
+        for (const Placeholder &placeholder : Placeholders) {
+            QString description = modMain::Localized(QString::fromLatin1(placeholder.description));
+            if (placeholder.commandLineOnly)
+                description += QStringLiteral(" *");
+            auto *text = new QStandardItem(QString::fromLatin1(placeholder.text));
+            text->setEditable(false);
+            auto *meaning = new QStandardItem(description);
+            meaning->setEditable(false);
+            m_items->appendRow({text, meaning});
+        }
+    m_lvwMain->resizeColumnToContents(0);
+    m_lvwMain->header()->setStretchLastSection(true);
+    resize(420, 330);
+}
+
+void frmPlaceholders::closeEvent(QCloseEvent *event)
+{
+    if (modMain::gBase && modMain::gBase->PlaceholdersForm == this)
+        modMain::gBase->ClosePlaceholdersForm(true);
+    QWidget::closeEvent(event);
+}
+
+} // namespace zaltor
