@@ -7,6 +7,7 @@
 #include "app/controls/SmartLog.h"
 #include "app/controls/SmartLogPlan.h"
 #include "app/mainwindow/cSystemtray.h"
+#include "app/settings/DebugChord.h"
 #include "app/views/cqTreeview.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
@@ -66,6 +67,7 @@ frmMain::frmMain(QWidget *parent)
     setCentralWidget(client);
     m_trvMain->setParent(client);
     m_trvMain->setObjectName(QStringLiteral("trvMain"));
+    new DebugChord(m_trvMain);
     m_cmdTreeCancel->setParent(client);
     m_cmdTreeCancel->setObjectName(QStringLiteral("cmdTreeCancel"));
     m_cmdTreeCancel->setText(modMain::gLocalization ? modMain::gLocalization->Item(QStringLiteral("Cancel"))
