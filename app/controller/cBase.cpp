@@ -1,6 +1,7 @@
 #include "app/controller/cBase.h"
 
 #include "app/controller/ControllerLifecycle.h"
+#include "app/controller/DialogLaunchers.h"
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/JobExecution.h"
 #include "app/controller/MainTitle.h"
@@ -106,6 +107,91 @@ void cBase::ShowSyncSettings(const std::shared_ptr<cSelection> &selection, std::
 bool cBase::ShowSyncProcess(const std::shared_ptr<cJobTask> &task)
 {
     return ProcessLaunch::ShowSyncProcess(*this, task);
+}
+
+void cBase::ShowAbout()
+{
+    DialogLaunchers::ShowAbout();
+}
+
+void cBase::ShowOptions()
+{
+    DialogLaunchers::ShowOptions();
+}
+
+void cBase::ShowIgnoreLists()
+{
+    DialogLaunchers::ShowIgnoreLists();
+}
+
+void cBase::ShowChangeSync()
+{
+    DialogLaunchers::ShowChangeSync(*this);
+}
+
+void cBase::ShowTagging()
+{
+    DialogLaunchers::ShowTagging(*this);
+}
+
+void cBase::ShowUnignore()
+{
+    DialogLaunchers::ShowUnignore(*this);
+}
+
+void cBase::ShowProperties()
+{
+    DialogLaunchers::ShowProperties(*this);
+}
+
+void cBase::ShowAddIgnore()
+{
+    DialogLaunchers::ShowAddIgnore(*this);
+}
+
+void cBase::ShowRename()
+{
+    DialogLaunchers::ShowRename(*this);
+}
+
+void cBase::ShowNewFolder()
+{
+    DialogLaunchers::ShowNewFolder(*this);
+}
+
+void cBase::ShowDelete()
+{
+    DialogLaunchers::ShowDelete(*this);
+}
+
+void cBase::ShowAttachVirtualFolder()
+{
+    DialogLaunchers::ShowAttachVirtualFolder(*this);
+}
+
+void cBase::ShowJobControl()
+{
+    DialogLaunchers::ShowJobControl(*this);
+}
+
+void cBase::ShowTranslate()
+{
+    DialogLaunchers::ShowTranslate(*this);
+}
+
+void cBase::ShowVirtualFolders()
+{
+    DialogLaunchers::ShowVirtualFolders();
+}
+
+void cBase::ShowRemoveVirtualFolder(qint32 direction)
+{
+    DialogLaunchers::ShowRemoveVirtualFolder(*this, direction);
+}
+
+void cBase::ShowDropMenu()
+{
+    DialogLaunchers::ShowDropMenu();
 }
 
 bool cBase::ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode)

@@ -3,6 +3,7 @@
 #include "app/controls/cButtonStyle.h"
 #include "engine/model/cFolder.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 
@@ -62,6 +63,8 @@ public:
     QPointer<ProcessForm> SimpleCopyForm;
     // The open placeholder list; empty when none.
     QPointer<frmPlaceholders> PlaceholdersForm;
+    // The job editor last opened, while it is open.
+    QPointer<QDialog> JobControlForm;
     // Whether the controller holds its one count of the engine's process lock for them.
     bool ProcessLockHeld = false;
     // The key of the job a project load is to run, set while the file is read so that its
@@ -103,6 +106,34 @@ public:
     void ShowPlaceholdersForm();
     // Forgets the open placeholder list, closing it first unless releaseOnly.
     void ClosePlaceholdersForm(bool releaseOnly);
+    // Dialogs (DialogLaunchers): each made through the dialog table and shown modal over the main
+    // window, unless it says otherwise. Those on the selection take Selection's lists.
+    void ShowAbout();
+    void ShowOptions();
+    void ShowIgnoreLists();
+    void ShowChangeSync();
+    void ShowTagging();
+    void ShowUnignore();
+    void ShowProperties();
+    void ShowAddIgnore();
+    // Renames the one selected file, else the one selected folder that is no root folder.
+    void ShowRename();
+    // Makes a folder in the one selected folder.
+    void ShowNewFolder();
+    void ShowDelete();
+    // Attaches a mapped folder at the first selected folder; a list on it or below it is built
+    // again afterwards.
+    void ShowAttachVirtualFolder();
+    // Opens one more job editor beside the main window.
+    void ShowJobControl();
+    // The translation editor; the current language is loaded again afterwards.
+    void ShowTranslate();
+    void ShowVirtualFolders();
+    // Detaches the mapped folder at the first selected folder from that side (1 source, 2 target),
+    // when the user says Yes; nothing when it is not mapped there.
+    void ShowRemoveVirtualFolder(qint32 direction);
+    // Pops the drop menu up at the pointer.
+    void ShowDropMenu();
 
     // Jobs (JobExecution).
     bool ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode);
