@@ -8,6 +8,7 @@
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageList.h"
 #include "app/dialogs/ProcessForm.h"
+#include "app/mainwindow/MenuPictures.h"
 #include "app/views/cDragDrop.h"
 #include "app/views/cqTreeview.h"
 #include "contract/Error.h"
@@ -68,6 +69,8 @@ void makePictures()
     modMain::Images16->AddWithDisabled(
         QStringLiteral("help"),
         ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
+    // The main window's menus and bars.
+    MenuPictures::add(*modMain::Images16);
 }
 
 // Runs a step of the construction; a failure is remembered and the next step runs all the same.

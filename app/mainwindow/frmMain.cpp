@@ -6,9 +6,11 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/SmartLogPlan.h"
+#include "app/mainwindow/MainMenuTree.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/settings/DebugChord.h"
 #include "app/views/cqTreeview.h"
+#include "engine/model/cInterface.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
@@ -50,7 +52,6 @@ frmMain::frmMain(QWidget *parent)
     , m_pgbProcess(new QProgressBar)
     , m_imgSplash(new QLabel(this))
     , m_processPicture(new QLabel)
-    , m_menu(std::make_unique<MainMenuEx>())
     , m_systemTray(new cSystemtray(this))
 {
     initMainWindowPictures();
@@ -118,13 +119,28 @@ frmMain::frmMain(QWidget *parent)
                                .pixmap(QSize(splashWidth, splashHeight), devicePixelRatio()));
     m_imgSplash->hide();
 
-    m_menu->Localizer = modMain::gLocalization;
-    m_menu->Initialize(this, modMain::Images16.get());
+    BuildMainMenu();
 }
 
 frmMain::~frmMain()
 {
-    m_menu->Dispose();
+    if (m_menu)
+        m_menu->Dispose();
+}
+
+void frmMain::BuildMainMenu()
+{
+    if (m_menu)
+        return;
+    m_menu = std::make_unique<MainMenuEx>();
+    m_menu->Initialize(this, modMain::Images16.get(), MainMenuTree::ownerDrawn(modMain::gSettings.get()));
+    // Built in English; the language load relabels the items through the attached table.
+    const QString programFolder =
+        modMain::gInterface ? modMain::gInterface->ExePath : QCoreApplication::applicationDirPath();
+    MainMenuTree::build(*m_menu, modMain::gLocalization.get(), programFolder + QStringLiteral("/languages"));
+    m_menu->Localizer = modMain::gLocalization;
+    if (modMain::gSettings)
+        MainMenuTree::applySettings(*m_menu, *modMain::gSettings, programFolder);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

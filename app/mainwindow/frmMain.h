@@ -19,7 +19,7 @@ class cSystemtray;
 
 // The program's main window. So far it carries the folder tree on the left with its cancel button,
 // the log pane above the status bar, the status bar with its four panels and the progress bar over
-// the third, the About picture, the caption and an empty menu tree; the file list, bars and
+// the third, the About picture, the caption and the menu tree; the file list, bars and
 // commands come to it later.
 class frmMain : public QMainWindow
 {
@@ -39,6 +39,8 @@ public:
     // Holds the About picture; never shown in the window.
     QLabel *imgSplash() const { return m_imgSplash; }
     MainMenuEx *Menu() const { return m_menu.get(); }
+    // Makes the menu system and its tree, once: the constructor calls it.
+    void BuildMainMenu();
     // The folder tree, and the button that stops its loading while it shows.
     QTreeView *trvMain() const { return m_trvMain; }
     QPushButton *cmdTreeCancel() const { return m_cmdTreeCancel; }

@@ -49,7 +49,7 @@ private slots:
 
         QVERIFY(window.Menu());
         QCOMPARE(window.Menu()->Localizer, modMain::gLocalization);
-        QVERIFY(window.menuBar()->actions().isEmpty());
+        QCOMPARE(window.menuBar()->actions().size(), 8);
 
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
