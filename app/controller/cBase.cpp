@@ -7,9 +7,11 @@
 #include "app/controller/MainTitle.h"
 #include "app/controller/ProcessForms.h"
 #include "app/controller/ProcessLaunch.h"
+#include "app/controller/SelectionContext.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
+#include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/frmPlaceholders.h"
 #include "app/views/TreePictures.h"
@@ -30,6 +32,14 @@ cBase::~cBase()
 {
     ClosePlaceholdersForm(false);
     ControllerLifecycle::teardown(*this, *m_host);
+}
+
+bool cBase::BuildContext(const cFolder::FolderList &folders, const cFolder::FileList &files)
+{
+    MainMenuEx *menu = modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
+    if (!menu || !Selection)
+        return false;
+    return SelectionContext::BuildContext(*menu, *Selection, folders, files);
 }
 
 void cBase::UpdateFolders()

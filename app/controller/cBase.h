@@ -78,6 +78,10 @@ public:
     // The host the engine and the plug-ins call: the engine holds it as UI and UIBase.
     HostCallbacks &Host() const { return *m_host; }
 
+    // Fills the main menu's "file" menu for Selection, whose lists are folders and files: its open
+    // submenus and which of its items show and are enabled. False, with nothing changed, when
+    // nothing is selected or there is no main menu; a missing menu item fails with Error.
+    bool BuildContext(const cFolder::FolderList &folders, const cFolder::FileList &files);
     // Refreshes the folders the engine queued for the views.
     void UpdateFolders();
     // Gives a button the program's looks, vertical gradient and 22 pixels square size and, with a

@@ -459,6 +459,12 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
     modMain::gBase->Selection = selection;
     if (engine->ProcessLocked() || !modMain::gMainForm)
         return;
+    try {
+        modMain::gBase->BuildContext(*selection->Folders, *selection->Files);
+    } catch (const std::exception &failure) {
+        engine->LogMessage(Error::describe(failure), LogErrors);
+        return;
+    }
     // The menu builds no selection of its own while the item says the view made one.
     MainMenuEx *menu = modMain::gMainForm->Menu();
     const QString file = QStringLiteral("file");

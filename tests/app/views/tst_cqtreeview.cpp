@@ -284,8 +284,8 @@ private slots:
         QVERIFY(t.node(QStringLiteral("\\a\\x\\y")));
     }
 
-    // A right click makes the node's folder the selection and pops up the "file" menu, marked as
-    // built by the view while it shows; under the process lock it shows no menu.
+    // A right click makes the node's folder the selection, builds the "file" menu for it and pops
+    // it up, marked as built by the view while it shows; under the process lock it shows no menu.
     void rightClick_data()
     {
         QTest::addColumn<bool>("locked");
@@ -301,8 +301,8 @@ private slots:
         t.show();
         t.showWindow();
         MainMenuEx &menu = *t.f.window->Menu();
-        MenuItemEx *file = menu.AddMenuItem(QStringLiteral("file"), QStringLiteral("&File"));
-        file->AddItem(QStringLiteral("fileOpen"), QStringLiteral("Open"));
+        MenuItemEx *file = menu.Item(QStringLiteral("file"));
+        MenuItemEx *openSource = menu.Item(QStringLiteral("fileOpenSource"));
         const auto before = t.f.base->Selection;
         QString tagShown = QStringLiteral("no menu");
         QTimer watch;
@@ -319,6 +319,8 @@ private slots:
         if (locked)
             t.f.engine->UnlockProcess();
         QCOMPARE(tagShown, locked ? QStringLiteral("no menu") : QStringLiteral("valid"));
+        // The menu was built for the folder before it showed.
+        QCOMPARE(openSource->HasSubItems(), !locked);
         QCOMPARE(file->Tag.toString(), QString());
         const auto selection = t.f.base->Selection;
         QVERIFY(selection != before);

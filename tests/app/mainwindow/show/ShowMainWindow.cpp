@@ -7,7 +7,10 @@
 //                                    both sides, on one side, ignored and mapped, with files to
 //                                    copy; the first root open, "docs" open below it; with
 //                                    "busy" after it the tree's cancel button shows as while
-//                                    a long expansion runs
+//                                    a long expansion runs; with "filemenu" after it a right
+//                                    click on "docs" pops up the "file" menu, and with
+//                                    SHOW_GRAB=PATH in the environment the open menu is also
+//                                    saved as a picture there
 //   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
 //                                    slowly, with its windows beside the main window
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
@@ -31,11 +34,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace zaltor;
 
@@ -89,6 +94,26 @@ void showTree(cBase &base, frmMain &window, const QString &folder)
     base.TreeView->treeExpand(docs->Path());
     base.TreeView->treeExpand(top->Folder(QStringLiteral("shared"))->Path());
     base.TreeView->treeSelect(docs->Path());
+}
+
+// A right click on the tree's "docs" node, as the mouse gives it; the open menu is saved as a
+// picture where SHOW_GRAB says.
+void rightClickDocs(frmMain &window)
+{
+    const QString grab = qEnvironmentVariable("SHOW_GRAB");
+    if (!grab.isEmpty())
+        QTimer::singleShot(800, [grab] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->grab().save(grab);
+        });
+    QTreeView &tree = *window.trvMain();
+    const QModelIndex docs = tree.currentIndex();
+    const QPoint point = tree.visualRect(docs).center();
+    const QPoint global = tree.viewport()->mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &release);
 }
 
 // A root over two folders of the temporary one; the source holds three large files.
@@ -214,6 +239,8 @@ int main(int argc, char *argv[])
             window->show();
             if (app.arguments().value(2) == QStringLiteral("busy"))
                 window->cmdTreeCancel()->show();
+            if (app.arguments().value(2) == QStringLiteral("filemenu"))
+                QTimer::singleShot(600, window, [window] { rightClickDocs(*window); });
         } else if (what == QStringLiteral("sync") || what == QStringLiteral("compare") ||
                    what == QStringLiteral("syncsettings")) {
             showProcess(base, folder.path(), what);
