@@ -1,6 +1,9 @@
 #include "app/controller/DialogTable.h"
 
 #include "app/controller/modMain.h"
+#include "app/dialogs/frmDelete.h"
+#include "app/dialogs/frmElementProperties.h"
+#include "app/settings/frmAbout.h"
 
 #include <QHash>
 
@@ -11,7 +14,22 @@ namespace {
 // Each dialog joins the table with one line here when it is built.
 QHash<QString, DialogMaker> &makers()
 {
-    static QHash<QString, DialogMaker> table;
+    static QHash<QString, DialogMaker> table{
+        {QStringLiteral("frmAbout"),
+         [](QWidget *owner, const DialogRequest &request) { return new frmAbout(request.Picture, owner); }},
+        {QStringLiteral("frmDelete"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmDelete(owner);
+             form->Initialize(request.Files, request.Folders);
+             return form;
+         }},
+        {QStringLiteral("frmElementProperties"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmElementProperties(owner);
+             form->Init(request.Selection);
+             return form;
+         }},
+    };
     return table;
 }
 

@@ -110,9 +110,29 @@ private slots:
         QVERIFY(t.f.loaded);
         t.select({QStringLiteral("\\a")});
         NoBoxAllowed noBox;
+        const DialogMaker kept = DialogTable::replace(QStringLiteral("frmDelete"), DialogMaker());
         t.f.base->ShowDelete();
+        DialogTable::replace(QStringLiteral("frmDelete"), kept);
         QVERIFY(!noBox.shown);
         QCOMPARE(t.f.rows().filter(QStringLiteral("frmDelete")).size(), 1);
+    }
+
+    // The dialogs built so far are in the table, made over the owner from what a launcher hands over.
+    void builtDialogsJoinTheTable()
+    {
+        LauncherEngine t;
+        t.select({QStringLiteral("\\a")}, {QStringLiteral("f.txt")});
+        DialogRequest request;
+        request.Selection = t.f.base->Selection;
+        request.Folders = request.Selection->Folders;
+        request.Files = request.Selection->Files;
+        for (const QString &form :
+             {QStringLiteral("frmAbout"), QStringLiteral("frmDelete"), QStringLiteral("frmElementProperties")}) {
+            std::unique_ptr<QDialog> dialog(DialogTable::make(form, t.f.window, request));
+            QVERIFY2(dialog, qPrintable(form));
+            QCOMPARE(dialog->objectName(), form);
+            QCOMPARE(dialog->parentWidget(), t.f.window);
+        }
     }
 
     // Each launcher on the selection hands its dialog the selection's lists, made over the main
