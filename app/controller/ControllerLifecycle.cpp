@@ -143,6 +143,13 @@ void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
         delete form->data();
         *form = nullptr;
     }
+    if (modMain::gSettings && modMain::gSettings->ClearTemporaryFolder && base.Interface) {
+        try {
+            base.ClearTempFolder();
+        } catch (const std::exception &) {
+            // The program ends all the same; the folder stays.
+        }
+    }
     if (base.DragDrop)
         base.DragDrop->Reset();
     // The engine may outlive the controller (the main window disposes it afterwards); from here

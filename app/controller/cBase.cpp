@@ -6,8 +6,12 @@
 #include "app/controller/JobExecution.h"
 #include "app/controller/MainTitle.h"
 #include "app/controller/ProcessForms.h"
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/ProcessLaunch.h"
 #include "app/controller/SelectionContext.h"
+#include "app/controller/ProjectFiles.h"
+#include "app/controller/ProjectHistory.h"
+#include "app/controller/TemporaryFolder.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
@@ -202,6 +206,44 @@ void cBase::ShowRemoveVirtualFolder(qint32 direction)
 void cBase::ShowDropMenu()
 {
     DialogLaunchers::ShowDropMenu();
+bool cBase::ProjectClear()
+{
+    return ProjectFiles::ProjectClear(*this);
+}
+
+bool cBase::ProjectLoad(bool openNew, const QString &projectFilePath, const QString &startupJobKey)
+{
+    return ProjectFiles::ProjectLoad(*this, openNew, projectFilePath, startupJobKey);
+}
+
+bool cBase::ProjectSave(bool saveNew, const QString &projectFilePath, bool beforeClose)
+{
+    return ProjectFiles::ProjectSave(*this, saveNew, projectFilePath, beforeClose);
+}
+
+bool cBase::ProjectCheckChanges(bool beforeClose)
+{
+    return ProjectFiles::ProjectCheckChanges(*this, beforeClose);
+}
+
+QString cBase::GetProjectPath()
+{
+    return ProjectHistory::GetProjectPath();
+}
+
+void cBase::BuildProjectHistory(const QString &newProjectPath)
+{
+    ProjectHistory::BuildProjectHistory(newProjectPath);
+}
+
+void cBase::LoadLanguage(const QString &languageName)
+{
+    LanguageSwitch::LoadLanguage(languageName);
+}
+
+bool cBase::ClearTempFolder()
+{
+    return TemporaryFolder::ClearTempFolder(*this);
 }
 
 bool cBase::ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode)

@@ -139,6 +139,16 @@ public:
     // Pops the drop menu up at the pointer.
     void ShowDropMenu();
 
+    // Projects (ProjectFiles, ProjectHistory), language and temporary folder.
+    bool ProjectClear();
+    bool ProjectLoad(bool openNew, const QString &projectFilePath, const QString &startupJobKey);
+    bool ProjectSave(bool saveNew, const QString &projectFilePath, bool beforeClose);
+    bool ProjectCheckChanges(bool beforeClose);
+    static QString GetProjectPath();
+    static void BuildProjectHistory(const QString &newProjectPath);
+    static void LoadLanguage(const QString &languageName);
+    bool ClearTempFolder();
+
     // Jobs (JobExecution).
     bool ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode);
     bool ExecuteTask(const std::shared_ptr<cJobTask> &task);

@@ -10,8 +10,9 @@
 
 namespace zaltor::test {
 
-// A project file the engine writes: one root over two real folders and the jobs the program's job
-// runs are tested with. The target lacks two files of the source and holds an older third.
+// A project file the engine writes: two roots over real folders and the jobs the program's job runs
+// are tested with, all on the first root. Its target lacks two files of the source and holds an
+// older third; the second root's target is empty.
 //   j1 "Nightly"  compare, a disabled command, sync, a command that leaves the mark "ran", and a
 //                 pre-load command (not validated) that leaves "preloaded"
 //   j2 "Copy"     a copy task
@@ -23,6 +24,8 @@ struct JobProject
 {
     TestSide source;
     TestSide target;
+    TestSide photosSource;
+    TestSide photosTarget;
     // The project file and the marks the commands leave.
     TreeFixture folder;
     QString file;
@@ -43,6 +46,7 @@ struct JobProject
         source.createFile(QStringLiteral("docs/b.txt"), "beta", day(1));
         source.createFile(QStringLiteral("c.txt"), "new c", day(2));
         target.createFile(QStringLiteral("c.txt"), "old c", day(1));
+        photosSource.createFile(QStringLiteral("p.jpg"), "photo", day(1));
     }
 
     static QString quoted(const QString &path)
@@ -50,10 +54,11 @@ struct JobProject
         return u'\'' + QString(path).replace(u'\'', "'\\''") + u'\'';
     }
 
-    // Writes the file through the engine; the root it makes for that is removed again.
+    // Writes the file through the engine; the roots it makes for that are removed again.
     bool write(cInterface &engine)
     {
         const cRootPtr root = engine.GetNewRoot(source.path(), target.path(), false, RootDisplay);
+        const cRootPtr photos = engine.GetNewRoot(photosSource.path(), photosTarget.path(), false, RootDisplay);
         cProject project;
         project.Interface = &engine;
         const auto addJob = [&project](qint32 id, const QString &name) {
@@ -111,6 +116,7 @@ struct JobProject
 
         const bool written = project.WriteSettings(file);
         engine.RemoveRoot(root.get());
+        engine.RemoveRoot(photos.get());
         return written;
     }
 };

@@ -7,6 +7,7 @@
 #include "engine/operations/cProject.h"
 #include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controller/LoadedProject.h"
+#include "tests/app/controller/LogHook.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/JobProject.h"
 #include "tests/support/TestMain.h"
@@ -19,34 +20,6 @@ using namespace zaltor;
 using namespace zaltor::test;
 
 namespace {
-
-// A row's message, without the time in front of it.
-QString message(const QString &row)
-{
-    const qsizetype at = row.indexOf(QStringLiteral("\u00BB "));
-    return at < 0 ? row : row.mid(at + 2);
-}
-
-// Runs an action when the log pane shows a message that begins with a text, on the spot: the
-// engine is still inside the call that logged it.
-class LogHook
-{
-public:
-    LogHook(const ControllerFixture &f, const QString &prefix, std::function<void()> action)
-    {
-        const LogModel *rows = f.window->smlMain()->rows();
-        m_connection = QObject::connect(rows, &QAbstractItemModel::rowsInserted, rows,
-                                        [rows, prefix, action](const QModelIndex &, int first, int last) {
-                                            for (int row = first; row <= last; ++row)
-                                                if (message(rows->row(row).text).startsWith(prefix))
-                                                    action();
-                                        });
-    }
-    ~LogHook() { QObject::disconnect(m_connection); }
-
-private:
-    QMetaObject::Connection m_connection;
-};
 
 // The rows of the log that tell how a job went, in order.
 QStringList jobLines(const ControllerFixture &f)

@@ -21,7 +21,7 @@ using namespace zaltor::test;
 
 namespace {
 
-// The job project's root shown, with tasks over it.
+// The job project's first root shown, with tasks over it.
 struct Shown : LoadedProject
 {
 
@@ -44,7 +44,12 @@ struct Shown : LoadedProject
         return sync;
     }
 
-    const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
+    // The first root only: the project's second one has nothing to run.
+    const cFolder::FolderList roots = [this] {
+        cFolder::FolderList first;
+        first.add(f.engine->GetDisplayRootFolders().item(1));
+        return first;
+    }();
 };
 
 // A run in a job closes the window at its end, without the user.

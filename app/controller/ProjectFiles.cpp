@@ -1,0 +1,191 @@
+#include "app/controller/ProjectFiles.h"
+
+#include "app/controller/HostCallbacks.h"
+#include "app/controller/ProcessLockScope.h"
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controls/CommonDialogs.h"
+#include "contract/Enumerations.h"
+#include "contract/Error.h"
+#include "engine/model/cIgnore.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/operations/cJob.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/cSettings.h"
+
+#include <QFileInfo>
+
+namespace zaltor {
+
+QString ProjectFiles::fileFilter()
+{
+    return modMain::Localized(QStringLiteral("Zaltor project (*.zlp)")) + QStringLiteral("|*.zlp|") +
+           modMain::Localized(QStringLiteral("All files")) + QStringLiteral("|*.*");
+}
+
+qint32 ProjectFiles::ask(cBase &base, const QString &message, qint32 style, const QString &title,
+                         const QString &optionText, bool *optionSelected)
+{
+    return base.Host().MessageBox(message, style, title, optionText, optionSelected, QIcon(), QString());
+}
+
+bool ProjectFiles::ProjectClear(cBase &base)
+{
+    if (!ProjectCheckChanges(base, false))
+        return false;
+    cInterface &engine = *base.Interface;
+    const auto roots = engine.Roots;
+    for (const cRootPtr &root : roots)
+        if (root->RootType() == RootDisplay)
+            engine.RemoveRoot(root.get());
+    auto project = std::make_shared<cProject>();
+    project->Interface = &engine;
+    engine.setProject(project);
+    base.CurrentProject = project;
+    modMain::gProject = project;
+    engine.Ignore->setEnabled(false);
+    base.UpdateMainTitle();
+    base.ProjectUpdateJobMenu();
+    return true;
+}
+
+bool ProjectFiles::ProjectLoad(cBase &base, bool openNew, QString projectFilePath,
+                               const QString &startupJobKey)
+{
+    if (openNew) {
+        projectFilePath = modMain::gCommonDialogs
+                              ->GetOpenFile(base.GetProjectPath(),
+                                            modMain::Localized(QStringLiteral("Open project")), fileFilter())
+                              .toString();
+        if (projectFilePath.isEmpty())
+            return false;
+    }
+    if (!ProjectClear(base))
+        return false;
+    const ProcessLockScope lock(base.Interface.get());
+    try {
+        return loadFile(base, projectFilePath, startupJobKey);
+    } catch (const std::exception &error) {
+        base.PreloadJobKey.clear();
+        base.Interface->LogMessage(Error::describe(error), LogErrors);
+        return false;
+    }
+}
+
+bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &startupJobKey)
+{
+    cInterface &engine = *base.Interface;
+    base.PreloadJobKey = startupJobKey;
+    base.PreloadCanceled = false;
+    QString failure;
+    bool loaded = false;
+    try {
+        loaded = engine.Project->LoadSettings(&engine, path);
+        failure = engine.Project->LastError();
+    } catch (const std::exception &error) {
+        failure = Error::describe(error);
+    }
+    base.PreloadJobKey.clear();
+    if (!loaded) {
+        if (!QFileInfo::exists(path)) {
+            ask(base,
+                modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"), {path}),
+                MessageBoxCritical);
+            modMain::gSettings->RemoveProjectFromHistory(path);
+        } else {
+            ask(base,
+                modMain::Localized(
+                    QStringLiteral("An error occurred while loading the project file: %b%1 %b%b%2"),
+                    {path, failure}),
+                MessageBoxCritical);
+        }
+        return false;
+    }
+    base.BuildProjectHistory(path);
+    base.UpdateMainTitle();
+    base.ProjectUpdateJobMenu();
+    if (!startupJobKey.isEmpty() && !base.PreloadCanceled) {
+        std::shared_ptr<cJob> job;
+        base.ExecuteJob(startupJobKey, job, modMain::gSettings->StartupErrorHandlingMode);
+    }
+    return true;
+}
+
+bool ProjectFiles::ProjectSave(cBase &base, bool saveNew, const QString &projectFilePath, bool beforeClose)
+{
+    cProject &project = *base.CurrentProject;
+    QString path = projectFilePath.isEmpty() ? project.INI->File : projectFilePath;
+    if (saveNew || !QFileInfo::exists(path) || !project.Loaded) {
+        path = modMain::gCommonDialogs->GetSaveFile(path.isEmpty() ? base.GetProjectPath() : path,
+                                                    modMain::Localized(QStringLiteral("Save project file")),
+                                                    fileFilter(), true);
+        if (path.isEmpty())
+            return false;
+    }
+    bool saved = false;
+    QString failure;
+    try {
+        saved = project.WriteSettings(path);
+        failure = project.LastError();
+    } catch (const std::exception &error) {
+        failure = Error::describe(error);
+    }
+    bool result = saved;
+    if (saved) {
+        base.BuildProjectHistory(path);
+    } else {
+        const QString message = modMain::Localized(
+            QStringLiteral("An error occurred while saving the project: %b%1 %b%b%2"), {path, failure});
+        if (beforeClose)
+            result = ask(base,
+                         message + QStringLiteral("\r\n") +
+                             modMain::Localized(QStringLiteral("Do still want to close Zaltor?")),
+                         MessageBoxYes | MessageBoxNo | MessageBoxCritical) == AnswerYes;
+        else
+            ask(base, message, MessageBoxCritical);
+    }
+    base.UpdateMainTitle();
+    return result;
+}
+
+bool ProjectFiles::ProjectCheckChanges(cBase &base, bool beforeClose)
+{
+    const cSettings &settings = *modMain::gSettings;
+    if (settings.StartupHidden)
+        return true;
+    const cProject *project = base.CurrentProject.get();
+    if (!project || !project->Interface)
+        return true;
+    const bool loaded = project->Loaded;
+    const bool askNew = settings.ProjectsAskSaveNew && project->Interface->RootsCount(RootDisplay) > 0;
+    if ((!loaded && !askNew) || !project->IsChanged())
+        return true;
+    if (settings.ProjectsSaveNoConfirmation && loaded)
+        return ProjectSave(base, false, QString(), beforeClose);
+
+    bool ticked = false;
+    const qint32 answer =
+        ask(base,
+            modMain::Localized(QStringLiteral("Do you want to save the project changes?%b%b%1"),
+                               {project->INI->File}),
+            MessageBoxYes | MessageBoxNo | MessageBoxCancel | MessageBoxQuestion,
+            modMain::Localized(QStringLiteral("Project settings")),
+            modMain::Localized(loaded ? QStringLiteral("Always save without asking")
+                                      : QStringLiteral("Never ask to save new projects")),
+            &ticked);
+    // A box closed without a button keeps the project as Cancel does.
+    if (answer != AnswerYes && answer != AnswerNo)
+        return false;
+    if (answer == AnswerYes && !ProjectSave(base, false, QString(), false))
+        return false;
+    if (ticked) {
+        if (loaded)
+            modMain::gSettings->ProjectsSaveNoConfirmation = true;
+        else
+            modMain::gSettings->ProjectsAskSaveNew = false;
+    }
+    return true;
+}
+
+} // namespace zaltor

@@ -1,0 +1,58 @@
+#include "app/controller/ProjectHistory.h"
+
+#include "app/controller/modMain.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
+#include "app/mainwindow/frmMain.h"
+#include "engine/storage/cSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace zaltor {
+
+void ProjectHistory::BuildProjectHistory(const QString &newProjectPath)
+{
+    cSettings &settings = *modMain::gSettings;
+    if (!newProjectPath.isEmpty()) {
+        settings.HistoryProjects.take(newProjectPath);
+        settings.HistoryProjects.add(newProjectPath, DateTime::currentDateTime());
+        settings.ProjectsLastUsed = newProjectPath;
+    }
+    const QStringList paths = settings.HistoryProjects.keys();
+    if (paths.size() - 1 > settings.HistoryMaxProjects)
+        settings.HistoryProjects.take(paths.constFirst());
+
+    const frmMain *window = modMain::gMainForm;
+    MenuItemEx *recent =
+        window && window->Menu() ? window->Menu()->Item(QStringLiteral("projectLast")) : nullptr;
+    if (!recent)
+        return;
+    recent->ClearItems();
+    if (paths.size() < 2) {
+        recent->setVisible(false);
+        return;
+    }
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        recent->AddItem(QStringLiteral("projectLast") + QString::number(i), paths[paths.size() - 1 - i]);
+    recent->setVisible(true);
+}
+
+QString ProjectHistory::GetProjectPath()
+{
+    const cSettings &settings = *modMain::gSettings;
+    QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor");
+    if (settings.ProjectsUseDefaultFolder) {
+        if (QFileInfo(settings.ProjectsDefaultFolder).isDir())
+            folder = settings.ProjectsDefaultFolder;
+    } else if (!settings.LastProject.isEmpty()) {
+        const QString last = QFileInfo(settings.LastProject).absolutePath();
+        if (QFileInfo(last).isDir())
+            folder = last;
+    }
+    return folder + u'/';
+}
+
+} // namespace zaltor

@@ -1,0 +1,593 @@
+#include "app/controller/TemporaryFolder.h"
+#include "app/controller/cBase.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
+#include "app/controls/frmMessageBox.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/operations/cJob.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/cLocalization.h"
+#include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controller/LoadedProject.h"
+#include "tests/app/controller/LogHook.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/JobProject.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// What the boxes and dialogs of one call showed, and how they were answered.
+struct Answers
+{
+    // The message box's button (-1 closes it) and whether its check box is ticked first.
+    int button = -1;
+    bool tick = false;
+    // The file the save or open dialog picks; "" cancels it.
+    QString file;
+
+    QStringList messages;
+    QString title;
+    QString option;
+    QStringList dialogTitles;
+
+    // Answers the modal windows while it lives.
+    std::unique_ptr<DialogDriver> drive()
+    {
+        return std::make_unique<DialogDriver>([this](QWidget *dialog, int) {
+            if (auto *box = qobject_cast<frmMessageBox *>(dialog)) {
+                // The box wraps long lines: the words count, not where the lines break.
+                messages.append(box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text().simplified());
+                title = box->windowTitle();
+                auto *check = box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"));
+                option = check && check->isVisibleTo(box) ? check->text() : QString();
+                if (tick && check)
+                    check->setChecked(true);
+                if (button < 0)
+                    box->close();
+                else // a box of fewer buttons gets its last one
+                    box->buttons().at(qMin<qsizetype>(button, box->buttons().size() - 1))->click();
+            } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+                dialogTitles.append(files->windowTitle());
+                if (file.isEmpty()) {
+                    files->reject();
+                } else {
+                    files->selectFile(file);
+                    static_cast<QDialog *>(files)->accept();
+                }
+            } else {
+                dialog->close();
+            }
+        });
+    }
+};
+
+QByteArray utf16(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+bool fileHolds(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(utf16(text));
+}
+
+} // namespace
+
+class TestProjects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.0.15")); }
+    void projectLoad_data();
+    void projectLoad();
+    void checkChanges_data();
+    void checkChanges();
+    void saveAlwaysAsksForANewProject();
+    void saveFailure_data();
+    void saveFailure();
+    void recentProjects();
+    void projectPath();
+    void language();
+    void clearTempFolder_data();
+    void clearTempFolder();
+};
+
+enum LoadCase {
+    DialogCancelled,
+    QuestionCancelled,
+    MissingFile,
+    DamagedFile,
+    GoodFileWithJob,
+    PreloadFails,
+};
+Q_DECLARE_METATYPE(LoadCase)
+
+void TestProjects::projectLoad_data()
+{
+    QTest::addColumn<LoadCase>("kind");
+    QTest::addColumn<QString>("jobKey");
+    QTest::addColumn<bool>("result");
+    // The start of the one message shown, "" for none.
+    QTest::addColumn<QString>("message");
+    // Whether the project is the one loaded before the call, and how many roots show afterwards.
+    QTest::addColumn<bool>("keptProject");
+    QTest::addColumn<int>("displayRoots");
+    // Whether the file is the newest entry of the recent list afterwards.
+    QTest::addColumn<bool>("recent");
+    QTest::addColumn<bool>("jobRan");
+
+    QTest::newRow("dialog cancelled") << DialogCancelled << "" << false << "" << true << 2 << false << false;
+    QTest::newRow("save question cancelled")
+        << QuestionCancelled << "j1" << false << "" << true << 2 << false << false;
+    QTest::newRow("missing file") << MissingFile << "j1" << false
+                                  << "The selected project file doesn't exist: " << false << 0 << false
+                                  << false;
+    QTest::newRow("damaged file") << DamagedFile << "j1" << false
+                                  << "An error occurred while loading the project file: \r\n"
+                                  << false << 0 << false << false;
+    QTest::newRow("good file, job") << GoodFileWithJob << "j1" << true << "" << false << 2 << true << true;
+    QTest::newRow("pre-load task fails") << PreloadFails << "j4" << true << "" << false << 2 << true << false;
+}
+
+void TestProjects::projectLoad()
+{
+    QFETCH(LoadCase, kind);
+    QFETCH(QString, jobKey);
+    QFETCH(bool, result);
+    QFETCH(QString, message);
+    QFETCH(bool, keptProject);
+    QFETCH(int, displayRoots);
+    QFETCH(bool, recent);
+    QFETCH(bool, jobRan);
+
+    ControllerFixture f;
+    QVERIFY(f.loaded);
+    JobProject project;
+    QVERIFY(project.write(*f.engine));
+    cSettings &settings = *modMain::gSettings;
+    settings.StartupErrorHandlingMode = TaskErrorHandlingAbort;
+    QString path = project.file;
+
+    // Every case but the missing and damaged file starts from the project loaded, unchanged.
+    if (kind == DialogCancelled || kind == QuestionCancelled) {
+        QVERIFY(f.base->ProjectLoad(false, path, QString()));
+        if (kind == QuestionCancelled)
+            modMain::gProject->setIsChanged(true);
+    }
+    if (kind == MissingFile) {
+        path = project.folder.absolute(QStringLiteral("Gone.zlp"));
+        cBase::BuildProjectHistory(path);
+    }
+    if (kind == DamagedFile) {
+        path = project.folder.absolute(QStringLiteral("Damaged.zlp"));
+        QVERIFY(project.folder.createFile(QStringLiteral("Damaged.zlp"), "CompatibleVersion=1\r\n"));
+    }
+    const std::shared_ptr<cProject> before = modMain::gProject;
+    const QStringList historyBefore = settings.HistoryProjects.keys();
+    const int lockBefore = f.engine->ProcessLockCount();
+
+    // The load still holds its count of the lock when the job starts.
+    int lockAtJob = -1;
+    const LogHook hook(f, QStringLiteral("Starting job execution"),
+                       [&] { lockAtJob = f.engine->ProcessLockCount(); });
+
+    Answers answers;
+    answers.button = 2; // Cancel
+    const auto driver = answers.drive();
+    bool loaded = false;
+    if (kind == DialogCancelled) {
+        loaded = f.base->ProjectLoad(true, QString(), jobKey);
+    } else {
+        loaded = f.base->ProjectLoad(false, path, jobKey);
+    }
+    QCOMPARE(loaded, result);
+
+    if (message.isEmpty()) {
+        QCOMPARE(answers.messages.size(), kind == QuestionCancelled ? 1 : 0);
+    } else {
+        QCOMPARE(answers.messages.size(), 1);
+        QVERIFY2(answers.messages.first().startsWith(message.simplified()),
+                 qPrintable(answers.messages.first()));
+        QVERIFY(answers.messages.first().contains(path.simplified()));
+    }
+    if (kind == DamagedFile)
+        QVERIFY(answers.messages.first().endsWith(modMain::gProject->LastError().simplified()));
+    QCOMPARE(answers.dialogTitles, kind == DialogCancelled ? QStringList{"Open project"} : QStringList());
+
+    QCOMPARE(modMain::gProject == before, keptProject);
+    QCOMPARE(f.base->CurrentProject, modMain::gProject);
+    QCOMPARE(f.engine->Project, modMain::gProject);
+    QCOMPARE(f.engine->RootsCount(RootDisplay), displayRoots);
+    QCOMPARE(f.engine->Roots.count(), qsizetype(displayRoots));
+    if (!keptProject)
+        QCOMPARE(modMain::gProject->Loaded, result);
+
+    if (recent) {
+        QCOMPARE(settings.HistoryProjects.keys().constLast(), path);
+        QCOMPARE(settings.ProjectsLastUsed, path);
+        QVERIFY(settings.HistoryProjects.item(path) <= DateTime::currentDateTime());
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Zaltor  - Nightly's mirror"));
+    } else if (kind == MissingFile) {
+        QVERIFY(!settings.HistoryProjects.exists(path));
+    } else {
+        QCOMPARE(settings.HistoryProjects.keys(), historyBefore);
+    }
+    QCOMPARE(lockAtJob, jobRan ? lockBefore + 1 : -1);
+    QCOMPARE(project.equal(), jobRan);
+    QCOMPARE(project.marked(QStringLiteral("ran")), jobRan);
+    QCOMPARE(f.base->PreloadJobKey, QString());
+    QCOMPARE(f.engine->ProcessLockCount(), lockBefore);
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
+}
+
+void TestProjects::checkChanges_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("askNew");
+    QTest::addColumn<bool>("roots");
+    QTest::addColumn<bool>("noConfirmation");
+    // The button of the question (-1 closes it) and its check box.
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("noConfirmationAfter");
+    QTest::addColumn<bool>("askNewAfter");
+
+    // clang-format off
+    //                                          hidden loaded changed askNew roots  noConf button tick   result asked  written noConf askNew
+    QTest::newRow("hidden run")              << true  << true << true  << true << true << false << 0 << false << true << false << false << false << true;
+    QTest::newRow("loaded, unchanged")       << false << true << false << true << true << false << 0 << false << true << false << false << false << true;
+    QTest::newRow("loaded, yes")             << false << true << true  << true << true << false << 0 << false << true << true  << true  << false << true;
+    QTest::newRow("loaded, yes, ticked")     << false << true << true  << true << true << false << 0 << true  << true << true  << true  << true  << true;
+    QTest::newRow("loaded, no, ticked")      << false << true << true  << true << true << false << 1 << true  << true << true  << false << true  << true;
+    QTest::newRow("loaded, cancel, ticked")  << false << true << true  << true << true << false << 2 << true  << false << true << false << false << true;
+    QTest::newRow("loaded, closed")          << false << true << true  << true << true << false << -1 << false << false << true << false << false << true;
+    QTest::newRow("loaded, no confirmation") << false << true << true  << true << true << true  << 0 << false << true << false << true  << true  << true;
+    QTest::newRow("new, yes")                << false << false << true << true << true << false << 0 << false << true << true  << true  << false << true;
+    QTest::newRow("new, no, ticked")         << false << false << true << true << true << false << 1 << true  << true << true  << false << false << false;
+    QTest::newRow("new, cancel")             << false << false << true << true << true << false << 2 << false << false << true << false << false << true;
+    QTest::newRow("new, no confirmation")    << false << false << true << true << true << true  << 1 << false << true << true  << false << true  << true;
+    QTest::newRow("new, no roots")           << false << false << true << true << false << false << 0 << false << true << false << false << false << true;
+    QTest::newRow("new, not asked about")    << false << false << true << false << true << false << 0 << false << true << false << false << false << false;
+    // clang-format on
+}
+
+void TestProjects::checkChanges()
+{
+    QFETCH(bool, hidden);
+    QFETCH(bool, loaded);
+    QFETCH(bool, changed);
+    QFETCH(bool, askNew);
+    QFETCH(bool, roots);
+    QFETCH(bool, noConfirmation);
+    QFETCH(int, button);
+    QFETCH(bool, tick);
+    QFETCH(bool, result);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    QFETCH(bool, noConfirmationAfter);
+    QFETCH(bool, askNewAfter);
+
+    ControllerFixture f;
+    QVERIFY(f.loaded);
+    JobProject project;
+    QVERIFY(project.write(*f.engine));
+    // The file a new project is saved to when the save dialog asks.
+    const QString newFile = project.folder.absolute(QStringLiteral("New.zlp"));
+    QString file = newFile;
+    // As the start leaves it: a new project of the engine.
+    QVERIFY(f.base->ProjectClear());
+    if (loaded) {
+        QVERIFY(f.base->ProjectLoad(false, project.file, QString()));
+        file = project.file;
+    } else if (roots) {
+        f.engine->GetNewRoot(project.source.path(), project.target.path(), false, RootDisplay);
+    }
+    // A change that shows in the file when it is written.
+    auto job = std::make_shared<cJob>();
+    job->Project = modMain::gProject.get();
+    job->ID = 7;
+    job->Name = QStringLiteral("Written");
+    modMain::gProject->Jobs.add(job->Key(), job);
+    modMain::gProject->setIsChanged(changed);
+
+    cSettings &settings = *modMain::gSettings;
+    settings.StartupHidden = hidden;
+    settings.ProjectsAskSaveNew = askNew;
+    settings.ProjectsSaveNoConfirmation = noConfirmation;
+
+    Answers answers;
+    answers.button = button;
+    answers.tick = tick;
+    answers.file = newFile;
+    bool checked = false;
+    {
+        const auto driver = answers.drive();
+        checked = f.base->ProjectCheckChanges(true);
+    }
+    QCOMPARE(checked, result);
+    QCOMPARE(answers.messages.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(answers.messages.first(), (QStringLiteral("Do you want to save the project changes? ") +
+                                            (loaded ? project.file : QString()))
+                                               .simplified());
+        QCOMPARE(answers.title, QStringLiteral("Project settings"));
+        QCOMPARE(answers.option, loaded ? QStringLiteral("Always save without asking")
+                                        : QStringLiteral("Never ask to save new projects"));
+    }
+    QCOMPARE(fileHolds(file, QStringLiteral("Written")), written);
+    // A new project is saved through the dialog.
+    QCOMPARE(answers.dialogTitles.size(), !loaded && written ? 1 : 0);
+    QCOMPARE(settings.ProjectsSaveNoConfirmation, noConfirmationAfter);
+    QCOMPARE(settings.ProjectsAskSaveNew, askNewAfter);
+}
+
+void TestProjects::saveAlwaysAsksForANewProject()
+{
+    ControllerFixture f;
+    TreeFixture folder;
+    const QString path = folder.absolute(QStringLiteral("Given.zlp"));
+    QVERIFY(folder.createFile(QStringLiteral("Given.zlp"), "old"));
+
+    Answers answers;
+    {
+        const auto driver = answers.drive();
+        QVERIFY(!f.base->ProjectSave(false, path, false));
+    }
+    QCOMPARE(answers.dialogTitles, QStringList{"Save project file"});
+    QCOMPARE(folder.readFile(QStringLiteral("Given.zlp")), QByteArray("old"));
+
+    answers.file = folder.absolute(QStringLiteral("Chosen.zlp"));
+    {
+        const auto driver = answers.drive();
+        QVERIFY(f.base->ProjectSave(false, path, false));
+    }
+    QVERIFY(folder.exists(QStringLiteral("Chosen.zlp")));
+    QVERIFY(modMain::gProject->Loaded);
+    QCOMPARE(modMain::gSettings->ProjectsLastUsed, answers.file);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Zaltor  - Chosen"));
+}
+
+void TestProjects::saveFailure_data()
+{
+    QTest::addColumn<bool>("beforeClose");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("result");
+
+    QTest::newRow("not closing") << false << 0 << false;
+    QTest::newRow("closing, yes") << true << 0 << true;
+    QTest::newRow("closing, no") << true << 1 << false;
+}
+
+void TestProjects::saveFailure()
+{
+    QFETCH(bool, beforeClose);
+    QFETCH(int, button);
+    QFETCH(bool, result);
+
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    // A folder stands where the file should be: the save fails for root too.
+    const QString path = run.project.folder.absolute(QStringLiteral("Taken.zlp"));
+    QVERIFY(QDir().mkpath(path));
+
+    Answers answers;
+    answers.button = button;
+    {
+        const auto driver = answers.drive();
+        QCOMPARE(run.f.base->ProjectSave(false, path, beforeClose), result);
+    }
+    QVERIFY(answers.dialogTitles.isEmpty());
+    QCOMPARE(answers.messages.size(), 1);
+    QString expected = QStringLiteral("An error occurred while saving the project: \r\n") + path +
+                       QStringLiteral(" \r\n\r\n") + modMain::gProject->LastError();
+    if (beforeClose)
+        expected += QStringLiteral("\r\nDo still want to close Zaltor?");
+    QCOMPARE(answers.messages.first(), expected.simplified());
+    QVERIFY(!modMain::gProject->LastError().isEmpty());
+    QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(!modMain::gSettings->HistoryProjects.exists(path));
+}
+
+void TestProjects::recentProjects()
+{
+    ControllerFixture f;
+    cSettings &settings = *modMain::gSettings;
+    settings.HistoryMaxProjects = 10;
+    settings.HistoryProjects.removeAll();
+    MenuItemEx *project =
+        f.window->Menu()->AddMenuItem(QStringLiteral("project"), QStringLiteral("&Project"));
+    MenuItemEx *recent = project->AddItem(QStringLiteral("projectLast"), QStringLiteral("Recent projects"));
+
+    cBase::BuildProjectHistory(QStringLiteral("/p/0.zlp"));
+    QVERIFY(!recent->Visible());
+    QVERIFY(recent->Items.isEmpty());
+    cBase::BuildProjectHistory(QStringLiteral("/p/1.zlp"));
+    QVERIFY(recent->Visible());
+    QCOMPARE(recent->Items.keys(), (QStringList{"projectLast0", "projectLast1"}));
+    QCOMPARE(recent->Items.item(1)->Text(), QStringLiteral("/p/1.zlp"));
+
+    for (int i = 2; i < 14; ++i)
+        cBase::BuildProjectHistory(QStringLiteral("/p/%1.zlp").arg(i));
+    QCOMPARE(settings.HistoryProjects.count(), qsizetype(11));
+    QCOMPARE(settings.HistoryProjects.keys().constFirst(), QStringLiteral("/p/3.zlp"));
+
+    // Loading one again makes it the newest; a rebuild without a path keeps the list.
+    cBase::BuildProjectHistory(QStringLiteral("/p/5.zlp"));
+    cBase::BuildProjectHistory(QString());
+    QCOMPARE(settings.HistoryProjects.keys().constLast(), QStringLiteral("/p/5.zlp"));
+    QCOMPARE(settings.ProjectsLastUsed, QStringLiteral("/p/5.zlp"));
+    QCOMPARE(recent->Items.item(1)->Text(), QStringLiteral("/p/5.zlp"));
+    QCOMPARE(recent->Items.item(2)->Text(), QStringLiteral("/p/13.zlp"));
+    QCOMPARE(recent->Items.count(), settings.HistoryProjects.count());
+}
+
+void TestProjects::projectPath()
+{
+    ControllerFixture f;
+    cSettings &settings = *modMain::gSettings;
+    TreeFixture folder;
+    const QString documents =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor/");
+
+    settings.ProjectsUseDefaultFolder = false;
+    settings.LastProject.clear();
+    QCOMPARE(cBase::GetProjectPath(), documents);
+    settings.LastProject = folder.absolute(QStringLiteral("Work/Last.zlp"));
+    QCOMPARE(cBase::GetProjectPath(), documents);
+    QVERIFY(folder.createDir(QStringLiteral("Work")));
+    QCOMPARE(cBase::GetProjectPath(), folder.absolute(QStringLiteral("Work")) + u'/');
+
+    settings.ProjectsUseDefaultFolder = true;
+    settings.ProjectsDefaultFolder = folder.absolute(QStringLiteral("Missing"));
+    QCOMPARE(cBase::GetProjectPath(), documents);
+    settings.ProjectsDefaultFolder = folder.path() + u'/';
+    QVERIFY(cBase::GetProjectPath().endsWith(u'/'));
+    QVERIFY(cBase::GetProjectPath().startsWith(folder.path()));
+}
+
+void TestProjects::language()
+{
+    ControllerFixture f;
+    TreeFixture folder;
+    cLocalization german;
+    german.setItemA(QStringLiteral("Open project"), QStringLiteral("Projekt \u00F6ffnen"));
+    QVERIFY(german.Save(folder.absolute(QStringLiteral("Deutsch.lng"))));
+    QVERIFY(modMain::gLocalization->GetFiles(folder.path(), QStringLiteral("lng")));
+
+    MenuItemEx *languages =
+        f.window->Menu()->AddMenuItem(QStringLiteral("language"), QStringLiteral("&Language"));
+    MenuItemEx *english = languages->AddItem(QStringLiteral("languageEnglish"), QStringLiteral("English"));
+    MenuItemEx *deutsch = languages->AddItem(QStringLiteral("languageDeutsch"), QStringLiteral("Deutsch"));
+    deutsch->Tag = QStringLiteral("Deutsch");
+    english->setCheckState(1);
+
+    cBase::LoadLanguage(QStringLiteral("deutsch"));
+    QCOMPARE(modMain::gSettings->LanguageName, QStringLiteral("deutsch"));
+    QCOMPARE(modMain::Localized(QStringLiteral("Open project")), QStringLiteral("Projekt \u00F6ffnen"));
+    QCOMPARE(deutsch->CheckState(), 1);
+    QCOMPARE(english->CheckState(), 0);
+
+    // A name no item carries unticks them all and is kept.
+    cBase::LoadLanguage(QStringLiteral("Klingon"));
+    QCOMPARE(deutsch->CheckState(), 0);
+    QCOMPARE(modMain::gSettings->LanguageName, QStringLiteral("Klingon"));
+
+    cBase::LoadLanguage(QString());
+    QCOMPARE(modMain::Localized(QStringLiteral("Open project")), QStringLiteral("Open project"));
+    QCOMPARE(modMain::gSettings->LanguageName, QString());
+    QCOMPARE(english->CheckState(), 1);
+}
+
+enum TempCase {
+    ShortName,
+    Missing,
+    Home,
+    AboveUserFolder,
+    UsersOwn,
+    ProgramsOwn,
+    ProgramsOwnButDocuments,
+};
+Q_DECLARE_METATYPE(TempCase)
+
+void TestProjects::clearTempFolder_data()
+{
+    QTest::addColumn<TempCase>("kind");
+    QTest::addColumn<bool>("result");
+    // Whether the folder's files went and a line at LogErrors says why not.
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("short") << ShortName << false << false << false;
+    QTest::newRow("missing") << Missing << false << false << false;
+    QTest::newRow("home") << Home << false << false << true;
+    QTest::newRow("above the user folder") << AboveUserFolder << false << false << true;
+    QTest::newRow("the user's own") << UsersOwn << false << false << true;
+    QTest::newRow("the program's own") << ProgramsOwn << true << true << false;
+    QTest::newRow("marked, but the documents") << ProgramsOwnButDocuments << false << false << true;
+}
+
+void TestProjects::clearTempFolder()
+{
+    QFETCH(TempCase, kind);
+    QFETCH(bool, result);
+    QFETCH(bool, cleared);
+    QFETCH(bool, refused);
+
+    ControllerFixture f;
+    f.window->smlMain()->setLogType(LogErrors);
+    TreeFixture folder;
+    const QString home = QDir::homePath();
+    QString path;
+    switch (kind) {
+    case ShortName:
+        path = QStringLiteral("/tmp");
+        break;
+    case Missing:
+        path = folder.absolute(QStringLiteral("Gone"));
+        break;
+    case Home:
+        path = home;
+        break;
+    case AboveUserFolder:
+        path = QFileInfo(f.engine->UserFolder).absolutePath();
+        break;
+    case UsersOwn:
+        path = folder.absolute(QStringLiteral("Mine"));
+        QVERIFY(folder.createDir(QStringLiteral("Mine")));
+        break;
+    case ProgramsOwn:
+        path = folder.absolute(QStringLiteral("Temp"));
+        QVERIFY(TemporaryFolder::Make(path));
+        break;
+    case ProgramsOwnButDocuments:
+        path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(TemporaryFolder::Make(path));
+        break;
+    }
+    const bool exists = QFileInfo(path).isDir();
+    const QString keep = path + QStringLiteral("/keep.txt");
+    if (exists && kind != ShortName) {
+        QFile file(keep);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    modMain::gSettings->TemporaryFolder = path;
+    const QStringList rowsBefore = f.rows();
+
+    QCOMPARE(f.base->ClearTempFolder(), result);
+
+    if (kind != ShortName && kind != Missing)
+        QCOMPARE(QFileInfo::exists(keep), !cleared);
+    QCOMPARE(f.rows().size() > rowsBefore.size(), refused);
+    if (kind == ProgramsOwn) {
+        QVERIFY(QDir(path).isEmpty(QDir::Files | QDir::NoDotAndDotDot));
+        QVERIFY(QFileInfo(path + u'/' + TemporaryFolder::MarkerName).isFile());
+        // In the trash, not gone for good.
+        const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                              QStringLiteral("/Trash/files/Temp/keep.txt");
+        QVERIFY2(QFileInfo::exists(trash), qPrintable(trash));
+    }
+    if (kind == Missing)
+        QVERIFY(!QFileInfo::exists(path));
+}
+
+ZALTOR_TEST_MAIN(TestProjects)
+#include "tst_projects.moc"
