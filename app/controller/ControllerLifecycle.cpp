@@ -83,14 +83,14 @@ template <typename Step> void tryStep(bool &failed, Step &&step)
     }
 }
 
-void reportFailure(const QString &message)
+} // namespace
+
+void ControllerLifecycle::reportFailure(const QString &message)
 {
     QTextStream(stderr) << message << '\n';
     if (qobject_cast<QApplication *>(QCoreApplication::instance()) && MessageRouting::hasDisplay())
         QMessageBox::critical(nullptr, QStringLiteral("Zaltor"), message);
 }
-
-} // namespace
 
 bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
 {

@@ -26,6 +26,8 @@ public:
     static QStringList missingComponents(const cInterface *engine);
     // What the check says after a failure, naming the missing components when it knows them.
     static QString failureMessage(const QStringList &missing);
+    // A failure that ends the start: on standard error and, with a display, in the platform's box.
+    static void reportFailure(const QString &message);
 };
 
 } // namespace zaltor

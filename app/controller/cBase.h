@@ -48,6 +48,10 @@ public:
     std::shared_ptr<cSelection> Selection;
     // The folder tree's adapter; none before the start-up made it.
     std::shared_ptr<cqTreeview> TreeView;
+    // The file list's view filters (QExistsFilter, QSyncFilter); while an existence filter is set,
+    // the copy-direction filter has no effect.
+    qint32 ExistFilter = 0;
+    qint32 CopyFilter = 0;
     // The looks of every picture button: normal, normal on button bars (square corners), hover,
     // pressed. Made once; they keep the desktop colours of that moment.
     cButtonStylePtr ButtonDefault;

@@ -1,0 +1,278 @@
+#include "app/controller/ProgramStart.h"
+
+#include "app/controller/ControllerLifecycle.h"
+#include "app/controller/HostCallbacks.h"
+#include "app/controller/LogFileCleanup.h"
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controls/CommonDialogs.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
+#include "app/controls/SmartLog.h"
+#include "app/mainwindow/frmMain.h"
+#include "contract/Enumerations.h"
+#include "engine/model/ModelEnumerations.h"
+#include "engine/model/cInterface.h"
+#include "engine/operations/cJob.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+namespace zaltor {
+
+bool ProgramStart::SettingsRemoved = false;
+
+namespace {
+
+void tick(frmMain &window, const QString &key, bool state)
+{
+    if (MenuItemEx *item = window.Menu() ? window.Menu()->Item(key) : nullptr)
+        item->setCheckState(state ? 1 : -1);
+}
+
+void disable(frmMain &window, const QString &key)
+{
+    if (MenuItemEx *item = window.Menu() ? window.Menu()->Item(key) : nullptr)
+        item->setEnabled(false);
+}
+
+qint32 ask(cBase &base, const QString &message, qint32 style, const QString &title = QString())
+{
+    return base.Host().MessageBox(message, style, title, QString(), nullptr, QIcon(), QString());
+}
+
+} // namespace
+
+void ProgramStart::selectPlatform(bool hidden)
+{
+    if (hidden && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int ProgramStart::Main(const QStringList &tokens)
+{
+    SettingsRemoved = false;
+    auto *base = new cBase;
+    if (!base->Initialized()) {
+        delete base;
+        return ExitStartFailed;
+    }
+    modMain::gInterface = base->Interface;
+    auto *window = new frmMain;
+    modMain::gMainForm = window;
+
+    loadMainWindow(*base, *window);
+    CommandLine::Outcome commandLine;
+    int status = ExitDone;
+    if (!InitializeMainWindow(*base, *window, tokens, commandLine, status))
+        return status;
+    if (!modMain::gSettings->LanguageName.isEmpty())
+        base->LoadLanguage(modMain::gSettings->LanguageName);
+    modMain::gCommonDialogs->mobjCommonDialog = window;
+
+    cSettings &settings = *modMain::gSettings;
+    if (!settings.StartupHidden) {
+        window->show();
+        LogFileCleanup::CheckLogFiles(settings, DateTime::currentDateTime());
+    }
+    const qint64 startedAt = DateTime::currentDateTime().seconds();
+    bool namedLoaded = false;
+    if (!settings.LoadProject.isEmpty() && QFileInfo(settings.LoadProject).isFile())
+        namedLoaded = base->ProjectLoad(false, settings.LoadProject, settings.StartupJobKey);
+    bool anyLoaded = namedLoaded;
+    if (!anyLoaded && settings.ProjectsStartLastUsed && !settings.ProjectsLastUsed.isEmpty() &&
+        QFileInfo(settings.ProjectsLastUsed).isFile())
+        anyLoaded = base->ProjectLoad(false, settings.ProjectsLastUsed, QString());
+
+    // A hidden run whose window came up on a question goes on as a visible one.
+    if (!settings.StartupHidden) {
+        settings.StartupJobKey.clear();
+        window->CheckControls();
+        return RunEventLoop;
+    }
+    status = runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(), namedLoaded,
+                       anyLoaded, startedAt);
+    if (!EndProgram()) {
+        modMain::gInterface->LogMessage(
+            modMain::Localized(QStringLiteral("The hidden run could not close: a process is still marked as "
+                                              "running. Zaltor ends all the same.")),
+            LogErrors);
+        Unload();
+        status = ExitCloseRefused;
+    }
+    return status;
+}
+
+int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded,
+                            qint64 startedAt)
+{
+    if ((projectNamed && !namedLoaded) || !anyLoaded)
+        return ExitProjectNotLoaded;
+    const QString key = modMain::gSettings->StartupJobKey;
+    if (key.isEmpty())
+        return ExitDone;
+    const cJobPtr job = modMain::gProject->Jobs.value(key);
+    if (!job)
+        return ExitNoSuchJob;
+    // A job that ran to its end has just been completed.
+    if (base.PreloadCanceled || job->LastCompleted.seconds() < startedAt)
+        return ExitJobStopped;
+    return ExitDone;
+}
+
+void ProgramStart::loadMainWindow(cBase &base, frmMain &window)
+{
+    base.UpdateMainTitle();
+    base.ProjectClear();
+    cSettings &settings = *modMain::gSettings;
+    const QString path = base.Interface->UserFolder + QStringLiteral("/settings/Zaltor.ini");
+    if (!settings.LoadSettings(base.Interface.get(), path))
+        settings.INI->File = path;
+    Q_UNUSED(window)
+}
+
+bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStringList &tokens,
+                                        CommandLine::Outcome &commandLine, int &status)
+{
+    cInterface &engine = *base.Interface;
+    if (!engine.LoadPlugins(engine.ExePath + QStringLiteral("/plugins"))) {
+        ControllerLifecycle::reportFailure(QStringLiteral("No plug-ins found. Terminating execution."));
+        EndProgram();
+        status = ExitStartFailed;
+        return false;
+    }
+    base.AddPluginPictures(engine);
+    base.ExistFilter = 0;
+    base.CopyFilter = 0;
+    base.InitializeTreeView(window);
+    restoreWindow(base, window);
+
+    cSettings &settings = *modMain::gSettings;
+    if (settings.LastOpenWithAppPath.isEmpty())
+        settings.LastOpenWithAppPath = QStringLiteral("/usr/bin/");
+    if (!QFileInfo(settings.ProjectsDefaultFolder).isDir())
+        settings.ProjectsDefaultFolder =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor");
+    modMain::gLocalization->GetFiles(engine.ExePath + QStringLiteral("/languages"), QStringLiteral("lng"));
+    if (!QFileInfo::exists(engine.ExePath + QStringLiteral("/ReadMe.txt")))
+        disable(window, QStringLiteral("helpreadme"));
+
+    commandLine = CommandLine::ReadSwitches(tokens, settings, &window);
+    if (commandLine.uninstall) {
+        uninstall(base);
+        status = ExitDone;
+        return false;
+    }
+    base.BuildProjectHistory(QString());
+    settings.HelpEnabled = QFileInfo(engine.ExePath + QStringLiteral("/help/index.html")).isFile();
+    if (!settings.HelpEnabled)
+        disable(window, QStringLiteral("helpcontent"));
+    return true;
+}
+
+void ProgramStart::restoreWindow(cBase &base, frmMain &window)
+{
+    const cSettings &settings = *modMain::gSettings;
+    if (settings.ViewMainMaximized)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    if (settings.ViewMainWidth > 0 && settings.ViewMainHeight > 0)
+        window.resize(settings.ViewMainWidth, settings.ViewMainHeight);
+
+    SmartLog &log = *window.smlMain();
+    log.setLogType(settings.LogType);
+    log.setAnimated(settings.LogAnimated);
+    log.setFileLogType(settings.LogFileType);
+    log.setAppendDate(settings.LogFileAppendDate);
+    log.setExpandOnError(settings.LogExpandOnError);
+    log.setMaxHeight(settings.LogHeight);
+    if (settings.LogEnabled)
+        log.OpenFile(settings.LogFilePath);
+    log.setVisible(settings.ViewMainLogBar);
+    base.Interface->LogType = log.LogType();
+    base.Interface->TagFiles = (settings.CompareOptions & CompareTagFiles) != 0;
+
+    tick(window, QStringLiteral("viewlog"), settings.ViewMainLogBar);
+    window.staMain()->setVisible(settings.ViewMainStatusBar);
+    tick(window, QStringLiteral("viewstatus"), settings.ViewMainStatusBar);
+    tick(window, QStringLiteral("viewtreecheck"), settings.ViewMainTreeCheckBoxes);
+}
+
+void ProgramStart::uninstall(cBase &base)
+{
+    if (ask(base, modMain::Localized(QStringLiteral("Do you also want to remove the settings?")),
+            MessageBoxYes | MessageBoxNo, modMain::Localized(QStringLiteral("Zaltor uninstall"))) == 0) {
+        QFile::remove(modMain::gSettings->INI->File);
+        SettingsRemoved = true;
+    }
+    EndProgram();
+}
+
+void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
+{
+    cSettings &settings = *modMain::gSettings;
+    settings.ViewMainMaximized = window.isMaximized();
+    if (!settings.ViewMainMaximized) {
+        settings.ViewMainWidth = window.width();
+        settings.ViewMainHeight = window.height();
+    }
+    settings.ViewCopyFilter = base.CopyFilter;
+    settings.ViewExistFilter = base.ExistFilter;
+    const SmartLog &log = *window.smlMain();
+    settings.LogHeight = log.MaxHeight();
+    settings.LogAnimated = log.Animated();
+    settings.LogFileAppendDate = log.AppendDate();
+    settings.LogFilePath = log.DefaultFilePath();
+    settings.LogFileType = log.FileLogType();
+    settings.LogType = log.LogType();
+    settings.LogExpandOnError = log.ExpandOnError();
+    if (SettingsRemoved)
+        return;
+    if (!settings.WriteSettings())
+        ask(base,
+            modMain::Localized(QStringLiteral("An error occurred while saving the ini file. %b%b%1"),
+                               {settings.INI->LastError()}),
+            MessageBoxCritical);
+}
+
+bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
+{
+    const bool idle = base.CheckProcessForms(true) != 0;
+    if (!idle || base.Interface->ProcessLocked())
+        return false;
+    if (!modMain::gSettings->StartupHidden && !base.ProjectCheckChanges(true))
+        return false;
+    SaveMainSettings(base, window);
+    return true;
+}
+
+void ProgramStart::Unload()
+{
+    frmMain *window = modMain::gMainForm;
+    if (window)
+        window->smlMain()->CloseFile();
+    delete modMain::gBase;
+    if (modMain::gInterface)
+        modMain::gInterface->Dispose();
+    modMain::gInterface.reset();
+    delete window;
+    modMain::gMainForm = nullptr;
+}
+
+bool ProgramStart::EndProgram()
+{
+    if (!modMain::gMainForm || !modMain::gBase)
+        return true;
+    if (!QueryUnload(*modMain::gBase, *modMain::gMainForm))
+        return false;
+    Unload();
+    return true;
+}
+
+} // namespace zaltor

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/controller/CommandLine.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zaltor {
+
+class cBase;
+class frmMain;
+
+// The program's start and end: the controller and the main window come up, the settings, the
+// plug-ins and the command line are read, a project opens (and with it the start-up job runs),
+// and a hidden run ends on its own. The closing checks and the unloading are the same for every
+// way the window closes.
+class ProgramStart
+{
+public:
+    // What a run tells whoever started it; RunEventLoop when the program goes on in its window.
+    enum ExitStatus : int {
+        RunEventLoop = -1,
+        ExitDone = 0,
+        // The project named did not load (also when the last used one loaded instead), or none.
+        ExitProjectNotLoaded = 1,
+        ExitNoSuchJob = 2,
+        // A task of the job, or a pre-load task, was cancelled or failed.
+        ExitJobStopped = 3,
+        // The hidden run's close was refused; it ended all the same.
+        ExitCloseRefused = 4,
+        ExitStartFailed = 5,
+    };
+
+    // The program's start with its command line's tokens.
+    static int Main(const QStringList &tokens);
+    // A hidden run without a display (from cron) takes the offscreen platform, unless one is
+    // chosen; called before the application object exists.
+    static void selectPlatform(bool hidden);
+
+    // The window's part of the start; false when the program ended there (no plug-ins, or the
+    // uninstall switch), with the status to end with. commandLine tells what the tokens held.
+    static bool InitializeMainWindow(cBase &base, frmMain &window, const QStringList &tokens,
+                                     CommandLine::Outcome &commandLine, int &status);
+    // Copies the window's, the filters' and the log pane's state into the settings and writes
+    // them; a failure is shown, and the window closes all the same.
+    static void SaveMainSettings(cBase &base, frmMain &window);
+    // The checks before the window closes: no process window busy, no process lock held, the
+    // project's changes saved or let go (not in a hidden run); then the settings are saved.
+    // False when the close is refused.
+    static bool QueryUnload(cBase &base, frmMain &window);
+    // The window's unloading: the log file closes, the controller goes, the engine is disposed.
+    static void Unload();
+    // Unloads the main window after the closing checks; false when they refused it.
+    static bool EndProgram();
+
+    // After the uninstall removed the settings, the closing writes none again.
+    static bool SettingsRemoved;
+
+private:
+    static void loadMainWindow(cBase &base, frmMain &window);
+    static void restoreWindow(cBase &base, frmMain &window);
+    static void uninstall(cBase &base);
+    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, qint64 startedAt);
+};
+
+} // namespace zaltor
