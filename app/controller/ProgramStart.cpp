@@ -3,12 +3,14 @@
 #include "app/controller/ControllerLifecycle.h"
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/LogFileCleanup.h"
+#include "app/controller/ProjectFileType.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartLog.h"
+#include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "contract/Enumerations.h"
 #include "engine/model/ModelEnumerations.h"
@@ -78,7 +80,9 @@ int ProgramStart::Main(const QStringList &tokens)
     modMain::gCommonDialogs->mobjCommonDialog = window;
 
     cSettings &settings = *modMain::gSettings;
-    if (!settings.StartupHidden) {
+    if (settings.StartupHidden) {
+        window->SystemTray()->AddToTray(window->windowIcon(), window->windowTitle());
+    } else {
         window->show();
         LogFileCleanup::CheckLogFiles(settings, DateTime::currentDateTime());
     }
@@ -171,6 +175,11 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
         return false;
     }
     base.BuildProjectHistory(QString());
+    if (engine.FileClass) {
+        ProjectFileType fileType(*engine.FileClass);
+        fileType.Register(ExtensionEvaluate);
+        fileType.RegisterVerbAliases();
+    }
     settings.HelpEnabled = QFileInfo(engine.ExePath + QStringLiteral("/help/index.html")).isFile();
     if (!settings.HelpEnabled)
         disable(window, QStringLiteral("helpcontent"));
@@ -211,6 +220,8 @@ void ProgramStart::uninstall(cBase &base)
         QFile::remove(modMain::gSettings->INI->File);
         SettingsRemoved = true;
     }
+    if (base.Interface->FileClass)
+        ProjectFileType(*base.Interface->FileClass).Register(ExtensionUnregister);
     EndProgram();
 }
 
@@ -255,8 +266,10 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
 void ProgramStart::Unload()
 {
     frmMain *window = modMain::gMainForm;
-    if (window)
+    if (window) {
+        window->SystemTray()->RemoveFromTray();
         window->smlMain()->CloseFile();
+    }
     delete modMain::gBase;
     if (modMain::gInterface)
         modMain::gInterface->Dispose();

@@ -5,6 +5,8 @@
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
+#include "app/mainwindow/cSystemtray.h"
+#include "app/mainwindow/frmMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "engine/model/cIgnore.h"
@@ -105,6 +107,8 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     base.BuildProjectHistory(path);
     base.UpdateMainTitle();
     base.ProjectUpdateJobMenu();
+    if (modMain::gSettings->StartupHidden && modMain::gMainForm)
+        modMain::gMainForm->SystemTray()->setToolTip(modMain::gMainForm->windowTitle());
     if (!startupJobKey.isEmpty() && !base.PreloadCanceled) {
         std::shared_ptr<cJob> job;
         base.ExecuteJob(startupJobKey, job, modMain::gSettings->StartupErrorHandlingMode);
