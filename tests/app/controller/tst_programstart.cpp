@@ -4,6 +4,9 @@
 #include "app/controller/qeltThreading.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/frmMessageBox.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/views/cqTreeview.h"
+#include "engine/model/cInterface.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/storage/cSettings.h"
 #include "tests/app/controller/BoxAnswer.h"
@@ -13,6 +16,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QThread>
 
 #include <cerrno>
@@ -43,6 +48,7 @@ private slots:
     void settingsThatCannotBeWritten();
     void uninstall_data();
     void uninstall();
+    void windowPartOfTheStart();
 };
 
 void TestProgramStart::tokens_data()
@@ -423,6 +429,37 @@ void TestProgramStart::uninstall()
     QCOMPARE(modMain::gBase, nullptr);
     QCOMPARE(QFileInfo::exists(file), !removed);
     ProgramStart::SettingsRemoved = false;
+}
+
+void TestProgramStart::windowPartOfTheStart()
+{
+    ControllerFixture f;
+    QVERIFY(f.loaded);
+    cSettings &settings = *modMain::gSettings;
+    settings.LastOpenWithAppPath.clear();
+    settings.ProjectsDefaultFolder = QStringLiteral("/nowhere/Projects");
+    settings.LogType = LogEvents | LogErrors | LogDebug;
+    settings.LogEnabled = false;
+    settings.CompareOptions = 8; // tag files
+    settings.ViewMainStatusBar = false;
+    f.engine->ExePath = QFileInfo(programPluginFolder()).absolutePath();
+    f.engine->TagFiles = false;
+
+    CommandLine::Outcome outcome;
+    int status = -1;
+    QVERIFY(ProgramStart::InitializeMainWindow(*f.base, *f.window, {"-job:2", "-hidden"}, outcome, status));
+    QCOMPARE(settings.StartupJobKey, QStringLiteral("j2"));
+    QVERIFY(settings.StartupHidden);
+    QCOMPARE(settings.LastOpenWithAppPath, QStringLiteral("/usr/bin/"));
+    QCOMPARE(settings.ProjectsDefaultFolder,
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor"));
+    QCOMPARE(f.window->smlMain()->LogType(), settings.LogType);
+    QCOMPARE(f.engine->LogType, settings.LogType);
+    QVERIFY(f.engine->TagFiles);
+    QVERIFY(f.window->staMain()->isHidden());
+    QVERIFY(f.base->TreeView);
+    // The build's program folder has no help pages.
+    QVERIFY(!settings.HelpEnabled);
 }
 
 ZALTOR_TEST_MAIN(TestProgramStart)
