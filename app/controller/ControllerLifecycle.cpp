@@ -64,6 +64,8 @@ void makePictures()
                                 ImageList::themeIcon(QString(), QStringLiteral("compare")));
         images->AddWithDisabled(QStringLiteral("sync"),
                                 ImageList::themeIcon(QStringLiteral("view-refresh"), QStringLiteral("sync")));
+        images->AddWithDisabled(QStringLiteral("simplecopy"),
+                                ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")));
     }
     // The dialogs' help buttons.
     modMain::Images16->AddWithDisabled(

@@ -6,6 +6,7 @@
 #include "contract/Error.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
+#include "engine/operations/cTransactionStatus.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -28,7 +29,45 @@ ProcessForm::ProcessForm(QWidget *owner)
 
 void ProcessForm::layOut(QWidget *content, QPushButton *startButton)
 {
-    DialogLayout::build(this, m_imgMain, content, {startButton, m_cmdCancel}, m_staMain);
+    layOut(content, QList<QPushButton *>{startButton});
+}
+
+void ProcessForm::layOut(QWidget *content, const QList<QPushButton *> &buttons)
+{
+    for (QPushButton *button : buttons)
+        if (button->objectName() == u"cmdPause") {
+            m_cmdPause = button;
+            m_cmdPause->hide();
+            connect(m_cmdPause, &QPushButton::clicked, this, &ProcessForm::pauseOrResume);
+        }
+    DialogLayout::build(this, m_imgMain, content, QList<QPushButton *>(buttons) << m_cmdCancel, m_staMain);
+}
+
+void ProcessForm::pauseOrResume()
+{
+    cTransactionStatus *status = transferStatus();
+    if (!Task || !status)
+        return;
+    if (Task->State == TaskPaused) {
+        resume();
+        return;
+    }
+    if (Task->State != TaskStarted)
+        return;
+    if (m_cmdPause)
+        m_cmdPause->setText(u'&' + modMain::Localized(QStringLiteral("Resume")));
+    Task->State = TaskPaused;
+    // Returns only once resumed: the run below on the stack stands still meanwhile.
+    status->Pause();
+}
+
+void ProcessForm::resume()
+{
+    if (cTransactionStatus *status = transferStatus())
+        status->ResumePause();
+    if (m_cmdPause)
+        m_cmdPause->setText(u'&' + modMain::Localized(QStringLiteral("Pause")));
+    Task->State = TaskStarted;
 }
 
 cInterface &ProcessForm::engine() const
@@ -51,12 +90,16 @@ void ProcessForm::finishRun(bool closeAtEnd)
 {
     m_cmdCancel->setText(u'&' + modMain::Localized(QStringLiteral("Close")));
     m_cmdCancel->setEnabled(true);
-    if (closeAtEnd || (Task && (Task->Behaviour() & TaskJobMode)))
+    if (m_cmdPause)
+        m_cmdPause->setEnabled(false);
+    if (closeAtEnd || m_closeAtEnd || (Task && (Task->Behaviour() & TaskJobMode)))
         cancelOrClose();
 }
 
 void ProcessForm::cancelOrClose()
 {
+    if (Task && Task->State == TaskPaused)
+        resume();
     if (Task && Task->State == TaskStarted) {
         Task->State = TaskCanceled;
         m_cmdCancel->setEnabled(false);
@@ -70,6 +113,17 @@ void ProcessForm::cancelOrClose()
 void ProcessForm::closeEvent(QCloseEvent *event)
 {
     if (Task && Task->State == TaskStarted) {
+        event->ignore();
+        return;
+    }
+    if (m_running) {
+        // Paused, or cancelled and still unwinding: the run ends first, then the window closes.
+        if (Task && Task->State == TaskPaused) {
+            resume();
+            Task->State = TaskCanceled;
+            m_cmdCancel->setEnabled(false);
+        }
+        m_closeAtEnd = true;
         event->ignore();
         return;
     }

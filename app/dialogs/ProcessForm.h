@@ -13,6 +13,7 @@ namespace zaltor {
 
 class cInterface;
 class cJobTask;
+class cTransactionStatus;
 
 // A window that runs one engine task and shows its progress: the compare, binary-compare, sync
 // progress and copy windows. The controller keeps at most one of them running; it watches the
@@ -20,7 +21,11 @@ class cJobTask;
 // main window, and unloads it once the task is closed.
 //
 // Closing the window or its cancel button while the task runs asks the operation to stop; at any
-// other time they mark the task closed and hide the window, for the controller to unload.
+// other time they mark the task closed and hide the window, for the controller to unload. A window
+// that transfers files can pause: its run then waits inside the transfer status's Pause, and the
+// cancel button resumes it before it cancels. The window is never closed while its run has not
+// returned: the close box while paused or while a cancelled run unwinds resumes and cancels, and
+// the window closes once the run has ended.
 class ProcessForm : public QDialog
 {
     Q_OBJECT
@@ -38,11 +43,24 @@ public:
 
     QStatusBar *staMain() const { return m_staMain; }
     QPushButton *cmdCancel() const { return m_cmdCancel; }
+    // Hidden until a run starts; none in a window that can't pause.
+    QPushButton *cmdPause() const { return m_cmdPause; }
+    // Whether StartProcess has not returned yet.
+    bool running() const { return m_running; }
 
 protected:
     // The picture box, the window's own controls, its buttons (the start button first, then
     // cmdCancel) and the status line below them.
     void layOut(QWidget *content, QPushButton *startButton);
+    // The same with more buttons before cmdCancel; a pause button among them becomes cmdPause.
+    void layOut(QWidget *content, const QList<QPushButton *> &buttons);
+    void setRunning(bool running) { m_running = running; }
+    // The status the pause button holds, while a run has one.
+    virtual cTransactionStatus *transferStatus() const { return nullptr; }
+    // The pause button's click: pauses the run, or resumes it from inside the pause.
+    void pauseOrResume();
+    // The cancel button, Escape, and the end of a run that closes the window.
+    virtual void cancelOrClose();
     // After a run: cmdCancel reads "Close"; in job mode, or when closeAtEnd, the window closes
     // as by that button, so a job goes on without the user.
     void finishRun(bool closeAtEnd);
@@ -56,10 +74,14 @@ protected:
     void reject() override;
 
 private:
-    void cancelOrClose();
+    void resume();
 
     QLabel *m_imgMain;
     QPushButton *m_cmdCancel;
+    QPushButton *m_cmdPause = nullptr;
+    bool m_running = false;
+    // The close box was used while the run had not returned yet.
+    bool m_closeAtEnd = false;
     QStatusBar *m_staMain;
 };
 

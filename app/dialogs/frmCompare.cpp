@@ -72,7 +72,7 @@ void frmCompare::Initialize(const std::shared_ptr<cJobTask> &task)
 
 void frmCompare::showProgress()
 {
-    if (!m_running || !Task || !Task->Interface || !Task->Interface->CompareInterface)
+    if (!running() || !Task || !Task->Interface || !Task->Interface->CompareInterface)
         return;
     if (const cFolderPtr folder = Task->Interface->CompareInterface->CurrentFolder.get())
         staMain()->showMessage(folder->DisplayPath());
@@ -80,9 +80,9 @@ void frmCompare::showProgress()
 
 void frmCompare::StartProcess()
 {
-    if (m_running || !Task)
+    if (running() || !Task)
         return;
-    m_running = true;
+    setRunning(true);
     bool closeAtEnd = false;
     try {
         cInterface &front = engine();
@@ -107,7 +107,7 @@ void frmCompare::StartProcess()
     } catch (const std::exception &error) {
         failed(error);
     }
-    m_running = false;
+    setRunning(false);
     staMain()->clearMessage();
     if (Task->State == TaskCanceled)
         staMain()->showMessage(modMain::Localized(QStringLiteral("Compare canceled")));

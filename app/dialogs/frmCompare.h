@@ -36,7 +36,6 @@ private:
     QPushButton *m_cmdOK;
     qint32 m_options = 0;
     qint32 m_filter = 0;
-    bool m_running = false;
 };
 
 } // namespace zaltor

@@ -1,41 +1,110 @@
 #include "app/dialogs/frmSyncProcess.h"
 
 #include "app/controller/ProcessLockScope.h"
+#include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/controls/SmartFrame.h"
+#include "app/dialogs/SyncStatusModel.h"
+#include "app/dialogs/TransferStatistics.h"
 #include "contract/cFileStream.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
 #include "engine/storage/FileSystemEx.h"
+#include "engine/storage/cSettings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace zaltor {
 
+namespace {
+
+QLineEdit *pathBox(const char *name)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
 frmSyncProcess::frmSyncProcess(QWidget *owner)
     : ProcessForm(owner)
+    , m_rows(new SyncStatusModel(this))
+    , m_lvwStatus(new QTreeView)
+    , m_statistics(new TransferStatistics)
+    , m_txtSourcePath(pathBox("txtSourcePath"))
+    , m_txtTargetPath(pathBox("txtTargetPath"))
     , m_pgbMain(new QProgressBar)
     , m_cmdStart(new QPushButton)
+    , m_cmdBack(new QPushButton)
+    , m_cmdPause(new QPushButton)
 {
     setObjectName(QStringLiteral("frmSyncProcess"));
     setWindowTitle(modMain::Localized(QStringLiteral("Sync progress")));
+
+    auto *frame = new SmartFrame;
+    frame->setObjectName(QStringLiteral("SmartFrame1"));
+    frame->setCaption(modMain::Localized(QStringLiteral("Sync status")));
+    m_lvwStatus->setObjectName(QStringLiteral("lvwStatus"));
+    m_lvwStatus->setModel(m_rows);
+    m_lvwStatus->setRootIsDecorated(false);
+    m_lvwStatus->setUniformRowHeights(true);
+    m_lvwStatus->setSelectionMode(QAbstractItemView::NoSelection);
+    m_lvwStatus->setFocusPolicy(Qt::NoFocus);
+    m_lvwStatus->header()->setStretchLastSection(false);
+    m_lvwStatus->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_lvwStatus->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_lvwStatus->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    auto *list = new QVBoxLayout(frame);
+    list->setContentsMargins(8, 14 + fontMetrics().height(), 8, 8);
+    list->addWidget(m_lvwStatus);
+
     m_pgbMain->setObjectName(QStringLiteral("pgbMain"));
     m_pgbMain->setRange(0, ProgressSteps);
     m_pgbMain->setValue(0);
+    m_pgbMain->setTextVisible(false);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame, 1);
+    column->addWidget(m_statistics);
+    column->addWidget(m_txtSourcePath);
+    column->addWidget(m_txtTargetPath);
+    column->addWidget(m_pgbMain);
+
     m_cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    m_cmdStart->setText(u'&' + modMain::Localized(QStringLiteral("Start")));
+    m_cmdStart->setText(modMain::Localized(QStringLiteral("&Start")));
+    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    m_cmdBack->setText(modMain::Localized(QStringLiteral("«   &Back")));
+    m_cmdPause->setObjectName(QStringLiteral("cmdPause"));
+    m_cmdPause->setText(modMain::Localized(QStringLiteral("&Pause")));
     connect(m_cmdStart, &QPushButton::clicked, this, &frmSyncProcess::StartProcess);
-    layOut(m_pgbMain, m_cmdStart);
+    connect(m_cmdBack, &QPushButton::clicked, this, &frmSyncProcess::back);
+    layOut(content, {m_cmdStart, m_cmdBack, m_cmdPause});
     modMain::PrepareForm(this, QStringLiteral("sync"));
-    resize(480, sizeHint().height());
+    if (modMain::gInterface)
+        m_rows->sizeText = [engine = modMain::gInterface.get()](double size) {
+            return engine->GetDisplaySize(size, -1);
+        };
+    resize(520, 420);
 }
+
+frmSyncProcess::~frmSyncProcess() = default;
 
 int frmSyncProcess::progressValue(double done, double total)
 {
@@ -53,58 +122,103 @@ cSyncInterface &frmSyncProcess::syncInterface(cInterface &engine)
     return *engine.SyncInterface;
 }
 
+cTransactionStatus *frmSyncProcess::transferStatus() const
+{
+    const cJobTask *task = Task.get();
+    if (!task || !task->Interface || !task->Interface->SyncInterface)
+        return nullptr;
+    return task->Interface->SyncInterface->Status.get();
+}
+
 void frmSyncProcess::Initialize(const std::shared_ptr<cJobTask> &task)
 {
     Task = task;
     cSyncInterface *sync = &syncInterface(engine());
     connect(sync, &cSyncInterface::OnCopyFile, this, &frmSyncProcess::showFile, Qt::UniqueConnection);
-    connect(sync, &cSyncInterface::OnSyncEnd, this, &frmSyncProcess::showProgress, Qt::UniqueConnection);
+    connect(sync, &cSyncInterface::OnSyncEnd, this, &frmSyncProcess::updateStatistics, Qt::UniqueConnection);
     // A job's task has no settings dialog that prepared its run.
     if (task->Behaviour() & TaskJobMode)
         sync->InitializeSync(task);
+    m_rows->build(*task);
+    if (const cTransactionStatus *status = transferStatus())
+        m_statistics->setTotals(status->FullCount, engine().GetDisplaySize(status->FullSize, -1));
+    m_cmdStart->setEnabled(m_rows->rowCount() > 0);
 }
 
-void frmSyncProcess::showFile(cFileStream *sourceStream)
+void frmSyncProcess::showFile(cFileStream *sourceStream, cFileStream *targetStream)
 {
-    if (!m_running)
+    if (!running())
         return;
-    if (sourceStream && sourceStream->File)
-        staMain()->showMessage(FileSystemEx::localPath(sourceStream->File->Path));
-    showProgress();
+    // A stream without its file shows nothing.
+    m_txtSourcePath->setText(
+        sourceStream && sourceStream->File ? FileSystemEx::localPath(sourceStream->File->Path) : QString());
+    m_txtTargetPath->setText(
+        targetStream && targetStream->File ? FileSystemEx::localPath(targetStream->File->Path) : QString());
+    updateStatistics();
     // Where the user's clicks reach the window during the run.
     QCoreApplication::processEvents();
 }
 
-void frmSyncProcess::showProgress()
+void frmSyncProcess::updateStatistics()
 {
-    const cJobTask *task = Task.get();
-    if (!m_running || !task || !task->Interface || !task->Interface->SyncInterface)
+    const cTransactionStatus *status = transferStatus();
+    if (!status || !Task)
         return;
-    if (const auto &status = task->Interface->SyncInterface->Status)
-        m_pgbMain->setValue(progressValue(status->CurrentSize, status->FullSize));
+    m_statistics->showStatus(*status);
+    m_pgbMain->setValue(progressValue(status->CurrentSize, status->FullSize));
+    if (status->CompletedCount != m_lastCompletedCount) {
+        m_lastCompletedCount = status->CompletedCount;
+        m_rows->showResults(*Task);
+    }
 }
 
 void frmSyncProcess::StartProcess()
 {
-    if (m_running || !Task)
+    if (running() || !Task)
         return;
-    m_running = true;
+    // Nothing to synchronise: nothing runs and the task keeps its state.
+    if (!m_cmdStart->isEnabled()) {
+        if (Task->Behaviour() & TaskJobMode)
+            finishRun(true);
+        return;
+    }
+    setRunning(true);
     try {
         cInterface &front = engine();
         Task->State = TaskStarted;
         m_pgbMain->setValue(0);
         m_cmdStart->hide();
+        m_cmdBack->hide();
         const ProcessLockScope lock(&front);
+        m_cmdPause->setEnabled(true);
+        m_cmdPause->show();
         front.SyncInterface->SyncSelection(Task);
-        showProgress();
+        m_txtSourcePath->clear();
+        m_txtTargetPath->clear();
+        updateStatistics();
+        m_rows->showResults(*Task);
     } catch (const std::exception &error) {
         failed(error);
     }
-    m_running = false;
-    staMain()->clearMessage();
     if (Task->State != TaskCanceled)
         Task->State = TaskCompleted;
+    const cSettings *settings = Task->Interface ? Task->Interface->Settings.get() : nullptr;
+    if (settings && settings->BehaviourProcessBeep && !(Task->Behaviour() & TaskJobMode))
+        QApplication::beep();
+    setRunning(false);
     finishRun(false);
+}
+
+void frmSyncProcess::back()
+{
+    if (running() || !modMain::gBase)
+        return;
+    // Once this click has returned: the controller unloads this window and opens the settings of
+    // the same task.
+    QTimer::singleShot(0, qApp, [task = Task]() mutable {
+        if (modMain::gBase)
+            modMain::gBase->ShowSyncSettings(nullptr, task);
+    });
 }
 
 } // namespace zaltor

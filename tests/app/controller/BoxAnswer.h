@@ -5,17 +5,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 namespace zaltor::test {
 
 // Presses the button of that index in the next message box (-1 closes it), ticking its check box
-// first when asked; notes the captions and the title it showed.
+// first when asked; notes the button captions, the title, the message and the check box's text it
+// showed.
 struct BoxAnswer
 {
     QStringList captions;
     QString title;
+    QString message;
+    QString optionText;
     bool shown = false;
 
     void answer(int index, bool tick = false)
@@ -24,6 +28,8 @@ struct BoxAnswer
             shown = true;
             captions = box->Captions();
             title = box->windowTitle();
+            message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
+            optionText = box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->text();
             if (tick)
                 box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->setChecked(true);
             if (index < 0)

@@ -14,6 +14,7 @@
 #include "tests/support/JobProject.h"
 #include "tests/support/TestMain.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -310,11 +311,9 @@ void TestProcessWindows::syncSettingsAccepted()
     cJobTaskPtr compare;
     QVERIFY(f.base->ShowCompare(nullptr, compare));
     f.base->CompareForm->StartProcess();
-    DialogDriver driver([&f](QWidget *dialog, int) {
-        for (const cRootPtr &root : f.engine->Roots) {
-            root->SourceSynchonizer->SyncCreateEnabled = true;
-            root->SourceSynchonizer->SyncOverwriteEnabled = true;
-        }
+    DialogDriver driver([](QWidget *dialog, int) {
+        // Source to target: every new and changed file.
+        dialog->findChild<QCheckBox *>(QStringLiteral("chkSourceToTarget"))->click();
         dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     });
     cJobTaskPtr task;

@@ -1,5 +1,6 @@
 #include "app/controller/cBase.h"
 #include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSync.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "engine/model/cRootSynchronizer.h"
@@ -11,6 +12,7 @@
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/support/TestMain.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,12 +55,12 @@ struct Shown : LoadedProject
 };
 
 // A run in a job closes the window at its end, without the user.
-void closesItselfInAJob(ProcessForm &window, const cJobTaskPtr &task)
+void closesItselfInAJob(ProcessForm &window, const cJobTaskPtr &task, qint32 endState = TaskCompleted)
 {
     window.Initialize(task);
     window.show();
     window.StartProcess();
-    QCOMPARE(task->State, qint32(TaskCompleted));
+    QCOMPARE(task->State, endState);
     QVERIFY(task->Closed);
     QVERIFY(window.isHidden());
 }
@@ -98,10 +100,79 @@ void TestProcessForms::designNames_data()
                              << QStringList{"cmdOK", "cmdCancel", "staMain", "imgMain", "txtInfo"};
     QTest::newRow("sync progress") << "frmSyncProcess"
                                    << "Sync progress"
-                                   << QStringList{"cmdStart", "cmdCancel", "staMain", "imgMain", "pgbMain"};
+                                   << QStringList{"cmdStart",
+                                                  "cmdBack",
+                                                  "cmdPause",
+                                                  "cmdCancel",
+                                                  "staMain",
+                                                  "imgMain",
+                                                  "pgbMain",
+                                                  "lvwStatus",
+                                                  "SmartFrame1",
+                                                  "picStatistics",
+                                                  "Label2",
+                                                  "lblCurrentFileCount",
+                                                  "lblTotalFileCount",
+                                                  "lblCurrentFileSize",
+                                                  "lblTotalFileSize",
+                                                  "Label4",
+                                                  "lblCurrentSpeed",
+                                                  "Label3",
+                                                  "lblSpeed",
+                                                  "lblElapsedInfo",
+                                                  "lblElapsed",
+                                                  "lblEstimatedInfo",
+                                                  "lblEstimated",
+                                                  "txtSourcePath",
+                                                  "txtTargetPath"};
     QTest::newRow("sync settings") << "frmSync"
                                    << "Sync settings"
-                                   << QStringList{"cmdOK", "cmdCancel", "staMain", "imgMain", "txtInfo"};
+                                   << QStringList{"cmdOK",
+                                                  "cmdCancel",
+                                                  "cmdApply",
+                                                  "cmdSummary",
+                                                  "cmdHelp",
+                                                  "staMain",
+                                                  "imgMain",
+                                                  "trvRoots",
+                                                  "SmartFrame1",
+                                                  "SmartFrame2",
+                                                  "SmartFrame3",
+                                                  "chkSourceToTarget",
+                                                  "chkSourceToTargetCreate",
+                                                  "chkSourceToTargetOverwrite",
+                                                  "chkTargetOrphans",
+                                                  "chkTargetOrphanFolders",
+                                                  "chkBackupFromTarget",
+                                                  "chkAltSourceDest",
+                                                  "pbrSourceDest",
+                                                  "pbrSourceBackup",
+                                                  "chkTargetToSource",
+                                                  "chkTargetToSourceCreate",
+                                                  "chkTargetToSourceOverwrite",
+                                                  "chkSourceOrphans",
+                                                  "chkSourceOrphanFolders",
+                                                  "chkBackupFromSource",
+                                                  "chkAltTargetDest",
+                                                  "pbrTargetDest",
+                                                  "pbrTargetBackup",
+                                                  "Label1",
+                                                  "Label2",
+                                                  "chkSpeedLimitEnabled",
+                                                  "txtSpeedLimit",
+                                                  "chkExpertMode",
+                                                  "lblPlaceholders",
+                                                  "imgSourceToTarget",
+                                                  "imgBackupFromSource"};
+    QTest::newRow("copy") << "frmSimpleCopy"
+                          << "File copy"
+                          << QStringList{
+                                 "cmdStart",         "cmdPause",     "cmdCancel",         "staMain",
+                                 "imgMain",          "pgbMain",      "fraSimpleCopy",     "txtSource",
+                                 "Label5",           "pbrTarget",    "lblPlaceholders",   "picOptions",
+                                 "Label1",           "chkRecursive", "chkMove",           "chkOverwrite",
+                                 "optSource",        "optTarget",    "chkCloseAfterCopy", "picStatistics",
+                                 "lblTotalFileCount"};
 }
 
 void TestProcessForms::designNames()
@@ -115,6 +186,8 @@ void TestProcessForms::designNames()
         dialog = std::make_unique<frmCompare>();
     else if (form == u"frmSyncProcess")
         dialog = std::make_unique<frmSyncProcess>();
+    else if (form == u"frmSimpleCopy")
+        dialog = std::make_unique<frmSimpleCopy>();
     else
         dialog = std::make_unique<frmSync>();
     QCOMPARE(dialog->objectName(), form);
@@ -257,25 +330,27 @@ void TestProcessForms::syncRunsUnderOneLockCount()
 
 void TestProcessForms::syncThatThrowsFailsAndUnlocks()
 {
-    // A task without a selection makes the engine throw: the run counts as cancelled, not as done,
-    // and the lock count is given back.
-    ControllerFixture f;
-    auto task = std::make_shared<cJobTask>();
-    task->Interface = f.engine.get();
-    task->TaskType = TaskSync;
+    // A task that loses its selection before the run makes the engine throw: the run counts as
+    // cancelled, not as done, and the lock count is given back.
+    Shown s;
+    QVERIFY(s.loaded);
+    const cJobTaskPtr task = s.syncTask();
     frmSyncProcess window;
     window.Initialize(task);
+    QVERIFY(window.cmdStart()->isEnabled());
+    task->Selection.reset();
     window.StartProcess();
     QCOMPARE(task->State, qint32(TaskCanceled));
-    QCOMPARE(f.engine->ProcessLockCount(), 0);
-    QVERIFY(f.rows().constLast().endsWith(QStringLiteral("Object variable or With block variable not set")));
+    QCOMPARE(s.f.engine->ProcessLockCount(), 0);
+    QVERIFY(
+        s.f.rows().constLast().endsWith(QStringLiteral("Object variable or With block variable not set")));
 }
 
 void TestProcessForms::syncInAJobClosesItself()
 {
     Shown s;
     QVERIFY(s.loaded);
-    // Nothing to do: the run still counts as done.
+    // Nothing to do: nothing runs, the task keeps its state, and the window closes itself.
     const cJobTaskPtr compare = s.task(TaskCompare);
     compare->CompareOptions = CompareRecursive;
     s.f.engine->CompareInterface->CompareSelection(compare);
@@ -283,7 +358,7 @@ void TestProcessForms::syncInAJobClosesItself()
     task->dcTaskRootKeys.add(s.f.engine->Roots.item(1)->Key(), QString());
     QVERIFY(task->InitializeSyncSettings(nullptr));
     frmSyncProcess window;
-    closesItselfInAJob(window, task);
+    closesItselfInAJob(window, task, TaskInitialized);
     QCOMPARE(s.project.target.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
 }
 
@@ -311,6 +386,9 @@ void TestProcessForms::syncSettingsAnswers()
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(dialog.Canceled);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        // What the task prepared for its roots goes with the cancelled dialog.
+        QVERIFY(!s.f.engine->Roots.item(1)->SourceSynchonizer);
+        QVERIFY(task->InitializeSyncSettings(modMain::gProject->INI.get()));
     }
     {
         // A backup location that can't be made keeps the dialog open, without the start.
@@ -326,6 +404,8 @@ void TestProcessForms::syncSettingsAnswers()
         frmSync dialog;
         dialog.Initialize(task);
         dialog.show();
+        // Nothing was compared: only project mode offers the deletion and its backup.
+        dialog.findChild<QCheckBox *>(QStringLiteral("chkExpertMode"))->click();
         BoxAnswer makeIt;
         makeIt.answer(0);
         dialog.cmdOK()->click();

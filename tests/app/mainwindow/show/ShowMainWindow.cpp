@@ -14,17 +14,23 @@
 //   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
 //                                    slowly, with its windows beside the main window
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
-//   zaltor-show-mainwindow syncsettings  the sync settings dialog of a root
+//   zaltor-show-mainwindow syncsettings  the sync settings dialog of a compared root
+//   zaltor-show-mainwindow syncprogress  the sync progress window of a compared root, before its
+//                                    start; Start runs it slowly
+//   zaltor-show-mainwindow copy      the copy window for the root's files, to a new folder
 // SHOW_SIZE=WxH in the environment gives the window that size.
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
+#include "app/dialogs/frmSimpleCopy.h"
+#include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
@@ -78,7 +84,8 @@ void showTree(cBase &base, frmMain &window, const QString &folder)
     base.InitializeTreeView(window);
     cInterface &engine = *base.Interface;
     const cRootPtr root = engine.GetNewRoot(source, target, true, RootDisplay);
-    engine.GetNewRoot(folder + QStringLiteral("/Music"), folder + QStringLiteral("/Player"), true, RootDisplay);
+    engine.GetNewRoot(folder + QStringLiteral("/Music"), folder + QStringLiteral("/Player"), true,
+                      RootDisplay);
     const cFolderPtr top = root->RootFolder;
     for (const cFolderPtr &child : top->Folders())
         child->GetFiles();
@@ -86,7 +93,8 @@ void showTree(cBase &base, frmMain &window, const QString &folder)
     const iPCPtr mapped = engine.GetNewPlugin(QString(), folder + QStringLiteral("/Elsewhere"),
                                               QStringLiteral("s1000-1000"), QStringLiteral("Mapped folder"));
     engine.ConnectPlugin(mapped);
-    root->AddVirtualFolder(top->Folder(QStringLiteral("shared")), QString(), QStringLiteral("elsewhere"), mapped, 1);
+    root->AddVirtualFolder(top->Folder(QStringLiteral("shared")), QString(), QStringLiteral("elsewhere"),
+                           mapped, 1);
     const cFolderPtr docs = top->Folder(QStringLiteral("docs"));
     for (const cFolderPtr &child : docs->Folders())
         child->GetFiles();
@@ -129,8 +137,23 @@ cRootPtr makeRoot(cBase &base, const QString &folder)
         for (int i = 0; i < 60; ++i)
             file.write(block);
     }
+    // An older copy of one of them, a file and a folder of the target's own.
+    makeFile(folder + QStringLiteral("/target/backup.img"), QByteArray(4096, 'o'));
+    QFile::setFileTime(folder + QStringLiteral("/target/backup.img"),
+                       QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
+    makeFile(folder + QStringLiteral("/target/notes.txt"), QByteArray(300, 'n'));
+    makeFile(folder + QStringLiteral("/target/Old scans/page1.png"), QByteArray(2048, 'p'));
     return base.Interface->GetNewRoot(folder + QStringLiteral("/source"), folder + QStringLiteral("/target"),
                                       true, RootDisplay);
+}
+
+// Compares the shown roots, tagging what a sync copies.
+void compareRoots(cBase &base)
+{
+    const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
+    const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCompare, &roots, nullptr);
+    task->CompareOptions = CompareRecursive | CompareTagFiles;
+    base.Interface->CompareInterface->CompareSelection(task);
 }
 
 void showProcess(cBase &base, const QString &folder, const QString &what)
@@ -145,6 +168,38 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
     if (what == QStringLiteral("compare")) {
         std::shared_ptr<cJobTask> task;
         base.ShowCompare(nullptr, task);
+        return;
+    }
+    if (what == QStringLiteral("copy")) {
+        cFolder::FileList files;
+        for (const cFilePtr &file : root->RootFolder->Files())
+            files.add(file);
+        const cFolder::FolderList folders = root->RootFolder->Folders();
+        const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCopy, &folders, &files);
+        task->CopyOptions = CopyRecursive;
+        task->SpeedLimit = 30000;
+        modMain::gSettings->DefaultCopyToPath = folder + QStringLiteral("/copies");
+        modMain::gProject->SpeedLimit = 30000;
+        modMain::gProject->SpeedLimitEnabled = true;
+        auto *form = new frmSimpleCopy(window);
+        base.SimpleCopyForm = form;
+        form->Task = task;
+        form->Initialize(task);
+        return;
+    }
+    compareRoots(base);
+    if (what == QStringLiteral("syncprogress")) {
+        const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
+        const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskSync, &roots, nullptr);
+        task->InitializeSyncSettings(modMain::gProject->INI.get());
+        root->SourceSynchonizer->SyncCreateEnabled = true;
+        root->SourceSynchonizer->SyncOverwriteEnabled = true;
+        root->TargetSynchronizer->DeleteOrphans = true;
+        root->TargetSynchronizer->DeleteOrphanFolders = true;
+        // Slow enough to be watched.
+        task->SpeedLimit = 30000;
+        frmSyncProcess::syncInterface(*base.Interface).InitializeSync(task);
+        base.ShowSyncProcess(task);
         return;
     }
     if (what == QStringLiteral("syncsettings")) {
@@ -242,7 +297,8 @@ int main(int argc, char *argv[])
             if (app.arguments().value(2) == QStringLiteral("filemenu"))
                 QTimer::singleShot(600, window, [window] { rightClickDocs(*window); });
         } else if (what == QStringLiteral("sync") || what == QStringLiteral("compare") ||
-                   what == QStringLiteral("syncsettings")) {
+                   what == QStringLiteral("syncsettings") || what == QStringLiteral("syncprogress") ||
+                   what == QStringLiteral("copy")) {
             showProcess(base, folder.path(), what);
         } else {
             QDir(folder.path()).mkdir(QStringLiteral("data"));
