@@ -20,6 +20,7 @@
 #include "engine/storage/cSettings.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -320,6 +321,16 @@ void frmSimpleCopy::cancelOrClose()
             modMain::gSettings->CopyAutoClose = m_chkCloseAfterCopy->isChecked();
     }
     ProcessForm::cancelOrClose();
+}
+
+void frmSimpleCopy::closeEvent(QCloseEvent *event)
+{
+    if (loading()) {
+        cancelOrClose();
+        event->ignore();
+        return;
+    }
+    ProcessForm::closeEvent(event);
 }
 
 void frmSimpleCopy::beforeOverwrite(const cpFile *sourceFile, const cpFile *targetFile, bool *cancel,

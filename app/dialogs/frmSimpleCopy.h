@@ -66,6 +66,8 @@ public:
 protected:
     cTransactionStatus *transferStatus() const override;
     void cancelOrClose() override;
+    // While the folders load, the close box cancels the loading, which then hides the window.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void loadSelectionState(bool forceLoad, bool updateLabels);

@@ -94,6 +94,7 @@ private slots:
     void moveRemovesTheSourceOnlyAfterItsCopy();
     void closeAfterCopyIsKept();
     void dropTargetStaysPut();
+    void cancelledLoadingNeverCopies_data();
     void cancelledLoadingNeverCopies();
     void temporaryCopyOnlyToLocalFolders();
     void copyToFtpTypedIntoTheBar();
@@ -318,8 +319,16 @@ void TestSimpleCopy::dropTargetStaysPut()
     QCOMPARE(modMain::gSettings->DefaultCopyToPath, s.target.path());
 }
 
+void TestSimpleCopy::cancelledLoadingNeverCopies_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
 void TestSimpleCopy::cancelledLoadingNeverCopies()
 {
+    QFETCH(bool, byCloseBox);
     CopyFolders s;
     s.source.createFile(QStringLiteral("deep/er/file.txt"), "x", day(1));
     s.compare();
@@ -333,17 +342,24 @@ void TestSimpleCopy::cancelledLoadingNeverCopies()
     struct Watch : QObject
     {
         frmSimpleCopy *window;
+        bool close;
         bool cancelled = false;
         bool eventFilter(QObject *, QEvent *event) override
         {
             if (event->type() == QEvent::EnabledChange && window->loading() && !cancelled) {
                 cancelled = true;
-                QTimer::singleShot(0, window->cmdCancel(), &QPushButton::click);
+                QTimer::singleShot(0, window, [this] {
+                    if (close)
+                        window->close();
+                    else
+                        window->cmdCancel()->click();
+                });
             }
             return false;
         }
     } watch;
     watch.window = &window;
+    watch.close = byCloseBox;
     child<QWidget>(window, "picOptions")->installEventFilter(&watch);
     window.Initialize(task);
     QVERIFY(watch.cancelled);

@@ -30,10 +30,12 @@
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cRootSynchronizer.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
@@ -139,8 +141,9 @@ cRootPtr makeRoot(cBase &base, const QString &folder)
     }
     // An older copy of one of them, a file and a folder of the target's own.
     makeFile(folder + QStringLiteral("/target/backup.img"), QByteArray(4096, 'o'));
-    QFile::setFileTime(folder + QStringLiteral("/target/backup.img"),
-                       QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
+    QFile old(folder + QStringLiteral("/target/backup.img"));
+    old.open(QIODevice::ReadWrite);
+    old.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
     makeFile(folder + QStringLiteral("/target/notes.txt"), QByteArray(300, 'n'));
     makeFile(folder + QStringLiteral("/target/Old scans/page1.png"), QByteArray(2048, 'p'));
     return base.Interface->GetNewRoot(folder + QStringLiteral("/source"), folder + QStringLiteral("/target"),
