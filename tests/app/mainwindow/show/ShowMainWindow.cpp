@@ -184,10 +184,15 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
         modMain::gSettings->DefaultCopyToPath = folder + QStringLiteral("/copies");
         modMain::gProject->SpeedLimit = 30000;
         modMain::gProject->SpeedLimitEnabled = true;
-        auto *form = new frmSimpleCopy(window);
-        base.SimpleCopyForm = form;
-        form->Task = task;
-        form->Initialize(task);
+        QMetaObject::invokeMethod(
+            window,
+            [&base, window, task] {
+                auto *form = new frmSimpleCopy(window);
+                base.SimpleCopyForm = form;
+                form->Task = task;
+                form->Initialize(task);
+            },
+            Qt::QueuedConnection);
         return;
     }
     compareRoots(base);
