@@ -1,5 +1,6 @@
 #include "app/dialogs/frmSimpleCopy.h"
 
+#include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/PluginBar.h"
 #include "app/controls/SmartFrame.h"
@@ -90,6 +91,10 @@ frmSimpleCopy::frmSimpleCopy(QWidget *owner)
         new QLabel(QStringLiteral("<a href=\"#\">%1</a>")
                        .arg(modMain::Localized(QStringLiteral("Location placeholders")).toHtmlEscaped()));
     placeholders->setObjectName(QStringLiteral("lblPlaceholders"));
+    connect(placeholders, &QLabel::linkActivated, this, [] {
+        if (modMain::gBase)
+            modMain::gBase->ShowPlaceholdersForm();
+    });
 
     m_picOptions->setObjectName(QStringLiteral("picOptions"));
     auto *options = new QGridLayout(m_picOptions);

@@ -1,5 +1,6 @@
 #include "app/dialogs/frmSync.h"
 
+#include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
@@ -196,6 +197,10 @@ frmSync::frmSync(QWidget *owner)
         modMain::Localized(QStringLiteral("Enables all options in order to apply them as project defaults")));
     connect(expert, &QCheckBox::clicked, this, [this] { boxClicked(Rules::ExpertMode); });
     m_lblPlaceholders->setObjectName(QStringLiteral("lblPlaceholders"));
+    connect(m_lblPlaceholders, &QLabel::linkActivated, this, [] {
+        if (modMain::gBase)
+            modMain::gBase->ShowPlaceholdersForm();
+    });
     m_lblPlaceholders->setText(
         QStringLiteral("<a href=\"#\">%1</a>")
             .arg(modMain::Localized(QStringLiteral("Location placeholders")).toHtmlEscaped()));
