@@ -40,6 +40,8 @@ public:
     // The path last given to OpenFile, and the file actually opened (with its date and counter).
     QString DefaultFilePath() const { return m_defaultFilePath; }
     QString CurrentFilePath() const { return m_file.CurrentFilePath(); }
+    // Whether lines go to a log file now.
+    bool FileOpen() const { return m_file.IsOpen(); }
     // QLogType flags of the messages shown, and of those also written to the file.
     qint32 LogType() const { return m_logType; }
     void setLogType(qint32 value) { m_logType = value; }

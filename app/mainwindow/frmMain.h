@@ -55,6 +55,8 @@ public:
     // The window has no commands yet.
     void DisableControl(bool noRoots);
     void CheckControls();
+    // Lays out the bars and panes again, after one of them was shown or hidden.
+    void Form_Resize() { placeControls(); }
     // A click on the notification-area icon: the left button (1) turns a hidden start into a
     // visible run, showing the window and taking the focus.
     void SystemTray_OnClick(qint32 button);

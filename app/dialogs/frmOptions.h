@@ -1,0 +1,150 @@
+#pragma once
+
+#include "app/dialogs/FileCommandEditor.h"
+#include "contract/iPC.h"
+#include "engine/storage/cFileClass.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QRadioButton;
+class QStackedLayout;
+class QStandardItemModel;
+class QStatusBar;
+class QStringListModel;
+class QTimer;
+class QTreeView;
+
+namespace zaltor {
+
+class ImageButton;
+class OptionsPaneTree;
+class SmartFrame;
+class SmartList;
+class SmartLog;
+class TimeEdit;
+
+// The options dialog, modal: a tree of panes on the left, one pane on the right, the application
+// settings, the current project's options, the log bar, the user's file commands and the
+// plug-ins. Apply checks every value first and writes nothing when one is wrong; then it writes the
+// settings file. What takes effect at once (the pane shown, the project file type, a cleared log
+// file, a plug-in's own options) stays after Cancel.
+class frmOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // registerProjectFiles binds (ExtensionRegister) or releases (ExtensionUnregister) the project
+    // file type at once when the user clicks "Register project files (*.zlp)"; without it the
+    // box only shows whether the type is bound.
+    explicit frmOptions(QWidget *owner = nullptr,
+                        std::function<void(RegistrationAction)> registerProjectFiles = {});
+    ~frmOptions() override;
+
+    // The pane shown, 1 to 11; 0 until one was selected.
+    qint32 CurrentPane = 0;
+    // True while the controls are filled.
+    bool Loading = false;
+    // Set by a check of Apply that failed; OK closes the dialog only when it is clear.
+    bool ApplyFailed = false;
+    // The plug-in the plug-ins pane shows.
+    iPCPtr SelectedPlugin;
+
+    // Enables the controls that depend on others.
+    void CheckControls();
+    // Shows the pane and selects its node; a pane without a node only becomes the current one.
+    void SelectPane(int index);
+    // The pane with that number, 1 to 11 (sfrOptions_1 … sfrOptions_11).
+    SmartFrame *Pane(int index) const;
+    QTreeView *trvMain() const { return m_trvMain; }
+    QStatusBar *staMain() const { return m_staMain; }
+    const FileCommandEditor &FileCommands() const { return m_commands; }
+    // What the status bar shows while the pointer is over the widget: the tooltip of the dialog's
+    // control that holds it; nothing over labels, pictures and the panes themselves.
+    QString ToolTipLine(QWidget *underPointer) const;
+    // One tick of the tooltip line's timer.
+    void UpdateToolTipLine();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    QWidget *buildGeneral();
+    QWidget *buildAppearance();
+    QWidget *buildSizeFormat();
+    QWidget *buildProjectManagement();
+    QWidget *buildCurrentProject();
+    QWidget *buildTimeShifting();
+    QWidget *buildIgnoreLists();
+    QWidget *buildPlugins();
+    QWidget *buildFileCommands();
+    QWidget *buildLogging();
+    QWidget *buildTemporaryFiles();
+
+    void ReadOptions();
+    void readLogging();
+    void readPlugins();
+    void WriteOptions();
+    void writeLogging();
+    void writeTimeShifting(bool &reread);
+    bool openLogFile(const QString &path);
+    void AddPaneNode(int index);
+    void nodeClicked(const QModelIndex &node);
+    void ok();
+    void help();
+
+    // The file-command fields into the editor and back.
+    void storeCommandFields();
+    void showCommandFields();
+    void selectCommand(int entry);
+    void addCommand();
+    void removeCommand();
+    void pickExecutable();
+    void refusedCommand(const QString &message);
+
+    void selectPlugin(const QString &name);
+    void pluginAbout();
+    void pluginOptions();
+    QVariant hostCommand(const iPCPtr &plugin, const QString &word);
+    void setAuthorColour(bool hover);
+
+    void showLogBarClicked(int index);
+    void logDeleteFilesClicked();
+    void speedLimitClicked();
+    void registerClicked();
+    void browseFolder(QLineEdit *field, const QString &title, qint32 rootFolder);
+    void pickLogFile();
+    void clearLog();
+    void showLog();
+    SmartLog *logBar() const;
+
+    std::function<void(RegistrationAction)> m_registerProjectFiles;
+    QTreeView *m_trvMain;
+    QStandardItemModel *m_paneModel;
+    std::unique_ptr<OptionsPaneTree> m_paneTree;
+    QList<SmartFrame *> m_panes;
+    QStackedLayout *m_paneArea = nullptr;
+    QStatusBar *m_staMain;
+    QTimer *m_tmrToolTip;
+    QPointer<QWidget> m_lastToolTipWindow;
+    // Every control of the dialog by which the tooltip line finds the one under the pointer.
+    QSet<const QWidget *> m_controls;
+    FileCommandEditor m_commands;
+    QStringListModel *m_commandNames;
+    QListView *m_lstFileCommands = nullptr;
+    bool m_showingCommand = false;
+    QPushButton *m_cmdOK, *m_cmdCancel, *m_cmdApply;
+    ImageButton *m_cmdHelp;
+};
+
+} // namespace zaltor
