@@ -85,6 +85,13 @@ QString withMnemonic(QString caption, QChar letter)
     return caption;
 }
 
+// A picture button's own pictures, greyed while it is disabled.
+void setPictures(ImageButton *button, const QIcon &icon)
+{
+    button->setPicture(icon.pixmap(16, 16));
+    button->setDisabledPicture(icon.pixmap(16, 16, QIcon::Disabled));
+}
+
 cSettings &settings()
 {
     return *modMain::gSettings;
@@ -177,8 +184,7 @@ void frmOptions::buildControls()
     m_cmdApply->setText(withMnemonic(text(QStringLiteral("Apply")), u'A'));
     m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     m_cmdHelp->SetPixelSize(25);
-    m_cmdHelp->setPicture(ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton)
-                              .pixmap(16, 16));
+    setPictures(m_cmdHelp, ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
     m_cmdHelp->setFocusPolicy(Qt::StrongFocus);
     for (QWidget *control : {static_cast<QWidget *>(m_cmdOK), static_cast<QWidget *>(m_cmdCancel),
                              static_cast<QWidget *>(m_cmdApply), static_cast<QWidget *>(m_cmdHelp)})
@@ -256,7 +262,7 @@ QWidget *frmOptions::buildGeneral()
     for (QLineEdit *field : {folders, projects})
         field->setMaximumWidth(60);
     grid->addWidget(beep, 0, 0, 1, 2);
-    grid->addWidget(test, 0, 2);
+    grid->addWidget(test, 0, 2, Qt::AlignLeft);
     grid->addWidget(silent, 1, 0, 1, 3);
     grid->addWidget(tag, 2, 0, 1, 3);
     grid->setRowMinimumHeight(3, 10);
@@ -484,15 +490,15 @@ QWidget *frmOptions::buildFileCommands()
             });
     auto *add = NAMED(ImageButton, "cmdFileCommandAdd");
     add->setToolTip(text(QStringLiteral("Add a new command")));
-    add->setPicture(ImageList::themeIcon(QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder).pixmap(16, 16));
+    setPictures(add, ImageList::themeIcon(QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder));
     connect(add, &ImageButton::Click, this, &frmOptions::addCommand);
     auto *remove = NAMED(ImageButton, "cmdFileCommandRemove");
     remove->setToolTip(text(QStringLiteral("Remove the current command")));
-    remove->setPicture(ImageList::themeIcon(QStringLiteral("list-remove"), QStyle::SP_TrashIcon).pixmap(16, 16));
+    setPictures(remove, ImageList::themeIcon(QStringLiteral("list-remove"), QStyle::SP_TrashIcon));
     connect(remove, &ImageButton::Click, this, &frmOptions::removeCommand);
     auto *getPath = NAMED(ImageButton, "cmdFileCommandGetPath");
     getPath->setToolTip(text(QStringLiteral("Select an executable")));
-    getPath->setPicture(ImageList::themeIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton).pixmap(16, 16));
+    setPictures(getPath, ImageList::themeIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton));
     connect(getPath, &ImageButton::Click, this, &frmOptions::pickExecutable);
 
     auto field = [&](const char *labelName, const char *caption, QChar letter, const char *fieldName) {
@@ -567,7 +573,7 @@ QWidget *frmOptions::buildLogging()
     connect(toFile, &QCheckBox::clicked, this, &frmOptions::CheckControls);
     auto *file = NAMED(QLineEdit, "txtLogFile");
     auto *pick = NAMED(ImageButton, "cmdLogFile");
-    pick->setPicture(ImageList::themeIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton).pixmap(16, 16));
+    setPictures(pick, ImageList::themeIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton));
     connect(pick, &ImageButton::Click, this, &frmOptions::pickLogFile);
     auto *show = NAMED(QPushButton, "cmdShowLog");
     show->setText(withMnemonic(text(QStringLiteral("Open file")), u'O'));
@@ -678,7 +684,7 @@ void frmOptions::ReadOptions()
     // The pictures of the buttons that have their own, where the program's image list lacks one.
     const QIcon open = ImageList::themeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
     for (const char *name : {"cmdBrowseTempFolder", "cmdDefaultProjectPath", "cmdLogFile"})
-        control<ImageButton>(this, name)->setPicture(open.pixmap(16, 16));
+        setPictures(control<ImageButton>(this, name), open);
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
     if (modMain::gBase) {

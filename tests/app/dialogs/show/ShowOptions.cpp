@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QStyleFactory>
-#include <QTimer>
 
 using namespace zaltor;
 
@@ -52,14 +51,16 @@ int main(int argc, char *argv[])
         settings.CustomCommands->Add(2, QStringLiteral("Diff"), QStringLiteral("/usr/bin/meld"), QString(),
                                      QStringLiteral("\"%1\" \"%2\""), CommandTypeCompare | CommandTypeFiles | CommandTypeCustom);
         window->show();
-        QTimer::singleShot(200, window, [window] {
+        // Not from a timer: a window first shown inside a timer's handler gets no paint while that
+        // handler runs the dialog's loop.
+        QMetaObject::invokeMethod(window, [window] {
             frmOptions dialog(window);
             const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
             if (size.size() == 2)
                 dialog.resize(size[0].toInt(), size[1].toInt());
             dialog.exec();
             QApplication::quit();
-        });
+        }, Qt::QueuedConnection);
         result = app.exec();
         modMain::gMainForm = nullptr;
         delete window;
