@@ -3,6 +3,7 @@
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/HostListLooks.h"
 #include "app/controller/HostViews.h"
+#include "app/controller/ProjectFileType.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controller/qeltGlobal.h"
@@ -28,6 +29,7 @@
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/storage/cFileClass.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
 #include "engine/windows/qeltBrowseForFolder.h"
@@ -99,9 +101,8 @@ cSettings &settings()
 
 } // namespace
 
-frmOptions::frmOptions(QWidget *owner, std::function<void(RegistrationAction)> registerProjectFiles)
+frmOptions::frmOptions(QWidget *owner)
     : QDialog(owner)
-    , m_registerProjectFiles(std::move(registerProjectFiles))
     , m_trvMain(new QTreeView)
     , m_paneModel(new QStandardItemModel(this))
     , m_paneTree(std::make_unique<OptionsPaneTree>(m_paneModel))
@@ -1237,9 +1238,10 @@ void frmOptions::speedLimitClicked()
 
 void frmOptions::registerClicked()
 {
-    if (Loading || !m_registerProjectFiles)
+    if (Loading || !modMain::gInterface || !modMain::gInterface->FileClass)
         return;
-    m_registerProjectFiles(BOX("chkRegProjectFiles")->isChecked() ? ExtensionRegister : ExtensionUnregister);
+    ProjectFileType(*modMain::gInterface->FileClass)
+        .Register(BOX("chkRegProjectFiles")->isChecked() ? ExtensionRegister : ExtensionUnregister);
 }
 
 void frmOptions::browseFolder(QLineEdit *field, const QString &title, qint32 rootFolder)

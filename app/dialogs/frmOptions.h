@@ -2,13 +2,11 @@
 
 #include "app/dialogs/FileCommandEditor.h"
 #include "contract/iPC.h"
-#include "engine/storage/cFileClass.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -43,11 +41,7 @@ class frmOptions : public QDialog
     Q_OBJECT
 
 public:
-    // registerProjectFiles binds (ExtensionRegister) or releases (ExtensionUnregister) the project
-    // file type at once when the user clicks "Register project files (*.zlp)"; without it the
-    // box only shows whether the type is bound.
-    explicit frmOptions(QWidget *owner = nullptr,
-                        std::function<void(RegistrationAction)> registerProjectFiles = {});
+    explicit frmOptions(QWidget *owner = nullptr);
     ~frmOptions() override;
 
     // The pane shown, 1 to 11; 0 until one was selected.
@@ -128,7 +122,6 @@ private:
     void showLog();
     SmartLog *logBar() const;
 
-    std::function<void(RegistrationAction)> m_registerProjectFiles;
     QTreeView *m_trvMain;
     QStandardItemModel *m_paneModel;
     std::unique_ptr<OptionsPaneTree> m_paneTree;
