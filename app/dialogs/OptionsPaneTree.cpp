@@ -12,8 +12,7 @@ constexpr int TagRole = Qt::UserRole;
 
 OptionsPaneTree::OptionsPaneTree(QStandardItemModel *model)
     : m_model(model)
-{
-}
+{}
 
 void OptionsPaneTree::AddPaneNode(int index, const QString &tag, const QString &caption)
 {

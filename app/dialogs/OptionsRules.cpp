@@ -26,14 +26,16 @@ Failure numericFailure(int pane)
 
 } // namespace
 
-std::optional<Failure> Check(const CheckedValues &values, const std::function<bool(const QString &)> &openLogFile)
+std::optional<Failure> Check(const CheckedValues &values,
+                             const std::function<bool(const QString &)> &openLogFile)
 {
     if (!valid(values.HistoryFolders) || !valid(values.HistoryProjects))
         return numericFailure(PaneGeneral);
     if (values.LogDeleteEnabled && !valid(values.LogDeleteDays))
         return numericFailure(PaneLogging);
     if (values.LogToFile && !openLogFile(values.LogFile))
-        return Failure{PaneLogging, QStringLiteral("An error occurred while loading or creating the log file.%b%b%1"),
+        return Failure{PaneLogging,
+                       QStringLiteral("An error occurred while loading or creating the log file.%b%b%1"),
                        values.LogFile, true};
     if (values.SpeedLimitEnabled && !valid(values.SpeedLimit))
         return numericFailure(PaneCurrentProject);

@@ -41,7 +41,8 @@ struct Failure
 // The checks in their order, up to the first that fails: history sizes, log age, log file (the
 // log file is opened by openLogFile, only when the earlier checks passed), speed limit. The file
 // commands are the editor's own last check.
-std::optional<Failure> Check(const CheckedValues &values, const std::function<bool(const QString &)> &openLogFile);
+std::optional<Failure> Check(const CheckedValues &values,
+                             const std::function<bool(const QString &)> &openLogFile);
 
 // A history size as stored: at least 4.
 qint32 HistorySize(const QString &text);

@@ -29,8 +29,8 @@
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
-#include "engine/storage/cFileClass.h"
 #include "engine/operations/cProject.h"
+#include "engine/storage/cFileClass.h"
 #include "engine/storage/cSettings.h"
 #include "engine/windows/qeltBrowseForFolder.h"
 
@@ -49,8 +49,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QStackedLayout>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTimer>
@@ -68,7 +68,8 @@ constexpr int paneCount = 11;
 // The order the tree gets its nodes in: parents before their children.
 constexpr int paneOrder[] = {1, 2, 8, 10, 11, 7, 3, 4, 6, 5, 9};
 // Copy directions worked out again from both sides, for every file.
-constexpr qint32 retagOptions = TagRestore | TagRecursive | TagFilesUndefined | TagFilesIdentical | TagFilesDifferent;
+constexpr qint32 retagOptions =
+    TagRestore | TagRecursive | TagFilesUndefined | TagFilesIdentical | TagFilesDifferent;
 const QColor linkColour(64, 64, 170);
 const QColor linkHoverColour(96, 96, 187);
 
@@ -116,7 +117,8 @@ frmOptions::frmOptions(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(text(QStringLiteral("Options")));
-    setWindowIcon(ImageList::themeIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView));
+    setWindowIcon(
+        ImageList::themeIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView));
     buildControls();
     ReadOptions();
     resize(sizeHint().expandedTo(QSize(640, 0)));
@@ -149,15 +151,16 @@ void frmOptions::buildControls()
     connect(m_trvMain, &QTreeView::activated, this, &frmOptions::nodeClicked);
 
     const std::function<QWidget *()> builders[paneCount] = {
-        [this] { return buildGeneral(); },      [this] { return buildAppearance(); },
-        [this] { return buildIgnoreLists(); },  [this] { return buildPlugins(); },
-        [this] { return buildLogging(); },      [this] { return buildFileCommands(); },
-        [this] { return buildTimeShifting(); }, [this] { return buildSizeFormat(); },
+        [this] { return buildGeneral(); },        [this] { return buildAppearance(); },
+        [this] { return buildIgnoreLists(); },    [this] { return buildPlugins(); },
+        [this] { return buildLogging(); },        [this] { return buildFileCommands(); },
+        [this] { return buildTimeShifting(); },   [this] { return buildSizeFormat(); },
         [this] { return buildTemporaryFiles(); }, [this] { return buildProjectManagement(); },
         [this] { return buildCurrentProject(); }};
-    const char *captions[paneCount] = {"General",         "Appearance",    "Ignore lists",    "Plug-ins",
-                                       "Logging",         "File commands", "Time shifting",   "Size format",
-                                       "Temporary files", "Project management", "Current project"};
+    const char *captions[paneCount] = {
+        "General",         "Appearance",         "Ignore lists",   "Plug-ins",
+        "Logging",         "File commands",      "Time shifting",  "Size format",
+        "Temporary files", "Project management", "Current project"};
     const char *tags[paneCount] = {"", "", "Current project", "", "", "", "Current project", "Appearance", "",
                                    "", ""};
     // Every pane sits at the first pane's place; only the one selected is shown. The place is as
@@ -185,7 +188,8 @@ void frmOptions::buildControls()
     m_cmdApply->setText(withMnemonic(text(QStringLiteral("Apply")), u'A'));
     m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     m_cmdHelp->SetPixelSize(25);
-    setPictures(m_cmdHelp, ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
+    setPictures(m_cmdHelp,
+                ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
     m_cmdHelp->setFocusPolicy(Qt::StrongFocus);
     for (QWidget *control : {static_cast<QWidget *>(m_cmdOK), static_cast<QWidget *>(m_cmdCancel),
                              static_cast<QWidget *>(m_cmdApply), static_cast<QWidget *>(m_cmdHelp)})
@@ -225,7 +229,8 @@ void frmOptions::buildControls()
 namespace {
 
 // Makers of the dialog's controls: named as the localiser and the tooltip line know them.
-template <typename Control> Control *named(Control *control, const QString &name, QSet<const QWidget *> &controls)
+template <typename Control>
+Control *named(Control *control, const QString &name, QSet<const QWidget *> &controls)
 {
     control->setObjectName(name);
     controls.insert(control);
@@ -236,22 +241,28 @@ template <typename Control> Control *named(Control *control, const QString &name
 
 #define NAMED(Type, name) named(new Type, QStringLiteral(name), m_controls)
 
+QCheckBox *frmOptions::addBox(const char *name, const char *caption, QChar letter, const char *toolTip)
+{
+    auto *box = named(new QCheckBox, QString::fromLatin1(name), m_controls);
+    box->setText(withMnemonic(text(QString::fromLatin1(caption)), letter));
+    if (toolTip)
+        box->setToolTip(text(QString::fromLatin1(toolTip)));
+    return box;
+}
+
 QWidget *frmOptions::buildGeneral()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto *beep = NAMED(QCheckBox, "chkBehaviourProcessBeep");
-    beep->setText(withMnemonic(text(QStringLiteral("Notification sound on completed actions")), u'N'));
+    auto *beep = addBox("chkBehaviourProcessBeep", "Notification sound on completed actions", u'N');
     auto *test = NAMED(QPushButton, "cmdBehaviourBeepTest");
     test->setText(withMnemonic(text(QStringLiteral("Test")), u'T'));
     test->setAutoDefault(false);
     connect(test, &QPushButton::clicked, this, [] { QApplication::beep(); });
-    auto *silent = NAMED(QCheckBox, "chkBehaviourSilentMessages");
-    silent->setText(withMnemonic(text(QStringLiteral("Silent message boxes (no sounds)")), u'S'));
-    auto *tag = NAMED(QCheckBox, "chkCheckFiles");
-    tag->setText(withMnemonic(text(QStringLiteral("Tag files on load")), u'g'));
-    tag->setToolTip(text(QStringLiteral("Files that require synchronization are automatically tagged")));
+    auto *silent = addBox("chkBehaviourSilentMessages", "Silent message boxes (no sounds)", u'S');
+    auto *tag = addBox("chkCheckFiles", "Tag files on load", u'g',
+                       "Files that require synchronization are automatically tagged");
     auto *folders = NAMED(QLineEdit, "txtHistoryFolders");
     auto *projects = NAMED(QLineEdit, "txtHistoryProjects");
     auto *foldersLabel = NAMED(QLabel, "lblFolderHistory");
@@ -281,10 +292,7 @@ QWidget *frmOptions::buildAppearance()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     auto add = [&](const char *name, const char *caption, QChar letter, const char *tip = nullptr) {
-        auto *box = named(new QCheckBox, QString::fromLatin1(name), m_controls);
-        box->setText(withMnemonic(text(QString::fromLatin1(caption)), letter));
-        if (tip)
-            box->setToolTip(text(QString::fromLatin1(tip)));
+        QCheckBox *box = addBox(name, caption, letter, tip);
         column->addWidget(box);
         return box;
     };
@@ -303,7 +311,8 @@ QWidget *frmOptions::buildAppearance()
     add("chkFullRowSelect", "Full row select", u'F', "The entire row is selected");
     add("chkViewMainTreeNodeFollowsList", "Tree selection follows list folder", u'T');
     add("chkSingleClick", "Single click", u'n', "Files and folders are opened with a single click");
-    add("chkFilterFolders", "Apply filter to folders", u'd', "If unchecked, selected filters take effect only on files");
+    add("chkFilterFolders", "Apply filter to folders", u'd',
+        "If unchecked, selected filters take effect only on files");
     add("chkViewSaveFilter", "Save filter on exit", u'v');
     return page;
 }
@@ -315,7 +324,8 @@ QWidget *frmOptions::buildSizeFormat()
     column->setContentsMargins(0, 0, 0, 0);
     const char *captions[] = {"Windows (default)", "Optimized", "Bytes"};
     const char *notes[] = {"Size in KB, below 1 KB in bytes (1,234 KB)",
-                           "Size optimized with two rounded digits (1.23 MB)", "Full size in bytes (1,234,567)"};
+                           "Size optimized with two rounded digits (1.23 MB)",
+                           "Full size in bytes (1,234,567)"};
     const QChar letters[] = {u'W', u'O', u'B'};
     for (int i = 0; i < 3; ++i) {
         auto *option = named(new QRadioButton, QStringLiteral("optSize_%1").arg(i), m_controls);
@@ -335,24 +345,20 @@ QWidget *frmOptions::buildProjectManagement()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto *useDefault = NAMED(QCheckBox, "chkDefaultProjectPath");
-    useDefault->setText(withMnemonic(text(QStringLiteral("Use default project folder:")), u'U'));
-    useDefault->setToolTip(text(QStringLiteral("If not selected, the last used folder is remembered")));
+    auto *useDefault = addBox("chkDefaultProjectPath", "Use default project folder:", u'U',
+                              "If not selected, the last used folder is remembered");
     connect(useDefault, &QCheckBox::clicked, this, &frmOptions::CheckControls);
     auto *path = NAMED(QLineEdit, "txtDefaultProjectPath");
     auto *browse = NAMED(ImageButton, "cmdDefaultProjectPath");
     connect(browse, &ImageButton::Click, this, [this, path] {
-        browseFolder(path, QStringLiteral("Select Default Project Path..."), qeltBrowseForFolder::SpecialFolderDesktop);
+        browseFolder(path, QStringLiteral("Select Default Project Path..."),
+                     qeltBrowseForFolder::SpecialFolderDesktop);
     });
-    auto *registerBox = NAMED(QCheckBox, "chkRegProjectFiles");
-    registerBox->setText(withMnemonic(text(QStringLiteral("Register project files (*.zlp)")), u'R'));
+    auto *registerBox = addBox("chkRegProjectFiles", "Register project files (*.zlp)", u'R');
     connect(registerBox, &QCheckBox::clicked, this, &frmOptions::registerClicked);
-    auto *useLast = NAMED(QCheckBox, "chkProjectUseLast");
-    useLast->setText(withMnemonic(text(QStringLiteral("Always start with the last used project")), u'l'));
-    auto *noConfirm = NAMED(QCheckBox, "chkProjectSaveNoConfirmation");
-    noConfirm->setText(withMnemonic(text(QStringLiteral("Save project without confirmation")), u'S'));
-    auto *askNew = NAMED(QCheckBox, "chkProjectsAskSaveNew");
-    askNew->setText(withMnemonic(text(QStringLiteral("Ask to save new project")), u'k'));
+    auto *useLast = addBox("chkProjectUseLast", "Always start with the last used project", u'l');
+    auto *noConfirm = addBox("chkProjectSaveNoConfirmation", "Save project without confirmation", u'S');
+    auto *askNew = addBox("chkProjectsAskSaveNew", "Ask to save new project", u'k');
     grid->addWidget(useDefault, 0, 0, 1, 2);
     grid->addWidget(path, 1, 0);
     grid->addWidget(browse, 1, 1, Qt::AlignVCenter);
@@ -369,13 +375,11 @@ QWidget *frmOptions::buildCurrentProject()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto *attributes = NAMED(QCheckBox, "chkCurrentProjectCopyFileAtributes");
-    attributes->setText(withMnemonic(text(QStringLiteral("Copy file attributes")), u'f'));
-    auto *placeholders = NAMED(QCheckBox, "chkCurrentProjectDisablePlaceholders");
-    placeholders->setText(withMnemonic(text(QStringLiteral("Disable location and command line placeholders")), u'D'));
-    auto *limit = NAMED(QCheckBox, "chkProjectSpeedLimitEnabled");
-    limit->setText(withMnemonic(text(QStringLiteral("Limit transfer speed (KB/s)")), u'L'));
-    limit->setToolTip(text(QStringLiteral("If selected, all file transfers are limited to the specified speed.")));
+    auto *attributes = addBox("chkCurrentProjectCopyFileAtributes", "Copy file attributes", u'f');
+    auto *placeholders = addBox("chkCurrentProjectDisablePlaceholders",
+                                "Disable location and command line placeholders", u'D');
+    auto *limit = addBox("chkProjectSpeedLimitEnabled", "Limit transfer speed (KB/s)", u'L',
+                         "If selected, all file transfers are limited to the specified speed.");
     connect(limit, &QCheckBox::clicked, this, &frmOptions::speedLimitClicked);
     auto *speed = NAMED(QLineEdit, "txtProjectSpeedLimit");
     speed->setMaximumWidth(70);
@@ -404,8 +408,8 @@ QWidget *frmOptions::buildTimeShifting()
     auto *duration = NAMED(TimeEdit, "tmeShifting");
     grid->addWidget(duration, 4, 0, Qt::AlignLeft);
     auto *note = NAMED(QLabel, "Label18");
-    note->setText(text(QStringLiteral(
-        "Negative values allowed.%bDate modifications are internal only.%bThe file list always contains original time stamps.")));
+    note->setText(text(QStringLiteral("Negative values allowed.%bDate modifications are internal only.%bThe "
+                                      "file list always contains original time stamps.")));
     note->setWordWrap(true);
     grid->setRowMinimumHeight(5, 10);
     grid->addWidget(note, 6, 0);
@@ -417,13 +421,12 @@ QWidget *frmOptions::buildIgnoreLists()
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *enable = NAMED(QCheckBox, "chkEnableProjectIgnore");
-    enable->setText(withMnemonic(text(QStringLiteral("Enable ignore list")), u'E'));
-    auto *hide = NAMED(QCheckBox, "chkHideIgnored");
-    hide->setText(withMnemonic(text(QStringLiteral("Hide ignored elements from list view")), u'H'));
-    hide->setToolTip(text(QStringLiteral("If checked, the ignored elements are not shown in the list view")));
+    auto *enable = addBox("chkEnableProjectIgnore", "Enable ignore list", u'E');
+    auto *hide = addBox("chkHideIgnored", "Hide ignored elements from list view", u'H',
+                        "If checked, the ignored elements are not shown in the list view");
     auto *note = NAMED(QLabel, "Label1");
-    note->setText(text(QStringLiteral("Using the ignore lists slows down performance.%bThe lists are saved to projects only!")));
+    note->setText(text(QStringLiteral(
+        "Using the ignore lists slows down performance.%bThe lists are saved to projects only!")));
     note->setWordWrap(true);
     column->addWidget(enable);
     column->addWidget(hide);
@@ -512,19 +515,19 @@ QWidget *frmOptions::buildFileCommands()
     auto [nameLabel, name] = field("Label10", "Command name:", u'm', "txtFileCommandName");
     auto [pathLabel, path] = field("Label11", "Executable", u'x', "txtFileCommandPath");
     path->setToolTip(text(QStringLiteral("Full path to an executable file")));
-    auto [argumentsLabel, arguments] = field("Label12", "Argument placeholders:", u'g', "txtFileCommandArgumets");
-    auto [extensionsLabel, extensions] = field("Label3", "File extensions:", u'e', "txtFileCommandExtensions");
-    auto *comparer = NAMED(QCheckBox, "chkFileCommandTypeComparer");
-    comparer->setText(withMnemonic(text(QStringLiteral("File comparer")), u'F'));
-    comparer->setToolTip(
-        text(QStringLiteral("Specify whether the command should be used for comparing files existing on both sides")));
-    auto *files = NAMED(QCheckBox, "chkFileCommandTypeFiles");
-    files->setText(withMnemonic(text(QStringLiteral("Show for files")), u'i'));
-    auto *folders = NAMED(QCheckBox, "chkFileCommandTypeFolders");
-    folders->setText(withMnemonic(text(QStringLiteral("Show for folders")), u'l'));
+    auto [argumentsLabel, arguments] =
+        field("Label12", "Argument placeholders:", u'g', "txtFileCommandArgumets");
+    auto [extensionsLabel, extensions] =
+        field("Label3", "File extensions:", u'e', "txtFileCommandExtensions");
+    auto *comparer = addBox("chkFileCommandTypeComparer", "File comparer", u'F');
+    comparer->setToolTip(text(QStringLiteral(
+        "Specify whether the command should be used for comparing files existing on both sides")));
+    auto *files = addBox("chkFileCommandTypeFiles", "Show for files", u'i');
+    auto *folders = addBox("chkFileCommandTypeFolders", "Show for folders", u'l');
     auto *note = NAMED(QLabel, "Label13");
-    note->setText(text(QStringLiteral("Argument placeholders: %1 for open; %1 and %2 for file comparison. Multiple "
-                                      "file extensions are separated by ',': txt,doc,rtf")));
+    note->setText(
+        text(QStringLiteral("Argument placeholders: %1 for open; %1 and %2 for file comparison. Multiple "
+                            "file extensions are separated by ',': txt,doc,rtf")));
     note->setWordWrap(true);
 
     auto *listButtons = new QHBoxLayout;
@@ -559,18 +562,13 @@ QWidget *frmOptions::buildLogging()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto box = [&](const char *name, const char *caption, QChar letter) {
-        auto *check = named(new QCheckBox, QString::fromLatin1(name), m_controls);
-        check->setText(withMnemonic(text(QString::fromLatin1(caption)), letter));
-        return check;
-    };
-    auto *showBar = box("chkShowLogBar_0", "Show log bar", u'l');
+    auto *showBar = addBox("chkShowLogBar_0", "Show log bar", u'l');
     connect(showBar, &QCheckBox::clicked, this, [this] { showLogBarClicked(0); });
-    auto *debug = box("chkLogDebugInfo", "Log debug info", u'd');
-    auto *expand = box("chkLogExpandOnErrors", "Expand bar on errors", u'x');
+    auto *debug = addBox("chkLogDebugInfo", "Log debug info", u'd');
+    auto *expand = addBox("chkLogExpandOnErrors", "Expand bar on errors", u'x');
     expand->setToolTip(text(QStringLiteral("If an error occures, the log bar is automatically expanded")));
-    auto *animate = box("chkLogAnimate", "Animate log bar", u'n');
-    auto *toFile = box("chkLogToFile", "Log to file", u'f');
+    auto *animate = addBox("chkLogAnimate", "Animate log bar", u'n');
+    auto *toFile = addBox("chkLogToFile", "Log to file", u'f');
     connect(toFile, &QCheckBox::clicked, this, &frmOptions::CheckControls);
     auto *file = NAMED(QLineEdit, "txtLogFile");
     auto *pick = NAMED(ImageButton, "cmdLogFile");
@@ -584,16 +582,16 @@ QWidget *frmOptions::buildLogging()
     clear->setText(withMnemonic(text(QStringLiteral("Clear file")), u'r'));
     clear->setAutoDefault(false);
     connect(clear, &QPushButton::clicked, this, &frmOptions::clearLog);
-    auto *events = box("chkLogFileEvents", "Log events", u'e');
-    auto *fileDebug = box("chkLogFileDebug", "Log debug info", u'g');
-    auto *appendDate = box("chkLogFileAppendDate", "Append date to file name", u'p');
-    auto *deleteFiles = box("chkLogDeleteFiles", "Delete log files older than:", u't');
+    auto *events = addBox("chkLogFileEvents", "Log events", u'e');
+    auto *fileDebug = addBox("chkLogFileDebug", "Log debug info", u'g');
+    auto *appendDate = addBox("chkLogFileAppendDate", "Append date to file name", u'p');
+    auto *deleteFiles = addBox("chkLogDeleteFiles", "Delete log files older than:", u't');
     connect(deleteFiles, &QCheckBox::clicked, this, &frmOptions::logDeleteFilesClicked);
     auto *days = NAMED(QLineEdit, "txtLogDeleteDaysInterval");
     days->setMaximumWidth(50);
     auto *daysLabel = NAMED(QLabel, "Label21");
     daysLabel->setText(text(QStringLiteral("days")));
-    auto *ask = box("chkLogDeleteAsk", "Ask before deletion", u'k');
+    auto *ask = addBox("chkLogDeleteAsk", "Ask before deletion", u'k');
     auto *note = NAMED(QLabel, "Label22");
     note->setText(text(QStringLiteral("Log files are checked for deletion only once in a week")));
     note->setWordWrap(true);
@@ -642,13 +640,14 @@ QWidget *frmOptions::buildTemporaryFiles()
     label->setBuddy(folder);
     auto *browse = NAMED(ImageButton, "cmdBrowseTempFolder");
     connect(browse, &ImageButton::Click, this, [this, folder] {
-        browseFolder(folder, QStringLiteral("Select a temporary folder"), qeltBrowseForFolder::SpecialFolderDrives);
+        browseFolder(folder, QStringLiteral("Select a temporary folder"),
+                     qeltBrowseForFolder::SpecialFolderDrives);
     });
-    auto *clear = NAMED(QCheckBox, "chkClearTempFolder");
-    clear->setText(withMnemonic(text(QStringLiteral("Clear Folder on program end")), u'l'));
+    auto *clear = addBox("chkClearTempFolder", "Clear Folder on program end", u'l');
     auto *use = NAMED(QLabel, "Label19");
-    use->setText(text(QStringLiteral("The temporary folder is used for items from plugin locations needing to be "
-                                     "copied to a local folder for further actions.")));
+    use->setText(
+        text(QStringLiteral("The temporary folder is used for items from plugin locations needing to be "
+                            "copied to a local folder for further actions.")));
     use->setWordWrap(true);
     auto *bin = NAMED(QLabel, "Label20");
     bin->setText(text(QStringLiteral("On automatic deletion the folder is moved to recycle bin.")));
@@ -689,15 +688,21 @@ void frmOptions::ReadOptions()
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
     if (modMain::gBase) {
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandGetPath"), QStringLiteral("open"), false);
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandAdd"), QStringLiteral("new"), false);
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandRemove"), QStringLiteral("delete"), false);
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdBrowseTempFolder"), QStringLiteral("openfolder"), false);
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdLogFile"), QStringLiteral("open"), false);
+        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandGetPath"),
+                                      QStringLiteral("open"), false);
+        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandAdd"), QStringLiteral("new"),
+                                      false);
+        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandRemove"),
+                                      QStringLiteral("delete"), false);
+        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdBrowseTempFolder"),
+                                      QStringLiteral("openfolder"), false);
+        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdLogFile"), QStringLiteral("open"),
+                                      false);
         auto *projectPath = control<ImageButton>(this, "cmdDefaultProjectPath");
         modMain::gBase->PrepareButton(projectPath, QString(), false);
         if (modMain::Images16)
-            projectPath->setPicturesFrom(*modMain::Images16, QStringLiteral("openfolder"), QStringLiteral("openfolder_d"));
+            projectPath->setPicturesFrom(*modMain::Images16, QStringLiteral("openfolder"),
+                                         QStringLiteral("openfolder_d"));
     }
     for (const int index : paneOrder)
         AddPaneNode(index);
@@ -726,9 +731,10 @@ void frmOptions::ReadOptions()
     BOX("chkDefaultProjectPath")->setChecked(s.ProjectsUseDefaultFolder);
     EDIT("txtDefaultProjectPath")->setText(s.ProjectsDefaultFolder);
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
-    BOX("chkRegProjectFiles")->setChecked(engine && engine->FileClass &&
-                                          engine->FileClass->ClassOf(QStringLiteral("zlp"), false) ==
-                                              QStringLiteral("Zaltor.Project"));
+    BOX("chkRegProjectFiles")
+        ->setChecked(engine && engine->FileClass &&
+                     engine->FileClass->ClassOf(QStringLiteral("zlp"), false) ==
+                         QStringLiteral("Zaltor.Project"));
     BOX("chkEnableProjectIgnore")->setChecked(engine && engine->Ignore && engine->Ignore->Enabled());
     BOX("chkHideIgnored")->setChecked(s.IgnoreHide);
 
@@ -743,7 +749,8 @@ void frmOptions::ReadOptions()
         BOX("chkCurrentProjectCopyFileAtributes")->setChecked(project->CopyFileAttributes);
         BOX("chkCurrentProjectDisablePlaceholders")->setChecked(project->BehaviourDisablePlaceHolders);
         control<TimeEdit>(this, "tmeShifting")->setSeconds(project->TimeShiftingSeconds);
-        if (auto *option = findChild<QRadioButton *>(QStringLiteral("optTimeShifting_%1").arg(project->TimeShiftingType)))
+        if (auto *option = findChild<QRadioButton *>(
+                QStringLiteral("optTimeShifting_%1").arg(project->TimeShiftingType)))
             option->setChecked(true);
     }
     speedLimitClicked();
@@ -836,7 +843,8 @@ void frmOptions::CheckControls()
         EDIT(name)->setEnabled(command);
     for (const char *name : {"cmdFileCommandRemove", "cmdFileCommandGetPath"})
         control<ImageButton>(this, name)->setEnabled(command);
-    for (const char *name : {"chkFileCommandTypeComparer", "chkFileCommandTypeFiles", "chkFileCommandTypeFolders"})
+    for (const char *name :
+         {"chkFileCommandTypeComparer", "chkFileCommandTypeFiles", "chkFileCommandTypeFolders"})
         BOX(name)->setEnabled(command);
     control<TimeEdit>(this, "tmeShifting")->setEnabled(!OPTION("optTimeShifting_0")->isChecked());
 }
@@ -900,13 +908,15 @@ void frmOptions::WriteOptions()
     const bool statusBar = BOX("chkShowStatus")->isChecked();
     s.ViewMainStatusBar = statusBar;
     const bool treeCheckBoxes = BOX("chkShowCheckBoxes")->isChecked();
-    TreeViewEx *tree = modMain::gBase && modMain::gBase->TreeView ? modMain::gBase->TreeView->wTreeView.get() : nullptr;
+    TreeViewEx *tree =
+        modMain::gBase && modMain::gBase->TreeView ? modMain::gBase->TreeView->wTreeView.get() : nullptr;
     if (tree ? tree->CheckBoxes() != treeCheckBoxes : s.ViewMainTreeCheckBoxes != treeCheckBoxes) {
         if (tree)
             tree->setCheckBoxes(treeCheckBoxes);
         s.ViewMainTreeCheckBoxes = treeCheckBoxes;
     }
-    HostListLooks *list = modMain::gBase ? dynamic_cast<HostListLooks *>(modMain::gBase->Host().List) : nullptr;
+    HostListLooks *list =
+        modMain::gBase ? dynamic_cast<HostListLooks *>(modMain::gBase->Host().List) : nullptr;
     s.ViewGridLines = BOX("chkGridLines")->isChecked();
     s.BehaviourFullRowSelect = BOX("chkFullRowSelect")->isChecked();
     s.BehaviourSingleClick = BOX("chkSingleClick")->isChecked();
@@ -983,8 +993,8 @@ void frmOptions::writeLogging()
             bar->CloseFile();
         }
         bar->setAppendDate(BOX("chkLogFileAppendDate")->isChecked());
-        bar->setFileLogType(
-            OptionsRules::FileLogType(BOX("chkLogFileEvents")->isChecked(), BOX("chkLogFileDebug")->isChecked()));
+        bar->setFileLogType(OptionsRules::FileLogType(BOX("chkLogFileEvents")->isChecked(),
+                                                      BOX("chkLogFileDebug")->isChecked()));
     }
     s.LogEnabled = BOX("chkLogToFile")->isChecked();
     s.LogDeleteEnabled = BOX("chkLogDeleteFiles")->isChecked();
@@ -1122,8 +1132,9 @@ void frmOptions::removeCommand()
         return;
     const QString name = m_commands.Entries.value(m_commands.Selected);
     const bool confirmed =
-        modMain::ShowMessageBox(modMain::Localized(QStringLiteral("Do you really want to remove the command %1?"), {name}),
-                                MessageBoxQuestion | MessageBoxYes | MessageBoxNo) == 0;
+        modMain::ShowMessageBox(
+            modMain::Localized(QStringLiteral("Do you really want to remove the command %1?"), {name}),
+            MessageBoxQuestion | MessageBoxYes | MessageBoxNo) == 0;
     m_commands.Remove(confirmed);
     showCommandFields();
 }
@@ -1133,7 +1144,8 @@ void frmOptions::pickExecutable()
     if (!modMain::gCommonDialogs)
         return;
     const QString path = modMain::gCommonDialogs
-                             ->GetOpenFile(QStringLiteral("/usr/bin/"), modMain::Localized(QStringLiteral("Select an application")),
+                             ->GetOpenFile(QStringLiteral("/usr/bin/"),
+                                           modMain::Localized(QStringLiteral("Select an application")),
                                            modMain::Localized(QStringLiteral("All files (*)|*")))
                              .toString();
     if (!path.isEmpty())
@@ -1165,8 +1177,8 @@ void frmOptions::setAuthorColour(bool hover)
     auto *author = control<QLabel>(this, "lblPluginInfo1");
     const bool link = SelectedPlugin && !SelectedPlugin->Properties().URL.isEmpty();
     QPalette palette = author->palette();
-    palette.setColor(QPalette::WindowText,
-                     link ? (hover ? linkHoverColour : linkColour) : QApplication::palette().color(QPalette::ButtonText));
+    palette.setColor(QPalette::WindowText, link ? (hover ? linkHoverColour : linkColour)
+                                                : QApplication::palette().color(QPalette::ButtonText));
     author->setPalette(palette);
     author->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
@@ -1246,8 +1258,8 @@ void frmOptions::registerClicked()
 
 void frmOptions::browseFolder(QLineEdit *field, const QString &title, qint32 rootFolder)
 {
-    const QString folder =
-        qeltBrowseForFolder::BrowseForFolder(modMain::Localized(title), field->text(), rootFolder, false, false, this);
+    const QString folder = qeltBrowseForFolder::BrowseForFolder(modMain::Localized(title), field->text(),
+                                                                rootFolder, false, false, this);
     if (!folder.isEmpty())
         field->setText(folder);
 }
@@ -1265,8 +1277,9 @@ void frmOptions::pickLogFile()
 
 void frmOptions::clearLog()
 {
-    if (modMain::ShowMessageBox(modMain::Localized(QStringLiteral("Do you really want to clear the log file?")),
-                                MessageBoxQuestion | MessageBoxYes | MessageBoxNo, windowTitle()) != 0)
+    if (modMain::ShowMessageBox(
+            modMain::Localized(QStringLiteral("Do you really want to clear the log file?")),
+            MessageBoxQuestion | MessageBoxYes | MessageBoxNo, windowTitle()) != 0)
         return;
     if (SmartLog *bar = logBar())
         bar->ClearFile();

@@ -73,6 +73,8 @@ protected:
 
 private:
     void buildControls();
+    // A check box of the dialog with its caption, shortcut letter and tooltip in the user's language.
+    QCheckBox *addBox(const char *name, const char *caption, QChar letter, const char *toolTip = nullptr);
     QWidget *buildGeneral();
     QWidget *buildAppearance();
     QWidget *buildSizeFormat();

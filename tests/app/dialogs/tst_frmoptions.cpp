@@ -10,8 +10,8 @@
 #include "contract/Enumerations.h"
 #include "contract/cCommands.h"
 #include "engine/model/ModelEnumerations.h"
-#include "engine/model/cIgnore.h"
 #include "engine/model/cFile.h"
+#include "engine/model/cIgnore.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cFileClass.h"
@@ -84,8 +84,9 @@ struct MessageAnswer
     {
         answerModal<frmMessageBox>([this, index](frmMessageBox *box) {
             shown = true;
-            text = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text().replace(QStringLiteral("\r\n"),
-                                                                                    QStringLiteral("\n"));
+            text = box->findChild<QLabel *>(QStringLiteral("lblMSG"))
+                       ->text()
+                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             title = box->windowTitle();
             box->buttons().at(index)->click();
         });
@@ -107,14 +108,15 @@ template <typename Control> void click(frmOptions &dialog, const QString &name)
     }
     // A box answers on its indicator and text, not on the free width of its row.
     const bool box = qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control);
-    QTest::mouseClick(control, Qt::LeftButton, {}, box ? QPoint(8, control->height() / 2) : control->rect().center());
+    QTest::mouseClick(control, Qt::LeftButton, {},
+                      box ? QPoint(8, control->height() / 2) : control->rect().center());
 }
 
 void clickNode(frmOptions &dialog, const QString &text)
 {
     QTreeView *tree = dialog.trvMain();
-    const QModelIndexList found =
-        tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!found.isEmpty());
     tree->scrollTo(found.first());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(found.first()).center());
@@ -149,8 +151,7 @@ class RecordingConnection : public iPC
 public:
     explicit RecordingConnection(iPCPtr real)
         : m_real(std::move(real))
-    {
-    }
+    {}
     cPluginProperties &Properties() override { return m_real->Properties(); }
     bool Connected() const override { return m_real->Connected(); }
     QVariant ExecuteCommand(const cCommand *command, const QVariant &folders, const QVariant &files,
@@ -226,12 +227,14 @@ private slots:
     {
         OptionsFixture f;
         frmOptions dialog(f.window);
-        QCOMPARE(dialog.ToolTipLine(c<QCheckBox>(dialog, "chkGridLines")), QStringLiteral("Rows are separated by lines"));
+        QCOMPARE(dialog.ToolTipLine(c<QCheckBox>(dialog, "chkGridLines")),
+                 QStringLiteral("Rows are separated by lines"));
         QCOMPARE(dialog.ToolTipLine(c<QLabel>(dialog, "Label2")), QString());
         QCOMPARE(dialog.ToolTipLine(dialog.Pane(2)), QString());
         QCOMPARE(dialog.ToolTipLine(c<QCheckBox>(dialog, "chkShowStatus")), QString());
         // A part of a control stands for the control.
-        QCOMPARE(dialog.ToolTipLine(c<SmartList>(dialog, "slsPlugin")->txtMain()), QStringLiteral("Select a plugin"));
+        QCOMPARE(dialog.ToolTipLine(c<SmartList>(dialog, "slsPlugin")->txtMain()),
+                 QStringLiteral("Select a plugin"));
 
         // The timer follows the pointer.
         modMain::gSettings->LastOptionPane = 2;
@@ -240,7 +243,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&shown));
         auto *grid = c<QCheckBox>(shown, "chkGridLines");
         QCursor::setPos(grid->mapToGlobal(grid->rect().center()));
-        QTRY_COMPARE_WITH_TIMEOUT(shown.staMain()->currentMessage(), QStringLiteral("Rows are separated by lines"), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.staMain()->currentMessage(),
+                                  QStringLiteral("Rows are separated by lines"), 1000);
         auto *label = c<QLabel>(shown, "Label2");
         QCursor::setPos(label->mapToGlobal(label->rect().center()));
         QTRY_COMPARE_WITH_TIMEOUT(shown.staMain()->currentMessage(), QString(), 1000);
@@ -258,14 +262,36 @@ private slots:
         QTest::addColumn<int>("pane");
         QTest::addColumn<QString>("message");
         const QString numeric = QStringLiteral("Please enter a valid numeric value");
-        QTest::newRow("history") << "x" << "" << "" << "" << false << 1 << numeric;
-        QTest::newRow("days") << "" << "many" << "" << "" << false << 5 << numeric;
-        QTest::newRow("log file") << "" << "" << "/proc/zaltor/none.log" << "" << false << 5
-                                  << "An error occurred while loading or creating the log file.\n\n/proc/zaltor/none.log";
-        QTest::newRow("speed") << "" << "" << "" << "fast" << false << 11 << numeric;
-        QTest::newRow("command name") << "" << "" << "" << "" << true << 6 << "Please enter a command name";
-        QTest::newRow("history and speed") << "12,5" << "" << "" << "fast" << false << 1 << numeric;
-        QTest::newRow("speed and command") << "" << "" << "" << "fast" << true << 11 << numeric;
+        QTest::newRow("history") << "x"
+                                 << ""
+                                 << ""
+                                 << "" << false << 1 << numeric;
+        QTest::newRow("days") << ""
+                              << "many"
+                              << ""
+                              << "" << false << 5 << numeric;
+        QTest::newRow("log file")
+            << ""
+            << ""
+            << "/proc/zaltor/none.log"
+            << "" << false << 5
+            << "An error occurred while loading or creating the log file.\n\n/proc/zaltor/none.log";
+        QTest::newRow("speed") << ""
+                               << ""
+                               << ""
+                               << "fast" << false << 11 << numeric;
+        QTest::newRow("command name") << ""
+                                      << ""
+                                      << ""
+                                      << "" << true << 6 << "Please enter a command name";
+        QTest::newRow("history and speed") << "12,5"
+                                           << ""
+                                           << ""
+                                           << "fast" << false << 1 << numeric;
+        QTest::newRow("speed and command") << ""
+                                           << ""
+                                           << ""
+                                           << "fast" << true << 11 << numeric;
     }
     void applyRefused()
     {
@@ -278,7 +304,8 @@ private slots:
         QFETCH(QString, message);
         OptionsFixture f;
         cCommands &commands = *modMain::gSettings->CustomCommands;
-        commands.Add(4, QStringLiteral("Viewer"), QStringLiteral("/usr/bin/less"), QString(), QStringLiteral("\"%1\""), 545);
+        commands.Add(4, QStringLiteral("Viewer"), QStringLiteral("/usr/bin/less"), QString(),
+                     QStringLiteral("\"%1\""), 545);
         modMain::gSettings->WriteSettings();
         const QByteArray before = f.settingsBytes();
         frmOptions dialog(f.window);
@@ -377,15 +404,35 @@ private slots:
         s.CompareOptions = on ? 1 | 16 : 1 | 8 | 16;
         s.ViewSizeFormat = on ? 0 : 2;
         s.LogDeleteDaysInterval = 9;
-        const QStringList boxes{"chkBehaviourProcessBeep", "chkBehaviourSilentMessages", "chkCheckFiles",
-                                "chkShowCheckBoxes", "chkShowStatus", "chkGridLines", "chkFullRowSelect",
-                                "chkViewMainTreeNodeFollowsList", "chkSingleClick", "chkFilterFolders",
-                                "chkViewSaveFilter", "chkShowLogBar_0", "chkDefaultProjectPath", "chkProjectUseLast",
-                                "chkProjectSaveNoConfirmation", "chkProjectsAskSaveNew", "chkHideIgnored",
-                                "chkEnableProjectIgnore", "chkLogDebugInfo", "chkLogExpandOnErrors", "chkLogAnimate",
-                                "chkLogFileEvents", "chkLogFileDebug", "chkLogFileAppendDate", "chkLogDeleteFiles",
-                                "chkLogDeleteAsk", "chkCurrentProjectCopyFileAtributes",
-                                "chkCurrentProjectDisablePlaceholders", "chkProjectSpeedLimitEnabled",
+        const QStringList boxes{"chkBehaviourProcessBeep",
+                                "chkBehaviourSilentMessages",
+                                "chkCheckFiles",
+                                "chkShowCheckBoxes",
+                                "chkShowStatus",
+                                "chkGridLines",
+                                "chkFullRowSelect",
+                                "chkViewMainTreeNodeFollowsList",
+                                "chkSingleClick",
+                                "chkFilterFolders",
+                                "chkViewSaveFilter",
+                                "chkShowLogBar_0",
+                                "chkDefaultProjectPath",
+                                "chkProjectUseLast",
+                                "chkProjectSaveNoConfirmation",
+                                "chkProjectsAskSaveNew",
+                                "chkHideIgnored",
+                                "chkEnableProjectIgnore",
+                                "chkLogDebugInfo",
+                                "chkLogExpandOnErrors",
+                                "chkLogAnimate",
+                                "chkLogFileEvents",
+                                "chkLogFileDebug",
+                                "chkLogFileAppendDate",
+                                "chkLogDeleteFiles",
+                                "chkLogDeleteAsk",
+                                "chkCurrentProjectCopyFileAtributes",
+                                "chkCurrentProjectDisablePlaceholders",
+                                "chkProjectSpeedLimitEnabled",
                                 "chkClearTempFolder"};
         const QString project = f.folder.filePath(QStringLiteral("projects"));
         const QString temporary = f.folder.filePath(QStringLiteral("temporary"));
@@ -701,7 +748,8 @@ private slots:
             emit list->OnBeforeSelect(const_cast<QString *>(&name));
             QCOMPARE(c<QPushButton>(dialog, "cmdPluginOptions")->isEnabled(),
                      f.engine->TemplatePlugins.item(name)->Properties().HasOptions);
-            QCOMPARE(c<QPushButton>(dialog, "cmdPluginOptions")->isEnabled(), name != QStringLiteral("File System"));
+            QCOMPARE(c<QPushButton>(dialog, "cmdPluginOptions")->isEnabled(),
+                     name != QStringLiteral("File System"));
         }
     }
 
@@ -722,17 +770,20 @@ private slots:
         server.allowAnonymous(home.path());
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         // Anonymous logins on that server, as the connection properties store them.
-        const cPluginProperties &ftpTemplate = f.engine->TemplatePlugins.item(QStringLiteral("File Transfer Protocol"))->Properties();
-        const QString folder = ftpTemplate.IniFolderGeneral.isEmpty() ? QStringLiteral("Plugins\\") + ftpTemplate.Name
-                                                                    : ftpTemplate.IniFolderGeneral;
+        const cPluginProperties &ftpTemplate =
+            f.engine->TemplatePlugins.item(QStringLiteral("File Transfer Protocol"))->Properties();
+        const QString folder = ftpTemplate.IniFolderGeneral.isEmpty()
+                                   ? QStringLiteral("Plugins\\") + ftpTemplate.Name
+                                   : ftpTemplate.IniFolderGeneral;
         f.engine->Settings->INI->setItem(
-            folder + QStringLiteral("\\ftp://127.0.0.1:%1\\Anonymous").arg(server.port()), QStringLiteral("1"));
-        const iPCPtr ftp = f.engine->GetNewPlugin(
-            QString(), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(server.port()), QStringLiteral("s1000"),
-            QStringLiteral("Root source"));
+            folder + QStringLiteral("\\ftp://127.0.0.1:%1\\Anonymous").arg(server.port()),
+            QStringLiteral("1"));
+        const iPCPtr ftp =
+            f.engine->GetNewPlugin(QString(), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(server.port()),
+                                   QStringLiteral("s1000"), QStringLiteral("Root source"));
         QVERIFY(f.engine->ConnectPlugin(ftp, BoolTrue));
-        const iPCPtr fs =
-            f.engine->GetNewPlugin(QString(), local.path(), QStringLiteral("t1000"), QStringLiteral("Root target"));
+        const iPCPtr fs = f.engine->GetNewPlugin(QString(), local.path(), QStringLiteral("t1000"),
+                                                 QStringLiteral("Root target"));
         QVERIFY(f.engine->ConnectPlugin(fs, BoolTrue));
         const auto ftpWords = record(*f.engine, ftp);
         const auto fsWords = record(*f.engine, fs);
@@ -742,7 +793,8 @@ private slots:
         emit c<SmartList>(dialog, "slsPlugin")->OnBeforeSelect(const_cast<QString *>(&ftpName));
         QCOMPARE(dialog.SelectedPlugin->Properties().Name, ftpName);
         DialogDriver driver([accept](QWidget *options, int) {
-            options->findChild<QPushButton *>(accept ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"))->click();
+            options->findChild<QPushButton *>(accept ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"))
+                ->click();
         });
         click<QPushButton>(dialog, "cmdPluginOptions");
         QCOMPARE(driver.count(), 1);

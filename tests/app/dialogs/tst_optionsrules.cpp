@@ -28,21 +28,30 @@ struct Pane
     const char *caption;
     const char *tag;
 };
-const Pane panes[] = {{"General", ""},         {"Appearance", ""},      {"Ignore lists", "Current project"},
-                      {"Plug-ins", ""},        {"Logging", ""},         {"File commands", ""},
-                      {"Time shifting", "Current project"}, {"Size format", "Appearance"}, {"Temporary files", ""},
-                      {"Project management", ""}, {"Current project", ""}};
+const Pane panes[] = {{"General", ""},
+                      {"Appearance", ""},
+                      {"Ignore lists", "Current project"},
+                      {"Plug-ins", ""},
+                      {"Logging", ""},
+                      {"File commands", ""},
+                      {"Time shifting", "Current project"},
+                      {"Size format", "Appearance"},
+                      {"Temporary files", ""},
+                      {"Project management", ""},
+                      {"Current project", ""}};
 
 void fillTree(OptionsPaneTree &tree)
 {
     for (const int index : {1, 2, 8, 10, 11, 7, 3, 4, 6, 5, 9})
-        tree.AddPaneNode(index, QString::fromLatin1(panes[index - 1].tag), QString::fromLatin1(panes[index - 1].caption));
+        tree.AddPaneNode(index, QString::fromLatin1(panes[index - 1].tag),
+                         QString::fromLatin1(panes[index - 1].caption));
 }
 
 cCommandPtr command(qint32 id, const QString &name, qint32 type)
 {
     auto made = std::make_shared<cCommand>();
-    made->Build(id, name, QStringLiteral("/usr/bin/") + name.toLower(), QStringLiteral("txt"), QStringLiteral("\"%1\""), type);
+    made->Build(id, name, QStringLiteral("/usr/bin/") + name.toLower(), QStringLiteral("txt"),
+                QStringLiteral("\"%1\""), type);
     return made;
 }
 
@@ -62,7 +71,8 @@ QStringList names(const cCommands &commands)
 {
     QStringList result;
     for (const cCommandPtr &command : commands)
-        result.append(QStringLiteral("%1:%2:%3").arg(command->ID).arg(command->Name).arg(command->CommandType));
+        result.append(
+            QStringLiteral("%1:%2:%3").arg(command->ID).arg(command->Name).arg(command->CommandType));
     return result;
 }
 
@@ -80,8 +90,8 @@ private slots:
         OptionsPaneTree tree(&model);
         fillTree(tree);
         QCOMPARE(outline(model), (QStringList{"General", "Appearance", "  Size format", "Project management",
-                                              "Current project", "  Time shifting", "  Ignore lists", "Plug-ins",
-                                              "File commands", "Logging", "Temporary files"}));
+                                              "Current project", "  Time shifting", "  Ignore lists",
+                                              "Plug-ins", "File commands", "Logging", "Temporary files"}));
     }
 
     void paneNodes_data()
@@ -130,17 +140,28 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("fileTried");
         const QString numeric = QStringLiteral("Please enter a valid numeric value");
-        const QString logFile = QStringLiteral("An error occurred while loading or creating the log file.%b%b%1");
-        QTest::newRow("all good") << "10" << "30" << true << "100" << 0 << "" << true;
-        QTest::newRow("history") << "ten" << "30" << true << "100" << 1 << numeric << false;
-        QTest::newRow("history empty") << "" << "30" << true << "100" << 1 << numeric << false;
-        QTest::newRow("history beyond 32 bits") << "99999999999" << "30" << true << "100" << 1 << numeric << false;
-        QTest::newRow("days") << "10" << "x" << true << "100" << 5 << numeric << false;
-        QTest::newRow("log file") << "10" << "30" << false << "100" << 5 << logFile << true;
-        QTest::newRow("speed") << "10" << "30" << true << "fast" << 11 << numeric << true;
-        QTest::newRow("history and speed") << "x" << "30" << true << "fast" << 1 << numeric << false;
-        QTest::newRow("days and log file") << "10" << "" << false << "100" << 5 << numeric << false;
-        QTest::newRow("log file and speed") << "10" << "30" << false << "fast" << 5 << logFile << true;
+        const QString logFile =
+            QStringLiteral("An error occurred while loading or creating the log file.%b%b%1");
+        QTest::newRow("all good") << "10"
+                                  << "30" << true << "100" << 0 << "" << true;
+        QTest::newRow("history") << "ten"
+                                 << "30" << true << "100" << 1 << numeric << false;
+        QTest::newRow("history empty") << ""
+                                       << "30" << true << "100" << 1 << numeric << false;
+        QTest::newRow("history beyond 32 bits") << "99999999999"
+                                                << "30" << true << "100" << 1 << numeric << false;
+        QTest::newRow("days") << "10"
+                              << "x" << true << "100" << 5 << numeric << false;
+        QTest::newRow("log file") << "10"
+                                  << "30" << false << "100" << 5 << logFile << true;
+        QTest::newRow("speed") << "10"
+                               << "30" << true << "fast" << 11 << numeric << true;
+        QTest::newRow("history and speed") << "x"
+                                           << "30" << true << "fast" << 1 << numeric << false;
+        QTest::newRow("days and log file") << "10"
+                                           << "" << false << "100" << 5 << numeric << false;
+        QTest::newRow("log file and speed") << "10"
+                                            << "30" << false << "fast" << 5 << logFile << true;
     }
     void checks()
     {
@@ -151,8 +172,8 @@ private slots:
         QFETCH(int, pane);
         QFETCH(QString, message);
         QFETCH(bool, fileTried);
-        OptionsRules::CheckedValues values{folders, QStringLiteral("8"), true, days, true,
-                                           QStringLiteral("/var/log/x.log"), true, speed};
+        OptionsRules::CheckedValues values{
+            folders, QStringLiteral("8"), true, days, true, QStringLiteral("/var/log/x.log"), true, speed};
         QStringList tried;
         const auto failure = OptionsRules::Check(values, [&](const QString &path) {
             tried.append(path);
@@ -162,7 +183,8 @@ private slots:
         if (failure) {
             QCOMPARE(failure->Pane, pane);
             QCOMPARE(failure->Message, message);
-            QCOMPARE(failure->Critical, pane == 5 && message != QStringLiteral("Please enter a valid numeric value"));
+            QCOMPARE(failure->Critical,
+                     pane == 5 && message != QStringLiteral("Please enter a valid numeric value"));
             if (failure->Critical)
                 QCOMPARE(failure->Value, QStringLiteral("/var/log/x.log"));
         }
@@ -172,8 +194,9 @@ private slots:
     // Cleared boxes leave their texts unchecked.
     void clearedBoxesCheckNothing()
     {
-        OptionsRules::CheckedValues values{QStringLiteral("4"), QStringLiteral("4"), false, QStringLiteral("x"), false,
-                                           QString(), false, QStringLiteral("y")};
+        OptionsRules::CheckedValues values{
+            QStringLiteral("4"), QStringLiteral("4"), false, QStringLiteral("x"), false, QString(), false,
+            QStringLiteral("y")};
         bool tried = false;
         QVERIFY(!OptionsRules::Check(values, [&](const QString &) { return tried = true; }));
         QVERIFY(!tried);
@@ -278,7 +301,8 @@ private slots:
         cCommands settings;
         settings.Add(1, QStringLiteral("Binary compare..."), QString(), QString(), QString(), 272);
         editor.WriteBack(settings);
-        QCOMPARE(names(settings), (QStringList{"1:Binary compare...:272", QStringLiteral("1:New command1:%1").arg(written)}));
+        QCOMPARE(names(settings),
+                 (QStringList{"1:Binary compare...:272", QStringLiteral("1:New command1:%1").arg(written)}));
     }
 
     void renameOntoAnotherName()

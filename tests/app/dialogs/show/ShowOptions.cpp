@@ -46,21 +46,26 @@ int main(int argc, char *argv[])
         settings.LogDeleteEnabled = true;
         settings.LogDeleteDaysInterval = -14;
         settings.TemporaryFolder = QDir::tempPath() + QStringLiteral("/Zaltor");
-        settings.CustomCommands->Add(1, QStringLiteral("Viewer"), QStringLiteral("/usr/bin/less"), QStringLiteral("txt,log"),
-                                     QStringLiteral("\"%1\""), CommandTypeOpen | CommandTypeFiles | CommandTypeCustom);
+        settings.CustomCommands->Add(1, QStringLiteral("Viewer"), QStringLiteral("/usr/bin/less"),
+                                     QStringLiteral("txt,log"), QStringLiteral("\"%1\""),
+                                     CommandTypeOpen | CommandTypeFiles | CommandTypeCustom);
         settings.CustomCommands->Add(2, QStringLiteral("Diff"), QStringLiteral("/usr/bin/meld"), QString(),
-                                     QStringLiteral("\"%1\" \"%2\""), CommandTypeCompare | CommandTypeFiles | CommandTypeCustom);
+                                     QStringLiteral("\"%1\" \"%2\""),
+                                     CommandTypeCompare | CommandTypeFiles | CommandTypeCustom);
         window->show();
         // Not from a timer: a window first shown inside a timer's handler gets no paint while that
         // handler runs the dialog's loop.
-        QMetaObject::invokeMethod(window, [window] {
-            frmOptions dialog(window);
-            const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
-            if (size.size() == 2)
-                dialog.resize(size[0].toInt(), size[1].toInt());
-            dialog.exec();
-            QApplication::quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                frmOptions dialog(window);
+                const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
+                if (size.size() == 2)
+                    dialog.resize(size[0].toInt(), size[1].toInt());
+                dialog.exec();
+                QApplication::quit();
+            },
+            Qt::QueuedConnection);
         result = app.exec();
         modMain::gMainForm = nullptr;
         delete window;
