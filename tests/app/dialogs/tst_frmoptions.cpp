@@ -7,6 +7,7 @@
 #include "app/controls/TimeEdit.h"
 #include "app/controls/frmMessageBox.h"
 #include "app/dialogs/frmOptions.h"
+#include "app/settings/LocalizerTable.h"
 #include "contract/Enumerations.h"
 #include "contract/cCommands.h"
 #include "engine/model/ModelEnumerations.h"
@@ -15,6 +16,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cFileClass.h"
+#include "engine/storage/cLocalization.h"
 #include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controls/ModalAnswer.h"
 #include "tests/support/DialogDriver.h"
@@ -204,6 +206,25 @@ private slots:
         QCOMPARE(dialog.trvMain()->currentIndex().data().toString(), selected);
         QCOMPARE(visiblePanes(dialog), QList<int>{shown});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
+    }
+
+    // The localiser finds every control its table names (up to the last row), and the tree is
+    // built from the translated captions and groups.
+    void localised()
+    {
+        OptionsFixture f;
+        const LocalizerWindow *entry = LocalizerTable::Find(QStringLiteral("frmOptions"));
+        QVERIFY(entry);
+        for (const LocalizerRow &row : entry->rows)
+            modMain::gLocalization->setItemA(row.English(), QStringLiteral("X ") + row.English());
+        frmOptions dialog(f.window);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("X Options"));
+        QCOMPARE(c<QPushButton>(dialog, "cmdCancel")->text().remove(u'&'), QStringLiteral("X Cancel"));
+        QCOMPARE(c<QCheckBox>(dialog, "chkGridLines")->toolTip(), QStringLiteral("X Rows are separated by lines"));
+        const QAbstractItemModel *tree = dialog.trvMain()->model();
+        QCOMPARE(tree->rowCount(), 8);
+        QCOMPARE(tree->index(1, 0).data().toString(), QStringLiteral("X Appearance"));
+        QCOMPARE(tree->index(0, 0, tree->index(1, 0)).data().toString(), QStringLiteral("X Size format"));
     }
 
     void clickingNodes()
