@@ -33,6 +33,8 @@ bool iPC::CloseFile(cFileStream &) { return false; }
 cpFolderPtr iPC::CreateFolder(const QString &) { return nullptr; }
 void iPC::ClearFolderCache(const QString &, bool) {}
 QList<ElementIdentity> iPC::FolderIdentities(const QString &) { return {}; }
+void iPC::BeginWalk() {}
+void iPC::EndWalk() {}
 
 QVariant iPC::ExecuteCommand(const cCommand *, const QVariant &, const QVariant &, const QVariant &)
 {

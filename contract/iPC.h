@@ -74,6 +74,13 @@ public:
     // The host refuses to copy a folder into a place whose chain holds that folder.
     virtual QList<ElementIdentity> FolderIdentities(const QString &folderPath);
 
+    // The host is about to walk the folders it lists through this connection: each folder's files,
+    // then its subfolders, then each subfolder the same way, until EndWalk. A location may read
+    // ahead of the walk meanwhile; nothing it read ahead is handed out after EndWalk. Walks may
+    // nest; the outermost EndWalk ends them.
+    virtual void BeginWalk();
+    virtual void EndWalk();
+
     // A context command of the connection, or with no command a host word in options[0]
     // ("ShowAbout", "ShowOptions", "OnOptionsChange", "InitNew", any case) and the calling
     // window in options[1].

@@ -12,7 +12,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace zaltor {
 
@@ -24,6 +27,36 @@ cCompareInterface::FolderRef &cCompareInterface::FolderRef::operator=(cFolder *f
 
 cCompareInterface::cCompareInterface() = default;
 cCompareInterface::~cCompareInterface() = default;
+
+namespace {
+
+// Tells the locations of the compared folders that a walk over them lasts as long as this object,
+// so they may read ahead of it.
+class Walk
+{
+public:
+    explicit Walk(const cFolder::FolderList &folders)
+    {
+        for (const cFolderPtr &folder : folders)
+            for (const iPCPtr &plugin : {folder->Source, folder->Target})
+                if (plugin && std::find(m_plugins.begin(), m_plugins.end(), plugin) == m_plugins.end()) {
+                    plugin->BeginWalk();
+                    m_plugins.push_back(plugin);
+                }
+    }
+    ~Walk()
+    {
+        for (const iPCPtr &plugin : m_plugins)
+            plugin->EndWalk();
+    }
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+
+private:
+    std::vector<iPCPtr> m_plugins;
+};
+
+} // namespace
 
 bool cCompareInterface::canceled() const
 {
@@ -55,6 +88,9 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
     const qint32 options = Task->CompareOptions;
     bool leftEarly = false;
+    std::optional<Walk> walk;
+    if (folders && (options & CompareRecursive))
+        walk.emplace(*folders);
     if (folders)
         for (const cFolderPtr &folder : cFolder::FolderList(*folders)) {
             if (options & (CompareRecompare | CompareUpdate))
@@ -67,6 +103,7 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
                 break;
             }
         }
+    walk.reset();
     if (!leftEarly && (options & CompareUpdate) && files)
         for (const cFilePtr &file : cFolder::FileList(*files)) {
             file->Recompare();

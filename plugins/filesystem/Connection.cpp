@@ -54,12 +54,19 @@ Connection::Connection()
     , m_reader([this](const QString &text, const QVariantList &values) { return localize(text, values); },
                [this](const QString &message, qint32 logType) { logLine(message, logType); })
     , m_writer([this](const QString &text, const QVariantList &values) { return localize(text, values); })
+    , m_ahead(m_reader)
 {
     m_properties.Name = QStringLiteral("File System");
     m_properties.LocationIcon = picture(QStringLiteral("folder"));
     m_properties.Compatible = QStringLiteral("FSO");
     // 64 KiB and one byte: the block size of copies with this plug-in.
     m_properties.BufferSize = 65537;
+}
+
+Connection::~Connection()
+{
+    // The workers read through the reader; they stop before anything of the connection goes.
+    m_ahead.stop();
 }
 
 QString Connection::LocationName() const
@@ -73,6 +80,7 @@ void Connection::Init(cPluginInterface *pluginInterface, const QString &id, cons
     m_initialLocation = initialLocation;
     addRootCommand(1, QStringLiteral("Select parent folder"), QStringLiteral("folderup"));
     addRootCommand(2, QStringLiteral("Open folder"), QStringLiteral("folderbrowse"));
+    m_ahead.stop();
     m_location = pluginInterface && pluginInterface->Core
                      ? pluginInterface->PreProcessInitialLocation(initialLocation)
                      : initialLocation;
@@ -104,6 +112,8 @@ bool Connection::askCreate()
 
 bool Connection::Connect(qint32 create)
 {
+    // The reader's settings change below, and no worker may read with them meanwhile.
+    m_ahead.stop();
     try {
         // Only an absolute path names one folder; anything else would be taken relative to
         // wherever the program happens to run.
@@ -146,7 +156,18 @@ bool Connection::Connect(qint32 create)
 
 void Connection::Disconnect()
 {
+    m_ahead.stop();
     m_connected = false;
+}
+
+void Connection::BeginWalk()
+{
+    m_ahead.begin();
+}
+
+void Connection::EndWalk()
+{
+    m_ahead.end();
 }
 
 cpFilesPtr Connection::GetFiles(const QString &folderPath)
@@ -154,7 +175,11 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
     requireConnection();
     return guarded(Operation::GetFiles, {folderPath}, [&] {
         requireInside(folderPath);
-        return m_reader.files(folderPath);
+        std::optional<FileListing> ahead = m_ahead.takeFiles(folderPath);
+        // Where the location went since, the folder is read now and fails as it does then.
+        if (ahead && !m_reader.locationInPlace())
+            ahead.reset();
+        return ahead ? m_reader.deliver(std::move(*ahead)) : m_reader.files(folderPath);
     });
 }
 
@@ -163,7 +188,12 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
     requireConnection();
     return guarded(Operation::GetFolders, {folderPath}, [&] {
         requireInside(folderPath);
-        return m_reader.folders(folderPath);
+        std::optional<FolderListing> ahead = m_ahead.takeFolders(folderPath);
+        if (ahead && !m_reader.locationInPlace())
+            ahead.reset();
+        cpFoldersPtr folders = ahead ? m_reader.deliver(std::move(*ahead)) : m_reader.folders(folderPath);
+        m_ahead.listed(folderPath, *folders);
+        return folders;
     });
 }
 

@@ -4,6 +4,7 @@
 #include "plugins/common/ConnectionBase.h"
 #include "plugins/filesystem/FileWriter.h"
 #include "plugins/filesystem/FolderReader.h"
+#include "plugins/filesystem/ListingAhead.h"
 
 namespace zaltor::fs {
 
@@ -13,6 +14,7 @@ class Connection : public plugins::ConnectionBase
 {
 public:
     Connection();
+    ~Connection() override;
 
     QString LocationName() const override;
 
@@ -39,6 +41,8 @@ public:
     cpFolderPtr CreateFolder(const QString &folderPath) override;
     void ClearFolderCache(const QString &folderPath, bool recursive) override;
     QList<ElementIdentity> FolderIdentities(const QString &folderPath) override;
+    void BeginWalk() override;
+    void EndWalk() override;
 
 protected:
     QVariant initNew(QWidget *owner) override;
@@ -56,6 +60,8 @@ private:
     FileSystemEx m_fsx;
     FolderReader m_reader;
     FileWriter m_writer;
+    // Reads with m_reader on its own threads; goes before it.
+    ListingAhead m_ahead;
 };
 
 } // namespace zaltor::fs

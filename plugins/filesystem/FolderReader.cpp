@@ -28,11 +28,13 @@ bool isDotName(const char *name)
 }
 
 // Calls visit(name, type) for each entry of an open folder but "." and "..", read in large blocks
-// straight from the system: no buffer is allocated per folder.
-template <typename Visit> void forEachEntry(int folder, Visit &&visit)
+// straight from the system: no buffer is allocated per folder. Fails between blocks once stop is set.
+template <typename Visit> void forEachEntry(int folder, const std::atomic<bool> *stop, Visit &&visit)
 {
     alignas(dirent64) char buffer[32768];
     for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            Error::fail(QStringLiteral("Stopped"));
         const ssize_t size = ::getdents64(folder, buffer, sizeof buffer);
         if (size < 0)
             Error::fail(FileSystemEx::errorText(errno));
@@ -147,26 +149,40 @@ void FolderReader::connected(quint64 device, long fileSystemType)
     m_linksCountFolders = linksCountFolders(fileSystemType);
 }
 
-void FolderReader::checkLocation()
+void FolderReader::checkLocation() const
 {
     if (!m_deviceKnown)
         return;
     struct stat status;
     if (::stat(FileSystemEx::systemPath(m_location).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        Error::fail(m_localize(QStringLiteral("The location folder %1 is missing"), {m_location}));
+        throw ListingFailure({QStringLiteral("The location folder %1 is missing"), {m_location}});
     if (quint64(status.st_dev) != m_device)
-        Error::fail(otherDevice());
+        throw ListingFailure(otherDevice());
 }
 
-QString FolderReader::otherDevice() const
+bool FolderReader::locationInPlace() const
 {
-    return m_localize(
-        QStringLiteral("The location folder %1 lies on another device than when it was connected; "
-                       "is its disk unmounted?"),
-        {m_location});
+    try {
+        checkLocation();
+        return true;
+    } catch (const ListingFailure &) {
+        return false;
+    }
 }
 
-FolderReader::FolderHandle FolderReader::openFolder(const QString &folderPath)
+ListingText FolderReader::otherDevice() const
+{
+    return {QStringLiteral("The location folder %1 lies on another device than when it was connected; "
+                           "is its disk unmounted?"),
+            {m_location}};
+}
+
+QString FolderReader::made(const ListingText &text) const
+{
+    return text.translate ? m_localize(text.text, text.values) : text.text;
+}
+
+FolderReader::FolderHandle FolderReader::openFolder(const QString &folderPath) const
 {
     const bool isLocation = folderPath == m_location;
     const QByteArray path = FileSystemEx::systemPath(folderPath);
@@ -179,7 +195,7 @@ FolderReader::FolderHandle FolderReader::openFolder(const QString &folderPath)
             Error::fail(FileSystemEx::errorText(error));
         struct stat status;
         if (error == ENOTDIR && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-            Error::fail(m_localize(QStringLiteral("It is a symbolic link, which is not followed"), {}));
+            throw ListingFailure({QStringLiteral("It is a symbolic link, which is not followed"), {}});
         // A missing folder is an empty one only while the location itself is in place.
         checkLocation();
         if (isLocation)
@@ -190,22 +206,25 @@ FolderReader::FolderHandle FolderReader::openFolder(const QString &folderPath)
         struct stat status;
         const bool examined = ::fstat(dir.fd, &status) == 0;
         const int error = errno;
-        if (!examined || quint64(status.st_dev) != m_device)
-            Error::fail(examined ? otherDevice() : FileSystemEx::errorText(error));
+        if (!examined)
+            Error::fail(FileSystemEx::errorText(error));
+        if (quint64(status.st_dev) != m_device)
+            throw ListingFailure(otherDevice());
     }
     return dir;
 }
 
 void FolderReader::leaveOut(const QString &reason, const QString &folderPath, const char *name,
-                            qint32 logType)
+                            qint32 logType, Lines &lines) const
 {
     QString folder = FileSystemEx::localPath(folderPath);
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    m_log(m_localize(reason, {folder + printableName(name)}), logType);
+    lines.emplace_back(ListingText{reason, {folder + printableName(name)}}, logType);
 }
 
-bool FolderReader::acceptName(const char *name, const QString &folderPath, QString &decoded)
+bool FolderReader::acceptName(const char *name, const QString &folderPath, QString &decoded,
+                              Lines &lines) const
 {
     const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
     // Most names are ASCII, which decodes to itself in UTF-8, the file-name encoding here: no
@@ -216,18 +235,75 @@ bool FolderReader::acceptName(const char *name, const QString &folderPath, QStri
         decoded = QString::fromLocal8Bit(bytes);
         if (QFile::encodeName(decoded) != name) {
             leaveOut(QStringLiteral("Left out, the name is not valid in the file-name encoding: %1"),
-                     folderPath, name, LogErrors);
+                     folderPath, name, LogErrors, lines);
             return false;
         }
     }
     if (!FileSystemEx::IsValidFileName(decoded)) {
-        leaveOut(QStringLiteral("Left out, the name is not valid: %1"), folderPath, name, LogErrors);
+        leaveOut(QStringLiteral("Left out, the name is not valid: %1"), folderPath, name, LogErrors, lines);
         return false;
     }
     return true;
 }
 
+template <typename Records> Records FolderReader::deliverListing(Listing<Records> &&listing)
+{
+    for (const auto &[text, logType] : listing.lines)
+        m_log(made(text), logType);
+    if (listing.failure)
+        Error::fail(made(*listing.failure));
+    return std::move(listing.records);
+}
+
+cpFilesPtr FolderReader::deliver(FileListing &&listing)
+{
+    return deliverListing(std::move(listing));
+}
+
+cpFoldersPtr FolderReader::deliver(FolderListing &&listing)
+{
+    return deliverListing(std::move(listing));
+}
+
+namespace {
+
+// Reads with read(lines), keeping what it logs and its failure in the listing.
+template <typename Records, typename Read> Listing<Records> keep(Read &&read)
+{
+    Listing<Records> listing;
+    try {
+        listing.records = read(listing.lines);
+    } catch (const ListingFailure &failure) {
+        listing.failure = failure.text;
+    } catch (const std::exception &failure) {
+        listing.failure = ListingText{Error::describe(failure), {}, false};
+    }
+    return listing;
+}
+
+} // namespace
+
+FileListing FolderReader::listFiles(const QString &folderPath, const std::atomic<bool> *stop) const
+{
+    return keep<cpFilesPtr>([&](Lines &lines) { return readFiles(folderPath, stop, lines); });
+}
+
+FolderListing FolderReader::listFolders(const QString &folderPath, const std::atomic<bool> *stop) const
+{
+    return keep<cpFoldersPtr>([&](Lines &lines) { return readFolders(folderPath, stop, lines); });
+}
+
 cpFilesPtr FolderReader::files(const QString &folderPath)
+{
+    return deliver(listFiles(folderPath));
+}
+
+cpFoldersPtr FolderReader::folders(const QString &folderPath)
+{
+    return deliver(listFolders(folderPath));
+}
+
+cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines) const
 {
     const FolderHandle dir = openFolder(folderPath);
     if (!dir)
@@ -235,7 +311,7 @@ cpFilesPtr FolderReader::files(const QString &folderPath)
     const int fd = dir.fd;
     QByteArray folderSystemPath; // made for the first temporary copy met
     std::vector<cpFile> found;
-    forEachEntry(fd, [&](const char *raw, unsigned char type) {
+    forEachEntry(fd, stop, [&](const char *raw, unsigned char type) {
         if (type == DT_DIR)
             return;
         struct stat status;
@@ -246,7 +322,7 @@ cpFilesPtr FolderReader::files(const QString &folderPath)
             examined = true;
         }
         QString name;
-        if (!acceptName(raw, folderPath, name))
+        if (!acceptName(raw, folderPath, name, lines))
             return;
         if (!examined && !statEntry(fd, raw, folderPath, status))
             return;
@@ -254,17 +330,17 @@ cpFilesPtr FolderReader::files(const QString &folderPath)
             struct stat target;
             if (::fstatat(fd, raw, &target, 0) != 0) {
                 leaveOut(QStringLiteral("Left out, a link that leads nowhere: %1"), folderPath, raw,
-                         LogEvents);
+                         LogEvents, lines);
                 return;
             }
             if (S_ISDIR(target.st_mode)) {
                 leaveOut(QStringLiteral("Left out, a link to a folder, which is not followed: %1"),
-                         folderPath, raw, LogEvents);
+                         folderPath, raw, LogEvents, lines);
                 return;
             }
             if (!S_ISREG(target.st_mode)) {
                 leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
-                         LogEvents);
+                         LogEvents, lines);
                 return;
             }
             status = target;
@@ -272,14 +348,14 @@ cpFilesPtr FolderReader::files(const QString &folderPath)
             return;
         } else if (!S_ISREG(status.st_mode)) {
             leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
-                     LogEvents);
+                     LogEvents, lines);
             return;
         } else if (QByteArrayView(raw).endsWith(FileWriter::TemporarySuffix)) {
             if (folderSystemPath.isEmpty())
                 folderSystemPath = FileSystemEx::systemPath(folderPath) + '/';
             if (FileWriter::markedTemporary(folderSystemPath + raw)) {
                 leaveOut(QStringLiteral("Left out, the temporary copy of an unfinished write: %1"),
-                         folderPath, raw, LogEvents);
+                         folderPath, raw, LogEvents, lines);
                 return;
             }
         }
@@ -293,7 +369,8 @@ cpFilesPtr FolderReader::files(const QString &folderPath)
     return sharedRecords(std::move(found));
 }
 
-cpFoldersPtr FolderReader::folders(const QString &folderPath)
+cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::atomic<bool> *stop,
+                                       Lines &lines) const
 {
     const FolderHandle dir = openFolder(folderPath);
     if (!dir)
@@ -308,7 +385,7 @@ cpFoldersPtr FolderReader::folders(const QString &folderPath)
             return std::make_shared<cpFolders>(KeyCompare::Exact);
     }
     std::vector<cpFolder> found;
-    forEachEntry(fd, [&](const char *raw, unsigned char type) {
+    forEachEntry(fd, stop, [&](const char *raw, unsigned char type) {
         if (type != DT_DIR && type != DT_UNKNOWN)
             return;
         struct stat status;
@@ -319,7 +396,7 @@ cpFoldersPtr FolderReader::folders(const QString &folderPath)
             examined = true;
         }
         QString name;
-        if (!acceptName(raw, folderPath, name))
+        if (!acceptName(raw, folderPath, name, lines))
             return;
         if (!examined && (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode)))
             return;
@@ -340,7 +417,11 @@ bool FolderReader::lookUp(const QString &path, struct stat &status)
     if (error != ENOENT && error != ENOTDIR)
         Error::fail(FileSystemEx::errorText(error));
     // Nothing is reported missing from a location that has gone.
-    checkLocation();
+    try {
+        checkLocation();
+    } catch (const ListingFailure &failure) {
+        Error::fail(made(failure.text));
+    }
     return false;
 }
 

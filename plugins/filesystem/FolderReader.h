@@ -2,11 +2,13 @@
 
 #include "contract/ElementIdentity.h"
 #include "contract/iPC.h"
+#include "plugins/filesystem/Listing.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 struct stat;
@@ -35,6 +37,17 @@ public:
     // folder that does not exist.
     cpFilesPtr files(const QString &folderPath);
     cpFoldersPtr folders(const QString &folderPath);
+    // The same readings with what they log and their failure kept in the listing. They touch
+    // nothing but the system and the reader's settings, so any thread may make them while the
+    // connection is not made again; a set stop flag ends a reading early, failed.
+    FileListing listFiles(const QString &folderPath, const std::atomic<bool> *stop = nullptr) const;
+    FolderListing listFolders(const QString &folderPath, const std::atomic<bool> *stop = nullptr) const;
+    // Whether the location folder is still where it was connected (always, before connecting).
+    bool locationInPlace() const;
+    // Logs a listing's lines and gives its records, or fails with its failure, in the user's
+    // language.
+    cpFilesPtr deliver(FileListing &&listing);
+    cpFoldersPtr deliver(FolderListing &&listing);
     // The element's record, marked deleted when there is none.
     cpFilePtr fileRecord(const QString &filePath);
     cpFolderPtr folderRecord(const QString &folderPath);
@@ -43,15 +56,22 @@ public:
 
 private:
     struct FolderHandle;
+    using Lines = std::vector<std::pair<ListingText, qint32>>;
 
     // Fails when the location folder has gone or now lies on another device than at connecting.
-    void checkLocation();
-    QString otherDevice() const;
+    void checkLocation() const;
+    ListingText otherDevice() const;
+    // The text in the user's language.
+    QString made(const ListingText &text) const;
+    template <typename Records> Records deliverListing(Listing<Records> &&listing);
     // The folder opened for listing; none when it does not exist.
-    FolderHandle openFolder(const QString &folderPath);
-    // The entry's name, or false (logged) when it can't be a name on a location.
-    bool acceptName(const char *name, const QString &folderPath, QString &decoded);
-    void leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType);
+    FolderHandle openFolder(const QString &folderPath) const;
+    cpFilesPtr readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines) const;
+    cpFoldersPtr readFolders(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines) const;
+    // The entry's name, or false (with a line to log) when it can't be a name on a location.
+    bool acceptName(const char *name, const QString &folderPath, QString &decoded, Lines &lines) const;
+    void leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType,
+                  Lines &lines) const;
     // The element's own status (links not followed); false when it does not exist.
     bool lookUp(const QString &path, struct stat &status);
 

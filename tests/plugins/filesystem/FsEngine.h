@@ -30,11 +30,17 @@ struct FsEngine
                                   QStringLiteral("Root source"));
     }
 
-    // The same, connected to an existing folder; none when it does not connect.
+    // The same, connected to an existing folder; none when it does not connect. With
+    // ZALTOR_TEST_WALK set, in a walk that lasts as long as the connection, so its subfolders are
+    // read ahead.
     iPCPtr connected(const QString &location, const QString &id = QStringLiteral("s1000"))
     {
         iPCPtr made = plugin(location, id);
-        return made->Connect(BoolFalse) ? made : nullptr;
+        if (!made->Connect(BoolFalse))
+            return nullptr;
+        if (qEnvironmentVariableIsSet("ZALTOR_TEST_WALK"))
+            made->BeginWalk();
+        return made;
     }
 
     iPCPtr fileSystemTemplate() const { return front.TemplatePlugins.value(QStringLiteral("File System")); }
@@ -43,5 +49,16 @@ struct FsEngine
     cInterface front;
     bool loaded = false;
 };
+
+// Every field of a record, for comparing two of them in one step.
+inline QString describe(const cpFile &file)
+{
+    return QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+        .arg(file.Path, file.Name)
+        .arg(file.Size)
+        .arg(file.DateModified.toStoredText())
+        .arg(file.Attributes)
+        .arg(file.Deleted);
+}
 
 } // namespace zaltor::test

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 using namespace zaltor;
+using zaltor::test::describe;
 using zaltor::test::FsEngine;
 using zaltor::test::pattern;
 using zaltor::test::TreeFixture;
@@ -78,17 +79,6 @@ bool copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const
           cFileStream &source, cFileStream &target, int cancelAfter = -1)
 {
     return test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter);
-}
-
-// Every field of a record, for comparing two of them in one step.
-QString describe(const cpFile &file)
-{
-    return QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
-        .arg(file.Path, file.Name)
-        .arg(file.Size)
-        .arg(file.DateModified.toStoredText())
-        .arg(file.Attributes)
-        .arg(file.Deleted);
 }
 
 // Files may be written up to a size while it lives; beyond it a write fails as on a full disk.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "contract/iPC.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace zaltor::fs {
+
+// A text for the user kept in English with its values, so a listing made on a worker thread is put
+// into the user's language only on the connection's thread, which alone may reach the host. A
+// system's error text is no English template and is taken as it is.
+struct ListingText
+{
+    QString text;
+    QVariantList values;
+    bool translate = true;
+};
+
+// A failure of a listing, thrown where it happens and kept in the listing.
+struct ListingFailure : std::exception
+{
+    explicit ListingFailure(ListingText failure)
+        : text(std::move(failure))
+    {}
+    const char *what() const noexcept override { return "listing failed"; }
+
+    ListingText text;
+};
+
+// A folder's files or subfolders as one reading found them, with the lines the reading logs and
+// its failure: a plain value, made on any thread and handed to the engine on the connection's.
+template <typename Records> struct Listing
+{
+    Records records; // none when the reading failed
+    std::vector<std::pair<ListingText, qint32>> lines;
+    std::optional<ListingText> failure;
+};
+
+using FileListing = Listing<cpFilesPtr>;
+using FolderListing = Listing<cpFoldersPtr>;
+
+} // namespace zaltor::fs

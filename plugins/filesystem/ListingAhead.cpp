@@ -1,0 +1,230 @@
+#include "plugins/filesystem/ListingAhead.h"
+
+#include "plugins/filesystem/FolderReader.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace zaltor::fs {
+
+namespace {
+
+// Workers of one connection; the other side of a root has as many of its own.
+constexpr int Workers = 4;
+// Readings made or under way that the walk has not taken yet, and the records they may hold before
+// no more are started: the memory ahead stays bounded whatever the tree.
+constexpr int MostAhead = 16;
+constexpr qsizetype MostRecords = 16384;
+
+// Whether path is folder or lies below it, in the engine's form.
+bool holds(const QString &folder, const QString &path)
+{
+    if (!path.startsWith(folder))
+        return false;
+    return path.size() == folder.size() || folder.endsWith(u'\\') || path[folder.size()] == u'\\';
+}
+
+} // namespace
+
+struct ListingAhead::Entry
+{
+    explicit Entry(const QString &folderPath)
+        : path(folderPath)
+    {}
+
+    enum class State { Waiting, Reading, Read, Gone };
+
+    const QString path;
+    State state = State::Waiting;
+    bool filesRead = false;
+    std::optional<FileListing> files;
+    std::optional<FolderListing> folders;
+    qsizetype records = 0;
+};
+
+ListingAhead::ListingAhead(const FolderReader &reader)
+    : m_reader(reader)
+{
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, Workers));
+}
+
+ListingAhead::~ListingAhead()
+{
+    stop();
+}
+
+void ListingAhead::begin()
+{
+    ++m_walks;
+}
+
+void ListingAhead::end()
+{
+    if (m_walks > 0 && --m_walks > 0)
+        return;
+    stop();
+}
+
+void ListingAhead::stop()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_walks = 0;
+        m_stop = true;
+        for (const Level &level : m_levels)
+            for (const std::shared_ptr<Entry> &entry : level.entries)
+                forget(entry);
+        m_levels.clear();
+        m_entries.clear();
+    }
+    // A worker leaves its reading at the next block of entries and then finds nothing more to do.
+    m_pool.waitForDone();
+    const std::lock_guard lock(m_mutex);
+    m_stop = false;
+    m_ahead = 0;
+    m_records = 0;
+}
+
+void ListingAhead::listed(const QString &folderPath, const cpFolders &subfolders)
+{
+    if (!walking() || subfolders.isEmpty())
+        return;
+    const std::lock_guard lock(m_mutex);
+    reach(folderPath);
+    Level level{folderPath, {}};
+    level.entries.reserve(size_t(subfolders.count()));
+    for (const cpFolderPtr &subfolder : subfolders) {
+        // A folder listed again in the same walk is read again.
+        if (const std::shared_ptr<Entry> earlier = m_entries.value(subfolder->Path))
+            forget(earlier);
+        const auto entry = std::make_shared<Entry>(subfolder->Path);
+        m_entries.insert(entry->path, entry);
+        level.entries.push_back(entry);
+    }
+    m_levels.push_back(std::move(level));
+    startWorkers();
+}
+
+std::shared_ptr<ListingAhead::Entry> ListingAhead::reach(const QString &folderPath)
+{
+    while (!m_levels.empty() && !holds(m_levels.back().folder, folderPath)) {
+        for (const std::shared_ptr<Entry> &entry : m_levels.back().entries)
+            forget(entry);
+        m_levels.pop_back();
+    }
+    return m_entries.value(folderPath);
+}
+
+void ListingAhead::forget(const std::shared_ptr<Entry> &entry)
+{
+    if (entry->state == Entry::State::Gone)
+        return;
+    if (m_entries.value(entry->path) == entry)
+        m_entries.remove(entry->path);
+    // A reading under way is counted off by its worker when it ends.
+    if (entry->state == Entry::State::Read) {
+        --m_ahead;
+        m_records -= entry->records;
+    }
+    entry->state = Entry::State::Gone;
+    entry->files.reset();
+    entry->folders.reset();
+}
+
+template <typename Part>
+Part ListingAhead::take(const QString &folderPath, Part Entry::*part, bool files)
+{
+    std::unique_lock lock(m_mutex);
+    const std::shared_ptr<Entry> entry = reach(folderPath);
+    if (!entry)
+        return std::nullopt;
+    if (entry->state == Entry::State::Waiting) {
+        // No worker has started on it: the caller reads it now, as without a walk.
+        forget(entry);
+        return std::nullopt;
+    }
+    m_read.wait(lock, [&] { return entry->state != Entry::State::Reading || (files && entry->filesRead); });
+    Part taken = std::move(entry.get()->*part);
+    (entry.get()->*part).reset();
+    if (entry->state == Entry::State::Read && !entry->files && !entry->folders) {
+        forget(entry);
+        startWorkers();
+    }
+    return taken;
+}
+
+std::optional<FileListing> ListingAhead::takeFiles(const QString &folderPath)
+{
+    if (!walking())
+        return std::nullopt;
+    return take(folderPath, &Entry::files, true);
+}
+
+std::optional<FolderListing> ListingAhead::takeFolders(const QString &folderPath)
+{
+    if (!walking())
+        return std::nullopt;
+    return take(folderPath, &Entry::folders, false);
+}
+
+std::shared_ptr<ListingAhead::Entry> ListingAhead::nextToRead()
+{
+    if (m_stop || m_ahead >= MostAhead || m_records >= MostRecords)
+        return nullptr;
+    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
+        while (level->next < level->entries.size() &&
+               level->entries[level->next]->state != Entry::State::Waiting)
+            ++level->next;
+        if (level->next < level->entries.size())
+            return level->entries[level->next];
+    }
+    return nullptr;
+}
+
+void ListingAhead::startWorkers()
+{
+    while (m_workers < m_pool.maxThreadCount() && nextToRead()) {
+        ++m_workers;
+        m_pool.start([this] { work(); });
+    }
+}
+
+void ListingAhead::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        const std::shared_ptr<Entry> entry = nextToRead();
+        if (!entry) {
+            --m_workers;
+            return;
+        }
+        entry->state = Entry::State::Reading;
+        ++m_ahead;
+        lock.unlock();
+        FileListing files = m_reader.listFiles(entry->path, &m_stop);
+        lock.lock();
+        if (entry->state != Entry::State::Reading) {
+            --m_ahead; // dropped while it was read
+            continue;
+        }
+        entry->records = files.records ? files.records->count() : 0;
+        entry->files = std::move(files);
+        entry->filesRead = true;
+        m_read.notify_all();
+        lock.unlock();
+        FolderListing folders = m_reader.listFolders(entry->path, &m_stop);
+        lock.lock();
+        if (entry->state != Entry::State::Reading) {
+            --m_ahead;
+            continue;
+        }
+        entry->records += folders.records ? folders.records->count() : 0;
+        entry->folders = std::move(folders);
+        entry->state = Entry::State::Read;
+        m_records += entry->records;
+        m_read.notify_all();
+    }
+}
+
+} // namespace zaltor::fs

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "plugins/filesystem/Listing.h"
+
+#include <QHash>
+#include <QString>
+#include <QThreadPool>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace zaltor::fs {
+
+class FolderReader;
+
+// Lists folders ahead of a walk on worker threads of its own. While a walk lasts, the subfolders of
+// each folder handed to the engine are read (files, then subfolders) by a few workers, nearest the
+// walk first, a bounded number ahead; the engine's next listing of one of them is taken from that
+// reading, made after the walk began. Only plain records cross between the threads; nothing made
+// ahead outlives the walk, and every worker has stopped when it ends. Used on the connection's
+// thread only; a folder without a reading ahead is read on demand by the caller.
+class ListingAhead
+{
+public:
+    explicit ListingAhead(const FolderReader &reader);
+    ~ListingAhead();
+
+    ListingAhead(const ListingAhead &) = delete;
+    ListingAhead &operator=(const ListingAhead &) = delete;
+
+    // A walk begins: from now on the subfolders of a listed folder may be read ahead.
+    void begin();
+    // The walk has ended (or the connection goes): the workers stop and every reading ahead is
+    // dropped.
+    void end();
+    bool walking() const { return m_walks > 0; }
+    // Ends every walk at once: the connection is made again or goes.
+    void stop();
+
+    // The engine was given the subfolders of folderPath: they are read ahead.
+    void listed(const QString &folderPath, const cpFolders &subfolders);
+    // The reading ahead of the folder's files (subfolders), taken from this object; none when the
+    // folder was not read ahead, when the walk has left it behind, or before a worker started on it.
+    std::optional<FileListing> takeFiles(const QString &folderPath);
+    std::optional<FolderListing> takeFolders(const QString &folderPath);
+
+private:
+    struct Entry;
+    // The subfolders of one listed folder, in the order they were listed; the levels lie along
+    // the walk's current path, the deepest last.
+    struct Level
+    {
+        QString folder;
+        std::vector<std::shared_ptr<Entry>> entries;
+        size_t next = 0; // entries before it have no reading waiting to start
+    };
+
+    // The entry of folderPath, after leaving every level whose folder does not hold it: a walk
+    // that went past a folder never comes back into it. Called with the lock held.
+    std::shared_ptr<Entry> reach(const QString &folderPath);
+    // The part of the folder's reading; files may be taken before its subfolders are read.
+    template <typename Part> Part take(const QString &folderPath, Part Entry::*part, bool files);
+    // Takes the entry out of the walk, its reading dropped. Called with the lock held.
+    void forget(const std::shared_ptr<Entry> &entry);
+    // Starts workers while there are readings to make and fewer than the most. Called with the lock
+    // held.
+    void startWorkers();
+    // The entry a worker reads next: the first one waiting in the deepest level; none when there
+    // is none or enough is read ahead. Called with the lock held.
+    std::shared_ptr<Entry> nextToRead();
+    void work();
+
+    const FolderReader &m_reader;
+    int m_walks = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_read;
+    std::vector<Level> m_levels;
+    QHash<QString, std::shared_ptr<Entry>> m_entries;
+    // Readings under way or made and not yet taken, and the records they hold.
+    int m_ahead = 0;
+    qsizetype m_records = 0;
+    int m_workers = 0;
+    std::atomic<bool> m_stop{false};
+    QThreadPool m_pool;
+};
+
+} // namespace zaltor::fs
