@@ -3,6 +3,7 @@
 #include "app/controller/modMain.h"
 #include "app/dialogs/frmDelete.h"
 #include "app/dialogs/frmElementProperties.h"
+#include "app/dialogs/frmOptions.h"
 #include "app/settings/frmAbout.h"
 
 #include <QHash>
@@ -29,6 +30,7 @@ QHash<QString, DialogMaker> &makers()
              form->Init(request.Selection);
              return form;
          }},
+        {QStringLiteral("frmOptions"), [](QWidget *owner, const DialogRequest &) { return new frmOptions(owner); }},
     };
     return table;
 }

@@ -206,6 +206,8 @@ void cBase::ShowRemoveVirtualFolder(qint32 direction)
 void cBase::ShowDropMenu()
 {
     DialogLaunchers::ShowDropMenu();
+}
+
 bool cBase::ProjectClear()
 {
     return ProjectFiles::ProjectClear(*this);

@@ -127,7 +127,8 @@ private slots:
         request.Folders = request.Selection->Folders;
         request.Files = request.Selection->Files;
         for (const QString &form :
-             {QStringLiteral("frmAbout"), QStringLiteral("frmDelete"), QStringLiteral("frmElementProperties")}) {
+             {QStringLiteral("frmAbout"), QStringLiteral("frmDelete"), QStringLiteral("frmElementProperties"),
+              QStringLiteral("frmOptions")}) {
             std::unique_ptr<QDialog> dialog(DialogTable::make(form, t.f.window, request));
             QVERIFY2(dialog, qPrintable(form));
             QCOMPARE(dialog->objectName(), form);
