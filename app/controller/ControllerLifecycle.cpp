@@ -10,6 +10,7 @@
 #include "app/dialogs/ProcessForm.h"
 #include "app/mainwindow/MenuPictures.h"
 #include "app/views/cDragDrop.h"
+#include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "contract/Error.h"
 #include "engine/model/cIgnore.h"
@@ -152,6 +153,9 @@ void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
             // The program ends all the same; the folder stays.
         }
     }
+    // A fill of the file list under way stops at its next look at the window.
+    if (base.ListView)
+        base.ListView->InProcess = false;
     if (base.DragDrop)
         base.DragDrop->Reset();
     // The engine may outlive the controller (the main window disposes it afterwards); from here
@@ -172,6 +176,7 @@ void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
     base.Ignore.reset();
     base.DragDrop.reset();
     base.Selection.reset();
+    base.ListView.reset();
     base.Interface.reset();
     base.CurrentProject.reset();
     base.ButtonDefault.reset();

@@ -214,6 +214,14 @@ void HostCallbacks::ChildrenChanging(const ChildChange &change)
 {
     if (Tree)
         Tree->treeChildrenChanging(change);
+    if (List)
+        List->listChildrenChanging(change);
+}
+
+void HostCallbacks::ChildrenChanged(const ChildChange &change)
+{
+    if (List)
+        List->listChildrenChanged(change);
 }
 
 } // namespace zaltor

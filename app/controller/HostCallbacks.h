@@ -49,7 +49,9 @@ public:
     void UpdateRoot(cRoot *root) override;
     // The controller runs the pre-load tasks of the job the load is to start.
     void PreloadProject(cProject *project) override;
+    // The views follow the loaded lists they show.
     void ChildrenChanging(const ChildChange &change) override;
+    void ChildrenChanged(const ChildChange &change) override;
 
 private:
     // The views' steps of UpdateRoot after the root's node is back, each passed over when it

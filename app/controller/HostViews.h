@@ -24,6 +24,9 @@ public:
     virtual void listUpdateFolder(cFolder *folder) = 0;
     // Fills the list anew with the folder's own items.
     virtual void listBuild(const std::shared_ptr<cFolder> &folder) = 0;
+    // A loaded list of children is about to change, and has changed (iUIBase's notices).
+    virtual void listChildrenChanging(const ChildChange &change) = 0;
+    virtual void listChildrenChanged(const ChildChange &change) = 0;
 };
 
 // What the host callbacks ask of the folder tree. Its adapter answers it; while the controller

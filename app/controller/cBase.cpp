@@ -20,6 +20,7 @@
 #include "app/settings/frmPlaceholders.h"
 #include "app/views/TreePictures.h"
 #include "app/views/TreeViewEx.h"
+#include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
 #include "engine/storage/cSettings.h"
@@ -49,6 +50,14 @@ bool cBase::BuildContext(const cFolder::FolderList &folders, const cFolder::File
 void cBase::UpdateFolders()
 {
     m_host->UpdateFolders();
+}
+
+void cBase::MakeListView(frmMain &window)
+{
+    ListView = std::make_shared<cqListView>();
+    ListView->Initialize(window.lvwMain());
+    window.PrepareListView(*ListView->wListView);
+    m_host->List = ListView.get();
 }
 
 void cBase::PrepareButton(ImageButton *button, const QString &imageKey, bool alternative) const

@@ -21,6 +21,7 @@ class cJob;
 class cJobTask;
 class cProject;
 class cSelection;
+class cqListView;
 class cqTreeview;
 class frmMain;
 class frmPlaceholders;
@@ -48,6 +49,8 @@ public:
     std::shared_ptr<cSelection> Selection;
     // The folder tree's adapter; none before the start-up made it.
     std::shared_ptr<cqTreeview> TreeView;
+    // The file list's adapter, once the main window has its list.
+    std::shared_ptr<cqListView> ListView;
     // The file list's view filters (QExistsFilter, QSyncFilter); while an existence filter is set,
     // the copy-direction filter has no effect.
     qint32 ExistFilter = 0;
@@ -88,6 +91,9 @@ public:
     bool BuildContext(const cFolder::FolderList &folders, const cFolder::FileList &files);
     // Refreshes the folders the engine queued for the views.
     void UpdateFolders();
+    // Makes the file list's adapter over the window's list, with the window's view pictures, and
+    // lets the host callbacks reach it.
+    void MakeListView(frmMain &window);
     // Gives a button the program's looks, vertical gradient and 22 pixels square size and, with a
     // key, its picture and greyed picture (key followed by "_d") from Images16. A missing picture
     // leaves the button's one as it is.

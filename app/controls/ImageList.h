@@ -23,6 +23,9 @@ public:
     void Add(const QString &key, const QIcon &icon) { m_icons.add(key, icon); }
     // Adds the picture under key and its greyed form under key followed by "_d".
     void AddWithDisabled(const QString &key, const QIcon &icon);
+    // Adds a picture without key, found by its 1-based position.
+    void Add(const QIcon &icon) { m_icons.add(icon); }
+    qsizetype Count() const { return m_icons.count(); }
 
     bool Exists(const QString &key) const { return m_icons.contains(key); }
     // The picture under key at the table's size, a null pixmap when there is none.

@@ -1,30 +1,8 @@
 #include "app/controls/SmartLogPlan.h"
 
+#include "app/controls/DateText.h"
+
 namespace zaltor {
-
-namespace {
-
-// The locale's long time format without its time zone ("t" outside quotes, with the blanks before
-// it): seconds, as the system's general format has them, and no zone name in every line.
-QString longTimeFormat(const QLocale &locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString result;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't') {
-            while (result.endsWith(u' '))
-                result.chop(1);
-            continue;
-        }
-        result += c;
-    }
-    return result.trimmed();
-}
-
-} // namespace
 
 QString SmartLogPlan::oneLine(const QString &message)
 {
@@ -43,7 +21,7 @@ QString SmartLogPlan::oneLine(const QString &message)
 QString SmartLogPlan::logLine(const QString &message, const QDateTime &now, const QLocale &locale)
 {
     return locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-           locale.toString(now.time(), longTimeFormat(locale)) + QStringLiteral(" \u00bb ") +
+           locale.toString(now.time(), DateText::longTimeFormat(locale)) + QStringLiteral(" \u00bb ") +
            oneLine(message);
 }
 

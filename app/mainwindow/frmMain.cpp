@@ -9,15 +9,19 @@
 #include "app/mainwindow/MainMenuTree.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/settings/DebugChord.h"
+#include "app/views/ListViewEx.h"
+#include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -36,10 +40,16 @@ namespace {
 
 constexpr int splashWidth = 400;
 constexpr int splashHeight = 240;
-// The tree's width until the splitter comes; the gap below the views; the cancel button's size.
+// The tree's width until the splitter comes; the gaps below and between the views; the cancel
+// buttons' size.
 constexpr int treeWidth = 233;
 constexpr int gapBelowViews = 2;
+constexpr int gapBetweenViews = 3;
 constexpr QSize cancelSize(97, 25);
+// The views' pictures, in the order of their file names; the overlay marks among them.
+const QString viewPictures = QStringLiteral(":/mainwindow/pictures/views");
+constexpr int firstOverlay = 22;
+constexpr int lastOverlay = 25;
 
 } // namespace
 
@@ -52,6 +62,10 @@ frmMain::frmMain(QWidget *parent)
     , m_pgbProcess(new QProgressBar)
     , m_imgSplash(new QLabel(this))
     , m_processPicture(new QLabel)
+    , m_lvwMain(new QTreeView)
+    , m_txtLocation(new QLineEdit)
+    , m_cmdListCancel(new QPushButton)
+    , m_fs16(std::make_unique<ImageList>(16))
     , m_systemTray(new cSystemtray(this))
 {
     initMainWindowPictures();
@@ -71,13 +85,26 @@ frmMain::frmMain(QWidget *parent)
     new DebugChord(m_trvMain);
     m_cmdTreeCancel->setParent(client);
     m_cmdTreeCancel->setObjectName(QStringLiteral("cmdTreeCancel"));
-    m_cmdTreeCancel->setText(modMain::gLocalization ? modMain::gLocalization->Item(QStringLiteral("Cancel"))
-                                                    : QStringLiteral("Cancel"));
+    const QString cancel =
+        modMain::gLocalization ? modMain::gLocalization->Item(QStringLiteral("Cancel")) : QStringLiteral("Cancel");
+    m_cmdTreeCancel->setText(cancel);
     m_cmdTreeCancel->hide();
     connect(m_cmdTreeCancel, &QPushButton::clicked, this, [] {
         if (modMain::gBase && modMain::gBase->TreeView)
             modMain::gBase->TreeView->InProcess = false;
     });
+    m_txtLocation->setParent(client);
+    m_txtLocation->setObjectName(QStringLiteral("txtLocation"));
+    m_txtLocation->setReadOnly(true);
+    m_lvwMain->setParent(client);
+    m_lvwMain->setObjectName(QStringLiteral("lvwMain"));
+    m_cmdListCancel->setParent(client);
+    m_cmdListCancel->setObjectName(QStringLiteral("cmdListCancel"));
+    m_cmdListCancel->setText(cancel);
+    m_cmdListCancel->hide();
+    connect(m_cmdListCancel, &QPushButton::clicked, this, &frmMain::cmdListCancel_Click);
+    for (const QString &name : QDir(viewPictures).entryList(QDir::Files, QDir::Name))
+        m_fs16->Add(QIcon(viewPictures + u'/' + name));
     m_smlMain->setParent(client);
     m_smlMain->setObjectName(QStringLiteral("smlMain"));
     if (modMain::gBase)
@@ -150,6 +177,18 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void frmMain::PrepareListView(ListViewEx &wrapper) const
+{
+    wrapper.setImages(m_fs16.get());
+    wrapper.InitializeOverlayIcons(firstOverlay, lastOverlay);
+}
+
+void frmMain::cmdListCancel_Click()
+{
+    if (modMain::gBase && modMain::gBase->ListView)
+        modMain::gBase->ListView->InProcess = false;
+}
+
 void frmMain::placeControls()
 {
     const QWidget *client = centralWidget();
@@ -163,6 +202,18 @@ void frmMain::placeControls()
     m_cmdTreeCancel->setGeometry(QRect(
         tree.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) + QPoint(1, 1), cancelSize));
     m_cmdTreeCancel->raise();
+    // The list fills the rest of the width, under its location.
+    const int locationHeight = m_txtLocation->sizeHint().height();
+    const int listLeft = tree.right() + 1 + gapBetweenViews;
+    const int listWidth = std::max(0, client->width() - listLeft);
+    m_txtLocation->setGeometry(listLeft, 0, listWidth, locationHeight);
+    const QRect list(listLeft, locationHeight + gapBelowViews, listWidth,
+                     std::max(0, tree.bottom() + 1 - locationHeight - gapBelowViews));
+    m_lvwMain->setGeometry(list);
+    m_cmdListCancel->setGeometry(QRect(list.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) +
+                                           QPoint(1, 1),
+                                       cancelSize));
+    m_cmdListCancel->raise();
 }
 
 QLabel *frmMain::Panel(int index) const

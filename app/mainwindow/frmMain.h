@@ -6,6 +6,7 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -13,14 +14,17 @@ class QTreeView;
 
 namespace zaltor {
 
+class ImageList;
+class ListViewEx;
 class MainMenuEx;
 class SmartLog;
 class cSystemtray;
 
 // The program's main window. So far it carries the folder tree on the left with its cancel button,
-// the log pane above the status bar, the status bar with its four panels and the progress bar over
-// the third, the About picture, the caption and the menu tree; the file list, bars and
-// commands come to it later.
+// the file list on the right with the location of the folder it shows above it and its cancel
+// button, the log pane above the status bar, the status bar with its four panels and the progress
+// bar over the third, the About picture, the views' pictures, the caption and the menu tree; bars
+// and commands come to it later.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -50,6 +54,16 @@ public:
     // The picture in front of panel 4's text; a null icon takes it away.
     void setProcessPicture(const QIcon &icon);
     QIcon processPicture() const { return m_processIcon; }
+    // The file list, the display path of its folder, and the button that stops its loading.
+    QTreeView *lvwMain() const { return m_lvwMain; }
+    QLineEdit *txtLocation() const { return m_txtLocation; }
+    QPushButton *cmdListCancel() const { return m_cmdListCancel; }
+    // The pictures of the views' rows, by position: the states of folders and files, the overlay
+    // marks at 22 to 25 (ignored, mapped on the source side, the target side, both sides) and the
+    // root that isn't connected at 26.
+    ImageList *FS16() const { return m_fs16.get(); }
+    // Gives the file list's wrapper the views' pictures and their overlay marks.
+    void PrepareListView(ListViewEx &wrapper) const;
 
     // The commands in their no-roots (true) or busy (false) state, and back to what applies.
     // The window has no commands yet.
@@ -67,10 +81,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The log pane across the bottom of the client area at its own height; the tree above it, as
-    // far down as the pane's collapsed height (its full height while locked open), with the cancel
-    // button in its lower right corner.
+    // The log pane across the bottom of the client area at its own height; the tree on the left
+    // and the list with its location on the right above it, as far down as the pane's collapsed
+    // height (its full height while locked open), each cancel button in its view's lower right
+    // corner.
     void placeControls();
+    void cmdListCancel_Click();
 
     SmartLog *m_smlMain;
     QTreeView *m_trvMain;
@@ -81,6 +97,10 @@ private:
     QLabel *m_imgSplash;
     QLabel *m_processPicture;
     QIcon m_processIcon;
+    QTreeView *m_lvwMain;
+    QLineEdit *m_txtLocation;
+    QPushButton *m_cmdListCancel;
+    std::unique_ptr<ImageList> m_fs16;
     std::unique_ptr<MainMenuEx> m_menu;
     cSystemtray *m_systemTray;
 };

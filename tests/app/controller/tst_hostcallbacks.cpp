@@ -50,6 +50,8 @@ public:
         calls.append(QStringLiteral("listBuild ") + folder->Path());
         shown = folder;
     }
+    void listChildrenChanging(const ChildChange &) override {}
+    void listChildrenChanged(const ChildChange &) override {}
     void treeUpdateFolder(cFolder *folder) override
     {
         fail(QStringLiteral("treeUpdateFolder"));

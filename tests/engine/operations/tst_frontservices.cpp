@@ -3,7 +3,7 @@
 #include "engine/model/cSelection.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cTransactionStatus.h"
-#include "tests/engine/operations/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 
 #include <QClipboard>

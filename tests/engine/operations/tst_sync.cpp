@@ -6,7 +6,7 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
-#include "tests/engine/operations/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 
 using namespace zaltor;

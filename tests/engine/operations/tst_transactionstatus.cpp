@@ -1,7 +1,7 @@
 #include "engine/model/TickClock.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cTransactionStatus.h"
-#include "tests/engine/operations/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 
 #include <algorithm>

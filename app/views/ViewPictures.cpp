@@ -1,0 +1,66 @@
+#include "app/views/ViewPictures.h"
+
+#include "app/controls/ImageList.h"
+
+#include <QIconEngine>
+#include <QPainter>
+
+namespace zaltor {
+
+namespace {
+
+// Paints the picture, then the overlay over it, each scaled to the whole square.
+class OverlayEngine : public QIconEngine
+{
+public:
+    OverlayEngine(const QIcon &picture, const QIcon &overlay, bool dimmed)
+        : m_picture(picture)
+        , m_overlay(overlay)
+        , m_dimmed(dimmed)
+    {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->save();
+        if (m_dimmed)
+            painter->setOpacity(painter->opacity() * 0.45);
+        m_picture.paint(painter, rect, Qt::AlignCenter, mode, state);
+        if (!m_overlay.isNull())
+            m_overlay.paint(painter, rect, Qt::AlignCenter, mode, state);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new OverlayEngine(*this); }
+
+private:
+    QIcon m_picture;
+    QIcon m_overlay;
+    bool m_dimmed;
+};
+
+} // namespace
+
+QIcon ViewPictures::icon(int image, int overlay, bool dimmed) const
+{
+    const int key = (image << 9) | (overlay << 1) | int(dimmed);
+    if (const auto found = m_made.constFind(key); found != m_made.cend())
+        return *found;
+    const QIcon picture = m_pictures.IconAt(qsizetype(image));
+    QIcon made;
+    if (!picture.isNull())
+        made = QIcon(
+            new OverlayEngine(picture, overlay > 0 ? m_pictures.IconAt(qsizetype(overlay)) : QIcon(), dimmed));
+    m_made.insert(key, made);
+    return made;
+}
+
+} // namespace zaltor

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+
+namespace zaltor {
+
+class ImageList;
+
+// The pictures of the views' rows: an entry of the view picture list with one of the list's
+// overlay marks drawn over it, dimmed for an ignored element, at any size the screen asks for.
+// Each combination is made once.
+class ViewPictures
+{
+public:
+    // The list must outlive the pictures.
+    explicit ViewPictures(const ImageList &pictures)
+        : m_pictures(pictures)
+    {}
+
+    // Entries by 1-based position; overlay 0 is none. A null icon for an image outside the list.
+    QIcon icon(int image, int overlay, bool dimmed) const;
+
+private:
+    const ImageList &m_pictures;
+    mutable QHash<int, QIcon> m_made;
+};
+
+} // namespace zaltor

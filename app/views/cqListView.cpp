@@ -1,0 +1,461 @@
+#include "app/views/cqListView.h"
+
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/views/FileListModel.h"
+#include "app/views/ListViewEx.h"
+#include "engine/model/ChildChange.h"
+#include "engine/model/TickClock.h"
+#include "engine/model/cFile.h"
+#include "engine/model/cFolder.h"
+#include "engine/model/cInterface.h"
+#include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace zaltor {
+
+namespace {
+
+// The list lets the window work when more than this many milliseconds have passed.
+constexpr qint64 yieldInterval = 500;
+// The overlay entry that stands for none.
+constexpr int noOverlay = 21;
+
+template <typename... Values> QString translated(const QString &text, const Values &...values)
+{
+    if (modMain::gLocalization)
+        return modMain::gLocalization->Item(text, values...);
+    return cLocalization::fill(text, QVariantList{QVariant::fromValue(values)...});
+}
+
+QString rowKey(const QString &path)
+{
+    return u'?' + path;
+}
+
+QString childKey(const QString &parentKey, const QString &name)
+{
+    return parentKey + u'\\' + name;
+}
+
+// The node of a file as its folder holds it; none for a file that left its folder.
+cFilePtr sharedFile(cFile &file)
+{
+    if (!file.ParentFolder)
+        return nullptr;
+    cFilePtr found = file.ParentFolder->fileAt(file.ParentFolder->rowOfFile(file.Name));
+    return found.get() == &file ? found : nullptr;
+}
+
+void setValues(ListRow &row)
+{
+    if (row.folder) {
+        cFolder &folder = *row.folder;
+        row.image = qint8(folder.IconIndex());
+        const qint32 overlay = folder.SubIconIndex();
+        row.overlay = qint8(overlay > noOverlay ? overlay : 0);
+        row.checked = folder.Tagged(false);
+        row.dimmed = folder.Ignored();
+    } else {
+        cFile &file = *row.file;
+        row.image = qint8(file.IconIndex());
+        row.overlay = 0;
+        row.checked = file.Tagged();
+        row.dimmed = file.Ignored();
+    }
+}
+
+} // namespace
+
+cqListView::cqListView()
+    : Clock(&TickClock::system())
+    , m_model(std::make_unique<FileListModel>())
+{}
+
+cqListView::~cqListView()
+{
+    if (mListView)
+        mListView->setModel(nullptr);
+}
+
+void cqListView::Initialize(QTreeView *listView)
+{
+    mListView = listView;
+    m_model->setEngine(modMain::gInterface.get());
+    for (int column = 0; column < FileListModel::ColumnCount; ++column)
+        m_model->setCaption(column, translated(m_model->headerData(column, Qt::Horizontal).toString()));
+    listView->setModel(m_model.get());
+    wListView = std::make_unique<ListViewEx>();
+    wListView->setListView(listView);
+    // The columns as the column settings have them by default.
+    static constexpr int widths[FileListModel::ColumnCount] = {200, 80, 100, 100, 80, 200, 45};
+    for (int column = 0; column < FileListModel::ColumnCount; ++column)
+        listView->header()->resizeSection(column, widths[column]);
+    listView->header()->setSectionHidden(FileListModel::ColumnPath, true);
+    listView->header()->setSectionHidden(FileListModel::ColumnExtension, true);
+}
+
+ViewFilter cqListView::filter() const
+{
+    ViewFilter filter;
+    if (modMain::gBase) {
+        filter.ExistFilter = modMain::gBase->ExistFilter;
+        filter.CopyFilter = modMain::gBase->CopyFilter;
+    }
+    if (modMain::gSettings) {
+        filter.FilterFolders = modMain::gSettings->ViewFilterFolders;
+        filter.IgnoreHide = modMain::gSettings->IgnoreHide;
+    }
+    return filter;
+}
+
+bool cqListView::IsFiltered(qint32 exists, qint32 direction) const
+{
+    return filter().IsFiltered(exists, direction);
+}
+
+// ---- Rows ------------------------------------------------------------------------------------
+
+void cqListView::AddFolder(const cFolderPtr &folder)
+{
+    addFolder(folder, rowKey(folder->Path()), filter());
+}
+
+void cqListView::AddFile(const cFilePtr &file)
+{
+    addFile(file, rowKey(file->Path()), filter());
+}
+
+void cqListView::addFolder(const cFolderPtr &folder, const QString &key, const ViewFilter &filter)
+{
+    if (filter.hidesFolder(*folder) || m_model->find(key))
+        return;
+    auto row = std::make_unique<ListRow>();
+    row->folder = folder;
+    row->key = key;
+    setValues(*row);
+    m_model->add(std::move(row));
+}
+
+void cqListView::addFile(const cFilePtr &file, const QString &key, const ViewFilter &filter)
+{
+    if (filter.hidesFile(*file, true) || m_model->find(key))
+        return;
+    auto row = std::make_unique<ListRow>();
+    row->file = file;
+    row->key = key;
+    setValues(*row);
+    m_model->add(std::move(row));
+}
+
+void cqListView::UpdateFolder(cFolder *folder)
+{
+    if (folder)
+        updateFolder(*folder, rowKey(folder->Path()), filter());
+}
+
+void cqListView::UpdateFile(cFile *file)
+{
+    if (file)
+        updateFile(*file, rowKey(file->Path()), filter());
+}
+
+void cqListView::updateFolder(cFolder &folder, const QString &key, const ViewFilter &filter)
+{
+    if (folder.Exists == 0 || filter.hidesFolder(folder)) {
+        m_model->remove(key);
+        return;
+    }
+    const cFolderPtr node = folder.weak_from_this().lock();
+    if (ListRow *row = m_model->find(key)) {
+        // Another node of the same path (a tree built again) takes the row over.
+        if (node)
+            row->folder = node;
+        refresh(*row);
+    } else if (node) {
+        addFolder(node, key, filter);
+    }
+}
+
+void cqListView::updateFile(cFile &file, const QString &key, const ViewFilter &filter)
+{
+    // A shown file that became ignored stays, dimmed, until the list is built again.
+    if (file.Exists() == 0 || filter.hidesFile(file, false)) {
+        m_model->remove(key);
+        return;
+    }
+    const cFilePtr node = sharedFile(file);
+    if (ListRow *row = m_model->find(key)) {
+        if (node)
+            row->file = node;
+        refresh(*row);
+    } else if (node) {
+        addFile(node, key, filter);
+    }
+}
+
+void cqListView::refresh(ListRow &row)
+{
+    setValues(row);
+    m_model->changed(row);
+}
+
+void cqListView::RemoveFolder(cFolder *folder)
+{
+    if (folder)
+        m_model->remove(rowKey(folder->Path()));
+}
+
+void cqListView::RemoveFile(cFile *file)
+{
+    if (file)
+        m_model->remove(rowKey(file->Path()));
+}
+
+QModelIndex cqListView::Item(const QString &path) const
+{
+    m_model->flush();
+    return wListView ? wListView->Item(rowKey(path)) : QModelIndex();
+}
+
+bool cqListView::Exists(const cFolder &folder) const
+{
+    return m_model->find(rowKey(folder.Path())) != nullptr;
+}
+
+bool cqListView::Exists(const cFile &file) const
+{
+    return m_model->find(rowKey(file.Path())) != nullptr;
+}
+
+// ---- Building --------------------------------------------------------------------------------
+
+void cqListView::BuildList(const cFolderPtr &folder, bool refresh, bool recursive)
+{
+    if (!folder || InProcess)
+        return;
+    if (folder == Folder && !refresh && recursive == Recursive)
+        return;
+    // The fill lets the window work, which may let the controller go.
+    const std::shared_ptr<cqListView> keep = shared_from_this();
+    if (recursive) {
+        if (SortKey != -1)
+            m_savedSortKey = SortKey;
+        SortKey = -1;
+    } else if (SortKey == -1) {
+        SortKey = m_savedSortKey;
+    }
+    const QString key = rowKey(folder->Path());
+    m_model->clear(key, SortKey, SortOrder);
+    Folder = folder;
+    Recursive = recursive;
+    StartLoading();
+    LoadItems(folder, key, Recursive, false);
+    EndLoading();
+}
+
+void cqListView::UpdateList()
+{
+    if (!Folder || !Folder->Root)
+        return;
+    const std::shared_ptr<cqListView> keep = shared_from_this();
+    StartLoading();
+    LoadItems(Folder, rowKey(Folder->Path()), Recursive, true);
+    EndLoading();
+}
+
+void cqListView::Resort()
+{
+    StartLoading();
+    m_model->resort(SortKey, SortOrder);
+    EndLoading();
+}
+
+void cqListView::FreeItems()
+{
+    m_model->clear(QString(), SortKey, SortOrder);
+    Folder.reset();
+}
+
+void cqListView::StartLoading()
+{
+    InProcess = true;
+    if (frmMain *window = modMain::gMainForm) {
+        window->Panel(1)->setText(translated(QStringLiteral("loading...")));
+        window->cmdListCancel()->show();
+        window->cmdListCancel()->raise();
+    }
+    m_lastYield = Clock->ticks();
+    if (cInterface *engine = modMain::gInterface.get()) {
+        engine->DisplayedFolder.reset();
+        engine->DisplayIsRecursive = Recursive;
+    }
+}
+
+void cqListView::EndLoading()
+{
+    InProcess = false;
+    m_model->flush();
+    if (cInterface *engine = modMain::gInterface.get()) {
+        engine->DisplayedFolder = Folder;
+        engine->DisplayLoadingFolder.reset();
+    }
+    if (frmMain *window = modMain::gMainForm) {
+        window->cmdListCancel()->hide();
+        QString location = Folder ? Folder->DisplayPath() : QString();
+        if (Recursive)
+            location += QStringLiteral(" (") + translated(QStringLiteral("recursive")) + u')';
+        window->txtLocation()->setText(location);
+    }
+    UpdateStatusText();
+}
+
+bool cqListView::LoadItems(const cFolderPtr &folder, const QString &key, bool recursive, bool refresh)
+{
+    if (cInterface *engine = modMain::gInterface.get())
+        engine->DisplayLoadingFolder = folder;
+    if (frmMain *window = modMain::gMainForm)
+        window->txtLocation()->setText(translated(QStringLiteral("Loading: %1"), folder->DisplayPath()));
+    // Copies of the lists: a look at the window may change the tree, and a node that left it
+    // meanwhile is passed over.
+    const cFolder::FolderList folders = folder->Folders();
+    for (const cFolderPtr &child : folders) {
+        if (child->ParentFolder != folder.get())
+            continue;
+        const QString childRow = childKey(key, child->Name);
+        if (refresh)
+            updateFolder(*child, childRow, filter());
+        else
+            addFolder(child, childRow, filter());
+        if (cancelledAtYield())
+            return false;
+    }
+    const cFolder::FileList files = folder->Files();
+    for (const cFilePtr &file : files) {
+        if (file->ParentFolder != folder.get())
+            continue;
+        const QString fileRow = childKey(key, file->Name);
+        if (refresh)
+            updateFile(*file, fileRow, filter());
+        else
+            addFile(file, fileRow, filter());
+        if (cancelledAtYield())
+            return false;
+    }
+    if (recursive)
+        for (const cFolderPtr &child : folders)
+            if (child->ParentFolder == folder.get() &&
+                (!LoadItems(child, childKey(key, child->Name), true, refresh) || !InProcess))
+                return false;
+    return true;
+}
+
+bool cqListView::cancelledAtYield()
+{
+    // Differences of a monotonic clock: no wrap to mind.
+    if (Clock->ticks() - m_lastYield <= yieldInterval)
+        return false;
+    m_model->flush();
+    QCoreApplication::processEvents();
+    if (!InProcess)
+        return true;
+    m_lastYield = Clock->ticks();
+    return false;
+}
+
+void cqListView::UpdateStatusText()
+{
+    frmMain *window = modMain::gMainForm;
+    if (!window)
+        return;
+    window->Panel(1)->setText(
+        translated(QStringLiteral("%1 folders, %2 files"), m_model->folderCount(), m_model->fileCount()));
+    window->Panel(2)->clear();
+}
+
+// ---- The engine's child notices --------------------------------------------------------------
+
+bool cqListView::showsChildrenOf(const cFolder *folder) const
+{
+    if (!folder || !Folder)
+        return false;
+    return folder == Folder.get() || (Recursive && folder->IsSubFolderOf(Folder.get()));
+}
+
+void cqListView::listChildrenChanging(const ChildChange &change)
+{
+    if (change.list == ChildChange::Roots || change.action == ChildChange::Insert ||
+        !showsChildrenOf(change.folder))
+        return;
+    // The nodes about to go are still in their lists: their rows go now.
+    const cFolder &folder = *change.folder;
+    const QString key = rowKey(folder.Path());
+    for (qsizetype row = change.first; row <= change.last; ++row) {
+        if (change.list == ChildChange::Files) {
+            if (const cFilePtr file = folder.fileAt(row))
+                m_model->remove(childKey(key, file->Name));
+        } else if (const cFolderPtr child = folder.folderAt(row)) {
+            const QString childRow = childKey(key, child->Name);
+            m_model->remove(childRow);
+            if (Recursive)
+                removeBelow(*child, childRow);
+        }
+    }
+}
+
+void cqListView::listChildrenChanged(const ChildChange &change)
+{
+    if (change.list == ChildChange::Roots || change.action == ChildChange::Remove ||
+        !showsChildrenOf(change.folder))
+        return;
+    const cFolder &folder = *change.folder;
+    const QString key = rowKey(folder.Path());
+    const ViewFilter current = filter();
+    for (qsizetype row = change.first; row <= change.last; ++row) {
+        if (change.list == ChildChange::Files) {
+            if (const cFilePtr file = folder.fileAt(row))
+                updateFile(*file, childKey(key, file->Name), current);
+        } else if (const cFolderPtr child = folder.folderAt(row)) {
+            const QString childRow = childKey(key, child->Name);
+            updateFolder(*child, childRow, current);
+            if (Recursive)
+                updateBelow(*child, childRow, current);
+        }
+    }
+}
+
+void cqListView::removeBelow(const cFolder &folder, const QString &key)
+{
+    for (qsizetype row = 0; row < folder.CountFiles(); ++row)
+        m_model->remove(childKey(key, folder.fileAt(row)->Name));
+    for (qsizetype row = 0; row < folder.CountFolders(); ++row) {
+        const cFolderPtr child = folder.folderAt(row);
+        const QString childRow = childKey(key, child->Name);
+        m_model->remove(childRow);
+        removeBelow(*child, childRow);
+    }
+}
+
+void cqListView::updateBelow(const cFolder &folder, const QString &key, const ViewFilter &filter)
+{
+    for (qsizetype row = 0; row < folder.CountFolders(); ++row) {
+        const cFolderPtr child = folder.folderAt(row);
+        const QString childRow = childKey(key, child->Name);
+        updateFolder(*child, childRow, filter);
+        updateBelow(*child, childRow, filter);
+    }
+    for (qsizetype row = 0; row < folder.CountFiles(); ++row) {
+        const cFilePtr file = folder.fileAt(row);
+        updateFile(*file, childKey(key, file->Name), filter);
+    }
+}
+
+} // namespace zaltor

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/controller/HostViews.h"
+#include "app/views/ViewFilter.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTreeView>
+
+#include <memory>
+
+class QModelIndex;
+
+namespace zaltor {
+
+class FileListModel;
+class ListViewEx;
+class TickClock;
+struct ListRow;
+
+// The file list's adapter: shows the children of one folder of the engine's compare tree (or,
+// recursive, everything below it) as the rows of its model, one per element the view filters let
+// through, kept sorted by the list's order. It fills the list in runs, letting the window work
+// when more than half a second has passed since it last did, with a cancel button; follows the
+// engine's changes through the host callbacks and the child notices; and keeps the engine told
+// which folder it shows.
+//
+// The main window's controls it writes (the status bar's first two panels, the location box and
+// the cancel button) are reached through modMain's gMainForm, the filters through the controller
+// and the settings; each is left alone while it isn't there.
+class cqListView : public HostListView, public std::enable_shared_from_this<cqListView>
+{
+public:
+    cqListView();
+    ~cqListView() override;
+    cqListView(const cqListView &) = delete;
+    cqListView &operator=(const cqListView &) = delete;
+
+    // The folder shown: rows are its children, and with Recursive everything below it.
+    std::shared_ptr<cFolder> Folder;
+    // The column sorted by (column ids of FileListModel), -1 for tree order; 0 ascending, 1
+    // descending. Resort applies a change.
+    qint32 SortKey = 0;
+    qint32 SortOrder = 0;
+    bool Recursive = false;
+    // True while a fill or re-sort runs; set to false from outside, it stops a fill at its next
+    // look at the window.
+    bool InProcess = false;
+    // The clock of the looks at the window; the system's unless a test gives its own, which must
+    // outlive the adapter.
+    const TickClock *Clock;
+
+    QPointer<QTreeView> mListView;
+    std::unique_ptr<ListViewEx> wListView;
+    FileListModel *model() const { return m_model.get(); }
+
+    // Takes the list control: the model and the wrapper go on it.
+    void Initialize(QTreeView *listView);
+
+    // Rows. Add needs an element without a row (one that has a row keeps it); Update removes, adds
+    // or refreshes the row as the element and the filters say; Remove takes it out.
+    void AddFolder(const std::shared_ptr<cFolder> &folder);
+    void AddFile(const std::shared_ptr<cFile> &file);
+    void UpdateFolder(cFolder *folder);
+    void UpdateFile(cFile *file);
+    void RemoveFolder(cFolder *folder);
+    void RemoveFile(cFile *file);
+    // The row of the element with that engine path; an invalid index when there is none.
+    QModelIndex Item(const QString &path) const;
+    bool Exists(const cFolder &folder) const;
+    bool Exists(const cFile &file) const;
+    // Whether the controller's view filters hide an element with these sides and direction.
+    bool IsFiltered(qint32 exists, qint32 direction) const;
+
+    // Shows the folder, unless a fill runs or it is shown already in the same way and refresh is
+    // false. Recursive shows it in tree order; back from recursive, the earlier order returns.
+    void BuildList(const std::shared_ptr<cFolder> &folder, bool refresh, bool recursive);
+    // Refreshes the rows of the shown folder in place: rows that the filters now hide go, elements
+    // they now let through come at their places.
+    void UpdateList();
+    // Sorts the rows by SortKey and SortOrder.
+    void Resort();
+    // Empties the list; no folder is shown.
+    void FreeItems();
+    // "%1 folders, %2 files" of the rows in the first panel of the status bar.
+    void UpdateStatusText();
+
+    // HostListView.
+    std::shared_ptr<cFolder> listFolder() const override { return Folder; }
+    void listUpdateFile(cFile *file) override { UpdateFile(file); }
+    void listUpdateFolder(cFolder *folder) override { UpdateFolder(folder); }
+    void listBuild(const std::shared_ptr<cFolder> &folder) override { BuildList(folder, true, false); }
+    void listChildrenChanging(const ChildChange &change) override;
+    void listChildrenChanged(const ChildChange &change) override;
+
+private:
+    ViewFilter filter() const;
+    void addFolder(const std::shared_ptr<cFolder> &folder, const QString &key, const ViewFilter &filter);
+    void addFile(const std::shared_ptr<cFile> &file, const QString &key, const ViewFilter &filter);
+    void updateFolder(cFolder &folder, const QString &key, const ViewFilter &filter);
+    void updateFile(cFile &file, const QString &key, const ViewFilter &filter);
+    void refresh(ListRow &row);
+
+    void StartLoading();
+    void EndLoading();
+    // Adds (or with refresh updates) the rows of the folder's children, then with recursive those
+    // below each child folder; false when the user cancelled.
+    bool LoadItems(const std::shared_ptr<cFolder> &folder, const QString &key, bool recursive, bool refresh);
+    // Lets the window work when more than half a second has passed since it last did; true when
+    // the run was cancelled meanwhile.
+    bool cancelledAtYield();
+
+    // Whether the list holds rows of the folder's children.
+    bool showsChildrenOf(const cFolder *folder) const;
+    // The rows of a loaded folder's subtree, taken out or brought in.
+    void removeBelow(const cFolder &folder, const QString &key);
+    void updateBelow(const cFolder &folder, const QString &key, const ViewFilter &filter);
+
+    std::unique_ptr<FileListModel> m_model;
+    qint64 m_lastYield = 0;
+    // The sort key before the list became recursive.
+    qint32 m_savedSortKey = 0;
+};
+
+} // namespace zaltor
