@@ -49,6 +49,7 @@ void ListViewEx::setListView(QTreeView *view)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setDragEnabled(false);
     view->setAllColumnsShowFocus(m_fullRowSelect);
+    view->header()->setStretchLastSection(false);
     view->header()->setSortIndicatorShown(true);
     view->header()->setSortIndicator(-1, Qt::AscendingOrder);
     view->setItemDelegate(m_delegate.get());

@@ -2,6 +2,7 @@
 
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/controls/DateText.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/FileListModel.h"
 #include "app/views/ListViewEx.h"
@@ -95,10 +96,19 @@ void cqListView::Initialize(QTreeView *listView)
     listView->setModel(m_model.get());
     wListView = std::make_unique<ListViewEx>();
     wListView->setListView(listView);
-    // The columns as the column settings have them by default.
+    // The columns as the column settings have them by default; dates as wide as the system's
+    // format needs.
     static constexpr int widths[FileListModel::ColumnCount] = {200, 80, 100, 100, 80, 200, 45};
-    for (int column = 0; column < FileListModel::ColumnCount; ++column)
-        listView->header()->resizeSection(column, widths[column]);
+    const int dateWidth =
+        listView->fontMetrics().horizontalAdvance(
+            DateText().text(DateTime::fromParts(2024, 12, 31, 23, 59, 59))) +
+        3 * listView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, listView) + 6;
+    for (int column = 0; column < FileListModel::ColumnCount; ++column) {
+        const bool date =
+            column == FileListModel::ColumnSourceDate || column == FileListModel::ColumnTargetDate;
+        listView->header()->resizeSection(column,
+                                          date ? std::max(widths[column], dateWidth) : widths[column]);
+    }
     listView->header()->setSectionHidden(FileListModel::ColumnPath, true);
     listView->header()->setSectionHidden(FileListModel::ColumnExtension, true);
 }

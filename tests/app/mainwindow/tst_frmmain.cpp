@@ -1,16 +1,19 @@
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqTreeview.h"
+#include "app/views/cqListView.h"
 #include "engine/storage/cSettings.h"
 #include "tests/support/TestMain.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -146,6 +149,43 @@ private slots:
         base.TreeView->InProcess = true;
         window.cmdTreeCancel()->click();
         QVERIFY(!base.TreeView->InProcess);
+    }
+
+    // The file list with its location above it and its cancel button in its lower right corner,
+    // right of the folder tree, down as far as the tree; the views' 26 pictures.
+    void fileList()
+    {
+        cBase base;
+        frmMain window;
+        QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("lvwMain")), window.lvwMain());
+        QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("txtLocation")), window.txtLocation());
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cmdListCancel")), window.cmdListCancel());
+        QCOMPARE(window.cmdListCancel()->text(), QStringLiteral("Cancel"));
+        QVERIFY(window.cmdListCancel()->isHidden());
+        QCOMPARE(window.FS16()->Count(), 26);
+        for (int position = 1; position <= 26; ++position)
+            QVERIFY(!window.FS16()->IconAt(position).isNull());
+
+        window.resize(500, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect location = window.txtLocation()->geometry();
+        const QRect list = window.lvwMain()->geometry();
+        QVERIFY(location.bottom() < list.top());
+        QCOMPARE(location.left(), list.left());
+        QVERIFY(list.left() > window.trvMain()->geometry().right());
+        QCOMPARE(list.right() + 1, window.centralWidget()->width());
+        QCOMPARE(list.bottom(), window.trvMain()->geometry().bottom());
+        window.cmdListCancel()->show();
+        const QRect cancel = window.cmdListCancel()->geometry();
+        QCOMPARE(cancel.bottomRight(), list.bottomRight());
+
+        // The button stops the list's loading.
+        base.MakeListView(window);
+        QCOMPARE(base.ListView->mListView.data(), window.lvwMain());
+        base.ListView->InProcess = true;
+        window.cmdListCancel()->click();
+        QVERIFY(!base.ListView->InProcess);
     }
 };
 

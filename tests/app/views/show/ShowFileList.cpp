@@ -1,0 +1,102 @@
+// Shows the main window's file list over two compared folders with every state, to look at it:
+//   zaltor-show-filelist              the root folder, sorted by name
+//   zaltor-show-filelist recursive    everything below it, in tree order
+//   zaltor-show-filelist descending   the root folder by target date, newest first
+//   zaltor-show-filelist filter       only what goes to the target, with grid lines
+//   zaltor-show-filelist loading      a slow recursive fill under way: "loading..." and Cancel
+// SHOW_SIZE=WxH in the environment gives the window that size.
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controls/SmartLog.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/views/ListViewEx.h"
+#include "app/views/cqListView.h"
+#include "engine/model/TickClock.h"
+#include "engine/storage/cSettings.h"
+#include "tests/app/views/ComparedPair.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QThread>
+#include <QTimer>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// A folder that reads slowly: every look at the clock takes a while and finds the window due.
+class SlowClock : public TickClock
+{
+public:
+    qint64 ticks() const override
+    {
+        QThread::msleep(100);
+        return m_now += 501;
+    }
+
+private:
+    mutable qint64 m_now = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(QStringLiteral("Zaltor"));
+    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    const QString what = app.arguments().value(1);
+    int result = 0;
+    SlowClock slow;
+    {
+        cBase base;
+        modMain::gInterface = base.Interface;
+        base.Interface->LoadPlugins(programPluginFolder());
+        auto *window = new frmMain;
+        modMain::gMainForm = window;
+        window->smlMain()->setLogType(-1);
+        const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
+        if (size.size() == 2)
+            window->resize(size[0].toInt(), size[1].toInt());
+        base.MakeListView(*window);
+        cqListView &list = *base.ListView;
+        list.wListView->setCheckBoxes(true);
+        list.wListView->setHeaderDragDrop(true);
+        list.wListView->setLabelTip(true);
+        list.wListView->setFullRowSelect(true);
+        ComparedPair pair;
+        const cRootPtr root = pair.compare(*base.Interface);
+        // What the main window's timer does with the folders the engine queued.
+        base.UpdateFolders();
+        window->show();
+        if (what.isEmpty()) {
+            list.BuildList(root->RootFolder, true, false);
+        } else if (what == QStringLiteral("recursive")) {
+            list.BuildList(root->RootFolder, true, true);
+        } else if (what == QStringLiteral("descending")) {
+            list.SortKey = 3;
+            list.SortOrder = 1;
+            list.BuildList(root->RootFolder, true, false);
+            list.wListView->SetSortArrow(3, 1);
+        } else if (what == QStringLiteral("filter")) {
+            base.CopyFilter = SyncFilterToTarget;
+            list.wListView->setGridLines(true);
+            list.UpdateList();
+        } else if (what == QStringLiteral("loading")) {
+            list.Clock = &slow;
+            QTimer::singleShot(0, [&list, &root] { list.BuildList(root->RootFolder, true, true); });
+        }
+        if (what != QStringLiteral("loading"))
+            list.wListView->SetSortArrow(list.SortKey, list.SortOrder);
+        result = app.exec();
+        list.InProcess = false;
+        modMain::gMainForm = nullptr;
+        delete window;
+    }
+    modMain::gInterface->Dispose();
+    modMain::gInterface.reset();
+    return result;
+}
