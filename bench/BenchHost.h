@@ -102,4 +102,19 @@ inline bool appendTimes(const QString &path, std::initializer_list<qint64> nanos
     return true;
 }
 
+// The resident set now and at its peak, in KiB.
+inline void memory(long long &current, long long &peak)
+{
+    current = peak = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            current = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        else if (line.startsWith("VmHWM:"))
+            peak = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+}
+
 } // namespace zaltor::bench

@@ -73,21 +73,6 @@ void print(const char *title, const TreeCounts &counts)
                 (long long)counts.targetOnly);
 }
 
-// The resident set now and at its peak, in KiB.
-void memory(long long &current, long long &peak)
-{
-    current = peak = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            current = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        else if (line.startsWith("VmHWM:"))
-            peak = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-}
-
 int usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-compare --source LOCATION --target FOLDER [--expect COUNTS]\n"
@@ -130,7 +115,7 @@ int main(int argc, char **argv)
     // Only what the compare reports counts against it.
     host.problems = 0;
     long long baseline = 0, peak = 0;
-    memory(baseline, peak);
+    zaltor::bench::memory(baseline, peak);
 
     QElapsedTimer clock;
     clock.start();
@@ -163,7 +148,7 @@ int main(int argc, char **argv)
     }
 
     long long current = 0;
-    memory(current, peak);
+    zaltor::bench::memory(current, peak);
     TreeCounts found;
     countKinds(root->RootFolder, found);
     std::printf("compare: %.3f s, %lld files merged, %lld records listed\n", double(elapsed) / 1e9,

@@ -63,7 +63,7 @@ public:
     // The overlay as the entry of the picture list registered for it; the base for none.
     int ItemOverlayIcon(int index) const;
     void setItemOverlayIcon(int index, int value);
-    // The list's pictures: the view shows a row's picture and overlay from them. Not owned.
+    // The list's pictures: the view shows a row's picture and overlay from them, as they are now.
     void setImages(const ImageList *images);
     // Entries startIndex to endIndex become the overlays; startIndex - 1 is the base, no overlay.
     void InitializeOverlayIcons(int startIndex, int endIndex);

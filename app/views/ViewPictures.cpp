@@ -49,16 +49,21 @@ private:
 
 } // namespace
 
+ViewPictures::ViewPictures(const ImageList &pictures)
+{
+    for (qsizetype position = 1; position <= pictures.Count(); ++position)
+        m_pictures.append(pictures.Icon(position));
+}
+
 QIcon ViewPictures::icon(int image, int overlay, bool dimmed) const
 {
     const int key = (image << 9) | (overlay << 1) | int(dimmed);
     if (const auto found = m_made.constFind(key); found != m_made.cend())
         return *found;
-    const QIcon picture = m_pictures.IconAt(qsizetype(image));
+    const QIcon picture = m_pictures.value(image - 1);
     QIcon made;
     if (!picture.isNull())
-        made = QIcon(
-            new OverlayEngine(picture, overlay > 0 ? m_pictures.IconAt(qsizetype(overlay)) : QIcon(), dimmed));
+        made = QIcon(new OverlayEngine(picture, overlay > 0 ? m_pictures.value(overlay - 1) : QIcon(), dimmed));
     m_made.insert(key, made);
     return made;
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QList>
 
 namespace zaltor {
 
@@ -9,20 +10,18 @@ class ImageList;
 
 // The pictures of the views' rows: an entry of the view picture list with one of the list's
 // overlay marks drawn over it, dimmed for an ignored element, at any size the screen asks for.
-// Each combination is made once.
+// Each combination is made once. The pictures are taken when it is made, so the list may go first.
 class ViewPictures
 {
 public:
-    // The list must outlive the pictures.
-    explicit ViewPictures(const ImageList &pictures)
-        : m_pictures(pictures)
-    {}
+    explicit ViewPictures(const ImageList &pictures);
 
     // Entries by 1-based position; overlay 0 is none. A null icon for an image outside the list.
     QIcon icon(int image, int overlay, bool dimmed) const;
 
 private:
-    const ImageList &m_pictures;
+    // By 0-based position.
+    QList<QIcon> m_pictures;
     mutable QHash<int, QIcon> m_made;
 };
 

@@ -376,10 +376,16 @@ private slots:
         f.list->BuildList(root->RootFolder->Folder(QStringLiteral("both")), false, false);
         QCOMPARE(f.list->Folder, root->RootFolder);
         f.list->InProcess = false;
-        // Without a root there is nothing to refresh.
-        f.list->Folder = std::make_shared<cFolder>();
+        // Without a root there is nothing to refresh; the empty folder of the start shows nothing.
+        const cFolderPtr empty = std::make_shared<cFolder>();
+        f.list->Folder = empty;
         f.list->UpdateList();
         QCOMPARE(reset.size(), 1);
+        f.list->BuildList(empty, true, false);
+        QCOMPARE(f.rowCount(), 0);
+        QCOMPARE(f.panel(1), QStringLiteral("0 folders, 0 files"));
+        f.list->FreeItems();
+        QVERIFY(!f.list->Folder);
     }
 
     // The rows follow the engine's lists row by row: names that come and go, a recompare, a

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleHints>
+#include <QToolTip>
 #include <QTreeView>
 
 using namespace zaltor;
@@ -151,6 +152,23 @@ private slots:
         QCOMPARE(list.view.header()->sortIndicatorOrder(), Qt::DescendingOrder);
         list.wrapper.SetSortArrow(4, 0);
         QCOMPARE(list.view.header()->sortIndicatorSection(), -1);
+    }
+
+    // A cell whose text is cut off shows all of it in a tip; one that fits shows none.
+    void labelTips()
+    {
+        Wrapped list;
+        list.wrapper.setLabelTip(true);
+        list.model.item(1, 1)->setText(QString(200, u'x'));
+        const auto tipAt = [&](int row, int column) {
+            const QPoint at = list.view.visualRect(list.model.index(row, column)).center();
+            QHelpEvent event(QEvent::ToolTip, at, list.view.viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list.view.viewport(), &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        // The one that fits first: a shown tip stays up a moment after it is hidden.
+        QCOMPARE(tipAt(0, 0), QString());
+        QCOMPARE(tipAt(1, 1), QString(200, u'x'));
     }
 
     // The mouse through the real view: a check box's release is a check, no click; releases on
