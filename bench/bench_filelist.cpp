@@ -137,7 +137,7 @@ int measure(const QHash<QString, QString> &options)
     modMain::gMainForm = &window;
     window.resize(1000, 700);
     window.show();
-    base.MakeListView(window);
+    base.InitializeListView(window);
     cqListView &list = *base.ListView;
 
     const cRootPtr root = front.GetNewRoot(source, target, true, RootDisplay);

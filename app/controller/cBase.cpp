@@ -18,7 +18,6 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/frmPlaceholders.h"
-#include "app/views/TreePictures.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
@@ -52,7 +51,7 @@ void cBase::UpdateFolders()
     m_host->UpdateFolders();
 }
 
-void cBase::MakeListView(frmMain &window)
+void cBase::InitializeListView(frmMain &window)
 {
     ListView = std::make_shared<cqListView>();
     ListView->Initialize(window.lvwMain());
@@ -78,8 +77,8 @@ void cBase::InitializeTreeView(frmMain &window)
     TreeViewEx &wrapper = *TreeView->wTreeView;
     wrapper.setCheckBoxes(modMain::gSettings && modMain::gSettings->ViewMainTreeCheckBoxes);
     wrapper.setTrackSelect(true);
-    TreeView->setPictures(TreePictures::make());
-    wrapper.InitializeOverlayIcons(22, 25);
+    TreeView->setPictures(window.FS16());
+    wrapper.InitializeOverlayIcons(frmMain::FirstOverlay, frmMain::LastOverlay);
     m_host->Tree = TreeView.get();
 }
 

@@ -91,9 +91,9 @@ public:
     bool BuildContext(const cFolder::FolderList &folders, const cFolder::FileList &files);
     // Refreshes the folders the engine queued for the views.
     void UpdateFolders();
-    // Makes the file list's adapter over the window's list, with the window's view pictures, and
-    // lets the host callbacks reach it.
-    void MakeListView(frmMain &window);
+    // The file list's adapter on the window's list with the views' pictures; the host callbacks
+    // reach it from then on.
+    void InitializeListView(frmMain &window);
     // Gives a button the program's looks, vertical gradient and 22 pixels square size and, with a
     // key, its picture and greyed picture (key followed by "_d") from Images16. A missing picture
     // leaves the button's one as it is.

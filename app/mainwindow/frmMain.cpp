@@ -46,10 +46,8 @@ constexpr int treeWidth = 233;
 constexpr int gapBelowViews = 2;
 constexpr int gapBetweenViews = 3;
 constexpr QSize cancelSize(97, 25);
-// The views' pictures, in the order of their file names; the overlay marks among them.
+// The views' pictures, in the order of their file names.
 const QString viewPictures = QStringLiteral(":/mainwindow/pictures/views");
-constexpr int firstOverlay = 22;
-constexpr int lastOverlay = 25;
 
 } // namespace
 
@@ -65,7 +63,7 @@ frmMain::frmMain(QWidget *parent)
     , m_lvwMain(new QTreeView)
     , m_txtLocation(new QLineEdit)
     , m_cmdListCancel(new QPushButton)
-    , m_fs16(std::make_unique<ImageList>(16))
+    , m_fs16(std::make_shared<ImageList>(16))
     , m_systemTray(new cSystemtray(this))
 {
     initMainWindowPictures();
@@ -180,7 +178,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 void frmMain::PrepareListView(ListViewEx &wrapper) const
 {
     wrapper.setImages(m_fs16.get());
-    wrapper.InitializeOverlayIcons(firstOverlay, lastOverlay);
+    wrapper.InitializeOverlayIcons(FirstOverlay, LastOverlay);
 }
 
 void frmMain::cmdListCancel_Click()

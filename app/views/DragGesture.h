@@ -12,7 +12,7 @@ class DragGesture
 public:
     enum class Move { None, Start, Cancel };
 
-    // A press on an item at that point (a press on empty space is no press).
+    // A press that may start a drag, at that point (the tree's presses on empty space are none).
     void press(QPoint point);
     // A move to that point; whether it starts a drag, ends one, or neither.
     Move move(QPoint point, bool buttonHeld);

@@ -15,22 +15,20 @@ void ListGesture::press(const QModelIndex &item, bool checked, QPoint at)
     if (item.isValid())
         m_checkedAtPress = checked;
     m_pressedItem = item;
-    m_buttonHeld = true;
-    m_pressPoint = at;
+    m_drag.press(at);
 }
 
 ListGesture::Event ListGesture::move(int buttons, QPoint at)
 {
-    if (buttons == 0) {
-        const bool wasDragging = m_dragging;
-        m_dragging = false;
-        m_buttonHeld = false;
-        return wasDragging ? DragCancel : NoEvent;
+    switch (m_drag.move(at, buttons != 0)) {
+    case DragGesture::Move::Start:
+        return DragStart;
+    case DragGesture::Move::Cancel:
+        return DragCancel;
+    case DragGesture::Move::None:
+        break;
     }
-    if (!m_buttonHeld || m_dragging || (at - m_pressPoint).manhattanLength() <= DragDistance)
-        return NoEvent;
-    m_dragging = true;
-    return DragStart;
+    return NoEvent;
 }
 
 ListGesture::Event ListGesture::release(const QModelIndex &item, bool checked, int button, bool trackSelect)
@@ -40,7 +38,7 @@ ListGesture::Event ListGesture::release(const QModelIndex &item, bool checked, i
         return ItemCheck;
     }
     Event event = NoEvent;
-    if (item.isValid() && !m_dragging) {
+    if (item.isValid() && !m_drag.dragging()) {
         const qint64 now = m_clock.ticks();
         const bool late = now - m_lastClickTime >= m_doubleClickInterval;
         const bool single = item != m_lastClickedItem || late || button != m_lastButton;
@@ -52,7 +50,7 @@ ListGesture::Event ListGesture::release(const QModelIndex &item, bool checked, i
     } else if (!item.isValid() && button == Qt::RightButton) {
         event = GeneralContextMenu;
     }
-    m_buttonHeld = false;
+    m_drag.release();
     return event;
 }
 

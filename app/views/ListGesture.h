@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/DragGesture.h"
+
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -32,18 +34,14 @@ public:
 
     // The item of the last press, for DragStart; none when the press hit no item.
     QModelIndex pressedItem() const { return m_pressedItem; }
-    bool dragging() const { return m_dragging; }
-
-    // Farther than this (across plus down) starts a drag.
-    static constexpr int DragDistance = 5;
+    bool dragging() const { return m_drag.dragging(); }
 
 private:
     const TickClock &m_clock;
     qint64 m_doubleClickInterval;
     bool m_checkedAtPress = false;
-    bool m_buttonHeld = false;
-    bool m_dragging = false;
-    QPoint m_pressPoint;
+    // Also a press on empty space can start a drag, of no item.
+    DragGesture m_drag;
     QPersistentModelIndex m_pressedItem;
     qint64 m_lastClickTime = 0;
     QPersistentModelIndex m_lastClickedItem;

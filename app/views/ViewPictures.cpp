@@ -52,7 +52,7 @@ private:
 ViewPictures::ViewPictures(const ImageList &pictures)
 {
     for (qsizetype position = 1; position <= pictures.Count(); ++position)
-        m_pictures.append(pictures.Icon(position));
+        m_pictures.append(pictures.IconAt(position));
 }
 
 QIcon ViewPictures::icon(int image, int overlay, bool dimmed) const

@@ -7,8 +7,8 @@
 #include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/TreeViewEx.h"
-#include "app/views/cqTreeview.h"
 #include "app/views/cqListView.h"
+#include "app/views/cqTreeview.h"
 #include "engine/storage/cSettings.h"
 #include "tests/support/TestMain.h"
 
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(cancel.bottomRight(), list.bottomRight());
 
         // The button stops the list's loading.
-        base.MakeListView(window);
+        base.InitializeListView(window);
         QCOMPARE(base.ListView->mListView.data(), window.lvwMain());
         base.ListView->InProcess = true;
         window.cmdListCancel()->click();

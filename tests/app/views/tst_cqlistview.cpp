@@ -45,7 +45,7 @@ struct ListFixture : ControllerFixture
 {
     ListFixture()
     {
-        base->MakeListView(*window);
+        base->InitializeListView(*window);
         list = base->ListView.get();
         model = list->model();
         tester = std::make_unique<QAbstractItemModelTester>(

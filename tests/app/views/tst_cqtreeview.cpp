@@ -3,7 +3,7 @@
 #include "app/views/cqTreeview.h"
 #include "engine/model/cSelection.h"
 #include "tests/app/controller/ControllerFixture.h"
-#include "tests/engine/operations/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 

@@ -62,7 +62,8 @@ void makeFile(const QString &path, const QByteArray &data = "x")
     file.write(data);
 }
 
-// Two roots over folders of the temporary folder, shown in the tree as the program shows them.
+// Two roots over folders of the temporary folder, shown in the tree and the list as the program
+// shows them.
 void showTree(cBase &base, frmMain &window, const QString &folder)
 {
     const QString source = folder + QStringLiteral("/Photos");
@@ -84,6 +85,7 @@ void showTree(cBase &base, frmMain &window, const QString &folder)
     // As a user's settings may have them.
     modMain::gSettings->ViewMainTreeCheckBoxes = true;
     base.InitializeTreeView(window);
+    base.InitializeListView(window);
     cInterface &engine = *base.Interface;
     const cRootPtr root = engine.GetNewRoot(source, target, true, RootDisplay);
     engine.GetNewRoot(folder + QStringLiteral("/Music"), folder + QStringLiteral("/Player"), true,

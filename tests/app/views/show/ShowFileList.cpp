@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
         if (size.size() == 2)
             window->resize(size[0].toInt(), size[1].toInt());
-        base.MakeListView(*window);
+        base.InitializeListView(*window);
         cqListView &list = *base.ListView;
         list.wListView->setCheckBoxes(true);
         list.wListView->setHeaderDragDrop(true);
