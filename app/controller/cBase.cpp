@@ -18,6 +18,7 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/frmPlaceholders.h"
+#include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
@@ -57,6 +58,29 @@ void cBase::InitializeListView(frmMain &window)
     ListView->Initialize(window.lvwMain());
     window.PrepareListView(*ListView->wListView);
     m_host->List = ListView.get();
+    ListView->Folder = std::make_shared<cFolder>();
+    ListView->BuildColumns();
+    ListViewEx &wrapper = *ListView->wListView;
+    wrapper.setHeaderDragDrop(true);
+    wrapper.setLabelTip(true);
+    wrapper.setCheckBoxes(true);
+    if (const cSettings *settings = modMain::gSettings.get()) {
+        wrapper.setFullRowSelect(settings->BehaviourFullRowSelect);
+        wrapper.setGridLines(settings->ViewGridLines);
+        wrapper.setTrackSelect(settings->BehaviourSingleClick);
+    }
+}
+
+void cBase::SaveListSettings() const
+{
+    cSettings *settings = modMain::gSettings.get();
+    if (!ListView || !settings)
+        return;
+    ListView->SaveColumnSettings();
+    const ListViewEx &wrapper = *ListView->wListView;
+    settings->BehaviourFullRowSelect = wrapper.FullRowSelect();
+    settings->BehaviourSingleClick = wrapper.TrackSelect();
+    settings->ViewGridLines = wrapper.GridLines();
 }
 
 void cBase::PrepareButton(ImageButton *button, const QString &imageKey, bool alternative) const

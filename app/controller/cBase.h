@@ -91,9 +91,12 @@ public:
     bool BuildContext(const cFolder::FolderList &folders, const cFolder::FileList &files);
     // Refreshes the folders the engine queued for the views.
     void UpdateFolders();
-    // The file list's adapter on the window's list with the views' pictures; the host callbacks
-    // reach it from then on.
+    // The start-up's list steps: the adapter on the window's list with the views' pictures,
+    // showing an empty folder, its columns from the settings and the list's looks from the
+    // settings; the host callbacks reach it from then on.
     void InitializeListView(frmMain &window);
+    // The end's list steps: the columns and the list's looks back into the settings.
+    void SaveListSettings() const;
     // Gives a button the program's looks, vertical gradient and 22 pixels square size and, with a
     // key, its picture and greyed picture (key followed by "_d") from Images16. A missing picture
     // leaves the button's one as it is.

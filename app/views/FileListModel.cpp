@@ -1,5 +1,6 @@
 #include "app/views/FileListModel.h"
 
+#include "app/views/ListColumns.h"
 #include "app/views/ListRoles.h"
 #include "engine/model/cInterface.h"
 
@@ -9,24 +10,6 @@ namespace zaltor {
 
 namespace {
 
-struct ColumnInfo
-{
-    const char *key;
-    const char *caption;
-    bool right;
-};
-
-constexpr ColumnInfo columns[FileListModel::ColumnCount] = {
-    {"name", "Name", false},        {"ssize", "Source size", true}, {"sdate", "Source date", true},
-    {"tdate", "Target date", true}, {"tsize", "Target size", true}, {"path", "Path", false},
-    {"ext", "Extension", false},
-};
-
-Qt::Alignment alignment(int column)
-{
-    return (columns[column].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-
 const QString blank = QStringLiteral(" ");
 
 } // namespace
@@ -34,8 +17,12 @@ const QString blank = QStringLiteral(" ");
 FileListModel::FileListModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
-    for (int column = 0; column < ColumnCount; ++column)
-        m_captions[column] = QString::fromLatin1(columns[column].caption);
+    static_assert(ColumnCount == ListColumns::Count);
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QStringList fields = ListColumns::read(nullptr, column, false);
+        m_captions[column] = fields[ListColumns::Caption];
+        m_alignments[column] = ListColumns::alignment(fields);
+    }
 }
 
 FileListModel::~FileListModel() = default;
@@ -44,6 +31,16 @@ void FileListModel::setCaption(int column, const QString &caption)
 {
     m_captions[column] = caption;
     emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void FileListModel::setAlignment(int column, Qt::Alignment alignment)
+{
+    if (m_alignments[column] == alignment)
+        return;
+    m_alignments[column] = alignment;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (const int rows = rowCount(); rows > 0)
+        emit dataChanged(index(0, column), index(rows - 1, column), {Qt::TextAlignmentRole});
 }
 
 // ---- Rows ----------------------------------------------------------------------------------
@@ -265,7 +262,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return text(row, column);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignment(column));
+        return QVariant::fromValue(m_alignments[column]);
     case Qt::CheckStateRole:
         return column == ColumnName ? QVariant(row.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
     case ListRoles::Key:
@@ -315,9 +312,9 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::DisplayRole:
         return m_captions[section];
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignment(section));
+        return QVariant::fromValue(m_alignments[section]);
     case ListRoles::Key:
-        return QString::fromLatin1(columns[section].key);
+        return ListColumns::key(section);
     default:
         return QVariant();
     }

@@ -48,6 +48,8 @@ public:
     const RowOrder &order() const { return m_order; }
     // A column's caption in the header.
     void setCaption(int column, const QString &caption);
+    // How a column's caption and cells are aligned.
+    void setAlignment(int column, Qt::Alignment alignment);
 
     // Starts afresh without rows, for the folder of that row key ("?" and its path) in that order:
     // the view is reset.
@@ -97,6 +99,7 @@ private:
     RowOrder m_order;
     DateText m_dates;
     QString m_captions[ColumnCount];
+    Qt::Alignment m_alignments[ColumnCount];
     // The rows the view shows, in display order; removed ones stay until the next flush.
     std::vector<std::unique_ptr<ListRow>> m_rows;
     // Rows added since the last flush.

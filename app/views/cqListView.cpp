@@ -2,15 +2,18 @@
 
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
-#include "app/controls/DateText.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/FileListModel.h"
+#include "app/views/ListColumns.h"
 #include "app/views/ListViewEx.h"
 #include "engine/model/ChildChange.h"
 #include "engine/model/TickClock.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
+#include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
@@ -96,21 +99,16 @@ void cqListView::Initialize(QTreeView *listView)
     listView->setModel(m_model.get());
     wListView = std::make_unique<ListViewEx>();
     wListView->setListView(listView);
-    // The columns as the column settings have them by default; dates as wide as the system's
-    // format needs.
-    static constexpr int widths[FileListModel::ColumnCount] = {200, 80, 100, 100, 80, 200, 45};
-    const int dateWidth =
-        listView->fontMetrics().horizontalAdvance(
-            DateText().text(DateTime::fromParts(2024, 12, 31, 23, 59, 59))) +
-        3 * listView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, listView) + 6;
+    // Widths are the stored ones; the header leaves them as they are.
+    listView->header()->setStretchLastSection(false);
+    // The columns as the settings have them by default, until BuildColumns reads them.
+    m_shownColumns.clear();
     for (int column = 0; column < FileListModel::ColumnCount; ++column) {
-        const bool date =
-            column == FileListModel::ColumnSourceDate || column == FileListModel::ColumnTargetDate;
-        listView->header()->resizeSection(column,
-                                          date ? std::max(widths[column], dateWidth) : widths[column]);
+        const QStringList fields = ListColumns::read(nullptr, column, false);
+        listView->header()->setSectionHidden(column, true);
+        if (ListColumns::visible(fields))
+            showColumn(column, fields);
     }
-    listView->header()->setSectionHidden(FileListModel::ColumnPath, true);
-    listView->header()->setSectionHidden(FileListModel::ColumnExtension, true);
 }
 
 ViewFilter cqListView::filter() const
@@ -466,6 +464,98 @@ void cqListView::updateBelow(const cFolder &folder, const QString &key, const Vi
         const cFilePtr file = folder.fileAt(row);
         updateFile(*file, childKey(key, file->Name), filter);
     }
+}
+
+// ---- Columns ---------------------------------------------------------------------------------
+
+void cqListView::showColumn(int column, const QStringList &fields)
+{
+    QHeaderView *header = mListView->header();
+    m_model->setCaption(column, translated(fields[ListColumns::Caption]));
+    m_model->setAlignment(column, ListColumns::alignment(fields));
+    header->setSectionHidden(column, false);
+    header->resizeSection(column, fields[ListColumns::Width].toInt());
+    // At the right end of the shown columns.
+    header->moveSection(header->visualIndex(column), header->count() - 1);
+    m_shownColumns.append(column);
+}
+
+void cqListView::tickColumnItem(int column, bool shown) const
+{
+    // The name column has no item.
+    MainMenuEx *menu = modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
+    if (MenuItemEx *item =
+            column > 0 && menu ? menu->Item(QStringLiteral("viewList") + ListColumns::key(column)) : nullptr)
+        item->setCheckState(shown ? 1 : -1);
+}
+
+void cqListView::BuildColumns()
+{
+    if (!mListView)
+        return;
+    IniFile *store = modMain::gSettings ? modMain::gSettings->INI.get() : nullptr;
+    QHeaderView *header = mListView->header();
+    m_shownColumns.clear();
+    for (int column = 0; column < FileListModel::ColumnCount; ++column)
+        header->setSectionHidden(column, true);
+    for (int column = 0; column < FileListModel::ColumnCount; ++column) {
+        const QStringList fields = ListColumns::read(store, column, true);
+        const bool shown = ListColumns::visible(fields);
+        if (shown)
+            showColumn(column, fields);
+        tickColumnItem(column, shown);
+    }
+    if (store && store->Exists(ListColumns::OrderKey))
+        if (const auto order = ListColumns::shownOrder(store->Item(ListColumns::OrderKey), m_shownColumns))
+            wListView->setColumnOrder(*order);
+    RefreshSortArrow();
+}
+
+void cqListView::SaveColumnSettings()
+{
+    IniFile *store = modMain::gSettings ? modMain::gSettings->INI.get() : nullptr;
+    if (!mListView || !store)
+        return;
+    for (int column = 0; column < FileListModel::ColumnCount; ++column) {
+        const QStringList fields = ListColumns::read(store, column, false);
+        store->setItem(ListColumns::entryKey(column),
+                       ColumnPosition(column) == -1
+                           ? ListColumns::hiddenEntry(fields)
+                           : ListColumns::shownEntry(fields, mListView->header()->sectionSize(column)));
+    }
+    store->setItem(ListColumns::OrderKey, ListColumns::storedOrder(wListView->ColumnOrder(), m_shownColumns));
+}
+
+void cqListView::SetColumnVisibility(const QString &key, bool visible)
+{
+    const int column = ListColumns::column(key);
+    if (!mListView || column == -1 || visible == (ColumnPosition(column) != -1))
+        return;
+    const QStringList fields =
+        ListColumns::read(modMain::gSettings ? modMain::gSettings->INI.get() : nullptr, column, false);
+    if (visible) {
+        showColumn(column, fields);
+    } else {
+        mListView->header()->setSectionHidden(column, true);
+        m_shownColumns.removeOne(column);
+    }
+    tickColumnItem(column, visible);
+    RefreshSortArrow();
+    UpdateList();
+}
+
+void cqListView::UpdateColumHeaderText()
+{
+    IniFile *store = modMain::gSettings ? modMain::gSettings->INI.get() : nullptr;
+    for (const int column : std::as_const(m_shownColumns))
+        m_model->setCaption(column,
+                            translated(ListColumns::read(store, column, false)[ListColumns::Caption]));
+}
+
+void cqListView::RefreshSortArrow()
+{
+    if (wListView && SortKey != -1)
+        wListView->SetSortArrow(SortKey, SortOrder);
 }
 
 } // namespace zaltor

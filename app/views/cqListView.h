@@ -85,6 +85,19 @@ public:
     // "%1 folders, %2 files" of the rows in the first panel of the status bar.
     void UpdateStatusText();
 
+    // Columns (ids of FileListModel). BuildColumns shows them as the settings file has them,
+    // writing a default entry for one missing there; SaveColumnSettings writes them back with their
+    // widths and order. SetColumnVisibility shows a column at the right end or hides it now.
+    void BuildColumns();
+    void SaveColumnSettings();
+    void SetColumnVisibility(const QString &key, bool visible);
+    // The shown columns' captions in the current language.
+    void UpdateColumHeaderText();
+    // Marks the sort column in the header; in tree order the mark stays as it is.
+    void RefreshSortArrow();
+    // The column's index among the shown columns in the order they were shown; -1 while hidden.
+    int ColumnPosition(int column) const { return int(m_shownColumns.indexOf(column)); }
+
     // HostListView.
     std::shared_ptr<cFolder> listFolder() const override { return Folder; }
     void listUpdateFile(cFile *file) override { UpdateFile(file); }
@@ -116,7 +129,12 @@ private:
     void removeBelow(const cFolder &folder, const QString &key);
     void updateBelow(const cFolder &folder, const QString &key, const ViewFilter &filter);
 
+    void showColumn(int column, const QStringList &fields);
+    void tickColumnItem(int column, bool shown) const;
+
     std::unique_ptr<FileListModel> m_model;
+    // The shown columns in the order they were shown.
+    QList<int> m_shownColumns;
     qint64 m_lastYield = 0;
     // The sort key before the list became recursive.
     qint32 m_savedSortKey = 0;
