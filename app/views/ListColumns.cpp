@@ -30,9 +30,11 @@ int ListColumns::column(const QString &key)
     return -1;
 }
 
-QStringList ListColumns::read(IniFile *store, int column, bool writeDefault)
+QStringList ListColumns::read(IniFile *store, int column, bool writeDefault, bool *defaulted)
 {
     QStringList fields = store ? store->Item(entryKey(column)).split(delimiter) : QStringList();
+    if (defaulted)
+        *defaulted = fields.size() < FieldCount;
     if (fields.size() >= FieldCount)
         return fields;
     const QString entry = QString::fromLatin1(defaults[column]);

@@ -29,8 +29,8 @@ public:
     static int column(const QString &key);
 
     // The column's entry as stored, with its five fields; a missing or short entry is replaced by
-    // the default one, which a store given is written into at once.
-    static QStringList read(IniFile *store, int column, bool writeDefault);
+    // the default one, which a store given is written into at once; defaulted says which it was.
+    static QStringList read(IniFile *store, int column, bool writeDefault, bool *defaulted = nullptr);
     // The entry of a shown column of that width, or of a hidden one with its stored width.
     static QString shownEntry(const QStringList &fields, int width);
     static QString hiddenEntry(const QStringList &fields);

@@ -2,6 +2,7 @@
 
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/controls/DateText.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/mainwindow/frmMain.h"
@@ -498,11 +499,20 @@ void cqListView::BuildColumns()
     m_shownColumns.clear();
     for (int column = 0; column < FileListModel::ColumnCount; ++column)
         header->setSectionHidden(column, true);
+    // A date column the user never sized is as wide as the system's dates need.
+    const int dateWidth =
+        mListView->fontMetrics().horizontalAdvance(
+            DateText().text(DateTime::fromParts(2024, 12, 31, 23, 59, 59))) +
+        3 * mListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mListView) + 6;
     for (int column = 0; column < FileListModel::ColumnCount; ++column) {
-        const QStringList fields = ListColumns::read(store, column, true);
+        bool defaulted = false;
+        const QStringList fields = ListColumns::read(store, column, true, &defaulted);
         const bool shown = ListColumns::visible(fields);
         if (shown)
             showColumn(column, fields);
+        if (shown && defaulted &&
+            (column == FileListModel::ColumnSourceDate || column == FileListModel::ColumnTargetDate))
+            header->resizeSection(column, std::max(header->sectionSize(column), dateWidth));
         tickColumnItem(column, shown);
     }
     if (store && store->Exists(ListColumns::OrderKey))

@@ -1,3 +1,4 @@
+#include "app/controls/DateText.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/views/FileListModel.h"
@@ -87,11 +88,18 @@ private slots:
         QCOMPARE(f.header()->sortIndicatorSection(), 0);
         QCOMPARE(f.header()->sortIndicatorOrder(), Qt::AscendingOrder);
         QCOMPARE(f.list->ColumnPosition(FileListModel::ColumnTargetSize), 4);
+        // Dates never sized by the user are as wide as the system's dates need.
+        const int dateWidth = f.header()->sectionSize(FileListModel::ColumnSourceDate);
+        QVERIFY(dateWidth >= 100);
+        QVERIFY(dateWidth >= f.window->lvwMain()->fontMetrics().horizontalAdvance(
+                                 DateText().text(DateTime::fromParts(2024, 12, 31, 23, 59, 59))));
         QCOMPARE(f.list->ColumnPosition(FileListModel::ColumnPath), -1);
 
         f.list->SaveColumnSettings();
         QCOMPARE(f.store().Item(entry(QStringLiteral("ssize"))), QStringLiteral("Source size|80|0|1|1"));
         QCOMPARE(f.store().Item(entry(QStringLiteral("path"))), QStringLiteral("Path|200|0|0|0"));
+        QCOMPARE(f.store().Item(entry(QStringLiteral("sdate"))),
+                 QStringLiteral("Source date|%1|0|1|1").arg(dateWidth));
         QCOMPARE(f.store().Item(order), QStringLiteral("0|1|2|3|4"));
     }
 

@@ -4,11 +4,14 @@
 //   zaltor-show-filelist descending   the root folder by target date, newest first
 //   zaltor-show-filelist filter       only what goes to the target, with grid lines
 //   zaltor-show-filelist loading      a slow recursive fill under way: "loading..." and Cancel
+//   zaltor-show-filelist columns      the path and extension columns shown, source date and size
+//                                     swapped
 // SHOW_SIZE=WxH in the environment gives the window that size.
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/views/FileListModel.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/cqListView.h"
 #include "engine/model/TickClock.h"
@@ -17,6 +20,7 @@
 #include "tests/support/ProgramFolder.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
@@ -61,11 +65,9 @@ int main(int argc, char *argv[])
         const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
         if (size.size() == 2)
             window->resize(size[0].toInt(), size[1].toInt());
+        base.InitializeTreeView(*window);
         base.InitializeListView(*window);
         cqListView &list = *base.ListView;
-        list.wListView->setCheckBoxes(true);
-        list.wListView->setHeaderDragDrop(true);
-        list.wListView->setLabelTip(true);
         list.wListView->setFullRowSelect(true);
         ComparedPair pair;
         const cRootPtr root = pair.compare(*base.Interface);
@@ -85,6 +87,13 @@ int main(int argc, char *argv[])
             base.CopyFilter = SyncFilterToTarget;
             list.wListView->setGridLines(true);
             list.UpdateList();
+        } else if (what == QStringLiteral("columns")) {
+            list.SetColumnVisibility(QStringLiteral("path"), true);
+            list.SetColumnVisibility(QStringLiteral("ext"), true);
+            QHeaderView *header = window->lvwMain()->header();
+            header->moveSection(header->visualIndex(FileListModel::ColumnSourceDate),
+                                header->visualIndex(FileListModel::ColumnSourceSize));
+            list.BuildList(root->RootFolder, true, false);
         } else if (what == QStringLiteral("loading")) {
             list.Clock = &slow;
             QTimer::singleShot(0, [&list, &root] { list.BuildList(root->RootFolder, true, true); });
