@@ -25,8 +25,8 @@ public:
     // Fills the list anew with the folder's own items.
     virtual void listBuild(const std::shared_ptr<cFolder> &folder) = 0;
     // A loaded list of children is about to change, and has changed (iUIBase's notices).
-    virtual void listChildrenChanging(const ChildChange &change) = 0;
-    virtual void listChildrenChanged(const ChildChange &change) = 0;
+    virtual void listChildrenChanging(const ChildChange &) {}
+    virtual void listChildrenChanged(const ChildChange &) {}
 };
 
 // What the host callbacks ask of the folder tree. Its adapter answers it; while the controller

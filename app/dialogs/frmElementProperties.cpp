@@ -3,8 +3,8 @@
 #include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
 #include "app/dialogs/DialogLayout.h"
+#include "app/mainwindow/frmMain.h"
 #include "app/settings/modLocEXE.h"
-#include "app/views/TreePictures.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "engine/model/CFolderState.h"
@@ -250,7 +250,7 @@ void frmElementProperties::Init(const std::shared_ptr<cSelection> &selection)
                                                                            : nullptr;
     }
 
-    const QIcon icon = TreePictures::make()->IconAt(shown.iconIndex);
+    const QIcon icon = frmMain::MakeViewPictures()->IconAt(shown.iconIndex);
     if (!icon.isNull())
         setWindowIcon(icon);
     if (shown.root) {

@@ -63,7 +63,7 @@ frmMain::frmMain(QWidget *parent)
     , m_lvwMain(new QTreeView)
     , m_txtLocation(new QLineEdit)
     , m_cmdListCancel(new QPushButton)
-    , m_fs16(std::make_shared<ImageList>(16))
+    , m_fs16(MakeViewPictures())
     , m_systemTray(new cSystemtray(this))
 {
     initMainWindowPictures();
@@ -83,8 +83,8 @@ frmMain::frmMain(QWidget *parent)
     new DebugChord(m_trvMain);
     m_cmdTreeCancel->setParent(client);
     m_cmdTreeCancel->setObjectName(QStringLiteral("cmdTreeCancel"));
-    const QString cancel =
-        modMain::gLocalization ? modMain::gLocalization->Item(QStringLiteral("Cancel")) : QStringLiteral("Cancel");
+    const QString cancel = modMain::gLocalization ? modMain::gLocalization->Item(QStringLiteral("Cancel"))
+                                                  : QStringLiteral("Cancel");
     m_cmdTreeCancel->setText(cancel);
     m_cmdTreeCancel->hide();
     connect(m_cmdTreeCancel, &QPushButton::clicked, this, [] {
@@ -101,8 +101,6 @@ frmMain::frmMain(QWidget *parent)
     m_cmdListCancel->setText(cancel);
     m_cmdListCancel->hide();
     connect(m_cmdListCancel, &QPushButton::clicked, this, &frmMain::cmdListCancel_Click);
-    for (const QString &name : QDir(viewPictures).entryList(QDir::Files, QDir::Name))
-        m_fs16->Add(QIcon(viewPictures + u'/' + name));
     m_smlMain->setParent(client);
     m_smlMain->setObjectName(QStringLiteral("smlMain"));
     if (modMain::gBase)
@@ -175,6 +173,15 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+std::shared_ptr<ImageList> frmMain::MakeViewPictures()
+{
+    initMainWindowPictures();
+    auto pictures = std::make_shared<ImageList>(16);
+    for (const QString &name : QDir(viewPictures).entryList(QDir::Files, QDir::Name))
+        pictures->Add(QIcon(viewPictures + u'/' + name));
+    return pictures;
+}
+
 void frmMain::PrepareListView(ListViewEx &wrapper) const
 {
     wrapper.setImages(m_fs16.get());
@@ -208,9 +215,8 @@ void frmMain::placeControls()
     const QRect list(listLeft, locationHeight + gapBelowViews, listWidth,
                      std::max(0, tree.bottom() + 1 - locationHeight - gapBelowViews));
     m_lvwMain->setGeometry(list);
-    m_cmdListCancel->setGeometry(QRect(list.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) +
-                                           QPoint(1, 1),
-                                       cancelSize));
+    m_cmdListCancel->setGeometry(QRect(
+        list.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) + QPoint(1, 1), cancelSize));
     m_cmdListCancel->raise();
 }
 

@@ -296,13 +296,12 @@ private slots:
         QCOMPARE(box.windowTitle(), QStringLiteral("Title"));
     }
 
-    // The real windows that exist so far: every row reaches its control. The main window's list
-    // cancel button comes with the file list; until then its row stops the main window's rows.
+    // The real windows that exist so far: every row reaches its control.
     void realWindows_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("missing");
-        QTest::newRow("frmMain") << QStringLiteral("frmMain") << QStringLiteral("cmdListCancel");
+        QTest::newRow("frmMain") << QStringLiteral("frmMain") << QString();
     }
     void realWindows()
     {
