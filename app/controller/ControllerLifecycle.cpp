@@ -9,6 +9,7 @@
 #include "app/controls/ImageList.h"
 #include "app/dialogs/ProcessForm.h"
 #include "app/mainwindow/MenuPictures.h"
+#include "app/mainwindow/frmMain.h"
 #include "app/views/cDragDrop.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
@@ -68,6 +69,27 @@ void makePictures()
         images->AddWithDisabled(QStringLiteral("simplecopy"),
                                 ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")));
     }
+    // The root, folder, ignore and mapped folder dialogs.
+    const struct
+    {
+        const char *key;
+        const char *theme;
+        QStyle::StandardPixmap fallback;
+    } dialogPictures[] = {
+        {"rootnew", "list-add", QStyle::SP_FileDialogNewFolder},
+        {"foldernew", "folder-new", QStyle::SP_FileDialogNewFolder},
+        {"rename", "edit-rename", QStyle::SP_FileDialogDetailedView},
+        {"folderinfo", "view-filter", QStyle::SP_FileDialogInfoView},
+        {"virtualfolder", "folder-remote", QStyle::SP_DirLinkIcon},
+    };
+    for (ImageList *images : {modMain::Images16.get(), modMain::Images32.get()})
+        for (const auto &picture : dialogPictures)
+            images->AddWithDisabled(QLatin1String(picture.key),
+                                    ImageList::themeIcon(QLatin1String(picture.theme), picture.fallback));
+    // The sides of a mapped folder, as the folder tree draws a folder of one side.
+    const std::shared_ptr<ImageList> tree = frmMain::MakeViewPictures();
+    modMain::Images16->Add(QStringLiteral("virtualfoldersource"), tree->IconAt(4));
+    modMain::Images16->Add(QStringLiteral("virtualfoldertarget"), tree->IconAt(6));
     // The dialogs' help buttons.
     modMain::Images16->AddWithDisabled(
         QStringLiteral("help"),

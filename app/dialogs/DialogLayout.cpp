@@ -1,7 +1,13 @@
 #include "app/dialogs/DialogLayout.h"
 
+#include "app/controls/ImageButton.h"
+#include "app/controls/SmartFrame.h"
+
+#include <QCoreApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,12 +17,17 @@
 namespace zaltor {
 
 void DialogLayout::build(QDialog *form, QLabel *picture, QWidget *content,
-                         const QList<QPushButton *> &buttons, QStatusBar *status)
+                         const QList<QPushButton *> &buttons, QStatusBar *status, QWidget *help)
 {
     picture->setObjectName(QStringLiteral("imgMain"));
     picture->setFixedSize(32, 32);
+    auto *side = new QVBoxLayout;
+    side->addWidget(picture, 0, Qt::AlignHCenter);
+    if (help)
+        side->addWidget(help, 0, Qt::AlignHCenter);
+    side->addStretch();
     auto *top = new QHBoxLayout;
-    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addLayout(side);
     top->addWidget(content, 1);
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -32,8 +43,12 @@ void DialogLayout::build(QDialog *form, QLabel *picture, QWidget *content,
     auto *frame = new QVBoxLayout(form);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addLayout(body);
-    status->setObjectName(QStringLiteral("staMain"));
-    frame->addWidget(status);
+    if (status) {
+        status->setObjectName(QStringLiteral("staMain"));
+        frame->addWidget(status);
+    } else {
+        body->setContentsMargins(11, 11, 11, 11);
+    }
     if (!buttons.isEmpty())
         buttons.constFirst()->setDefault(true);
     for (qsizetype i = 1; i < buttons.size(); ++i)
@@ -44,6 +59,25 @@ void DialogLayout::fitTooltip(QLineEdit *box)
 {
     const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() - 4;
     box->setToolTip(box->fontMetrics().horizontalAdvance(box->text()) > room ? box->text() : QString());
+}
+
+ImageButton *DialogLayout::helpButton(QWidget *form)
+{
+    auto *help = new ImageButton(form);
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    help->SetPixelSize(22);
+    QObject::connect(help, &ImageButton::Click, form, [form] {
+        QCoreApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+        QCoreApplication::postEvent(form, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+    });
+    return help;
+}
+
+QGridLayout *DialogLayout::frameGrid(SmartFrame *frame)
+{
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(10, 8 + frame->fontMetrics().height() + 8, 10, 10);
+    return grid;
 }
 
 } // namespace zaltor

@@ -3,6 +3,7 @@
 #include <QList>
 
 class QDialog;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,16 +12,24 @@ class QWidget;
 
 namespace zaltor {
 
+class ImageButton;
+class SmartFrame;
+
 // The frame the operation dialogs share: their picture beside their own controls, the buttons
 // at the bottom right, the status line along the bottom edge.
 class DialogLayout
 {
 public:
-    // The first button is the default one; the tab order follows the buttons' order.
+    // The first button is the default one; the tab order follows the buttons' order. The status
+    // line is left out when there is none; a help button stands below the picture.
     static void build(QDialog *form, QLabel *picture, QWidget *content, const QList<QPushButton *> &buttons,
-                      QStatusBar *status);
+                      QStatusBar *status, QWidget *help = nullptr);
     // The box's text as its tooltip while the box is too narrow to show all of it, else none.
     static void fitTooltip(QLineEdit *box);
+    // The help button "cmdHelp": a click sends F1 to the form, which opens the help.
+    static ImageButton *helpButton(QWidget *form);
+    // A grid for the controls on a frame, clear of its caption.
+    static QGridLayout *frameGrid(SmartFrame *frame);
 };
 
 } // namespace zaltor
