@@ -1,0 +1,15 @@
+#include "app/dialogs/NewFolderRules.h"
+
+#include "engine/storage/FileSystemEx.h"
+
+namespace zaltor {
+
+QString NewFolderRules::refusal(const QString &name, bool isFile)
+{
+    if (FileSystemEx::IsValidFileName(name))
+        return QString();
+    return isFile ? QStringLiteral("Please enter a valid file name.")
+                  : QStringLiteral("Please enter a valid folder name.");
+}
+
+} // namespace zaltor
