@@ -1,0 +1,20 @@
+#include "app/dialogs/AddIgnoreRules.h"
+
+#include "engine/model/cIgnore.h"
+
+namespace zaltor {
+
+QString AddIgnoreRules::refusal(qint32 kind, const QString &text, bool fromSource, bool fromTarget)
+{
+    if (kind == IgnorePattern) {
+        if (text.contains(u'\\'))
+            return QStringLiteral("Backslash ( \\ ) is not supported in patterns.");
+        if (text.trimmed().size() < 3)
+            return QStringLiteral("The pattern must have at least 3 characters.");
+    }
+    if (kind == IgnoreAbsolutePath && !fromSource && !fromTarget)
+        return QStringLiteral("Please select the direction to extract the absolute path from.");
+    return QString();
+}
+
+} // namespace zaltor

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace zaltor {
+
+// The rules of the add-to-ignore dialog, apart from its window.
+class AddIgnoreRules
+{
+public:
+    // The message that refuses the entry (untranslated), empty when it may be taken. The side
+    // boxes count for absolute paths in every mode.
+    static QString refusal(qint32 kind, const QString &text, bool fromSource, bool fromTarget);
+    // The sides absolute paths are taken from: 1 source, 2 target.
+    static qint32 direction(bool fromSource, bool fromTarget)
+    {
+        return (fromSource ? 1 : 0) + (fromTarget ? 2 : 0);
+    }
+};
+
+} // namespace zaltor
