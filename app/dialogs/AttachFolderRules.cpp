@@ -1,0 +1,27 @@
+#include "app/dialogs/AttachFolderRules.h"
+
+#include "engine/storage/FileSystemEx.h"
+
+namespace zaltor {
+
+QString AttachFolderRules::defaultName(const QString &location)
+{
+    qsizetype end = location.size();
+    while (end > 0 && (location[end - 1] == u'/' || location[end - 1] == u'\\'))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && location[start - 1] != u'/' && location[start - 1] != u'\\')
+        --start;
+    return location.mid(start, end - start);
+}
+
+QString AttachFolderRules::refusal(bool customName, const QString &name)
+{
+    if (!customName && name.isEmpty())
+        return QStringLiteral("Please specify a custom folder name.");
+    if (!FileSystemEx::IsValidFileName(name))
+        return QStringLiteral("Please enter a valid folder name.");
+    return QString();
+}
+
+} // namespace zaltor
