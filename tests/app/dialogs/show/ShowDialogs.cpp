@@ -1,0 +1,128 @@
+// Shows one of the root, folder, ignore and mapped folder dialogs over the main window on a real
+// display, to look at it:
+//   zaltor-show-dialogs newroot      the new root dialog with the last connected pair
+//   zaltor-show-dialogs newfolder    a new folder in "docs"
+//   zaltor-show-dialogs rename       renaming "report.odt", which exists on the source only
+//   zaltor-show-dialogs ignore       the ignore list editor with an entry of each kind
+//   zaltor-show-dialogs addignore    the add-to-ignore dialog for a typed entry
+//   zaltor-show-dialogs attach       attaching a mapped folder to "docs"
+//   zaltor-show-dialogs mapped       the mapped folder list with two mapped folders
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controls/SmartLog.h"
+#include "app/dialogs/frmAddIgnore.h"
+#include "app/dialogs/frmAttachFolder.h"
+#include "app/dialogs/frmIgnore.h"
+#include "app/dialogs/frmNewConnection.h"
+#include "app/dialogs/frmNewFolder.h"
+#include "app/dialogs/frmVirtualFolders.h"
+#include "app/mainwindow/frmMain.h"
+#include "engine/model/cFolder.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/cSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace zaltor;
+
+namespace {
+
+void makeTree(const QString &folder)
+{
+    for (const char *path : {"Photos/docs/letters", "Photos/music", "Backup/docs", "Backup/music", "Elsewhere/x"})
+        QDir(folder).mkpath(QLatin1String(path));
+    QFile file(folder + QStringLiteral("/Photos/docs/report.odt"));
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+}
+
+void show(const QString &what, cInterface &engine, const QString &folder)
+{
+    const cRootPtr root = engine.GetNewRoot(folder + QStringLiteral("/Photos"), folder + QStringLiteral("/Backup"),
+                                            true, RootDisplay);
+    const cFolderPtr docs = root->RootFolder->Folder(QStringLiteral("docs"));
+    QWidget *owner = modMain::gMainForm;
+    if (what == QStringLiteral("newroot")) {
+        modMain::gSettings->HistoryLastSourcePath = folder + QStringLiteral("/Photos");
+        modMain::gSettings->HistoryLastTargetPath = folder + QStringLiteral("/Backup");
+        frmNewConnection dialog(owner);
+        dialog.Initialize();
+        dialog.exec();
+    } else if (what == QStringLiteral("newfolder") || what == QStringLiteral("rename")) {
+        frmNewFolder dialog(owner);
+        if (what == QStringLiteral("rename"))
+            dialog.InitRenameItem(nullptr, docs->File(QStringLiteral("report.odt")));
+        else
+            dialog.Initialize(docs);
+        dialog.exec();
+    } else if (what == QStringLiteral("ignore")) {
+        cProject &project = *engine.Project;
+        project.IgnoreAbsolutePaths.setItem(folder + QStringLiteral("/Photos/music"), QStringLiteral("8"));
+        project.IgnoreRelativePaths.setItem(root->Key() + QStringLiteral("\\docs\\letters"), QStringLiteral("1"));
+        project.IgnoreNames.setItem(QStringLiteral("Thumbs.db"), QStringLiteral("2"));
+        project.IgnorePatterns.setItem(QStringLiteral(".tmp>"), QStringLiteral("4"));
+        project.IgnorePatterns.setItem(QStringLiteral("~lock"), QStringLiteral("4"));
+        frmIgnore dialog(owner);
+        dialog.Init(nullptr, nullptr);
+        dialog.exec();
+    } else if (what == QStringLiteral("addignore")) {
+        frmAddIgnore dialog(owner);
+        dialog.exec();
+    } else if (what == QStringLiteral("attach")) {
+        modMain::gSettings->HistoryLastVirtualFolderPath = folder + QStringLiteral("/Elsewhere");
+        frmAttachFolder dialog(owner);
+        dialog.Init(docs);
+        dialog.exec();
+    } else if (what == QStringLiteral("mapped")) {
+        for (const qint32 side : {1, 2}) {
+            const iPCPtr plugin = engine.GetNewPlugin(QString(), folder + QStringLiteral("/Elsewhere"),
+                                                      QStringLiteral("v%1-%2").arg(root->ID).arg(root->NextVirtualPluginID),
+                                                      QStringLiteral("Mapped folder"));
+            engine.ConnectPlugin(plugin);
+            root->AddVirtualFolder(side == 1 ? docs : root->RootFolder, QString(),
+                                   side == 1 ? QStringLiteral("elsewhere") : QStringLiteral("mirror"), plugin, side);
+        }
+        frmVirtualFolders dialog(owner);
+        dialog.exec();
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(QStringLiteral("Zaltor"));
+    const QString what = app.arguments().value(1);
+    {
+        cBase base;
+        modMain::gInterface = base.Interface;
+        const QString bin = qEnvironmentVariable("ZALTOR_BIN_DIR");
+        base.Interface->LoadPlugins(
+            (bin.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : bin) +
+            QStringLiteral("/plugins"));
+        base.AddPluginPictures(*base.Interface);
+        auto *window = new frmMain;
+        modMain::gMainForm = window;
+        window->smlMain()->setLogType(-1);
+        window->show();
+        QTemporaryDir folder;
+        makeTree(folder.path());
+        QTimer::singleShot(0, [&] {
+            show(what, *base.Interface, folder.path());
+            app.quit();
+        });
+        app.exec();
+        delete window;
+    }
+    modMain::gInterface.reset();
+    return 0;
+}
