@@ -69,7 +69,13 @@ void makePictures()
         images->AddWithDisabled(QStringLiteral("simplecopy"),
                                 ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")));
     }
-    // The root, folder, ignore and mapped folder dialogs.
+    // The dialogs' help buttons.
+    modMain::Images16->AddWithDisabled(
+        QStringLiteral("help"),
+        ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
+    // The main window's menus and bars.
+    MenuPictures::add(*modMain::Images16);
+    // The root, folder, ignore and mapped folder dialogs, where the menus have none.
     const struct
     {
         const char *key;
@@ -84,18 +90,13 @@ void makePictures()
     };
     for (ImageList *images : {modMain::Images16.get(), modMain::Images32.get()})
         for (const auto &picture : dialogPictures)
-            images->AddWithDisabled(QLatin1String(picture.key),
-                                    ImageList::themeIcon(QLatin1String(picture.theme), picture.fallback));
+            if (!images->Exists(QLatin1String(picture.key)))
+                images->AddWithDisabled(QLatin1String(picture.key),
+                                        ImageList::themeIcon(QLatin1String(picture.theme), picture.fallback));
     // The sides of a mapped folder, as the folder tree draws a folder of one side.
     const std::shared_ptr<ImageList> tree = frmMain::MakeViewPictures();
     modMain::Images16->Add(QStringLiteral("virtualfoldersource"), tree->IconAt(4));
     modMain::Images16->Add(QStringLiteral("virtualfoldertarget"), tree->IconAt(6));
-    // The dialogs' help buttons.
-    modMain::Images16->AddWithDisabled(
-        QStringLiteral("help"),
-        ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
-    // The main window's menus and bars.
-    MenuPictures::add(*modMain::Images16);
 }
 
 // Runs a step of the construction; a failure is remembered and the next step runs all the same.

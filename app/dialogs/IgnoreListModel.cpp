@@ -41,7 +41,8 @@ void IgnoreListModel::fill(const cProject &project, const Dictionary<QString> &i
             return false;
         const QStringList keys = ignoring.keys();
         return std::any_of(keys.begin(), keys.end(), [&](const QString &entry) {
-            return ignoring.item(entry) == QString::number(kind) && entry.compare(key, Qt::CaseInsensitive) == 0;
+            return ignoring.item(entry) == QString::number(kind) &&
+                   entry.compare(key, Qt::CaseInsensitive) == 0;
         });
     };
     for (const QString &key : project.IgnoreAbsolutePaths.keys())

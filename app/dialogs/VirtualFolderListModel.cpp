@@ -87,7 +87,8 @@ QVariant VirtualFolderListModel::data(const QModelIndex &index, int role) const
         case ColumnRoot:
             return row.rootName;
         default:
-            return modMain::Localized(row.connected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
+            return modMain::Localized(row.connected ? QStringLiteral("Connected")
+                                                    : QStringLiteral("Disconnected"));
         }
     }
     if (role == Qt::DecorationRole && index.column() == ColumnPath)

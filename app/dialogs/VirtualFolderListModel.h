@@ -23,7 +23,8 @@ public:
     enum Column { ColumnPath = 0, ColumnRoot = 1, ColumnStatus = 2 };
 
     // pictures: the folder tree's list (a folder at 1, the overlays of the sides at 23 and 24).
-    VirtualFolderListModel(cInterface &engine, std::shared_ptr<ImageList> pictures, QObject *parent = nullptr);
+    VirtualFolderListModel(cInterface &engine, std::shared_ptr<ImageList> pictures,
+                           QObject *parent = nullptr);
 
     // The mapped folder's key in its root: "s:" or "t:" and its relative path.
     QString key(int row) const { return m_rows.at(row).key; }

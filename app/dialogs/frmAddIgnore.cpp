@@ -39,13 +39,15 @@ frmAddIgnore::frmAddIgnore(QWidget *owner)
     m_optName->setObjectName(QStringLiteral("optName"));
     m_optName->setToolTip(QStringLiteral("All files and folders with the specified name will be ignored"));
     m_optPattern->setObjectName(QStringLiteral("optPattern"));
-    m_optPattern->setToolTip(
-        QStringLiteral("All files and folders containing the specified pattern in their name will be ignored"));
+    m_optPattern->setToolTip(QStringLiteral(
+        "All files and folders containing the specified pattern in their name will be ignored"));
     m_optAbsolutePath->setObjectName(QStringLiteral("optAbsolutePath"));
-    m_optAbsolutePath->setToolTip(QStringLiteral("Only files and folders with the specified relative path will be ignored"));
+    m_optAbsolutePath->setToolTip(
+        QStringLiteral("Only files and folders with the specified relative path will be ignored"));
     m_optRelativePath->setChecked(true);
     m_txtElement->setObjectName(QStringLiteral("txtElement"));
-    m_txtElement->setToolTip(QStringLiteral("A relative Path always begins with a Backslash. e.g \\Recycled"));
+    m_txtElement->setToolTip(
+        QStringLiteral("A relative Path always begins with a Backslash. e.g \\Recycled"));
     m_chkFromSource->setObjectName(QStringLiteral("chkFromSource"));
     m_chkFromTarget->setObjectName(QStringLiteral("chkFromTarget"));
 
@@ -65,7 +67,8 @@ frmAddIgnore::frmAddIgnore(QWidget *owner)
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(m_cmdOK, &QPushButton::clicked, this, &frmAddIgnore::confirm);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmAddIgnore::reject);
-    DialogLayout::build(this, new QLabel, frame, {m_cmdOK, m_cmdCancel}, nullptr, DialogLayout::helpButton(this));
+    DialogLayout::build(this, new QLabel, frame, {m_cmdOK, m_cmdCancel}, nullptr,
+                        DialogLayout::helpButton(this));
     setTabOrder(m_optAbsolutePath, m_txtElement);
     setTabOrder(m_txtElement, m_chkFromSource);
     setTabOrder(m_chkFromSource, m_chkFromTarget);

@@ -140,7 +140,8 @@ void frmAttachFolder::locationChanged(const QString &location)
     const QString name = AttachFolderRules::defaultName(location);
     m_chkCustomName->setEnabled(!name.isEmpty());
     if (!m_chkCustomName->isChecked())
-        m_txtFolderName->setText(name.isEmpty() ? modMain::Localized(QStringLiteral("New mapped folder")) : name);
+        m_txtFolderName->setText(name.isEmpty() ? modMain::Localized(QStringLiteral("New mapped folder"))
+                                                : name);
     // A location without a last element always asks for a name.
     if (!m_chkCustomName->isEnabled() && !m_chkCustomName->isChecked()) {
         m_chkCustomName->setChecked(true);

@@ -61,7 +61,8 @@ frmIgnore::frmIgnore(QWidget *owner)
     // Each click on a header sorts by that column, ascending.
     connect(m_lvwMain->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { m_rows->sort(column, Qt::AscendingOrder); });
-    connect(m_lvwMain->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmIgnore::updateButtons);
+    connect(m_lvwMain->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmIgnore::updateButtons);
 
     auto *fraList = new SmartFrame;
     fraList->setObjectName(QStringLiteral("fraList"));

@@ -58,7 +58,8 @@ frmNewConnection::frmNewConnection(QWidget *owner)
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(m_cmdOK, &QPushButton::clicked, this, &frmNewConnection::confirm);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmNewConnection::reject);
-    DialogLayout::build(this, new QLabel, frame, {m_cmdOK, m_cmdCancel}, nullptr, DialogLayout::helpButton(this));
+    DialogLayout::build(this, new QLabel, frame, {m_cmdOK, m_cmdCancel}, nullptr,
+                        DialogLayout::helpButton(this));
     m_pbrSource->LocationList()->cboMain()->setFocus();
     modMain::PrepareForm(this, QStringLiteral("rootnew"));
     resize(520, sizeHint().height());

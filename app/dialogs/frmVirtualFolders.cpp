@@ -85,7 +85,8 @@ void frmVirtualFolders::selectFirst()
 void frmVirtualFolders::selectionChanged()
 {
     const QModelIndexList selected = m_rows ? m_lvwMain->selectionModel()->selectedRows() : QModelIndexList();
-    const cVirtualFolderPtr mapped = selected.isEmpty() ? nullptr : m_rows->virtualFolder(selected.first().row());
+    const cVirtualFolderPtr mapped =
+        selected.isEmpty() ? nullptr : m_rows->virtualFolder(selected.first().row());
     m_pbrMain->setVisible(mapped != nullptr);
     if (mapped)
         m_pbrMain->LoadPlugin(mapped->Plugin);
@@ -112,9 +113,9 @@ void frmVirtualFolders::removeContextItem()
 {
     if (!m_contextItem.isValid() || !m_rows)
         return;
-    const qint32 answer =
-        modMain::ShowMessageBox(modMain::Localized(QStringLiteral("Do you really want to remove the selected folder?")),
-                                MessageBoxQuestion | MessageBoxYes | MessageBoxNo, windowTitle());
+    const qint32 answer = modMain::ShowMessageBox(
+        modMain::Localized(QStringLiteral("Do you really want to remove the selected folder?")),
+        MessageBoxQuestion | MessageBoxYes | MessageBoxNo, windowTitle());
     if (answer != 0 || !m_contextItem.isValid())
         return;
     if (!m_rows->remove(m_contextItem.row()))

@@ -40,8 +40,8 @@ struct Tree
             for (const char *file : {"docs/report.txt", "docs/notes.tmp"})
                 ok = dir.createFile(QLatin1String(side) + u'/' + QLatin1String(file), "x") && ok;
         ok = ok && f.loaded;
-        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")), true,
-                                    RootDisplay);
+        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")),
+                                    true, RootDisplay);
         docs = root->RootFolder->Folder(QStringLiteral("docs"));
         ok = ok && docs && docs->File(QStringLiteral("report.txt"));
     }
@@ -83,7 +83,8 @@ void TestIgnore::refusals_data()
 
     const QString backslash = QStringLiteral("Backslash ( \\ ) is not supported in patterns.");
     const QString shortPattern = QStringLiteral("The pattern must have at least 3 characters.");
-    const QString direction = QStringLiteral("Please select the direction to extract the absolute path from.");
+    const QString direction =
+        QStringLiteral("Please select the direction to extract the absolute path from.");
     QTest::newRow("pattern of 3") << int(IgnorePattern) << "abc" << 0 << QString();
     QTest::newRow("pattern of 2") << int(IgnorePattern) << "ab" << 0 << shortPattern;
     QTest::newRow("pattern of 2 in blanks") << int(IgnorePattern) << " ab " << 0 << shortPattern;
@@ -111,10 +112,11 @@ void TestIgnore::refusalShownAndDialogStays_data()
     QTest::addColumn<bool>("listMode");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("short pattern") << "optPattern" << " ab " << false
-                                   << "The pattern must have at least 3 characters.";
-    QTest::newRow("no side, list mode") << "optAbsolutePath" << "/x" << true
-                                        << "Please select the direction to extract the absolute path from.";
+    QTest::newRow("short pattern") << "optPattern"
+                                   << " ab " << false << "The pattern must have at least 3 characters.";
+    QTest::newRow("no side, list mode")
+        << "optAbsolutePath"
+        << "/x" << true << "Please select the direction to extract the absolute path from.";
 }
 
 void TestIgnore::refusalShownAndDialogStays()
@@ -214,12 +216,13 @@ void TestIgnore::editorRoundTrip()
     form.Init(nullptr, nullptr);
     form.show();
     QCOMPARE(rowsOf(*form.rows()),
-             (QStringList{"/data/Big|Absolute", "Thumbs.db|Name", "abc|Pattern", "*abc|Pattern", "abc*|Pattern",
-                          "*abc*|Pattern", "r1000\\docs|Relative"}));
+             (QStringList{"/data/Big|Absolute", "Thumbs.db|Name", "abc|Pattern", "*abc|Pattern",
+                          "abc*|Pattern", "*abc*|Pattern", "r1000\\docs|Relative"}));
     QVERIFY(form.lvwMain()->selectionModel()->selectedRows().isEmpty());
     QVERIFY(!child<QPushButton>(form, "cmdRemove")->isEnabled());
 
-    for (const auto &[option, text] : {std::pair{"optName", "THUMBS.DB"}, std::pair{"optAbsolutePath", "/data/big"}}) {
+    for (const auto &[option, text] :
+         {std::pair{"optName", "THUMBS.DB"}, std::pair{"optAbsolutePath", "/data/big"}}) {
         answerModal<frmAddIgnore>([option, text](frmAddIgnore *add) {
             QTest::mouseClick(child<QRadioButton>(*add, option), Qt::LeftButton);
             child<QCheckBox>(*add, "chkFromSource")->setChecked(true);

@@ -33,8 +33,8 @@ struct Tree
     {
         ok = dir.createDir(QStringLiteral("s/docs")) && dir.createDir(QStringLiteral("t/docs")) &&
              dir.createFile(QStringLiteral("elsewhere/e.txt"), "e") && f.loaded;
-        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")), true,
-                                    RootDisplay);
+        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")),
+                                    true, RootDisplay);
         docs = root->RootFolder->Folder(QStringLiteral("docs"));
         ok = ok && docs;
     }
@@ -88,11 +88,16 @@ void TestMappedFolders::defaultNames_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("folder") << "/home/u/data" << "data";
-    QTest::newRow("trailing slash") << "/home/u/data/" << "data";
-    QTest::newRow("root") << "/" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("ftp folder") << "ftp://127.0.0.1:2121/pub" << "pub";
+    QTest::newRow("folder") << "/home/u/data"
+                            << "data";
+    QTest::newRow("trailing slash") << "/home/u/data/"
+                                    << "data";
+    QTest::newRow("root") << "/"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("ftp folder") << "ftp://127.0.0.1:2121/pub"
+                                << "pub";
 }
 
 void TestMappedFolders::defaultNames()
@@ -135,8 +140,8 @@ void TestMappedFolders::attachListsTheFilesUnderTheParent()
     b.name()->setText(QStringLiteral("Other Name"));
     b.attach();
     QCOMPARE(t.docs->Folder(QStringLiteral("Other Name"))->VirtualFolderState, qint32(StateTarget));
-    QCOMPARE(b.form->pbrVirtualFolder()->Plugin->Properties().ID, QStringLiteral("v%1-%2").arg(t.root->ID).arg(
-                                                                      id.section(u'-', 1).toInt() + 1));
+    QCOMPARE(b.form->pbrVirtualFolder()->Plugin->Properties().ID,
+             QStringLiteral("v%1-%2").arg(t.root->ID).arg(id.section(u'-', 1).toInt() + 1));
     QCOMPARE(t.root->VirtualFolders->count(), 2);
 }
 
@@ -163,10 +168,18 @@ void TestMappedFolders::refusals_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty custom name") << "elsewhere" << "" << "Please enter a valid folder name.";
-    QTest::newRow("slash in the name") << "elsewhere" << "a/b" << "Please enter a valid folder name.";
-    QTest::newRow("dot dot") << "elsewhere" << ".." << "Please enter a valid folder name.";
-    QTest::newRow("relative location") << "relative/elsewhere" << "x" << "Error while opening location";
+    QTest::newRow("empty custom name") << "elsewhere"
+                                       << ""
+                                       << "Please enter a valid folder name.";
+    QTest::newRow("slash in the name") << "elsewhere"
+                                       << "a/b"
+                                       << "Please enter a valid folder name.";
+    QTest::newRow("dot dot") << "elsewhere"
+                             << ".."
+                             << "Please enter a valid folder name.";
+    QTest::newRow("relative location") << "relative/elsewhere"
+                                       << "x"
+                                       << "Error while opening location";
 }
 
 void TestMappedFolders::refusals()
@@ -236,9 +249,10 @@ void TestMappedFolders::listAndRemove()
     QVERIFY(t.ok);
     QVERIFY(t.dir.createDir(QStringLiteral("later")));
     const auto plugin = [&t](const QString &folder) {
-        return t.f.engine->GetNewPlugin(QString(), t.dir.absolute(folder),
-                                        QStringLiteral("v%1-%2").arg(t.root->ID).arg(t.root->NextVirtualPluginID),
-                                        QStringLiteral("Mapped folder"));
+        return t.f.engine->GetNewPlugin(
+            QString(), t.dir.absolute(folder),
+            QStringLiteral("v%1-%2").arg(t.root->ID).arg(t.root->NextVirtualPluginID),
+            QStringLiteral("Mapped folder"));
     };
     // Not grafted: "deep" has never listed its folders.
     QVERIFY(t.dir.createDir(QStringLiteral("t/docs/deep")));

@@ -76,8 +76,10 @@ void TestNewConnection::closing_data()
     QTest::addColumn<bool>("refused");
 
     QTest::newRow("two folders") << QString() << "cmdOK" << true << false;
-    QTest::newRow("typed, not confirmed") << "c" << "cmdOK" << true << false;
-    QTest::newRow("relative location") << "relative/c" << "cmdOK" << false << true;
+    QTest::newRow("typed, not confirmed") << "c"
+                                          << "cmdOK" << true << false;
+    QTest::newRow("relative location") << "relative/c"
+                                       << "cmdOK" << false << true;
     QTest::newRow("cancel") << QString() << "cmdCancel" << false << false;
     QTest::newRow("close box") << QString() << "" << false << false;
 }
@@ -95,8 +97,8 @@ void TestNewConnection::closing()
     NewRoot n(dir.absolute(QStringLiteral("a")), dir.absolute(QStringLiteral("b")));
     QVERIFY(n.f.loaded);
     const QString source = typed.startsWith(QLatin1String("relative")) ? typed
-                           : typed.isEmpty()                          ? dir.absolute(QStringLiteral("a"))
-                                                                      : dir.absolute(typed);
+                           : typed.isEmpty()                           ? dir.absolute(QStringLiteral("a"))
+                                                                       : dir.absolute(typed);
     if (!typed.isEmpty())
         n.form->pbrSource()->LocationList()->setText(source);
 

@@ -21,8 +21,8 @@ struct Tree
     {
         ok = dir.createDir(QStringLiteral("s/docs")) && dir.createDir(QStringLiteral("t/docs")) &&
              dir.createFile(QStringLiteral("s/docs/report.txt"), "r") && f.loaded;
-        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")), true,
-                                    RootDisplay);
+        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")),
+                                    true, RootDisplay);
         docs = root->RootFolder->Folder(QStringLiteral("docs"));
         ok = ok && docs;
     }
@@ -133,11 +133,16 @@ void TestNewFolder::renameFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("onDisk");
 
-    QTest::newRow("new name") << "summary.txt" << "summary.txt";
-    QTest::newRow("case only") << "REPORT.txt" << "REPORT.txt";
-    QTest::newRow("same name") << "report.txt" << "report.txt";
-    QTest::newRow("slash") << "a/b" << "report.txt";
-    QTest::newRow("empty") << "" << "report.txt";
+    QTest::newRow("new name") << "summary.txt"
+                              << "summary.txt";
+    QTest::newRow("case only") << "REPORT.txt"
+                               << "REPORT.txt";
+    QTest::newRow("same name") << "report.txt"
+                               << "report.txt";
+    QTest::newRow("slash") << "a/b"
+                           << "report.txt";
+    QTest::newRow("empty") << ""
+                           << "report.txt";
 }
 
 void TestNewFolder::renameFile()
@@ -178,8 +183,9 @@ void TestNewFolder::mappedSideIsNotRenamed()
     QVERIFY(t.dir.createDir(QStringLiteral("elsewhere")));
     QVERIFY(t.dir.createDir(QStringLiteral("s/docs/sub")));
     t.docs->Folders();
-    const iPCPtr plugin = t.f.engine->GetNewPlugin(QString(), t.dir.absolute(QStringLiteral("elsewhere")),
-                                                   QStringLiteral("v1000-1000"), QStringLiteral("Mapped folder"));
+    const iPCPtr plugin =
+        t.f.engine->GetNewPlugin(QString(), t.dir.absolute(QStringLiteral("elsewhere")),
+                                 QStringLiteral("v1000-1000"), QStringLiteral("Mapped folder"));
     QVERIFY(t.f.engine->ConnectPlugin(plugin));
     const cFolderPtr mapped =
         t.root->AddVirtualFolder(t.docs, QString(), QStringLiteral("sub"), plugin, StateTarget);

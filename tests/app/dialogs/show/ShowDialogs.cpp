@@ -36,7 +36,8 @@ namespace {
 
 void makeTree(const QString &folder)
 {
-    for (const char *path : {"Photos/docs/letters", "Photos/music", "Backup/docs", "Backup/music", "Elsewhere/x"})
+    for (const char *path :
+         {"Photos/docs/letters", "Photos/music", "Backup/docs", "Backup/music", "Elsewhere/x"})
         QDir(folder).mkpath(QLatin1String(path));
     QFile file(folder + QStringLiteral("/Photos/docs/report.odt"));
     file.open(QIODevice::WriteOnly);
@@ -45,8 +46,8 @@ void makeTree(const QString &folder)
 
 void show(const QString &what, cInterface &engine, const QString &folder)
 {
-    const cRootPtr root = engine.GetNewRoot(folder + QStringLiteral("/Photos"), folder + QStringLiteral("/Backup"),
-                                            true, RootDisplay);
+    const cRootPtr root = engine.GetNewRoot(folder + QStringLiteral("/Photos"),
+                                            folder + QStringLiteral("/Backup"), true, RootDisplay);
     const cFolderPtr docs = root->RootFolder->Folder(QStringLiteral("docs"));
     QWidget *owner = modMain::gMainForm;
     if (what == QStringLiteral("newroot")) {
@@ -65,7 +66,8 @@ void show(const QString &what, cInterface &engine, const QString &folder)
     } else if (what == QStringLiteral("ignore")) {
         cProject &project = *engine.Project;
         project.IgnoreAbsolutePaths.setItem(folder + QStringLiteral("/Photos/music"), QStringLiteral("8"));
-        project.IgnoreRelativePaths.setItem(root->Key() + QStringLiteral("\\docs\\letters"), QStringLiteral("1"));
+        project.IgnoreRelativePaths.setItem(root->Key() + QStringLiteral("\\docs\\letters"),
+                                            QStringLiteral("1"));
         project.IgnoreNames.setItem(QStringLiteral("Thumbs.db"), QStringLiteral("2"));
         project.IgnorePatterns.setItem(QStringLiteral(".tmp>"), QStringLiteral("4"));
         project.IgnorePatterns.setItem(QStringLiteral("~lock"), QStringLiteral("4"));
@@ -82,12 +84,14 @@ void show(const QString &what, cInterface &engine, const QString &folder)
         dialog.exec();
     } else if (what == QStringLiteral("mapped")) {
         for (const qint32 side : {1, 2}) {
-            const iPCPtr plugin = engine.GetNewPlugin(QString(), folder + QStringLiteral("/Elsewhere"),
-                                                      QStringLiteral("v%1-%2").arg(root->ID).arg(root->NextVirtualPluginID),
-                                                      QStringLiteral("Mapped folder"));
+            const iPCPtr plugin =
+                engine.GetNewPlugin(QString(), folder + QStringLiteral("/Elsewhere"),
+                                    QStringLiteral("v%1-%2").arg(root->ID).arg(root->NextVirtualPluginID),
+                                    QStringLiteral("Mapped folder"));
             engine.ConnectPlugin(plugin);
             root->AddVirtualFolder(side == 1 ? docs : root->RootFolder, QString(),
-                                   side == 1 ? QStringLiteral("elsewhere") : QStringLiteral("mirror"), plugin, side);
+                                   side == 1 ? QStringLiteral("elsewhere") : QStringLiteral("mirror"), plugin,
+                                   side);
         }
         frmVirtualFolders dialog(owner);
         dialog.exec();
