@@ -60,7 +60,6 @@ frmNewConnection::frmNewConnection(QWidget *owner)
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmNewConnection::reject);
     DialogLayout::build(this, new QLabel, frame, {m_cmdOK, m_cmdCancel}, nullptr,
                         DialogLayout::helpButton(this));
-    m_pbrSource->LocationList()->cboMain()->setFocus();
     modMain::PrepareForm(this, QStringLiteral("rootnew"));
     resize(520, sizeHint().height());
 }
@@ -82,6 +81,8 @@ void frmNewConnection::Initialize()
         return;
     m_pbrSource->LoadPlugin(Root->SourcePlugin);
     m_pbrTarget->LoadPlugin(Root->TargetPlugin);
+    // Loading a bar takes the focus; the user starts with the source.
+    m_pbrSource->LocationList()->cboMain()->setFocus();
 }
 
 void frmNewConnection::confirm()

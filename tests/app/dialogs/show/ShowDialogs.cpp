@@ -7,6 +7,7 @@
 //   zaltor-show-dialogs addignore    the add-to-ignore dialog for a typed entry
 //   zaltor-show-dialogs attach       attaching a mapped folder to "docs"
 //   zaltor-show-dialogs mapped       the mapped folder list with two mapped folders
+// SHOW_SIZE=WxH in the environment gives the main window that size.
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
@@ -117,6 +118,9 @@ int main(int argc, char *argv[])
         auto *window = new frmMain;
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);
+        const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
+        if (size.size() == 2)
+            window->resize(size[0].toInt(), size[1].toInt());
         window->show();
         QTemporaryDir folder;
         makeTree(folder.path());
