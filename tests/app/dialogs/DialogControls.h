@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/controls/frmMessageBox.h"
+#include "engine/model/cRoot.h"
+#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/TreeFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,5 +25,27 @@ inline void answerFirst(QString *message)
         box->buttons().at(0)->click();
     });
 }
+
+// The program with a shown root over two real folders, "s" and "t", with "docs" on both sides and
+// the given files (paths in the temporary folder, content "x") made before it connects.
+struct DocsRoot
+{
+    explicit DocsRoot(const QStringList &files = {})
+    {
+        ok = dir.createDir(QStringLiteral("s/docs")) && dir.createDir(QStringLiteral("t/docs")) && f.loaded;
+        for (const QString &file : files)
+            ok = dir.createFile(file, "x") && ok;
+        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")),
+                                    true, RootDisplay);
+        docs = root->RootFolder->Folder(QStringLiteral("docs"));
+        ok = ok && docs;
+    }
+
+    ControllerFixture f;
+    TreeFixture dir;
+    cRootPtr root;
+    cFolderPtr docs;
+    bool ok = false;
+};
 
 } // namespace zaltor::test

@@ -31,28 +31,15 @@ QStringList rowsOf(const IgnoreListModel &rows)
     return texts;
 }
 
-// A shown root over real folders: docs/report.txt and docs/notes.tmp on both sides.
-struct Tree
+// docs/report.txt and docs/notes.tmp on both sides.
+struct Tree : DocsRoot
 {
     Tree()
-    {
-        for (const char *side : {"s", "t"})
-            for (const char *file : {"docs/report.txt", "docs/notes.tmp"})
-                ok = dir.createFile(QLatin1String(side) + u'/' + QLatin1String(file), "x") && ok;
-        ok = ok && f.loaded;
-        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")),
-                                    true, RootDisplay);
-        docs = root->RootFolder->Folder(QStringLiteral("docs"));
-        ok = ok && docs && docs->File(QStringLiteral("report.txt"));
-    }
+        : DocsRoot({QStringLiteral("s/docs/report.txt"), QStringLiteral("s/docs/notes.tmp"),
+                    QStringLiteral("t/docs/report.txt"), QStringLiteral("t/docs/notes.tmp")})
+    {}
     cProject &project() const { return *f.engine->Project; }
     cIgnore &ignore() const { return *f.engine->Ignore; }
-
-    ControllerFixture f;
-    TreeFixture dir;
-    cRootPtr root;
-    cFolderPtr docs;
-    bool ok = true;
 };
 
 } // namespace

@@ -26,25 +26,13 @@ using namespace zaltor::test;
 
 namespace {
 
-// A shown root over real folders with "docs" on both sides, and a folder elsewhere to map.
-struct Tree
+// A folder elsewhere to map.
+struct Tree : DocsRoot
 {
     Tree()
-    {
-        ok = dir.createDir(QStringLiteral("s/docs")) && dir.createDir(QStringLiteral("t/docs")) &&
-             dir.createFile(QStringLiteral("elsewhere/e.txt"), "e") && f.loaded;
-        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")),
-                                    true, RootDisplay);
-        docs = root->RootFolder->Folder(QStringLiteral("docs"));
-        ok = ok && docs;
-    }
+        : DocsRoot({QStringLiteral("elsewhere/e.txt")})
+    {}
     QString elsewhere() const { return dir.absolute(QStringLiteral("elsewhere")); }
-
-    ControllerFixture f;
-    TreeFixture dir;
-    cRootPtr root;
-    cFolderPtr docs;
-    bool ok = false;
 };
 
 struct Attach

@@ -2,6 +2,7 @@
 #include "engine/model/cRoot.h"
 #include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/dialogs/DialogControls.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
@@ -14,24 +15,12 @@ using namespace zaltor::test;
 
 namespace {
 
-// A shown root over two real folders: "docs" on both sides, "report.txt" in it on the source only.
-struct Tree
+// "report.txt" in docs on the source only.
+struct Tree : DocsRoot
 {
     Tree()
-    {
-        ok = dir.createDir(QStringLiteral("s/docs")) && dir.createDir(QStringLiteral("t/docs")) &&
-             dir.createFile(QStringLiteral("s/docs/report.txt"), "r") && f.loaded;
-        root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")), dir.absolute(QStringLiteral("t")),
-                                    true, RootDisplay);
-        docs = root->RootFolder->Folder(QStringLiteral("docs"));
-        ok = ok && docs;
-    }
-
-    ControllerFixture f;
-    TreeFixture dir;
-    cRootPtr root;
-    cFolderPtr docs;
-    bool ok = false;
+        : DocsRoot({QStringLiteral("s/docs/report.txt")})
+    {}
 };
 
 struct Form
@@ -117,7 +106,7 @@ void TestNewFolder::newFolder()
     if (refused) {
         QCOMPARE(box.title, QStringLiteral("New Folder"));
         QCOMPARE(TreeFixture::contents(t.dir.path()),
-                 QStringLiteral("s/ s/docs/ s/docs/report.txt=r t/ t/docs/"));
+                 QStringLiteral("s/ s/docs/ s/docs/report.txt=x t/ t/docs/"));
         return;
     }
     QCOMPARE(t.dir.exists(QStringLiteral("s/docs/") + name), bool(sides & 1));
