@@ -1,7 +1,7 @@
 #include "app/dialogs/SyncPictures.h"
 
 #include "app/controls/ImageList.h"
-#include "app/views/TreePictures.h"
+#include "app/mainwindow/frmMain.h"
 
 namespace zaltor {
 
@@ -15,7 +15,7 @@ QIcon SyncPictures::picture(qint32 position)
     case 4:
     case 6: {
         // The folder tree's pictures of a folder on one side only.
-        static const std::shared_ptr<ImageList> folders = TreePictures::make();
+        static const std::shared_ptr<ImageList> folders = frmMain::MakeViewPictures();
         return folders->IconAt(position);
     }
     case 10:

@@ -6,7 +6,7 @@
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/VirtualFolderListModel.h"
-#include "app/views/TreePictures.h"
+#include "app/mainwindow/frmMain.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cVirtualFolder.h"
@@ -40,7 +40,7 @@ frmVirtualFolders::frmVirtualFolders(QWidget *owner)
     m_lvwMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lvwMain->viewport()->installEventFilter(this);
     if (modMain::gInterface) {
-        m_rows = new VirtualFolderListModel(*modMain::gInterface, TreePictures::make(), this);
+        m_rows = new VirtualFolderListModel(*modMain::gInterface, frmMain::MakeViewPictures(), this);
         m_lvwMain->setModel(m_rows);
         connect(m_lvwMain->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &frmVirtualFolders::selectionChanged);

@@ -7,7 +7,7 @@
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
 #include "tests/app/dialogs/SyncFolders.h"
-#include "tests/engine/operations/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestMain.h"
 
