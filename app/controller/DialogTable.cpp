@@ -1,9 +1,15 @@
 #include "app/controller/DialogTable.h"
 
+#include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/dialogs/frmAddIgnore.h"
+#include "app/dialogs/frmAttachFolder.h"
 #include "app/dialogs/frmDelete.h"
 #include "app/dialogs/frmElementProperties.h"
+#include "app/dialogs/frmIgnore.h"
+#include "app/dialogs/frmNewFolder.h"
 #include "app/dialogs/frmOptions.h"
+#include "app/dialogs/frmVirtualFolders.h"
 #include "app/settings/frmAbout.h"
 
 #include <QHash>
@@ -30,7 +36,41 @@ QHash<QString, DialogMaker> &makers()
              form->Init(request.Selection);
              return form;
          }},
-        {QStringLiteral("frmOptions"), [](QWidget *owner, const DialogRequest &) { return new frmOptions(owner); }},
+        {QStringLiteral("frmOptions"),
+         [](QWidget *owner, const DialogRequest &) { return new frmOptions(owner); }},
+        {QStringLiteral("frmIgnore"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmIgnore(owner);
+             form->Init(request.Folders.get(), request.Files.get());
+             return form;
+         }},
+        {QStringLiteral("frmAddIgnore"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmAddIgnore(owner);
+             form->Init(request.Folders.get(), request.Files.get());
+             return form;
+         }},
+        {QStringLiteral("frmNewFolder"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmNewFolder(owner);
+             if (request.Rename)
+                 form->InitRenameItem(request.Folder, request.File);
+             else
+                 form->Initialize(request.Folder);
+             return form;
+         }},
+        {QStringLiteral("frmAttachFolder"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmAttachFolder(owner);
+             QObject::connect(form, &frmAttachFolder::PlaceholdersRequested, [] {
+                 if (modMain::gBase)
+                     modMain::gBase->ShowPlaceholdersForm();
+             });
+             form->Init(request.Folder);
+             return form;
+         }},
+        {QStringLiteral("frmVirtualFolders"),
+         [](QWidget *owner, const DialogRequest &) { return new frmVirtualFolders(owner); }},
     };
     return table;
 }

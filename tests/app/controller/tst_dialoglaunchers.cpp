@@ -26,15 +26,16 @@ public:
     explicit RecordingMaker(const QString &formName, bool opens = false)
         : m_formName(formName)
     {
-        m_previous = DialogTable::replace(formName, [this, opens](QWidget *owner, const DialogRequest &request) {
-            requests.append(request);
-            owners.append(owner);
-            if (!opens)
-                return static_cast<QDialog *>(nullptr);
-            auto *dialog = new QDialog(owner);
-            QTimer::singleShot(0, dialog, &QDialog::accept);
-            return dialog;
-        });
+        m_previous =
+            DialogTable::replace(formName, [this, opens](QWidget *owner, const DialogRequest &request) {
+                requests.append(request);
+                owners.append(owner);
+                if (!opens)
+                    return static_cast<QDialog *>(nullptr);
+                auto *dialog = new QDialog(owner);
+                QTimer::singleShot(0, dialog, &QDialog::accept);
+                return dialog;
+            });
     }
     ~RecordingMaker() { DialogTable::replace(m_formName, m_previous); }
 
@@ -72,7 +73,10 @@ struct LauncherEngine
         root->RootFolder->GetFolders();
         folder(QStringLiteral("\\a"))->GetFolders();
     }
-    cFolderPtr folder(const QString &below) const { return f.engine->GetFolder(QStringLiteral("r1000") + below); }
+    cFolderPtr folder(const QString &below) const
+    {
+        return f.engine->GetFolder(QStringLiteral("r1000") + below);
+    }
     // The controller's selection becomes these folders and files of the root folder.
     void select(const QStringList &folders, const QStringList &files = {})
     {
@@ -126,9 +130,12 @@ private slots:
         request.Selection = t.f.base->Selection;
         request.Folders = request.Selection->Folders;
         request.Files = request.Selection->Files;
+        request.Folder = t.folder(QStringLiteral("\\a"));
         for (const QString &form :
              {QStringLiteral("frmAbout"), QStringLiteral("frmDelete"), QStringLiteral("frmElementProperties"),
-              QStringLiteral("frmOptions")}) {
+              QStringLiteral("frmOptions"), QStringLiteral("frmIgnore"), QStringLiteral("frmAddIgnore"),
+              QStringLiteral("frmVirtualFolders"), QStringLiteral("frmNewFolder"),
+              QStringLiteral("frmAttachFolder")}) {
             std::unique_ptr<QDialog> dialog(DialogTable::make(form, t.f.window, request));
             QVERIFY2(dialog, qPrintable(form));
             QCOMPARE(dialog->objectName(), form);
@@ -143,12 +150,18 @@ private slots:
         QTest::addColumn<QString>("launcher");
         QTest::addColumn<QString>("form");
         QTest::addColumn<qint32>("taskType");
-        QTest::newRow("delete") << "ShowDelete" << "frmDelete" << -1;
-        QTest::newRow("add ignore") << "ShowAddIgnore" << "frmAddIgnore" << -1;
-        QTest::newRow("unignore") << "ShowUnignore" << "frmIgnore" << -1;
-        QTest::newRow("properties") << "ShowProperties" << "frmElementProperties" << -1;
-        QTest::newRow("change sync") << "ShowChangeSync" << "frmCopyDirection" << qint32(TaskChangeSync);
-        QTest::newRow("tagging") << "ShowTagging" << "frmTagging" << qint32(TaskTagging);
+        QTest::newRow("delete") << "ShowDelete"
+                                << "frmDelete" << -1;
+        QTest::newRow("add ignore") << "ShowAddIgnore"
+                                    << "frmAddIgnore" << -1;
+        QTest::newRow("unignore") << "ShowUnignore"
+                                  << "frmIgnore" << -1;
+        QTest::newRow("properties") << "ShowProperties"
+                                    << "frmElementProperties" << -1;
+        QTest::newRow("change sync") << "ShowChangeSync"
+                                     << "frmCopyDirection" << qint32(TaskChangeSync);
+        QTest::newRow("tagging") << "ShowTagging"
+                                 << "frmTagging" << qint32(TaskTagging);
     }
     void selectionLaunchers()
     {
@@ -187,7 +200,8 @@ private slots:
         QTest::addColumn<QStringList>("folders");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("renamed");
-        QTest::newRow("one file, two folders") << QStringList{"\\a", "\\b"} << QStringList{"f.txt"} << "f.txt";
+        QTest::newRow("one file, two folders")
+            << QStringList{"\\a", "\\b"} << QStringList{"f.txt"} << "f.txt";
         QTest::newRow("one folder") << QStringList{"\\a\\sub"} << QStringList{} << "sub";
         QTest::newRow("root folder") << QStringList{""} << QStringList{} << "";
         QTest::newRow("two folders") << QStringList{"\\a", "\\b"} << QStringList{} << "";
@@ -251,7 +265,9 @@ private slots:
         QCOMPARE(list.built, built ? QStringList{QStringLiteral("r1000\\a")} : QStringList());
         // Without the dialog nothing opened, and nothing is built.
         list.built.clear();
+        const DialogMaker kept = DialogTable::replace(QStringLiteral("frmAttachFolder"), DialogMaker());
         t.f.base->ShowAttachVirtualFolder();
+        DialogTable::replace(QStringLiteral("frmAttachFolder"), kept);
         QCOMPARE(list.built, QStringList());
         t.f.host().List = nullptr;
     }
@@ -312,10 +328,9 @@ private slots:
     void jobControlModeless()
     {
         ControllerFixture f;
-        DialogMaker previous = DialogTable::replace(QStringLiteral("frmJobControl"),
-                                                    [](QWidget *owner, const DialogRequest &) {
-                                                        return new QDialog(owner);
-                                                    });
+        DialogMaker previous =
+            DialogTable::replace(QStringLiteral("frmJobControl"),
+                                 [](QWidget *owner, const DialogRequest &) { return new QDialog(owner); });
         f.base->ShowJobControl();
         QPointer<QDialog> editor = f.base->JobControlForm;
         QVERIFY(editor);
