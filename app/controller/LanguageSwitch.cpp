@@ -1,9 +1,13 @@
 #include "app/controller/LanguageSwitch.h"
 
+#include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/settings/modLocEXE.h"
+#include "app/views/cqListView.h"
+#include "contract/Error.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
@@ -22,6 +26,17 @@ void LanguageSwitch::LoadLanguage(const QString &languageName)
     modMain::gSettings->LanguageName = languageName;
     if (menu)
         menu->OnLanguageChange();
+    if (modMain::gMainForm) {
+        // A row that misses its control leaves the rest of the window in the language before.
+        try {
+            modLocEXE::LocalizeForm(modMain::gMainForm);
+        } catch (const std::exception &error) {
+            modMain::DebugLog(QStringLiteral("LoadLanguage"), QStringLiteral("frmMain"),
+                              Error::describe(error));
+        }
+    }
+    if (modMain::gBase && modMain::gBase->ListView)
+        modMain::gBase->ListView->UpdateColumHeaderText();
 }
 
 } // namespace zaltor

@@ -156,6 +156,7 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
     base.ExistFilter = 0;
     base.CopyFilter = 0;
     base.InitializeTreeView(window);
+    base.InitializeListView(window);
     restoreWindow(base, window);
 
     cSettings &settings = *modMain::gSettings;
@@ -243,6 +244,7 @@ void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
     settings.LogFileType = log.FileLogType();
     settings.LogType = log.LogType();
     settings.LogExpandOnError = log.ExpandOnError();
+    base.SaveListSettings();
     if (SettingsRemoved)
         return;
     if (!settings.WriteSettings())
