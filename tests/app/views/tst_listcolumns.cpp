@@ -27,16 +27,9 @@ QString entry(const QString &key)
     return QStringLiteral("Listview\\Columns\\") + key;
 }
 
-// The program with the menu items of the columns, and its list made as the start makes it.
+// The program with its menu tree, and its list made as the start makes it.
 struct ColumnFixture : ControllerFixture
 {
-    ColumnFixture() { addMenuItems(*window); }
-
-    static void addMenuItems(frmMain &window)
-    {
-        for (const char *key : {"ssize", "sdate", "tdate", "tsize", "path", "ext"})
-            window.Menu()->AddMenuItem(QStringLiteral("viewList") + QLatin1String(key), QLatin1String(key));
-    }
     IniFile &store() const { return *modMain::gSettings->INI; }
     void start()
     {
@@ -214,7 +207,6 @@ private slots:
         QCOMPARE(f.store().Item(order), QStringLiteral("0|2|1|3|4"));
 
         frmMain window;
-        ColumnFixture::addMenuItems(window);
         cqListView again;
         again.Initialize(window.lvwMain());
         again.BuildColumns();
