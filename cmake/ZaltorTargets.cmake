@@ -17,6 +17,7 @@ function(zaltor_shared_library name)
         LIBRARY_OUTPUT_DIRECTORY ${ZALTOR_BIN_DIR}
         BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "\$ORIGIN")
+    install(TARGETS ${name} LIBRARY DESTINATION ${ZALTOR_INSTALL_DIR})
 endfunction()
 
 # A location plug-in: a loadable module without prefix in plugins/, with its registration file.
