@@ -80,4 +80,12 @@ QGridLayout *DialogLayout::frameGrid(SmartFrame *frame)
     return grid;
 }
 
+QLabel *DialogLayout::bold(QLabel *label)
+{
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
 } // namespace zaltor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QDialog;
 class QGridLayout;
@@ -30,6 +31,14 @@ public:
     static ImageButton *helpButton(QWidget *form);
     // A grid for the controls on a frame, clear of its caption.
     static QGridLayout *frameGrid(SmartFrame *frame);
+    // The control with its design name, by which the form localiser and the tests find it.
+    template <typename Control> static Control *named(Control *control, const QString &name)
+    {
+        control->setObjectName(name);
+        return control;
+    }
+    // The label's text in bold: the heading of a group of controls.
+    static QLabel *bold(QLabel *label);
 };
 
 } // namespace zaltor

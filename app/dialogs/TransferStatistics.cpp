@@ -1,6 +1,7 @@
 #include "app/dialogs/TransferStatistics.h"
 
 #include "app/controller/modMain.h"
+#include "app/dialogs/DialogLayout.h"
 #include "engine/operations/cTransactionStatus.h"
 
 #include <QGridLayout>
@@ -36,10 +37,7 @@ TransferStatistics::TransferStatistics(QWidget *parent)
     , m_estimated(label("lblEstimated", QStringLiteral("0")))
 {
     setObjectName(QStringLiteral("picStatistics"));
-    QLabel *heading = caption("Label2", "Statistics");
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    QLabel *heading = DialogLayout::bold(caption("Label2", "Statistics"));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);

@@ -28,15 +28,9 @@ namespace zaltor {
 
 namespace {
 
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 SmartFrame *frame(const char *name, QLayout *content)
 {
-    auto *result = named(new SmartFrame, name);
+    auto *result = DialogLayout::named(new SmartFrame, name);
     content->setContentsMargins(10, 26, 10, 8);
     result->setLayout(content);
     return result;
@@ -47,22 +41,23 @@ SmartFrame *frame(const char *name, QLayout *content)
 frmDelete::frmDelete(QWidget *owner)
     : QDialog(owner)
     , m_delete(std::make_unique<cDeleteInterface>())
-    , m_txtInfo(named(new QLineEdit, "txtInfo"))
-    , m_chkSource(named(new QCheckBox(QStringLiteral("Delete from &source")), "chkSource"))
-    , m_chkTarget(named(new QCheckBox(QStringLiteral("Delete from &target")), "chkTarget"))
-    , m_chkDeleteToBin(named(new QCheckBox(QStringLiteral("Delete to &bin")), "chkDeleteToBin"))
-    , m_chkAutoClose(named(new QCheckBox(QStringLiteral("C&lose after delete")), "chkAutoClose"))
-    , m_pgbMain(named(new QProgressBar, "pgbMain"))
-    , m_cmdOK(named(new QPushButton(QStringLiteral("OK")), "cmdOK"))
-    , m_cmdCancel(named(new QPushButton(QStringLiteral("&Cancel")), "cmdCancel"))
-    , m_cmdHelp(named(new ImageButton, "cmdHelp"))
+    , m_txtInfo(DialogLayout::named(new QLineEdit, "txtInfo"))
+    , m_chkSource(DialogLayout::named(new QCheckBox(QStringLiteral("Delete from &source")), "chkSource"))
+    , m_chkTarget(DialogLayout::named(new QCheckBox(QStringLiteral("Delete from &target")), "chkTarget"))
+    , m_chkDeleteToBin(DialogLayout::named(new QCheckBox(QStringLiteral("Delete to &bin")), "chkDeleteToBin"))
+    , m_chkAutoClose(
+          DialogLayout::named(new QCheckBox(QStringLiteral("C&lose after delete")), "chkAutoClose"))
+    , m_pgbMain(DialogLayout::named(new QProgressBar, "pgbMain"))
+    , m_cmdOK(DialogLayout::named(new QPushButton(QStringLiteral("OK")), "cmdOK"))
+    , m_cmdCancel(DialogLayout::named(new QPushButton(QStringLiteral("&Cancel")), "cmdCancel"))
+    , m_cmdHelp(DialogLayout::named(new ImageButton, "cmdHelp"))
     , m_staMain(new QStatusBar)
 {
     setObjectName(QStringLiteral("frmDelete"));
     setWindowTitle(QStringLiteral("Delete"));
     m_txtInfo->setReadOnly(true);
-    m_chkDeleteToBin->setToolTip(
-        QStringLiteral("With this Option all files and folders from your local drives are deleted to recycle bin"));
+    m_chkDeleteToBin->setToolTip(QStringLiteral(
+        "With this Option all files and folders from your local drives are deleted to recycle bin"));
 
     auto *selection = new QVBoxLayout;
     selection->addWidget(m_txtInfo);

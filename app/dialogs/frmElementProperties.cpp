@@ -29,29 +29,19 @@ namespace zaltor {
 
 namespace {
 
-template <typename Widget> Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QLabel *caption(const char *name, const char *text)
 {
-    return named(new QLabel(QString::fromUtf8(text)), QLatin1String(name));
+    return DialogLayout::named(new QLabel(QString::fromUtf8(text)), QLatin1String(name));
 }
 
 QLabel *heading(const char *name, const char *text)
 {
-    QLabel *label = caption(name, text);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
+    return DialogLayout::bold(caption(name, text));
 }
 
 QLineEdit *pathBox(const char *name)
 {
-    auto *box = named(new QLineEdit, QLatin1String(name));
+    auto *box = DialogLayout::named(new QLineEdit, QLatin1String(name));
     box->setReadOnly(true);
     return box;
 }
@@ -70,15 +60,15 @@ struct Shown
     {
         Shown shown;
         if (folder) {
-            shown = {folder->Root, folder->AbsolutePath(1), folder->AbsolutePath(2), folder->Plugin(1),
-                     folder->Plugin(2), folder->IconIndex()};
+            shown = {folder->Root,      folder->AbsolutePath(1), folder->AbsolutePath(2),
+                     folder->Plugin(1), folder->Plugin(2),       folder->IconIndex()};
         }
         return shown;
     }
     static Shown of(cFile *file)
     {
-        return {file->Root(), file->AbsolutePath(1), file->AbsolutePath(2), file->Plugin(1), file->Plugin(2),
-                file->IconIndex()};
+        return {file->Root(),    file->AbsolutePath(1), file->AbsolutePath(2),
+                file->Plugin(1), file->Plugin(2),       file->IconIndex()};
     }
 };
 
@@ -91,7 +81,7 @@ QString pluginName(const iPCPtr &plugin)
 
 frmElementProperties::frmElementProperties(QWidget *owner)
     : QDialog(owner)
-    , m_tabMain(named(new QTabBar, QStringLiteral("tabMain")))
+    , m_tabMain(DialogLayout::named(new QTabBar, QStringLiteral("tabMain")))
     , m_txtRootInfo(pathBox("txtRootInfo"))
     , m_txtRelativePath(pathBox("txtRelativePath"))
     , m_txtSourcePath(pathBox("txtSourcePath"))
@@ -115,9 +105,10 @@ frmElementProperties::frmElementProperties(QWidget *owner)
     , m_lblTargetSyncUntagged(caption("lblTargetSyncUntagged", ""))
     , m_lblTargetOrphans(caption("lblTargetOrphans", ""))
     , m_lblTargetOverwrite(caption("lblTargetOverwrite", ""))
-    , m_cmdCompare(named(new QPushButton(QStringLiteral("&Compare")), QStringLiteral("cmdCompare")))
-    , m_cmdClose(named(new QPushButton(QStringLiteral("C&lose")), QStringLiteral("cmdClose")))
-    , m_staMain(named(new QStatusBar, QStringLiteral("staMain")))
+    , m_cmdCompare(
+          DialogLayout::named(new QPushButton(QStringLiteral("&Compare")), QStringLiteral("cmdCompare")))
+    , m_cmdClose(DialogLayout::named(new QPushButton(QStringLiteral("C&lose")), QStringLiteral("cmdClose")))
+    , m_staMain(DialogLayout::named(new QStatusBar, QStringLiteral("staMain")))
 {
     setObjectName(QStringLiteral("frmElementProperties"));
     m_tabMain->setDrawBase(false);
@@ -246,8 +237,9 @@ void frmElementProperties::Init(const std::shared_ptr<cSelection> &selection)
                                   : nullptr;
         shown = Shown::of(parent);
         if (!shown.root)
-            shown.root = folders ? selection->Folders->item(1)->Root : files ? selection->Files->item(1)->Root()
-                                                                           : nullptr;
+            shown.root = folders ? selection->Folders->item(1)->Root
+                         : files ? selection->Files->item(1)->Root()
+                                 : nullptr;
     }
 
     const QIcon icon = frmMain::MakeViewPictures()->IconAt(shown.iconIndex);
@@ -281,7 +273,8 @@ void frmElementProperties::Init(const std::shared_ptr<cSelection> &selection)
 QString frmElementProperties::sizeText(qint64 size)
 {
     // In the user's size format.
-    return modMain::gInterface ? modMain::gInterface->GetDisplaySize(double(size), -1) : QString::number(size);
+    return modMain::gInterface ? modMain::gInterface->GetDisplaySize(double(size), -1)
+                               : QString::number(size);
 }
 
 QString frmElementProperties::countText(qint32 count, qint64 size)

@@ -16,6 +16,7 @@
 #include "app/controls/SmartList.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/TimeEdit.h"
+#include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/OptionsPaneTree.h"
 #include "app/dialogs/OptionsRules.h"
 #include "app/mainwindow/frmMain.h"
@@ -302,9 +303,7 @@ QWidget *frmOptions::buildAppearance()
     connect(logBar, &QCheckBox::clicked, this, [this] { showLogBarClicked(1); });
     auto *group = NAMED(QLabel, "Label2");
     group->setText(text(QStringLiteral("List view")));
-    QFont bold = group->font();
-    bold.setBold(true);
-    group->setFont(bold);
+    DialogLayout::bold(group);
     column->addSpacing(8);
     column->addWidget(group);
     add("chkGridLines", "Show grid lines", u'g', "Rows are separated by lines");

@@ -4,6 +4,7 @@
 #include "app/controller/modMain.h"
 #include "app/controls/PluginBar.h"
 #include "app/controls/SmartFrame.h"
+#include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/SimpleCopyRules.h"
 #include "app/dialogs/TransferStatistics.h"
 #include "app/dialogs/frmSyncProcess.h"
@@ -46,11 +47,7 @@ template <typename Control> Control *named(const char *name, const char *text)
 
 QLabel *heading(const char *name, const char *text)
 {
-    QLabel *label = named<QLabel>(name, text);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
+    return DialogLayout::bold(named<QLabel>(name, text));
 }
 
 } // namespace
