@@ -154,10 +154,15 @@ QVariant IgnoreListModel::data(const QModelIndex &index, int role) const
 
 QVariant IgnoreListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QVariant();
-    return section == ColumnName ? modMain::Localized(QStringLiteral("Name"))
-                                 : modMain::Localized(QStringLiteral("Type"));
+    return m_captions.header(section, orientation, role);
+}
+
+bool IgnoreListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (!m_captions.set(section, orientation, value, role))
+        return false;
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 void IgnoreListModel::sort(int column, Qt::SortOrder order)

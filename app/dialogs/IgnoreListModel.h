@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/ColumnCaptions.h"
 #include "contract/Dictionary.h"
 
 #include <QAbstractTableModel>
@@ -44,6 +45,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
@@ -56,6 +59,7 @@ private:
     void append(const QString &text, qint32 kind, bool marked);
 
     QList<Row> m_rows;
+    ColumnCaptions m_captions{{QStringLiteral("Name"), QStringLiteral("Type")}};
 };
 
 } // namespace zaltor

@@ -141,11 +141,15 @@ QVariant SyncStatusModel::data(const QModelIndex &index, int role) const
 
 QVariant SyncStatusModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const char *const titles[] = {"Action", "Status", "Total"};
-    return section >= 0 && section < 3 ? modMain::Localized(QString::fromLatin1(titles[section]))
-                                       : QVariant();
+    return m_captions.header(section, orientation, role);
+}
+
+bool SyncStatusModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (!m_captions.set(section, orientation, value, role))
+        return false;
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 } // namespace zaltor

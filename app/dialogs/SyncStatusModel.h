@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/dialogs/ColumnCaptions.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 
@@ -59,11 +61,14 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
 private:
     QString amountText(qint64 count, double size) const;
 
     QList<Row> m_rows;
+    ColumnCaptions m_captions{{QStringLiteral("Action"), QStringLiteral("Status"), QStringLiteral("Total")}};
 };
 
 } // namespace zaltor

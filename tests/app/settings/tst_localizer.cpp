@@ -2,6 +2,8 @@
 #include "app/controller/modMain.h"
 #include "app/controls/SmartFrame.h"
 #include "app/controls/frmMessageBox.h"
+#include "app/dialogs/frmIgnore.h"
+#include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/LocalizerTable.h"
 #include "app/settings/modLocEXE.h"
@@ -102,12 +104,14 @@ private slots:
     void table()
     {
         const QStringList order{
-            "frmAddIgnore",   "frmCompare",          "frmCopyDirection",   "frmDelete",      "frmIgnore",
-            "frmMain",        "frmOptions",          "frmSync",            "frmSyncProcess", "frmNewFolder",
-            "frmNewConnection", "frmBinaryCompare",  "frmAttachFolder",    "frmSimpleCopy",
-            "frmElementProperties", "frmTagging",    "frmStart",           "frmJobControl",  "frmTranslation",
-            "frmVirtualFolders", "frmPlaceholders",  "frmCommandLineTask"};
-        const QList<int> sizes{14, 35, 25, 10, 9, 2, 100, 26, 14, 7, 6, 15, 9, 19, 25, 17, 15, 28, 18, 7, 2, 5};
+            "frmAddIgnore",    "frmCompare",        "frmCopyDirection",     "frmDelete",
+            "frmIgnore",       "frmMain",           "frmOptions",           "frmSync",
+            "frmSyncProcess",  "frmNewFolder",      "frmNewConnection",     "frmBinaryCompare",
+            "frmAttachFolder", "frmSimpleCopy",     "frmElementProperties", "frmTagging",
+            "frmStart",        "frmJobControl",     "frmTranslation",       "frmVirtualFolders",
+            "frmPlaceholders", "frmCommandLineTask"};
+        const QList<int> sizes{14, 35, 25, 10, 9,  2,  100, 26, 14, 7, 6,
+                               15, 9,  19, 25, 17, 15, 28,  18, 7,  2, 5};
         QStringList names;
         QList<int> counts;
         QSet<QString> texts;
@@ -121,8 +125,9 @@ private slots:
                 texts.insert(row.English());
                 ++byProperty[row.property];
                 windowRows += !*row.control;
-                const QString target = test::controlName(row) + u'/' + QString::number(row.collection) + u'/' +
-                                       QString::number(row.index) + u'/' + QString::number(row.property);
+                const QString target = test::controlName(row) + u'/' + QString::number(row.collection) +
+                                       u'/' + QString::number(row.index) + u'/' +
+                                       QString::number(row.property);
                 QVERIFY2(!targets.contains(target), qPrintable(target));
                 targets.insert(target);
             }
@@ -136,10 +141,10 @@ private slots:
         QCOMPARE(byProperty.value(LocalizerRow::ToolTipText), 45);
         QCOMPARE(byProperty.value(LocalizerRow::Text), 14);
         QCOMPARE(byProperty.value(LocalizerRow::Tag), 3);
-        for (const char *text : {"Avarage speed:", "Start  »", "«   Back", " General ", " Sync Info ",
-                                 "A relative Path always begins with a Backslash. e.g \\Recycled",
-                                 "Files with differencies:", "If an error occures, the log bar is automatically expanded",
-                                 "Summary »"})
+        for (const char *text :
+             {"Avarage speed:", "Start  »", "«   Back", " General ", " Sync Info ",
+              "A relative Path always begins with a Backslash. e.g \\Recycled", "Files with differencies:",
+              "If an error occures, the log bar is automatically expanded", "Summary »"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
     }
 
@@ -182,7 +187,8 @@ private slots:
         // A pane's group and the pane of that caption share their key.
         modMain::gLocalization->setItemA(QStringLiteral("Appearance"), QStringLiteral("Aussehen"));
         modLocEXE::LocalizeForm(form.get());
-        QCOMPARE(form->findChild<SmartFrame *>("sfrOptions_8")->property("Tag").toString(), QStringLiteral("Aussehen"));
+        QCOMPARE(form->findChild<SmartFrame *>("sfrOptions_8")->property("Tag").toString(),
+                 QStringLiteral("Aussehen"));
         QCOMPARE(form->findChild<SmartFrame *>("sfrOptions_2")->Caption(), QStringLiteral("Aussehen"));
     }
 
@@ -260,12 +266,12 @@ private slots:
         QTest::addColumn<QString>("translation");
         QTest::addColumn<QString>("expected");
         QTest::newRow("untranslated") << QStringLiteral("&Cancel") << QString() << QStringLiteral("&Cancel");
-        QTest::newRow("untranslated, letter inside") << QStringLiteral("Can&cel") << QString()
-                                                     << QStringLiteral("Can&cel");
+        QTest::newRow("untranslated, letter inside")
+            << QStringLiteral("Can&cel") << QString() << QStringLiteral("Can&cel");
         QTest::newRow("same letter") << QStringLiteral("&Cancel") << QStringLiteral("Abbrechen")
                                      << QStringLiteral("Abbre&chen");
-        QTest::newRow("letter missing") << QStringLiteral("&Cancel") << QStringLiteral("Annuler")
-                                        << QStringLiteral("&Annuler");
+        QTest::newRow("letter missing")
+            << QStringLiteral("&Cancel") << QStringLiteral("Annuler") << QStringLiteral("&Annuler");
         QTest::newRow("ampersand") << QStringLiteral("&Cancel") << QStringLiteral("A & C")
                                    << QStringLiteral("A && &C");
         QTest::newRow("no shortcut") << QStringLiteral("Cancel") << QStringLiteral("Q & A")
@@ -302,6 +308,8 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("missing");
         QTest::newRow("frmMain") << QStringLiteral("frmMain") << QString();
+        QTest::newRow("frmSyncProcess") << QStringLiteral("frmSyncProcess") << QString();
+        QTest::newRow("frmIgnore") << QStringLiteral("frmIgnore") << QString();
     }
     void realWindows()
     {
@@ -329,6 +337,10 @@ private:
     {
         if (name == QLatin1String("frmMain"))
             return new frmMain;
+        if (name == QLatin1String("frmSyncProcess"))
+            return new frmSyncProcess;
+        if (name == QLatin1String("frmIgnore"))
+            return new frmIgnore;
         return nullptr;
     }
 
