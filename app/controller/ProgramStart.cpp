@@ -101,17 +101,20 @@ int ProgramStart::Main(const QStringList &tokens)
         window->CheckControls();
         return RunEventLoop;
     }
-    status = runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(), namedLoaded,
-                       anyLoaded, startedAt);
-    if (!EndProgram()) {
-        modMain::gInterface->LogMessage(
-            modMain::Localized(QStringLiteral("The hidden run could not close: a process is still marked as "
-                                              "running. Zaltor ends all the same.")),
-            LogErrors);
-        Unload();
-        status = ExitCloseRefused;
-    }
-    return status;
+    return EndHiddenRun(runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(),
+                                  namedLoaded, anyLoaded, startedAt));
+}
+
+int ProgramStart::EndHiddenRun(int status)
+{
+    if (EndProgram())
+        return status;
+    modMain::gInterface->LogMessage(
+        modMain::Localized(QStringLiteral("The hidden run could not close: a process is still marked as "
+                                          "running. Zaltor ends all the same.")),
+        LogErrors);
+    Unload();
+    return ExitCloseRefused;
 }
 
 int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded,

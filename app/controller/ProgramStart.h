@@ -54,6 +54,10 @@ public:
     static void Unload();
     // Unloads the main window after the closing checks; false when they refused it.
     static bool EndProgram();
+    // The end of a hidden run that reached the status: the closing checks and the unload. A close
+    // they refuse (a process lock count left over) is logged, and the program unloads all the same
+    // with ExitCloseRefused instead of living on unseen.
+    static int EndHiddenRun(int status);
 
     // After the uninstall removed the settings, the closing writes none again.
     static bool SettingsRemoved;

@@ -2,7 +2,9 @@
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/qeltThreading.h"
+#include "app/controls/LogModel.h"
 #include "app/controls/SmartLog.h"
+#include "app/controls/SmartLogPlan.h"
 #include "app/controls/frmMessageBox.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/cqTreeview.h"
@@ -48,6 +50,8 @@ private slots:
     void settingsThatCannotBeWritten();
     void uninstall_data();
     void uninstall();
+    void endOfAHiddenRun_data();
+    void endOfAHiddenRun();
     void windowPartOfTheStart();
 };
 
@@ -429,6 +433,61 @@ void TestProgramStart::uninstall()
     QCOMPARE(modMain::gBase, nullptr);
     QCOMPARE(QFileInfo::exists(file), !removed);
     ProgramStart::SettingsRemoved = false;
+}
+
+void TestProgramStart::endOfAHiddenRun_data()
+{
+    QTest::addColumn<bool>("lockLeft");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("ended");
+
+    QTest::newRow("closes") << false << int(ProgramStart::ExitJobStopped) << int(ProgramStart::ExitJobStopped);
+    QTest::newRow("lock count left over")
+        << true << int(ProgramStart::ExitDone) << int(ProgramStart::ExitCloseRefused);
+}
+
+void TestProgramStart::endOfAHiddenRun()
+{
+    QFETCH(bool, lockLeft);
+    QFETCH(int, status);
+    QFETCH(int, ended);
+
+    // The program as a hidden run leaves it.
+    auto *base = new cBase;
+    QVERIFY(base->Initialized());
+    modMain::gInterface = base->Interface;
+    auto *window = new frmMain;
+    modMain::gMainForm = window;
+    window->smlMain()->setLogType(-1);
+    TreeFixture folder;
+    const QString file = folder.absolute(QStringLiteral("Zaltor.ini"));
+    modMain::gSettings->INI->File = file;
+    modMain::gSettings->StartupHidden = true;
+    if (lockLeft)
+        base->Interface->LockProcess();
+    QList<LogModel::Row> logged;
+    const LogModel *rows = window->smlMain()->rows();
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, rows,
+                     [rows, &logged](const QModelIndex &, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             logged.append(rows->row(row));
+                     });
+
+    const NoBoxAllowed noBox;
+    QCOMPARE(ProgramStart::EndHiddenRun(status), ended);
+    QVERIFY(!noBox.shown);
+    // Ended either way: the window, the controller and the engine are gone.
+    QVERIFY(modMain::gMainForm.isNull());
+    QCOMPARE(modMain::gBase, nullptr);
+    QVERIFY(!modMain::gInterface);
+    // A refused close saves no settings and says why, as an error.
+    QCOMPARE(QFileInfo::exists(file), !lockLeft);
+    const auto refusal = std::find_if(logged.cbegin(), logged.cend(), [](const LogModel::Row &row) {
+        return row.text.contains(QStringLiteral("The hidden run could not close"));
+    });
+    QCOMPARE(refusal != logged.cend(), lockLeft);
+    if (lockLeft)
+        QCOMPARE(refusal->iconKey, SmartLogPlan::iconKey(LogErrors));
 }
 
 void TestProgramStart::windowPartOfTheStart()
