@@ -20,6 +20,7 @@
 #include "app/settings/frmPlaceholders.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
+#include "app/views/ViewDragDrop.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
@@ -64,6 +65,7 @@ void cBase::InitializeListView(frmMain &window)
     wrapper.setHeaderDragDrop(true);
     wrapper.setLabelTip(true);
     wrapper.setCheckBoxes(true);
+    ViewDragDrop::attach(*ListView);
     if (const cSettings *settings = modMain::gSettings.get()) {
         wrapper.setFullRowSelect(settings->BehaviourFullRowSelect);
         wrapper.setGridLines(settings->ViewGridLines);
@@ -103,6 +105,7 @@ void cBase::InitializeTreeView(frmMain &window)
     wrapper.setTrackSelect(true);
     TreeView->setPictures(window.FS16());
     wrapper.InitializeOverlayIcons(frmMain::FirstOverlay, frmMain::LastOverlay);
+    ViewDragDrop::attach(*TreeView);
     m_host->Tree = TreeView.get();
 }
 

@@ -79,6 +79,11 @@ public:
     // Creates a tree folder on one side (with any of its parents missing there) and merges it.
     bool CreateFolder(const cFolderPtr &folder, qint32 direction);
 
+    // Whether the folder at targetFolderPath on targetPlugin is the folder's side sourceDirection
+    // or lies below it, as the file systems tell (the paths, where they can't).
+    static bool copiesIntoItself(const cFolder &folder, qint32 sourceDirection, iPC &targetPlugin,
+                                 const QString &targetFolderPath);
+
 signals:
     void OnCopySelectionStart();
     void OnCopySelectionEnd();
@@ -107,10 +112,6 @@ private:
     // say whether the file exists.
     cpFilePtr treeTarget(const cpFile &source, const cFolderPtr &targetParentFolder, qint32 targetDirection,
                          cFilePtr &targetNode);
-    // Whether the folder at targetFolderPath on targetPlugin is the folder's side sourceDirection
-    // or lies below it, as the file systems tell (the paths, where they can't).
-    bool copiesIntoItself(const cFolder &folder, qint32 sourceDirection, iPC &targetPlugin,
-                          const QString &targetFolderPath);
     // The run's last log line: completed or canceled, and whether errors were met.
     void logResult();
     bool syncFolder(const cFolderPtr &folder);

@@ -10,7 +10,9 @@
 //                                    a long expansion runs; with "filemenu" after it a right
 //                                    click on "docs" pops up the "file" menu, and with
 //                                    SHOW_GRAB=PATH in the environment the open menu is also
-//                                    saved as a picture there
+//                                    saved as a picture there; with "drop" after it a file of
+//                                    another folder is dropped on the list's "letters" row, as
+//                                    a file manager drops it, and the drop menu comes up
 //   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
 //                                    slowly, with its windows beside the main window
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
@@ -39,9 +41,11 @@
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -49,6 +53,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace zaltor;
 
@@ -126,6 +131,28 @@ void rightClickDocs(frmMain &window)
     QApplication::sendEvent(tree.viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(tree.viewport(), &release);
+}
+
+// A file of another folder dropped on the list's "letters" row (empty space when there is none),
+// through the list's own drop handling.
+void dropOnList(frmMain &window, const QString &folder)
+{
+    const QString dropped = folder + QStringLiteral("/Elsewhere/notes.txt");
+    makeFile(dropped);
+    QTreeView &list = *window.lvwMain();
+    QPoint point(10, list.viewport()->height() - 10);
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        if (index.data().toString() == QStringLiteral("letters"))
+            point = list.visualRect(index).center();
+    }
+    QCursor::setPos(list.viewport()->mapToGlobal(point));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &enter);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &drop);
 }
 
 // A root over two folders of the temporary one; the source holds three large files.
@@ -306,6 +333,8 @@ int main(int argc, char *argv[])
                 window->cmdTreeCancel()->show();
             if (app.arguments().value(2) == QStringLiteral("filemenu"))
                 QTimer::singleShot(600, window, [window] { rightClickDocs(*window); });
+            if (app.arguments().value(2) == QStringLiteral("drop"))
+                QTimer::singleShot(600, window, [window, &folder] { dropOnList(*window, folder.path()); });
         } else if (what == QStringLiteral("sync") || what == QStringLiteral("compare") ||
                    what == QStringLiteral("syncsettings") || what == QStringLiteral("syncprogress") ||
                    what == QStringLiteral("copy")) {

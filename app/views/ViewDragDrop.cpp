@@ -1,0 +1,172 @@
+#include "app/views/ViewDragDrop.h"
+
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controller/qeltCursor.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/views/FileListModel.h"
+#include "app/views/ListViewEx.h"
+#include "app/views/TreeViewEx.h"
+#include "app/views/cDragDrop.h"
+#include "app/views/cqListView.h"
+#include "app/views/cqTreeview.h"
+#include "engine/model/cFile.h"
+#include "engine/model/cInterface.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMimeData>
+#include <QTreeView>
+
+namespace zaltor {
+
+ViewDragDrop::ViewDragDrop(QAbstractItemView *view, cqListView *list, cqTreeview *tree)
+    : QObject(view)
+    , m_view(view)
+    , m_list(list)
+    , m_tree(tree)
+{
+    view->viewport()->setAcceptDrops(true);
+    view->viewport()->installEventFilter(this);
+}
+
+ViewDragDrop *ViewDragDrop::attach(cqListView &list)
+{
+    auto *hook = new ViewDragDrop(list.mListView, &list, nullptr);
+    connect(list.wListView.get(), &ListViewEx::OnDragStart, hook, [hook, &list] {
+        if (list.InProcess || !dragDrop())
+            return;
+        dragDrop()->DragStarted = true;
+        hook->listDragStart();
+    });
+    connect(list.wListView.get(), &ListViewEx::OnDragCancel, hook, [] {
+        if (dragDrop())
+            dragDrop()->DragStarted = false;
+    });
+    return hook;
+}
+
+ViewDragDrop *ViewDragDrop::attach(cqTreeview &tree)
+{
+    auto *hook = new ViewDragDrop(tree.mTreeView, nullptr, &tree);
+    connect(tree.wTreeView.get(), &TreeViewEx::OnDragStart, hook, [hook](const QString &key) {
+        if (!dragDrop())
+            return;
+        dragDrop()->DragStarted = true;
+        hook->treeDragStart(key);
+    });
+    connect(tree.wTreeView.get(), &TreeViewEx::OnDragCancel, hook, [] {
+        if (dragDrop())
+            dragDrop()->DragStarted = false;
+    });
+    return hook;
+}
+
+cDragDrop *ViewDragDrop::dragDrop()
+{
+    return modMain::gBase ? modMain::gBase->DragDrop.get() : nullptr;
+}
+
+void ViewDragDrop::listDragStart()
+{
+    // The selected rows in their order.
+    cFolder::FolderList folders;
+    cFolder::FileList files;
+    const FileListModel *model = m_list->model();
+    QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &index : std::as_const(rows))
+        if (const ListRow *row = model->rowAt(index.row())) {
+            if (row->folder)
+                folders.add(row->folder);
+            else if (row->file)
+                files.add(row->file);
+        }
+    startDrag(folders, files);
+}
+
+void ViewDragDrop::treeDragStart(const QString &folderKey)
+{
+    // Only the folder under the press, whatever else is selected.
+    const cFolderPtr folder = modMain::gInterface ? modMain::gInterface->GetFolder(folderKey) : nullptr;
+    if (!folder)
+        return;
+    cFolder::FolderList folders;
+    folders.add(folder);
+    startDrag(folders, cFolder::FileList());
+}
+
+void ViewDragDrop::startDrag(const cFolder::FolderList &folders, const cFolder::FileList &files)
+{
+    cDragDrop *exchange = dragDrop();
+    auto *data = new QMimeData;
+    Qt::DropActions allowed;
+    const qint32 side = qeltCursor::IsKeyDown(Qt::Key_Control) ? 2 : 1;
+    if (!exchange->StartDrag(folders, files, *data, side, allowed)) {
+        delete data;
+        return;
+    }
+    if (frmMain *window = modMain::gMainForm)
+        window->Panel(2)->setText(modMain::Localized(QStringLiteral("Hold CTRL to drag from target")));
+    auto *drag = new QDrag(m_view);
+    drag->setMimeData(data);
+    const Qt::DropAction action = drag->exec(allowed, Qt::CopyAction);
+    exchange->CompleteDrag(action);
+}
+
+cFolderPtr ViewDragDrop::dropTarget(QPoint point) const
+{
+    if (m_list) {
+        const QModelIndex index = m_view->indexAt(point);
+        if (!index.isValid())
+            return m_list->Folder;
+        const ListRow *row = m_list->model()->rowAt(index.row());
+        return row ? row->folder : nullptr;
+    }
+    const TreeViewNode *node = m_tree->wTreeView->NodeAt(point);
+    return node && modMain::gInterface ? modMain::gInterface->GetFolder(node->Key) : nullptr;
+}
+
+bool ViewDragDrop::dragOver(const QMimeData *data, QPoint point) const
+{
+    if ((m_list && m_list->InProcess) || !dragDrop() || !modMain::gInterface ||
+        modMain::gInterface->ProcessLocked())
+        return false;
+    const cFolderPtr target = dropTarget(point);
+    return target && target->Root && dragDrop()->EvaluateDragOver(data);
+}
+
+bool ViewDragDrop::drop(const QMimeData *data, QPoint point) const
+{
+    return dragOver(data, point) && dragDrop()->ExecuteDrop(data, dropTarget(point));
+}
+
+bool ViewDragDrop::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto *drag = static_cast<QDropEvent *>(event);
+    const QPoint point = drag->position().toPoint();
+    bool taken;
+    if (type == QEvent::DragEnter)
+        // Taken as a whole here, so that the moves follow; each move tells where it may drop.
+        taken = dragDrop() && dragDrop()->EvaluateDragOver(drag->mimeData());
+    else if (type == QEvent::DragMove)
+        taken = dragOver(drag->mimeData(), point);
+    else
+        taken = drop(drag->mimeData(), point);
+    // Always a copy here: the drop menu decides what becomes of the elements.
+    if (taken) {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+    } else {
+        drag->ignore();
+    }
+    return true;
+}
+
+} // namespace zaltor
