@@ -5,6 +5,7 @@
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/mainwindow/MainMenuTree.h"
 #include "app/mainwindow/frmMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
@@ -169,9 +170,13 @@ void DialogLaunchers::ShowTranslate(const cBase &base)
                                    LogErrors);
     if (!showModal(QStringLiteral("frmTranslation"), request))
         return;
-    // The edits take effect.
-    if (modMain::gLocalization)
-        modMain::gLocalization->Load(modMain::gLocalization->Language());
+    // The edits take effect, and a language saved as a new file can be chosen.
+    if (!modMain::gLocalization)
+        return;
+    modMain::gLocalization->Load(modMain::gLocalization->Language());
+    if (modMain::gMainForm && modMain::gMainForm->Menu())
+        MainMenuTree::listLanguages(*modMain::gMainForm->Menu(), modMain::gLocalization.get(),
+                                    base.Interface->ExePath + QStringLiteral("/languages"));
 }
 
 void DialogLaunchers::ShowVirtualFolders()

@@ -9,8 +9,12 @@
 #include "app/dialogs/frmIgnore.h"
 #include "app/dialogs/frmNewFolder.h"
 #include "app/dialogs/frmOptions.h"
+#include "app/dialogs/frmSync.h"
 #include "app/dialogs/frmVirtualFolders.h"
 #include "app/settings/frmAbout.h"
+#include "app/settings/frmCommandLineTask.h"
+#include "app/settings/frmJobControl.h"
+#include "app/settings/frmTranslation.h"
 
 #include <QHash>
 
@@ -71,6 +75,34 @@ QHash<QString, DialogMaker> &makers()
          }},
         {QStringLiteral("frmVirtualFolders"),
          [](QWidget *owner, const DialogRequest &) { return new frmVirtualFolders(owner); }},
+        {QStringLiteral("frmJobControl"),
+         [](QWidget *owner, const DialogRequest &) {
+             auto *form = new frmJobControl(owner);
+             form->Initialize();
+             return form;
+         }},
+        {QStringLiteral("frmTranslation"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmTranslation(owner);
+             form->Initialize(request.KeyFile, request.Extension);
+             return form;
+         }},
+        {QStringLiteral("frmSync"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmSync(owner);
+             form->Initialize(request.Task);
+             return form;
+         }},
+        {QStringLiteral("frmCommandLineTask"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmCommandLineTask(owner);
+             QObject::connect(form, &frmCommandLineTask::PlaceholdersRequested, [] {
+                 if (modMain::gBase)
+                     modMain::gBase->ShowPlaceholdersForm();
+             });
+             form->Initialize(request.Task);
+             return form;
+         }},
     };
     return table;
 }

@@ -37,6 +37,10 @@ qint32 ProcessForms::CheckProcessForms(cBase &base, bool closeForms)
         if (*field)
             idle &= CheckProcessForm(*field, closeForms);
     }
+    // The job editor counts as a process while its controls are enabled; while it runs a job
+    // the process windows it opens take over.
+    if (idle == Idle && base.JobControlForm && base.JobControlForm->property("ControlEnabled").toBool())
+        idle = Busy;
     cInterface *engine = base.Interface.get();
     if (idle != Idle) {
         if (!base.ProcessLockHeld && engine) {

@@ -30,7 +30,8 @@ public:
     static Verdict verdict(bool hasTask, qint32 state, bool closed, bool closeForm);
 
     // Checks the windows in the order binary compare, compare, sync, copy, up to the first that is
-    // not idle; with closeForms every window whose task doesn't run is closed. Busy: the
+    // not idle; with closeForms every window whose task doesn't run is closed. An open job editor
+    // with enabled controls is busy when the windows are not. Busy: the
     // controller's one lock count is taken. Idle: the main window's mirror is cleared and the
     // count given back. -1 when idle, else 0 or -2.
     static qint32 CheckProcessForms(cBase &base, bool closeForms);

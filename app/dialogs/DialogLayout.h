@@ -37,6 +37,10 @@ public:
         control->setObjectName(name);
         return control;
     }
+    template <typename Control> static Control *named(Control *control, const char *name)
+    {
+        return named(control, QString::fromLatin1(name));
+    }
     // The label's text in bold: the heading of a group of controls.
     static QLabel *bold(QLabel *label);
 };

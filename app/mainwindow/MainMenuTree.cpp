@@ -183,18 +183,31 @@ void MainMenuTree::build(MainMenuEx &menu, cLocalization *languages, const QStri
     menu.IconKeyChecked = QStringLiteral("checked");
     menu.IconKeyUnChecked = QStringLiteral("unchecked");
     addRows(menu, menusBeforeLanguages);
-    const QStringList names =
-        languages && languages->GetFiles(languageFolder, QStringLiteral("lng")) ? languages->Languages()
-                                                                                 : QStringList();
-    MenuItemEx *language = menu.Item(QStringLiteral("language"));
-    for (qsizetype n = 0; n < names.size(); ++n)
-        language->AddItem(QStringLiteral("langx%1").arg(n + 1), names[n])->Tag = names[n];
     addRows(menu, menusAfterLanguages);
+    listLanguages(menu, languages, languageFolder);
     for (const auto &filter : filterTags)
         menu.Item(QLatin1String(filter.key))->Tag = QLatin1String(filter.tag);
     menu.Item(QStringLiteral("jobs"))->setEnabled(false);
     menu.Item(QStringLiteral("drop"))->setVisible(false);
     menu.Item(QStringLiteral("plugin"))->setVisible(false);
+}
+
+void MainMenuTree::listLanguages(MainMenuEx &menu, cLocalization *languages, const QString &languageFolder)
+{
+    for (qint32 n = 1; MenuItemEx *listed = menu.Item(QStringLiteral("langx%1").arg(n)); ++n)
+        listed->Delete();
+    const QStringList names = languages && languages->GetFiles(languageFolder, QStringLiteral("lng"))
+                                  ? languages->Languages()
+                                  : QStringList();
+    MenuItemEx *language = menu.Item(QStringLiteral("language"));
+    // Between "English" and the separator.
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        MenuItemEx *item =
+            language->AddItem(QStringLiteral("langx%1").arg(n + 1), names[n], -1, -1, qint32(n) + 2);
+        item->Tag = names[n];
+        if (languages && names[n].compare(languages->Language(), Qt::CaseInsensitive) == 0)
+            item->setCheckState(1);
+    }
 }
 
 void MainMenuTree::applySettings(MainMenuEx &menu, cSettings &settings, const QString &programFolder)

@@ -6,6 +6,9 @@
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/LocalizerTable.h"
+#include "app/settings/frmCommandLineTask.h"
+#include "app/settings/frmJobControl.h"
+#include "app/settings/frmTranslation.h"
 #include "app/settings/modLocEXE.h"
 #include "contract/Error.h"
 #include "engine/storage/cLocalization.h"
@@ -310,6 +313,9 @@ private slots:
         QTest::newRow("frmMain") << QStringLiteral("frmMain") << QString();
         QTest::newRow("frmSyncProcess") << QStringLiteral("frmSyncProcess") << QString();
         QTest::newRow("frmIgnore") << QStringLiteral("frmIgnore") << QString();
+        QTest::newRow("frmJobControl") << QStringLiteral("frmJobControl") << QString();
+        QTest::newRow("frmCommandLineTask") << QStringLiteral("frmCommandLineTask") << QString();
+        QTest::newRow("frmTranslation") << QStringLiteral("frmTranslation") << QString();
     }
     void realWindows()
     {
@@ -341,6 +347,12 @@ private:
             return new frmSyncProcess;
         if (name == QLatin1String("frmIgnore"))
             return new frmIgnore;
+        if (name == QLatin1String("frmJobControl"))
+            return new frmJobControl;
+        if (name == QLatin1String("frmCommandLineTask"))
+            return new frmCommandLineTask;
+        if (name == QLatin1String("frmTranslation"))
+            return new frmTranslation;
         return nullptr;
     }
 

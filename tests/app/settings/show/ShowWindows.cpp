@@ -1,6 +1,8 @@
 // Shows the windows of the localiser, the delete and properties dialogs, the placeholder list, the
-// About box and the debug window on a real display, to look at them:
-//   zaltor-show-windows delete|properties|placeholders|about|debug [de]
+// About box, the job editor, the command-line task editor, the translation editor and the debug
+// window on a real display, to look at them:
+//   zaltor-show-windows delete|properties|placeholders|about|jobs|jobs-task|commandline|translation|debug
+//   [de]
 // over a root of two real folders; "de" loads a small German language first. "debug" shows the
 // main window with the root in its tree: Ctrl+Down+D on the tree opens the debug window.
 #include "app/controller/cBase.h"
@@ -10,11 +12,17 @@
 #include "app/dialogs/frmElementProperties.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/frmAbout.h"
+#include "app/settings/frmCommandLineTask.h"
+#include "app/settings/frmJobControl.h"
+#include "app/settings/frmTranslation.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
+#include "engine/operations/cJob.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
 #include "engine/storage/cLocalization.h"
 
 #include <QApplication>
@@ -140,6 +148,54 @@ int main(int argc, char *argv[])
             shown.reset(dialog);
         } else if (what == QStringLiteral("about")) {
             shown = std::make_unique<frmAbout>(window->imgSplash()->pixmap(), window);
+        } else if (what.startsWith(QStringLiteral("jobs"))) {
+            auto project = std::make_shared<cProject>();
+            project->Interface = base.Interface.get();
+            base.CurrentProject = project;
+            modMain::gProject = project;
+            const auto addJob = [&project](qint32 id, const QString &name) {
+                auto job = std::make_shared<cJob>();
+                job->Project = project.get();
+                job->ID = id;
+                job->Name = name;
+                project->Jobs.add(job->Key(), job);
+                return job;
+            };
+            const cJobPtr nightly = addJob(1, QStringLiteral("Nightly backup"));
+            for (const qint32 type : {qint32(TaskCompare), qint32(TaskSync), qint32(TaskCommandLine)}) {
+                const cJobTaskPtr task = nightly->AddNewTask();
+                task->TaskType = type;
+                task->Validated = type != TaskCommandLine;
+                task->dcTaskRootKeys.add(root->Key(), QString());
+            }
+            nightly->Tasks.item(2)->Name = QStringLiteral("Mirror photos");
+            addJob(3, QStringLiteral("Weekly"))->AddNewTask();
+            auto *editor = new frmJobControl(window);
+            editor->Initialize();
+            editor->ChooseNode(what == QStringLiteral("jobs-task") ? QStringLiteral("j1|t2")
+                                                                   : QStringLiteral("j1"));
+            shown.reset(editor);
+        } else if (what == QStringLiteral("commandline")) {
+            auto task = std::make_shared<cJobTask>();
+            task->Settings = QStringLiteral("rsync -a %SOURCE% %TARGET%");
+            auto *dialog = new frmCommandLineTask;
+            dialog->Initialize(task);
+            shown.reset(dialog);
+        } else if (what == QStringLiteral("translation")) {
+            const QString languages = folder.filePath(QStringLiteral("languages"));
+            QDir().mkpath(languages);
+            QFile::copy(
+                (bin.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : bin) +
+                    QStringLiteral("/languages/Zaltor.tlq"),
+                languages + QStringLiteral("/Zaltor.tlq"));
+            cLocalization deutsch;
+            deutsch.setItemA(QStringLiteral("Cancel"), QStringLiteral("Abbrechen"));
+            deutsch.setItemA(QStringLiteral("Delete"), QStringLiteral("Löschen"));
+            deutsch.setItemA(QStringLiteral("An old text"), QStringLiteral("Ein alter Text"));
+            deutsch.Save(languages + QStringLiteral("/Deutsch.lng"));
+            auto *editor = new frmTranslation(window);
+            editor->Initialize(languages + QStringLiteral("/Zaltor.tlq"), QStringLiteral("lng"));
+            shown.reset(editor);
         } else {
             window->show();
             window->trvMain()->setFocus();

@@ -1,0 +1,568 @@
+#include "app/settings/frmJobControl.h"
+
+#include "app/controller/DialogTable.h"
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
+#include "app/controls/ImageButton.h"
+#include "app/controls/ImageList.h"
+#include "app/controls/SmartBar.h"
+#include "app/controls/SmartFrame.h"
+#include "app/dialogs/DialogLayout.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/views/TreeNodeModel.h"
+#include "app/views/TreeViewEx.h"
+#include "contract/Enumerations.h"
+#include "engine/model/cInterface.h"
+#include "engine/operations/cJob.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zaltor {
+
+namespace {
+
+QLabel *label(const char *name, const QString &text, QWidget *buddy = nullptr)
+{
+    QLabel *made = DialogLayout::named(new QLabel(text), name);
+    if (buddy)
+        made->setBuddy(buddy);
+    return made;
+}
+
+QString translated(const QString &text)
+{
+    return modMain::Localized(text);
+}
+
+} // namespace
+
+frmJobControl::frmJobControl(QWidget *owner)
+    : QDialog(owner)
+    , m_tlbMain(DialogLayout::named(new SmartBar, "tlbMain"))
+    , m_mnuNewTask(DialogLayout::named(new QMenu(QStringLiteral("New Task"), this), "mnuNewTask"))
+    , m_trvMain(DialogLayout::named(new QTreeView, "trvMain"))
+    , m_fraOptions(DialogLayout::named(new SmartFrame, "fraOptions"))
+    , m_txtJobName(DialogLayout::named(new QLineEdit, "txtJobName"))
+    , m_txtJobID(DialogLayout::named(new QLineEdit, "txtJobID"))
+    , m_chkJobHidden(DialogLayout::named(new QCheckBox(QStringLiteral("&Hidden")), "chkJobHidden"))
+    , m_cboJobProcessPriority(DialogLayout::named(new QComboBox, "cboJobProcessPriority"))
+    , m_cboJobErrorBehavior(DialogLayout::named(new QComboBox, "cboJobErrorBehavior"))
+    , m_txtComandLine(DialogLayout::named(new QLineEdit, "txtComandLine"))
+    , m_cmdCommandLineCopy(DialogLayout::named(new ImageButton, "cmdCommandLineCopy"))
+    , m_cmdExecuteJob(DialogLayout::named(new QPushButton(QStringLiteral("E&xecute")), "cmdExecuteJob"))
+    , m_txtTaskName(DialogLayout::named(new QLineEdit, "txtTaskName"))
+    , m_cboTaskType(DialogLayout::named(new QComboBox, "cboTaskType"))
+    , m_chkTaskEnabled(DialogLayout::named(new QCheckBox(QStringLiteral("&Enabled")), "chkTaskEnabled"))
+    , m_lblValidationMessage(
+          DialogLayout::named(new QLabel(QStringLiteral("Open the settings dialog to enable this task.")),
+                              "lblValidationMessage"))
+    , m_cmdTaskSettings(DialogLayout::named(new QPushButton(QStringLiteral("&Settings")), "cmdTaskSettings"))
+    , m_trvRoots(DialogLayout::named(new QTreeView, "trvRoots"))
+    , m_wRootsTreeView(new TreeViewEx(this))
+    , m_chkPreLoadTask(DialogLayout::named(new QCheckBox(QStringLiteral("Execute &before connecting roots")),
+                                           "chkPreLoadTask"))
+    , m_cmdExecuteTask(DialogLayout::named(new QPushButton(QStringLiteral("E&xecute")), "cmdExecuteTask"))
+    , m_cmdOK(DialogLayout::named(new QPushButton(QStringLiteral("OK")), "cmdOK"))
+    , m_cmdCancel(DialogLayout::named(new QPushButton(QStringLiteral("Cancel")), "cmdCancel"))
+    , m_staMain(DialogLayout::named(new QStatusBar, "staMain"))
+{
+    setObjectName(QStringLiteral("frmJobControl"));
+    setWindowTitle(QStringLiteral("Project Task Control"));
+    const frmMain *window = modMain::gMainForm;
+    const ImageList *fs16 = window ? window->FS16().get() : nullptr;
+    cBase *base = modMain::gBase;
+    m_model =
+        std::make_unique<JobEditorModel>(base ? base->CurrentProject.get() : nullptr,
+                                         base ? base->Interface.get() : modMain::gInterface.get(), fs16);
+
+    // The toolbar and its menu of task types.
+    m_tlbMain->setImages(modMain::Images16.get());
+    m_tlbMain->AddSpacer();
+    m_tlbMain->AddButton(QStringLiteral("jobnew"), translated(QStringLiteral("New job")));
+    m_tlbMain->AddButton(QStringLiteral("tasknew"), translated(QStringLiteral("New task")));
+    m_tlbMain->AddSpacer();
+    m_tlbMain->AddButton(QStringLiteral("delete"), translated(QStringLiteral("Delete selected item")));
+    m_tlbMain->AddSpacer();
+    m_tlbMain->AddButton(QStringLiteral("arrowup"), translated(QStringLiteral("Move task upwards")));
+    m_tlbMain->AddButton(QStringLiteral("arrowdown"), translated(QStringLiteral("Move task downwards")));
+    if (base)
+        m_tlbMain->UpdateButtonStyle(base->ButtonDefaultToolBar, base->ButtonHover, base->ButtonPressed, 22);
+    connect(m_tlbMain, &SmartBar::ButtonClick, this, &frmJobControl::ToolbarCommand);
+    const QStringList typeCaptions{QStringLiteral("Compare"), QStringLiteral("Change sync direction"),
+                                   QStringLiteral("Tagging"), QStringLiteral("Sync"),
+                                   QStringLiteral("Command Line")};
+    for (qint32 type = 1; type <= 5; ++type) {
+        QAction *item = m_mnuNewTask->addAction(typeCaptions[type - 1]);
+        item->setObjectName(QStringLiteral("mnuNewTaskAdd_") + QString::number(type));
+        if (modMain::Images16)
+            item->setIcon(modMain::Images16->Icon(cBase::GetTaskIconKey(type)));
+        connect(item, &QAction::triggered, this, [this, type] { CreateTask(type); });
+    }
+
+    m_trvMain->setModel(m_model->Tree());
+    m_trvMain->setHeaderHidden(true);
+    m_trvMain->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_trvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_trvMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &frmJobControl::nodeChosen);
+
+    m_fraOptions->setCaption(m_model->Project() ? m_model->Project()->DisplayName() : QString());
+    m_picJob = buildJobPage();
+    m_picTask = buildTaskPage();
+    auto *pages = new QVBoxLayout;
+    pages->addWidget(m_picJob);
+    pages->addWidget(m_picTask);
+    pages->addStretch(1);
+    QGridLayout *frameGrid = DialogLayout::frameGrid(m_fraOptions);
+    frameGrid->addLayout(pages, 0, 0);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(m_tlbMain);
+    left->addWidget(m_trvMain, 1);
+    auto *upper = new QHBoxLayout;
+    upper->addLayout(left, 2);
+    upper->addWidget(m_fraOptions, 3);
+
+    ImageButton *help = DialogLayout::helpButton(this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+    m_cmdOK->setDefault(true);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmJobControl::confirm);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmJobControl::reject);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(9, 9, 9, 4);
+    body->addLayout(upper, 1);
+    body->addLayout(buttons);
+    column->addLayout(body, 1);
+    m_staMain->setSizeGripEnabled(true);
+    column->addWidget(m_staMain);
+
+    modMain::PrepareForm(this, QStringLiteral("task"));
+    resize(640, 440);
+    UpdateToolbar();
+}
+
+QWidget *frmJobControl::buildJobPage()
+{
+    auto *page = DialogLayout::named(new QWidget, "picJob");
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(DialogLayout::bold(label("Label1", QStringLiteral("Job options"))), 0, 0, 1, 3);
+    grid->addWidget(label("Label3", QStringLiteral("&Name"), m_txtJobName), 1, 0);
+    grid->addWidget(m_txtJobName, 1, 1, 1, 2);
+    grid->addWidget(label("Label7", QStringLiteral("ID")), 2, 0);
+    m_txtJobID->setReadOnly(true);
+    m_txtJobID->setToolTip(QStringLiteral("This ID is used for command line arguments"));
+    m_txtJobID->setMaximumWidth(80);
+    grid->addWidget(m_txtJobID, 2, 1);
+    grid->addWidget(m_chkJobHidden, 3, 1, 1, 2);
+    grid->addWidget(label("Label9", QStringLiteral("&Process priority:"), m_cboJobProcessPriority), 4, 0);
+    for (const char *item : {"High", "Above normal", "Normal", "Below normal", "Idle"})
+        m_cboJobProcessPriority->addItem(translated(QString::fromLatin1(item)));
+    grid->addWidget(m_cboJobProcessPriority, 4, 1, 1, 2);
+    grid->addWidget(label("Label10", QStringLiteral("E&rror handling behavior:"), m_cboJobErrorBehavior), 5,
+                    0);
+    for (const char *item : {"Prompt", "Abort", "Ignore"})
+        m_cboJobErrorBehavior->addItem(translated(QString::fromLatin1(item)));
+    grid->addWidget(m_cboJobErrorBehavior, 5, 1, 1, 2);
+    grid->addWidget(label("Label8", QStringLiteral("&Command line:"), m_txtComandLine), 6, 0);
+    m_txtComandLine->setReadOnly(true);
+    grid->addWidget(m_txtComandLine, 6, 1);
+    m_cmdCommandLineCopy->setToolTip(QStringLiteral("Copy to clipboard"));
+    if (modMain::gBase)
+        modMain::gBase->PrepareButton(m_cmdCommandLineCopy, QStringLiteral("copy"), false);
+    grid->addWidget(m_cmdCommandLineCopy, 6, 2);
+    grid->addWidget(m_cmdExecuteJob, 7, 2, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+
+    connect(m_txtJobName, &QLineEdit::returnPressed, this, &frmJobControl::CommitJobPage);
+    connect(m_cboJobProcessPriority, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_model->CurrentJob || index < 0)
+            return;
+        m_model->CurrentJob->Priority = JobEditorModel::PriorityValues[index];
+        refreshCommandLine();
+    });
+    connect(m_cboJobErrorBehavior, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_model->CurrentJob || index < 0)
+            return;
+        m_model->CurrentJob->CommandLineErrorHandlingMode = index;
+        refreshCommandLine();
+    });
+    connect(m_chkJobHidden, &QCheckBox::toggled, this, [this](bool hidden) {
+        if (!m_model->CurrentJob)
+            return;
+        m_model->CurrentJob->Hidden = hidden;
+        refreshCommandLine();
+    });
+    connect(m_cmdCommandLineCopy, &ImageButton::Click, this, [this] {
+        QClipboard *clipboard = QApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(m_txtComandLine->text());
+    });
+    connect(m_cmdExecuteJob, &QPushButton::clicked, this, &frmJobControl::executeJob);
+    return page;
+}
+
+QWidget *frmJobControl::buildTaskPage()
+{
+    auto *page = DialogLayout::named(new QWidget, "picTask");
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(DialogLayout::bold(label("Label2", QStringLiteral("Task options"))), 0, 0, 1, 3);
+    grid->addWidget(label("Label4", QStringLiteral("&Name"), m_txtTaskName), 1, 0);
+    grid->addWidget(m_txtTaskName, 1, 1, 1, 2);
+    grid->addWidget(label("Label5", QStringLiteral("&Type"), m_cboTaskType), 2, 0);
+    cInterface *engine = modMain::gBase ? modMain::gBase->Interface.get() : modMain::gInterface.get();
+    for (qint32 type = 1; type <= 5; ++type)
+        m_cboTaskType->addItem(engine ? engine->GetTaskName(type) : QString::number(type));
+    grid->addWidget(m_cboTaskType, 2, 1, 1, 2);
+    auto *enabled = new QHBoxLayout;
+    enabled->addWidget(m_chkTaskEnabled);
+    m_lblValidationMessage->setWordWrap(true);
+    enabled->addWidget(m_lblValidationMessage, 1);
+    grid->addLayout(enabled, 3, 1);
+    grid->addWidget(m_cmdTaskSettings, 3, 2);
+    grid->addWidget(label("Label6", QStringLiteral("&Roots:"), m_trvRoots), 4, 0, Qt::AlignTop);
+    m_trvRoots->setModel(m_model->Roots());
+    m_wRootsTreeView->setTreeView(m_trvRoots);
+    m_trvRoots->setRootIsDecorated(false);
+    grid->addWidget(m_trvRoots, 4, 1, 1, 2);
+    grid->setRowStretch(4, 1);
+    grid->addWidget(m_chkPreLoadTask, 5, 1, 1, 2);
+    grid->addWidget(m_cmdExecuteTask, 6, 2, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+
+    connect(m_txtTaskName, &QLineEdit::returnPressed, this, &frmJobControl::CommitJobPage);
+    connect(m_cboTaskType, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            CommitJobPage();
+    });
+    connect(m_wRootsTreeView, &TreeViewEx::OnBeforeNodeCheck, this, [this](const QString &key) {
+        const TreeViewNode *root = m_model->Roots()->Node(key);
+        m_model->TickRoot(key, root && !root->Checked);
+    });
+    connect(m_cmdTaskSettings, &QPushButton::clicked, this, &frmJobControl::taskSettings);
+    connect(m_cmdExecuteTask, &QPushButton::clicked, this, &frmJobControl::executeTask);
+    return page;
+}
+
+void frmJobControl::Initialize()
+{
+    m_model->Initialize();
+    m_trvMain->expandAll();
+    hidePages();
+    UpdateToolbar();
+}
+
+bool frmJobControl::ControlEnabled() const
+{
+    return m_trvMain->isEnabled();
+}
+
+void frmJobControl::setControlEnabled(bool enabled)
+{
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_trvMain, m_trvRoots, m_cmdOK, m_cmdCancel, m_cmdExecuteJob,
+                                          m_cmdExecuteTask, m_cmdTaskSettings, m_picJob, m_picTask})
+        control->setEnabled(enabled);
+    m_tlbMain->SetButtonEnabledState(enabled);
+    if (enabled)
+        UpdateToolbar();
+}
+
+QStandardItem *frmJobControl::selectedNode() const
+{
+    const QModelIndexList selected = m_trvMain->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : m_model->Tree()->itemFromIndex(selected.first());
+}
+
+void frmJobControl::select(QStandardItem *node)
+{
+    m_trvMain->selectionModel()->setCurrentIndex(node ? node->index() : QModelIndex(),
+                                                 QItemSelectionModel::ClearAndSelect);
+}
+
+void frmJobControl::ChooseNode(const QString &key)
+{
+    select(m_model->node(key));
+}
+
+void frmJobControl::nodeChosen()
+{
+    if (m_filling)
+        return;
+    const QString key = JobEditorModel::keyOf(selectedNode());
+    // A renamed job takes its place among the others, so the node is found again by its key.
+    m_filling = true;
+    CommitJobPage();
+    QStandardItem *node = m_model->node(key);
+    if (node && selectedNode() != node)
+        select(node);
+    m_filling = false;
+    if (!node)
+        return;
+    if (JobEditorModel::isJobNode(node)) {
+        m_model->ShowJob(node);
+        showJobPage();
+    } else {
+        showTaskPage();
+    }
+    UpdateToolbar();
+}
+
+void frmJobControl::showJobPage()
+{
+    const std::shared_ptr<cJob> job = m_model->CurrentJob;
+    if (!job)
+        return;
+    m_picTask->hide();
+    m_picJob->show();
+    m_filling = true;
+    m_txtJobName->setText(job->Name);
+    m_txtJobID->setText(QString::number(job->ID));
+    m_chkJobHidden->setChecked(job->Hidden);
+    m_cboJobProcessPriority->setCurrentIndex(JobEditorModel::priorityIndex(job->Priority));
+    m_cboJobErrorBehavior->setCurrentIndex(job->CommandLineErrorHandlingMode);
+    m_filling = false;
+    refreshCommandLine();
+}
+
+void frmJobControl::showTaskPage()
+{
+    const JobEditorModel::TaskPage page = m_model->ShowTask(selectedNode());
+    if (!m_model->CurrentTask)
+        return;
+    m_picJob->hide();
+    m_picTask->show();
+    m_filling = true;
+    m_txtTaskName->setText(page.Name);
+    m_cboTaskType->setCurrentIndex(page.TaskType - 1);
+    m_chkTaskEnabled->setChecked(page.Enabled);
+    m_chkPreLoadTask->setEnabled(page.TaskType == TaskCommandLine);
+    m_chkPreLoadTask->setChecked(page.PreLoad);
+    m_filling = false;
+    showValidation();
+}
+
+void frmJobControl::showValidation()
+{
+    const bool validated = m_model->CurrentTask && m_model->CurrentTask->Validated;
+    m_chkTaskEnabled->setVisible(validated);
+    m_lblValidationMessage->setVisible(!validated);
+}
+
+void frmJobControl::hidePages()
+{
+    m_picJob->hide();
+    m_picTask->hide();
+}
+
+void frmJobControl::CommitJobPage()
+{
+    if (m_model->CurrentJob) {
+        m_model->CommitJob(m_txtJobName->text());
+        return;
+    }
+    if (!m_model->CurrentTask)
+        return;
+    JobEditorModel::TaskPage page{m_txtTaskName->text(), m_cboTaskType->currentIndex() + 1,
+                                  m_chkTaskEnabled->isChecked(), m_chkPreLoadTask->isChecked()};
+    m_model->CommitTask(page);
+    const bool filling = m_filling;
+    m_filling = true;
+    m_chkPreLoadTask->setChecked(page.PreLoad);
+    m_chkPreLoadTask->setEnabled(m_model->CurrentTask->TaskType == TaskCommandLine);
+    m_filling = filling;
+    showValidation();
+}
+
+void frmJobControl::UpdateToolbar()
+{
+    const JobEditorModel::Toolbar bar = m_model->toolbar(selectedNode());
+    const auto set = [this](const char *key, bool enabled) {
+        if (ImageButton *button = m_tlbMain->Button(QString::fromLatin1(key)))
+            button->setEnabled(enabled);
+    };
+    set("delete", bar.Delete);
+    set("tasknew", bar.TaskNew);
+    set("arrowup", bar.Up);
+    set("arrowdown", bar.Down);
+    if (m_model->Tree()->rowCount() == 0)
+        hidePages();
+}
+
+void frmJobControl::refreshCommandLine()
+{
+    if (m_model->CurrentJob)
+        m_txtComandLine->setText(m_model->CurrentJob->GetCommandLine());
+}
+
+void frmJobControl::ToolbarCommand(const QString &key)
+{
+    if (key == QLatin1String("jobnew")) {
+        m_model->NewJob();
+    } else if (!selectedNode()) {
+        return;
+    } else if (key == QLatin1String("tasknew")) {
+        m_mnuNewTask->popup(QCursor::pos());
+    } else if (key == QLatin1String("delete")) {
+        deleteSelected();
+    } else if (key == QLatin1String("arrowup") || key == QLatin1String("arrowdown")) {
+        moveSelected(key == QLatin1String("arrowup"));
+    }
+    UpdateToolbar();
+}
+
+void frmJobControl::deleteSelected()
+{
+    QStandardItem *node = selectedNode();
+    const QString question = JobEditorModel::isJobNode(node)
+                                 ? QStringLiteral("Do you really want to remove the selected job?%b%b%1")
+                                 : QStringLiteral("Do you really want to remove the selected task?%b%b%1");
+    if (alert(question, MessageBoxQuestion | MessageBoxYes | MessageBoxNo, {node->text()}) != 0)
+        return;
+    m_filling = true;
+    m_model->Remove(node);
+    m_filling = false;
+    hidePages();
+    if (selectedNode())
+        nodeChosen();
+}
+
+void frmJobControl::moveSelected(bool up)
+{
+    m_filling = true;
+    QStandardItem *moved = m_model->MoveTask(selectedNode(), up);
+    if (moved)
+        select(moved);
+    m_filling = false;
+}
+
+void frmJobControl::CreateTask(qint32 taskType)
+{
+    QStandardItem *node = selectedNode();
+    if (!node)
+        return;
+    const bool onJob = JobEditorModel::isJobNode(node);
+    QStandardItem *made = m_model->CreateTask(node, taskType);
+    if (!made)
+        return;
+    if (onJob)
+        m_trvMain->expand(node->index());
+    select(made);
+    taskSettings();
+}
+
+void frmJobControl::executeJob()
+{
+    CommitJobPage();
+    const std::shared_ptr<cJob> job = m_model->CurrentJob;
+    if (!job)
+        return;
+    if (job->Tasks.isEmpty()) {
+        alert(QStringLiteral("Please assign at least one task to the current job."), MessageBoxAlert);
+        return;
+    }
+    setControlEnabled(false);
+    std::shared_ptr<cJob> run = job;
+    if (modMain::gBase)
+        modMain::gBase->ExecuteJob(QString(), run, TaskErrorHandlingPrompt);
+    setControlEnabled(true);
+}
+
+void frmJobControl::executeTask()
+{
+    CommitJobPage();
+    const std::shared_ptr<cJobTask> task = m_model->CurrentTask;
+    if (!task)
+        return;
+    if (!task->Validated) {
+        alert(QStringLiteral("Please set the settings before running the task."), MessageBoxAlert);
+        return;
+    }
+    setControlEnabled(false);
+    const std::shared_ptr<cJobTask> run = task->Clone();
+    run->Job = task->Job;
+    if (modMain::gBase)
+        modMain::gBase->ExecuteTask(run);
+    setControlEnabled(true);
+}
+
+void frmJobControl::taskSettings()
+{
+    CommitJobPage();
+    const QString stop =
+        m_model->TaskSettings([this](const QString &formName, const std::shared_ptr<cJobTask> &task) {
+            openSettings(formName, task);
+        });
+    if (!stop.isEmpty())
+        alert(stop, MessageBoxAlert);
+    CommitJobPage();
+}
+
+void frmJobControl::openSettings(const QString &formName, const std::shared_ptr<cJobTask> &task)
+{
+    // The sync settings belong to the main window; the command line editor has no owner.
+    QWidget *owner = this;
+    if (formName == QLatin1String("frmSync"))
+        owner = modMain::gMainForm;
+    else if (formName == QLatin1String("frmCommandLineTask"))
+        owner = nullptr;
+    DialogRequest request;
+    request.Task = task;
+    QPointer<QDialog> dialog = DialogTable::make(formName, owner, request);
+    if (!dialog)
+        return;
+    dialog->exec();
+    delete dialog.data();
+}
+
+void frmJobControl::confirm()
+{
+    m_model->HandOver();
+    CommitJobPage();
+    if (modMain::gBase) {
+        modMain::gBase->ProjectUpdateJobMenu();
+        modMain::gBase->JobControlForm = nullptr;
+    }
+    accept();
+}
+
+void frmJobControl::reject()
+{
+    if (modMain::gBase && modMain::gBase->JobControlForm == this)
+        modMain::gBase->JobControlForm = nullptr;
+    QDialog::reject();
+}
+
+qint32 frmJobControl::alert(const QString &text, qint32 style, const QVariantList &values)
+{
+    return modMain::ShowMessageBox(modMain::Localized(text, values), style, windowTitle());
+}
+
+} // namespace zaltor

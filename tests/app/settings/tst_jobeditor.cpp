@@ -1,0 +1,630 @@
+#include "app/controller/DialogTable.h"
+#include "app/controls/ImageButton.h"
+#include "app/controls/SmartBar.h"
+#include "app/settings/JobEditorModel.h"
+#include "app/settings/frmCommandLineTask.h"
+#include "app/settings/frmJobControl.h"
+#include "app/views/TreeNodeModel.h"
+#include "engine/model/ModelEnumerations.h"
+#include "engine/storage/IniFile.h"
+#include "tests/app/controller/BoxAnswer.h"
+#include "tests/app/controller/LoadedProject.h"
+#include "tests/app/dialogs/DialogControls.h"
+#include "tests/support/TestMain.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// Puts a maker in place of the form's one while it lives and notes what each opened dialog was
+// handed: the task's behaviour, validation and tagging options at that moment. act() plays the
+// user, e.g. by confirming.
+struct RecordingMaker
+{
+    explicit RecordingMaker(const QString &formName, std::function<void(cJobTask &)> act = {})
+        : name(formName)
+    {
+        previous = DialogTable::replace(name, [this, act](QWidget *owner, const DialogRequest &request) {
+            if (request.Task) {
+                behaviours.append(request.Task->Behaviour());
+                taggingOptions.append(request.Task->TaggingOptions);
+                if (act)
+                    act(*request.Task);
+            }
+            ++opened;
+            auto *dialog = new QDialog(owner);
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+            return dialog;
+        });
+    }
+    ~RecordingMaker() { DialogTable::replace(name, previous); }
+
+    QString name;
+    DialogMaker previous;
+    int opened = 0;
+    QList<qint32> behaviours;
+    QList<qint32> taggingOptions;
+};
+
+// The editor over the loaded job project, as the controller opens it.
+struct Editor
+{
+    Editor()
+    {
+        form = qobject_cast<frmJobControl *>(
+            DialogTable::make(QStringLiteral("frmJobControl"), run.f.window, DialogRequest()));
+        run.f.base->JobControlForm = form;
+        form->show();
+    }
+    ~Editor() { delete form.data(); }
+
+    JobEditorModel &model() const { return *form->Model(); }
+    QStandardItem *node(const QString &key) const { return model().node(key); }
+    void click(const QString &key) const
+    {
+        QTreeView *tree = child<QTreeView>(*form, "trvMain");
+        const QModelIndex index = node(key)->index();
+        tree->scrollTo(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+    }
+    bool buttonEnabled(const char *key) const
+    {
+        return child<SmartBar>(*form, "tlbMain")->Button(QString::fromLatin1(key))->isEnabled();
+    }
+    QStringList children(const QString &jobKey) const
+    {
+        QStringList keys;
+        QStandardItem *job = node(jobKey);
+        for (int row = 0; row < job->rowCount(); ++row)
+            keys.append(JobEditorModel::keyOf(job->child(row)));
+        return keys;
+    }
+    QStringList rootKeys() const { return model().Roots()->Count() ? rootsOf(model()) : QStringList(); }
+    static QStringList rootsOf(const JobEditorModel &model)
+    {
+        QStringList keys;
+        for (int row = 0; row < model.Roots()->rowCount(); ++row)
+            keys.append(model.Roots()->Node(model.Roots()->index(row, 0))->Key);
+        return keys;
+    }
+    void tick(const QString &rootKey) const
+    {
+        QTreeView *roots = child<QTreeView>(*form, "trvRoots");
+        const QModelIndex index = model().Roots()->IndexOf(model().Roots()->Node(rootKey));
+        const QRect rect = roots->visualRect(index);
+        // The check box stands at the start of the row.
+        QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
+    }
+
+    LoadedProject run;
+    QPointer<frmJobControl> form;
+};
+
+QStringList taskKeys(const cJob &job)
+{
+    return job.Tasks.keys();
+}
+
+} // namespace
+
+class TestJobEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void priorities_data();
+    void priorities();
+    void opensWithoutSelection();
+    void newJobIDs();
+    void jobPage();
+    void toolbarAndMoves();
+    void deleteAndCancel();
+    void okHandsTheClonesOver();
+    void emptyJobRefused();
+    void commitTable_data();
+    void commitTable();
+    void newTasks();
+    void settingsFlags_data();
+    void settingsFlags();
+    void executeJob();
+    void executeTask();
+    void mainWindowBusyWhileOpen();
+    void commandLineTask_data();
+    void commandLineTask();
+};
+
+void TestJobEditor::priorities_data()
+{
+    QTest::addColumn<qint32>("stored");
+    QTest::addColumn<qint32>("index");
+    QTest::newRow("high") << 128 << 0;
+    QTest::newRow("above normal") << -32768 << 1;
+    QTest::newRow("normal") << 32 << 2;
+    QTest::newRow("below normal") << 16384 << 3;
+    QTest::newRow("idle") << 64 << 4;
+    QTest::newRow("unknown") << 256 << 2;
+    QTest::newRow("a new job's") << 0 << 2;
+    QTest::newRow("above normal as unsigned") << 32768 << 2;
+}
+
+// The page shows the stored value's item, and what it shows is what gets stored.
+void TestJobEditor::priorities()
+{
+    QFETCH(qint32, stored);
+    QFETCH(qint32, index);
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.model().Jobs.value(QStringLiteral("j3"))->Priority = stored;
+    e.click(QStringLiteral("j3"));
+    auto *list = child<QComboBox>(*e.form, "cboJobProcessPriority");
+    QCOMPARE(list->currentIndex(), index);
+    QCOMPARE(list->currentText(),
+             QStringList({"High", "Above normal", "Normal", "Below normal", "Idle"}).at(index));
+    QCOMPARE(e.model().Jobs.value(QStringLiteral("j3"))->Priority, JobEditorModel::PriorityValues[index]);
+    QVERIFY(child<QLineEdit>(*e.form, "txtComandLine")
+                ->text()
+                .contains(QStringLiteral(" -priority:") + QLatin1Char("hanbi"[index])));
+}
+
+void TestJobEditor::opensWithoutSelection()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    QCOMPARE(e.form->windowTitle(), QStringLiteral("Project Task Control"));
+    QCOMPARE(e.model().Jobs.keys(), e.run.f.base->CurrentProject->Jobs.keys());
+    // Clones, not the project's jobs.
+    QVERIFY(e.model().Jobs.value(QStringLiteral("j1")) != e.run.job(QStringLiteral("j1")));
+    // Jobs by name, tasks in their order, each task named with its type.
+    QStandardItemModel *tree = e.model().Tree();
+    QStringList jobs;
+    for (int row = 0; row < tree->rowCount(); ++row)
+        jobs.append(tree->item(row)->text());
+    QCOMPARE(jobs, QStringList({"Broken", "Copy", "Idle", "Mount", "Nightly"}));
+    QCOMPARE(e.children(QStringLiteral("j1")), QStringList({"j1|t1", "j1|t2", "j1|t3", "j1|t4", "j1|t5"}));
+    QCOMPARE(e.node(QStringLiteral("j1|t3"))->text(), QStringLiteral("Task 3 (Sync)"));
+    QVERIFY(e.buttonEnabled("jobnew"));
+    for (const char *key : {"tasknew", "delete", "arrowup", "arrowdown"})
+        QVERIFY(!e.buttonEnabled(key));
+    QVERIFY(child<QWidget>(*e.form, "picJob")->isHidden());
+    QVERIFY(child<QWidget>(*e.form, "picTask")->isHidden());
+    // The displayed roots, with check boxes.
+    QCOMPARE(Editor::rootsOf(e.model()).size(), 2);
+}
+
+// A new job takes the ID above the highest: with jobs 1 and 3, 4; after deleting it, 4 again.
+void TestJobEditor::newJobIDs()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    for (const char *key : {"j2", "j4", "j5"})
+        e.model().Remove(e.node(QString::fromLatin1(key)));
+    e.form->ToolbarCommand(QStringLiteral("jobnew"));
+    const cJobPtr job = e.model().Jobs.value(QStringLiteral("j4"));
+    QVERIFY(job);
+    QCOMPARE(job->Name, QStringLiteral("Job 4"));
+    QCOMPARE(job->Priority, 0);
+    QCOMPARE(job->CommandLineErrorHandlingMode, qint32(TaskErrorHandlingPrompt));
+    QVERIFY(job->Tasks.isEmpty());
+    QCOMPARE(job->Project, e.run.f.base->CurrentProject.get());
+    QCOMPARE(e.model().Tree()->item(1)->text(), QStringLiteral("Job 4"));
+    // Neither chosen nor shown.
+    QVERIFY(!e.model().CurrentJob);
+    e.model().Remove(e.node(QStringLiteral("j4")));
+    QCOMPARE(e.model().NewJob()->ID, 4);
+}
+
+void TestJobEditor::jobPage()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.click(QStringLiteral("j1"));
+    QVERIFY(child<QWidget>(*e.form, "picJob")->isVisible());
+    QVERIFY(child<QWidget>(*e.form, "picTask")->isHidden());
+    QCOMPARE(child<QLineEdit>(*e.form, "txtJobID")->text(), QStringLiteral("1"));
+    auto *name = child<QLineEdit>(*e.form, "txtJobName");
+    QCOMPARE(name->text(), QStringLiteral("Nightly"));
+    const cJobPtr job = e.model().Jobs.value(QStringLiteral("j1"));
+    auto *line = child<QLineEdit>(*e.form, "txtComandLine");
+    QCOMPARE(line->text(), job->GetCommandLine());
+    // Edits of the lists and the box go to the clone at once.
+    child<QComboBox>(*e.form, "cboJobProcessPriority")->setCurrentIndex(1);
+    QCOMPARE(job->Priority, -32768);
+    child<QComboBox>(*e.form, "cboJobErrorBehavior")->setCurrentIndex(2);
+    QCOMPARE(job->CommandLineErrorHandlingMode, qint32(TaskErrorHandlingIgnore));
+    QTest::mouseClick(child<QCheckBox>(*e.form, "chkJobHidden"), Qt::LeftButton);
+    QVERIFY(job->Hidden);
+    QCOMPARE(line->text(), job->GetCommandLine());
+    child<ImageButton>(*e.form, "cmdCommandLineCopy")->Click();
+    QCOMPARE(QApplication::clipboard()->text(), line->text());
+    // The name goes in when another node is chosen; the job takes its place by name.
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Alpha"));
+    QCOMPARE(job->Name, QStringLiteral("Nightly"));
+    e.click(QStringLiteral("j3"));
+    QCOMPARE(job->Name, QStringLiteral("Alpha"));
+    QCOMPARE(e.model().Tree()->item(0)->text(), QStringLiteral("Alpha"));
+    QCOMPARE(e.model().CurrentJob, e.model().Jobs.value(QStringLiteral("j3")));
+    QCOMPARE(name->text(), QStringLiteral("Idle"));
+    // The project's own job stays as it was.
+    QCOMPARE(e.run.job(QStringLiteral("j1"))->Name, QStringLiteral("Nightly"));
+    QVERIFY(!e.run.job(QStringLiteral("j1"))->Hidden);
+}
+
+void TestJobEditor::toolbarAndMoves()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.click(QStringLiteral("j1"));
+    QVERIFY(e.buttonEnabled("delete") && e.buttonEnabled("tasknew"));
+    QVERIFY(!e.buttonEnabled("arrowup") && !e.buttonEnabled("arrowdown"));
+    e.click(QStringLiteral("j1|t1"));
+    QVERIFY(!e.buttonEnabled("arrowup"));
+    QVERIFY(e.buttonEnabled("arrowdown"));
+    // Up at the top changes nothing.
+    e.form->ToolbarCommand(QStringLiteral("arrowup"));
+    const cJobPtr job = e.model().Jobs.value(QStringLiteral("j1"));
+    QCOMPARE(taskKeys(*job), QStringList({"t1", "t2", "t3", "t4", "t5"}));
+    e.click(QStringLiteral("j1|t2"));
+    e.form->ToolbarCommand(QStringLiteral("arrowup"));
+    QCOMPARE(taskKeys(*job), QStringList({"t2", "t1", "t3", "t4", "t5"}));
+    QCOMPARE(e.children(QStringLiteral("j1")), QStringList({"j1|t2", "j1|t1", "j1|t3", "j1|t4", "j1|t5"}));
+    QVERIFY(!e.buttonEnabled("arrowup"));
+    QCOMPARE(e.model().CurrentTask, job->Tasks.value(QStringLiteral("t2")));
+    e.click(QStringLiteral("j1|t4"));
+    e.form->ToolbarCommand(QStringLiteral("arrowdown"));
+    QCOMPARE(taskKeys(*job), QStringList({"t2", "t1", "t3", "t5", "t4"}));
+    QVERIFY(!e.buttonEnabled("arrowdown"));
+    QVERIFY(e.buttonEnabled("arrowup"));
+    e.form->ToolbarCommand(QStringLiteral("arrowdown"));
+    QCOMPARE(e.children(QStringLiteral("j1")), QStringList({"j1|t2", "j1|t1", "j1|t3", "j1|t5", "j1|t4"}));
+    // The project keeps its order.
+    QCOMPARE(taskKeys(*e.run.job(QStringLiteral("j1"))), QStringList({"t1", "t2", "t3", "t4", "t5"}));
+}
+
+void TestJobEditor::deleteAndCancel()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.click(QStringLiteral("j1|t2"));
+    BoxAnswer no;
+    no.answer(1);
+    e.form->ToolbarCommand(QStringLiteral("delete"));
+    QVERIFY(no.shown);
+    QCOMPARE(no.message,
+             QStringLiteral("Do you really want to remove the selected task?\r\n\r\nTask 2 (Command line)"));
+    QCOMPARE(no.title, QStringLiteral("Project Task Control"));
+    QCOMPARE(no.captions, QStringList({"Yes", "No"}));
+    QVERIFY(e.node(QStringLiteral("j1|t2")));
+    BoxAnswer yes;
+    yes.answer(0);
+    e.form->ToolbarCommand(QStringLiteral("delete"));
+    QVERIFY(!e.node(QStringLiteral("j1|t2")));
+    QCOMPARE(taskKeys(*e.model().Jobs.value(QStringLiteral("j1"))), QStringList({"t1", "t3", "t4", "t5"}));
+    e.click(QStringLiteral("j2"));
+    BoxAnswer job;
+    job.answer(0);
+    e.form->ToolbarCommand(QStringLiteral("delete"));
+    QCOMPARE(job.message, QStringLiteral("Do you really want to remove the selected job?\r\n\r\nCopy"));
+    QVERIFY(!e.model().Jobs.contains(QStringLiteral("j2")));
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdCancel"), Qt::LeftButton);
+    QVERIFY(!e.run.f.base->JobControlForm);
+    QVERIFY(e.run.job(QStringLiteral("j2")));
+    QCOMPARE(taskKeys(*e.run.job(QStringLiteral("j1"))), QStringList({"t1", "t2", "t3", "t4", "t5"}));
+}
+
+// OK gives the project the clones, which are saved with it and read back the same.
+void TestJobEditor::okHandsTheClonesOver()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.click(QStringLiteral("j3"));
+    auto *name = child<QLineEdit>(*e.form, "txtJobName");
+    name->setText(QStringLiteral("Weekly"));
+    child<QComboBox>(*e.form, "cboJobProcessPriority")->setCurrentIndex(1);
+    e.form->ToolbarCommand(QStringLiteral("jobnew"));
+    const auto clones = e.model().Jobs;
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdOK"), Qt::LeftButton);
+    QVERIFY(!e.run.f.base->JobControlForm);
+    cProject &project = *e.run.f.base->CurrentProject;
+    QCOMPARE(project.Jobs.keys(), clones.keys());
+    QCOMPARE(project.Jobs.value(QStringLiteral("j3")), clones.value(QStringLiteral("j3")));
+    QCOMPARE(project.Jobs.value(QStringLiteral("j3"))->Name, QStringLiteral("Weekly"));
+    QVERIFY(project.WriteSettings());
+    cProject reread;
+    QVERIFY(reread.LoadSettings(e.run.f.engine.get(), e.run.project.file));
+    QCOMPARE(reread.Jobs.keys(), clones.keys());
+    QCOMPARE(reread.Jobs.value(QStringLiteral("j3"))->Name, QStringLiteral("Weekly"));
+    QCOMPARE(reread.Jobs.value(QStringLiteral("j3"))->Priority, -32768);
+    QCOMPARE(reread.Jobs.value(QStringLiteral("j6"))->Name, QStringLiteral("Job 6"));
+    reread.Dispose();
+}
+
+void TestJobEditor::emptyJobRefused()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.form->ToolbarCommand(QStringLiteral("jobnew"));
+    e.click(QStringLiteral("j6"));
+    BoxAnswer alert;
+    alert.answer(0);
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
+    QCOMPARE(alert.message, QStringLiteral("Please assign at least one task to the current job."));
+    QVERIFY(e.form->ControlEnabled());
+}
+
+void TestJobEditor::commitTable_data()
+{
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<int>("type");
+    // The roots ticked on the page, by their place in the list.
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<bool>("validated");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QList<int>>("kept");
+    const QString touch = QStringLiteral("touch");
+    QTest::newRow("same type") << "j1|t4" << 5 << QList<int>{0, 1} << true << touch << QList<int>{0, 1};
+    QTest::newRow("command to compare") << "j1|t4" << 1 << QList<int>{} << false << "" << QList<int>{};
+    QTest::newRow("sync keeps its first root")
+        << "j1|t3" << 4 << QList<int>{0, 1} << true << touch << QList<int>{0};
+    QTest::newRow("compare to sync") << "j1|t1" << 4 << QList<int>{1, 0} << false << "" << QList<int>{0};
+}
+
+// What committing the task page stores: the name, a new type dropping settings and validation,
+// the ticked roots (one for a sync task).
+void TestJobEditor::commitTable()
+{
+    QFETCH(QString, task);
+    QFETCH(int, type);
+    QFETCH(QList<int>, ticked);
+    QFETCH(bool, validated);
+    QFETCH(QString, settings);
+    QFETCH(QList<int>, kept);
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.click(task);
+    const cJobTaskPtr edited = e.model().CurrentTask;
+    QVERIFY(edited);
+    const QStringList roots = Editor::rootsOf(e.model());
+    // A key of a root that is gone goes at the next commit.
+    edited->dcTaskRootKeys.add(QStringLiteral("r99"), QString());
+    if (!settings.isEmpty())
+        QVERIFY(edited->Settings.startsWith(settings) || edited->TaskType != TaskCommandLine);
+    JobEditorModel::TaskPage page{QStringLiteral("Renamed"), type, true, edited->TaskType == TaskCommandLine};
+    for (int row = 0; row < roots.size(); ++row)
+        e.model().Roots()->SetChecked(e.model().Roots()->Node(roots[row]), false);
+    for (int row : ticked)
+        e.model().Roots()->SetChecked(e.model().Roots()->Node(roots[row]), true);
+    e.model().CommitTask(page);
+    QCOMPARE(edited->Name, QStringLiteral("Renamed"));
+    QCOMPARE(edited->TaskType, type);
+    QCOMPARE(edited->Validated, validated);
+    if (settings.isEmpty())
+        QVERIFY(edited->Settings.isEmpty());
+    QStringList keys;
+    for (int row : kept)
+        keys.append(roots[row]);
+    QCOMPARE(edited->dcTaskRootKeys.keys(), keys);
+    QCOMPARE(e.node(task)->text(), QStringLiteral("Renamed (%1)").arg(e.run.f.engine->GetTaskName(type)));
+    QCOMPARE(page.PreLoad, type == TaskCommandLine);
+}
+
+// A new task is named with the next ID, gets its roots and opens its dialog at once; cancelled, the
+// page shows the hint.
+void TestJobEditor::newTasks()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.form->ToolbarCommand(QStringLiteral("jobnew"));
+    e.click(QStringLiteral("j6"));
+    RecordingMaker tagging(QStringLiteral("frmTagging"));
+    e.form->CreateTask(TaskTagging);
+    QCOMPARE(tagging.opened, 1);
+    QCOMPARE(tagging.taggingOptions, QList<qint32>{TagRecursive});
+    const cJobPtr job = e.model().Jobs.value(QStringLiteral("j6"));
+    const cJobTaskPtr first = job->Tasks.value(QStringLiteral("t1"));
+    QCOMPARE(first->Name, QStringLiteral("Task 1"));
+    QCOMPARE(first->TaskType, qint32(TaskTagging));
+    QCOMPARE(first->dcTaskRootKeys.keys(), Editor::rootsOf(e.model()));
+    QCOMPARE(e.model().CurrentTask, first);
+    QVERIFY(child<QLabel>(*e.form, "lblValidationMessage")->isVisible());
+    QVERIFY(child<QCheckBox>(*e.form, "chkTaskEnabled")->isHidden());
+    QCOMPARE(first->Behaviour() & (TaskVirtual | TaskUseDefaultOptions), 0);
+    // Untick the second root; the next task copies the first's roots.
+    e.model().Roots()->SetChecked(e.model().Roots()->Node(Editor::rootsOf(e.model()).at(1)), false);
+    e.click(QStringLiteral("j6"));
+    // A command task confirmed in its dialog is validated; it goes after the selected task.
+    RecordingMaker command(QStringLiteral("frmCommandLineTask"), [](cJobTask &task) {
+        task.Settings = QStringLiteral("true");
+        task.Validated = true;
+    });
+    e.form->CreateTask(TaskCommandLine);
+    e.click(QStringLiteral("j6|t1"));
+    e.form->CreateTask(TaskCommandLine);
+    QCOMPARE(taskKeys(*job), QStringList({"t1", "t3", "t2"}));
+    QCOMPARE(e.children(QStringLiteral("j6")), QStringList({"j6|t1", "j6|t3", "j6|t2"}));
+    QCOMPARE(job->Tasks.value(QStringLiteral("t2"))->dcTaskRootKeys.keys(),
+             QStringList{Editor::rootsOf(e.model()).at(0)});
+    QVERIFY(job->Tasks.value(QStringLiteral("t3"))->Validated);
+    QVERIFY(child<QCheckBox>(*e.form, "chkTaskEnabled")->isVisible());
+    QVERIFY(child<QLabel>(*e.form, "lblValidationMessage")->isHidden());
+    QVERIFY(child<QCheckBox>(*e.form, "chkPreLoadTask")->isEnabled());
+    // A new type clears the command and the validation.
+    child<QComboBox>(*e.form, "cboTaskType")->setCurrentIndex(0);
+    QVERIFY(job->Tasks.value(QStringLiteral("t3"))->Settings.isEmpty());
+    QVERIFY(!job->Tasks.value(QStringLiteral("t3"))->Validated);
+    QVERIFY(!child<QCheckBox>(*e.form, "chkPreLoadTask")->isEnabled());
+    QVERIFY(child<QLabel>(*e.form, "lblValidationMessage")->isVisible());
+    // Not validated: running it is refused.
+    BoxAnswer alert;
+    alert.answer(0);
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteTask"), Qt::LeftButton);
+    QCOMPARE(alert.message, QStringLiteral("Please set the settings before running the task."));
+    // The project has none of it.
+    QVERIFY(!e.run.job(QStringLiteral("j6")));
+}
+
+void TestJobEditor::settingsFlags_data()
+{
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<bool>("rooted");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<qint32>("flags");
+    const qint32 both = TaskVirtual | TaskUseDefaultOptions;
+    QTest::newRow("compare") << "j1|t1" << true << "frmCompare"
+                             << "" << qint32(TaskVirtual);
+    QTest::newRow("sync") << "j1|t3" << true << "frmSync"
+                          << "" << qint32(TaskVirtual);
+    QTest::newRow("sync without a root") << "j1|t3" << false << ""
+                                         << "Please assign a root before changing the sync settings!" << 0;
+    QTest::newRow("command, not validated") << "j1|t5" << true << "frmCommandLineTask"
+                                            << "" << both;
+    QTest::newRow("copy type") << "j2|t1" << true << ""
+                               << "" << 0;
+}
+
+// The settings command opens the type's dialog in its job mode; the flags are gone afterwards
+// on every way out.
+void TestJobEditor::settingsFlags()
+{
+    QFETCH(QString, task);
+    QFETCH(bool, rooted);
+    QFETCH(QString, form);
+    QFETCH(QString, alert);
+    QFETCH(qint32, flags);
+    Editor e;
+    QVERIFY(e.run.loaded);
+    QList<std::shared_ptr<RecordingMaker>> makers;
+    for (const char *name : {"frmCompare", "frmCopyDirection", "frmTagging", "frmSync", "frmCommandLineTask"})
+        makers.append(std::make_shared<RecordingMaker>(QString::fromLatin1(name)));
+    e.click(task);
+    const cJobTaskPtr edited = e.model().CurrentTask;
+    if (!rooted)
+        for (const QString &key : Editor::rootsOf(e.model()))
+            e.model().Roots()->SetChecked(e.model().Roots()->Node(key), false);
+    BoxAnswer box;
+    box.answer(0);
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdTaskSettings"), Qt::LeftButton);
+    QCOMPARE(box.message, alert);
+    for (const auto &maker : makers) {
+        QCOMPARE(maker->opened, maker->name == form ? 1 : 0);
+        if (maker->opened)
+            QCOMPARE(maker->behaviours.first() & (TaskVirtual | TaskUseDefaultOptions), flags);
+    }
+    QCOMPARE(edited->Behaviour() & (TaskVirtual | TaskUseDefaultOptions), 0);
+}
+
+// A job run from the editor runs the clone: the compare and sync make the target equal to the
+// source, the editor's controls are disabled meanwhile and Cancel drops the run's times.
+void TestJobEditor::executeJob()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    QVERIFY(!e.run.project.equal());
+    e.click(QStringLiteral("j1"));
+    QList<bool> enabledDuringRun;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { enabledDuringRun.append(e.form->ControlEnabled()); });
+    probe.start(0);
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
+    probe.stop();
+    QVERIFY(e.run.project.equal());
+    QVERIFY(!enabledDuringRun.isEmpty());
+    QVERIFY(!enabledDuringRun.contains(true));
+    QVERIFY(e.form->ControlEnabled());
+    QVERIFY(e.buttonEnabled("delete"));
+    QVERIFY(!e.buttonEnabled("arrowup"));
+    QVERIFY(e.model().Jobs.value(QStringLiteral("j1"))->LastCompleted != JobProject::oldCompletion());
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(e.run.job(QStringLiteral("j1"))->LastCompleted, JobProject::oldCompletion());
+}
+
+// Running one task runs a copy of it: the edited task keeps its state and behaviour.
+void TestJobEditor::executeTask()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.click(QStringLiteral("j1|t4"));
+    const cJobTaskPtr task = e.model().CurrentTask;
+    const qint32 behaviour = task->Behaviour();
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteTask"), Qt::LeftButton);
+    QVERIFY(e.run.project.marked(QStringLiteral("ran")));
+    QCOMPARE(task->Behaviour(), behaviour);
+    QCOMPARE(task->State, qint32(TaskInitialized));
+    QVERIFY(e.form->ControlEnabled());
+}
+
+// While the editor is open with enabled controls the controller holds the process lock; after it
+// closed the next check gives it back.
+void TestJobEditor::mainWindowBusyWhileOpen()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    QCOMPARE(e.run.f.base->CheckProcessForms(false), 0);
+    QCOMPARE(e.run.f.engine->ProcessLockCount(), 1);
+    e.form->setControlEnabled(false);
+    QCOMPARE(e.run.f.base->CheckProcessForms(false), -1);
+    e.form->setControlEnabled(true);
+    QCOMPARE(e.run.f.base->CheckProcessForms(false), 0);
+    e.form->close();
+    QVERIFY(!e.run.f.base->JobControlForm);
+    QCOMPARE(e.run.f.base->CheckProcessForms(false), -1);
+    QCOMPARE(e.run.f.engine->ProcessLockCount(), 0);
+}
+
+void TestJobEditor::commandLineTask_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("wait");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("ok, waiting") << "  echo %SOURCE%  " << true << true;
+    QTest::newRow("ok, not waiting") << "sleep 1" << false << true;
+    QTest::newRow("ok, blanks") << "   " << true << true;
+    QTest::newRow("ok, empty") << "" << true << true;
+    QTest::newRow("cancel") << "rm -rf" << false << false;
+}
+
+// OK stores the text as typed, validated when not empty, and the waiting choice; Cancel nothing.
+void TestJobEditor::commandLineTask()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, wait);
+    QFETCH(bool, ok);
+    auto task = std::make_shared<cJobTask>();
+    task->TaskType = TaskCommandLine;
+    task->Settings = QStringLiteral("old");
+    task->Validated = true;
+    task->Asynchronous = false;
+    frmCommandLineTask dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Command Line Task"));
+    dialog.Initialize(task);
+    auto *text = child<QPlainTextEdit>(dialog, "txtCommandLine");
+    auto *synchronous = child<QCheckBox>(dialog, "chkSynchronous");
+    QCOMPARE(text->toPlainText(), QStringLiteral("old"));
+    QVERIFY(synchronous->isChecked());
+    text->clear();
+    QTest::keyClicks(text, typed);
+    if (!wait)
+        QTest::mouseClick(synchronous, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, ok ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(task->Settings, ok ? typed : QStringLiteral("old"));
+    QCOMPARE(task->Validated, ok ? !typed.isEmpty() : true);
+    QCOMPARE(task->Asynchronous, ok && !wait);
+}
+
+ZALTOR_TEST_MAIN(TestJobEditor)
+#include "tst_jobeditor.moc"
