@@ -75,7 +75,7 @@ void makePictures()
         ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
     // The main window's menus and bars.
     MenuPictures::add(*modMain::Images16);
-    // The root, folder, ignore and mapped folder dialogs, where the menus have none.
+    // The root, folder, ignore and mapped folder dialogs and the job editor, where the menus have none.
     const struct
     {
         const char *key;
@@ -87,6 +87,15 @@ void makePictures()
         {"rename", "edit-rename", QStyle::SP_FileDialogDetailedView},
         {"folderinfo", "view-filter", QStyle::SP_FileDialogInfoView},
         {"virtualfolder", "folder-remote", QStyle::SP_DirLinkIcon},
+        // The job editor's toolbar, tree and copy button.
+        {"jobnew", "document-new", QStyle::SP_FileIcon},
+        {"tasknew", "list-add", QStyle::SP_FileDialogNewFolder},
+        {"arrowup", "go-up", QStyle::SP_ArrowUp},
+        {"arrowdown", "go-down", QStyle::SP_ArrowDown},
+        {"job", "view-list-details", QStyle::SP_FileDialogListView},
+        {"cmd", "utilities-terminal", QStyle::SP_ComputerIcon},
+        {"copy", "edit-copy", QStyle::SP_FileDialogContentsView},
+        {"root", "drive-harddisk", QStyle::SP_DriveHDIcon},
     };
     for (ImageList *images : {modMain::Images16.get(), modMain::Images32.get()})
         for (const auto &picture : dialogPictures)

@@ -86,12 +86,11 @@ frmJobControl::frmJobControl(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmJobControl"));
     setWindowTitle(QStringLiteral("Project Task Control"));
-    const frmMain *window = modMain::gMainForm;
-    const ImageList *fs16 = window ? window->FS16().get() : nullptr;
     cBase *base = modMain::gBase;
-    m_model =
-        std::make_unique<JobEditorModel>(base ? base->CurrentProject.get() : nullptr,
-                                         base ? base->Interface.get() : modMain::gInterface.get(), fs16);
+    // The program's pictures hold the task types' and the tree's.
+    m_model = std::make_unique<JobEditorModel>(base ? base->CurrentProject.get() : nullptr,
+                                               base ? base->Interface.get() : modMain::gInterface.get(),
+                                               modMain::Images16.get());
 
     // The toolbar and its menu of task types.
     m_tlbMain->setImages(modMain::Images16.get());
@@ -197,7 +196,7 @@ QWidget *frmJobControl::buildJobPage()
     if (modMain::gBase)
         modMain::gBase->PrepareButton(m_cmdCommandLineCopy, QStringLiteral("copy"), false);
     grid->addWidget(m_cmdCommandLineCopy, 6, 2);
-    grid->addWidget(m_cmdExecuteJob, 7, 2, Qt::AlignRight);
+    grid->addWidget(m_cmdExecuteJob, 7, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 
     connect(m_txtJobName, &QLineEdit::returnPressed, this, &frmJobControl::CommitJobPage);
@@ -254,7 +253,7 @@ QWidget *frmJobControl::buildTaskPage()
     grid->addWidget(m_trvRoots, 4, 1, 1, 2);
     grid->setRowStretch(4, 1);
     grid->addWidget(m_chkPreLoadTask, 5, 1, 1, 2);
-    grid->addWidget(m_cmdExecuteTask, 6, 2, Qt::AlignRight);
+    grid->addWidget(m_cmdExecuteTask, 6, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 
     connect(m_txtTaskName, &QLineEdit::returnPressed, this, &frmJobControl::CommitJobPage);
@@ -297,8 +296,8 @@ void frmJobControl::setControlEnabled(bool enabled)
 
 QStandardItem *frmJobControl::selectedNode() const
 {
-    const QModelIndexList selected = m_trvMain->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? nullptr : m_model->Tree()->itemFromIndex(selected.first());
+    // The current node: a click makes it current before it selects it.
+    return m_model->Tree()->itemFromIndex(m_trvMain->currentIndex());
 }
 
 void frmJobControl::select(QStandardItem *node)

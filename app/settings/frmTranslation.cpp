@@ -102,7 +102,9 @@ frmTranslation::frmTranslation(QWidget *owner)
         m_keys->sort(column, Qt::AscendingOrder);
         m_lvwMain->header()->setSortIndicator(column, Qt::AscendingOrder);
     });
-    connect(m_lvwMain, &QTreeView::clicked, this, [this](const QModelIndex &index) { showRow(index.row()); });
+    // A click on a row, or the keys that move to it.
+    connect(m_lvwMain->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &index) { showRow(index.row()); });
     connect(m_lvwMain, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         const QModelIndex index = m_lvwMain->indexAt(point);
         m_contextRow = index.isValid() ? index.row() : -1;

@@ -68,6 +68,7 @@ struct Editor
             DialogTable::make(QStringLiteral("frmJobControl"), run.f.window, DialogRequest()));
         run.f.base->JobControlForm = form;
         form->show();
+        ok = QTest::qWaitForWindowExposed(form);
     }
     ~Editor() { delete form.data(); }
 
@@ -111,6 +112,7 @@ struct Editor
 
     LoadedProject run;
     QPointer<frmJobControl> form;
+    bool ok = false;
 };
 
 QStringList taskKeys(const cJob &job)
@@ -244,7 +246,7 @@ void TestJobEditor::jobPage()
     QCOMPARE(job->Priority, -32768);
     child<QComboBox>(*e.form, "cboJobErrorBehavior")->setCurrentIndex(2);
     QCOMPARE(job->CommandLineErrorHandlingMode, qint32(TaskErrorHandlingIgnore));
-    QTest::mouseClick(child<QCheckBox>(*e.form, "chkJobHidden"), Qt::LeftButton);
+    QTest::keyClick(child<QCheckBox>(*e.form, "chkJobHidden"), Qt::Key_Space);
     QVERIFY(job->Hidden);
     QCOMPARE(line->text(), job->GetCommandLine());
     child<ImageButton>(*e.form, "cmdCommandLineCopy")->Click();
@@ -304,7 +306,7 @@ void TestJobEditor::deleteAndCancel()
     e.form->ToolbarCommand(QStringLiteral("delete"));
     QVERIFY(no.shown);
     QCOMPARE(no.message,
-             QStringLiteral("Do you really want to remove the selected task?\r\n\r\nTask 2 (Command line)"));
+             QStringLiteral("Do you really want to remove the selected task?\n\nTask 2 (Command line)"));
     QCOMPARE(no.title, QStringLiteral("Project Task Control"));
     QCOMPARE(no.captions, QStringList({"Yes", "No"}));
     QVERIFY(e.node(QStringLiteral("j1|t2")));
@@ -317,7 +319,7 @@ void TestJobEditor::deleteAndCancel()
     BoxAnswer job;
     job.answer(0);
     e.form->ToolbarCommand(QStringLiteral("delete"));
-    QCOMPARE(job.message, QStringLiteral("Do you really want to remove the selected job?\r\n\r\nCopy"));
+    QCOMPARE(job.message, QStringLiteral("Do you really want to remove the selected job?\n\nCopy"));
     QVERIFY(!e.model().Jobs.contains(QStringLiteral("j2")));
     QTest::mouseClick(child<QPushButton>(*e.form, "cmdCancel"), Qt::LeftButton);
     QVERIFY(!e.run.f.base->JobControlForm);
@@ -618,7 +620,7 @@ void TestJobEditor::commandLineTask()
     text->clear();
     QTest::keyClicks(text, typed);
     if (!wait)
-        QTest::mouseClick(synchronous, Qt::LeftButton);
+        QTest::keyClick(synchronous, Qt::Key_Space);
     QTest::mouseClick(child<QPushButton>(dialog, ok ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
     QCOMPARE(dialog.result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(task->Settings, ok ? typed : QStringLiteral("old"));

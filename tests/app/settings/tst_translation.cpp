@@ -8,6 +8,7 @@
 #include "app/settings/KeyListFile.h"
 #include "app/settings/LocalizerTable.h"
 #include "app/settings/frmTranslation.h"
+#include "engine/operations/cJobTask.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controls/ModalAnswer.h"
@@ -58,6 +59,17 @@ struct Languages
     QTemporaryDir folder;
 };
 
+// Types the text into the control, key by key; keys without an ASCII code come with their text.
+void typeText(QWidget *control, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(control, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 struct Editor
 {
     Editor() { form.Initialize(languages.keyFile(), QStringLiteral("lng")); }
@@ -89,7 +101,7 @@ struct Editor
     {
         auto *target = child<QPlainTextEdit>(form, "txtTarget");
         target->clear();
-        QTest::keyClicks(target, text);
+        typeText(target, text);
     }
     QString status() { return child<QStatusBar>(form, "staMain")->currentMessage(); }
 
@@ -217,6 +229,7 @@ void TestTranslation::completeness()
         QVERIFY2(form, name);
     }
     modMain::gLocalization = program;
+    QVERIFY(table->Keys().size() > 150);
     QStringList missing;
     for (const QString &key : table->Keys())
         if (!keys.contains(key))
@@ -422,7 +435,7 @@ void TestTranslation::endToEnd()
         }
         view->scrollTo(found.first());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.first()).center());
-        QTest::keyClicks(child<QPlainTextEdit>(*editor, "txtTarget"), QStringLiteral("Löschen"));
+        typeText(child<QPlainTextEdit>(*editor, "txtTarget"), QStringLiteral("Löschen"));
         editor->ChooseSaveFile = [](const QString &folder, const QString &extension) {
             return folder + QStringLiteral("/Testing.") + extension;
         };
