@@ -17,12 +17,6 @@ using namespace zaltor::test;
 
 namespace {
 
-// The built program folder.
-QString programFolder()
-{
-    return QFileInfo(programPluginFolder()).absolutePath();
-}
-
 // A run of the program as a scheduler starts it: its own home and XDG folders, no display.
 struct ProgramRun
 {

@@ -229,7 +229,7 @@ private slots:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("cancel");
-        for (const char *way : {"command", "menu", "drop folder", "drop file", "enter", "history", "typed"})
+        for (const char *way : {"command", "menu", "drop folder", "enter", "history", "typed"})
             for (const bool cancel : {false, true})
                 QTest::addRow("%s%s", way, cancel ? ", cancelled" : "") << QString::fromLatin1(way) << cancel;
     }
@@ -257,8 +257,6 @@ private slots:
             b.menuItem(FileSystem)->trigger();
         } else if (way == u"drop folder") {
             b.drop({QUrl::fromLocalFile(other)});
-        } else if (way == u"drop file") {
-            b.drop({QUrl::fromLocalFile(dir.absolute(QStringLiteral("other/file.txt")))});
         } else if (way == u"enter") {
             b.list()->setText(other);
             QTest::keyClick(b.list()->cboMain(), Qt::Key_Return);
@@ -446,6 +444,7 @@ private slots:
         QCOMPARE(b.host.messages(LogErrors), QStringList{"Error loading plug-in Virtual Image"});
     }
 
+    // Only one existing local folder is taken; a file gives nothing.
     void dragOverTheField()
     {
         TreeFixture dir;
@@ -457,7 +456,7 @@ private slots:
         QCOMPARE(b.dragOver(folder), Qt::CopyAction);
         QMimeData file;
         file.setUrls({QUrl::fromLocalFile(dir.absolute(QStringLiteral("file.txt")))});
-        QCOMPARE(b.dragOver(file), Qt::CopyAction);
+        QCOMPARE(b.dragOver(file), Qt::IgnoreAction);
         QMimeData remote;
         remote.setUrls({QUrl(QStringLiteral("ftp://example.org/pub"))});
         QCOMPARE(b.dragOver(remote), Qt::IgnoreAction);
@@ -465,7 +464,9 @@ private slots:
         text.setText(dir.path());
         QCOMPARE(b.dragOver(text), Qt::IgnoreAction);
         b.drop({QUrl(QStringLiteral("ftp://example.org/pub"))});
+        b.drop({QUrl::fromLocalFile(dir.absolute(QStringLiteral("file.txt")))});
         QVERIFY(b.events.isEmpty());
+        QCOMPARE(b.bar->Text(), dir.path());
     }
 
     // The bar's enabled state reaches the field and every button; the menu is only reached through
