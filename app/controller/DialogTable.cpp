@@ -4,12 +4,16 @@
 #include "app/controller/modMain.h"
 #include "app/dialogs/frmAddIgnore.h"
 #include "app/dialogs/frmAttachFolder.h"
+#include "app/dialogs/frmBinaryCompare.h"
+#include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmCopyDirection.h"
 #include "app/dialogs/frmDelete.h"
 #include "app/dialogs/frmElementProperties.h"
 #include "app/dialogs/frmIgnore.h"
 #include "app/dialogs/frmNewFolder.h"
 #include "app/dialogs/frmOptions.h"
 #include "app/dialogs/frmSync.h"
+#include "app/dialogs/frmTagging.h"
 #include "app/dialogs/frmVirtualFolders.h"
 #include "app/settings/frmAbout.h"
 #include "app/settings/frmCommandLineTask.h"
@@ -21,6 +25,16 @@
 namespace zaltor {
 
 namespace {
+
+// A window over the request's task, initialised with it; none without a task.
+template <typename Form> QDialog *taskForm(QWidget *owner, const DialogRequest &request)
+{
+    if (!request.Task)
+        return nullptr;
+    auto *form = new Form(owner);
+    form->Initialize(request.Task);
+    return form;
+}
 
 // Each dialog joins the table with one line here when it is built.
 QHash<QString, DialogMaker> &makers()
@@ -73,6 +87,10 @@ QHash<QString, DialogMaker> &makers()
              form->Init(request.Folder);
              return form;
          }},
+        {QStringLiteral("frmCompare"), taskForm<frmCompare>},
+        {QStringLiteral("frmBinaryCompare"), taskForm<frmBinaryCompare>},
+        {QStringLiteral("frmCopyDirection"), taskForm<frmCopyDirection>},
+        {QStringLiteral("frmTagging"), taskForm<frmTagging>},
         {QStringLiteral("frmVirtualFolders"),
          [](QWidget *owner, const DialogRequest &) { return new frmVirtualFolders(owner); }},
         {QStringLiteral("frmJobControl"),

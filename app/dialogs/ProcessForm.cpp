@@ -8,12 +8,15 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cTransactionStatus.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 
 namespace zaltor {
+
+std::function<void()> ProcessForm::Beep = [] { QApplication::beep(); };
 
 ProcessForm::ProcessForm(QWidget *owner)
     : QDialog(owner)
@@ -32,7 +35,7 @@ void ProcessForm::layOut(QWidget *content, QPushButton *startButton)
     layOut(content, QList<QPushButton *>{startButton});
 }
 
-void ProcessForm::layOut(QWidget *content, const QList<QPushButton *> &buttons)
+void ProcessForm::layOut(QWidget *content, const QList<QPushButton *> &buttons, QWidget *help)
 {
     for (QPushButton *button : buttons)
         if (button->objectName() == u"cmdPause") {
@@ -40,7 +43,8 @@ void ProcessForm::layOut(QWidget *content, const QList<QPushButton *> &buttons)
             m_cmdPause->hide();
             connect(m_cmdPause, &QPushButton::clicked, this, &ProcessForm::pauseOrResume);
         }
-    DialogLayout::build(this, m_imgMain, content, QList<QPushButton *>(buttons) << m_cmdCancel, m_staMain);
+    DialogLayout::build(this, m_imgMain, content, QList<QPushButton *>(buttons) << m_cmdCancel, m_staMain,
+                        help);
 }
 
 void ProcessForm::pauseOrResume()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -48,12 +49,16 @@ public:
     // Whether StartProcess has not returned yet.
     bool running() const { return m_running; }
 
+    // The sound at the end of a run the settings ask for; a test puts a counter in its place.
+    static std::function<void()> Beep;
+
 protected:
     // The picture box, the window's own controls, its buttons (the start button first, then
     // cmdCancel) and the status line below them.
     void layOut(QWidget *content, QPushButton *startButton);
     // The same with more buttons before cmdCancel; a pause button among them becomes cmdPause.
-    void layOut(QWidget *content, const QList<QPushButton *> &buttons);
+    // A help button stands below the picture.
+    void layOut(QWidget *content, const QList<QPushButton *> &buttons, QWidget *help = nullptr);
     void setRunning(bool running) { m_running = running; }
     // The status the pause button holds, while a run has one.
     virtual cTransactionStatus *transferStatus() const { return nullptr; }

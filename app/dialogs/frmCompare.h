@@ -1,14 +1,24 @@
 #pragma once
 
+#include "app/dialogs/CompareOptionRules.h"
 #include "app/dialogs/ProcessForm.h"
+#include "app/dialogs/frmBinaryCompare.h"
 
+#include <QPointer>
+
+class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QRadioButton;
 
 namespace zaltor {
 
-// The compare window: shows what it compares and runs the engine's compare of its task with the
-// task's options, or with the project's and the program's options when the task asks for the
-// defaults. Its status line follows the folder being compared.
+// The compare window: shows its options, runs the engine's compare of its task with them and
+// follows the run on its statistics page; the status line names the folder being compared. A task
+// asking for the defaults takes the project's options, or the program's while the project has
+// those it starts with. A job task (TaskVirtual) only stores the options: its editor opens the
+// window with Initialize and exec(), and OK marks the task validated. When the options ask for a
+// binary compare, the engine's binary part opens the binary compare window over this one.
 class frmCompare : public ProcessForm
 {
     Q_OBJECT
@@ -19,23 +29,43 @@ public:
     void Initialize(const std::shared_ptr<cJobTask> &task) override;
     void StartProcess() override;
 
-    // The options and folder filter a run uses.
-    qint32 CompareOptions() const { return m_options; }
-    qint32 CompareFilter() const { return m_filter; }
+    // What the boxes hold now.
+    CompareOptionRules::Choice choice() const;
+    qint32 CompareOptions() const { return CompareOptionRules::options(choice()); }
+    qint32 CompareFilter() const { return CompareOptionRules::filter(choice()); }
+    QWidget *picStatistics() const { return m_picStatistics; }
+    // The binary compare window the run opened; none before.
+    frmBinaryCompare *binaryForm() const { return m_binaryForm; }
 
-    // The options a task asking for the defaults runs with: the project's, or the program's while
-    // the project has those it starts with.
-    static qint32 defaultOptions(qint32 projectOptions, qint32 programOptions);
-    // Recompare and update exclude each other: a run with both does neither.
-    static qint32 runOptions(qint32 options);
+protected:
+    void cancelOrClose() override;
 
 private:
-    void showProgress();
+    void setChoice(const CompareOptionRules::Choice &choice);
+    void UpdateControls();
+    void okClicked();
+    void showCounters();
+    void openBinaryCompare(const std::shared_ptr<cJobTask> &task);
+    void saveAutoClose();
 
     QLineEdit *m_txtInfo;
+    QWidget *m_picOptions;
+    QWidget *m_picStatistics;
+    QCheckBox *m_chkRecursive;
+    QCheckBox *m_chkRecompare;
+    QCheckBox *m_chkUpdate;
+    QCheckBox *m_chkCheckFiles;
+    QCheckBox *m_chkBinary;
+    QCheckBox *m_chkBinarySize;
+    QCheckBox *m_chkFolderFilter;
+    QRadioButton *m_optFilter[3];
+    QCheckBox *m_chkCloseAfterCompare;
+    QLabel *m_lblCompared;
+    QLabel *m_lblMatching;
+    // Sync tagged, sync untagged, orphans, overwrite; source to target, then target to source.
+    QLabel *m_counters[2][4];
     QPushButton *m_cmdOK;
-    qint32 m_options = 0;
-    qint32 m_filter = 0;
+    QPointer<frmBinaryCompare> m_binaryForm;
 };
 
 } // namespace zaltor

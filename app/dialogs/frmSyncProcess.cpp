@@ -204,7 +204,7 @@ void frmSyncProcess::StartProcess()
         Task->State = TaskCompleted;
     const cSettings *settings = Task->Interface ? Task->Interface->Settings.get() : nullptr;
     if (settings && settings->BehaviourProcessBeep && !(Task->Behaviour() & TaskJobMode))
-        QApplication::beep();
+        Beep();
     setRunning(false);
     finishRun(false);
 }

@@ -2,8 +2,12 @@
 #include "app/controller/modMain.h"
 #include "app/controls/SmartFrame.h"
 #include "app/controls/frmMessageBox.h"
+#include "app/dialogs/frmBinaryCompare.h"
+#include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmCopyDirection.h"
 #include "app/dialogs/frmIgnore.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/dialogs/frmTagging.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/LocalizerTable.h"
 #include "app/settings/frmCommandLineTask.h"
@@ -316,6 +320,8 @@ private slots:
         QTest::newRow("frmJobControl") << QStringLiteral("frmJobControl") << QString();
         QTest::newRow("frmCommandLineTask") << QStringLiteral("frmCommandLineTask") << QString();
         QTest::newRow("frmTranslation") << QStringLiteral("frmTranslation") << QString();
+        for (const char *name : {"frmCompare", "frmBinaryCompare", "frmCopyDirection", "frmTagging"})
+            QTest::newRow(name) << QString::fromLatin1(name) << QString();
     }
     void realWindows()
     {
@@ -353,6 +359,14 @@ private:
             return new frmCommandLineTask;
         if (name == QLatin1String("frmTranslation"))
             return new frmTranslation;
+        if (name == QLatin1String("frmCompare"))
+            return new frmCompare;
+        if (name == QLatin1String("frmBinaryCompare"))
+            return new frmBinaryCompare;
+        if (name == QLatin1String("frmCopyDirection"))
+            return new frmCopyDirection;
+        if (name == QLatin1String("frmTagging"))
+            return new frmTagging;
         return nullptr;
     }
 

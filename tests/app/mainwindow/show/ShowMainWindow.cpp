@@ -20,11 +20,20 @@
 //   zaltor-show-mainwindow syncprogress  the sync progress window of a compared root, before its
 //                                    start; Start runs it slowly
 //   zaltor-show-mainwindow copy      the copy window for the root's files, to a new folder
+//   zaltor-show-mainwindow comparerun  the compare window after its run: the statistics page
+//   zaltor-show-mainwindow binary    the binary compare window for the compared root, before
+//                                    its start
+//   zaltor-show-mainwindow binarywatch  a compare with its binary part over two large pairs,
+//                                    slowly: the binary compare window watches it
+//   zaltor-show-mainwindow copydirection  the copy direction dialog of the compared root
+//   zaltor-show-mainwindow tagging   the tagging dialog of the compared root
 // SHOW_SIZE=WxH in the environment gives the window that size.
+#include "app/controller/DialogTable.h"
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
+#include "app/dialogs/ProcessForm.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/frmMain.h"
@@ -127,9 +136,11 @@ void rightClickDocs(frmMain &window)
     const QModelIndex docs = tree.currentIndex();
     const QPoint point = tree.visualRect(docs).center();
     const QPoint global = tree.viewport()->mapToGlobal(point);
-    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(tree.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(tree.viewport(), &release);
 }
 
@@ -202,6 +213,23 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
         base.ShowCompare(nullptr, task);
         return;
     }
+    if (what == QStringLiteral("comparerun") || what == QStringLiteral("binarywatch")) {
+        const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
+        std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCompare, &roots, nullptr, TaskStart);
+        task->CompareOptions = CompareRecursive | CompareTagFiles;
+        if (what == QStringLiteral("binarywatch")) {
+            // Two pairs of one size, compared slowly enough to be watched.
+            for (const char *name : {"holiday.mkv", "Photos/archive.tar"})
+                QFile::copy(folder + QStringLiteral("/source/") + QLatin1String(name),
+                            folder + QStringLiteral("/target/") + QLatin1String(name));
+            task->CompareOptions |= CompareBinary | CompareBinaryIgnoreDate;
+            modMain::gProject->SpeedLimit = 20000;
+            modMain::gProject->SpeedLimitEnabled = true;
+        }
+        QMetaObject::invokeMethod(
+            window, [&base, task]() mutable { base.ShowCompare(nullptr, task); }, Qt::QueuedConnection);
+        return;
+    }
     if (what == QStringLiteral("copy")) {
         cFolder::FileList files;
         for (const cFilePtr &file : root->RootFolder->Files())
@@ -225,6 +253,34 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
         return;
     }
     compareRoots(base);
+    if (what == QStringLiteral("binary")) {
+        const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
+        DialogRequest request;
+        request.Task = base.Interface->GetNewTask(TaskCompare, &roots, nullptr, TaskUseDefaultOptions);
+        modMain::gProject->CompareOptions = CompareRecursive | CompareBinaryIgnoreDate;
+        QMetaObject::invokeMethod(
+            window,
+            [&base, window, request] {
+                auto *form = qobject_cast<ProcessForm *>(
+                    DialogTable::make(QStringLiteral("frmBinaryCompare"), window, request));
+                base.BinaryCompareForm = form;
+                form->show();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (what == QStringLiteral("copydirection") || what == QStringLiteral("tagging")) {
+        QMetaObject::invokeMethod(
+            window,
+            [&base, what] {
+                if (what == QStringLiteral("tagging"))
+                    base.ShowTagging();
+                else
+                    base.ShowChangeSync();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (what == QStringLiteral("syncprogress")) {
         const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
         const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskSync, &roots, nullptr);
@@ -337,7 +393,9 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(600, window, [window, &folder] { dropOnList(*window, folder.path()); });
         } else if (what == QStringLiteral("sync") || what == QStringLiteral("compare") ||
                    what == QStringLiteral("syncsettings") || what == QStringLiteral("syncprogress") ||
-                   what == QStringLiteral("copy")) {
+                   what == QStringLiteral("copy") || what == QStringLiteral("comparerun") ||
+                   what == QStringLiteral("binary") || what == QStringLiteral("binarywatch") ||
+                   what == QStringLiteral("copydirection") || what == QStringLiteral("tagging")) {
             showProcess(base, folder.path(), what);
         } else {
             QDir(folder.path()).mkdir(QStringLiteral("data"));
