@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -52,6 +53,7 @@ frmCompare::frmCompare(QWidget *owner)
     , m_txtInfo(DialogLayout::named(new QLineEdit, QStringLiteral("txtInfo")))
     , m_picOptions(DialogLayout::named(new QWidget, QStringLiteral("picOptions")))
     , m_picStatistics(DialogLayout::named(new QWidget, QStringLiteral("picStatistics")))
+    , m_pages(new QStackedLayout)
     , m_chkRecursive(box("chkRecursive", "&Recursive", "Compares all subfolders"))
     , m_chkRecompare(box("chkRecompare", "R&ecompare",
                          "Completely recompares files and folders. Manual settings will be overwritten."))
@@ -104,7 +106,6 @@ frmCompare::frmCompare(QWidget *owner)
     const auto value = [](const QString &name) {
         auto *made = DialogLayout::named(new QLabel, name);
         made->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        made->setMinimumWidth(made->fontMetrics().horizontalAdvance(QStringLiteral("0000 (000.0 MB)")));
         return made;
     };
     auto *statistics = new QGridLayout(m_picStatistics);
@@ -137,15 +138,17 @@ frmCompare::frmCompare(QWidget *owner)
         }
     statistics->setColumnMinimumWidth(2, 16);
     statistics->setColumnStretch(2, 1);
-    m_picStatistics->hide();
 
     auto *optionsFrame = DialogLayout::named(new SmartFrame, QStringLiteral("SmartFrame2"));
     optionsFrame->setCaption(QStringLiteral("Compare options"));
-    QGridLayout *pages = DialogLayout::frameGrid(optionsFrame);
-    pages->addWidget(m_picOptions, 0, 0);
-    pages->addWidget(m_picStatistics, 0, 0);
+    // One place for both pages, as large as the larger one, so the window keeps its size.
+    m_pages->addWidget(m_picOptions);
+    m_pages->addWidget(m_picStatistics);
+    m_pages->setCurrentWidget(m_picOptions);
+    DialogLayout::frameGrid(optionsFrame)->addLayout(m_pages, 0, 0);
 
     auto *closeFrame = DialogLayout::named(new SmartFrame, QStringLiteral("SmartFrame3"));
+    closeFrame->setCaption(QString());
     auto *closeGrid = new QGridLayout(closeFrame);
     closeGrid->setContentsMargins(10, 6, 10, 6);
     closeGrid->addWidget(m_chkCloseAfterCompare, 0, 0);
@@ -168,7 +171,7 @@ frmCompare::frmCompare(QWidget *owner)
     modMain::PrepareForm(this, QStringLiteral("compare"));
     m_optFilter[0]->setChecked(true);
     UpdateControls();
-    resize(470, sizeHint().height());
+    resize(sizeHint());
 }
 
 CompareOptionRules::Choice frmCompare::choice() const
@@ -327,8 +330,7 @@ void frmCompare::StartProcess()
                  m_chkRecompare, m_chkRecursive, m_chkCheckFiles, m_chkBinary, m_chkBinarySize, m_chkUpdate,
                  m_chkFolderFilter, m_optFilter[0], m_optFilter[1], m_optFilter[2]})
             control->setEnabled(false);
-        m_picOptions->hide();
-        m_picStatistics->show();
+        m_pages->setCurrentWidget(m_picStatistics);
 
         Task->CompareOptions = CompareOptions();
         Task->CompareFilter = CompareFilter();

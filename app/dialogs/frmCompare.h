@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QStackedLayout;
 
 namespace zaltor {
 
@@ -51,6 +52,7 @@ private:
     QLineEdit *m_txtInfo;
     QWidget *m_picOptions;
     QWidget *m_picStatistics;
+    QStackedLayout *m_pages;
     QCheckBox *m_chkRecursive;
     QCheckBox *m_chkRecompare;
     QCheckBox *m_chkUpdate;
