@@ -27,7 +27,8 @@
 //                                    slowly: the binary compare window watches it
 //   zaltor-show-mainwindow copydirection  the copy direction dialog of the compared root
 //   zaltor-show-mainwindow tagging   the tagging dialog of the compared root
-// SHOW_SIZE=WxH in the environment gives the window that size.
+// SHOW_SIZE=WxH in the environment gives the window that size; with SHOW_GRAB=PATH the process
+// windows' demos also save the open dialog as a picture there.
 #include "app/controller/DialogTable.h"
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
@@ -51,6 +52,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -397,6 +399,14 @@ int main(int argc, char *argv[])
                    what == QStringLiteral("binary") || what == QStringLiteral("binarywatch") ||
                    what == QStringLiteral("copydirection") || what == QStringLiteral("tagging")) {
             showProcess(base, folder.path(), what);
+            // The open dialog also as a picture of its own, where SHOW_GRAB says.
+            const QString grab = qEnvironmentVariable("SHOW_GRAB");
+            if (!grab.isEmpty())
+                QTimer::singleShot(4000, [grab] {
+                    for (QWidget *top : QApplication::topLevelWidgets())
+                        if (qobject_cast<QDialog *>(top) && top->isVisible())
+                            top->grab().save(grab);
+                });
         } else {
             QDir(folder.path()).mkdir(QStringLiteral("data"));
             QFile file(folder.filePath(QStringLiteral("file")));
