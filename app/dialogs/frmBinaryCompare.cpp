@@ -72,7 +72,6 @@ frmBinaryCompare::frmBinaryCompare(QWidget *owner)
                        0, 0);
     options->addWidget(m_chkRecursive, 1, 0);
     options->addWidget(m_chkIgnoreDate, 2, 0);
-    m_statistics->hide();
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -133,8 +132,8 @@ void frmBinaryCompare::Initialize(const std::shared_ptr<cJobTask> &task)
             CompareOptionRules::defaultOptions(front.Project->CompareOptions, front.Settings->CompareOptions);
     m_chkRecursive->setChecked(options & CompareRecursive);
     m_chkIgnoreDate->setChecked(options & CompareBinaryIgnoreDate);
+    // The statistics stay in sight before the start too: they show the preview's totals.
     if (task->State != TaskStarted) {
-        m_statistics->hide();
         m_picOptions->show();
         preview();
     } else {
@@ -142,7 +141,6 @@ void frmBinaryCompare::Initialize(const std::shared_ptr<cJobTask> &task)
         m_chkRecursive->setEnabled(false);
         m_chkIgnoreDate->setEnabled(false);
         m_picOptions->hide();
-        m_statistics->show();
     }
     m_txtFolder->setText(front.GetSelectionSummary(task->Files().get(), task->Folders().get()));
     m_txtFolder->setCursorPosition(0);
@@ -227,7 +225,6 @@ bool frmBinaryCompare::Run()
         m_chkRecursive->setEnabled(false);
         m_chkIgnoreDate->setEnabled(false);
         m_picOptions->hide();
-        m_statistics->show();
         Task->CompareOptions = CompareOptions();
         m_cmdPause->setEnabled(true);
         m_cmdPause->show();

@@ -399,6 +399,7 @@ private slots:
                  u'/' + c.f.engine->GetDisplaySize(12000, -1));
         QVERIFY(binary->cmdStart()->isEnabled());
         QVERIFY(control(*binary, "picOptions")->isVisible());
+        QVERIFY(control(*binary, "picStatistics")->isVisible());
         // Without recursion the root's folder gives nothing.
         QTest::mouseClick(control(*binary, "chkRecursive"), Qt::LeftButton, {}, QPoint(4, 4));
         QCOMPARE(binary->statistics()->lblTotalFileCount()->text(), QStringLiteral("/0"));
