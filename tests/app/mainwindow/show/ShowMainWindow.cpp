@@ -266,6 +266,9 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
                 auto *form = qobject_cast<ProcessForm *>(
                     DialogTable::make(QStringLiteral("frmBinaryCompare"), window, request));
                 base.BinaryCompareForm = form;
+                // Partly beside the main window: under Xvfb and openbox a window that the window
+                // manager places wholly over its owner stays black on the screen.
+                form->move(40, 40);
                 form->show();
             },
             Qt::QueuedConnection);
