@@ -27,6 +27,7 @@ frmCommandLineTask::frmCommandLineTask(QWidget *owner)
     setObjectName(QStringLiteral("frmCommandLineTask"));
     setWindowTitle(QStringLiteral("Command Line Task"));
     auto *frame = DialogLayout::named(new SmartFrame, QStringLiteral("fraMain"));
+    frame->setCaption(QString());
     QGridLayout *grid = DialogLayout::frameGrid(frame);
     m_txtCommandLine->setTabChangesFocus(true);
     m_txtCommandLine->setFixedHeight(m_txtCommandLine->fontMetrics().lineSpacing() * 4 + 12);

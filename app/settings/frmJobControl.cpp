@@ -47,6 +47,17 @@ QLabel *label(const char *name, const QString &text, QWidget *buddy = nullptr)
     return made;
 }
 
+// A page's grid: its heading in bold, then its name box.
+QGridLayout *pageGrid(QWidget *page, QLabel *heading, QLabel *nameLabel, QLineEdit *name)
+{
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(DialogLayout::bold(heading), 0, 0, 1, 3);
+    grid->addWidget(nameLabel, 1, 0);
+    grid->addWidget(name, 1, 1, 1, 2);
+    return grid;
+}
+
 QString translated(const QString &text)
 {
     return modMain::Localized(text);
@@ -169,11 +180,8 @@ frmJobControl::frmJobControl(QWidget *owner)
 QWidget *frmJobControl::buildJobPage()
 {
     auto *page = DialogLayout::named(new QWidget, "picJob");
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(DialogLayout::bold(label("Label1", QStringLiteral("Job options"))), 0, 0, 1, 3);
-    grid->addWidget(label("Label3", QStringLiteral("&Name"), m_txtJobName), 1, 0);
-    grid->addWidget(m_txtJobName, 1, 1, 1, 2);
+    QGridLayout *grid = pageGrid(page, label("Label1", QStringLiteral("Job options")),
+                                 label("Label3", QStringLiteral("&Name"), m_txtJobName), m_txtJobName);
     grid->addWidget(label("Label7", QStringLiteral("ID")), 2, 0);
     m_txtJobID->setReadOnly(true);
     m_txtJobID->setToolTip(QStringLiteral("This ID is used for command line arguments"));
@@ -230,11 +238,8 @@ QWidget *frmJobControl::buildJobPage()
 QWidget *frmJobControl::buildTaskPage()
 {
     auto *page = DialogLayout::named(new QWidget, "picTask");
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(DialogLayout::bold(label("Label2", QStringLiteral("Task options"))), 0, 0, 1, 3);
-    grid->addWidget(label("Label4", QStringLiteral("&Name"), m_txtTaskName), 1, 0);
-    grid->addWidget(m_txtTaskName, 1, 1, 1, 2);
+    QGridLayout *grid = pageGrid(page, label("Label2", QStringLiteral("Task options")),
+                                 label("Label4", QStringLiteral("&Name"), m_txtTaskName), m_txtTaskName);
     grid->addWidget(label("Label5", QStringLiteral("&Type"), m_cboTaskType), 2, 0);
     cInterface *engine = modMain::gBase ? modMain::gBase->Interface.get() : modMain::gInterface.get();
     for (qint32 type = 1; type <= 5; ++type)

@@ -115,11 +115,6 @@ struct Editor
     bool ok = false;
 };
 
-QStringList taskKeys(const cJob &job)
-{
-    return job.Tasks.keys();
-}
-
 } // namespace
 
 class TestJobEditor : public QObject
@@ -278,22 +273,22 @@ void TestJobEditor::toolbarAndMoves()
     // Up at the top changes nothing.
     e.form->ToolbarCommand(QStringLiteral("arrowup"));
     const cJobPtr job = e.model().Jobs.value(QStringLiteral("j1"));
-    QCOMPARE(taskKeys(*job), QStringList({"t1", "t2", "t3", "t4", "t5"}));
+    QCOMPARE(job->Tasks.keys(), QStringList({"t1", "t2", "t3", "t4", "t5"}));
     e.click(QStringLiteral("j1|t2"));
     e.form->ToolbarCommand(QStringLiteral("arrowup"));
-    QCOMPARE(taskKeys(*job), QStringList({"t2", "t1", "t3", "t4", "t5"}));
+    QCOMPARE(job->Tasks.keys(), QStringList({"t2", "t1", "t3", "t4", "t5"}));
     QCOMPARE(e.children(QStringLiteral("j1")), QStringList({"j1|t2", "j1|t1", "j1|t3", "j1|t4", "j1|t5"}));
     QVERIFY(!e.buttonEnabled("arrowup"));
     QCOMPARE(e.model().CurrentTask, job->Tasks.value(QStringLiteral("t2")));
     e.click(QStringLiteral("j1|t4"));
     e.form->ToolbarCommand(QStringLiteral("arrowdown"));
-    QCOMPARE(taskKeys(*job), QStringList({"t2", "t1", "t3", "t5", "t4"}));
+    QCOMPARE(job->Tasks.keys(), QStringList({"t2", "t1", "t3", "t5", "t4"}));
     QVERIFY(!e.buttonEnabled("arrowdown"));
     QVERIFY(e.buttonEnabled("arrowup"));
     e.form->ToolbarCommand(QStringLiteral("arrowdown"));
     QCOMPARE(e.children(QStringLiteral("j1")), QStringList({"j1|t2", "j1|t1", "j1|t3", "j1|t5", "j1|t4"}));
     // The project keeps its order.
-    QCOMPARE(taskKeys(*e.run.job(QStringLiteral("j1"))), QStringList({"t1", "t2", "t3", "t4", "t5"}));
+    QCOMPARE(e.run.job(QStringLiteral("j1"))->Tasks.keys(), QStringList({"t1", "t2", "t3", "t4", "t5"}));
 }
 
 void TestJobEditor::deleteAndCancel()
@@ -314,7 +309,7 @@ void TestJobEditor::deleteAndCancel()
     yes.answer(0);
     e.form->ToolbarCommand(QStringLiteral("delete"));
     QVERIFY(!e.node(QStringLiteral("j1|t2")));
-    QCOMPARE(taskKeys(*e.model().Jobs.value(QStringLiteral("j1"))), QStringList({"t1", "t3", "t4", "t5"}));
+    QCOMPARE(e.model().Jobs.value(QStringLiteral("j1"))->Tasks.keys(), QStringList({"t1", "t3", "t4", "t5"}));
     e.click(QStringLiteral("j2"));
     BoxAnswer job;
     job.answer(0);
@@ -324,7 +319,7 @@ void TestJobEditor::deleteAndCancel()
     QTest::mouseClick(child<QPushButton>(*e.form, "cmdCancel"), Qt::LeftButton);
     QVERIFY(!e.run.f.base->JobControlForm);
     QVERIFY(e.run.job(QStringLiteral("j2")));
-    QCOMPARE(taskKeys(*e.run.job(QStringLiteral("j1"))), QStringList({"t1", "t2", "t3", "t4", "t5"}));
+    QCOMPARE(e.run.job(QStringLiteral("j1"))->Tasks.keys(), QStringList({"t1", "t2", "t3", "t4", "t5"}));
 }
 
 // OK gives the project the clones, which are saved with it and read back the same.
@@ -455,7 +450,7 @@ void TestJobEditor::newTasks()
     e.form->CreateTask(TaskCommandLine);
     e.click(QStringLiteral("j6|t1"));
     e.form->CreateTask(TaskCommandLine);
-    QCOMPARE(taskKeys(*job), QStringList({"t1", "t3", "t2"}));
+    QCOMPARE(job->Tasks.keys(), QStringList({"t1", "t3", "t2"}));
     QCOMPARE(e.children(QStringLiteral("j6")), QStringList({"j6|t1", "j6|t3", "j6|t2"}));
     QCOMPARE(job->Tasks.value(QStringLiteral("t2"))->dcTaskRootKeys.keys(),
              QStringList{Editor::rootsOf(e.model()).at(0)});
