@@ -10,9 +10,9 @@
 //                                    a long expansion runs; with "filemenu" after it a right
 //                                    click on "docs" pops up the "file" menu, and with
 //                                    SHOW_GRAB=PATH in the environment the open menu is also
-//                                    saved as a picture there; with "drop" after it a file of
-//                                    another folder is dropped on the list's "letters" row, as
-//                                    a file manager drops it, and the drop menu comes up
+//                                    saved as a picture there; with "drop" after it the source's
+//                                    "docs" folder is dropped on the list's "docs" row, as a
+//                                    file manager drops it, and the drop menu comes up
 //   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
 //                                    slowly, with its windows beside the main window
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
@@ -146,22 +146,20 @@ void rightClickDocs(frmMain &window)
     QApplication::sendEvent(tree.viewport(), &release);
 }
 
-// A file of another folder dropped on the list's "letters" row (empty space when there is none),
-// through the list's own drop handling.
+// The source's own "docs" folder dropped on the list's "docs" row, as a file manager drops it,
+// through the list's own drop handling: the source side can't take it (a folder into itself).
 void dropOnList(frmMain &window, const QString &folder)
 {
-    const QString dropped = folder + QStringLiteral("/Elsewhere/notes.txt");
-    makeFile(dropped);
     QTreeView &list = *window.lvwMain();
     QPoint point(10, list.viewport()->height() - 10);
     for (int row = 0; row < list.model()->rowCount(); ++row) {
         const QModelIndex index = list.model()->index(row, 0);
-        if (index.data().toString() == QStringLiteral("letters"))
+        if (index.data().toString() == QStringLiteral("docs"))
             point = list.visualRect(index).center();
     }
     QCursor::setPos(list.viewport()->mapToGlobal(point));
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(dropped)});
+    data.setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/Photos/docs"))});
     QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &enter);
     QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
