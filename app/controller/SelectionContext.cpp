@@ -1,9 +1,13 @@
 #include "app/controller/SelectionContext.h"
 
+#include "app/controller/cBase.h"
+#include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/mainwindow/frmMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "contract/cCommands.h"
+#include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
 
@@ -99,6 +103,28 @@ bool SelectionContext::BuildContext(MainMenuEx &menu, cSelection &selection, con
         shown(QStringLiteral("filevirtualfolderdetachtarget"), mapped & 2);
     }
     return true;
+}
+
+void SelectionContext::PopupFileMenu(cBase &base)
+{
+    MainMenuEx *menu = modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
+    if (!menu || !base.Selection)
+        return;
+    try {
+        base.BuildContext(*base.Selection->Folders, *base.Selection->Files);
+    } catch (const std::exception &failure) {
+        if (base.Interface)
+            base.Interface->LogMessage(Error::describe(failure), LogErrors);
+        return;
+    }
+    const QString file = QStringLiteral("file");
+    if (MenuItemEx *item = menu->Item(file)) {
+        item->Tag = QStringLiteral("valid");
+        menu->PopupMenu(file, -1, -1);
+        // The menu's command may have rebuilt the menu meanwhile.
+        if ((item = menu->Item(file)))
+            item->Tag = QString();
+    }
 }
 
 void SelectionContext::AddOpenCommand(MainMenuEx &menu, const cCommand &command, qint32 exists)

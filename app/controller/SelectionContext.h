@@ -5,6 +5,7 @@
 namespace zaltor {
 
 class MainMenuEx;
+class cBase;
 class cCommand;
 class cSelection;
 
@@ -17,6 +18,11 @@ public:
     // changed, when nothing is selected. A missing menu item fails with Error.
     static bool BuildContext(MainMenuEx &menu, cSelection &selection, const cFolder::FolderList &folders,
                              const cFolder::FileList &files);
+
+    // The views' context menu: fills the main window's "file" menu for the controller's selection
+    // and pops it up at the pointer, marked "valid" while it shows so that the menu builds no
+    // selection of its own. A fill that fails is logged and shows nothing.
+    static void PopupFileMenu(cBase &base);
 
 private:
     static void AddOpenCommand(MainMenuEx &menu, const cCommand &command, qint32 exists);

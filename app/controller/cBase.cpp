@@ -60,6 +60,13 @@ void cBase::InitializeListView(frmMain &window)
     window.PrepareListView(*ListView->wListView);
     m_host->List = ListView.get();
     ListView->Folder = std::make_shared<cFolder>();
+    // The folder tree's clicks and collapses show their folders here.
+    if (TreeView)
+        QObject::connect(TreeView.get(), &cqTreeview::ShowInList, TreeView.get(),
+                         [list = std::weak_ptr<cqListView>(ListView)](const cFolderPtr &folder, bool refresh) {
+                             if (const std::shared_ptr<cqListView> shown = list.lock())
+                                 shown->BuildList(folder, refresh, false);
+                         });
     ListView->BuildColumns();
     ListViewEx &wrapper = *ListView->wListView;
     wrapper.setHeaderDragDrop(true);

@@ -93,7 +93,8 @@ public:
     void UpdateFolders();
     // The start-up's list steps: the adapter on the window's list with the views' pictures,
     // showing an empty folder, its columns from the settings and the list's looks from the
-    // settings; the host callbacks reach it from then on.
+    // settings; the host callbacks reach it from then on, and the folder tree made before it
+    // shows its folders in it.
     void InitializeListView(frmMain &window);
     // The end's list steps: the columns and the list's looks back into the settings.
     void SaveListSettings() const;

@@ -1,5 +1,6 @@
 #include "app/views/cqListView.h"
 
+#include "app/controller/SelectionContext.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/DateText.h"
@@ -7,23 +8,31 @@
 #include "app/controls/MenuItemEx.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/FileListModel.h"
+#include "app/views/FileListRules.h"
 #include "app/views/ListColumns.h"
+#include "app/views/ListRoles.h"
 #include "app/views/ListViewEx.h"
 #include "engine/model/ChildChange.h"
+#include "engine/model/ModelEnumerations.h"
 #include "engine/model/TickClock.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
+#include "engine/model/cSelection.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace zaltor {
 
@@ -78,7 +87,41 @@ void setValues(ListRow &row)
     }
 }
 
+// A selection of the engine's with nothing in it yet.
+std::shared_ptr<cSelection> emptySelection(cInterface *engine)
+{
+    auto selection = std::make_shared<cSelection>();
+    selection->Initialize(engine, std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
+                          std::make_shared<cFolder::FileList>(KeyCompare::Exact));
+    return selection;
+}
+
+bool controlHeld()
+{
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
 } // namespace
+
+class cqListView::KeyFilter : public QObject
+{
+public:
+    explicit KeyFilter(cqListView &list)
+        : m_list(list)
+    {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return m_list.keyDown(key->key(), key->modifiers());
+    }
+
+private:
+    cqListView &m_list;
+};
 
 cqListView::cqListView()
     : Clock(&TickClock::system())
@@ -100,13 +143,31 @@ void cqListView::Initialize(QTreeView *listView)
     listView->setModel(m_model.get());
     wListView = std::make_unique<ListViewEx>();
     wListView->setListView(listView);
+    m_keyFilter = std::make_unique<KeyFilter>(*this);
+    listView->installEventFilter(m_keyFilter.get());
+    QHeaderView *header = listView->header();
+    header->setSectionsClickable(true);
+    // The wrapper lives as long as this adapter: it is the context of the connections.
+    ListViewEx *wrapper = wListView.get();
+    QObject::connect(header, &QHeaderView::sectionPressed, wrapper, [this, header] {
+        m_markedSection = header->sortIndicatorSection();
+        m_markedOrder = header->sortIndicatorOrder();
+    });
+    QObject::connect(header, &QHeaderView::sectionClicked, wrapper, [this](int column) { columnClick(column); });
+    QObject::connect(wrapper, &ListViewEx::OnClick, wrapper,
+                     [this](const QModelIndex &item, int button, QPoint) { itemClick(item, button); });
+    QObject::connect(wrapper, &ListViewEx::OnDoubleClick, wrapper,
+                     [this](const QModelIndex &item, int button, QPoint) { itemDoubleClick(item, button); });
+    QObject::connect(wrapper, &ListViewEx::OnGeneralContextMenu, wrapper, [this] { generalContextMenu(); });
+    QObject::connect(wrapper, &ListViewEx::OnItemCheck, wrapper,
+                     [this](const QModelIndex &item) { itemCheck(item); });
     // Widths are the stored ones; the header leaves them as they are.
-    listView->header()->setStretchLastSection(false);
+    header->setStretchLastSection(false);
     // The columns as the settings have them by default, until BuildColumns reads them.
     m_shownColumns.clear();
     for (int column = 0; column < FileListModel::ColumnCount; ++column) {
         const QStringList fields = ListColumns::read(nullptr, column, false);
-        listView->header()->setSectionHidden(column, true);
+        header->setSectionHidden(column, true);
         if (ListColumns::visible(fields))
             showColumn(column, fields);
     }
@@ -388,6 +449,166 @@ void cqListView::UpdateStatusText()
     window->Panel(1)->setText(
         translated(QStringLiteral("%1 folders, %2 files"), m_model->folderCount(), m_model->fileCount()));
     window->Panel(2)->clear();
+}
+
+// ---- The user -------------------------------------------------------------------------------
+
+cFolderPtr cqListView::shownFolder() const
+{
+    // Until the list shows a folder of the engine's it has a bare one.
+    return Folder && Folder->Root ? Folder : nullptr;
+}
+
+bool cqListView::GetSelection()
+{
+    cInterface *engine = modMain::gInterface.get();
+    if (!engine || !modMain::gBase)
+        return false;
+    const std::shared_ptr<cSelection> selection = emptySelection(engine);
+    if (mListView) {
+        m_model->flush();
+        QList<int> rows;
+        for (const QItemSelectionRange &range : mListView->selectionModel()->selection())
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.append(row);
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (const int at : std::as_const(rows)) {
+            const ListRow *row = m_model->rowAt(at);
+            if (!row)
+                continue;
+            // The key is "?" and the path.
+            if (row->folder)
+                selection->Folders->add(row->key.mid(1), row->folder);
+            else
+                selection->Files->add(row->key.mid(1), row->file);
+        }
+    }
+    modMain::gBase->Selection = selection;
+    return !selection->Folders->isEmpty() || !selection->Files->isEmpty();
+}
+
+void cqListView::RefreshFromLocations()
+{
+    const cFolderPtr folder = shownFolder();
+    if (!folder)
+        return;
+    // Letting the window work may let the controller go.
+    const std::shared_ptr<cqListView> keep = shared_from_this();
+    if (frmMain *window = modMain::gMainForm)
+        window->Panel(2)->setText(translated(QStringLiteral("Updating list...")));
+    QCoreApplication::processEvents();
+    folder->ClearCache(false, false);
+    folder->GetFolders(CompareUpdate, false);
+    folder->GetFiles(CompareUpdate);
+    UpdateList();
+    if (frmMain *window = modMain::gMainForm)
+        window->Panel(2)->setText(translated(QStringLiteral("Update complete")));
+}
+
+bool cqListView::keyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const cInterface *engine = modMain::gInterface.get();
+    cBase *base = modMain::gBase;
+    switch (FileListRules::keyCommand(key, modifiers, engine && engine->ProcessLocked())) {
+    case FileListRules::Delete:
+        GetSelection();
+        if (base)
+            base->ShowDelete();
+        return true;
+    case FileListRules::Rename:
+        GetSelection();
+        if (base)
+            base->ShowRename();
+        return true;
+    case FileListRules::AddIgnore:
+        GetSelection();
+        if (base)
+            base->ShowAddIgnore();
+        return true;
+    case FileListRules::Refresh:
+        RefreshFromLocations();
+        return true;
+    case FileListRules::SelectAll:
+        wListView->SelectAll();
+        return true;
+    case FileListRules::NoCommand:
+        break;
+    }
+    return false;
+}
+
+void cqListView::columnClick(int column)
+{
+    const cFolderPtr folder = shownFolder();
+    if (!folder || InProcess) {
+        // The header turned its mark round by itself.
+        mListView->header()->setSortIndicator(m_markedSection, m_markedOrder);
+        return;
+    }
+    const FileListRules::Sort sort = FileListRules::columnClick(column, folder->Exists, SortKey, SortOrder);
+    SortKey = sort.key;
+    SortOrder = sort.order;
+    Resort();
+    RefreshSortArrow();
+}
+
+void cqListView::itemClick(const QModelIndex &item, int button)
+{
+    const cInterface *engine = modMain::gInterface.get();
+    if (!engine || FileListRules::ignoresRightClick(engine->ProcessLocked(), InProcess))
+        return;
+    if (!item.isValid() || button != Qt::RightButton)
+        return;
+    // Under the process lock the selection is made, but no menu shows.
+    if (GetSelection() && !engine->ProcessLocked())
+        SelectionContext::PopupFileMenu(*modMain::gBase);
+}
+
+void cqListView::itemDoubleClick(const QModelIndex &item, int button)
+{
+    cInterface *engine = modMain::gInterface.get();
+    const ListRow *row = item.isValid() ? m_model->rowAt(item.row()) : nullptr;
+    if (!engine || !row ||
+        !FileListRules::opensFolder(row->isFolder(), button, QGuiApplication::keyboardModifiers()))
+        return;
+    // Found by its exact path: "Docs" and "docs" are two folders.
+    if (const cFolderPtr folder = engine->GetFolder(row->key.mid(1)))
+        BuildList(folder, true, false);
+}
+
+void cqListView::generalContextMenu()
+{
+    cInterface *engine = modMain::gInterface.get();
+    const cFolderPtr folder = shownFolder();
+    if (!engine || FileListRules::ignoresRightClick(engine->ProcessLocked(), InProcess) || !folder ||
+        !modMain::gBase)
+        return;
+    const std::shared_ptr<cSelection> selection = emptySelection(engine);
+    selection->Folders->add(folder->Path(), folder);
+    modMain::gBase->Selection = selection;
+    SelectionContext::PopupFileMenu(*modMain::gBase);
+}
+
+void cqListView::itemCheck(const QModelIndex &item)
+{
+    const cInterface *engine = modMain::gInterface.get();
+    const QString key = item.data(ListRoles::Key).toString();
+    ListRow *row = m_model->find(key);
+    if (!engine || !row)
+        return;
+    const auto tagging = FileListRules::itemCheck(
+        engine->ProcessLocked(), item.data(Qt::CheckStateRole).toInt() == Qt::Checked, controlHeld());
+    if (tagging) {
+        // The engine's reports of the change may take the row away.
+        if (const cFilePtr file = row->file)
+            file->setTagged(tagging->tagged);
+        else if (const cFolderPtr folder = row->folder)
+            folder->setTagged(tagging->tagged, tagging->recursive);
+    }
+    // The box shows what the element says, also when nothing was tagged.
+    if ((row = m_model->find(key)))
+        refresh(*row);
 }
 
 // ---- The engine's child notices --------------------------------------------------------------

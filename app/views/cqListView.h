@@ -85,6 +85,13 @@ public:
     // "%1 folders, %2 files" of the rows in the first panel of the status bar.
     void UpdateStatusText();
 
+    // The controller's Selection anew: the elements of the selected rows in row order, folders
+    // and files apart; true when it holds any.
+    bool GetSelection();
+    // Lists the shown folder again on both sides and refreshes its rows, saying so in the status
+    // bar's second panel.
+    void RefreshFromLocations();
+
     // Columns (ids of FileListModel). BuildColumns shows them as the settings file has them,
     // writing a default entry for one missing there; SaveColumnSettings writes them back with their
     // widths and order. SetColumnVisibility shows a column at the right end or hides it now.
@@ -107,6 +114,19 @@ public:
     void listChildrenChanged(const ChildChange &change) override;
 
 private:
+    class KeyFilter;
+
+    // The user's keys, clicks and check boxes. A key that does something is taken: the view
+    // doesn't see it.
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void columnClick(int column);
+    void itemClick(const QModelIndex &item, int button);
+    void itemDoubleClick(const QModelIndex &item, int button);
+    void generalContextMenu();
+    void itemCheck(const QModelIndex &item);
+    // The folder shown, none before the list showed one of the engine's.
+    std::shared_ptr<cFolder> shownFolder() const;
+
     ViewFilter filter() const;
     void addFolder(const std::shared_ptr<cFolder> &folder, const QString &key, const ViewFilter &filter);
     void addFile(const std::shared_ptr<cFile> &file, const QString &key, const ViewFilter &filter);
@@ -133,6 +153,10 @@ private:
     void tickColumnItem(int column, bool shown) const;
 
     std::unique_ptr<FileListModel> m_model;
+    std::unique_ptr<KeyFilter> m_keyFilter;
+    // The header's sort mark at the press on a header, put back when the click sorts nothing.
+    int m_markedSection = -1;
+    Qt::SortOrder m_markedOrder = Qt::AscendingOrder;
     // The shown columns in the order they were shown.
     QList<int> m_shownColumns;
     qint64 m_lastYield = 0;

@@ -1,8 +1,8 @@
 #include "app/views/cqTreeview.h"
 
+#include "app/controller/SelectionContext.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
-#include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/FolderNodeRules.h"
 #include "app/views/TreeViewEx.h"
@@ -457,23 +457,8 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
                           std::make_shared<cFolder::FileList>(KeyCompare::Exact));
     selection->Folders->add(folder->Path(), folder);
     modMain::gBase->Selection = selection;
-    if (engine->ProcessLocked() || !modMain::gMainForm)
-        return;
-    try {
-        modMain::gBase->BuildContext(*selection->Folders, *selection->Files);
-    } catch (const std::exception &failure) {
-        engine->LogMessage(Error::describe(failure), LogErrors);
-        return;
-    }
-    // The menu builds no selection of its own while the item says the view made one.
-    MainMenuEx *menu = modMain::gMainForm->Menu();
-    const QString file = QStringLiteral("file");
-    if (MenuItemEx *item = menu->Item(file)) {
-        item->Tag = QStringLiteral("valid");
-        menu->PopupMenu(file, -1, -1);
-        if ((item = menu->Item(file)))
-            item->Tag = QString();
-    }
+    if (!engine->ProcessLocked())
+        SelectionContext::PopupFileMenu(*modMain::gBase);
 }
 
 bool cqTreeview::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,7 @@
 #include "engine/operations/cJobTask.h"
 #include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controller/RecordingMaker.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 
@@ -17,35 +18,6 @@ using namespace zaltor;
 using namespace zaltor::test;
 
 namespace {
-
-// Stands in the table for one form while it lives: notes each request and, when asked to, makes
-// a dialog that closes as soon as it shows.
-class RecordingMaker
-{
-public:
-    explicit RecordingMaker(const QString &formName, bool opens = false)
-        : m_formName(formName)
-    {
-        m_previous =
-            DialogTable::replace(formName, [this, opens](QWidget *owner, const DialogRequest &request) {
-                requests.append(request);
-                owners.append(owner);
-                if (!opens)
-                    return static_cast<QDialog *>(nullptr);
-                auto *dialog = new QDialog(owner);
-                QTimer::singleShot(0, dialog, &QDialog::accept);
-                return dialog;
-            });
-    }
-    ~RecordingMaker() { DialogTable::replace(m_formName, m_previous); }
-
-    QList<DialogRequest> requests;
-    QList<QWidget *> owners;
-
-private:
-    QString m_formName;
-    DialogMaker m_previous;
-};
 
 // The list as the launchers see it: the folder it shows and the folders it was built on.
 class RecordingList : public HostListView

@@ -6,6 +6,8 @@
 //   zaltor-show-filelist loading      a slow recursive fill under way: "loading..." and Cancel
 //   zaltor-show-filelist columns      the path and extension columns shown, source date and size
 //                                     swapped
+//   zaltor-show-filelist context      the root folder with the context menu of its third row open
+// The list has the focus, so keys sent to the window (F5, ctrl+a, Delete) reach it.
 // SHOW_SIZE=WxH in the environment gives the window that size.
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
@@ -94,12 +97,26 @@ int main(int argc, char *argv[])
             header->moveSection(header->visualIndex(FileListModel::ColumnSourceDate),
                                 header->visualIndex(FileListModel::ColumnSourceSize));
             list.BuildList(root->RootFolder, true, false);
+        } else if (what == QStringLiteral("context")) {
+            list.BuildList(root->RootFolder, true, false);
+            QTimer::singleShot(500, window, [window] {
+                // A right click on the row, as the mouse gives it.
+                QTreeView *view = window->lvwMain();
+                const QPoint at = view->visualRect(view->model()->index(2, 0)).center();
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::RightButton,
+                                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                                      Qt::NoModifier);
+                    QCoreApplication::sendEvent(view->viewport(), &event);
+                }
+            });
         } else if (what == QStringLiteral("loading")) {
             list.Clock = &slow;
             QTimer::singleShot(0, [&list, &root] { list.BuildList(root->RootFolder, true, true); });
         }
         if (what != QStringLiteral("loading"))
             list.wListView->SetSortArrow(list.SortKey, list.SortOrder);
+        window->lvwMain()->setFocus();
         result = app.exec();
         list.InProcess = false;
         modMain::gMainForm = nullptr;

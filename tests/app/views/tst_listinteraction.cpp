@@ -1,0 +1,521 @@
+#include "app/controls/MainMenuEx.h"
+#include "app/views/FileListModel.h"
+#include "app/views/ListViewEx.h"
+#include "app/views/TreeNodeModel.h"
+#include "app/views/TreeViewEx.h"
+#include "app/views/cqTreeview.h"
+#include "app/views/cqListView.h"
+#include "engine/model/cSelection.h"
+#include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controller/RecordingMaker.h"
+#include "tests/app/views/ComparedPair.h"
+#include "tests/support/TestMain.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// The program's file list on the shown main window over two compared folders with every state,
+// and besides: "Docs" on both sides and "docs" on the target only, and "deep" with a file to copy
+// in it and one in its folder "inner". The list shows the root folder, sorted by name; the folder
+// tree is there too.
+struct Interaction
+{
+    Interaction()
+    {
+        for (TestSide *side : {&pair.source, &pair.target}) {
+            const bool source = side == &pair.source;
+            side->createFile(QStringLiteral("Docs/in.txt"), "d", day(2));
+            side->createFile(QStringLiteral("deep/d.txt"), source ? "new" : "old", day(source ? 3 : 2));
+            side->createFile(QStringLiteral("deep/inner/n.txt"), source ? "new" : "old", day(source ? 3 : 2));
+        }
+        pair.target.createFile(QStringLiteral("docs/lower.txt"), "l", day(2));
+        f.base->InitializeTreeView(*f.window);
+        f.base->InitializeListView(*f.window);
+        root = pair.compare(*f.engine);
+        f.window->resize(900, 700);
+        f.window->show();
+        exposed = QTest::qWaitForWindowExposed(f.window);
+        list().BuildList(root->RootFolder, true, false);
+    }
+
+    cqListView &list() const { return *f.base->ListView; }
+    QTreeView &view() const { return *f.window->lvwMain(); }
+    cFolderPtr folder(const QString &below) const
+    {
+        return f.engine->GetFolder(QStringLiteral("r1000\\") + below);
+    }
+    // The shown folder's path below the root; "" for the root folder.
+    QString shown() const { return list().Folder->Path().mid(6); }
+    QModelIndex row(const QString &name) const
+    {
+        return list().Item(list().Folder->Path() + u'\\' + name);
+    }
+    // The middle of the row's name, scrolled into sight.
+    QPoint at(const QString &name) const
+    {
+        view().scrollTo(row(name));
+        return view().visualRect(row(name)).center();
+    }
+    // The middle of the row's check box, scrolled into sight.
+    QPoint checkBox(const QString &name) const
+    {
+        view().scrollTo(row(name));
+        QStyleOptionViewItem option;
+        option.initFrom(view().viewport());
+        option.rect = view().visualRect(row(name));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        return view().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view()).center();
+    }
+    void select(const QStringList &names) const
+    {
+        view().selectionModel()->clear();
+        for (const QString &name : names)
+            view().selectionModel()->select(row(name), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::keyClick(&view(), Qt::Key(key), modifiers);
+    }
+    void click(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::mouseClick(view().viewport(), button, modifiers, point);
+    }
+    void doubleClick(QPoint point, Qt::KeyboardModifiers modifiers) const
+    {
+        click(point, Qt::LeftButton, modifiers);
+        click(point, Qt::LeftButton, modifiers);
+    }
+    void headerClick(int column) const
+    {
+        const QHeaderView *header = view().header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+    }
+    // The header's mark: its column, and "+" ascending or "-" descending.
+    QString mark() const
+    {
+        const QHeaderView *header = view().header();
+        return QString::number(header->sortIndicatorSection()) +
+               (header->sortIndicatorOrder() == Qt::AscendingOrder ? u'+' : u'-');
+    }
+    QString sort() const
+    {
+        return QString::number(list().SortKey) + (list().SortOrder == 0 ? u'+' : u'-');
+    }
+    // Folders, then files, of a selection's lists: folder names end with "\".
+    static QStringList names(const cFolder::FolderList &folders, const cFolder::FileList &files)
+    {
+        QStringList all;
+        for (const cFolderPtr &folder : folders)
+            all.append(folder->Name + u'\\');
+        for (const cFilePtr &file : files)
+            all.append(file->Name);
+        return all;
+    }
+    QStringList selection() const
+    {
+        const cSelection &current = *f.base->Selection;
+        return names(*current.Folders, *current.Files);
+    }
+    QString panel2() const { return f.window->Panel(2)->text(); }
+
+    ControllerFixture f;
+    ComparedPair pair;
+    cRootPtr root;
+    bool exposed = false;
+};
+
+// Closes each popup menu as it shows and notes the "file" item's tag at that time.
+struct MenuWatch
+{
+    explicit MenuWatch(MainMenuEx &menu)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, &menu] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                tagShown = menu.Item(QStringLiteral("file"))->Tag.toString();
+                ++shown;
+                popup->close();
+            }
+        });
+        timer.start(5);
+    }
+    QTimer timer;
+    QString tagShown;
+    int shown = 0;
+};
+
+} // namespace
+
+class TestListInteraction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Delete, F2 and Ctrl+I make the selection of the selected rows, in row order, and open their
+    // dialogs, Delete and F2 with any other key held, Delete also with nothing selected; I without
+    // Ctrl opens nothing. Under the process lock, which a running sync holds while it walks the
+    // tree these dialogs change, none opens.
+    void dialogKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("handed");
+        const QStringList both{"equal.txt", "both"};
+        const QStringList inOrder{"both\\", "equal.txt"};
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << both << false << "frmDelete" << inOrder;
+        QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << both << false
+                                      << "frmDelete" << inOrder;
+        QTest::newRow("Delete, nothing selected")
+            << int(Qt::Key_Delete) << 0 << QStringList() << false << "frmDelete" << QStringList();
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << int(Qt::ControlModifier) << both << false << "frmAddIgnore"
+                                << inOrder;
+        QTest::newRow("I") << int(Qt::Key_I) << 0 << both << false << "" << QStringList();
+        QTest::newRow("F2 on a file") << int(Qt::Key_F2) << 0 << QStringList{"equal.txt"} << false << "frmNewFolder"
+                                      << QStringList{"equal.txt"};
+        QTest::newRow("Shift+F2 on a folder") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << QStringList{"Docs"}
+                                              << false << "frmNewFolder" << QStringList{"Docs\\"};
+        QTest::newRow("Delete, locked") << int(Qt::Key_Delete) << 0 << both << true << "" << QStringList();
+        QTest::newRow("F2, locked") << int(Qt::Key_F2) << 0 << QStringList{"equal.txt"} << true << ""
+                                    << QStringList();
+        QTest::newRow("Ctrl+I, locked") << int(Qt::Key_I) << int(Qt::ControlModifier) << both << true << ""
+                                        << QStringList();
+    }
+    void dialogKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, selected);
+        QFETCH(bool, locked);
+        QFETCH(QString, form);
+        QFETCH(QStringList, handed);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        RecordingMaker deletes(QStringLiteral("frmDelete"));
+        RecordingMaker ignores(QStringLiteral("frmAddIgnore"));
+        RecordingMaker renames(QStringLiteral("frmNewFolder"));
+        t.select(selected);
+        const auto before = t.f.base->Selection;
+        if (locked)
+            t.f.engine->LockProcess();
+        t.key(key, Qt::KeyboardModifiers(modifiers));
+        if (locked)
+            t.f.engine->UnlockProcess();
+        QStringList opened;
+        for (const auto *maker : {&deletes, &ignores, &renames})
+            if (!maker->requests.isEmpty())
+                opened.append(maker == &deletes ? "frmDelete" : maker == &ignores ? "frmAddIgnore" : "frmNewFolder");
+        QCOMPARE(opened, form.isEmpty() ? QStringList() : QStringList{form});
+        if (form.isEmpty()) {
+            QVERIFY(t.f.base->Selection == before);
+            return;
+        }
+        const RecordingMaker &maker = form == "frmDelete" ? deletes : form == "frmAddIgnore" ? ignores : renames;
+        QCOMPARE(maker.requests.size(), 1);
+        const DialogRequest &request = maker.requests.first();
+        QCOMPARE(Interaction::names(*request.Folders, *request.Files), handed);
+        QCOMPARE(t.selection(), handed);
+        if (form == "frmNewFolder") {
+            QVERIFY(request.Rename);
+            QCOMPARE(request.File ? request.File->Name : request.Folder->Name, handed.first().remove(u'\\'));
+        }
+    }
+
+    // F2 renames one element: two files, or a file with a folder beside it, still rename the one
+    // file; two folders and no file open nothing.
+    void renameConditions_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("two files") << QStringList{"equal.txt", "on source.txt"} << "";
+        QTest::newRow("a folder and a file") << QStringList{"both", "equal.txt"} << "equal.txt";
+        QTest::newRow("two folders") << QStringList{"both", "Docs"} << "";
+        QTest::newRow("nothing") << QStringList() << "";
+    }
+    void renameConditions()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, renamed);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        RecordingMaker renames(QStringLiteral("frmNewFolder"));
+        t.select(selected);
+        t.key(Qt::Key_F2);
+        QCOMPARE(renames.requests.size(), renamed.isEmpty() ? 0 : 1);
+        if (!renamed.isEmpty())
+            QCOMPARE(renames.requests.first().File->Name, renamed);
+    }
+
+    // Ctrl+A selects every row, also under the process lock; A alone selects nothing.
+    void selectAll()
+    {
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        t.select({});
+        t.key(Qt::Key_A);
+        QCOMPARE(t.view().selectionModel()->selectedRows().size(), 0);
+        t.f.engine->LockProcess();
+        t.key(Qt::Key_A, Qt::ControlModifier);
+        t.f.engine->UnlockProcess();
+        QCOMPARE(t.view().selectionModel()->selectedRows().size(), t.list().model()->rowCount());
+        QVERIFY(t.list().model()->rowCount() > 20);
+    }
+
+    // F5 lists the shown folder again on both sides: a file made and one removed meanwhile show
+    // as they are now, and the status bar says so, first "Updating list..." while the window
+    // catches up, then "Update complete". Under the process lock it does nothing.
+    void refresh_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("free") << false;
+        QTest::newRow("locked") << true;
+    }
+    void refresh()
+    {
+        QFETCH(bool, locked);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        t.list().BuildList(t.folder(QStringLiteral("both ways")), true, false);
+        QVERIFY(t.row(QStringLiteral("a.txt")).isValid());
+        t.pair.target.createFile(QStringLiteral("both ways/made.txt"), "m");
+        QVERIFY(t.pair.source.remove(QStringLiteral("both ways/a.txt")));
+        QVERIFY(t.pair.target.remove(QStringLiteral("both ways/a.txt")));
+        t.f.window->Panel(2)->setText(QStringLiteral("before"));
+        QString whileUpdating;
+        QTimer::singleShot(0, [&] { whileUpdating = t.panel2(); });
+        if (locked)
+            t.f.engine->LockProcess();
+        t.key(Qt::Key_F5);
+        if (locked)
+            t.f.engine->UnlockProcess();
+        QCoreApplication::processEvents();
+        QCOMPARE(whileUpdating, locked ? QStringLiteral("before") : QStringLiteral("Updating list..."));
+        QCOMPARE(t.panel2(), locked ? QStringLiteral("before") : QStringLiteral("Update complete"));
+        QCOMPARE(t.row(QStringLiteral("made.txt")).isValid(), !locked);
+        QCOMPARE(t.row(QStringLiteral("a.txt")).isValid(), locked);
+        QCOMPARE(t.shown(), QStringLiteral("both ways"));
+    }
+
+    // A header sorts by its column ascending, again descending, another one ascending; a side's
+    // column of a folder missing on that side sorts by name. The header's mark follows.
+    void headerClicks_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QString>("sort");
+        using Model = FileListModel;
+        QTest::newRow("source size") << "" << QList<int>{Model::ColumnSourceSize} << "1+";
+        QTest::newRow("twice") << "" << QList<int>{Model::ColumnSourceSize, Model::ColumnSourceSize} << "1-";
+        QTest::newRow("then another")
+            << "" << QList<int>{Model::ColumnSourceSize, Model::ColumnSourceSize, Model::ColumnTargetDate} << "3+";
+        QTest::newRow("name twice") << "" << QList<int>{Model::ColumnName, Model::ColumnName} << "0+";
+        QTest::newRow("source size, target only")
+            << "target only" << QList<int>{Model::ColumnTargetDate, Model::ColumnSourceSize} << "0+";
+        QTest::newRow("source date, target only")
+            << "target only" << QList<int>{Model::ColumnSourceDate} << "0-";
+        QTest::newRow("target size, target only")
+            << "target only" << QList<int>{Model::ColumnTargetSize} << "4+";
+        QTest::newRow("target size, source only")
+            << "source only" << QList<int>{Model::ColumnTargetSize} << "0-";
+    }
+    void headerClicks()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QList<int>, clicks);
+        QFETCH(QString, sort);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        if (!shown.isEmpty())
+            t.list().BuildList(t.folder(shown), true, false);
+        QCOMPARE(t.sort(), QStringLiteral("0+"));
+        for (const int column : clicks)
+            t.headerClick(column);
+        QCOMPARE(t.sort(), sort);
+        QCOMPARE(t.mark(), sort);
+    }
+
+    // A header click leaves the tree order of a recursive list and sorts by its column; while the
+    // list fills it sorts nothing and the header keeps its mark.
+    void headerClickRecursiveAndLoading()
+    {
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        t.headerClick(FileListModel::ColumnTargetSize);
+        t.list().BuildList(t.root->RootFolder, true, true);
+        QCOMPARE(t.list().SortKey, -1);
+        t.headerClick(FileListModel::ColumnSourceDate);
+        QCOMPARE(t.sort(), QStringLiteral("2+"));
+        QCOMPARE(t.mark(), QStringLiteral("2+"));
+        QVERIFY(t.list().Recursive);
+
+        t.list().InProcess = true;
+        t.headerClick(FileListModel::ColumnSourceDate);
+        t.headerClick(FileListModel::ColumnName);
+        t.list().InProcess = false;
+        QCOMPARE(t.sort(), QStringLiteral("2+"));
+        QCOMPARE(t.mark(), QStringLiteral("2+"));
+    }
+
+    // A left double click on a folder row shows that folder, found by its exact path; with Ctrl or
+    // Shift held, or on a file row, nothing changes.
+    void doubleClick_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Docs") << "Docs" << 0 << "Docs";
+        QTest::newRow("docs") << "docs" << 0 << "docs";
+        QTest::newRow("Ctrl") << "Docs" << int(Qt::ControlModifier) << "";
+        QTest::newRow("Shift") << "Docs" << int(Qt::ShiftModifier) << "";
+        QTest::newRow("file") << "equal.txt" << 0 << "";
+    }
+    void doubleClick()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, modifiers);
+        QFETCH(QString, shown);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        t.doubleClick(t.at(name), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(t.shown(), shown);
+        if (shown == QStringLiteral("Docs"))
+            QVERIFY(t.row(QStringLiteral("in.txt")).isValid());
+        if (shown == QStringLiteral("docs"))
+            QVERIFY(t.row(QStringLiteral("lower.txt")).isValid());
+    }
+
+    // A left click on a folder's node in the tree shows that folder in the list.
+    void treeClick()
+    {
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        TreeViewEx &tree = *t.f.base->TreeView->wTreeView;
+        tree.setNodeExpanded(tree.Node(QStringLiteral("r1000")), true);
+        QTreeView &view = *t.f.window->trvMain();
+        const QModelIndex node = tree.Nodes()->IndexOf(tree.Node(QStringLiteral("r1000\\Docs")));
+        QVERIFY(node.isValid());
+        view.scrollTo(node);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(node).center());
+        QCOMPARE(t.shown(), QStringLiteral("Docs"));
+        QVERIFY(t.row(QStringLiteral("in.txt")).isValid());
+    }
+
+    // A right click on a row makes the selection of the selected rows and pops up "file", built
+    // for it and marked "valid" while it shows; under the process lock it makes the selection but
+    // shows no menu. On empty space the shown folder is the selection, also under the lock. While
+    // the list fills (and no process holds the lock) neither does anything.
+    void rightClick_data()
+    {
+        QTest::addColumn<bool>("onRow");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("filling");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("row") << true << false << false << QStringList{"same.txt"} << true;
+        QTest::newRow("row, locked") << true << true << false << QStringList{"same.txt"} << false;
+        QTest::newRow("row, filling") << true << false << true << QStringList{"before"} << false;
+        QTest::newRow("row, locked and filling") << true << true << true << QStringList{"same.txt"} << false;
+        QTest::newRow("empty space") << false << false << false << QStringList{"both\\"} << true;
+        QTest::newRow("empty space, locked") << false << true << false << QStringList{"both\\"} << true;
+        QTest::newRow("empty space, filling") << false << false << true << QStringList{"before"} << false;
+    }
+    void rightClick()
+    {
+        QFETCH(bool, onRow);
+        QFETCH(bool, locked);
+        QFETCH(bool, filling);
+        QFETCH(QStringList, selection);
+        QFETCH(bool, menu);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        t.list().BuildList(t.folder(QStringLiteral("both")), true, false);
+        auto before = std::make_shared<cSelection>();
+        before->Initialize(t.f.engine.get(), std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
+                           std::make_shared<cFolder::FileList>(KeyCompare::Exact));
+        before->Files->add(QStringLiteral("before"), t.root->RootFolder->File(QStringLiteral("equal.txt")));
+        t.f.base->Selection = before;
+        MainMenuEx &mainMenu = *t.f.window->Menu();
+        MenuWatch watch(mainMenu);
+        const QPoint point =
+            onRow ? t.at(QStringLiteral("same.txt")) : QPoint(20, t.view().viewport()->height() - 5);
+        t.list().InProcess = filling;
+        if (locked)
+            t.f.engine->LockProcess();
+        t.click(point, Qt::RightButton);
+        if (locked)
+            t.f.engine->UnlockProcess();
+        t.list().InProcess = false;
+        QCOMPARE(watch.shown, menu ? 1 : 0);
+        if (menu)
+            QCOMPARE(watch.tagShown, QStringLiteral("valid"));
+        QCOMPARE(mainMenu.Item(QStringLiteral("file"))->Tag.toString(), QString());
+        QCOMPARE(t.selection(), selection.first() == QStringLiteral("before") ? QStringList{"equal.txt"} : selection);
+        if (selection.first() == QStringLiteral("before"))
+            QVERIFY(t.f.base->Selection == before);
+        // The menu was built for the selection before it showed: one file, or the shown folder.
+        if (menu)
+            QCOMPARE(mainMenu.Item(QStringLiteral("fileproperties"))->Visible(), true);
+    }
+
+    // A row's check box tags or untags its element; a folder's with Ctrl also the files of the
+    // loaded folders below. A file with nothing to copy can't be tagged, and under the process
+    // lock nothing is: the box shows the element's state again.
+    void checkBoxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("tagged");
+        QTest::addColumn<bool>("checked");
+        const QStringList deep{"deep\\d.txt", "deep\\inner\\n.txt"};
+        QTest::newRow("file off") << "newer on source.txt" << 0 << false << QStringList{"newer on source.txt"} << "0"
+                                  << false;
+        QTest::newRow("file on") << "newer on target.txt" << 0 << false << QStringList{"newer on target.txt"}
+                                 << "1" << true;
+        QTest::newRow("equal file") << "equal.txt" << 0 << false << QStringList{"equal.txt"} << "0" << false;
+        QTest::newRow("file, locked") << "newer on source.txt" << 0 << true << QStringList{"newer on source.txt"}
+                                      << "1" << true;
+        QTest::newRow("folder") << "deep" << 0 << false << deep << "01" << false;
+        QTest::newRow("folder with Ctrl") << "deep" << int(Qt::ControlModifier) << false << deep << "00" << false;
+        QTest::newRow("folder with Ctrl, locked") << "deep" << int(Qt::ControlModifier) << true << deep << "11"
+                                                  << true;
+    }
+    void checkBoxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, modifiers);
+        QFETCH(bool, locked);
+        QFETCH(QStringList, files);
+        QFETCH(QString, tagged);
+        QFETCH(bool, checked);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        t.list().wListView->setCheckBoxes(true);
+        const QPoint box = t.checkBox(name);
+        if (locked)
+            t.f.engine->LockProcess();
+        t.click(box, Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
+        if (locked)
+            t.f.engine->UnlockProcess();
+        QString states;
+        for (const QString &path : files)
+            states += t.f.engine->GetFile(QStringLiteral("r1000\\") + path)->Tagged() ? u'1' : u'0';
+        QCOMPARE(states, tagged);
+        QCoreApplication::processEvents();
+        QCOMPARE(t.row(name).data(Qt::CheckStateRole).toInt() == Qt::Checked, checked);
+    }
+};
+
+ZALTOR_TEST_MAIN(TestListInteraction)
+#include "tst_listinteraction.moc"
