@@ -6,6 +6,7 @@
 #include "engine/model/cSelection.h"
 #include "engine/storage/IniFile.h"
 #include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/FtpServer.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 
@@ -145,6 +146,67 @@ private slots:
         t.show();
         QVERIFY(t.build(selected));
         QCOMPARE(t.states(ContextEngine::keysOf(expected)), expected);
+    }
+
+    // A root folder whose root is not connected offers to connect it, not to disconnect it; one
+    // disconnected after it was connected alike. It is still a root folder: no rename, delete or
+    // ignore.
+    void unconnectedRoot_data()
+    {
+        QTest::addColumn<bool>("connectedBefore");
+        QTest::newRow("never connected") << false;
+        QTest::newRow("disconnected") << true;
+    }
+    void unconnectedRoot()
+    {
+        QFETCH(bool, connectedBefore);
+        ContextEngine t;
+        QVERIFY(t.f.loaded);
+        t.root = t.f.engine->GetNewRoot(t.source.path(), t.target.path(), connectedBefore, RootDisplay);
+        QVERIFY(t.root);
+        if (connectedBefore)
+            QVERIFY(t.root->Disconnect());
+        QVERIFY(!t.root->Connected());
+        const QStringList expected{"filerootconnect", "!filerootdisconnect", "filerootremove", "files7",
+                                   "!filerename", "!filedelete", "!fileignore", "!fileunignore",
+                                   "filerecursiveexpand", "filenewfolder", "fileproperties"};
+        QVERIFY(t.build({QString()}));
+        QCOMPARE(t.states(ContextEngine::keysOf(expected)), expected);
+    }
+
+    // With the target on an FTP server (the loopback one, logged in anonymously) the target's
+    // items can't be copied to the clipboard as files; the source's still can.
+    void ftpSide_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("file on both sides")
+            << QStringList{"f.txt"}
+            << QStringList{"filecopyitemssource", "!filecopyitemstarget", "filesync", "filerename",
+                           "fileproperties"};
+        QTest::newRow("target only") << QStringList{"t.txt"}
+                                     << QStringList{"!filecopyitemssource", "!filecopyitemstarget", "!fileopensource"};
+        QTest::newRow("folder") << QStringList{"a\\"}
+                                << QStringList{"filecopyitemssource", "!filecopyitemstarget", "filecompare",
+                                               "filenewfolder"};
+    }
+    void ftpSide()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, expected);
+        ContextEngine t;
+        QVERIFY(t.f.loaded);
+        FtpServer server;
+        server.allowAnonymous(t.target.path());
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        t.f.engine->Settings->INI->setItem(
+            QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous").arg(server.port()),
+            QStringLiteral("1"));
+        t.show(QStringLiteral("ftp://127.0.0.1:%1/").arg(server.port()));
+        QVERIFY(t.root && t.root->Connected());
+        QVERIFY(t.build(selected));
+        QCOMPARE(t.states(ContextEngine::keysOf(expected)), expected);
+        QVERIFY(t.root->Disconnect());
     }
 
     // The open submenus list the shell's "open", a separator and the custom command, each keyed by
