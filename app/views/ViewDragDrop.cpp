@@ -12,6 +12,7 @@
 #include "app/views/cqTreeview.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cInterface.h"
+#include "engine/model/cSelection.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -71,21 +72,9 @@ cDragDrop *ViewDragDrop::dragDrop()
 
 void ViewDragDrop::listDragStart()
 {
-    // The selected rows in their order.
-    cFolder::FolderList folders;
-    cFolder::FileList files;
-    const FileListModel *model = m_list->model();
-    QModelIndexList rows = m_view->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    for (const QModelIndex &index : std::as_const(rows))
-        if (const ListRow *row = model->rowAt(index.row())) {
-            if (row->folder)
-                folders.add(row->folder);
-            else if (row->file)
-                files.add(row->file);
-        }
-    startDrag(folders, files);
+    // The selected rows in their order, as the controller's selection.
+    if (m_list->GetSelection())
+        startDrag(*modMain::gBase->Selection->Folders, *modMain::gBase->Selection->Files);
 }
 
 void ViewDragDrop::treeDragStart(const QString &folderKey)
