@@ -212,4 +212,12 @@ void DialogLaunchers::ShowDropMenu()
         modMain::gMainForm->Menu()->PopupMenu(QStringLiteral("drop"), -1, -1);
 }
 
+void DialogLaunchers::ShowNewProject()
+{
+    // The dialog only hides itself; it goes here.
+    DialogRequest request;
+    request.NewProject = true;
+    showModal(QStringLiteral("frmStart"), request);
+}
+
 } // namespace zaltor

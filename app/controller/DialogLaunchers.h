@@ -37,6 +37,7 @@ public:
     static void ShowVirtualFolders();
     static void ShowRemoveVirtualFolder(const cBase &base, qint32 direction);
     static void ShowDropMenu();
+    static void ShowNewProject();
 
 private:
     static void showTaskDialog(const cBase &base, const QString &formName, qint32 taskType);

@@ -12,6 +12,7 @@
 #include "app/dialogs/frmIgnore.h"
 #include "app/dialogs/frmNewFolder.h"
 #include "app/dialogs/frmOptions.h"
+#include "app/dialogs/frmStart.h"
 #include "app/dialogs/frmSync.h"
 #include "app/dialogs/frmTagging.h"
 #include "app/dialogs/frmVirtualFolders.h"
@@ -20,6 +21,7 @@
 #include "app/settings/frmJobControl.h"
 #include "app/settings/frmTranslation.h"
 
+#include <QCheckBox>
 #include <QHash>
 
 namespace zaltor {
@@ -91,6 +93,16 @@ QHash<QString, DialogMaker> &makers()
         {QStringLiteral("frmBinaryCompare"), taskForm<frmBinaryCompare>},
         {QStringLiteral("frmCopyDirection"), taskForm<frmCopyDirection>},
         {QStringLiteral("frmTagging"), taskForm<frmTagging>},
+        {QStringLiteral("frmStart"),
+         [](QWidget *owner, const DialogRequest &request) {
+             auto *form = new frmStart(owner);
+             if (request.NewProject) {
+                 form->setWindowTitle(modMain::Localized(QStringLiteral("New project")));
+                 form->chkNewProject()->setChecked(true);
+             }
+             form->Init();
+             return form;
+         }},
         {QStringLiteral("frmVirtualFolders"),
          [](QWidget *owner, const DialogRequest &) { return new frmVirtualFolders(owner); }},
         {QStringLiteral("frmJobControl"),

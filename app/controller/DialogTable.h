@@ -32,6 +32,8 @@ struct DialogRequest
     std::shared_ptr<cJobTask> Task;
     // The About picture.
     QPixmap Picture;
+    // The start dialog opens as "New project", its new project ticked.
+    bool NewProject = false;
     // The translation editor's key file and the extension of the language files.
     QString KeyFile;
     QString Extension;

@@ -1,6 +1,7 @@
 #include "app/controller/ProgramStart.h"
 
 #include "app/controller/ControllerLifecycle.h"
+#include "app/controller/DialogLaunchers.h"
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/ProjectFileType.h"
@@ -94,6 +95,9 @@ int ProgramStart::Main(const QStringList &tokens)
     if (!anyLoaded && settings.ProjectsStartLastUsed && !settings.ProjectsLastUsed.isEmpty() &&
         QFileInfo(settings.ProjectsLastUsed).isFile())
         anyLoaded = base->ProjectLoad(false, settings.ProjectsLastUsed, QString());
+
+    if (!anyLoaded && !settings.StartupHidden)
+        DialogLaunchers::showModal(QStringLiteral("frmStart"), DialogRequest());
 
     // A hidden run whose window came up on a question goes on as a visible one.
     if (!settings.StartupHidden) {

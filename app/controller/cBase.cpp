@@ -1,5 +1,6 @@
 #include "app/controller/cBase.h"
 
+#include "app/controller/ContextCommands.h"
 #include "app/controller/ControllerLifecycle.h"
 #include "app/controller/DialogLaunchers.h"
 #include "app/controller/HostCallbacks.h"
@@ -248,6 +249,31 @@ void cBase::ShowRemoveVirtualFolder(qint32 direction)
 void cBase::ShowDropMenu()
 {
     DialogLaunchers::ShowDropMenu();
+}
+
+void cBase::ShowNewProject()
+{
+    DialogLaunchers::ShowNewProject();
+}
+
+void cBase::ExecuteSelectionCommand(const std::shared_ptr<cSelection> &selection, cCommand &command, qint32 side)
+{
+    ContextCommands::ExecuteSelectionCommand(*this, selection, command, side);
+}
+
+void cBase::ExecuteItemOpenCommand(const QString &path, const cCommand &command)
+{
+    ContextCommands::ExecuteItemOpenCommand(path, command);
+}
+
+void cBase::ExecuteItemCompareCommand(const QString &path1, const QString &path2, cCommand &command)
+{
+    ContextCommands::ExecuteItemCompareCommand(path1, path2, command);
+}
+
+bool cBase::CopyItemsToClipboard(const std::shared_ptr<cSelection> &selection, qint32 side)
+{
+    return selection && ContextCommands::CopyItemsToClipboard(*selection, side);
 }
 
 bool cBase::ProjectClear()

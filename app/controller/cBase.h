@@ -14,6 +14,7 @@ namespace zaltor {
 class HostCallbacks;
 class ImageButton;
 class ProcessForm;
+class cCommand;
 class cDragDrop;
 class cIgnore;
 class cInterface;
@@ -152,6 +153,17 @@ public:
     void ShowRemoveVirtualFolder(qint32 direction);
     // Pops the drop menu up at the pointer.
     void ShowDropMenu();
+    // The start dialog as "New project", its new project ticked.
+    void ShowNewProject();
+
+    // Context commands on the selection (ContextCommands). side: 1 source, 2 target, 3 both (a
+    // compare command). A command may change: "Open with..." keeps the chosen program, a compare
+    // command its default arguments.
+    void ExecuteSelectionCommand(const std::shared_ptr<cSelection> &selection, cCommand &command, qint32 side);
+    void ExecuteItemOpenCommand(const QString &path, const cCommand &command);
+    void ExecuteItemCompareCommand(const QString &path1, const QString &path2, cCommand &command);
+    // The paths on that side (1 or 2) as a file list on the clipboard; false when there are none.
+    bool CopyItemsToClipboard(const std::shared_ptr<cSelection> &selection, qint32 side);
 
     // Projects (ProjectFiles, ProjectHistory), language and temporary folder.
     bool ProjectClear();

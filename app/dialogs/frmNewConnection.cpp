@@ -6,6 +6,7 @@
 #include "app/controls/SmartFrame.h"
 #include "app/controls/SmartList.h"
 #include "app/dialogs/DialogLayout.h"
+#include "app/dialogs/ProvisionalRoot.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
@@ -72,11 +73,8 @@ frmNewConnection::~frmNewConnection()
 
 void frmNewConnection::Initialize()
 {
-    if (!Root && modMain::gInterface) {
-        const QString source = modMain::gSettings ? modMain::gSettings->HistoryLastSourcePath : QString();
-        const QString target = modMain::gSettings ? modMain::gSettings->HistoryLastTargetPath : QString();
-        Root = modMain::gInterface->GetNewRoot(source, target, false, RootVirtual);
-    }
+    if (!Root)
+        Root = ProvisionalRoot::make();
     if (!Root)
         return;
     m_pbrSource->LoadPlugin(Root->SourcePlugin);
@@ -89,19 +87,8 @@ void frmNewConnection::confirm()
 {
     if (!Root)
         return;
-    m_pbrSource->CheckLocation();
-    m_pbrTarget->CheckLocation();
-    Root->SourcePlugin = m_pbrSource->Plugin;
-    Root->TargetPlugin = m_pbrTarget->Plugin;
-    if (!Root->Connect()) {
-        modMain::ShowMessageBox(modMain::Localized(QStringLiteral("Unable to connect to the root.")),
-                                MessageBoxAlert);
+    if (!ProvisionalRoot::connect(*Root, *m_pbrSource, *m_pbrTarget, QString()))
         return;
-    }
-    if (modMain::gSettings) {
-        modMain::gSettings->HistoryLastSourcePath = Root->SourcePlugin->Location();
-        modMain::gSettings->HistoryLastTargetPath = Root->TargetPlugin->Location();
-    }
     Root->setRootType(RootDisplay);
     accept();
 }
@@ -109,14 +96,7 @@ void frmNewConnection::confirm()
 void frmNewConnection::reject()
 {
     // The close box gives up the provisional root as Cancel does: nothing else would remove it.
-    if (Root && Root->RootType() != RootDisplay && modMain::gInterface) {
-        try {
-            modMain::gInterface->RemoveRoot(Root.get());
-        } catch (const std::exception &) {
-            // A root that never initialised was never registered; there is nothing to remove.
-        }
-    }
-    Root.reset();
+    ProvisionalRoot::remove(Root);
     QDialog::reject();
 }
 

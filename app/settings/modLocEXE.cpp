@@ -77,7 +77,11 @@ void setCaption(QObject *control, const LocalizerRow &row, const QString &text)
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(withShortcut(button->text(), text));
     else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(label->buddy() ? withShortcut(label->text(), text) : text);
+        // A link stays a link; only its words change.
+        label->setText(label->text().startsWith(QLatin1String("<a href="))
+                           ? QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped())
+                       : label->buddy() ? withShortcut(label->text(), text)
+                                        : text);
     else if (auto *frame = qobject_cast<SmartFrame *>(control))
         frame->setCaption(text);
     else if (auto *group = qobject_cast<QGroupBox *>(control))

@@ -6,6 +6,7 @@
 #include "engine/model/cSelection.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/IniFile.h"
+#include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/dialogs/SyncFolders.h"
 #include "tests/support/FtpServer.h"
@@ -53,28 +54,6 @@ struct CopyFolders : SyncFolders
     }
 
     TestSide destination;
-};
-
-// A server on a folder of its own, which takes anonymous writes; the program logs in anonymously.
-struct Server
-{
-    Server()
-    {
-        server.allowAnonymous(home.path(), QString::fromLatin1(FtpServer::FullPermissions));
-        started = server.start();
-        modMain::gSettings->INI->setItem(
-            QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous")
-                .arg(server.port()),
-            QStringLiteral("1"));
-    }
-    QString location(const QString &folder) const
-    {
-        return QStringLiteral("ftp://127.0.0.1:%1/").arg(server.port()) + folder;
-    }
-
-    TreeFixture home;
-    FtpServer server;
-    bool started = false;
 };
 
 } // namespace
@@ -372,7 +351,7 @@ void TestSimpleCopy::cancelledLoadingNeverCopies()
 void TestSimpleCopy::temporaryCopyOnlyToLocalFolders()
 {
     CopyFolders s;
-    Server ftp;
+    AnonymousFtp ftp;
     QVERIFY2(ftp.started, qPrintable(ftp.server.errorString()));
     QVERIFY(ftp.home.createDir(QStringLiteral("tmp")));
     modMain::gSettings->TemporaryFolder = ftp.location(QStringLiteral("tmp"));
@@ -394,7 +373,7 @@ void TestSimpleCopy::temporaryCopyOnlyToLocalFolders()
 void TestSimpleCopy::copyToFtpTypedIntoTheBar()
 {
     CopyFolders s;
-    Server ftp;
+    AnonymousFtp ftp;
     QVERIFY2(ftp.started, qPrintable(ftp.server.errorString()));
     QVERIFY(ftp.home.createDir(QStringLiteral("incoming")));
     const QString location = ftp.location(QStringLiteral("incoming"));

@@ -7,6 +7,9 @@
 //   zaltor-show-dialogs addignore    the add-to-ignore dialog for a typed entry
 //   zaltor-show-dialogs attach       attaching a mapped folder to "docs"
 //   zaltor-show-dialogs mapped       the mapped folder list with two mapped folders
+//   zaltor-show-dialogs start        the start dialog with three recent projects, the newest with
+//                                    two jobs
+//   zaltor-show-dialogs startempty   the start dialog without recent projects
 // SHOW_SIZE=WxH in the environment gives the main window that size.
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
@@ -16,11 +19,13 @@
 #include "app/dialogs/frmIgnore.h"
 #include "app/dialogs/frmNewConnection.h"
 #include "app/dialogs/frmNewFolder.h"
+#include "app/dialogs/frmStart.h"
 #include "app/dialogs/frmVirtualFolders.h"
 #include "app/mainwindow/frmMain.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/operations/cJob.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
 
@@ -95,6 +100,31 @@ void show(const QString &what, cInterface &engine, const QString &folder)
                                    side);
         }
         frmVirtualFolders dialog(owner);
+        dialog.exec();
+    } else if (what == QStringLiteral("start") || what == QStringLiteral("startempty")) {
+        modMain::gSettings->HistoryLastSourcePath = folder + QStringLiteral("/Photos");
+        modMain::gSettings->HistoryLastTargetPath = folder + QStringLiteral("/Backup");
+        modMain::gSettings->HistoryProjects.removeAll();
+        if (what == QStringLiteral("start")) {
+            cProject &project = *engine.Project;
+            const auto remember = [&](const QString &name, int day) {
+                project.WriteSettings(folder + u'/' + name);
+                modMain::gSettings->HistoryProjects.setItem(folder + u'/' + name,
+                                                            DateTime::fromParts(2026, 11, day, 9, 30));
+            };
+            remember(QStringLiteral("Old laptop.zlp"), 3);
+            remember(QStringLiteral("Music.zlp"), 4);
+            for (const char *name : {"Nightly mirror", "Photos to the backup disk"}) {
+                auto job = std::make_shared<cJob>();
+                job->Project = &project;
+                job->ID = qint32(project.Jobs.count()) + 1;
+                job->Name = QString::fromUtf8(name);
+                project.Jobs.add(job->Key(), job);
+            }
+            remember(QStringLiteral("Photos and documents.zlp"), 5);
+        }
+        frmStart dialog(owner);
+        dialog.Init();
         dialog.exec();
     }
 }

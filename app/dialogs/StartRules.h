@@ -1,0 +1,42 @@
+#pragma once
+
+#include "contract/DateTime.h"
+#include "contract/Dictionary.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zaltor {
+
+// The start dialog's rules that need no window: the rows of the project history, the entries of
+// the job list and which controls are enabled.
+class StartRules
+{
+public:
+    struct Row
+    {
+        QString path;
+        QString name;
+        // When the project was last used: the history's date, else the file's last access.
+        DateTime date;
+    };
+    // The history's projects newest first (the last entry first); a file that can't be found
+    // gets no row.
+    static QList<Row> historyRows(const Dictionary<DateTime> &history);
+
+    // "< select a job >" and the job names, or "< no jobs available >" alone; translated.
+    static QStringList jobEntries(const QStringList &jobNames);
+
+    struct Controls
+    {
+        bool list;
+        bool jobs;
+        bool bars;
+        bool ok;
+    };
+    // newProject: the new project is ticked. jobEntries: the job list's entries.
+    static Controls controls(bool newProject, int rows, bool rowSelected, int jobEntries);
+};
+
+} // namespace zaltor

@@ -1,0 +1,444 @@
+#include "app/controller/DialogTable.h"
+#include "app/controller/TemporaryFolder.h"
+#include "app/controller/cBase.h"
+#include "app/controls/PluginBar.h"
+#include "app/dialogs/ProcessForm.h"
+#include "app/dialogs/frmSimpleCopy.h"
+#include "app/dialogs/frmSyncProcess.h"
+#include "contract/Enumerations.h"
+#include "contract/cCommand.h"
+#include "engine/model/cSelection.h"
+#include "engine/operations/cCompareInterface.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/storage/ClipBoardEx.h"
+#include "tests/app/controller/AnonymousFtp.h"
+#include "tests/app/controller/BoxAnswer.h"
+#include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/ModelEngine.h"
+#include "tests/support/TestMain.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// Names a command line must pass as they are.
+const QStringList oddNames{QStringLiteral("with blank.txt"), QStringLiteral("quote\"d 'both'.txt"),
+                           QStringLiteral("pipe|name.txt"), QStringLiteral("%1 literal.txt"),
+                           QStringLiteral("$HOME `x`.txt")};
+
+// A program that writes its arguments, each ended by NUL, to a file of its own per run, in a folder
+// whose path has a blank.
+struct ArgumentScript
+{
+    ArgumentScript()
+    {
+        tools.createDir(QStringLiteral("runs"));
+        path = tools.absolute(QStringLiteral("my tools/args.sh"));
+        tools.createFile(QStringLiteral("my tools/args.sh"),
+                         "#!/bin/sh\n"
+                         "f=$(mktemp '" + runs().toUtf8() + "/run.XXXXXX')\n"
+                         "printf '%s\\0' \"$@\" > \"$f\"\n"
+                         "mv \"$f\" \"$f.done\"\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString runs() const { return tools.absolute(QStringLiteral("runs")); }
+    qsizetype count() const { return QDir(runs()).entryList({QStringLiteral("*.done")}, QDir::Files).size(); }
+    // The arguments of every finished run, the runs sorted.
+    QList<QStringList> arguments() const
+    {
+        QList<QStringList> all;
+        for (const QString &name : QDir(runs()).entryList({QStringLiteral("*.done")}, QDir::Files)) {
+            QFile file(runs() + u'/' + name);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QStringList one;
+            for (const QByteArray &argument : file.readAll().split('\0'))
+                one.append(QString::fromUtf8(argument));
+            one.removeLast();
+            all.append(one);
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+    TreeFixture tools;
+    QString path;
+};
+
+// The program with one shown root over two folders, listed; the commands run on its files.
+struct Commands
+{
+    Commands() { location = source.path(); }
+
+    void compare()
+    {
+        root = f.engine->GetNewRoot(location, target.path(), true, RootDisplay);
+        const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
+        const cJobTaskPtr task = f.engine->GetNewTask(TaskCompare, &roots, nullptr);
+        task->CompareOptions = CompareRecursive;
+        f.engine->CompareInterface->CompareSelection(task);
+    }
+
+    // A selection of those files (and folders) of the root's top folder.
+    cSelectionPtr select(const QStringList &files, const QStringList &folders = {})
+    {
+        auto fileList = std::make_shared<cFolder::FileList>(KeyCompare::Exact);
+        auto folderList = std::make_shared<cFolder::FolderList>(KeyCompare::Exact);
+        for (const QString &name : files)
+            fileList->add(root->RootFolder->File(name));
+        for (const QString &name : folders)
+            folderList->add(root->RootFolder->Folder(name));
+        auto selection = std::make_shared<cSelection>();
+        selection->Initialize(f.engine.get(), folderList, fileList);
+        selection->GetState();
+        return selection;
+    }
+
+    cCommand custom(const QString &arguments, qint32 type = CommandTypeOpen) const
+    {
+        cCommand command;
+        command.Build(100, QStringLiteral("Mine"), script.path, QString(), arguments,
+                      CommandTypeCustom | CommandTypeFiles | CommandTypeFolders | type);
+        return command;
+    }
+
+    ControllerFixture f;
+    TestSide source;
+    TestSide target;
+    ArgumentScript script;
+    QString location;
+    cRootPtr root;
+};
+
+cCommand builtIn(qint32 id)
+{
+    cCommand command;
+    command.Build(id, QStringLiteral("built in"), QString(), QString(), QString(),
+                  CommandTypeBase | CommandTypeFiles | CommandTypeFolders |
+                      (id == 1 ? CommandTypeCompare : CommandTypeOpen));
+    return command;
+}
+
+QStringList filled(const QStringList &pattern, const QString &path, const QString &path2 = QString())
+{
+    QStringList arguments;
+    for (QString argument : pattern)
+        arguments.append(argument.replace(QStringLiteral("P1"), path).replace(QStringLiteral("P2"), path2));
+    return arguments;
+}
+
+// A window that runs nothing; made by a recording maker in place of the binary-compare window.
+class IdleCompareWindow : public ProcessForm
+{
+public:
+    using ProcessForm::ProcessForm;
+    void Initialize(const std::shared_ptr<cJobTask> &task) override { Task = task; }
+    void StartProcess() override {}
+};
+
+} // namespace
+
+class TestContextCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void customOpen_data();
+    void customOpen();
+    void openWithAsksForTheProgram();
+    void openWithCancelled();
+    void compareCommand_data();
+    void compareCommand();
+    void onlyWhereTheElementExists();
+    void ftpElementOpensItsTemporaryCopy();
+    void clipboardKeepsEveryPathWhole();
+    void clipboardWithNothingOnThatSide();
+    void processWindowsOneAtATime_data();
+    void processWindowsOneAtATime();
+    void binaryCompareOfOneFolderComparesItsContents();
+};
+
+void TestContextCommands::customOpen_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("switch and placeholder") << "-x %1" << QStringList{"-x", "P1"};
+    QTest::newRow("placeholder in quotes") << "\"%1\"" << QStringList{"P1"};
+    QTest::newRow("inside a quoted argument") << "--file=\"%1\" -v" << QStringList{"--file=P1", "-v"};
+    QTest::newRow("without placeholder") << "-v" << QStringList{"-v"};
+    QTest::newRow("other placeholders stay") << "%1 %2 100%" << QStringList{"P1", "%2", "100%"};
+}
+
+void TestContextCommands::customOpen()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QStringList, expected);
+    Commands c;
+    for (const QString &name : oddNames)
+        c.source.createFile(name, "data", day(1));
+    c.compare();
+    cCommand command = c.custom(arguments);
+    c.f.base->ExecuteSelectionCommand(c.select(oddNames), command, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), oddNames.size(), 20000);
+    QList<QStringList> wanted;
+    for (const QString &name : oddNames)
+        wanted.append(filled(expected, c.source.absolute(name)));
+    std::sort(wanted.begin(), wanted.end());
+    QCOMPARE(c.script.arguments(), wanted);
+    QCOMPARE(command.Arguments, arguments);
+}
+
+void TestContextCommands::openWithAsksForTheProgram()
+{
+    Commands c;
+    const QStringList names{QStringLiteral("a.txt"), QStringLiteral("b c.txt"), QStringLiteral("d|e.txt")};
+    for (const QString &name : names)
+        c.source.createFile(name, "data", day(1));
+    c.compare();
+    modMain::gSettings->LastOpenWithAppPath = c.script.tools.absolute(QStringLiteral("my tools")) + u'/';
+    QString title;
+    answerModal<QFileDialog>([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("args.sh"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    cCommand command = builtIn(2);
+    c.f.base->ExecuteSelectionCommand(c.select(names), command, 1);
+    QCOMPARE(title, QStringLiteral("Select Executable"));
+    QCOMPARE(command.Path, c.script.path);
+    QCOMPARE(modMain::gSettings->LastOpenWithAppPath, c.script.path);
+    QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 3, 20000);
+    QList<QStringList> wanted;
+    for (const QString &name : names)
+        wanted.append({c.source.absolute(name)});
+    std::sort(wanted.begin(), wanted.end());
+    QCOMPARE(c.script.arguments(), wanted);
+    QVERIFY(!c.f.base->ProcessLockHeld);
+}
+
+void TestContextCommands::openWithCancelled()
+{
+    Commands c;
+    c.source.createFile(QStringLiteral("a.txt"), "data", day(1));
+    c.compare();
+    modMain::gSettings->LastOpenWithAppPath = QStringLiteral("/usr/bin/");
+    answerModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    cCommand command = builtIn(2);
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("a.txt")}), command, 1);
+    QVERIFY(command.Path.isEmpty());
+    QCOMPARE(modMain::gSettings->LastOpenWithAppPath, QStringLiteral("/usr/bin/"));
+}
+
+void TestContextCommands::compareCommand_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QStringList>("expected");
+    const QString both = QStringLiteral("\"%1\" \"%2\"");
+    QTest::newRow("empty") << "" << both << QStringList{"P1", "P2"};
+    QTest::newRow("only the first") << "-a %1" << both << QStringList{"P1", "P2"};
+    QTest::newRow("both, switches") << "--left %1 --right=%2" << "--left %1 --right=%2"
+                                    << QStringList{"--left", "P1", "--right=P2"};
+    QTest::newRow("second first") << "%2 %1" << "%2 %1" << QStringList{"P2", "P1"};
+}
+
+void TestContextCommands::compareCommand()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, kept);
+    QFETCH(QStringList, expected);
+    Commands c;
+    // The source's path is itself a placeholder text: it never takes the target's path.
+    const QString name = QStringLiteral("%2 \"x\" $y|z.txt");
+    c.source.createFile(name, "source", day(1));
+    c.target.createFile(name, "target", day(2));
+    c.compare();
+    cCommand command = c.custom(arguments, CommandTypeCompare);
+    c.f.base->ExecuteSelectionCommand(c.select({name}), command, 3);
+    QCOMPARE(command.Arguments, kept);
+    QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 1, 20000);
+    QCOMPARE(c.script.arguments(),
+             QList<QStringList>{filled(expected, c.source.absolute(name), c.target.absolute(name))});
+}
+
+void TestContextCommands::onlyWhereTheElementExists()
+{
+    Commands c;
+    c.target.createFile(QStringLiteral("target only.txt"), "t", day(1));
+    c.source.createFile(QStringLiteral("both.txt"), "s", day(1));
+    c.target.createFile(QStringLiteral("both.txt"), "t", day(1));
+    c.compare();
+    cCommand open = c.custom(QStringLiteral("%1"));
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("target only.txt")}), open, 1);
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("both.txt")}), open, 1);
+    // Compared only where it is on both sides.
+    cCommand compare = c.custom(QStringLiteral("-c %1 %2"), CommandTypeCompare);
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("target only.txt"), QStringLiteral("both.txt")}),
+                                      compare, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 2, 20000);
+    const QString source = c.source.absolute(QStringLiteral("both.txt"));
+    QCOMPARE(c.script.arguments(),
+             (QList<QStringList>{{"-c", source, c.target.absolute(QStringLiteral("both.txt"))}, {source}}));
+}
+
+void TestContextCommands::ftpElementOpensItsTemporaryCopy()
+{
+    Commands c;
+    AnonymousFtp ftp;
+    QVERIFY2(ftp.started, qPrintable(ftp.server.errorString()));
+    QVERIFY(ftp.home.createFile(QStringLiteral("data/report 1.txt"), "remote", day(1)));
+    c.location = ftp.location(QStringLiteral("data"));
+    c.compare();
+    QVERIFY(c.root->Connected());
+    TreeFixture scratch;
+    const QString temporary = scratch.absolute(QStringLiteral("zaltor temp"));
+    modMain::gSettings->TemporaryFolder = temporary;
+    const QString copy = temporary + QStringLiteral("/Source/report 1.txt");
+    cCommand command = c.custom(QStringLiteral("%1"));
+
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 1, 20000);
+    QCOMPARE(c.script.arguments(), QList<QStringList>{{copy}});
+    QCOMPARE(TreeFixture::contents(temporary + QStringLiteral("/Source")), QStringLiteral("report 1.txt=remote"));
+    // Made as the program's own, so that clearing may empty it.
+    QVERIFY(QFileInfo(temporary + u'/' + TemporaryFolder::MarkerName).isFile());
+    QVERIFY(!c.f.base->SimpleCopyForm);
+    QVERIFY(!c.f.base->ProcessLockHeld);
+
+    // The second time the copy is there: the question offers to open it as it is.
+    QFile::remove(c.script.runs() + u'/' + QDir(c.script.runs()).entryList(QDir::Files).constFirst());
+    QFile changed(copy);
+    QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write("edited") == 6);
+    changed.close();
+    BoxAnswer box;
+    box.answer(1);
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
+    QVERIFY(box.shown);
+    QVERIFY2(box.message.endsWith(QStringLiteral("\n\n\n » Skip overwrite to open the local file. « ")),
+             qPrintable(box.message));
+    QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 1, 20000);
+    QCOMPARE(c.script.arguments(), QList<QStringList>{{copy}});
+    QCOMPARE(TreeFixture::contents(temporary + QStringLiteral("/Source")), QStringLiteral("report 1.txt=edited"));
+    QVERIFY(!c.f.base->SimpleCopyForm);
+}
+
+void TestContextCommands::clipboardKeepsEveryPathWhole()
+{
+    Commands c;
+    c.source.createFile(QStringLiteral("a|b.txt"), "s", day(1));
+    c.source.createFile(QStringLiteral("line|c/inner.txt"), "s", day(1));
+    c.compare();
+    const cSelectionPtr selection = c.select({QStringLiteral("a|b.txt")}, {QStringLiteral("line|c")});
+    QVERIFY(c.f.base->CopyItemsToClipboard(selection, 1));
+    QCOMPARE(ClipBoardEx().GetFiles(),
+             (QStringList{c.source.absolute(QStringLiteral("a|b.txt")), c.source.absolute(QStringLiteral("line|c"))}));
+}
+
+void TestContextCommands::clipboardWithNothingOnThatSide()
+{
+    Commands c;
+    c.source.createFile(QStringLiteral("source only.txt"), "s", day(1));
+    c.compare();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(!c.f.base->CopyItemsToClipboard(c.select({QStringLiteral("source only.txt")}), 2));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+void TestContextCommands::processWindowsOneAtATime_data()
+{
+    QTest::addColumn<qint32>("id");
+    QTest::addColumn<qint32>("side");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("binary compare, idle") << 1 << 3 << false;
+    QTest::newRow("binary compare, busy") << 1 << 3 << true;
+    QTest::newRow("copy to, idle") << 3 << 2 << false;
+    QTest::newRow("copy to, busy") << 3 << 2 << true;
+}
+
+void TestContextCommands::processWindowsOneAtATime()
+{
+    QFETCH(qint32, id);
+    QFETCH(qint32, side);
+    QFETCH(bool, busy);
+    Commands c;
+    c.source.createFile(QStringLiteral("a.txt"), "s", day(1));
+    c.target.createFile(QStringLiteral("a.txt"), "t", day(2));
+    c.compare();
+    // A sync window that still runs, or one that is done and closed.
+    QPointer<frmSyncProcess> running = new frmSyncProcess(c.f.window);
+    running->Task = std::make_shared<cJobTask>();
+    running->Task->State = busy ? TaskStarted : TaskCompleted;
+    c.f.base->SyncProcessForm = running.data();
+    int made = 0;
+    const QString formName = QStringLiteral("frmBinaryCompare");
+    const DialogMaker previous = DialogTable::replace(formName, [&](QWidget *owner, const DialogRequest &) {
+        ++made;
+        return new IdleCompareWindow(owner);
+    });
+
+    cCommand command = builtIn(id);
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("a.txt")}), command, side);
+    DialogTable::replace(formName, previous);
+
+    QPointer<ProcessForm> &opened = id == 1 ? c.f.base->BinaryCompareForm : c.f.base->SimpleCopyForm;
+    QCOMPARE(made, id == 1 && !busy ? 1 : 0);
+    QCOMPARE(opened.isNull(), busy);
+    // The busy window stays; a finished one made room.
+    QCOMPARE(!running.isNull() && c.f.base->SyncProcessForm, busy);
+    if (busy)
+        return;
+    QVERIFY(opened->isVisible());
+    QCOMPARE(opened->parentWidget(), c.f.window);
+    QVERIFY(opened->Task);
+    QCOMPARE(opened->Task->TaskType, id == 1 ? qint32(TaskCompare) : qint32(TaskCopy));
+    if (id == 1)
+        QVERIFY(opened->Task->Behaviour() & TaskUseDefaultOptions);
+    else
+        QCOMPARE(qobject_cast<frmSimpleCopy *>(opened.data())->pbrTarget()->isEnabled(), true);
+    delete opened.data();
+}
+
+void TestContextCommands::binaryCompareOfOneFolderComparesItsContents()
+{
+    Commands c;
+    c.source.createFile(QStringLiteral("folder/inner.txt"), "s", day(1));
+    c.source.createFile(QStringLiteral("folder/sub/deep.txt"), "s", day(1));
+    c.target.createFile(QStringLiteral("folder/inner.txt"), "t", day(1));
+    c.source.createFile(QStringLiteral("top.txt"), "s", day(1));
+    c.target.createFile(QStringLiteral("top.txt"), "t", day(1));
+    c.compare();
+    std::shared_ptr<cJobTask> handed;
+    const QString formName = QStringLiteral("frmBinaryCompare");
+    const DialogMaker previous = DialogTable::replace(formName, [&](QWidget *owner, const DialogRequest &request) {
+        handed = request.Task;
+        return new IdleCompareWindow(owner);
+    });
+    cCommand command = builtIn(1);
+    c.f.base->ExecuteSelectionCommand(c.select({}, {QStringLiteral("folder")}), command, 3);
+    QVERIFY(handed);
+    QCOMPARE(handed->Folders()->count(), 1);
+    QCOMPARE(handed->Folders()->item(1)->Name, QStringLiteral("sub"));
+    QCOMPARE(handed->Files()->count(), 1);
+    QCOMPARE(handed->Files()->item(1)->Name, QStringLiteral("inner.txt"));
+    delete c.f.base->BinaryCompareForm.data();
+
+    // One folder and one file: both as they are.
+    handed.reset();
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("top.txt")}, {QStringLiteral("folder")}), command, 3);
+    DialogTable::replace(formName, previous);
+    QVERIFY(handed);
+    QCOMPARE(handed->Folders()->item(1)->Name, QStringLiteral("folder"));
+    QCOMPARE(handed->Files()->item(1)->Name, QStringLiteral("top.txt"));
+    delete c.f.base->BinaryCompareForm.data();
+}
+
+ZALTOR_TEST_MAIN(TestContextCommands)
+#include "tst_contextcommands.moc"

@@ -1,0 +1,383 @@
+#include "app/controller/DialogTable.h"
+#include "app/controls/DateText.h"
+#include "app/controls/PluginBar.h"
+#include "app/controls/SmartList.h"
+#include "app/controls/frmTooltip.h"
+#include "app/dialogs/StartProjectModel.h"
+#include "app/dialogs/StartRules.h"
+#include "app/dialogs/frmStart.h"
+#include "app/settings/frmPlaceholders.h"
+#include "engine/model/cRoot.h"
+#include "engine/operations/cProjectInfo.h"
+#include "engine/storage/cLocalization.h"
+#include "tests/app/controller/BoxAnswer.h"
+#include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/JobProject.h"
+#include "tests/support/TestMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// The start dialog over the main window, on a history the test gives, its bars on two folders.
+struct Start
+{
+    Start()
+    {
+        folders.createDir(QStringLiteral("a"));
+        folders.createDir(QStringLiteral("b"));
+        modMain::gSettings->HistoryLastSourcePath = folders.absolute(QStringLiteral("a"));
+        modMain::gSettings->HistoryLastTargetPath = folders.absolute(QStringLiteral("b"));
+        modMain::gSettings->HistoryProjects.removeAll();
+    }
+    ~Start()
+    {
+        delete form;
+        root.reset();
+    }
+
+    void open(bool newProject = false)
+    {
+        DialogRequest request;
+        request.NewProject = newProject;
+        form = static_cast<frmStart *>(DialogTable::make(QStringLiteral("frmStart"), f.window, request));
+        root = form->Root;
+        form->show();
+    }
+    bool registered() const { return root && f.engine->Roots.contains(root->Key()); }
+    QStringList names() const
+    {
+        QStringList texts;
+        for (int row = 0; row < form->rows()->rowCount(); ++row)
+            texts.append(form->rows()->index(row, 0).data().toString());
+        return texts;
+    }
+    QStringList jobs() const
+    {
+        QStringList texts;
+        for (int entry = 0; entry < form->cboJobs()->count(); ++entry)
+            texts.append(form->cboJobs()->itemText(entry));
+        return texts;
+    }
+    void selectRow(int row) const
+    {
+        form->lvwMain()->setCurrentIndex(form->rows()->index(row, 0));
+    }
+
+    ControllerFixture f;
+    TreeFixture folders;
+    frmStart *form = nullptr;
+    cRootPtr root;
+};
+
+} // namespace
+
+class TestStartDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controls_data();
+    void controls();
+    void emptyHistory();
+    void historyNewestFirst();
+    void summaryAsTooltip();
+    void removeFromList();
+    void deleteProjectFile();
+    void newProjectFailsThenConnects();
+    void rowLoadsAndRunsTheJob_data();
+    void rowLoadsAndRunsTheJob();
+    void leavingKeepsTheSetting_data();
+    void leavingKeepsTheSetting();
+    void asNewProject();
+    void placeholdersLinkInTheUsersLanguage();
+};
+
+void TestStartDialog::controls_data()
+{
+    QTest::addColumn<bool>("newProject");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QList<bool>>("on");
+    QTest::newRow("empty history") << true << 0 << false << 0 << QList<bool>{false, false, true, true};
+    QTest::newRow("row with jobs") << false << 2 << true << 3 << QList<bool>{true, true, false, true};
+    QTest::newRow("row without jobs") << false << 2 << true << 1 << QList<bool>{true, false, false, true};
+    QTest::newRow("no row selected") << false << 2 << false << 3 << QList<bool>{true, false, false, false};
+    QTest::newRow("new project over rows") << true << 2 << true << 3 << QList<bool>{false, false, true, true};
+}
+
+void TestStartDialog::controls()
+{
+    QFETCH(bool, newProject);
+    QFETCH(int, rows);
+    QFETCH(bool, selected);
+    QFETCH(int, entries);
+    QFETCH(QList<bool>, on);
+    const StartRules::Controls made = StartRules::controls(newProject, rows, selected, entries);
+    QCOMPARE((QList<bool>{made.list, made.jobs, made.bars, made.ok}), on);
+}
+
+void TestStartDialog::emptyHistory()
+{
+    Start s;
+    QVERIFY(s.f.loaded);
+    s.open();
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("Zaltor startup"));
+    QCOMPARE(s.form->rows()->rowCount(), 0);
+    QVERIFY(!s.form->lvwMain()->isEnabled());
+    QVERIFY(s.form->chkNewProject()->isChecked());
+    QVERIFY(s.form->pbrSource()->isEnabled());
+    QVERIFY(s.form->pbrTarget()->isEnabled());
+    QVERIFY(s.form->cmdOK()->isEnabled());
+    QCOMPARE(s.form->pbrSource()->Text(), s.folders.absolute(QStringLiteral("a")));
+    QVERIFY(s.registered());
+    QCOMPARE(s.root->RootType(), qint32(RootVirtual));
+}
+
+void TestStartDialog::historyNewestFirst()
+{
+    Start s;
+    JobProject project;
+    QVERIFY(project.write(*s.f.engine));
+    TreeFixture files;
+    files.createFile(QStringLiteral("plain.zlp"), "no project");
+    files.createFile(QStringLiteral("gone.zlp"), "deleted");
+    const DateTime used = DateTime::fromParts(2025, 2, 3, 14, 5, 9);
+    auto &history = modMain::gSettings->HistoryProjects;
+    history.setItem(files.absolute(QStringLiteral("gone.zlp")), used);
+    // A value that is no date reads as zero.
+    history.setItem(files.absolute(QStringLiteral("plain.zlp")), DateTime());
+    history.setItem(project.file, used);
+    QFile::remove(files.absolute(QStringLiteral("gone.zlp")));
+
+    s.open();
+    QCOMPARE(s.names(), (QStringList{QStringLiteral("Nightly's mirror.zlp"), QStringLiteral("plain.zlp")}));
+    const DateText dates;
+    QCOMPARE(s.form->rows()->index(0, 1).data().toString(), dates.text(used));
+    const DateTime accessed =
+        DateTime::fromQDateTime(QFileInfo(files.absolute(QStringLiteral("plain.zlp"))).lastRead());
+    QCOMPARE(s.form->rows()->index(1, 1).data().toString(), dates.text(accessed));
+    QCOMPARE(s.form->rows()->path(0), project.file);
+    QVERIFY(!s.form->chkNewProject()->isChecked());
+    QVERIFY(s.form->lvwMain()->isEnabled());
+    QVERIFY(!s.form->pbrSource()->isEnabled());
+    QCOMPARE(s.jobs(), (QStringList{"< select a job >", "Nightly", "Copy", "Idle", "Mount", "Broken"}));
+    QVERIFY(s.form->cboJobs()->isEnabled());
+
+    s.selectRow(1);
+    QCOMPARE(s.jobs(), QStringList{QStringLiteral("< no jobs available >")});
+    QVERIFY(!s.form->cboJobs()->isEnabled());
+    QVERIFY(s.form->cmdOK()->isEnabled());
+
+    // Ticking the new project leaves the list.
+    s.form->chkNewProject()->click();
+    QVERIFY(!s.form->lvwMain()->isEnabled());
+    QVERIFY(s.form->pbrSource()->isEnabled());
+}
+
+void TestStartDialog::summaryAsTooltip()
+{
+    Start s;
+    JobProject project;
+    QVERIFY(project.write(*s.f.engine));
+    modMain::gSettings->HistoryProjects.setItem(project.file, DateTime());
+    s.open();
+    QWidget *viewport = s.form->lvwMain()->viewport();
+    const QPoint over = s.form->lvwMain()->visualRect(s.form->rows()->index(0, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    cProjectInfo info;
+    info.Load(s.f.engine.get(), project.file);
+    QCOMPARE(s.form->Tooltip()->txtTooltip()->toPlainText(),
+             info.Informations().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(s.form->Tooltip()->tmrMain()->isActive());
+}
+
+void TestStartDialog::removeFromList()
+{
+    Start s;
+    TreeFixture files;
+    for (const char *name : {"one.zlp", "two.zlp"}) {
+        files.createFile(QLatin1String(name), "x");
+        modMain::gSettings->HistoryProjects.setItem(files.absolute(QLatin1String(name)), DateTime());
+    }
+    s.open();
+    QCOMPARE(s.names(), (QStringList{QStringLiteral("two.zlp"), QStringLiteral("one.zlp")}));
+    s.form->RemoveFromList(0);
+    QCOMPARE(s.names(), QStringList{QStringLiteral("one.zlp")});
+    QCOMPARE(modMain::gSettings->HistoryProjects.keys(), QStringList{files.absolute(QStringLiteral("one.zlp"))});
+    QVERIFY(files.exists(QStringLiteral("two.zlp")));
+}
+
+void TestStartDialog::deleteProjectFile()
+{
+    Start s;
+    TreeFixture files;
+    files.createFile(QStringLiteral("doomed.zlp"), "x");
+    const QString path = files.absolute(QStringLiteral("doomed.zlp"));
+    modMain::gSettings->HistoryProjects.setItem(path, DateTime());
+    s.open();
+
+    BoxAnswer no;
+    no.answer(1);
+    s.form->DeleteProjectFile(0);
+    QVERIFY(no.shown);
+    QCOMPARE(no.title, QStringLiteral("Zaltor startup"));
+    QCOMPARE(no.captions, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    QVERIFY(no.message.contains(path));
+    QVERIFY(files.exists(QStringLiteral("doomed.zlp")));
+    QCOMPARE(s.form->rows()->rowCount(), 1);
+
+    BoxAnswer yes;
+    yes.answer(0);
+    s.form->DeleteProjectFile(0);
+    QVERIFY(yes.shown);
+    QVERIFY(!files.exists(QStringLiteral("doomed.zlp")));
+    QCOMPARE(s.form->rows()->rowCount(), 0);
+    QVERIFY(modMain::gSettings->HistoryProjects.isEmpty());
+}
+
+// A location that never connects keeps the dialog, its root and the setting; the next OK takes
+// the bars as they are then.
+void TestStartDialog::newProjectFailsThenConnects()
+{
+    Start s;
+    modMain::gSettings->ProjectsStartLastUsed = false;
+    s.open();
+    s.form->chkUseLastProject()->setChecked(true);
+    s.form->pbrSource()->LocationList()->setText(QStringLiteral("relative/folder"));
+    BoxAnswer box;
+    box.answer(0);
+    s.form->cmdOK()->click();
+    QVERIFY(box.shown);
+    QCOMPARE(box.message, QStringLiteral("Unable to connect to the root."));
+    QCOMPARE(box.title, QStringLiteral("Zaltor startup"));
+    QVERIFY(s.form->isVisible());
+    QVERIFY(s.registered());
+    QCOMPARE(s.root->RootType(), qint32(RootVirtual));
+    QVERIFY(!modMain::gSettings->ProjectsStartLastUsed);
+
+    s.folders.createDir(QStringLiteral("c"));
+    const QString source = s.folders.absolute(QStringLiteral("c"));
+    s.form->pbrSource()->LocationList()->setText(source);
+    s.form->cmdOK()->click();
+    QVERIFY(!s.form->isVisible());
+    QCOMPARE(s.form->result(), int(QDialog::Accepted));
+    QVERIFY(s.registered());
+    QCOMPARE(s.root->RootType(), qint32(RootDisplay));
+    QVERIFY(s.root->Connected());
+    QCOMPARE(s.root->SourcePlugin->Location(), source);
+    QCOMPARE(modMain::gSettings->HistoryLastSourcePath, source);
+    QCOMPARE(modMain::gSettings->HistoryLastTargetPath, s.folders.absolute(QStringLiteral("b")));
+    QVERIFY(modMain::gSettings->ProjectsStartLastUsed);
+    // The root outlives the dialog: it is the new project's.
+    delete s.form;
+    s.form = nullptr;
+    QVERIFY(s.registered());
+}
+
+void TestStartDialog::rowLoadsAndRunsTheJob_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("ran");
+    QTest::newRow("no job chosen") << 0 << false;
+    QTest::newRow("first job") << 1 << true;
+}
+
+void TestStartDialog::rowLoadsAndRunsTheJob()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, ran);
+    Start s;
+    JobProject project;
+    QVERIFY(project.write(*s.f.engine));
+    modMain::gSettings->HistoryProjects.setItem(project.file, DateTime());
+    modMain::gSettings->ProjectsStartLastUsed = true;
+    s.open();
+    s.form->chkUseLastProject()->setChecked(false);
+    s.form->cboJobs()->setCurrentIndex(entry);
+    s.form->cmdOK()->click();
+    QVERIFY(!s.form->isVisible());
+    QVERIFY(!s.registered());
+    QCOMPARE(modMain::gSettings->ProjectsLastUsed, project.file);
+    QCOMPARE(project.marked(QStringLiteral("ran")), ran);
+    QCOMPARE(project.equal(), ran);
+    QVERIFY(!modMain::gSettings->ProjectsStartLastUsed);
+}
+
+void TestStartDialog::leavingKeepsTheSetting_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cmdCancel";
+    QTest::newRow("Open, no file chosen") << "cmdOpen";
+    QTest::newRow("close box") << "";
+    QTest::newRow("Escape") << "Escape";
+}
+
+void TestStartDialog::leavingKeepsTheSetting()
+{
+    QFETCH(QString, how);
+    Start s;
+    modMain::gSettings->ProjectsStartLastUsed = true;
+    s.open();
+    QVERIFY(s.registered());
+    s.form->chkUseLastProject()->setChecked(false);
+    if (how == QLatin1String("cmdOpen")) {
+        answerModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+        s.form->cmdOpen()->click();
+    } else if (how == QLatin1String("cmdCancel")) {
+        s.form->cmdCancel()->click();
+    } else if (how == QLatin1String("Escape")) {
+        QTest::keyClick(s.form, Qt::Key_Escape);
+    } else {
+        s.form->close();
+    }
+    QVERIFY(!s.form->isVisible());
+    // No provisional root stays behind.
+    QVERIFY(!s.registered());
+    QCOMPARE(s.f.engine->Roots.count(), 0);
+    QVERIFY(modMain::gSettings->ProjectsStartLastUsed);
+}
+
+void TestStartDialog::asNewProject()
+{
+    Start s;
+    TreeFixture files;
+    files.createFile(QStringLiteral("one.zlp"), "x");
+    modMain::gSettings->HistoryProjects.setItem(files.absolute(QStringLiteral("one.zlp")), DateTime());
+    s.open(true);
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("New project"));
+    QVERIFY(s.form->chkNewProject()->isChecked());
+    QCOMPARE(s.form->rows()->rowCount(), 1);
+    QVERIFY(!s.form->lvwMain()->isEnabled());
+    QVERIFY(s.form->pbrTarget()->isEnabled());
+}
+
+// The form localiser gives the link its words and leaves it a link.
+void TestStartDialog::placeholdersLinkInTheUsersLanguage()
+{
+    Start s;
+    modMain::gLocalization->setItemA(QStringLiteral("Location placeholders"), QStringLiteral("Platzhalter & Co"));
+    frmStart form(s.f.window);
+    modMain::gLocalization->ClearTranslation();
+    auto *link = form.findChild<QLabel *>(QStringLiteral("lblPlaceholders"));
+    QCOMPARE(link->text(), QStringLiteral("<a href=\"#\">Platzhalter &amp; Co</a>"));
+    emit link->linkActivated(QStringLiteral("#"));
+    QVERIFY(s.f.base->PlaceholdersForm);
+}
+
+ZALTOR_TEST_MAIN(TestStartDialog)
+#include "tst_startdialog.moc"
