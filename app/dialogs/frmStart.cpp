@@ -172,6 +172,9 @@ void frmStart::Init()
     } else {
         m_chkNewProject->setChecked(true);
     }
+    // Loading a bar takes the focus; a new project starts with the source.
+    if (m_chkNewProject->isChecked())
+        m_pbrSource->LocationList()->cboMain()->setFocus();
     UpdateControls();
 }
 
