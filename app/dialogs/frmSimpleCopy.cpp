@@ -103,10 +103,7 @@ frmSimpleCopy::frmSimpleCopy(QWidget *owner)
     options->addWidget(m_optTarget, 2, 1);
     options->addWidget(m_chkOverwrite, 3, 0);
     options->addWidget(m_chkCloseAfterCopy, 3, 1);
-    connect(m_chkRecursive, &QCheckBox::clicked, this, [this] {
-        if (!m_initializing)
-            loadSelectionState(true, true);
-    });
+    connect(m_chkRecursive, &QCheckBox::clicked, this, [this] { loadSelectionState(true, true); });
     for (QRadioButton *side : {m_optSource, m_optTarget})
         connect(side, &QRadioButton::clicked, this, [this] { loadSelectionState(false, true); });
 
@@ -196,10 +193,9 @@ void frmSimpleCopy::Initialize(const std::shared_ptr<cJobTask> &task, qint32 sou
     m_pbrTarget->LoadPlugin(targetPlugin);
     (sourceDirection != 1 ? m_optTarget : m_optSource)->setChecked(true);
     m_chkMove->setChecked(task->CopyOptions & CopyMove);
-    m_initializing = true;
+    // No pass of the event loop before show(): on X11 the window could stay mapped but never
+    // drawn by the window manager.
     m_chkRecursive->setChecked(task->CopyOptions & CopyRecursive);
-    QCoreApplication::processEvents();
-    m_initializing = false;
     m_txtSource->setText(front.GetSelectionSummary(task->Files().get(), task->Folders().get()));
     m_txtSource->setToolTip(m_txtSource->text());
     m_txtSource->setCursorPosition(0);

@@ -94,7 +94,6 @@ private:
     QPushButton *m_cmdStart;
     QPushButton *m_cmdPause;
     QTimer *m_tmrMain;
-    bool m_initializing = false;
 };
 
 } // namespace zaltor

@@ -67,6 +67,7 @@ private slots:
     void overwriteDecision();
     void targets_data();
     void targets();
+    void shownBeforeTheEventLoopRuns();
     void copyAsksThenSkipsAll();
     void closingTheQuestionCancels();
     void overwriteWithoutAsking();
@@ -167,6 +168,27 @@ void TestSimpleCopy::targets()
     QCOMPARE(SimpleCopyRules::storesDefaultPath(options), storesDefault);
     QCOMPARE(SimpleCopyRules::refusesTarget(options, QStringLiteral("FTP")), ftpRefused);
     QVERIFY(!SimpleCopyRules::refusesTarget(options, QStringLiteral("FSO")));
+}
+
+// The start-up runs no pass of the event loop before the window shows: on X11 a window shown
+// after one could stay mapped but never drawn by the window manager.
+void TestSimpleCopy::shownBeforeTheEventLoopRuns()
+{
+    CopyFolders s;
+    frmSimpleCopy window;
+    bool passed = false;
+    bool visible = false;
+    QMetaObject::invokeMethod(
+        &window,
+        [&] {
+            passed = true;
+            visible = window.isVisible();
+        },
+        Qt::QueuedConnection);
+    window.Initialize(s.filesTask());
+    // The loading's pass, which shows what loads.
+    QVERIFY(passed);
+    QVERIFY(visible);
 }
 
 void TestSimpleCopy::copyAsksThenSkipsAll()
