@@ -7,7 +7,6 @@
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/modLocEXE.h"
 #include "app/views/cqListView.h"
-#include "contract/Error.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
@@ -26,15 +25,8 @@ void LanguageSwitch::LoadLanguage(const QString &languageName)
     modMain::gSettings->LanguageName = languageName;
     if (menu)
         menu->OnLanguageChange();
-    if (modMain::gMainForm) {
-        // A row that misses its control leaves the rest of the window in the language before.
-        try {
-            modLocEXE::LocalizeForm(modMain::gMainForm);
-        } catch (const std::exception &error) {
-            modMain::DebugLog(QStringLiteral("LoadLanguage"), QStringLiteral("frmMain"),
-                              Error::describe(error));
-        }
-    }
+    if (modMain::gMainForm)
+        modLocEXE::LocalizeFormOrLog(modMain::gMainForm, QStringLiteral("LoadLanguage"));
     if (modMain::gBase && modMain::gBase->ListView)
         modMain::gBase->ListView->UpdateColumHeaderText();
 }

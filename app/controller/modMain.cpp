@@ -9,7 +9,6 @@
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/modLocEXE.h"
 #include "contract/Enumerations.h"
-#include "contract/Error.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cLocalization.h"
@@ -57,12 +56,7 @@ void PrepareForm(QWidget *form, const QString &imageKey)
 {
     if (!form)
         return;
-    // A row that misses its control leaves the window's other texts in English; the window works.
-    try {
-        modLocEXE::LocalizeForm(form);
-    } catch (const std::exception &error) {
-        DebugLog(QStringLiteral("PrepareForm"), form->objectName(), Error::describe(error));
-    }
+    modLocEXE::LocalizeFormOrLog(form, QStringLiteral("PrepareForm"));
     if (auto *tabs = form->findChild<QTabBar *>(QStringLiteral("TabStrip1")))
         while (tabs->count() > 0)
             tabs->removeTab(0);

@@ -176,4 +176,13 @@ void LocalizeForm(QWidget *form)
     }
 }
 
+void LocalizeFormOrLog(QWidget *form, const QString &caller)
+{
+    try {
+        LocalizeForm(form);
+    } catch (const std::exception &error) {
+        modMain::DebugLog(caller, form ? form->objectName() : QString(), Error::describe(error));
+    }
+}
+
 } // namespace zaltor::modLocEXE

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace zaltor {
@@ -13,6 +14,9 @@ namespace modLocEXE {
 // can't take the text throws Error, and the rows after it stay as they were. Every looked-up key
 // joins the translation table.
 void LocalizeForm(QWidget *form);
+// LocalizeForm for a window that works all the same: a row that can't be applied leaves the rest
+// of the window's texts as they were, and the failure goes to the debug log under the caller's name.
+void LocalizeFormOrLog(QWidget *form, const QString &caller);
 
 } // namespace modLocEXE
 } // namespace zaltor
