@@ -98,16 +98,16 @@ QVariant VirtualFolderListModel::data(const QModelIndex &index, int role) const
 
 QVariant VirtualFolderListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QVariant();
-    switch (section) {
-    case ColumnPath:
-        return modMain::Localized(QStringLiteral("Relative path"));
-    case ColumnRoot:
-        return modMain::Localized(QStringLiteral("Root"));
-    default:
-        return modMain::Localized(QStringLiteral("Status"));
-    }
+    return m_captions.header(section, orientation, role);
+}
+
+bool VirtualFolderListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                           int role)
+{
+    if (!m_captions.set(section, orientation, value, role))
+        return false;
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 QIcon VirtualFolderListModel::sideIcon(bool source) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/dialogs/ColumnCaptions.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QList>
@@ -38,6 +40,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
 private:
     struct Row
@@ -55,6 +59,7 @@ private:
     std::shared_ptr<ImageList> m_pictures;
     QList<Row> m_rows;
     mutable QIcon m_icons[2];
+    ColumnCaptions m_captions{{QStringLiteral("Relative path"), QStringLiteral("Root"), QStringLiteral("Status")}};
 };
 
 } // namespace zaltor

@@ -2,16 +2,29 @@
 #include "app/controller/modMain.h"
 #include "app/controls/SmartFrame.h"
 #include "app/controls/frmMessageBox.h"
+#include "app/dialogs/frmAddIgnore.h"
+#include "app/dialogs/frmAttachFolder.h"
 #include "app/dialogs/frmBinaryCompare.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmCopyDirection.h"
+#include "app/dialogs/frmDelete.h"
+#include "app/dialogs/frmElementProperties.h"
 #include "app/dialogs/frmIgnore.h"
+#include "app/dialogs/frmNewConnection.h"
+#include "app/dialogs/frmNewFolder.h"
+#include "app/dialogs/frmOptions.h"
+#include "app/dialogs/frmSimpleCopy.h"
+#include "app/dialogs/frmSync.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/dialogs/frmTagging.h"
+#include "app/dialogs/frmVirtualFolders.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/settings/LocalizerTable.h"
+#include "app/settings/frmAbout.h"
 #include "app/settings/frmCommandLineTask.h"
+#include "app/settings/frmDebug.h"
 #include "app/settings/frmJobControl.h"
+#include "app/settings/frmPlaceholders.h"
 #include "app/settings/frmTranslation.h"
 #include "app/settings/modLocEXE.h"
 #include "contract/Error.h"
@@ -102,8 +115,17 @@ class TestLocalizer : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_base = std::make_unique<cBase>(); }
-    void cleanupTestCase() { m_base.reset(); }
+    // The engine as the program's start publishes it: windows with lists over it make their models.
+    void initTestCase()
+    {
+        m_base = std::make_unique<cBase>();
+        modMain::gInterface = m_base->Interface;
+    }
+    void cleanupTestCase()
+    {
+        modMain::gInterface.reset();
+        m_base.reset();
+    }
     void init() { modMain::gLocalization->ClearTranslation(); }
 
     // The table as the windows were designed: its size, its windows' order and the texts whose
@@ -309,18 +331,17 @@ private slots:
         QCOMPARE(box.windowTitle(), QStringLiteral("Title"));
     }
 
-    // The real windows that exist so far: every row reaches its control.
+    // The program's windows: every row reaches its control; a window without rows keeps its texts.
     void realWindows_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("missing");
-        QTest::newRow("frmMain") << QStringLiteral("frmMain") << QString();
-        QTest::newRow("frmSyncProcess") << QStringLiteral("frmSyncProcess") << QString();
-        QTest::newRow("frmIgnore") << QStringLiteral("frmIgnore") << QString();
-        QTest::newRow("frmJobControl") << QStringLiteral("frmJobControl") << QString();
-        QTest::newRow("frmCommandLineTask") << QStringLiteral("frmCommandLineTask") << QString();
-        QTest::newRow("frmTranslation") << QStringLiteral("frmTranslation") << QString();
-        for (const char *name : {"frmCompare", "frmBinaryCompare", "frmCopyDirection", "frmTagging"})
+        for (const char *name :
+             {"frmMain", "frmAddIgnore", "frmAttachFolder", "frmDelete", "frmElementProperties",
+              "frmIgnore", "frmNewConnection", "frmNewFolder", "frmOptions", "frmPlaceholders", "frmSimpleCopy",
+              "frmSync", "frmSyncProcess", "frmVirtualFolders", "frmAbout", "frmDebug", "frmJobControl",
+              "frmCommandLineTask", "frmTranslation", "frmCompare", "frmBinaryCompare", "frmCopyDirection",
+              "frmTagging"})
             QTest::newRow(name) << QString::fromLatin1(name) << QString();
     }
     void realWindows()
@@ -330,18 +351,23 @@ private slots:
         std::unique_ptr<QWidget> form(makeWindow(window));
         QVERIFY(form);
         QCOMPARE(form->objectName(), window);
+        // A window without rows keeps its texts.
         const LocalizerWindow *entry = LocalizerTable::Find(window);
-        for (const LocalizerRow &row : entry->rows)
+        const std::span<const LocalizerRow> rows = entry ? entry->rows : std::span<const LocalizerRow>();
+        const QString title = form->windowTitle();
+        for (const LocalizerRow &row : rows)
             modMain::gLocalization->setItemA(row.English(), marked(row.English()));
         if (missing.isEmpty())
             modLocEXE::LocalizeForm(form.get());
         else
             QVERIFY_THROWS_EXCEPTION(Error, modLocEXE::LocalizeForm(form.get()));
-        for (const LocalizerRow &row : entry->rows) {
+        for (const LocalizerRow &row : rows) {
             if (QLatin1String(row.control) == missing)
                 break;
             QCOMPARE(rowText(form.get(), row), shown(marked(row.English())));
         }
+        if (!entry)
+            QCOMPARE(form->windowTitle(), title);
     }
 
 private:
@@ -367,6 +393,32 @@ private:
             return new frmCopyDirection;
         if (name == QLatin1String("frmTagging"))
             return new frmTagging;
+        if (name == QLatin1String("frmAddIgnore"))
+            return new frmAddIgnore;
+        if (name == QLatin1String("frmAttachFolder"))
+            return new frmAttachFolder;
+        if (name == QLatin1String("frmDelete"))
+            return new frmDelete;
+        if (name == QLatin1String("frmElementProperties"))
+            return new frmElementProperties;
+        if (name == QLatin1String("frmNewConnection"))
+            return new frmNewConnection;
+        if (name == QLatin1String("frmNewFolder"))
+            return new frmNewFolder;
+        if (name == QLatin1String("frmOptions"))
+            return new frmOptions;
+        if (name == QLatin1String("frmPlaceholders"))
+            return new frmPlaceholders;
+        if (name == QLatin1String("frmSimpleCopy"))
+            return new frmSimpleCopy;
+        if (name == QLatin1String("frmSync"))
+            return new frmSync;
+        if (name == QLatin1String("frmVirtualFolders"))
+            return new frmVirtualFolders;
+        if (name == QLatin1String("frmAbout"))
+            return new frmAbout(QPixmap());
+        if (name == QLatin1String("frmDebug"))
+            return new frmDebug;
         return nullptr;
     }
 
