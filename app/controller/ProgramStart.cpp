@@ -78,6 +78,7 @@ int ProgramStart::Main(const QStringList &tokens)
         return status;
     if (!modMain::gSettings->LanguageName.isEmpty())
         base->LoadLanguage(modMain::gSettings->LanguageName);
+    window->BuildBars();
     modMain::gCommonDialogs->mobjCommonDialog = window;
 
     cSettings &settings = *modMain::gSettings;

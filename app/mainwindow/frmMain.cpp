@@ -4,6 +4,8 @@
 #include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/controls/PluginBar.h"
+#include "app/controls/SmartBar.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/SmartLogPlan.h"
 #include "app/mainwindow/MainMenuTree.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 
 // The pictures live in the program's static library: a program links them only when asked to.
@@ -54,6 +57,13 @@ const QString viewPictures = QStringLiteral(":/mainwindow/pictures/views");
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
     , m_smlMain(new SmartLog)
+    , m_tlbMain(new SmartBar)
+    , m_tlbRoot(new SmartBar)
+    , m_tlbNavigation(new SmartBar)
+    , m_pbrSource(new PluginBar)
+    , m_pbrTarget(new PluginBar)
+    , m_imgSplitter(new QWidget)
+    , m_tmrMain(new QTimer(this))
     , m_trvMain(new QTreeView)
     , m_cmdTreeCancel(new QPushButton)
     , m_staMain(new QStatusBar(this))
@@ -78,6 +88,18 @@ frmMain::frmMain(QWidget *parent)
     // list come; expanding, it grows upwards over them.
     auto *client = new QWidget;
     setCentralWidget(client);
+    const std::pair<QWidget *, const char *> named[] = {
+        {m_tlbMain, "tlbMain"},         {m_tlbRoot, "tlbRoot"},     {m_tlbNavigation, "tlbNavigation"},
+        {m_pbrSource, "pbrSource"},     {m_pbrTarget, "pbrTarget"}, {m_imgSplitter, "imgSplitter"}};
+    for (const auto &[widget, name] : named) {
+        widget->setParent(client);
+        widget->setObjectName(QLatin1String(name));
+    }
+    m_pbrSource->InToolBar = true;
+    m_pbrTarget->InToolBar = true;
+    m_imgSplitter->setCursor(Qt::SplitHCursor);
+    m_tmrMain->setObjectName(QStringLiteral("tmrMain"));
+    m_tmrMain->setInterval(250);
     m_trvMain->setParent(client);
     m_trvMain->setObjectName(QStringLiteral("trvMain"));
     new DebugChord(m_trvMain);
@@ -149,6 +171,61 @@ frmMain::~frmMain()
 {
     if (m_menu)
         m_menu->Dispose();
+}
+
+void frmMain::BuildBars()
+{
+    if (!m_tlbMain->Buttons().isEmpty())
+        return;
+    struct Button
+    {
+        const char *key;
+        const char *picture;
+        qint32 group;
+        const char *tag;
+    };
+    // An empty key is a spacer; the tags carry the filter each latch sets.
+    static const Button mainButtons[] = {
+        {"projectnew", "projectnew", -1, ""}, {"open", "open", -1, ""},
+        {"save", "save", -1, ""},             {"saveas", "saveas", -1, ""},
+        {"", "", 0, ""},                      {"compare", "compare", -1, ""},
+        {"sync", "sync", -1, ""},             {"", "", 0, ""},
+        {"fileall", "fileall", 1, "fs0"},     {"fileequal", "fileequal", 1, "fs4"},
+        {"fileboth", "fileboth", 1, "fs3"},   {"fileright", "fileright", 1, "fs1"},
+        {"fileleft", "fileleft", 1, "fs2"},   {"filequestion", "filequestion", 1, "fs8"},
+        {"", "", 0, ""},                      {"fileall2", "fileall", 2, "fe0"},
+        {"file", "file", 2, "fe3"},           {"filesourceplus", "filesourceplus", 2, "fe5"},
+        {"filesource", "filesource", 2, "fe1"}, {"filetargetplus", "filetargetplus", 2, "fe6"},
+        {"filetarget", "filetarget", 2, "fe2"}, {"", "", 0, ""},
+        {"ignore", "folderinfo", -1, ""},     {"", "", 0, ""},
+        {"settings", "settings", -1, ""},     {"", "", 0, ""},
+        {"help", "help", -1, ""},             {"info", "info", -1, ""},
+    };
+    auto fill = [](SmartBar *bar, const QStringList &keys) {
+        bar->setImages(modMain::Images16.get());
+        for (const QString &key : keys)
+            bar->AddButton(key);
+    };
+    m_tlbMain->setImages(modMain::Images16.get());
+    for (const Button &button : mainButtons) {
+        if (!*button.key) {
+            m_tlbMain->AddSpacer();
+            continue;
+        }
+        // The filter pictures have no greyed variants: the bar leaves a missing one out.
+        ImageButton *added = m_tlbMain->AddButton(QLatin1String(button.key), QString(),
+                                                  QLatin1String(button.picture), QString(), button.group);
+        added->TagA = QLatin1String(button.tag);
+    }
+    fill(m_tlbRoot, {QStringLiteral("rootnew"), QStringLiteral("rootdelete"), QStringLiteral("rootconnect")});
+    fill(m_tlbNavigation, {QStringLiteral("back"), QStringLiteral("forward"), QStringLiteral("up")});
+    if (modMain::gBase) {
+        const cBase &base = *modMain::gBase;
+        m_tlbMain->UpdateButtonStyle(base.ButtonDefaultToolBar, base.ButtonHover, base.ButtonPressed, 22);
+        m_tlbRoot->UpdateButtonStyle(base.ButtonDefaultToolBar, base.ButtonHover, base.ButtonPressed, 22);
+        m_tlbNavigation->UpdateButtonStyle(base.ButtonDefaultToolBar, base.ButtonHover, base.ButtonPressed,
+                                           20);
+    }
 }
 
 void frmMain::BuildMainMenu()
@@ -236,7 +313,21 @@ void frmMain::setProcessPicture(const QIcon &icon)
 
 void frmMain::DisableControl(bool) {}
 
+void frmMain::EnableControl() {}
+
 void frmMain::CheckControls() {}
+
+void frmMain::SetSyncFilter(qint32) {}
+
+void frmMain::SetExistsFilter(qint32) {}
+
+void frmMain::UpdateRootControls(bool) {}
+
+void frmMain::UpdateFilterControls() {}
+
+void frmMain::SetDynLanguage() {}
+
+void frmMain::tmrMain_Timer() {}
 
 void frmMain::SystemTray_OnClick(qint32 button)
 {

@@ -10,6 +10,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 class QTreeView;
 
 namespace zaltor {
@@ -17,14 +18,17 @@ namespace zaltor {
 class ImageList;
 class ListViewEx;
 class MainMenuEx;
+class PluginBar;
+class SmartBar;
 class SmartLog;
 class cSystemtray;
 
-// The program's main window. So far it carries the folder tree on the left with its cancel button,
-// the file list on the right with the location of the folder it shows above it and its cancel
-// button, the log pane above the status bar, the status bar with its four panels and the progress
-// bar over the third, the About picture, the views' pictures, the caption and the menu tree; bars
-// and commands come to it later.
+// The program's main window: the main and root button bars with the source and target location
+// bars, the folder tree on the left with its cancel button, the file list on the right with the
+// navigation bar and the location of the folder it shows above it and its cancel button, the
+// splitter between them, the log pane above the status bar, the status bar with its four panels
+// and the progress bar over the third, the About picture, the views' pictures, the caption, the
+// menu tree and the state timer.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -34,6 +38,24 @@ public:
     ~frmMain() override;
 
     SmartLog *smlMain() const { return m_smlMain; }
+    // The button bars: main commands and view filters, roots, back / forward / up.
+    SmartBar *tlbMain() const { return m_tlbMain; }
+    SmartBar *tlbRoot() const { return m_tlbRoot; }
+    SmartBar *tlbNavigation() const { return m_tlbNavigation; }
+    // The selected root's source and target locations.
+    PluginBar *pbrSource() const { return m_pbrSource; }
+    PluginBar *pbrTarget() const { return m_pbrTarget; }
+    // The handle between the tree and the list.
+    QWidget *imgSplitter() const { return m_imgSplitter; }
+    // The state timer, every 250 ms from the start.
+    QTimer *tmrMain() const { return m_tmrMain; }
+    // Adds the buttons of the three bars with their pictures and group tags, and gives them the
+    // controller's looks; once, after the language load of the start.
+    void BuildBars();
+    // Whether the window's commands are in their enabled state.
+    bool ControlsEnabled = false;
+    // Whether the splitter is being dragged.
+    bool SplitterDragging = false;
     QStatusBar *staMain() const { return m_staMain; }
     // Panels 1 to 4 of the status bar: the list's counts, status messages, the place of the
     // progress bar, the running process window.
@@ -69,10 +91,22 @@ public:
     // Gives the file list's wrapper the views' pictures and their overlay marks.
     void PrepareListView(ListViewEx &wrapper) const;
 
-    // The commands in their no-roots (true) or busy (false) state, and back to what applies.
-    // The window has no commands yet.
+    // The commands in their no-roots (true) or busy (false) state, all enabled, and back to what
+    // applies now.
     void DisableControl(bool noRoots);
+    void EnableControl();
     void CheckControls();
+    // The file list's copy-direction and existence filters, mirrored on the menu and the bar.
+    void SetSyncFilter(qint32 value);
+    void SetExistsFilter(qint32 value);
+    // The selected root's locations on the bars (unless buttonOnly) and its connection on the
+    // connect button.
+    void UpdateRootControls(bool buttonOnly);
+    void UpdateFilterControls();
+    // The bars' tooltips in the current language.
+    void SetDynLanguage();
+    // One run of the state timer.
+    void tmrMain_Timer();
     // Lays out the bars and panes again, after one of them was shown or hidden.
     void Form_Resize() { placeControls(); }
     // A click on the notification-area icon: the left button (1) turns a hidden start into a
@@ -93,6 +127,13 @@ private:
     void cmdListCancel_Click();
 
     SmartLog *m_smlMain;
+    SmartBar *m_tlbMain;
+    SmartBar *m_tlbRoot;
+    SmartBar *m_tlbNavigation;
+    PluginBar *m_pbrSource;
+    PluginBar *m_pbrTarget;
+    QWidget *m_imgSplitter;
+    QTimer *m_tmrMain;
     QTreeView *m_trvMain;
     QPushButton *m_cmdTreeCancel;
     QStatusBar *m_staMain;
