@@ -7,6 +7,8 @@
 #include <QFontDialog>
 #include <QLineEdit>
 
+#include <algorithm>
+
 using namespace zaltor;
 using zaltor::test::answerColorDialog;
 using zaltor::test::answerModal;
@@ -141,8 +143,19 @@ private slots:
 
     void getFont()
     {
-        const QString family = QFontDatabase::families().value(0);
-        QVERIFY(!family.isEmpty());
+        // A family that has a bold italic face, so the dialog keeps the choice as made.
+        QString family;
+        for (const QString &candidate : QFontDatabase::families()) {
+            const QStringList styles = QFontDatabase::styles(candidate);
+            if (std::any_of(styles.begin(), styles.end(), [&](const QString &style) {
+                    return QFontDatabase::bold(candidate, style) && QFontDatabase::italic(candidate, style);
+                })) {
+                family = candidate;
+                break;
+            }
+        }
+        if (family.isEmpty())
+            QSKIP("No font family with a bold italic face on this machine");
         QFont shown;
         answerModal<QFontDialog>([&](QFontDialog *dialog) {
             shown = dialog->currentFont();
