@@ -517,8 +517,8 @@ void TestProgramStart::windowPartOfTheStart()
     QVERIFY(f.engine->TagFiles);
     QVERIFY(f.window->staMain()->isHidden());
     QVERIFY(f.base->TreeView);
-    // The build's program folder has no help pages.
-    QVERIFY(!settings.HelpEnabled);
+    // The build's program folder carries the help pages.
+    QVERIFY(settings.HelpEnabled);
 }
 
 ZALTOR_TEST_MAIN(TestProgramStart)
