@@ -69,12 +69,14 @@ void makePictures()
         images->AddWithDisabled(QStringLiteral("simplecopy"),
                                 ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")));
     }
-    // The dialogs' help buttons.
-    modMain::Images16->AddWithDisabled(
-        QStringLiteral("help"),
-        ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
-    // The main window's menus and bars.
+    // The main window's menus and bars, and the dialogs' help buttons.
     MenuPictures::add(*modMain::Images16);
+    // The dialogs' large headings show the menus' pictures at twice the size.
+    const std::pair<const char *, const char *> headings[] = {
+        {"folderboth", "folderboth_capt"}, {"foldertagging", "foldertagging"}, {"folderquest", "folderquest"},
+        {"folder", "openfolder"},          {"bin", "bin"}};
+    for (const auto &[key, menuKey] : headings)
+        modMain::Images32->AddWithDisabled(QLatin1String(key), modMain::Images16->Icon(QLatin1String(menuKey)));
     // The root, folder, ignore and mapped folder dialogs and the job editor, where the menus have none.
     const struct
     {

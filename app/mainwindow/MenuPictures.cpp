@@ -52,6 +52,12 @@ constexpr ThemePicture standardPictures[] = {
     {"rootdelete", "list-remove", QStyle::SP_DialogDiscardButton, true},
     {"refresh", "view-refresh", QStyle::SP_BrowserReload, false},
     {"readme", "text-x-generic", QStyle::SP_FileDialogContentsView, false},
+    {"back", "go-previous", QStyle::SP_ArrowBack, true},
+    {"forward", "go-next", QStyle::SP_ArrowForward, true},
+    {"up", "go-up", QStyle::SP_FileDialogToParent, true},
+    {"openfolder", "folder-open", QStyle::SP_DirOpenIcon, true},
+    {"folderquest", "folder", QStyle::SP_DirIcon, false},
+    {"bin", "user-trash", QStyle::SP_TrashIcon, false},
 };
 
 constexpr OwnPicture ownPictures[] = {
@@ -75,6 +81,7 @@ constexpr OwnPicture ownPictures[] = {
     {"filetargetplus", "", "filetargetplus", false},
     {"translate", "", "translate", false},
     {"web", "internet-web-browser", "web", false},
+    {"help", "help-contents", "help", true},
     {"checked", "", "checked", false},
     {"unchecked", "", "unchecked", false},
 };
