@@ -1,9 +1,10 @@
 #include "app/controller/CommandLine.h"
 #include "app/controller/ProgramStart.h"
+#include "app/controller/modMain.h"
+#include "app/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QStyleFactory>
-#include <QTextStream>
 
 using namespace zaltor;
 
@@ -13,18 +14,17 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const QStringList tokens = CommandLine::GetCommandLineArguments(arguments);
-    const bool hidden = CommandLine::HasHiddenSwitch(tokens);
-    if (!hidden) {
-        // The window comes with its commands; until then a visible start says what it is.
-        QCoreApplication app(argc, argv);
-        QTextStream(stdout) << "Zaltor " << ZALTOR_VERSION << ": file and folder synchroniser\n";
-        return 0;
-    }
-    ProgramStart::selectPlatform(hidden);
+    ProgramStart::selectPlatform(CommandLine::HasHiddenSwitch(tokens));
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zaltor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZALTOR_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const int status = ProgramStart::Main(tokens);
-    return status == ProgramStart::RunEventLoop ? app.exec() : status;
+    if (status != ProgramStart::RunEventLoop || !modMain::gMainForm)
+        return status == ProgramStart::RunEventLoop ? ProgramStart::ExitDone : status;
+    // The run ends with the main window's unload, which follows its closing checks; a closed
+    // window alone (the checks passed, the unload still to come) does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(modMain::gMainForm, &QObject::destroyed, &app, &QCoreApplication::quit);
+    return app.exec();
 }

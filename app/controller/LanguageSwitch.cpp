@@ -25,8 +25,10 @@ void LanguageSwitch::LoadLanguage(const QString &languageName)
     modMain::gSettings->LanguageName = languageName;
     if (menu)
         menu->OnLanguageChange();
-    if (modMain::gMainForm)
+    if (modMain::gMainForm) {
         modLocEXE::LocalizeFormOrLog(modMain::gMainForm, QStringLiteral("LoadLanguage"));
+        modMain::gMainForm->SetDynLanguage();
+    }
     if (modMain::gBase && modMain::gBase->ListView)
         modMain::gBase->ListView->UpdateColumHeaderText();
 }

@@ -13,6 +13,8 @@
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/views/cDragDrop.h"
+#include "app/views/qeltShellNotification.h"
 #include "contract/Enumerations.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cInterface.h"
@@ -79,6 +81,7 @@ int ProgramStart::Main(const QStringList &tokens)
     if (!modMain::gSettings->LanguageName.isEmpty())
         base->LoadLanguage(modMain::gSettings->LanguageName);
     window->BuildBars();
+    window->CompleteLoad();
     modMain::gCommonDialogs->mobjCommonDialog = window;
 
     cSettings &settings = *modMain::gSettings;
@@ -86,8 +89,13 @@ int ProgramStart::Main(const QStringList &tokens)
         window->SystemTray()->AddToTray(window->windowIcon(), window->windowTitle());
     } else {
         window->show();
-        LogFileCleanup::CheckLogFiles(settings, DateTime::currentDateTime());
     }
+    if (settings.ViewSaveFilter) {
+        window->SetExistsFilter(settings.ViewExistFilter);
+        window->SetSyncFilter(settings.ViewCopyFilter);
+    }
+    if (!settings.StartupHidden)
+        LogFileCleanup::CheckLogFiles(settings, DateTime::currentDateTime());
     const qint64 startedAt = DateTime::currentDateTime().seconds();
     bool namedLoaded = false;
     if (!settings.LoadProject.isEmpty() && QFileInfo(settings.LoadProject).isFile())
@@ -267,6 +275,8 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
     const bool idle = base.CheckProcessForms(true) != 0;
     if (!idle || base.Interface->ProcessLocked())
         return false;
+    // The views and the queued updates as they are now.
+    window.tmrMain_Timer();
     if (!modMain::gSettings->StartupHidden && !base.ProjectCheckChanges(true))
         return false;
     SaveMainSettings(base, window);
@@ -276,10 +286,12 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
 void ProgramStart::Unload()
 {
     frmMain *window = modMain::gMainForm;
-    if (window) {
+    if (window)
         window->SystemTray()->RemoveFromTray();
+    if (modMain::gBase && modMain::gBase->DragDrop)
+        modMain::gBase->DragDrop->ShellNotification().UnregisterShellNotification();
+    if (window)
         window->smlMain()->CloseFile();
-    }
     delete modMain::gBase;
     if (modMain::gInterface)
         modMain::gInterface->Dispose();

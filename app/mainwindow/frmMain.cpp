@@ -1,14 +1,18 @@
 #include "app/mainwindow/frmMain.h"
 
+#include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
 #include "app/controls/PluginBar.h"
 #include "app/controls/SmartBar.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/SmartLogPlan.h"
+#include "app/mainwindow/MainLayout.h"
 #include "app/mainwindow/MainMenuTree.h"
+#include "app/mainwindow/MainWindowState.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/settings/DebugChord.h"
 #include "app/views/ListViewEx.h"
@@ -18,12 +22,14 @@
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -43,12 +49,6 @@ namespace {
 
 constexpr int splashWidth = 400;
 constexpr int splashHeight = 240;
-// The tree's width until the splitter comes; the gaps below and between the views; the cancel
-// buttons' size.
-constexpr int treeWidth = 233;
-constexpr int gapBelowViews = 2;
-constexpr int gapBetweenViews = 3;
-constexpr QSize cancelSize(97, 25);
 // The views' pictures, in the order of their file names.
 const QString viewPictures = QStringLiteral(":/mainwindow/pictures/views");
 
@@ -75,6 +75,7 @@ frmMain::frmMain(QWidget *parent)
     , m_cmdListCancel(new QPushButton)
     , m_fs16(MakeViewPictures())
     , m_systemTray(new cSystemtray(this))
+    , m_state(std::make_unique<MainWindowState>(*this))
 {
     initMainWindowPictures();
     setObjectName(QStringLiteral("frmMain"));
@@ -97,11 +98,15 @@ frmMain::frmMain(QWidget *parent)
     }
     m_pbrSource->InToolBar = true;
     m_pbrTarget->InToolBar = true;
-    m_imgSplitter->setCursor(Qt::SplitHCursor);
+    m_imgSplitter->setCursor(Qt::SizeHorCursor);
+    m_imgSplitter->installEventFilter(this);
     m_tmrMain->setObjectName(QStringLiteral("tmrMain"));
     m_tmrMain->setInterval(250);
+    connect(m_tmrMain, &QTimer::timeout, this, &frmMain::tmrMain_Timer);
     m_trvMain->setParent(client);
     m_trvMain->setObjectName(QStringLiteral("trvMain"));
+    // The tree's width is the splitter's; every start begins with the design's.
+    m_trvMain->resize(MainLayout::TreeWidth, m_trvMain->height());
     new DebugChord(m_trvMain);
     m_cmdTreeCancel->setParent(client);
     m_cmdTreeCancel->setObjectName(QStringLiteral("cmdTreeCancel"));
@@ -129,8 +134,10 @@ frmMain::frmMain(QWidget *parent)
         m_smlMain->UpdateButtonStyle(modMain::gBase->ButtonDefaultToolBar, modMain::gBase->ButtonHover,
                                      modMain::gBase->ButtonPressed, 22);
     m_smlMain->setFixedHeight(m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight);
+    // The splitter lies under the file list's left edge: the gap between the views is its handle.
+    m_imgSplitter->lower();
     client->installEventFilter(this);
-    connect(m_smlMain, &SmartLog::OnResize, this, &frmMain::placeControls);
+    connect(m_smlMain, &SmartLog::OnResize, this, &frmMain::Form_Resize);
 
     m_staMain->setObjectName(QStringLiteral("staMain"));
     setStatusBar(m_staMain);
@@ -246,8 +253,52 @@ void frmMain::BuildMainMenu()
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
-        placeControls();
+        Form_Resize();
+    else if (watched == m_imgSplitter && splitterEvent(event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::splitterEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        SplitterDragging = true;
+        return true;
+    case QEvent::MouseButtonRelease:
+        SplitterDragging = false;
+        return true;
+    case QEvent::MouseMove: {
+        if (!SplitterDragging)
+            return false;
+        const int x = int(static_cast<QMouseEvent *>(event)->position().x());
+        if (const int width = MainLayout::draggedTreeWidth(m_imgSplitter->x(), x)) {
+            m_trvMain->resize(width, m_trvMain->height());
+            Form_Resize();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closing || !modMain::gBase) {
+        event->accept();
+        return;
+    }
+    if (!ProgramStart::QueryUnload(*modMain::gBase, *this)) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    event->accept();
+    // A deferred deletion waits for the loop it was posted from, not for one that a fill runs.
+    auto *unload = new QObject;
+    connect(unload, &QObject::destroyed, [] { ProgramStart::Unload(); });
+    unload->deleteLater();
 }
 
 std::shared_ptr<ImageList> frmMain::MakeViewPictures()
@@ -271,29 +322,32 @@ void frmMain::cmdListCancel_Click()
         modMain::gBase->ListView->InProcess = false;
 }
 
-void frmMain::placeControls()
+void frmMain::Form_Resize()
 {
-    const QWidget *client = centralWidget();
-    m_smlMain->setGeometry(0, client->height() - m_smlMain->height(), client->width(), m_smlMain->height());
-    // An unlocked pane that opens covers the tree's lower part instead of pushing it up.
-    const int logHeight = m_smlMain->isHidden() ? 0
-                          : m_smlMain->Locked() ? m_smlMain->height()
-                                                : m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight;
-    const QRect tree(0, 0, treeWidth, std::abs(client->height() - gapBelowViews - logHeight));
-    m_trvMain->setGeometry(tree);
-    m_cmdTreeCancel->setGeometry(QRect(
-        tree.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) + QPoint(1, 1), cancelSize));
+    MainLayout::Input input;
+    // The status bar lies below the client area: the area below the menu bar holds both.
+    const bool statusShown = !m_staMain->isHidden();
+    input.statusHeight = statusShown ? m_staMain->height() : 0;
+    input.client = QSize(centralWidget()->width(), centralWidget()->height() + input.statusHeight);
+    input.treeWidth = m_trvMain->width();
+    input.logVisible = !m_smlMain->isHidden();
+    input.logLocked = m_smlMain->Locked();
+    input.logHeight = m_smlMain->height();
+    input.logCollapsedHeight = m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight;
+    // The desktop's font may need more than the design's rows.
+    input.locationBarHeight = std::max(input.locationBarHeight, m_pbrSource->sizeHint().height());
+    input.locationHeight = std::max(input.locationHeight, m_txtLocation->sizeHint().height());
+    const MainLayout::Placement p = MainLayout::arrange(input);
+    const std::pair<QWidget *, QRect> placed[] = {
+        {m_tlbMain, p.tlbMain},         {m_tlbRoot, p.tlbRoot},
+        {m_pbrSource, p.pbrSource},     {m_pbrTarget, p.pbrTarget},
+        {m_trvMain, p.trvMain},         {m_imgSplitter, p.imgSplitter},
+        {m_cmdTreeCancel, p.cmdTreeCancel}, {m_tlbNavigation, p.tlbNavigation},
+        {m_txtLocation, p.txtLocation}, {m_lvwMain, p.lvwMain},
+        {m_cmdListCancel, p.cmdListCancel}, {m_smlMain, p.smlMain}};
+    for (const auto &[widget, rect] : placed)
+        widget->setGeometry(rect);
     m_cmdTreeCancel->raise();
-    // The list fills the rest of the width, under its location.
-    const int locationHeight = m_txtLocation->sizeHint().height();
-    const int listLeft = tree.right() + 1 + gapBetweenViews;
-    const int listWidth = std::max(0, client->width() - listLeft);
-    m_txtLocation->setGeometry(listLeft, 0, listWidth, locationHeight);
-    const QRect list(listLeft, locationHeight + gapBelowViews, listWidth,
-                     std::max(0, tree.bottom() + 1 - locationHeight - gapBelowViews));
-    m_lvwMain->setGeometry(list);
-    m_cmdListCancel->setGeometry(QRect(
-        list.bottomRight() - QPoint(cancelSize.width(), cancelSize.height()) + QPoint(1, 1), cancelSize));
     m_cmdListCancel->raise();
 }
 
@@ -311,23 +365,98 @@ void frmMain::setProcessPicture(const QIcon &icon)
     m_panels[3]->setIndent(icon.isNull() ? -1 : size + 6);
 }
 
-void frmMain::DisableControl(bool) {}
+void frmMain::DisableControl(bool noRoots)
+{
+    m_state->DisableControl(noRoots);
+}
 
-void frmMain::EnableControl() {}
+void frmMain::EnableControl()
+{
+    m_state->EnableControl();
+}
 
-void frmMain::CheckControls() {}
+void frmMain::CheckControls()
+{
+    m_state->CheckControls();
+}
 
-void frmMain::SetSyncFilter(qint32) {}
+void frmMain::SetSyncFilter(qint32 value)
+{
+    m_state->SetSyncFilter(value);
+}
 
-void frmMain::SetExistsFilter(qint32) {}
+void frmMain::SetExistsFilter(qint32 value)
+{
+    m_state->SetExistsFilter(value);
+}
 
-void frmMain::UpdateRootControls(bool) {}
+void frmMain::UpdateRootControls(bool buttonOnly)
+{
+    m_state->UpdateRootControls(buttonOnly);
+}
 
-void frmMain::UpdateFilterControls() {}
+void frmMain::UpdateFilterControls()
+{
+    m_state->UpdateFilterControls();
+}
 
-void frmMain::SetDynLanguage() {}
+void frmMain::tmrMain_Timer()
+{
+    m_state->Tick();
+}
 
-void frmMain::tmrMain_Timer() {}
+void frmMain::SetDynLanguage()
+{
+    const auto tip = [](const SmartBar *bar, const char *key, const QString &text) {
+        if (ImageButton *button = bar->Button(QLatin1String(key)))
+            button->setToolTip(text);
+    };
+    if (!m_tlbMain->Buttons().isEmpty()) {
+        static const std::pair<const char *, const char *> translated[] = {
+            {"projectnew", "New project..."},  {"open", "Open project"},
+            {"save", "Save project"},          {"saveas", "Save project as..."},
+            {"compare", "Compare all roots"},  {"sync", "Sync all roots"},
+            {"ignore", "Ignore lists"},        {"settings", "Options and project settings"},
+            {"help", "Show help file"},        {"info", "About Zaltor"}};
+        for (const auto &[key, text] : translated)
+            tip(m_tlbMain, key, modMain::Localized(QLatin1String(text)));
+        // Each filter button says what its menu command says.
+        static const std::pair<const char *, const char *> captions[] = {
+            {"fileall", "filterSyncShowAll"},        {"fileequal", "filterSyncNo"},
+            {"fileboth", "filterSyncYes"},           {"fileright", "filterSyncToTarget"},
+            {"fileleft", "filterSyncToSource"},      {"filequestion", "filterSyncBinary"},
+            {"fileall2", "filterExistShowAll"},      {"file", "filterExistBoth"},
+            {"filesourceplus", "filterExistSource"}, {"filesource", "filterExistSourceOnly"},
+            {"filetargetplus", "filterExistTarget"}, {"filetarget", "filterExistTargetOnly"}};
+        for (const auto &[key, item] : captions)
+            if (const MenuItemEx *menuItem = m_menu ? m_menu->Item(QLatin1String(item)) : nullptr)
+                tip(m_tlbMain, key, menuItem->Text());
+    }
+    if (!m_tlbRoot->Buttons().isEmpty()) {
+        tip(m_tlbRoot, "rootnew", modMain::Localized(QStringLiteral("Add new root...")));
+        tip(m_tlbRoot, "rootdelete", modMain::Localized(QStringLiteral("Remove current root...")));
+        UpdateRootControls(true);
+    }
+    m_smlMain->SetButtonToolTips(modMain::Localized(QStringLiteral("Expand/Collapse")),
+                                 modMain::Localized(QStringLiteral("Lock")), modMain::Localized(QStringLiteral("Copy")),
+                                 modMain::Localized(QStringLiteral("Clear")),
+                                 modMain::Localized(QStringLiteral("Open log file")));
+}
+
+void frmMain::CompleteLoad()
+{
+    m_pbrSource->LoadPlugin(nullptr);
+    m_pbrTarget->LoadPlugin(nullptr);
+    SetDynLanguage();
+    if (modMain::gBase)
+        m_smlMain->UpdateButtonStyle(modMain::gBase->ButtonDefaultToolBar, modMain::gBase->ButtonHover,
+                                     modMain::gBase->ButtonPressed, 22);
+    m_smlMain->setFixedHeight(m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight);
+    m_smlMain->Collapse();
+    DisableControl(true);
+    UpdateFilterControls();
+    m_tmrMain->start();
+}
 
 void frmMain::SystemTray_OnClick(qint32 button)
 {

@@ -21,6 +21,7 @@ class MainMenuEx;
 class PluginBar;
 class SmartBar;
 class SmartLog;
+class MainWindowState;
 class cSystemtray;
 
 // The program's main window: the main and root button bars with the source and target location
@@ -52,6 +53,10 @@ public:
     // Adds the buttons of the three bars with their pictures and group tags, and gives them the
     // controller's looks; once, after the language load of the start.
     void BuildBars();
+    // The load's last steps, after the bars: the location bars empty, the tooltips, the log pane
+    // collapsed with the bars' looks, the commands in their no-roots state, the filter controls,
+    // and the state timer running.
+    void CompleteLoad();
     // Whether the window's commands are in their enabled state.
     bool ControlsEnabled = false;
     // Whether the splitter is being dragged.
@@ -108,7 +113,7 @@ public:
     // One run of the state timer.
     void tmrMain_Timer();
     // Lays out the bars and panes again, after one of them was shown or hidden.
-    void Form_Resize() { placeControls(); }
+    void Form_Resize();
     // A click on the notification-area icon: the left button (1) turns a hidden start into a
     // visible run, showing the window and taking the focus.
     void SystemTray_OnClick(qint32 button);
@@ -117,14 +122,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Every way of closing passes the closing checks; the unload follows once the event loop is
+    // back at its top, so that no run that let events in loses the window under it.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The log pane across the bottom of the client area at its own height; the tree on the left
-    // and the list with its location on the right above it, as far down as the pane's collapsed
-    // height (its full height while locked open), each cancel button in its view's lower right
-    // corner.
-    void placeControls();
     void cmdListCancel_Click();
+    // The splitter's mouse: a press starts a drag, a release ends it, a move during it gives the
+    // tree its new width.
+    bool splitterEvent(QEvent *event);
 
     SmartLog *m_smlMain;
     SmartBar *m_tlbMain;
@@ -148,6 +154,8 @@ private:
     std::shared_ptr<ImageList> m_fs16;
     std::unique_ptr<MainMenuEx> m_menu;
     cSystemtray *m_systemTray;
+    std::unique_ptr<MainWindowState> m_state;
+    bool m_closing = false;
 };
 
 } // namespace zaltor
