@@ -431,10 +431,12 @@ private slots:
         QVERIFY(f.rowsInTree());
         QCOMPARE(reset.size(), 0);
 
-        // A root taken away leaves no row behind.
+        // A root taken away leaves no row behind; the last one leaves the window without roots,
+        // which empties the list and disables it.
         f.engine->RemoveRoot(root.get());
         QCOMPARE(f.rowCount(), 0);
-        QCOMPARE(reset.size(), 0);
+        QVERIFY(f.list->Folder && !f.list->Folder->Root);
+        QVERIFY(!f.window->lvwMain()->isEnabled());
     }
 };
 

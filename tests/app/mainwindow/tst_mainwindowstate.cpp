@@ -1,0 +1,373 @@
+#include "app/controller/ProgramStart.h"
+#include "app/controls/ImageList.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
+#include "app/controls/PluginBar.h"
+#include "app/controls/SmartBar.h"
+#include "app/dialogs/frmSyncProcess.h"
+#include "app/views/FileListModel.h"
+#include "app/views/TreeViewEx.h"
+#include "app/views/cqListView.h"
+#include "app/views/cqTreeview.h"
+#include "engine/model/cFolder.h"
+#include "engine/model/cRoot.h"
+#include "engine/operations/OperationEnumerations.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/IniFile.h"
+#include "engine/storage/cLocalization.h"
+#include "tests/app/controller/BoxAnswer.h"
+#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// The program after its window loaded, its tree and list in place; the test gives the ticks.
+struct LoadedWindow : ControllerFixture
+{
+    LoadedWindow()
+    {
+        base->InitializeTreeView(*window);
+        base->InitializeListView(*window);
+        window->BuildBars();
+        window->CompleteLoad();
+        window->tmrMain()->stop();
+    }
+
+    // A root over two folders with "a/b/c/d" on both sides, made as the program makes roots:
+    // registered, then connected and shown.
+    cRootPtr addRoot()
+    {
+        auto &pair = sides.emplace_back(std::make_unique<TreeFixture>(), std::make_unique<TreeFixture>());
+        for (TreeFixture *side : {pair.first.get(), pair.second.get()}) {
+            side->createFile(QStringLiteral("a/b/c/d/f.txt"), "f");
+            side->createFile(QStringLiteral("top.txt"), "t");
+        }
+        const cRootPtr root = engine->GetNewRoot(pair.first->path(), pair.second->path(), false, RootVirtual);
+        root->Connect();
+        root->setRootType(RootDisplay);
+        return root;
+    }
+    void tick() const
+    {
+        window->tmrMain_Timer();
+        QCoreApplication::processEvents();
+    }
+    TreeViewEx &nodes() const { return *base->TreeView->wTreeView; }
+    QString selectedKey() const
+    {
+        const TreeViewNode *node = nodes().SelectedNode();
+        return node ? node->Key : QString();
+    }
+    cqListView &list() const { return *base->ListView; }
+    bool mainEnabled(const char *key) const { return window->tlbMain()->Button(QLatin1String(key))->isEnabled(); }
+
+    std::vector<std::pair<std::unique_ptr<TreeFixture>, std::unique_ptr<TreeFixture>>> sides;
+};
+
+const char *const namedMenus[] = {"tools", "project", "toolscompare", "projectjobcontrol", "toolssync", "file"};
+
+} // namespace
+
+class TestMainWindowState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The commands' states by direct ticks: no roots, enabled, busy while a process window runs
+    // or the lock is held, back on the first tick after the lock is given back.
+    void commandStates_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QString>("state");
+
+        QTest::newRow("no roots") << false << "" << 0 << "no roots";
+        QTest::newRow("no roots, jobs menu empty") << false << "" << 0 << "no roots";
+        // A process that starts without roots leaves that state as it is.
+        QTest::newRow("no roots, lock held") << false << "lock" << 0 << "no roots";
+        QTest::newRow("root") << true << "" << 0 << "enabled";
+        QTest::newRow("root, jobs") << true << "" << 2 << "enabled";
+        QTest::newRow("lock held") << true << "lock" << 1 << "busy";
+        QTest::newRow("lock released") << true << "released" << 1 << "enabled";
+        QTest::newRow("process window busy") << true << "window" << 1 << "busy";
+        QTest::newRow("process window finished") << true << "finished" << 1 << "enabled";
+    }
+
+    void commandStates()
+    {
+        QFETCH(bool, root);
+        QFETCH(QString, process);
+        QFETCH(int, jobs);
+        QFETCH(QString, state);
+
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        MainMenuEx &menu = *f.window->Menu();
+        for (int job = 0; job < jobs; ++job)
+            menu.AddMenuItem(QStringLiteral("jobs_j%1").arg(job), QStringLiteral("Job"), -1, -1, -1,
+                             menu.Item(QStringLiteral("jobs")));
+        if (root)
+            f.addRoot();
+        f.tick();
+        if (process == u"lock" || process == u"released")
+            f.engine->LockProcess();
+        if (process == u"window" || process == u"finished") {
+            auto *window = new frmSyncProcess(f.window);
+            window->Task = std::make_shared<cJobTask>();
+            window->Task->State = TaskStarted;
+            f.base->SyncProcessForm = window;
+        }
+        f.tick();
+        if (process == u"released") {
+            QVERIFY(!f.window->ControlsEnabled);
+            f.engine->UnlockProcess();
+        }
+        if (process == u"finished") {
+            QVERIFY(!f.window->ControlsEnabled);
+            f.base->SyncProcessForm->Task->State = TaskCompleted;
+            f.base->SyncProcessForm->Task->Closed = true;
+        }
+        f.tick();
+
+        const bool enabled = state == u"enabled";
+        const bool noRoots = state == u"no roots";
+        QCOMPARE(f.window->ControlsEnabled, enabled);
+        QCOMPARE(f.mainEnabled("projectnew"), !(state == u"busy"));
+        for (const char *key : {"open", "save", "saveas", "settings", "ignore"})
+            QVERIFY2(f.mainEnabled(key) == (enabled || noRoots), key);
+        for (const char *key : {"compare", "sync"})
+            QVERIFY2(f.mainEnabled(key) == enabled, key);
+        for (ImageButton *button : f.window->tlbRoot()->Buttons())
+            QCOMPARE(button->isEnabled(), enabled || noRoots);
+        for (const char *key : namedMenus)
+            QVERIFY2(menu.Item(QLatin1String(key))->Enabled() == (enabled || noRoots), key);
+        // Enabled, the jobs menu needs a job; without roots it stays open even empty.
+        QCOMPARE(menu.Item(QStringLiteral("jobs"))->Enabled(), noRoots || (enabled && jobs > 0));
+        QCOMPARE(f.window->pbrSource()->isEnabled(), enabled);
+        QCOMPARE(f.window->pbrTarget()->isEnabled(), enabled);
+        // Never touched: the filters, help and about.
+        for (const char *key : {"fileall", "fileequal", "filetarget", "help", "info"})
+            QVERIFY2(f.mainEnabled(key), key);
+        if (process == u"lock")
+            f.engine->UnlockProcess();
+    }
+
+    // After the last root goes, the list is emptied and disabled and nothing can be compared;
+    // projects can still be opened.
+    void lastRootRemoved()
+    {
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        const cRootPtr root = f.addRoot();
+        f.tick();
+        QCOMPARE(f.list().Folder, root->RootFolder);
+        QVERIFY(f.window->lvwMain()->isEnabled());
+        QVERIFY(f.list().model()->rowCount() > 0);
+
+        f.engine->RemoveRoot(root.get());
+        f.tick();
+        QCOMPARE(f.list().model()->rowCount(), 0);
+        QVERIFY(!f.window->lvwMain()->isEnabled());
+        QVERIFY(!f.mainEnabled("compare") && !f.mainEnabled("sync"));
+        QVERIFY(f.mainEnabled("open"));
+        QVERIFY(!f.window->pbrSource()->isEnabled());
+        QVERIFY(!f.window->ControlsEnabled);
+    }
+
+    // The tree follows a folder the list opened below its loaded nodes, when the settings ask
+    // for it; else it stays where it is.
+    void treeFollowsList_data()
+    {
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("follows") << true;
+        QTest::newRow("stays") << false;
+    }
+
+    void treeFollowsList()
+    {
+        QFETCH(bool, follows);
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        modMain::gSettings->ViewMainTreeNodeFollowsList = follows;
+        const cRootPtr root = f.addRoot();
+        f.tick();
+        QCOMPARE(f.selectedKey(), root->RootFolder->Path());
+        // The first folder down "a/b/c/d" whose node the tree has not loaded: its parent has one.
+        QString deep = root->Key();
+        for (const char *name : {"a", "b", "c", "d"}) {
+            deep += u'\\' + QLatin1String(name);
+            if (!f.base->TreeView->Node(deep))
+                break;
+        }
+        QVERIFY(!f.base->TreeView->Node(deep));
+        const cFolderPtr folder = f.engine->GetFolder(deep);
+        QVERIFY(folder);
+
+        f.list().BuildList(folder, true, false);
+        f.tick();
+        QCOMPARE(f.selectedKey(), follows ? deep : root->RootFolder->Path());
+        QCOMPARE(f.list().Folder, folder);
+    }
+
+    // A list that holds an outdated object of the shown folder is built again on the folder of
+    // the same path.
+    void outdatedFolderObject()
+    {
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        const cRootPtr root = f.addRoot();
+        f.tick();
+        auto outdated = std::make_shared<cFolder>();
+        outdated->Name = root->Key();
+        f.list().Folder = outdated;
+        f.tick();
+        QCOMPARE(f.list().Folder, root->RootFolder);
+        QVERIFY(f.list().model()->rowCount() > 0);
+    }
+
+    // A folder that left the engine's tree empties the list.
+    void vanishedFolder()
+    {
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        const cRootPtr root = f.addRoot();
+        f.tick();
+        const cFolderPtr folder = f.engine->GetFolder(root->Key() + QStringLiteral("\\a\\b"));
+        QVERIFY(folder);
+        f.list().BuildList(folder, true, false);
+        f.tick();
+        QCOMPARE(f.list().Folder, folder);
+
+        for (const auto &[source, target] : f.sides)
+            QVERIFY(QDir(source->absolute(QStringLiteral("a"))).removeRecursively() &&
+                    QDir(target->absolute(QStringLiteral("a"))).removeRecursively());
+        root->RootFolder->GetFolders(CompareUpdate);
+        f.tick();
+        QVERIFY(!f.list().Folder || f.list().Folder != folder);
+        QCOMPARE(f.list().model()->rowCount(), 0);
+    }
+
+    // The location bars show the selected node's root; the connect button its connection.
+    void barsFollowTheSelectedRoot()
+    {
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        const cRootPtr first = f.addRoot();
+        const cRootPtr second = f.addRoot();
+        f.tick();
+        f.nodes().setSelectedNode(f.base->TreeView->Node(first->RootFolder->Path()));
+        f.tick();
+        QCOMPARE(f.window->pbrSource()->Plugin, first->SourcePlugin);
+        QCOMPARE(f.window->pbrTarget()->Plugin, first->TargetPlugin);
+
+        f.nodes().setSelectedNode(f.base->TreeView->Node(second->RootFolder->Path()));
+        f.tick();
+        QCOMPARE(f.window->pbrSource()->Plugin, second->SourcePlugin);
+        QCOMPARE(f.window->pbrTarget()->Plugin, second->TargetPlugin);
+        const ImageButton *connect = f.window->tlbRoot()->Button(QStringLiteral("rootconnect"));
+        QCOMPARE(connect->toolTip(), QStringLiteral("Disconnect"));
+        QCOMPARE(connect->Picture().toImage(),
+                 modMain::Images16->Picture(QStringLiteral("rootdisconnect")).toImage());
+    }
+
+    // A filter set from code presses its button and ticks only its own menu item; the other
+    // group keeps its state. A value of no control leaves its group without a choice.
+    void filters_data()
+    {
+        QTest::addColumn<bool>("copyDirection");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("item");
+
+        QTest::newRow("requiring no sync") << true << 4 << "fileequal" << "filterSyncNo";
+        QTest::newRow("undefined status") << true << 8 << "filequestion" << "filterSyncBinary";
+        QTest::newRow("existing on source") << false << 5 << "filesourceplus" << "filterExistSource";
+        QTest::newRow("only on target") << false << 2 << "filetarget" << "filterExistTargetOnly";
+        QTest::newRow("no such copy direction") << true << 7 << "" << "";
+        QTest::newRow("no such existence") << false << 4 << "" << "";
+    }
+
+    void filters()
+    {
+        QFETCH(bool, copyDirection);
+        QFETCH(int, value);
+        QFETCH(QString, button);
+        QFETCH(QString, item);
+
+        LoadedWindow f;
+        // Loaded: both "show all" choices.
+        QVERIFY(f.window->tlbMain()->Button(QStringLiteral("fileall"))->Pressed());
+        QVERIFY(f.window->tlbMain()->Button(QStringLiteral("fileall2"))->Pressed());
+        if (copyDirection)
+            f.window->SetSyncFilter(value);
+        else
+            f.window->SetExistsFilter(value);
+        QCOMPARE(copyDirection ? f.base->CopyFilter : f.base->ExistFilter, value);
+
+        const QString group = QLatin1String(copyDirection ? "fs" : "fe");
+        const QString otherChoice = QLatin1String(copyDirection ? "fileall2" : "fileall");
+        for (const QString &key : f.window->tlbMain()->Buttons().keys()) {
+            const ImageButton *each = f.window->tlbMain()->Button(key);
+            const QString tag = each->TagA.toString();
+            if (tag.startsWith(group))
+                QVERIFY2(each->Pressed() == (key == button), qPrintable(key));
+            else if (!tag.isEmpty())
+                QVERIFY2(each->Pressed() == (key == otherChoice), qPrintable(key));
+        }
+        const QString otherItem = QLatin1String(copyDirection ? "filterexistshowall" : "filtersyncshowall");
+        for (const MenuItemExPtr &each : f.window->Menu()->Item(QStringLiteral("filter"))->Items) {
+            const QString tag = each->Tag.toString();
+            if (tag.startsWith(group))
+                QVERIFY2((each->CheckState() == 2) == (each->Key.compare(item, Qt::CaseInsensitive) == 0),
+                         qPrintable(each->Key));
+            else if (!tag.isEmpty())
+                QVERIFY2((each->CheckState() == 2) == (each->Key.compare(otherItem, Qt::CaseInsensitive) == 0),
+                         qPrintable(each->Key));
+        }
+    }
+
+    // The bars' tooltips follow the language: translated texts, and the filter buttons their
+    // menu commands' captions.
+    void tooltips()
+    {
+        LoadedWindow f;
+        const auto tip = [&f](const SmartBar *bar, const char *key) {
+            return bar->Button(QLatin1String(key))->toolTip();
+        };
+        QCOMPARE(tip(f.window->tlbMain(), "compare"), QStringLiteral("Compare all roots"));
+        QCOMPARE(tip(f.window->tlbMain(), "fileequal"), QStringLiteral("Requiring no sync"));
+        QCOMPARE(tip(f.window->tlbRoot(), "rootnew"), QStringLiteral("Add new root..."));
+
+        TreeFixture folder;
+        cLocalization german;
+        german.setItemA(QStringLiteral("Compare all roots"), QStringLiteral("Alle Wurzeln vergleichen"));
+        german.setItemA(QStringLiteral("Requiring no sync"), QStringLiteral("Ohne Abgleich"));
+        german.setItemA(QStringLiteral("Add new root..."), QStringLiteral("Neue Wurzel..."));
+        german.setItemA(QStringLiteral("Lock"), QStringLiteral("Sperren"));
+        QVERIFY(german.Save(folder.absolute(QStringLiteral("Deutsch.lng"))));
+        QVERIFY(modMain::gLocalization->GetFiles(folder.path(), QStringLiteral("lng")));
+        cBase::LoadLanguage(QStringLiteral("Deutsch"));
+
+        QCOMPARE(tip(f.window->tlbMain(), "compare"), QStringLiteral("Alle Wurzeln vergleichen"));
+        QCOMPARE(tip(f.window->tlbMain(), "fileequal"), QStringLiteral("Ohne Abgleich"));
+        QCOMPARE(tip(f.window->tlbMain(), "fileequal"),
+                 f.window->Menu()->Item(QStringLiteral("filterSyncNo"))->Text());
+        QCOMPARE(tip(f.window->tlbRoot(), "rootnew"), QStringLiteral("Neue Wurzel..."));
+        QCOMPARE(f.window->smlMain()->cmdAction(1)->toolTip(), QStringLiteral("Sperren"));
+        cBase::LoadLanguage(QString());
+        QCOMPARE(tip(f.window->tlbMain(), "compare"), QStringLiteral("Compare all roots"));
+    }
+};
+
+ZALTOR_TEST_MAIN(TestMainWindowState)
+#include "tst_mainwindowstate.moc"
