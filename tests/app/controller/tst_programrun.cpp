@@ -85,6 +85,19 @@ QString quoted(const QString &text)
     return JobProject::quoted(text);
 }
 
+// The start of the command line the engine writes for job 1 of the project: the program and the
+// project; empty when the project could not be written or loaded.
+QString programAndProject(JobProject &fixture)
+{
+    ControllerFixture f;
+    if (!f.loaded || !fixture.write(*f.engine) || !modMain::gProject->LoadSettings(f.engine.get(), fixture.file))
+        return QString();
+    f.engine->ExePath = programFolder();
+    const QString jobLine = modMain::gProject->Jobs.value(QStringLiteral("j1"))->GetCommandLine();
+    const qsizetype at = jobLine.indexOf(quoted(fixture.file));
+    return at < 0 ? QString() : jobLine.left(at + quoted(fixture.file).size());
+}
+
 } // namespace
 
 class TestProgramRun : public QObject
@@ -95,7 +108,7 @@ private slots:
     void jobRuns_data();
     void jobRuns();
     void noPlugins();
-    void visibleStartSaysWhatItIs();
+    void visibleStartOpensTheWindow();
 };
 
 void TestProgramRun::jobRuns_data()
@@ -151,22 +164,12 @@ void TestProgramRun::jobRuns()
     QFETCH(QString, absent);
 
     JobProject fixture;
-    QString line;
-    {
-        // The project and the command line the engine writes for a job of it.
-        ControllerFixture f;
-        QVERIFY(f.loaded);
-        QVERIFY(fixture.write(*f.engine));
-        QVERIFY(modMain::gProject->LoadSettings(f.engine.get(), fixture.file));
-        f.engine->ExePath = programFolder();
-        const QString jobLine = modMain::gProject->Jobs.value(QStringLiteral("j1"))->GetCommandLine();
-        QVERIFY2(jobLine.contains(quoted(fixture.file)), qPrintable(jobLine));
-        line = project == u"missing"
-                   ? quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' +
-                         quoted(fixture.folder.absolute(QStringLiteral("Gone.zlp")))
-                   : jobLine.left(jobLine.indexOf(quoted(fixture.file)) + quoted(fixture.file).size());
-        line += u' ' + switches;
-    }
+    QString line = programAndProject(fixture);
+    QVERIFY(!line.isEmpty());
+    if (project == u"missing")
+        line = quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' +
+               quoted(fixture.folder.absolute(QStringLiteral("Gone.zlp")));
+    line += u' ' + switches;
     const QByteArray projectBytes = fixture.folder.readFile(QFileInfo(fixture.file).fileName());
 
     ProgramRun run;
@@ -208,13 +211,25 @@ void TestProgramRun::noPlugins()
                 .contains(QStringLiteral("No plug-ins found. Terminating execution.")));
 }
 
-void TestProgramRun::visibleStartSaysWhatItIs()
+void TestProgramRun::visibleStartOpensTheWindow()
 {
+    // Started without -hidden, the program runs its job in its window and goes on after it, until
+    // the window closes.
+    JobProject fixture;
+    const QString line = programAndProject(fixture);
+    QVERIFY(!line.isEmpty());
     ProgramRun run;
-    run.run(quoted(programFolder() + QStringLiteral("/Zaltor")));
-    QVERIFY(run.finished);
-    QCOMPARE(run.status, 0);
-    QVERIFY(QString::fromUtf8(run.process.readAllStandardOutput()).startsWith(QStringLiteral("Zaltor ")));
+    QProcessEnvironment environment = run.process.processEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.process.setProcessEnvironment(environment);
+    run.process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec ") + line +
+                                                                           QStringLiteral(" -job:1")});
+    QTRY_VERIFY_WITH_TIMEOUT(run.log().contains(QStringLiteral("Job execution finished.")), 120000);
+    QCOMPARE(TreeFixture::contents(fixture.target.path()),
+             QStringLiteral("a.txt=alpha c.txt=new c docs/ docs/b.txt=beta"));
+    QCOMPARE(run.process.state(), QProcess::Running);
+    run.process.kill();
+    QVERIFY(run.process.waitForFinished(30000));
 }
 
 ZALTOR_TEST_MAIN(TestProgramRun)

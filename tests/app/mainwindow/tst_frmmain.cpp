@@ -1,26 +1,43 @@
 #include "app/controller/HostCallbacks.h"
+#include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
+#include "app/controls/PluginBar.h"
+#include "app/controls/SmartBar.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/cSystemtray.h"
+#include "app/dialogs/frmSyncProcess.h"
+#include "app/mainwindow/MainLayout.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
+#include "engine/model/cFolder.h"
+#include "engine/model/cInterface.h"
+#include "engine/operations/OperationEnumerations.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
+#include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
+#include "tests/app/controller/BoxAnswer.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace zaltor;
+using namespace zaltor::test;
 
 class TestMainForm : public QObject
 {
@@ -141,7 +158,9 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             const QRect tree = window.trvMain()->geometry();
-            QCOMPARE(tree.topLeft(), QPoint(0, 0));
+            // Below the two bars, level with the navigation bar.
+            QCOMPARE(tree.topLeft(), QPoint(0, window.tlbNavigation()->geometry().top()));
+            QVERIFY(tree.top() >= window.tlbRoot()->geometry().bottom());
             QCOMPARE(tree.bottom() + 1 + 2, window.smlMain()->geometry().top());
             QVERIFY(window.cmdTreeCancel()->isHidden());
             QCOMPARE(window.cmdTreeCancel()->geometry().bottomRight(), tree.bottomRight());
@@ -171,8 +190,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect location = window.txtLocation()->geometry();
         const QRect list = window.lvwMain()->geometry();
+        const QRect navigation = window.tlbNavigation()->geometry();
         QVERIFY(location.bottom() < list.top());
-        QCOMPARE(location.left(), list.left());
+        QCOMPARE(navigation.left(), list.left());
+        QCOMPARE(location.left(), navigation.right() + 1);
+        QCOMPARE(location.right() + 1 + 2, list.right() + 1);
         QVERIFY(list.left() > window.trvMain()->geometry().right());
         QCOMPARE(list.right() + 1, window.centralWidget()->width());
         QCOMPARE(list.bottom(), window.trvMain()->geometry().bottom());
@@ -186,6 +208,162 @@ private slots:
         base.ListView->InProcess = true;
         window.cmdListCancel()->click();
         QVERIFY(!base.ListView->InProcess);
+    }
+
+    // The load's last steps: the bars with their buttons and tooltips, empty location bars, the
+    // log pane collapsed, the commands without roots, both "show all" filters chosen, the timer.
+    void loadedForm()
+    {
+        cBase base;
+        frmMain window;
+        window.BuildBars();
+        window.CompleteLoad();
+        QVERIFY(window.tmrMain()->isActive());
+        QCOMPARE(window.tmrMain()->interval(), 250);
+        const SmartBar &bar = *window.tlbMain();
+        QCOMPARE(bar.Buttons().count(), 22);
+        // Buttons and spacers share the slots: the last button sits in slot 28 after 6 spacers.
+        QCOMPARE(bar.slotOf(bar.Button(QStringLiteral("info"))), 28);
+        QCOMPARE(bar.Button(QStringLiteral("fileall2"))->Picture().toImage(),
+                 modMain::Images16->Picture(QStringLiteral("fileall")).toImage());
+        QCOMPARE(bar.Button(QStringLiteral("ignore"))->Picture().toImage(),
+                 modMain::Images16->Picture(QStringLiteral("folderinfo")).toImage());
+        QCOMPARE(bar.Button(QStringLiteral("save"))->toolTip(), QStringLiteral("Save project"));
+        QCOMPARE(bar.Button(QStringLiteral("filetargetplus"))->toolTip(),
+                 window.Menu()->Item(QStringLiteral("filterExistTarget"))->Text());
+        QVERIFY(!window.pbrSource()->Plugin && !window.pbrTarget()->Plugin);
+        QVERIFY(!window.smlMain()->Expanded());
+        QVERIFY(!window.ControlsEnabled);
+        QVERIFY(!bar.Button(QStringLiteral("compare"))->isEnabled());
+        QVERIFY(bar.Button(QStringLiteral("open"))->isEnabled());
+        QVERIFY(bar.Button(QStringLiteral("fileall"))->Pressed());
+        QVERIFY(bar.Button(QStringLiteral("fileall2"))->Pressed());
+        QCOMPARE(window.Menu()->Item(QStringLiteral("filterSyncShowAll"))->CheckState(), 2);
+        QCOMPARE(window.Menu()->Item(QStringLiteral("filterSyncNo"))->CheckState(), 0);
+
+        // The bars in their rows: the location bars side by side right of the root buttons.
+        window.resize(836, 531);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.tlbMain()->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(window.tlbRoot()->geometry().top(), window.tlbMain()->geometry().bottom() + 1);
+        const QRect source = window.pbrSource()->geometry();
+        const QRect target = window.pbrTarget()->geometry();
+        QCOMPARE(source.topLeft(), QPoint(MainLayout::LocationBarLeft, window.tlbRoot()->geometry().top()));
+        QCOMPARE(target.left(), source.right());
+        QCOMPARE(source.width(), window.centralWidget()->width() / 2 - 40);
+        QVERIFY(source.bottom() <= window.trvMain()->geometry().top());
+    }
+
+    // Dragging the splitter widens the tree and moves the list; a drag to the left edge stops.
+    void splitterDrag()
+    {
+        cBase base;
+        frmMain window;
+        window.resize(836, 531);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *splitter = window.imgSplitter();
+        QCOMPARE(splitter->cursor().shape(), Qt::SizeHorCursor);
+        const auto mouse = [splitter](QEvent::Type type, int x) {
+            QMouseEvent event(type, QPointF(x, 5), splitter->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(splitter, &event);
+        };
+        // Without a press the pointer only moves over it.
+        mouse(QEvent::MouseMove, 40);
+        QCOMPARE(window.trvMain()->width(), MainLayout::TreeWidth);
+
+        mouse(QEvent::MouseButtonPress, 4);
+        QVERIFY(window.SplitterDragging);
+        mouse(QEvent::MouseMove, 67);
+        QCOMPARE(window.trvMain()->width(), 300);
+        QCOMPARE(splitter->x(), 300);
+        QCOMPARE(window.lvwMain()->x(), 300 + MainLayout::GapBetweenViews);
+        mouse(QEvent::MouseMove, -300);
+        QCOMPARE(window.trvMain()->width(), 300);
+        mouse(QEvent::MouseButtonRelease, 0);
+        QVERIFY(!window.SplitterDragging);
+        mouse(QEvent::MouseMove, 50);
+        QCOMPARE(window.trvMain()->width(), 300);
+    }
+
+    // Every way of closing passes the checks: a busy process window or a held lock refuses at
+    // once; then the timer runs once (the queued folders are refreshed) before the project
+    // question, which a hidden run never asks.
+    void closing_data()
+    {
+        QTest::addColumn<QString>("busy");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+
+        QTest::newRow("lock held") << "lock" << false << false << false;
+        QTest::newRow("process window busy") << "window" << false << false << false;
+        QTest::newRow("project question cancelled") << "" << false << true << false;
+        QTest::newRow("hidden run") << "" << true << false << true;
+        QTest::newRow("hidden run, lock held") << "lock" << true << false << false;
+    }
+
+    void closing()
+    {
+        QFETCH(QString, busy);
+        QFETCH(bool, hidden);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+
+        auto *base = new cBase;
+        QVERIFY(base->Initialized());
+        modMain::gInterface = base->Interface;
+        auto *window = new frmMain;
+        modMain::gMainForm = window;
+        window->smlMain()->setLogType(-1);
+        TreeFixture folder;
+        const QString settingsFile = folder.absolute(QStringLiteral("Zaltor.ini"));
+        modMain::gSettings->INI->File = settingsFile;
+        modMain::gSettings->StartupHidden = hidden;
+        // A loaded project with changes.
+        QVERIFY(base->ProjectClear());
+        modMain::gProject->Loaded = true;
+        modMain::gProject->INI->File = folder.absolute(QStringLiteral("Work.zlp"));
+        modMain::gProject->setIsChanged(true);
+        if (busy == u"lock")
+            base->Interface->LockProcess();
+        if (busy == u"window") {
+            auto *process = new frmSyncProcess(window);
+            process->Task = std::make_shared<cJobTask>();
+            process->Task->State = TaskStarted;
+            base->SyncProcessForm = process;
+        }
+        auto queued = std::make_shared<cFolder>();
+        queued->Name = QStringLiteral("queued");
+        base->Interface->UpdateFolders.add(queued->Name, queued);
+        window->show();
+
+        BoxAnswer box;
+        std::optional<NoBoxAllowed> noBox;
+        if (asked)
+            box.answer(2);
+        else
+            noBox.emplace();
+        QCOMPARE(window->close(), closed);
+        QCOMPARE(box.shown, asked);
+        QVERIFY(!noBox || !noBox->shown);
+        if (!closed) {
+            QVERIFY(window->isVisible());
+            QCOMPARE(modMain::gBase, base);
+            QCOMPARE(base->Interface->UpdateFolders.count(), busy.isEmpty() ? 0 : 1);
+            QVERIFY(!QFileInfo::exists(settingsFile));
+            ProgramStart::Unload();
+            return;
+        }
+        // The unload comes once the event loop is back at its top.
+        QCOMPARE(modMain::gBase, base);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(modMain::gMainForm.isNull());
+        QCOMPARE(modMain::gBase, nullptr);
+        QVERIFY(!modMain::gInterface);
+        QVERIFY(QFileInfo::exists(settingsFile));
     }
 };
 
