@@ -22,13 +22,17 @@
 
 namespace zaltor {
 
-bool DialogLaunchers::showModal(const QString &formName, const DialogRequest &request)
+bool DialogLaunchers::showModal(const QString &formName, const DialogRequest &request, QPointer<QDialog> *held)
 {
     QPointer<QDialog> dialog = DialogTable::make(formName, modMain::gMainForm, request);
     if (!dialog)
         return false;
+    if (held)
+        *held = dialog;
     dialog->exec();
     delete dialog.data();
+    if (held)
+        *held = nullptr;
     return true;
 }
 
@@ -218,6 +222,11 @@ void DialogLaunchers::ShowNewProject()
     DialogRequest request;
     request.NewProject = true;
     showModal(QStringLiteral("frmStart"), request);
+}
+
+void DialogLaunchers::ShowNewConnection(cBase &base)
+{
+    showModal(QStringLiteral("frmNewConnection"), DialogRequest(), &base.NewConnectionForm);
 }
 
 } // namespace zaltor

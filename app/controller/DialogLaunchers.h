@@ -2,6 +2,8 @@
 
 #include "app/controller/DialogTable.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QString>
 
 namespace zaltor {
@@ -15,8 +17,9 @@ class DialogLaunchers
 {
 public:
     // Makes the form with what the launcher hands over, shows it modal over the main window and
-    // deletes it after it closed; false when nothing opened.
-    static bool showModal(const QString &formName, const DialogRequest &request);
+    // deletes it after it closed; false when nothing opened. held, when given, names the form while
+    // it shows.
+    static bool showModal(const QString &formName, const DialogRequest &request, QPointer<QDialog> *held = nullptr);
     // The request with the controller's selection and its two lists.
     static DialogRequest selectionRequest(const cBase &base);
 
@@ -38,6 +41,7 @@ public:
     static void ShowRemoveVirtualFolder(const cBase &base, qint32 direction);
     static void ShowDropMenu();
     static void ShowNewProject();
+    static void ShowNewConnection(cBase &base);
 
 private:
     static void showTaskDialog(const cBase &base, const QString &formName, qint32 taskType);

@@ -10,6 +10,7 @@
 #include "app/dialogs/frmDelete.h"
 #include "app/dialogs/frmElementProperties.h"
 #include "app/dialogs/frmIgnore.h"
+#include "app/dialogs/frmNewConnection.h"
 #include "app/dialogs/frmNewFolder.h"
 #include "app/dialogs/frmOptions.h"
 #include "app/dialogs/frmStart.h"
@@ -68,6 +69,16 @@ QHash<QString, DialogMaker> &makers()
          [](QWidget *owner, const DialogRequest &request) {
              auto *form = new frmAddIgnore(owner);
              form->Init(request.Folders.get(), request.Files.get());
+             return form;
+         }},
+        {QStringLiteral("frmNewConnection"),
+         [](QWidget *owner, const DialogRequest &) {
+             auto *form = new frmNewConnection(owner);
+             QObject::connect(form, &frmNewConnection::PlaceholdersRequested, [] {
+                 if (modMain::gBase)
+                     modMain::gBase->ShowPlaceholdersForm();
+             });
+             form->Initialize();
              return form;
          }},
         {QStringLiteral("frmNewFolder"),

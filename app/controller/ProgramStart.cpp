@@ -11,6 +11,7 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartLog.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/cDragDrop.h"
@@ -82,6 +83,7 @@ int ProgramStart::Main(const QStringList &tokens)
         base->LoadLanguage(modMain::gSettings->LanguageName);
     window->BuildBars();
     window->CompleteLoad();
+    MainCommands::attach(*window);
     modMain::gCommonDialogs->mobjCommonDialog = window;
 
     cSettings &settings = *modMain::gSettings;

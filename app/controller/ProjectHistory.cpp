@@ -34,8 +34,11 @@ void ProjectHistory::BuildProjectHistory(const QString &newProjectPath)
         recent->setVisible(false);
         return;
     }
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        recent->AddItem(QStringLiteral("projectLast") + QString::number(i), paths[paths.size() - 1 - i]);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &path = paths[paths.size() - 1 - i];
+        // The caption shows the path; the tag carries it whole, "&" included.
+        recent->AddItem(QStringLiteral("projectLast") + QString::number(i), path)->Tag = path;
+    }
     recent->setVisible(true);
 }
 

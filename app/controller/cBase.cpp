@@ -6,6 +6,7 @@
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/JobExecution.h"
 #include "app/controller/MainTitle.h"
+#include "app/controller/Navigation.h"
 #include "app/controller/ProcessForms.h"
 #include "app/controller/LanguageSwitch.h"
 #include "app/controller/ProcessLaunch.h"
@@ -128,6 +129,31 @@ void cBase::AddPluginPictures(const cInterface &engine) const
         if (!modMain::ImagesPlugins->Exists(own))
             modMain::ImagesPlugins->Add(own, properties.SmallIcon);
     }
+}
+
+void cBase::SetNavigationFolder(const cFolderPtr &folder)
+{
+    Navigation::SetNavigationFolder(*this, folder);
+}
+
+void cBase::NavigateBack()
+{
+    Navigation::NavigateBack(*this);
+}
+
+void cBase::NavigateForward()
+{
+    Navigation::NavigateForward(*this);
+}
+
+void cBase::NavigateUp()
+{
+    Navigation::NavigateUp(*this);
+}
+
+void cBase::UpdateNavigationBar() const
+{
+    Navigation::UpdateNavigationBar(*this);
 }
 
 qint32 cBase::CheckProcessForms(bool closeForms)
@@ -254,6 +280,11 @@ void cBase::ShowDropMenu()
 void cBase::ShowNewProject()
 {
     DialogLaunchers::ShowNewProject();
+}
+
+void cBase::ShowNewConnection()
+{
+    DialogLaunchers::ShowNewConnection(*this);
 }
 
 void cBase::ExecuteSelectionCommand(const std::shared_ptr<cSelection> &selection, cCommand &command, qint32 side)

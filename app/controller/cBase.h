@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controller/FolderHistory.h"
 #include "app/controls/cButtonStyle.h"
 #include "engine/model/cFolder.h"
 
@@ -62,6 +63,8 @@ public:
     cButtonStylePtr ButtonDefaultToolBar;
     cButtonStylePtr ButtonHover;
     cButtonStylePtr ButtonPressed;
+    // The folders the file list has shown, for back and forward.
+    FolderHistory NavigationHistory;
     // The current project, gProject.
     std::shared_ptr<cProject> CurrentProject;
     // The open process window of each kind; empty when none. At most one runs at a time.
@@ -69,6 +72,8 @@ public:
     QPointer<ProcessForm> BinaryCompareForm;
     QPointer<ProcessForm> SyncProcessForm;
     QPointer<ProcessForm> SimpleCopyForm;
+    // The open new-root dialog; empty when none.
+    QPointer<QDialog> NewConnectionForm;
     // The open placeholder list; empty when none.
     QPointer<frmPlaceholders> PlaceholdersForm;
     // The job editor last opened, while it is open.
@@ -110,6 +115,13 @@ public:
     // Puts the pictures of the engine's loaded plug-ins into ImagesPlugins; plug-ins there
     // already keep theirs.
     void AddPluginPictures(const cInterface &engine) const;
+
+    // Navigation in the file list (Navigation): the list reports each folder it shows.
+    void SetNavigationFolder(const cFolderPtr &folder);
+    void NavigateBack();
+    void NavigateForward();
+    void NavigateUp();
+    void UpdateNavigationBar() const;
 
     // Process windows (ProcessForms, ProcessLaunch, MainTitle).
     qint32 CheckProcessForms(bool closeForms);
@@ -155,6 +167,8 @@ public:
     void ShowDropMenu();
     // The start dialog as "New project", its new project ticked.
     void ShowNewProject();
+    // The new-root dialog, held in NewConnectionForm while it shows; the dialog adds the root.
+    void ShowNewConnection();
 
     // Context commands on the selection (ContextCommands). side: 1 source, 2 target, 3 both (a
     // compare command). A command may change: "Open with..." keeps the chosen program, a compare

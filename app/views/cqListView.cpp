@@ -330,6 +330,9 @@ void cqListView::BuildList(const cFolderPtr &folder, bool refresh, bool recursiv
     StartLoading();
     LoadItems(folder, key, Recursive, false);
     EndLoading();
+    // Also after a cancel: the list shows the folder, if not all of it.
+    if (modMain::gBase)
+        modMain::gBase->SetNavigationFolder(folder);
 }
 
 void cqListView::UpdateList()
