@@ -166,18 +166,18 @@ void MainWindowState::CheckControls()
 
 void MainWindowState::SetSyncFilter(qint32 value)
 {
-    if (cBase *base = modMain::gBase) {
-        base->CopyFilter = value;
-        if (base->ListView)
-            base->ListView->UpdateList();
-    }
-    UpdateFilterControls();
+    setFilter(&cBase::CopyFilter, value);
 }
 
 void MainWindowState::SetExistsFilter(qint32 value)
 {
+    setFilter(&cBase::ExistFilter, value);
+}
+
+void MainWindowState::setFilter(qint32 cBase::*filter, qint32 value)
+{
     if (cBase *base = modMain::gBase) {
-        base->ExistFilter = value;
+        base->*filter = value;
         if (base->ListView)
             base->ListView->UpdateList();
     }

@@ -8,6 +8,7 @@
 
 namespace zaltor {
 
+class cBase;
 class cFolder;
 class cInterface;
 class cqListView;
@@ -56,6 +57,8 @@ public:
 private:
     class Running;
     void apply(Commands state);
+    // Sets one of the controller's view filters; the list and the filter controls follow.
+    void setFilter(qint32 cBase::*filter, qint32 value);
     // nested: this run was started by another one, and starts none itself.
     void run(bool nested);
     // The tree and the list follow each other; selected is the folder of the tree's selected node.

@@ -13,6 +13,7 @@
 #include "engine/storage/cSettings.h"
 #include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controller/StartedProgram.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
@@ -453,20 +454,14 @@ void TestProgramStart::endOfAHiddenRun()
     QFETCH(int, ended);
 
     // The program as a hidden run leaves it.
-    auto *base = new cBase;
-    QVERIFY(base->Initialized());
-    modMain::gInterface = base->Interface;
-    auto *window = new frmMain;
-    modMain::gMainForm = window;
-    window->smlMain()->setLogType(-1);
-    TreeFixture folder;
-    const QString file = folder.absolute(QStringLiteral("Zaltor.ini"));
-    modMain::gSettings->INI->File = file;
+    const StartedProgram program;
+    QVERIFY(program.base->Initialized());
+    const QString &file = program.settingsFile;
     modMain::gSettings->StartupHidden = true;
     if (lockLeft)
-        base->Interface->LockProcess();
+        program.base->Interface->LockProcess();
     QList<LogModel::Row> logged;
-    const LogModel *rows = window->smlMain()->rows();
+    const LogModel *rows = program.window->smlMain()->rows();
     QObject::connect(rows, &QAbstractItemModel::rowsInserted, rows,
                      [rows, &logged](const QModelIndex &, int first, int last) {
                          for (int row = first; row <= last; ++row)

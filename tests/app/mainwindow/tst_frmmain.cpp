@@ -20,11 +20,10 @@
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
-#include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
 #include "tests/app/controller/BoxAnswer.h"
+#include "tests/app/controller/StartedProgram.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/TreeFixture.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -312,20 +311,16 @@ private slots:
         QFETCH(bool, asked);
         QFETCH(bool, closed);
 
-        auto *base = new cBase;
+        const StartedProgram program;
+        cBase *base = program.base;
+        frmMain *window = program.window;
+        const QString &settingsFile = program.settingsFile;
         QVERIFY(base->Initialized());
-        modMain::gInterface = base->Interface;
-        auto *window = new frmMain;
-        modMain::gMainForm = window;
-        window->smlMain()->setLogType(-1);
-        TreeFixture folder;
-        const QString settingsFile = folder.absolute(QStringLiteral("Zaltor.ini"));
-        modMain::gSettings->INI->File = settingsFile;
         modMain::gSettings->StartupHidden = hidden;
         // A loaded project with changes.
         QVERIFY(base->ProjectClear());
         modMain::gProject->Loaded = true;
-        modMain::gProject->INI->File = folder.absolute(QStringLiteral("Work.zlp"));
+        modMain::gProject->INI->File = program.folder.absolute(QStringLiteral("Work.zlp"));
         modMain::gProject->setIsChanged(true);
         if (busy == u"lock")
             base->Interface->LockProcess();
