@@ -235,6 +235,33 @@ private slots:
         QVERIFY(f.list().model()->rowCount() > 0);
     }
 
+    // A tick that comes while one is under way (a fill lets the window's events in) does nothing.
+    void noTickInsideATick()
+    {
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        const cRootPtr root = f.addRoot();
+        f.tick();
+        QVERIFY(f.window->ControlsEnabled);
+        auto outdated = std::make_shared<cFolder>();
+        outdated->Name = root->Key();
+        f.list().Folder = outdated;
+        // While the tick fills the list again, a held lock would disable the commands at once.
+        QList<bool> enabledInside;
+        const auto inside = [&] {
+            f.engine->LockProcess();
+            f.window->tmrMain_Timer();
+            enabledInside.append(f.window->ControlsEnabled);
+            f.engine->UnlockProcess();
+        };
+        QObject::connect(f.list().model(), &QAbstractItemModel::modelReset, f.window, inside);
+        QObject::connect(f.list().model(), &QAbstractItemModel::rowsInserted, f.window, inside);
+        f.tick();
+        QVERIFY(!enabledInside.isEmpty());
+        QVERIFY(!enabledInside.contains(false));
+        QCOMPARE(f.list().Folder, root->RootFolder);
+    }
+
     // A folder that left the engine's tree empties the list.
     void vanishedFolder()
     {
