@@ -5,6 +5,7 @@
 #include "contract/Enumerations.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
+#include "tests/support/UrlCatcher.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -42,18 +43,6 @@ struct Pane
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("The window did not show");
     }
-};
-
-// Receives what the pane asks the desktop to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
 };
 
 } // namespace
@@ -384,15 +373,13 @@ private slots:
         QVERIFY(dir.readFile(QStringLiteral("Zaltor.log")).endsWith(" \xc2\xbb three\r\n"));
 
         // The last button shows the file, while there is one.
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        test::UrlCatcher catcher({QStringLiteral("file")});
         QTest::mouseClick(log.cmdAction(4), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(catcher.opened,
                  QList<QUrl>{QUrl::fromLocalFile(dir.absolute(QStringLiteral("Zaltor.log")))});
         QFile::remove(dir.absolute(QStringLiteral("Zaltor.log")));
         log.ShowLog();
         QCOMPARE(catcher.opened.size(), 1);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
     void focusOnTheListExpands()

@@ -24,9 +24,9 @@
 #include "tests/support/JobProject.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UrlCatcher.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -36,31 +36,6 @@ using namespace zaltor;
 using namespace zaltor::test;
 
 namespace {
-
-// Takes the addresses the desktop is asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        for (const QString &scheme : schemes)
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        for (const QString &scheme : schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-
-private:
-    const QStringList schemes{QStringLiteral("file"), QStringLiteral("https")};
-};
 
 // A process window that runs nothing.
 class IdleProcess : public ProcessForm
@@ -534,7 +509,7 @@ private slots:
         }
         t.f.engine->ExePath = program.path();
         modMain::gSettings->HelpEnabled = present;
-        UrlCatcher catcher;
+        UrlCatcher catcher({QStringLiteral("file"), QStringLiteral("https")});
         if (press == QLatin1String("F1")) {
             t.f.window->show();
             QVERIFY(QTest::qWaitForWindowActive(t.f.window));

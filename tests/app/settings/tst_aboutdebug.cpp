@@ -8,6 +8,7 @@
 #include "tests/app/controller/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UrlCatcher.h"
 
 #include <QAbstractItemModel>
 #include <QDesktopServices>
@@ -21,20 +22,6 @@ using namespace zaltor;
 using namespace zaltor::test;
 
 namespace {
-
-// Takes the URLs the desktop is asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 QStringList rowTexts(const QAbstractItemModel *model, int row)
 {
