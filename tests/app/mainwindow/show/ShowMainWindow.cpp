@@ -12,7 +12,9 @@
 //                                    SHOW_GRAB=PATH in the environment the open menu is also
 //                                    saved as a picture there; with "drop" after it the source's
 //                                    "docs" folder is dropped on the list's "docs" row, as a
-//                                    file manager drops it, and the drop menu comes up
+//                                    file manager drops it, and the drop menu comes up; with
+//                                    "navigate" after it the bars come with their commands, the
+//                                    list has shown "docs" and then "docs/letters", and went back
 //   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
 //                                    slowly, with its windows beside the main window
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
@@ -37,7 +39,9 @@
 #include "app/dialogs/ProcessForm.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
@@ -394,6 +398,14 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(600, window, [window] { rightClickDocs(*window); });
             if (app.arguments().value(2) == QStringLiteral("drop"))
                 QTimer::singleShot(600, window, [window, &folder] { dropOnList(*window, folder.path()); });
+            if (app.arguments().value(2) == QStringLiteral("navigate")) {
+                window->BuildBars();
+                MainCommands::attach(*window);
+                const cFolderPtr docs = base.Interface->GetFolder(QStringLiteral("r1000\\docs"));
+                base.ListView->BuildList(docs, true, false);
+                base.ListView->BuildList(docs->Folder(QStringLiteral("letters")), true, false);
+                base.NavigateBack();
+            }
         } else if (what == QStringLiteral("sync") || what == QStringLiteral("compare") ||
                    what == QStringLiteral("syncsettings") || what == QStringLiteral("syncprogress") ||
                    what == QStringLiteral("copy") || what == QStringLiteral("comparerun") ||
