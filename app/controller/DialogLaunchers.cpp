@@ -22,7 +22,8 @@
 
 namespace zaltor {
 
-bool DialogLaunchers::showModal(const QString &formName, const DialogRequest &request, QPointer<QDialog> *held)
+bool DialogLaunchers::showModal(const QString &formName, const DialogRequest &request,
+                                QPointer<QDialog> *held)
 {
     QPointer<QDialog> dialog = DialogTable::make(formName, modMain::gMainForm, request);
     if (!dialog)

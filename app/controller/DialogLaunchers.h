@@ -19,7 +19,8 @@ public:
     // Makes the form with what the launcher hands over, shows it modal over the main window and
     // deletes it after it closed; false when nothing opened. held, when given, names the form while
     // it shows.
-    static bool showModal(const QString &formName, const DialogRequest &request, QPointer<QDialog> *held = nullptr);
+    static bool showModal(const QString &formName, const DialogRequest &request,
+                          QPointer<QDialog> *held = nullptr);
     // The request with the controller's selection and its two lists.
     static DialogRequest selectionRequest(const cBase &base);
 

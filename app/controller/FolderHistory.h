@@ -2,8 +2,8 @@
 
 #include "engine/model/cFolder.h"
 
-#include <QString>
 #include <QList>
+#include <QString>
 
 #include <functional>
 

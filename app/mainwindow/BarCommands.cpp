@@ -173,7 +173,9 @@ cRoot *BarCommands::currentRoot() const
 void BarCommands::focusChanged(QWidget *old, QWidget *now)
 {
     SmartLog *log = m_window.smlMain();
-    const auto inLog = [log](const QWidget *widget) { return widget && (widget == log || log->isAncestorOf(widget)); };
+    const auto inLog = [log](const QWidget *widget) {
+        return widget && (widget == log || log->isAncestorOf(widget));
+    };
     if (inLog(old) && !inLog(now) && !log->Locked())
         log->Collapse();
 }

@@ -59,7 +59,8 @@ std::shared_ptr<cSelection> selection()
 cFolderPtr firstFolder()
 {
     const std::shared_ptr<cSelection> selected = selection();
-    return selected && selected->Folders && !selected->Folders->isEmpty() ? selected->Folders->item(1) : nullptr;
+    return selected && selected->Folders && !selected->Folders->isEmpty() ? selected->Folders->item(1)
+                                                                          : nullptr;
 }
 
 cRoot *firstRoot()
@@ -81,8 +82,7 @@ using Command = void (*)(MainCommands &commands, MenuItemEx *item);
 MainCommands::MainCommands(frmMain &window)
     : QObject(&window)
     , m_window(window)
-{
-}
+{}
 
 MainCommands *MainCommands::attach(frmMain &window)
 {
@@ -117,11 +117,15 @@ bool MainCommands::Run(const QString &key, MenuItemEx *item)
 {
     static const QHash<QString, Command> commands{
         {QStringLiteral("projectnew"), [](MainCommands &, MenuItemEx *) { base().ShowNewProject(); }},
-        {QStringLiteral("projectopen"), [](MainCommands &, MenuItemEx *) { base().ProjectLoad(true, {}, {}); }},
-        {QStringLiteral("projectsave"), [](MainCommands &, MenuItemEx *) { base().ProjectSave(false, {}, false); }},
-        {QStringLiteral("projectsaveas"), [](MainCommands &, MenuItemEx *) { base().ProjectSave(true, {}, false); }},
+        {QStringLiteral("projectopen"),
+         [](MainCommands &, MenuItemEx *) { base().ProjectLoad(true, {}, {}); }},
+        {QStringLiteral("projectsave"),
+         [](MainCommands &, MenuItemEx *) { base().ProjectSave(false, {}, false); }},
+        {QStringLiteral("projectsaveas"),
+         [](MainCommands &, MenuItemEx *) { base().ProjectSave(true, {}, false); }},
         {QStringLiteral("projectjobcontrol"), [](MainCommands &, MenuItemEx *) { base().ShowJobControl(); }},
-        {QStringLiteral("projectvirtualfolders"), [](MainCommands &, MenuItemEx *) { base().ShowVirtualFolders(); }},
+        {QStringLiteral("projectvirtualfolders"),
+         [](MainCommands &, MenuItemEx *) { base().ShowVirtualFolders(); }},
         {QStringLiteral("projectexit"), [](MainCommands &, MenuItemEx *) { ProgramStart::EndProgram(); }},
         {QStringLiteral("filerecursiveexpand"),
          [](MainCommands &, MenuItemEx *) {
@@ -151,11 +155,13 @@ bool MainCommands::Run(const QString &key, MenuItemEx *item)
          [](MainCommands &, MenuItemEx *) { base().CopyItemsToClipboard(selection(), 2); }},
         {QStringLiteral("filedirectiontosource"),
          [](MainCommands &commands, MenuItemEx *) {
-             commands.changeDirection(TagTargetToSource | TagFilesUndefined | TagFilesIdentical | TagFilesDifferent);
+             commands.changeDirection(TagTargetToSource | TagFilesUndefined | TagFilesIdentical |
+                                      TagFilesDifferent);
          }},
         {QStringLiteral("filedirectiontotarget"),
          [](MainCommands &commands, MenuItemEx *) {
-             commands.changeDirection(TagSourceToTarget | TagFilesUndefined | TagFilesIdentical | TagFilesDifferent);
+             commands.changeDirection(TagSourceToTarget | TagFilesUndefined | TagFilesIdentical |
+                                      TagFilesDifferent);
          }},
         {QStringLiteral("filedirection2"), [](MainCommands &, MenuItemEx *) { base().ShowChangeSync(); }},
         {QStringLiteral("filetagging"), [](MainCommands &, MenuItemEx *) { base().ShowTagging(); }},
@@ -303,8 +309,8 @@ void MainCommands::ShowHelp()
 
 void MainCommands::AskRemoveRoot(cRoot &root)
 {
-    const QString question = modMain::Localized(QStringLiteral("Do you really want to remove the root?%b%b'%1'"),
-                                                {root.DisplayName(false)});
+    const QString question = modMain::Localized(
+        QStringLiteral("Do you really want to remove the root?%b%b'%1'"), {root.DisplayName(false)});
     if (modMain::ShowMessageBox(question, MessageBoxQuestion | MessageBoxNo | MessageBoxYes,
                                 modMain::Localized(QStringLiteral("Remove root"))) == 0)
         engine().RemoveRoot(&root);

@@ -55,7 +55,10 @@ struct Browsing
         }
         return states.join(u' ');
     }
-    QString toolTip(const char *key) const { return f.window->tlbNavigation()->Button(QLatin1String(key))->toolTip(); }
+    QString toolTip(const char *key) const
+    {
+        return f.window->tlbNavigation()->Button(QLatin1String(key))->toolTip();
+    }
 
     ControllerFixture f;
     TestSide source;
@@ -81,30 +84,31 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("buttons");
         QTest::newRow("first root shown") << QStringList{} << "r1000" << 1 << 1 << "!back !forward !up";
-        QTest::newRow("three folders") << QStringList{"r1000", "r1000\\a", "r1000\\a\\sub"} << "r1000\\a\\sub" << 3
-                                       << 3 << "back !forward up";
-        QTest::newRow("back twice") << QStringList{"r1000", "r1000\\a", "r1000\\a\\sub", "<", "<"} << "r1000" << 1
-                                    << 3 << "!back forward !up";
+        QTest::newRow("three folders") << QStringList{"r1000", "r1000\\a", "r1000\\a\\sub"} << "r1000\\a\\sub"
+                                       << 3 << 3 << "back !forward up";
+        QTest::newRow("back twice") << QStringList{"r1000", "r1000\\a", "r1000\\a\\sub", "<", "<"} << "r1000"
+                                    << 1 << 3 << "!back forward !up";
         QTest::newRow("a new folder drops the rest")
             << QStringList{"r1000", "r1000\\a", "r1000\\a\\sub", "<", "<", "r1000\\b"} << "r1000\\b" << 2 << 2
             << "back !forward up";
-        QTest::newRow("back and forward") << QStringList{"r1000", "r1000\\a", "<", ">"} << "r1000\\a" << 2 << 2
-                                          << "back !forward up";
-        QTest::newRow("forward at the end") << QStringList{"r1000", "r1000\\a", ">"} << "r1000\\a" << 2 << 2
-                                            << "back !forward up";
-        QTest::newRow("a refresh adds nothing") << QStringList{"r1000\\a", "r1000\\a"} << "r1000\\a" << 2 << 2
-                                                << "back !forward up";
-        QTest::newRow("up") << QStringList{"r1000\\a\\sub", "^"} << "r1000\\a" << 3 << 3 << "back !forward up";
-        QTest::newRow("up from a root folder") << QStringList{"r1000", "^"} << "r1000" << 1 << 1
-                                               << "!back !forward !up";
+        QTest::newRow("back and forward")
+            << QStringList{"r1000", "r1000\\a", "<", ">"} << "r1000\\a" << 2 << 2 << "back !forward up";
+        QTest::newRow("forward at the end")
+            << QStringList{"r1000", "r1000\\a", ">"} << "r1000\\a" << 2 << 2 << "back !forward up";
+        QTest::newRow("a refresh adds nothing")
+            << QStringList{"r1000\\a", "r1000\\a"} << "r1000\\a" << 2 << 2 << "back !forward up";
+        QTest::newRow("up") << QStringList{"r1000\\a\\sub", "^"} << "r1000\\a" << 3 << 3
+                            << "back !forward up";
+        QTest::newRow("up from a root folder")
+            << QStringList{"r1000", "^"} << "r1000" << 1 << 1 << "!back !forward !up";
         QTest::newRow("a removed root is passed over")
             << QStringList{"r1000", "r1001", "r1001\\c", "r1000\\a", "-r1001", "<"} << "r1000" << 1 << 4
             << "!back forward !up";
         QTest::newRow("forward passes over it too")
             << QStringList{"r1000", "r1001", "r1000\\a", "<", "<", "-r1001", ">"} << "r1000\\a" << 3 << 3
             << "back !forward up";
-        QTest::newRow("nothing earlier left") << QStringList{"r1001\\c", "-r1000", "<"} << "r1001\\c" << 1 << 2
-                                              << "!back forward up";
+        QTest::newRow("nothing earlier left")
+            << QStringList{"r1001\\c", "-r1000", "<"} << "r1001\\c" << 1 << 2 << "!back forward up";
     }
     void moves()
     {

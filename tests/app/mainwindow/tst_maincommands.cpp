@@ -12,12 +12,14 @@
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "contract/Enumerations.h"
+#include "contract/cCommands.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
+#include "tests/app/controller/ArgumentScript.h"
 #include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controller/RecordingMaker.h"
@@ -67,7 +69,8 @@ struct Commands
     cqListView &list() const { return *f.base->ListView; }
     cFolderPtr folder(const QString &below) const
     {
-        return f.engine->GetFolder(below.isEmpty() ? QStringLiteral("r1000") : QStringLiteral("r1000\\") + below);
+        return f.engine->GetFolder(below.isEmpty() ? QStringLiteral("r1000")
+                                                   : QStringLiteral("r1000\\") + below);
     }
     // The controller's selection: folders end with "\", "" is the root folder.
     void select(const QStringList &items)
@@ -379,7 +382,7 @@ private slots:
         QVERIFY(t.f.loaded);
         if (!selectedRow.isEmpty())
             t.f.window->lvwMain()->selectionModel()->select(t.list().Item(selectedRow),
-                                                             QItemSelectionModel::Select);
+                                                            QItemSelectionModel::Select);
         if (!listed)
             t.list().FreeItems();
         // What a view built: a made-up folder, to be kept.
@@ -423,7 +426,7 @@ private slots:
         const QString location = typed == QLatin1String("other") ? other.path() : typed;
         PluginBar &bar = side == 1 ? *t.f.window->pbrSource() : *t.f.window->pbrTarget();
         const iPCPtr old = templateBar ? t.f.engine->TemplatePlugins.value(QStringLiteral("File System"))
-                                    : t.root->Plugin(side);
+                                       : t.root->Plugin(side);
         bar.LoadPlugin(old);
         const iPCPtr rootSide = t.root->Plugin(side);
         const QString shown = bar.Text();
@@ -561,6 +564,54 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text().split(QRegularExpression(QStringLiteral("\r?\n")),
                                                             Qt::SkipEmptyParts),
                  (QStringList{"a", "f.txt"}));
+    }
+
+    // An open command of the file menu runs on the selection's side its submenu names.
+    void openCommand_data()
+    {
+        QTest::addColumn<QString>("submenu");
+        QTest::addColumn<int>("side");
+        QTest::newRow("source") << "fileopensource" << 1;
+        QTest::newRow("target") << "fileopentarget" << 2;
+    }
+    void openCommand()
+    {
+        QFETCH(QString, submenu);
+        QFETCH(int, side);
+        Commands t;
+        QVERIFY(t.f.loaded);
+        ArgumentScript script;
+        t.f.engine->Settings->CustomCommands = std::make_shared<cCommands>();
+        t.f.engine->Settings->CustomCommands->Add(
+            100, QStringLiteral("Mine"), script.path, QString(), QStringLiteral("%1"),
+            CommandTypeCustom | CommandTypeOpen | CommandTypeFiles | CommandTypeFolders);
+        t.select({QStringLiteral("f.txt")});
+        QVERIFY(t.f.base->BuildContext(*t.f.base->Selection->Folders, *t.f.base->Selection->Files));
+        MenuItemEx *mine = nullptr;
+        for (const MenuItemExPtr &item : t.item(submenu)->Items)
+            if (item->Text() == QLatin1String("Mine"))
+                mine = item.get();
+        QVERIFY(mine);
+        t.press(mine->Key);
+        QTRY_COMPARE_WITH_TIMEOUT(script.count(), 1, 20000);
+        const TestSide &folder = side == 1 ? t.source : t.target;
+        QCOMPARE(script.arguments(), QList<QStringList>{{folder.absolute(QStringLiteral("f.txt"))}});
+    }
+
+    // "English" clears the translation, another language item loads the language of its tag.
+    void language()
+    {
+        Commands t;
+        modMain::gSettings->LanguageName = QStringLiteral("Deutsch");
+        t.press(QStringLiteral("langx0"));
+        QCOMPARE(modMain::gSettings->LanguageName, QString());
+        QCOMPARE(t.item(QStringLiteral("langx0"))->CheckState(), 1);
+        MenuItemEx *other =
+            t.item(QStringLiteral("language"))->AddItem(QStringLiteral("langx9"), QStringLiteral("Klingon"));
+        other->Tag = QStringLiteral("Klingon");
+        t.press(QStringLiteral("langx9"));
+        QCOMPARE(modMain::gSettings->LanguageName, QStringLiteral("Klingon"));
+        QCOMPARE(other->CheckState(), 1);
     }
 
     // A recent project loads by the path in its item's tag, "&" and all.
