@@ -69,6 +69,13 @@ cRoot *firstRoot()
     return folder ? folder->Root : nullptr;
 }
 
+// The selected items' names, or their locations on one side, on the clipboard.
+void copyNames(bool paths, qint32 side)
+{
+    if (const std::shared_ptr<cSelection> selected = selection())
+        engine().CopyNamesToClipboard(selected->Folders.get(), selected->Files.get(), paths, side);
+}
+
 void openFile(const QString &path)
 {
     if (QFileInfo::exists(path))
@@ -137,18 +144,9 @@ bool MainCommands::Run(const QString &key, MenuItemEx *item)
              if (const cFolderPtr folder = firstFolder(); folder && base().ListView)
                  base().ListView->BuildList(folder, true, true);
          }},
-        {QStringLiteral("filecopynames"),
-         [](MainCommands &, MenuItemEx *) {
-             engine().CopyNamesToClipboard(selection()->Folders.get(), selection()->Files.get(), false, 1);
-         }},
-        {QStringLiteral("filecopypathssource"),
-         [](MainCommands &, MenuItemEx *) {
-             engine().CopyNamesToClipboard(selection()->Folders.get(), selection()->Files.get(), true, 1);
-         }},
-        {QStringLiteral("filecopypathstarget"),
-         [](MainCommands &, MenuItemEx *) {
-             engine().CopyNamesToClipboard(selection()->Folders.get(), selection()->Files.get(), true, 2);
-         }},
+        {QStringLiteral("filecopynames"), [](MainCommands &, MenuItemEx *) { copyNames(false, 1); }},
+        {QStringLiteral("filecopypathssource"), [](MainCommands &, MenuItemEx *) { copyNames(true, 1); }},
+        {QStringLiteral("filecopypathstarget"), [](MainCommands &, MenuItemEx *) { copyNames(true, 2); }},
         {QStringLiteral("filecopyitemssource"),
          [](MainCommands &, MenuItemEx *) { base().CopyItemsToClipboard(selection(), 1); }},
         {QStringLiteral("filecopyitemstarget"),
