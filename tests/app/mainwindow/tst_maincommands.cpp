@@ -29,6 +29,7 @@
 #include "tests/support/UrlCatcher.h"
 
 #include <QClipboard>
+#include <QDate>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -413,6 +414,8 @@ private slots:
         QTest::newRow("source can't connect") << 1 << "relative/folder" << false << false;
         QTest::newRow("target can't connect") << 2 << "relative/folder" << false << false;
         QTest::newRow("no root") << 1 << "other" << true << false;
+        QTest::newRow("source with a placeholder") << 1 << "other/%Y%" << false << true;
+        QTest::newRow("target with a placeholder") << 2 << "other/%Y%" << false << true;
     }
     void location()
     {
@@ -423,7 +426,12 @@ private slots:
         Commands t;
         QVERIFY(t.f.loaded);
         TestSide other;
-        const QString location = typed == QLatin1String("other") ? other.path() : typed;
+        const QString year = QString::number(QDate::currentDate().year());
+        other.createDir(year);
+        QString location = typed;
+        location.replace(QLatin1String("other"), other.path());
+        // The source keeps the location as typed, the target its placeholders filled in.
+        const QString filled = QString(location).replace(QLatin1String("%Y%"), year);
         PluginBar &bar = side == 1 ? *t.f.window->pbrSource() : *t.f.window->pbrTarget();
         const iPCPtr old = templateBar ? t.f.engine->TemplatePlugins.value(QStringLiteral("File System"))
                                        : t.root->Plugin(side);
@@ -438,9 +446,10 @@ private slots:
         bar.CheckLocation();
         if (taken) {
             QVERIFY(t.root->Plugin(side) != rootSide);
-            QCOMPARE(t.root->Plugin(side)->Location(), location);
+            QCOMPARE(t.root->Plugin(side)->Location(), filled);
             QCOMPARE(bar.Plugin, t.root->Plugin(side));
-            QCOMPARE(side == 1 ? settings.HistoryLastSourcePath : settings.HistoryLastTargetPath, location);
+            QCOMPARE(side == 1 ? settings.HistoryLastSourcePath : settings.HistoryLastTargetPath,
+                     side == 1 ? location : filled);
         } else {
             QCOMPARE(t.root->Plugin(side), rootSide);
             QCOMPARE(bar.Plugin, old);
