@@ -176,6 +176,9 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // Hidden while whole: the base class would hide it later, moving the focus out of the log
+    // pane, whose collapse lays out a window that is half gone.
+    hide();
     if (m_menu)
         m_menu->Dispose();
 }

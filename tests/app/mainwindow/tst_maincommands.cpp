@@ -661,8 +661,8 @@ private slots:
         log.setLocked(locked);
         log.lvwMain()->setFocus();
         QTRY_VERIFY(log.lvwMain()->hasFocus());
-        t.f.window->lvwMain()->setFocus();
-        QTRY_VERIFY(t.f.window->lvwMain()->hasFocus());
+        t.f.window->trvMain()->setFocus();
+        QTRY_VERIFY(t.f.window->trvMain()->hasFocus());
         QCOMPARE(log.Expanded(), locked);
     }
 };
