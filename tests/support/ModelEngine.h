@@ -63,6 +63,16 @@ struct ModelEngine
         return plugin;
     }
 
+    // A shown root over two folders, made as the program makes one: registered first, then
+    // connected and shown, so that views told of it find a shown root.
+    static cRootPtr shownRoot(cInterface &front, const QString &source, const QString &target)
+    {
+        const cRootPtr root = front.GetNewRoot(source, target, false, RootVirtual);
+        root->Connect();
+        root->setRootType(RootDisplay);
+        return root;
+    }
+
     // The root folder listed, and with recursive every folder below it.
     static void list(const cFolderPtr &folder, bool recursive = true, qint32 options = 0)
     {

@@ -24,8 +24,8 @@ struct Browsing
         f.base->InitializeTreeView(*f.window);
         f.base->InitializeListView(*f.window);
         f.window->BuildBars();
-        first = f.engine->GetNewRoot(source.path(), target.path(), true, RootDisplay);
-        second = f.engine->GetNewRoot(other.path(), otherTarget.path(), true, RootDisplay);
+        first = ModelEngine::shownRoot(*f.engine, source.path(), target.path());
+        second = ModelEngine::shownRoot(*f.engine, other.path(), otherTarget.path());
     }
 
     // One step: "<" back, ">" forward, "^" up, "-" and a root key removes that root, else the

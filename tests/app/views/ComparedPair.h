@@ -48,13 +48,10 @@ struct ComparedPair
 
     // The root over the two folders, listed throughout, with the marks made: mapped folders,
     // ignored elements, two files untagged. The engine tells the views of the root's subfolders,
-    // as it does once the folder tree has loaded them. The root comes as the program makes it:
-    // registered first, then connected and shown, so the views find a shown root when told of it.
+    // as it does once the folder tree has loaded them.
     cRootPtr compare(cInterface &front)
     {
-        const cRootPtr root = front.GetNewRoot(source.path(), target.path(), false, RootVirtual);
-        root->Connect();
-        root->setRootType(RootDisplay);
+        const cRootPtr root = ModelEngine::shownRoot(front, source.path(), target.path());
         const cFolderPtr top = root->RootFolder;
         top->TreeSubFoldersLoaded = true;
         ModelEngine::list(top);
