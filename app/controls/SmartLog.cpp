@@ -19,6 +19,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zaltor {
@@ -279,18 +280,23 @@ void SmartLog::resizeEvent(QResizeEvent *)
 void SmartLog::layoutControls()
 {
     const int w = width(), h = height();
-    const int listWidth = w - m_cmdAction[0]->width();
+    // Expanded, buttons that don't fit under each other go into a further column on the left, so
+    // that all of them stay within reach at a low pane; collapsed, only the first one shows.
+    const int buttonWidth = m_cmdAction[0]->width();
+    const int buttonHeight = std::max(1, m_cmdAction[0]->height());
+    const int count = int(m_cmdAction.size());
+    const int rows = m_expanded ? std::clamp((h - SmartLogPlan::SplitterHeight) / buttonHeight, 1, count) : count;
+    const int columns = (count + rows - 1) / rows;
+    const int listWidth = w - columns * buttonWidth;
     m_lblSplitter->setGeometry(0, 0, w, SmartLogPlan::SplitterHeight);
     m_lblFooter->setGeometry(0, h - 2, listWidth, 1);
     if (m_tmrMain->isActive()) {
         m_lvwMain->resize(listWidth, m_lvwMain->height());
         return;
     }
-    int top = SmartLogPlan::SplitterHeight;
-    for (ImageButton *button : std::as_const(m_cmdAction)) {
-        button->move(listWidth, top);
-        top += button->height();
-    }
+    for (int i = 0; i < count; ++i)
+        m_cmdAction[i]->move(w - (i / rows + 1) * buttonWidth,
+                             SmartLogPlan::SplitterHeight + (i % rows) * buttonHeight);
     // Collapsed, the list is one row high: it shows the last row, without a scroll bar of arrows.
     m_lvwMain->setVerticalScrollBarPolicy(m_expanded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_lvwMain->setGeometry(0, SmartLogPlan::SplitterHeight, listWidth, std::abs(h - 4));

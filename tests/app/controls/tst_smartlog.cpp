@@ -398,12 +398,20 @@ private slots:
         SmartLog &log = *pane.log;
         log.setAnimated(false);
         log.Expand();
-        QCOMPARE(log.lvwMain()->geometry(), QRect(0, 3, 378, 96));
-        QCOMPARE(log.lvwMain()->columnWidth(0), 353);
+        // Four buttons fit under each other at 100 pixels; the fifth starts a column on their left.
+        QCOMPARE(log.lvwMain()->geometry(), QRect(0, 3, 356, 96));
+        QCOMPARE(log.lvwMain()->columnWidth(0), 331);
         QCOMPARE(log.lblSplitter()->geometry(), QRect(0, 0, 400, 3));
-        QCOMPARE(log.lblFooter()->geometry(), QRect(0, 98, 378, 1));
+        QCOMPARE(log.lblFooter()->geometry(), QRect(0, 98, 356, 1));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(log.cmdAction(i)->geometry(), QRect(378, 3 + 22 * i, 22, 22));
+        QCOMPARE(log.cmdAction(4)->geometry(), QRect(356, 3, 22, 22));
+        log.Collapse();
+        log.setMaxHeight(120);
+        log.Expand();
         for (int i = 0; i < 5; ++i)
             QCOMPARE(log.cmdAction(i)->geometry(), QRect(378, 3 + 22 * i, 22, 22));
+        QCOMPARE(log.lvwMain()->width(), 378);
         QCOMPARE(log.lblSplitter()->cursor().shape(), Qt::SizeVerCursor);
         QCOMPARE(log.lvwMain()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         log.Collapse();
