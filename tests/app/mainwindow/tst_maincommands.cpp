@@ -35,6 +35,8 @@
 #include <QStatusBar>
 #include <QTreeView>
 
+#include <array>
+
 using namespace zaltor;
 using namespace zaltor::test;
 
@@ -224,6 +226,87 @@ private slots:
         for (const char *path : {"r1000\\f.txt", "r1000\\a\\g.txt"})
             found += QString::number(t.f.engine->GetFile(QLatin1String(path))->CopyDirection());
         QCOMPARE(found, directions);
+    }
+
+    // A filter menu item or bar button sets its filter, presses its own button and ticks its own
+    // item only, leaves the other group as it was, and the list keeps the rows that pass. Files:
+    // "f.txt" equal on both sides, "s.txt" only on the source going to the target, "t.txt" only
+    // on the target coming back. An existence filter is tried over the direction filter "to
+    // target", which it overrides; a direction filter with no existence filter set.
+    void filters_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("shown");
+        const QList<std::array<const char *, 5>> rows{
+            {"filterSyncNo", "fs4", "fileequal", "filtersyncno", "f.txt"},
+            {"main:fileright", "fs1", "fileright", "filtersynctotarget", "s.txt"},
+            {"filterSyncToSource", "fs2", "fileleft", "filtersynctosource", "t.txt"},
+            {"main:fileboth", "fs3", "fileboth", "filtersyncyes", "s.txt t.txt"},
+            {"filterSyncShowAll", "fs0", "fileall", "filtersyncshowall", "f.txt s.txt t.txt"},
+            {"filterExistSourceOnly", "fe1", "filesource", "filterexistsourceonly", "s.txt"},
+            {"main:filetargetplus", "fe6", "filetargetplus", "filterexisttarget", "f.txt t.txt"},
+            {"main:file", "fe3", "file", "filterexistboth", "f.txt"},
+            // Without an existence filter the direction filter set before takes effect again.
+            {"filterExistShowAll", "fe0", "fileall2", "filterexistshowall", "s.txt"},
+        };
+        for (const auto &[press, tag, button, item, shown] : rows)
+            QTest::newRow(press) << QString::fromLatin1(press) << QString::fromLatin1(tag)
+                                 << QString::fromLatin1(button) << QString::fromLatin1(item)
+                                 << QString::fromLatin1(shown).split(u' ');
+    }
+    void filters()
+    {
+        QFETCH(QString, press);
+        QFETCH(QString, tag);
+        QFETCH(QString, button);
+        QFETCH(QString, item);
+        QFETCH(QStringList, shown);
+        Commands t;
+        QVERIFY(t.f.loaded);
+        t.source.createFile(QStringLiteral("s.txt"), "s");
+        t.target.createFile(QStringLiteral("t.txt"), "t");
+        t.press(QStringLiteral("viewRefresh"));
+        const QStringList names{"f.txt", "s.txt", "t.txt"};
+        const qint32 directions[] = {DirectionNone, DirectionSourceToTarget, DirectionTargetToSource};
+        for (int at = 0; at < names.size(); ++at)
+            t.f.engine->GetFile(QStringLiteral("r1000\\") + names.at(at))->setCopyDirection(directions[at]);
+        const bool existence = tag.startsWith(QLatin1String("fe"));
+        // The other group's choice beforehand: a direction under an existence filter, none else.
+        if (existence)
+            t.press(QStringLiteral("filterSyncToTarget"));
+        else
+            t.f.window->SetExistsFilter(ExistsFilterNone);
+        const qint32 otherBefore = existence ? t.f.base->CopyFilter : t.f.base->ExistFilter;
+        t.list().BuildList(t.root->RootFolder, true, false);
+
+        t.press(press);
+        QCOMPARE(existence ? t.f.base->ExistFilter : t.f.base->CopyFilter, tag.mid(2).toInt());
+        QCOMPARE(existence ? t.f.base->CopyFilter : t.f.base->ExistFilter, otherBefore);
+        const QString group = tag.left(2);
+        const QString otherTag = (existence ? QStringLiteral("fs") : QStringLiteral("fe")) +
+                                 QString::number(otherBefore);
+        for (const QString &key : t.f.window->tlbMain()->Buttons().keys()) {
+            const ImageButton *each = t.f.window->tlbMain()->Button(key);
+            const QString eachTag = each->TagA.toString();
+            if (!eachTag.isEmpty())
+                QVERIFY2(each->Pressed() == (eachTag.startsWith(group) ? key == button : eachTag == otherTag),
+                         qPrintable(key));
+        }
+        for (const MenuItemExPtr &each : t.item(QStringLiteral("filter"))->Items) {
+            const QString eachTag = each->Tag.toString();
+            if (!eachTag.isEmpty())
+                QVERIFY2((each->CheckState() == 2) ==
+                             (eachTag.startsWith(group) ? each->Key.toLower() == item : eachTag == otherTag),
+                         qPrintable(each->Key));
+        }
+        QStringList listed;
+        for (const QString &name : names)
+            if (t.list().Exists(*t.f.engine->GetFile(QStringLiteral("r1000\\") + name)))
+                listed.append(name);
+        QCOMPARE(listed, shown);
     }
 
     // The view items show and hide the bars and the tree's check boxes, with their settings and
