@@ -7,6 +7,7 @@
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
+#include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
@@ -26,28 +27,33 @@ namespace {
 
 // One shown root over two real folders: a pair equal on both sides, a pair differing in its first
 // byte and one differing in its last, all three of one size and time, a pair whose sizes differ,
-// and a file on the source alone; "sub" holds one more equal pair.
+// and a file on the source alone; "sub" holds one more equal pair. With ftpTarget the target's
+// files lie on the loopback FTP server instead.
 struct ComparedFolders
 {
-    ComparedFolders()
+    explicit ComparedFolders(bool ftpTarget = false)
     {
+        if (ftpTarget)
+            ftp = std::make_unique<AnonymousFtp>();
+        TreeFixture &targetFiles = ftp ? ftp->home : target;
         const QByteArray block(3000, 'x');
         QByteArray first = block;
         first[0] = 'f';
         QByteArray last = block;
         last[last.size() - 1] = 'l';
-        for (TestSide *side : {&source, &target}) {
+        for (TreeFixture *side : {static_cast<TreeFixture *>(&source), &targetFiles}) {
             side->createFile(QStringLiteral("equal.bin"), block, day(1));
             side->createFile(QStringLiteral("sub/inner.bin"), block, day(1));
         }
         source.createFile(QStringLiteral("first.bin"), block, day(1));
-        target.createFile(QStringLiteral("first.bin"), first, day(1));
+        targetFiles.createFile(QStringLiteral("first.bin"), first, day(1));
         source.createFile(QStringLiteral("last.bin"), block, day(1));
-        target.createFile(QStringLiteral("last.bin"), last, day(1));
+        targetFiles.createFile(QStringLiteral("last.bin"), last, day(1));
         source.createFile(QStringLiteral("sizes.bin"), QByteArray(5000, 's'), day(2));
-        target.createFile(QStringLiteral("sizes.bin"), QByteArray(100, 's'), day(1));
+        targetFiles.createFile(QStringLiteral("sizes.bin"), QByteArray(100, 's'), day(1));
         source.createFile(QStringLiteral("alone.txt"), QByteArray(1200, 'a'), day(1));
-        root = f.engine->GetNewRoot(source.path(), target.path(), true, RootDisplay);
+        root = f.engine->GetNewRoot(source.path(), ftp ? ftp->location(QString()) : target.path(), true,
+                                    RootDisplay);
         ProcessForm::Beep = [this] { ++beeps; };
     }
     ~ComparedFolders()
@@ -69,6 +75,7 @@ struct ComparedFolders
     ControllerFixture f;
     TestSide source;
     TestSide target;
+    std::unique_ptr<AnonymousFtp> ftp;
     cRootPtr root;
     int beeps = 0;
 };
@@ -439,6 +446,41 @@ private slots:
         QVERIFY(binary.Run());
         QCOMPARE(text(binary, "lblFilesWithDifferencies"), QStringLiteral("0"));
         QCOMPARE(binary.staMain()->currentMessage(), QStringLiteral("Process completed"));
+    }
+
+    // Both windows run with the target on an FTP server as they do on local folders.
+    void ftpTarget()
+    {
+        ComparedFolders c(true);
+        QVERIFY2(c.ftp->started, qPrintable(c.ftp->server.errorString()));
+        QVERIFY(c.root->Connected());
+        const cJobTaskPtr task = c.task();
+        frmCompare window;
+        window.Initialize(task);
+        window.show();
+        window.StartProcess();
+        QCOMPARE(task->State, qint32(TaskCompleted));
+        const cCompareInterface &compare = *c.f.engine->CompareInterface;
+        // Six files on the source, five on the target.
+        QCOMPARE(compare.FilesCount, 11);
+        QCOMPARE(text(window, "lblCompared"), QStringLiteral("11"));
+        // The new file and the larger newer one go to the target.
+        QCOMPARE(compare.SourceFolderState->SyncFilesCount, 2);
+        QVERIFY(window.close());
+
+        const cFolder::FolderList roots = c.f.engine->GetDisplayRootFolders();
+        const cFolder::FileList noFiles(KeyCompare::Exact);
+        DialogRequest request;
+        request.Task = c.f.engine->GetNewTask(TaskCompare, &roots, &noFiles, TaskUseDefaultOptions);
+        modMain::gProject->CompareOptions = CompareRecursive | CompareBinaryIgnoreDate;
+        std::unique_ptr<QDialog> made(DialogTable::make(QStringLiteral("frmBinaryCompare"), nullptr, request));
+        auto *binary = qobject_cast<frmBinaryCompare *>(made.get());
+        QVERIFY(binary);
+        binary->show();
+        QCOMPARE(binary->statistics()->lblTotalFileCount()->text(), QStringLiteral("/4"));
+        binary->cmdStart()->click();
+        QCOMPARE(request.Task->State, qint32(TaskCompleted));
+        QCOMPARE(text(*binary, "lblFilesWithDifferencies"), QStringLiteral("2"));
     }
 };
 
