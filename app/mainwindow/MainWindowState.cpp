@@ -16,6 +16,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/storage/cSettings.h"
 
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 #include <exception>
@@ -41,24 +42,6 @@ std::shared_ptr<cFolder> liveFolder(cInterface &engine, const cFolder &folder)
 }
 
 } // namespace
-
-class MainWindowState::Running
-{
-public:
-    explicit Running(bool &running)
-        : m_running(running)
-        , m_was(running)
-    {
-        m_running = true;
-    }
-    ~Running() { m_running = m_was; }
-    Running(const Running &) = delete;
-    Running &operator=(const Running &) = delete;
-
-private:
-    bool &m_running;
-    bool m_was;
-};
 
 MainWindowState::MainWindowState(frmMain &window)
     : m_window(window)
@@ -234,7 +217,7 @@ void MainWindowState::Tick()
 
 void MainWindowState::run(bool nested)
 {
-    const Running running(m_running);
+    const QScopedValueRollback<bool> running(m_running, true);
     cBase *base = modMain::gBase;
     const std::shared_ptr<cInterface> engine = modMain::gInterface;
     if (!base || !engine || engine->isDisposed())

@@ -55,7 +55,6 @@ public:
     void Tick();
 
 private:
-    class Running;
     void apply(Commands state);
     // Sets one of the controller's view filters; the list and the filter controls follow.
     void setFilter(qint32 cBase::*filter, qint32 value);
