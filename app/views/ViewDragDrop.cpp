@@ -39,7 +39,6 @@ ViewDragDrop *ViewDragDrop::attach(cqListView &list)
     connect(list.wListView.get(), &ListViewEx::OnDragStart, hook, [hook, &list] {
         if (list.InProcess || !dragDrop())
             return;
-        dragDrop()->DragStarted = true;
         hook->listDragStart();
     });
     connect(list.wListView.get(), &ListViewEx::OnDragCancel, hook, [] {
@@ -55,7 +54,6 @@ ViewDragDrop *ViewDragDrop::attach(cqTreeview &tree)
     connect(tree.wTreeView.get(), &TreeViewEx::OnDragStart, hook, [hook](const QString &key) {
         if (!dragDrop())
             return;
-        dragDrop()->DragStarted = true;
         hook->treeDragStart(key);
     });
     connect(tree.wTreeView.get(), &TreeViewEx::OnDragCancel, hook, [] {

@@ -301,8 +301,11 @@ void cDragDrop::CompleteDrag(Qt::DropAction action)
     m_shell->UnregisterShellNotification();
     if (!shellFolder.isEmpty() && action == Qt::CopyAction && ExecuteShellDrop(shellFolder))
         return;
-    // Unless a drop on a view awaits its menu, nothing more comes of this drag.
-    if (!DropInitialized)
+    // The drag is over: unless a drop on a view awaits its menu, nothing more comes of it; the
+    // menu keeps its elements, and a later drop from outside reads its own.
+    if (DropInitialized)
+        DragStarted = false;
+    else
         Reset();
 }
 

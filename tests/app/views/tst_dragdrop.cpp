@@ -347,6 +347,27 @@ private slots:
         QVERIFY(s.dragDrop().TargetFolder);
     }
 
+    // A drag of our own that ended in the drop menu's copy leaves nothing behind: a later drop from
+    // outside brings its own elements.
+    void laterDropFromOutside()
+    {
+        DragFolders s;
+        QMimeData own;
+        Qt::DropActions allowed;
+        QVERIFY(s.start({}, {"f1.txt"}, own, allowed));
+        QVERIFY(s.dragDrop().ExecuteDrop(&own, s.folder(QStringLiteral("ab"))));
+        s.dragDrop().CompleteDrag(Qt::CopyAction);
+        QVERIFY(!s.dragDrop().DragStarted);
+        QVERIFY(s.dragDrop().DropMenuCommand(QStringLiteral("dropcopytarget")));
+        QVERIFY(s.f.base->SimpleCopyForm);
+
+        TestSide outside;
+        outside.createFile(QStringLiteral("one.txt"), "1");
+        const std::unique_ptr<QMimeData> data(urlData({outside.absolute(QStringLiteral("one.txt"))}));
+        QVERIFY(s.dragDrop().ExecuteDrop(data.get(), s.folder(QStringLiteral("ab"))));
+        QCOMPARE(names(s.dragDrop().Files), QStringList{"one.txt"});
+    }
+
     // A folder below the dragged one, reached by another name: refused by what it is.
     void dropThroughLink()
     {
