@@ -14,8 +14,6 @@
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
-#include "app/views/cDragDrop.h"
-#include "app/views/qeltShellNotification.h"
 #include "contract/Enumerations.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cInterface.h"
@@ -288,12 +286,11 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
 void ProgramStart::Unload()
 {
     frmMain *window = modMain::gMainForm;
-    if (window)
+    if (window) {
         window->SystemTray()->RemoveFromTray();
-    if (modMain::gBase && modMain::gBase->DragDrop)
-        modMain::gBase->DragDrop->ShellNotification().UnregisterShellNotification();
-    if (window)
         window->smlMain()->CloseFile();
+    }
+    // The controller's teardown stops the shell notifications with the drag and drop.
     delete modMain::gBase;
     if (modMain::gInterface)
         modMain::gInterface->Dispose();
