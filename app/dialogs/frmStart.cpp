@@ -36,30 +36,21 @@
 
 namespace zaltor {
 
-namespace {
-
-template <typename Control> Control *named(Control *control, const char *name)
-{
-    return DialogLayout::named(control, QString::fromLatin1(name));
-}
-
-} // namespace
-
 frmStart::frmStart(QWidget *owner)
     : QDialog(owner)
-    , m_lvwMain(named(new QTreeView, "lvwMain"))
+    , m_lvwMain(DialogLayout::named(new QTreeView, "lvwMain"))
     , m_rows(new StartProjectModel(this))
     , m_wListView(std::make_unique<ListViewEx>())
-    , m_cboJobs(named(new QComboBox, "cboJobs"))
-    , m_chkNewProject(named(new QCheckBox(QStringLiteral("&New project")), "chkNewProject"))
-    , m_pbrSource(named(new PluginBar, "pbrSource"))
-    , m_pbrTarget(named(new PluginBar, "pbrTarget"))
+    , m_cboJobs(DialogLayout::named(new QComboBox, "cboJobs"))
+    , m_chkNewProject(DialogLayout::named(new QCheckBox(QStringLiteral("&New project")), "chkNewProject"))
+    , m_pbrSource(DialogLayout::named(new PluginBar, "pbrSource"))
+    , m_pbrTarget(DialogLayout::named(new PluginBar, "pbrTarget"))
     , m_chkUseLastProject(
-          named(new QCheckBox(QStringLiteral("&Always start with the last used project")), "chkUseLastProject"))
-    , m_cmdOK(named(new QPushButton(QStringLiteral("OK")), "cmdOK"))
-    , m_cmdOpen(named(new QPushButton(QStringLiteral("&Open...")), "cmdOpen"))
-    , m_cmdCancel(named(new QPushButton(QStringLiteral("Cancel")), "cmdCancel"))
-    , m_mnuContext(named(new QMenu(this), "mnuContext"))
+          DialogLayout::named(new QCheckBox(QStringLiteral("&Always start with the last used project")), "chkUseLastProject"))
+    , m_cmdOK(DialogLayout::named(new QPushButton(QStringLiteral("OK")), "cmdOK"))
+    , m_cmdOpen(DialogLayout::named(new QPushButton(QStringLiteral("&Open...")), "cmdOpen"))
+    , m_cmdCancel(DialogLayout::named(new QPushButton(QStringLiteral("Cancel")), "cmdCancel"))
+    , m_mnuContext(DialogLayout::named(new QMenu(this), "mnuContext"))
     , m_tooltip(new frmTooltip(this))
 {
     setObjectName(QStringLiteral("frmStart"));
@@ -92,14 +83,14 @@ frmStart::frmStart(QWidget *owner)
     erase->setObjectName(QStringLiteral("mnuDeleteProjectFile"));
     connect(erase, &QAction::triggered, this, [this] { DeleteProjectFile(m_contextItem); });
 
-    auto *lblJobs = named(new QLabel(QStringLiteral("Startup &job:")), "Label3");
+    auto *lblJobs = DialogLayout::named(new QLabel(QStringLiteral("Startup &job:")), "Label3");
     lblJobs->setBuddy(m_cboJobs);
-    auto *lblSource = named(new QLabel(QStringLiteral("&Source")), "Label1");
+    auto *lblSource = DialogLayout::named(new QLabel(QStringLiteral("&Source")), "Label1");
     lblSource->setBuddy(m_pbrSource->LocationList()->cboMain());
-    auto *lblTarget = named(new QLabel(QStringLiteral("&Target")), "Label2");
+    auto *lblTarget = DialogLayout::named(new QLabel(QStringLiteral("&Target")), "Label2");
     lblTarget->setBuddy(m_pbrTarget->LocationList()->cboMain());
     auto *lblPlaceholders =
-        named(new QLabel(QStringLiteral("<a href=\"#\">Location placeholders</a>")), "lblPlaceholders");
+        DialogLayout::named(new QLabel(QStringLiteral("<a href=\"#\">Location placeholders</a>")), "lblPlaceholders");
     connect(lblPlaceholders, &QLabel::linkActivated, this, [] {
         if (modMain::gBase)
             modMain::gBase->ShowPlaceholdersForm();
@@ -109,7 +100,7 @@ frmStart::frmStart(QWidget *owner)
     m_pbrSource->AutoUpdate = true;
     m_pbrTarget->AutoUpdate = true;
 
-    auto *options = named(new SmartFrame, "SmartFrame1");
+    auto *options = DialogLayout::named(new SmartFrame, "SmartFrame1");
     options->setCaption(QStringLiteral("Options"));
     QGridLayout *optionsGrid = DialogLayout::frameGrid(options);
     optionsGrid->addWidget(m_chkUseLastProject, 0, 0);
