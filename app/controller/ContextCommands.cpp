@@ -265,19 +265,21 @@ void ContextCommands::ExecuteSelectionCommand(cBase &base, const std::shared_ptr
         modMain::gSettings->LastOpenWithAppPath = command.Path;
     }
 
+    // Elements of other locations are opened from local copies, which the copy window makes.
+    const auto copied = [&](qint32 one) { return (side & one) && !selection->PluginIsFS(one); };
+    const bool anyTemporary = copied(1) || copied(2);
+    // A busy process window stops the command before the temporary folder is made or asked for.
+    if (anyTemporary && base.CheckProcessForms(true) != ProcessForms::Idle)
+        return end();
     iPCPtr temporary[3];
-    bool anyTemporary = false;
     for (const qint32 one : {1, 2}) {
-        if (!(side & one) || selection->PluginIsFS(one))
+        if (!copied(one))
             continue;
         temporary[one] = temporaryLocation(one);
         if (!temporary[one])
             return end();
-        anyTemporary = true;
     }
     if (anyTemporary) {
-        if (base.CheckProcessForms(true) != ProcessForms::Idle)
-            return end();
         auto *form = new frmSimpleCopy(modMain::gMainForm);
         base.SimpleCopyForm = form;
         // A copy made before may be opened as it is.

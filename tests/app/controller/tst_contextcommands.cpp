@@ -266,6 +266,19 @@ void TestContextCommands::ftpElementOpensItsTemporaryCopy()
     const QString copy = temporary + QStringLiteral("/Source/report 1.txt");
     cCommand command = c.custom(QStringLiteral("%1"));
 
+    // While a process window runs, nothing is copied and the temporary folder is not even made.
+    {
+        QPointer<frmSyncProcess> running = new frmSyncProcess(c.f.window);
+        running->Task = std::make_shared<cJobTask>();
+        running->Task->State = TaskStarted;
+        c.f.base->SyncProcessForm = running.data();
+        c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
+        QVERIFY(!QFileInfo::exists(temporary));
+        QCOMPARE(c.script.count(), 0);
+        running->Task->State = TaskCompleted;
+        delete running.data();
+    }
+
     c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
     QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 1, 20000);
     QCOMPARE(c.script.arguments(), QList<QStringList>{{copy}});
