@@ -2,15 +2,14 @@
 
 namespace zaltor {
 
-bool FolderHistory::Record(const cFolder &folder)
+void FolderHistory::Record(const cFolder &folder)
 {
     const Entry entry{folder.Path(), folder.DisplayPath()};
     if (m_current > 0 && m_entries.at(m_current - 1) == entry)
-        return false;
+        return;
     m_entries.resize(m_current);
     m_entries.append(entry);
     ++m_current;
-    return true;
 }
 
 cFolderPtr FolderHistory::Back(const Resolver &resolve)

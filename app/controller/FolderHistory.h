@@ -18,9 +18,9 @@ public:
     // Finds the folder of a path again; none once it has gone.
     using Resolver = std::function<cFolderPtr(const QString &path)>;
 
-    // The folder as shown now; the entries after the current one go. False when the folder is the
-    // current entry already (a refresh).
-    bool Record(const cFolder &folder);
+    // The folder as shown now; the entries after the current one go. Nothing changes when the
+    // folder is the current entry already (a refresh).
+    void Record(const cFolder &folder);
     // Steps back (forward) to the nearest entry whose folder is found, passing over those that
     // are not; none when no entry there is found, the place then resting on the first (last) one.
     cFolderPtr Back(const Resolver &resolve);
