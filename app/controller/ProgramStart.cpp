@@ -79,20 +79,22 @@ int ProgramStart::Main(const QStringList &tokens)
         return status;
     if (!modMain::gSettings->LanguageName.isEmpty())
         base->LoadLanguage(modMain::gSettings->LanguageName);
+    cSettings &settings = *modMain::gSettings;
+    // The saved view filters, which the window's load puts on its filter controls; the list is
+    // empty yet.
+    if (settings.ViewSaveFilter) {
+        base->ExistFilter = settings.ViewExistFilter;
+        base->CopyFilter = settings.ViewCopyFilter;
+    }
     window->BuildBars();
     window->CompleteLoad();
     MainCommands::attach(*window);
     modMain::gCommonDialogs->mobjCommonDialog = window;
 
-    cSettings &settings = *modMain::gSettings;
     if (settings.StartupHidden) {
         window->SystemTray()->AddToTray(window->windowIcon(), window->windowTitle());
     } else {
         window->show();
-    }
-    if (settings.ViewSaveFilter) {
-        window->SetExistsFilter(settings.ViewExistFilter);
-        window->SetSyncFilter(settings.ViewCopyFilter);
     }
     if (!settings.StartupHidden)
         LogFileCleanup::CheckLogFiles(settings, DateTime::currentDateTime());
