@@ -2,6 +2,8 @@
 
 #include "app/controller/modMain.h"
 
+#include <QAbstractItemModel>
+
 #include <utility>
 
 namespace zaltor {
@@ -18,12 +20,14 @@ QVariant ColumnCaptions::header(int section, Qt::Orientation orientation, int ro
     return m_set[section].isNull() ? modMain::Localized(m_design[section]) : m_set[section];
 }
 
-bool ColumnCaptions::set(int section, Qt::Orientation orientation, const QVariant &value, int role)
+bool ColumnCaptions::set(QAbstractItemModel &model, int section, Qt::Orientation orientation,
+                         const QVariant &value, int role)
 {
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0 ||
         section >= m_design.size())
         return false;
     m_set[section] = value.toString();
+    emit model.headerDataChanged(orientation, section, section);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QAbstractItemModel;
+
 namespace zaltor {
 
 // The header texts of a dialog's table model: the English design texts, read in the user's
@@ -13,8 +15,9 @@ public:
     explicit ColumnCaptions(QStringList design);
 
     QVariant header(int section, Qt::Orientation orientation, int role) const;
-    // True when the section exists and took the text (as display or edit text).
-    bool set(int section, Qt::Orientation orientation, const QVariant &value, int role);
+    // True when the section exists and took the text (as display or edit text); the model then
+    // tells its views that the header changed.
+    bool set(QAbstractItemModel &model, int section, Qt::Orientation orientation, const QVariant &value, int role);
 
 private:
     QStringList m_design;

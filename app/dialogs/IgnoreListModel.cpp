@@ -159,10 +159,7 @@ QVariant IgnoreListModel::headerData(int section, Qt::Orientation orientation, i
 
 bool IgnoreListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
-    if (!m_captions.set(section, orientation, value, role))
-        return false;
-    emit headerDataChanged(orientation, section, section);
-    return true;
+    return m_captions.set(*this, section, orientation, value, role);
 }
 
 void IgnoreListModel::sort(int column, Qt::SortOrder order)

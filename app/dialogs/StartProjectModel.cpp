@@ -58,10 +58,7 @@ QVariant StartProjectModel::headerData(int section, Qt::Orientation orientation,
 
 bool StartProjectModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
-    if (!m_captions.set(section, orientation, value, role))
-        return false;
-    emit headerDataChanged(orientation, section, section);
-    return true;
+    return m_captions.set(*this, section, orientation, value, role);
 }
 
 } // namespace zaltor

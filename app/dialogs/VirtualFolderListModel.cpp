@@ -104,10 +104,7 @@ QVariant VirtualFolderListModel::headerData(int section, Qt::Orientation orienta
 bool VirtualFolderListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                                            int role)
 {
-    if (!m_captions.set(section, orientation, value, role))
-        return false;
-    emit headerDataChanged(orientation, section, section);
-    return true;
+    return m_captions.set(*this, section, orientation, value, role);
 }
 
 QIcon VirtualFolderListModel::sideIcon(bool source) const
