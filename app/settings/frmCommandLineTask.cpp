@@ -20,7 +20,8 @@ frmCommandLineTask::frmCommandLineTask(QWidget *owner)
     , m_chkSynchronous(DialogLayout::named(new QCheckBox(QStringLiteral("&Wait for process to end")),
                                            QStringLiteral("chkSynchronous")))
     , m_lblPlaceholders(
-          DialogLayout::named(new QLabel(QStringLiteral("Placeholders")), QStringLiteral("lblPlaceholders")))
+          DialogLayout::named(new QLabel(QStringLiteral("<a href=\"#\">Placeholders</a>")),
+                              QStringLiteral("lblPlaceholders")))
     , m_cmdOK(DialogLayout::named(new QPushButton(QStringLiteral("OK")), QStringLiteral("cmdOK")))
     , m_cmdCancel(DialogLayout::named(new QPushButton(QStringLiteral("Cancel")), QStringLiteral("cmdCancel")))
 {
@@ -44,10 +45,8 @@ frmCommandLineTask::frmCommandLineTask(QWidget *owner)
     setTabOrder(m_txtCommandLine, m_chkSynchronous);
     setTabOrder(m_chkSynchronous, m_cmdOK);
     m_txtCommandLine->setFocus();
+    // The localiser keeps the link a link.
     modMain::PrepareForm(this, QStringLiteral("cmd"));
-    // The localised caption becomes the link.
-    m_lblPlaceholders->setText(
-        QStringLiteral("<a href=\"#\">%1</a>").arg(m_lblPlaceholders->text().toHtmlEscaped()));
     resize(480, sizeHint().height());
 }
 
