@@ -406,6 +406,9 @@ cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::ato
         folder.Attributes = FileSystemEx::fileAttributes(name, status.st_mode);
         folder.Name = std::move(name);
     });
+    // In name order, whatever order the file system keeps: both sides of a root are then walked and
+    // read ahead in the same order.
+    std::sort(found.begin(), found.end(), [](const cpFolder &a, const cpFolder &b) { return a.Name < b.Name; });
     return sharedRecords(std::move(found));
 }
 

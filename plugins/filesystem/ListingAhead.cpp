@@ -29,15 +29,18 @@ bool holds(const QString &folder, const QString &path)
 
 struct ListingAhead::Entry
 {
-    explicit Entry(const QString &folderPath)
+    Entry(const QString &folderPath, size_t levelDepth)
         : path(folderPath)
+        , depth(levelDepth)
     {}
 
     enum class State { Waiting, Reading, Read, Gone };
 
     const QString path;
+    const size_t depth; // of its level
     State state = State::Waiting;
     bool filesRead = false;
+    bool asked = false; // the walk has come to it: its reading is no longer put back
     std::optional<FileListing> files;
     std::optional<FolderListing> folders;
     qsizetype records = 0;
@@ -98,7 +101,7 @@ void ListingAhead::listed(const QString &folderPath, const cpFolders &subfolders
         // A folder listed again in the same walk is read again.
         if (const std::shared_ptr<Entry> earlier = m_entries.value(subfolder->Path))
             forget(earlier);
-        const auto entry = std::make_shared<Entry>(subfolder->Path);
+        const auto entry = std::make_shared<Entry>(subfolder->Path, m_levels.size());
         m_entries.insert(entry->path, entry);
         level.entries.push_back(entry);
     }
@@ -126,6 +129,8 @@ void ListingAhead::forget(const std::shared_ptr<Entry> &entry)
     if (entry->state == Entry::State::Read) {
         --m_ahead;
         m_records -= entry->records;
+        if (entry->files && entry->folders)
+            --m_levels[entry->depth].held;
     }
     entry->state = Entry::State::Gone;
     entry->files.reset();
@@ -144,7 +149,10 @@ Part ListingAhead::take(const QString &folderPath, Part Entry::*part, bool files
         forget(entry);
         return std::nullopt;
     }
+    entry->asked = true;
     m_read.wait(lock, [&] { return entry->state != Entry::State::Reading || (files && entry->filesRead); });
+    if (entry->state == Entry::State::Read && entry->files && entry->folders)
+        --m_levels[entry->depth].held;
     Part taken = std::move(entry.get()->*part);
     (entry.get()->*part).reset();
     if (entry->state == Entry::State::Read && !entry->files && !entry->folders) {
@@ -168,18 +176,60 @@ std::optional<FolderListing> ListingAhead::takeFolders(const QString &folderPath
     return take(folderPath, &Entry::folders, false);
 }
 
+void ListingAhead::settle()
+{
+    m_pool.waitForDone();
+}
+
 std::shared_ptr<ListingAhead::Entry> ListingAhead::nextToRead()
 {
-    if (m_stop || m_ahead >= MostAhead || m_records >= MostRecords)
+    if (m_stop)
         return nullptr;
-    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
-        while (level->next < level->entries.size() &&
-               level->entries[level->next]->state != Entry::State::Waiting)
-            ++level->next;
-        if (level->next < level->entries.size())
-            return level->entries[level->next];
+    for (size_t depth = m_levels.size(); depth-- > 0;) {
+        Level &level = m_levels[depth];
+        while (level.next < level.entries.size() && level.entries[level.next]->state != Entry::State::Waiting)
+            ++level.next;
+        if (level.next == level.entries.size())
+            continue;
+        // The budget goes to the folders the walk reaches first: readings made for folders further
+        // along (an upper level's, read while nothing nearer waited) make room.
+        while (m_ahead >= MostAhead || m_records >= MostRecords)
+            if (!putBackFurthest(depth, level.next))
+                return nullptr;
+        level.end = std::max(level.end, level.next + 1);
+        return level.entries[level.next];
     }
     return nullptr;
+}
+
+bool ListingAhead::putBackFurthest(size_t depth, size_t index)
+{
+    for (size_t upper = 0; upper <= depth; ++upper) {
+        Level &level = m_levels[upper];
+        const size_t nearest = upper == depth ? index + 1 : 0;
+        for (size_t at = level.end; level.held > 0 && at-- > nearest;) {
+            const Entry &entry = *level.entries[at];
+            if (entry.state == Entry::State::Read && entry.files && entry.folders && !entry.asked) {
+                putBack(level, at);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ListingAhead::putBack(Level &level, size_t index)
+{
+    Entry &entry = *level.entries[index];
+    --level.held;
+    --m_ahead;
+    m_records -= entry.records;
+    entry.records = 0;
+    entry.files.reset();
+    entry.folders.reset();
+    entry.filesRead = false;
+    entry.state = Entry::State::Waiting;
+    level.next = std::min(level.next, index);
 }
 
 void ListingAhead::startWorkers()
@@ -223,6 +273,8 @@ void ListingAhead::work()
         entry->folders = std::move(folders);
         entry->state = Entry::State::Read;
         m_records += entry->records;
+        if (entry->files) // not taken while its subfolders were read
+            ++m_levels[entry->depth].held;
         m_read.notify_all();
     }
 }

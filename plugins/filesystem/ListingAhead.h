@@ -47,6 +47,8 @@ public:
     // folder was not read ahead, when the walk has left it behind, or before a worker started on it.
     std::optional<FileListing> takeFiles(const QString &folderPath);
     std::optional<FolderListing> takeFolders(const QString &folderPath);
+    // Waits until the workers have made every reading they may start now.
+    void settle();
 
 private:
     struct Entry;
@@ -57,6 +59,8 @@ private:
         QString folder;
         std::vector<std::shared_ptr<Entry>> entries;
         size_t next = 0; // entries before it have no reading waiting to start
+        size_t end = 0;  // entries from it on have never been started
+        int held = 0;    // readings made and wholly untaken
     };
 
     // The entry of folderPath, after leaving every level whose folder does not hold it: a walk
@@ -70,8 +74,14 @@ private:
     // held.
     void startWorkers();
     // The entry a worker reads next: the first one waiting in the deepest level; none when there
-    // is none or enough is read ahead. Called with the lock held.
+    // is none, or when enough is read ahead and no reading lies further along the walk to make
+    // room. Called with the lock held.
     std::shared_ptr<Entry> nextToRead();
+    // Puts back the untaken reading that lies furthest along the walk, behind the waiting entry at
+    // index of level, to be read again when the walk comes nearer; false when there is none.
+    // Called with the lock held.
+    bool putBackFurthest(size_t level, size_t index);
+    void putBack(Level &level, size_t index);
     void work();
 
     const FolderReader &m_reader;

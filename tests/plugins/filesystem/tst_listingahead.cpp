@@ -4,6 +4,8 @@
 
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
+#include "plugins/filesystem/FolderReader.h"
+#include "plugins/filesystem/ListingAhead.h"
 #include "tests/plugins/filesystem/FsEngine.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
@@ -463,6 +465,53 @@ private slots:
         QCOMPARE(fresh->State, qint32(TaskCompleted));
         QString difference;
         QVERIFY2(treeIsDisk(again, engine, difference), qPrintable(difference));
+    }
+
+    // Readings made for the upper folders, while nothing nearer waited, must not keep the folders
+    // the walk reaches first from being read ahead: they make room and are read again later.
+    // (The budget is 16 readings.)
+    void nearestReadFirst()
+    {
+        TreeFixture tree;
+        for (int folder = 0; folder < 40; ++folder)
+            QVERIFY(tree.createFile(QStringLiteral("t%1/n.txt").arg(folder, 2, 10, QLatin1Char('0'))));
+        for (int sub = 0; sub < 6; ++sub)
+            QVERIFY(tree.createFile(QStringLiteral("t00/u%1/n.txt").arg(sub)));
+        fs::FolderReader reader([](const QString &text, const QVariantList &) { return text; },
+                                [](const QString &, qint32) {});
+        const QString location = tree.path();
+        reader.setLocation(location);
+        fs::ListingAhead ahead(reader);
+        const auto below = [&](const QString &name) { return location + u'\\' + name; };
+        const auto readAhead = [&](const QString &folder) {
+            const bool files = ahead.takeFiles(folder).has_value();
+            const bool folders = ahead.takeFolders(folder).has_value();
+            return files && folders;
+        };
+
+        // Folders are listed in name order, whatever order the file system keeps, so the walk is.
+        const cpFoldersPtr top = reader.folders(location);
+        QStringList names;
+        for (const cpFolderPtr &folder : *top)
+            names << folder->Name;
+        QCOMPARE(names, sorted(names));
+
+        ahead.begin();
+        ahead.listed(location, *top);
+        ahead.settle();
+        QVERIFY(readAhead(below(QStringLiteral("t00"))));
+        ahead.settle();
+        ahead.listed(below(QStringLiteral("t00")), *reader.folders(below(QStringLiteral("t00"))));
+        ahead.settle();
+        for (int sub = 0; sub < 6; ++sub)
+            QVERIFY2(readAhead(below(QStringLiteral("t00\\u%1").arg(sub))), qPrintable(QString::number(sub)));
+        ahead.settle();
+        for (int folder = 1; folder < 40; ++folder) {
+            QVERIFY2(readAhead(below(QStringLiteral("t%1").arg(folder, 2, 10, QLatin1Char('0')))),
+                     qPrintable(QString::number(folder)));
+            ahead.settle();
+        }
+        ahead.end();
     }
 };
 
