@@ -11,7 +11,7 @@ namespace zaltor::fs {
 namespace {
 
 // Workers of one connection; the other side of a root has as many of its own.
-constexpr int Workers = 4;
+constexpr int Workers = 3;
 // Readings made or under way that the walk has not taken yet, and the records they may hold before
 // no more are started: the memory ahead stays bounded whatever the tree.
 constexpr int MostAhead = 16;
