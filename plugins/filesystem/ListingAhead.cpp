@@ -29,15 +29,17 @@ bool holds(const QString &folder, const QString &path)
 
 struct ListingAhead::Entry
 {
-    Entry(const QString &folderPath, size_t levelDepth)
+    Entry(const QString &folderPath, size_t levelDepth, size_t levelIndex)
         : path(folderPath)
         , depth(levelDepth)
+        , index(levelIndex)
     {}
 
     enum class State { Waiting, Reading, Read, Gone };
 
     const QString path;
     const size_t depth; // of its level
+    const size_t index; // in its level
     State state = State::Waiting;
     bool filesRead = false;
     bool asked = false; // the walk has come to it: its reading is no longer put back
@@ -101,7 +103,7 @@ void ListingAhead::listed(const QString &folderPath, const cpFolders &subfolders
         // A folder listed again in the same walk is read again.
         if (const std::shared_ptr<Entry> earlier = m_entries.value(subfolder->Path))
             forget(earlier);
-        const auto entry = std::make_shared<Entry>(subfolder->Path, m_levels.size());
+        const auto entry = std::make_shared<Entry>(subfolder->Path, m_levels.size(), level.entries.size());
         m_entries.insert(entry->path, entry);
         level.entries.push_back(entry);
     }
@@ -144,11 +146,22 @@ Part ListingAhead::take(const QString &folderPath, Part Entry::*part, bool files
     const std::shared_ptr<Entry> entry = reach(folderPath);
     if (!entry)
         return std::nullopt;
+    // The folders the walk passed over in this level (left out, or to be asked later, out of listing
+    // order) no longer hold the budget: they are dropped, and read on demand if asked.
+    Level &level = m_levels[entry->depth];
+    const bool passedOver = level.passed < entry->index;
+    for (; level.passed < entry->index; ++level.passed)
+        forget(level.entries[level.passed]);
+    level.passed = std::max(level.passed, entry->index + 1);
     if (entry->state == Entry::State::Waiting) {
         // No worker has started on it: the caller reads it now, as without a walk.
         forget(entry);
+        if (passedOver)
+            startWorkers();
         return std::nullopt;
     }
+    if (passedOver)
+        startWorkers();
     entry->asked = true;
     m_read.wait(lock, [&] { return entry->state != Entry::State::Reading || (files && entry->filesRead); });
     if (entry->state == Entry::State::Read && entry->files && entry->folders)

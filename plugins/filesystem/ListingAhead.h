@@ -61,6 +61,7 @@ private:
         size_t next = 0; // entries before it have no reading waiting to start
         size_t end = 0;  // entries from it on have never been started
         int held = 0;    // readings made and wholly untaken
+        size_t passed = 0; // entries before it were asked or passed over by the walk
     };
 
     // The entry of folderPath, after leaving every level whose folder does not hold it: a walk

@@ -177,6 +177,40 @@ struct WideCompare
     cCompareInterface *compare = nullptr;
 };
 
+// A walk over forty folders t00 to t39 of one file each, t00 with six subfolders, and the reading
+// ahead of one connection to them, the budget being 16 readings.
+struct AheadOfWalk
+{
+    static constexpr int Folders = 40;
+    static QString top(int folder) { return QStringLiteral("t%1").arg(folder, 2, 10, QLatin1Char('0')); }
+
+    AheadOfWalk()
+    {
+        for (int folder = 0; folder < Folders; ++folder)
+            QVERIFY(tree.createFile(top(folder) + QStringLiteral("/n.txt")));
+        for (int sub = 0; sub < 6; ++sub)
+            QVERIFY(tree.createFile(QStringLiteral("t00/u%1/n.txt").arg(sub)));
+        reader.setLocation(location);
+        ahead.begin();
+    }
+    QString below(const QString &name) const { return location + u'\\' + name; }
+    // Whether both parts of the folder's listing were read ahead; the workers then make every
+    // reading they may start.
+    bool readAhead(const QString &name)
+    {
+        const bool files = ahead.takeFiles(below(name)).has_value();
+        const bool folders = ahead.takeFolders(below(name)).has_value();
+        ahead.settle();
+        return files && folders;
+    }
+
+    TreeFixture tree;
+    const QString location = tree.path();
+    fs::FolderReader reader{[](const QString &text, const QVariantList &) { return text; },
+                            [](const QString &, qint32) {}};
+    fs::ListingAhead ahead{reader};
+};
+
 } // namespace
 
 class TestListingAhead : public QObject
@@ -469,49 +503,40 @@ private slots:
 
     // Readings made for the upper folders, while nothing nearer waited, must not keep the folders
     // the walk reaches first from being read ahead: they make room and are read again later.
-    // (The budget is 16 readings.)
     void nearestReadFirst()
     {
-        TreeFixture tree;
-        for (int folder = 0; folder < 40; ++folder)
-            QVERIFY(tree.createFile(QStringLiteral("t%1/n.txt").arg(folder, 2, 10, QLatin1Char('0'))));
-        for (int sub = 0; sub < 6; ++sub)
-            QVERIFY(tree.createFile(QStringLiteral("t00/u%1/n.txt").arg(sub)));
-        fs::FolderReader reader([](const QString &text, const QVariantList &) { return text; },
-                                [](const QString &, qint32) {});
-        const QString location = tree.path();
-        reader.setLocation(location);
-        fs::ListingAhead ahead(reader);
-        const auto below = [&](const QString &name) { return location + u'\\' + name; };
-        const auto readAhead = [&](const QString &folder) {
-            const bool files = ahead.takeFiles(folder).has_value();
-            const bool folders = ahead.takeFolders(folder).has_value();
-            return files && folders;
-        };
-
+        AheadOfWalk walk;
         // Folders are listed in name order, whatever order the file system keeps, so the walk is.
-        const cpFoldersPtr top = reader.folders(location);
+        const cpFoldersPtr top = walk.reader.folders(walk.location);
         QStringList names;
         for (const cpFolderPtr &folder : *top)
             names << folder->Name;
         QCOMPARE(names, sorted(names));
 
-        ahead.begin();
-        ahead.listed(location, *top);
-        ahead.settle();
-        QVERIFY(readAhead(below(QStringLiteral("t00"))));
-        ahead.settle();
-        ahead.listed(below(QStringLiteral("t00")), *reader.folders(below(QStringLiteral("t00"))));
-        ahead.settle();
+        walk.ahead.listed(walk.location, *top);
+        walk.ahead.settle();
+        QVERIFY(walk.readAhead(QStringLiteral("t00")));
+        walk.ahead.listed(walk.below(QStringLiteral("t00")), *walk.reader.folders(walk.below(QStringLiteral("t00"))));
+        walk.ahead.settle();
         for (int sub = 0; sub < 6; ++sub)
-            QVERIFY2(readAhead(below(QStringLiteral("t00\\u%1").arg(sub))), qPrintable(QString::number(sub)));
-        ahead.settle();
-        for (int folder = 1; folder < 40; ++folder) {
-            QVERIFY2(readAhead(below(QStringLiteral("t%1").arg(folder, 2, 10, QLatin1Char('0')))),
-                     qPrintable(QString::number(folder)));
-            ahead.settle();
-        }
-        ahead.end();
+            QVERIFY2(walk.readAhead(QStringLiteral("t00\\u%1").arg(sub)), qPrintable(QString::number(sub)));
+        for (int folder = 1; folder < AheadOfWalk::Folders; ++folder)
+            QVERIFY2(walk.readAhead(AheadOfWalk::top(folder)), qPrintable(QString::number(folder)));
+    }
+
+    // Folders the walk passes over (left out by a filter, or asked later than their listing order
+    // has them) must not hold the budget: they are read on demand if asked at all.
+    void passedOverDropped()
+    {
+        AheadOfWalk walk;
+        walk.ahead.listed(walk.location, *walk.reader.folders(walk.location));
+        walk.ahead.settle();
+        // t00 to t15 were read, t20 was not; it is read on demand, and the walk goes on from it.
+        QVERIFY(!walk.readAhead(AheadOfWalk::top(20)));
+        for (int folder = 21; folder < AheadOfWalk::Folders; ++folder)
+            QVERIFY2(walk.readAhead(AheadOfWalk::top(folder)), qPrintable(QString::number(folder)));
+        QVERIFY(!walk.readAhead(AheadOfWalk::top(3)));
+        QCOMPARE(walk.reader.files(walk.below(AheadOfWalk::top(3)))->count(), 1);
     }
 };
 
