@@ -185,6 +185,7 @@ void frmTranslation::Initialize(const QString &keyFile, const QString &extension
     Extension = extension;
     LanguageFolder = QFileInfo(keyFile).absolutePath();
     fillLanguageList();
+    languageChosen(m_cboLanguages->currentIndex());
     loadKeyFile();
     Localizer->LoadCharSets();
     m_filling = true;
@@ -237,24 +238,21 @@ void frmTranslation::fillLanguageList()
     m_cboLanguages->clear();
     m_cboLanguages->addItem(QStringLiteral("- New file -"));
     m_cboLanguages->addItems(Localizer->Languages());
-    const int found = Localizer->Language().isEmpty() ? 0 : m_cboLanguages->findText(Localizer->Language());
-    m_cboLanguages->setCurrentIndex(std::max(found, 0));
+    showTableLanguage();
     m_filling = false;
-    languageChosen(m_cboLanguages->currentIndex());
+}
+
+void frmTranslation::showTableLanguage()
+{
+    // The list shows the language the table holds, so typed texts are never taken for another's.
+    const int shown = Localizer->Language().isEmpty() ? 0 : m_cboLanguages->findText(Localizer->Language());
+    m_cboLanguages->setCurrentIndex(std::max(shown, 0));
 }
 
 void frmTranslation::languageChosen(int index)
 {
-    // A save in the question fills the list anew.
     const QString chosen = index > 0 ? m_cboLanguages->itemText(index) : QString();
-    const bool goOn = CheckSaveChanges();
-    // The list shows the language the table holds, so typed texts are never taken for another's.
-    const auto showTableLanguage = [this] {
-        const int shown =
-            Localizer->Language().isEmpty() ? 0 : m_cboLanguages->findText(Localizer->Language());
-        m_cboLanguages->setCurrentIndex(std::max(shown, 0));
-    };
-    if (!goOn) {
+    if (!CheckSaveChanges()) {
         showTableLanguage();
         return;
     }

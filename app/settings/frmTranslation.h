@@ -69,7 +69,9 @@ protected:
 
 private:
     void loadKeyFile();
+    // Lists the language files anew; the table keeps what it holds.
     void fillLanguageList();
+    void showTableLanguage();
     void languageChosen(int index);
     void showRow(int row);
     void targetEdited();

@@ -136,6 +136,7 @@ private slots:
     void unusedEntries();
     void saveQuestion_data();
     void saveQuestion();
+    void savedAs();
     void errorsInTheStatusBar();
     void endToEnd();
 };
@@ -319,8 +320,8 @@ void TestTranslation::saveQuestion_data()
     QTest::addColumn<bool>("switched");
     QTest::addColumn<bool>("saved");
     QTest::newRow("yes, saved") << QList<int>{0} << "ok" << true << true;
-    // The refilled list asks once more, as the table is still changed.
-    QTest::newRow("yes, write fails") << QList<int>{0, 2} << "fails" << false << false;
+    // Asked once: the list is filled anew after the failed save, and the table keeps its changes.
+    QTest::newRow("yes, write fails") << QList<int>{0} << "fails" << false << false;
     QTest::newRow("yes, save dialog cancelled") << QList<int>{0} << "cancelled" << false << false;
     QTest::newRow("no") << QList<int>{1} << "ok" << true << false;
     QTest::newRow("cancel") << QList<int>{2} << "ok" << false << false;
@@ -383,6 +384,33 @@ void TestTranslation::saveQuestion()
                  reader.ItemA(QStringLiteral("Delete")) == QStringLiteral("Löschen"),
              saved);
     e.form.Localizer->Changed = false;
+}
+
+// "Save as" keeps the table as it is, also under a name the language list doesn't hold; the list
+// shows the language saved when it holds it.
+void TestTranslation::savedAs()
+{
+    for (const bool listed : {true, false}) {
+        Editor e;
+        QTemporaryDir elsewhere;
+        e.form.ChooseSaveFile = [&](const QString &folder, const QString &extension) {
+            return (listed ? folder : elsewhere.path()) + QStringLiteral("/Mine.") + extension;
+        };
+        e.choose(QStringLiteral("Deutsch"));
+        e.clickRow(0);
+        e.type(QStringLiteral("Löschen"));
+        e.form.findChild<QAction *>(QStringLiteral("mnuSaveLanguageAs"))->trigger();
+        QVERIFY(!e.form.Localizer->Changed);
+        QCOMPARE(e.column(1).first(), QStringLiteral("Löschen"));
+        QCOMPARE(e.column(1).at(1), QStringLiteral("Abbrechen"));
+        QCOMPARE(e.form.Localizer->ItemA(QStringLiteral("Delete")), QStringLiteral("Löschen"));
+        QCOMPARE(child<QComboBox>(e.form, "cboLanguages")->currentText(),
+                 listed ? QStringLiteral("Mine") : QStringLiteral("- New file -"));
+        cLocalization reader;
+        reader.GetFiles(listed ? e.languages.folder.path() : elsewhere.path());
+        QVERIFY(reader.Load(QStringLiteral("Mine")));
+        QCOMPARE(reader.ItemA(QStringLiteral("Cancel")), QStringLiteral("Abbrechen"));
+    }
 }
 
 // The table's failures and a missing key list show in the status bar.
