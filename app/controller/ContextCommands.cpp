@@ -2,6 +2,7 @@
 
 #include "app/controller/DialogTable.h"
 #include "app/controller/ProcessForms.h"
+#include "app/controller/ProcessLaunch.h"
 #include "app/controller/TemporaryFolder.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
@@ -163,19 +164,6 @@ void ContextCommands::openBinaryCompare(cBase &base, const cSelection &selection
         form->show();
 }
 
-void ContextCommands::openCopyWindow(cBase &base, const cSelection &selection, qint32 side)
-{
-    const std::shared_ptr<cJobTask> task =
-        base.Interface->GetNewTask(TaskCopy, selection.Folders.get(), selection.Files.get());
-    if (!task)
-        return;
-    task->CopyOptions = CopyRecursive;
-    auto *form = new frmSimpleCopy(modMain::gMainForm);
-    base.SimpleCopyForm = form;
-    // The window offers the destination itself.
-    form->Initialize(task, side, nullptr, 0, nullptr);
-}
-
 iPCPtr ContextCommands::temporaryLocation(qint32 side)
 {
     const QString folder = modMain::gSettings ? modMain::gSettings->TemporaryFolder : QString();
@@ -231,26 +219,20 @@ void ContextCommands::ExecuteSelectionCommand(cBase &base, const std::shared_ptr
 {
     if (!selection || !base.Interface)
         return;
-    bool windowOpened = false;
-    const auto end = [&] {
-        // Closes the temporary copy window and gives the process lock back when nothing else runs.
-        if (!windowOpened)
-            base.CheckProcessForms(true);
-    };
+    // Closes the temporary copy window and gives the process lock back when nothing else runs.
+    const auto end = [&] { base.CheckProcessForms(true); };
+    // Never two process windows at once, as for every other one.
     if (side == 3 && builtIn(command, BinaryCompareCommand)) {
-        // Never two process windows at once, as for every other one.
-        if (base.CheckProcessForms(true) == ProcessForms::Idle) {
+        if (base.CheckProcessForms(true) == ProcessForms::Idle)
             openBinaryCompare(base, *selection);
-            windowOpened = !base.BinaryCompareForm.isNull();
-        }
-        return end();
+        return;
     }
     if (side != 3 && builtIn(command, CopyToCommand)) {
-        if (base.CheckProcessForms(true) == ProcessForms::Idle) {
-            openCopyWindow(base, *selection, side);
-            windowOpened = true;
-        }
-        return end();
+        // The window offers the destination itself.
+        if (base.CheckProcessForms(true) == ProcessForms::Idle)
+            ProcessLaunch::ShowCopy(base, selection->Folders.get(), selection->Files.get(), CopyRecursive, side,
+                                    nullptr, 0, nullptr);
+        return;
     }
     if (side != 3 && builtIn(command, OpenWithCommand)) {
         if (!modMain::gCommonDialogs || !modMain::gSettings)

@@ -47,7 +47,6 @@ private:
     static QString localPath(cBase &base, const cFolderPtr &folder, const cFilePtr &file, qint32 side,
                              const iPCPtr &temporary);
     static void openBinaryCompare(cBase &base, const cSelection &selection);
-    static void openCopyWindow(cBase &base, const cSelection &selection, qint32 side);
     static void start(const QStringList &commandLine);
 };
 

@@ -4,6 +4,7 @@
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSync.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/frmMain.h"
@@ -141,6 +142,20 @@ bool ProcessLaunch::ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask>
             form->StartProcess();
     }
     return true;
+}
+
+frmSimpleCopy *ProcessLaunch::ShowCopy(cBase &base, const cFolder::FolderList *folders, const cFolder::FileList *files,
+                                       qint32 copyOptions, qint32 sourceDirection, const cFolderPtr &targetFolder,
+                                       qint32 targetDirection, const iPCPtr &targetPlugin)
+{
+    const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCopy, folders, files);
+    if (!task)
+        return nullptr;
+    task->CopyOptions = copyOptions;
+    auto *form = new frmSimpleCopy(modMain::gMainForm);
+    base.SimpleCopyForm = form;
+    form->Initialize(task, sourceDirection, targetFolder, targetDirection, targetPlugin);
+    return form;
 }
 
 } // namespace zaltor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contract/iPC.h"
 #include "engine/model/cFolder.h"
 
 #include <QPoint>
@@ -12,6 +13,7 @@ namespace zaltor {
 class cBase;
 class cJobTask;
 class cSelection;
+class frmSimpleCopy;
 
 // Opens the compare and sync windows for a task, or for a task made from the selection (every
 // shown root without one). Each first closes the finished process windows and gives up while one
@@ -32,6 +34,12 @@ public:
                                  std::shared_ptr<cJobTask> &task);
     // True when a sync window was opened; with TaskStart it synchronises at once.
     static bool ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask> &task);
+    // A copy window, kept as the controller's, for a copy of the folders and files with the
+    // options; the target is taken or offered as frmSimpleCopy::Initialize has it. The caller has
+    // made sure no process window is busy. None when no task could be made.
+    static frmSimpleCopy *ShowCopy(cBase &base, const cFolder::FolderList *folders, const cFolder::FileList *files,
+                                   qint32 copyOptions, qint32 sourceDirection, const cFolderPtr &targetFolder,
+                                   qint32 targetDirection, const iPCPtr &targetPlugin);
 
     // Where a window of that size goes beside the owner's frame on the screen: right of it, else
     // left of it, else over its right edge; always on the screen where it fits.

@@ -1,11 +1,11 @@
 #include "app/views/cDragDrop.h"
 
 #include "app/controller/ProcessForms.h"
+#include "app/controller/ProcessLaunch.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
-#include "app/dialogs/frmSimpleCopy.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/DragMarker.h"
 #include "app/views/qeltShellNotification.h"
@@ -272,12 +272,8 @@ void cDragDrop::CompleteDrop(qint32 targetSide, bool move)
         cBase *base = modMain::gBase;
         if (!base || base->CheckProcessForms(true) != ProcessForms::Idle)
             return;
-        auto *form = new frmSimpleCopy(modMain::gMainForm);
-        base->SimpleCopyForm = form;
-        const std::shared_ptr<cJobTask> task = modMain::gInterface->GetNewTask(TaskCopy, &Folders, &Files);
-        task->CopyOptions = CopyRecursive | (move ? CopyMove : 0);
-        form->Task = task;
-        form->Initialize(task, SourceDirection, TargetFolder, targetSide, nullptr);
+        ProcessLaunch::ShowCopy(*base, &Folders, &Files, CopyRecursive | (move ? CopyMove : 0), SourceDirection,
+                                TargetFolder, targetSide, nullptr);
     } catch (const std::exception &failure) {
         logError(QStringLiteral("CompleteDrop #"), Error::describe(failure));
     }
@@ -322,13 +318,7 @@ bool cDragDrop::ExecuteShellDrop(const QString &shellFolder)
     cBase &base = *modMain::gBase;
     if (base.CheckProcessForms(true) != ProcessForms::Idle)
         return false;
-    auto *form = new frmSimpleCopy(modMain::gMainForm);
-    base.SimpleCopyForm = form;
-    const std::shared_ptr<cJobTask> task = engine.GetNewTask(TaskCopy, &Folders, &Files);
-    task->CopyOptions = CopyRecursive;
-    form->Task = task;
-    form->Initialize(task, SourceDirection, nullptr, 1, plugin);
-    return true;
+    return ProcessLaunch::ShowCopy(base, &Folders, &Files, CopyRecursive, SourceDirection, nullptr, 1, plugin) != nullptr;
 }
 
 QString cDragDrop::GetLocationFolderFromData(const QMimeData *data) const
