@@ -41,6 +41,11 @@ public:
     {
         return named(control, QString::fromLatin1(name));
     }
+    // A new control with its design name and its text.
+    template <typename Control> static Control *captioned(const char *name, const char *text)
+    {
+        return named(new Control(QString::fromUtf8(text)), name);
+    }
     // The label's text in bold: the heading of a group of controls.
     static QLabel *bold(QLabel *label);
 };

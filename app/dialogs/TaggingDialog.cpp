@@ -24,11 +24,6 @@ namespace zaltor {
 
 namespace {
 
-template <typename Control> Control *named(const char *name, const char *text)
-{
-    return DialogLayout::named(new Control(QString::fromUtf8(text)), QString::fromLatin1(name));
-}
-
 QButtonGroup *group(QObject *owner, std::initializer_list<QRadioButton *> buttons)
 {
     auto *made = new QButtonGroup(owner);
@@ -48,17 +43,18 @@ TaggingDialog::TaggingDialog(TaggingOptionRules::Kind kind, const char *selectio
     , m_selectionFrame(DialogLayout::named(new SmartFrame, QString::fromLatin1(selectionFrame)))
     , m_optionsFrame(DialogLayout::named(new SmartFrame, QString::fromLatin1(optionsFrame)))
     , m_ownOptions(new QGridLayout)
-    , m_chkMatchDate(named<QCheckBox>("chkMatchDate", "Only files with &modification date"))
-    , m_optDateAbove(named<QRadioButton>("optDateAbove", "a&bove"))
-    , m_optDateBelow(named<QRadioButton>("optDateBelow", "be&low"))
+    , m_chkMatchDate(DialogLayout::captioned<QCheckBox>("chkMatchDate", "Only files with &modification date"))
+    , m_optDateAbove(DialogLayout::captioned<QRadioButton>("optDateAbove", "a&bove"))
+    , m_optDateBelow(DialogLayout::captioned<QRadioButton>("optDateBelow", "be&low"))
     , m_txtDate(DialogLayout::named(new QLineEdit, QStringLiteral("txtDate")))
-    , m_optUseSourceDate(named<QRadioButton>("optUseSourceDate", "on s&ource"))
-    , m_optUseTargetDate(named<QRadioButton>("optUseTargetDate", "on ta&rget"))
+    , m_optUseSourceDate(DialogLayout::captioned<QRadioButton>("optUseSourceDate", "on s&ource"))
+    , m_optUseTargetDate(DialogLayout::captioned<QRadioButton>("optUseTargetDate", "on ta&rget"))
     , m_lblDateSample(DialogLayout::named(new QLabel, QStringLiteral("lblDateSample")))
-    , m_chkFilterSize(named<QCheckBox>("chkFilterSize", "Only files with si&ze differences"))
-    , m_optSize{named<QRadioButton>("optFilterSizeLargerOnSource", "Larger on so&urce"),
-                named<QRadioButton>("optFilterSizeLargerOnTarget", "Larger on tar&get"),
-                named<QRadioButton>("optFilterSizeEqual", "E&qual size")}
+    , m_chkFilterSize(
+          DialogLayout::captioned<QCheckBox>("chkFilterSize", "Only files with si&ze differences"))
+    , m_optSize{DialogLayout::captioned<QRadioButton>("optFilterSizeLargerOnSource", "Larger on so&urce"),
+                DialogLayout::captioned<QRadioButton>("optFilterSizeLargerOnTarget", "Larger on tar&get"),
+                DialogLayout::captioned<QRadioButton>("optFilterSizeEqual", "E&qual size")}
     , m_sizeGroup(group(this, {m_optSize[0], m_optSize[1], m_optSize[2]}))
     , m_cmdOK(DialogLayout::named(new QPushButton(QStringLiteral("OK")), QStringLiteral("cmdOK")))
     , m_cmdCancel(

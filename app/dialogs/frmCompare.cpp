@@ -31,14 +31,9 @@ namespace zaltor {
 
 namespace {
 
-template <typename Control> Control *named(const char *name, const char *text)
-{
-    return DialogLayout::named(new Control(QString::fromUtf8(text)), QString::fromLatin1(name));
-}
-
 QCheckBox *box(const char *name, const char *text, const char *tip)
 {
-    QCheckBox *made = named<QCheckBox>(name, text);
+    QCheckBox *made = DialogLayout::captioned<QCheckBox>(name, text);
     made->setToolTip(QString::fromUtf8(tip));
     return made;
 }
@@ -65,9 +60,11 @@ frmCompare::frmCompare(QWidget *owner)
     , m_chkBinarySize(
           box("chkBinarySize", "&All files with matching size",
               "The time stamp is ignored, meaning that all files with equal size are binary compared"))
-    , m_chkFolderFilter(named<QCheckBox>("chkFolderFilter", "Compare only &folders existing on:"))
-    , m_optFilter{named<QRadioButton>("optFilter_0", "&Source"),
-                  named<QRadioButton>("optFilter_1", "Tar&get"), named<QRadioButton>("optFilter_2", "Bot&h")}
+    , m_chkFolderFilter(
+          DialogLayout::captioned<QCheckBox>("chkFolderFilter", "Compare only &folders existing on:"))
+    , m_optFilter{DialogLayout::captioned<QRadioButton>("optFilter_0", "&Source"),
+                  DialogLayout::captioned<QRadioButton>("optFilter_1", "Tar&get"),
+                  DialogLayout::captioned<QRadioButton>("optFilter_2", "Bot&h")}
     , m_chkCloseAfterCompare(
           box("chkCloseAfterCompare", "C&lose after compare", "Closes the window after finishing comparison"))
     , m_lblCompared(DialogLayout::named(new QLabel, QStringLiteral("lblCompared")))
@@ -102,7 +99,9 @@ frmCompare::frmCompare(QWidget *owner)
     options->addLayout(filter, 3, 1);
     options->setColumnStretch(1, 1);
 
-    const auto label = [](const char *name, const char *text) { return named<QLabel>(name, text); };
+    const auto label = [](const char *name, const char *text) {
+        return DialogLayout::captioned<QLabel>(name, text);
+    };
     const auto value = [](const QString &name) {
         auto *made = DialogLayout::named(new QLabel, name);
         made->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -28,22 +28,17 @@ QLabel *legend(const char *name, const char *key)
     return picture;
 }
 
-template <typename Control> Control *named(const char *name, const char *text)
-{
-    return DialogLayout::named(new Control(QString::fromUtf8(text)), QString::fromLatin1(name));
-}
-
 } // namespace
 
 frmCopyDirection::frmCopyDirection(QWidget *owner)
     : TaggingDialog(TaggingOptionRules::CopyDirection, "SmartFrame1", "SmartFrame2", owner)
-    , m_optDirection{named<QRadioButton>("optDirection_0", "From &source to target"),
-                     named<QRadioButton>("optDirection_1", "From &target to source"),
-                     named<QRadioButton>("optDirection_2", "R&estore")}
-    , m_chkRecursive(named<QCheckBox>("chkRecursive", "Rec&ursive"))
-    , m_chkFilesDifferent(named<QCheckBox>("chkFilesDifferent", "s&ync status"))
-    , m_chkFilesIdentic(named<QCheckBox>("chkFilesIdentic", "&identical status"))
-    , m_chkFilesUndefined(named<QCheckBox>("chkFilesUndefined", "u&ndefined status"))
+    , m_optDirection{DialogLayout::captioned<QRadioButton>("optDirection_0", "From &source to target"),
+                     DialogLayout::captioned<QRadioButton>("optDirection_1", "From &target to source"),
+                     DialogLayout::captioned<QRadioButton>("optDirection_2", "R&estore")}
+    , m_chkRecursive(DialogLayout::captioned<QCheckBox>("chkRecursive", "Rec&ursive"))
+    , m_chkFilesDifferent(DialogLayout::captioned<QCheckBox>("chkFilesDifferent", "s&ync status"))
+    , m_chkFilesIdentic(DialogLayout::captioned<QCheckBox>("chkFilesIdentic", "&identical status"))
+    , m_chkFilesUndefined(DialogLayout::captioned<QCheckBox>("chkFilesUndefined", "u&ndefined status"))
 {
     setObjectName(QStringLiteral("frmCopyDirection"));
     setWindowTitle(QStringLiteral("Change sync direction..."));
@@ -67,7 +62,7 @@ frmCopyDirection::frmCopyDirection(QWidget *owner)
         grid->addWidget(m_optDirection[i], i, 1);
     }
     grid->addWidget(m_chkRecursive, 3, 1);
-    grid->addWidget(named<QLabel>("Label1", "Files with:"), 0, 3, 1, 2);
+    grid->addWidget(DialogLayout::captioned<QLabel>("Label1", "Files with:"), 0, 3, 1, 2);
     grid->addWidget(legend("imgSync", "fileboth"), 1, 3);
     grid->addWidget(m_chkFilesDifferent, 1, 4);
     grid->addWidget(legend("imgIdentical", "fileequal"), 2, 3);

@@ -31,7 +31,7 @@ namespace {
 
 QLabel *caption(const char *name, const char *text)
 {
-    return DialogLayout::named(new QLabel(QString::fromUtf8(text)), QLatin1String(name));
+    return DialogLayout::captioned<QLabel>(name, text);
 }
 
 QLabel *heading(const char *name, const char *text)
