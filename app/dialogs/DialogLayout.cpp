@@ -1,6 +1,8 @@
 #include "app/dialogs/DialogLayout.h"
 
+#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
+#include "app/controls/ImageList.h"
 #include "app/controls/SmartFrame.h"
 
 #include <QCoreApplication>
@@ -78,6 +80,15 @@ QGridLayout *DialogLayout::frameGrid(SmartFrame *frame)
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(10, 8 + frame->fontMetrics().height() + 8, 10, 10);
     return grid;
+}
+
+QLabel *DialogLayout::smallPicture(const char *name, const QString &key)
+{
+    auto *picture = named(new QLabel, name);
+    picture->setFixedSize(16, 16);
+    if (!key.isEmpty() && modMain::Images16 && modMain::Images16->Exists(key))
+        picture->setPixmap(modMain::Images16->Picture(key));
+    return picture;
 }
 
 QLabel *DialogLayout::bold(QLabel *label)

@@ -46,6 +46,9 @@ public:
     {
         return named(new Control(QString::fromUtf8(text)), name);
     }
+    // A picture of the program's 16-pixel list with its design name, beside the control it explains;
+    // empty for a key the list lacks.
+    static QLabel *smallPicture(const char *name, const QString &key);
     // The label's text in bold: the heading of a group of controls.
     static QLabel *bold(QLabel *label);
 };

@@ -24,20 +24,6 @@
 
 namespace zaltor {
 
-namespace {
-
-QLabel *sidePicture(const QString &name, const QString &key)
-{
-    auto *picture = new QLabel;
-    picture->setObjectName(name);
-    picture->setFixedSize(16, 16);
-    if (modMain::Images16 && modMain::Images16->Exists(key))
-        picture->setPixmap(modMain::Images16->Picture(key));
-    return picture;
-}
-
-} // namespace
-
 frmAttachFolder::frmAttachFolder(QWidget *owner)
     : QDialog(owner)
     , m_txtParentFolderPath(new QLineEdit)
@@ -60,9 +46,9 @@ frmAttachFolder::frmAttachFolder(QWidget *owner)
     m_optAttachToTarget->setObjectName(QStringLiteral("optAttachToTarget"));
     QGridLayout *grid = DialogLayout::frameGrid(frame);
     grid->addWidget(m_txtParentFolderPath, 0, 0, 1, 5);
-    grid->addWidget(sidePicture(QStringLiteral("imgSource"), QStringLiteral("virtualfoldersource")), 1, 0);
+    grid->addWidget(DialogLayout::smallPicture("imgSource", QStringLiteral("virtualfoldersource")), 1, 0);
     grid->addWidget(m_optAttachToSource, 1, 1);
-    grid->addWidget(sidePicture(QStringLiteral("imgTarget"), QStringLiteral("virtualfoldertarget")), 1, 2);
+    grid->addWidget(DialogLayout::smallPicture("imgTarget", QStringLiteral("virtualfoldertarget")), 1, 2);
     grid->addWidget(m_optAttachToTarget, 1, 3);
     grid->setColumnStretch(4, 1);
 

@@ -15,21 +15,6 @@
 
 namespace zaltor {
 
-namespace {
-
-// A legend picture of the 16-pixel list beside the option it explains; none for an empty key.
-QLabel *legend(const char *name, const char *key)
-{
-    auto *picture = DialogLayout::named(new QLabel, QString::fromLatin1(name));
-    picture->setFixedSize(16, 16);
-    const QString image = QString::fromLatin1(key);
-    if (!image.isEmpty() && modMain::Images16 && modMain::Images16->Exists(image))
-        picture->setPixmap(modMain::Images16->Picture(image));
-    return picture;
-}
-
-} // namespace
-
 frmCopyDirection::frmCopyDirection(QWidget *owner)
     : TaggingDialog(TaggingOptionRules::CopyDirection, "SmartFrame1", "SmartFrame2", owner)
     , m_optDirection{DialogLayout::captioned<QRadioButton>("optDirection_0", "From &source to target"),
@@ -58,16 +43,16 @@ frmCopyDirection::frmCopyDirection(QWidget *owner)
     const char *const directionPictures[3][2] = {
         {"imgSource", "fileright"}, {"imgTarget", "fileleft"}, {"imgReset", ""}};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(legend(directionPictures[i][0], directionPictures[i][1]), i, 0);
+        grid->addWidget(DialogLayout::smallPicture(directionPictures[i][0], directionPictures[i][1]), i, 0);
         grid->addWidget(m_optDirection[i], i, 1);
     }
     grid->addWidget(m_chkRecursive, 3, 1);
     grid->addWidget(DialogLayout::captioned<QLabel>("Label1", "Files with:"), 0, 3, 1, 2);
-    grid->addWidget(legend("imgSync", "fileboth"), 1, 3);
+    grid->addWidget(DialogLayout::smallPicture("imgSync", "fileboth"), 1, 3);
     grid->addWidget(m_chkFilesDifferent, 1, 4);
-    grid->addWidget(legend("imgIdentical", "fileequal"), 2, 3);
+    grid->addWidget(DialogLayout::smallPicture("imgIdentical", "fileequal"), 2, 3);
     grid->addWidget(m_chkFilesIdentic, 2, 4);
-    grid->addWidget(legend("imgUndefined", "filequestion"), 3, 3);
+    grid->addWidget(DialogLayout::smallPicture("imgUndefined", "filequestion"), 3, 3);
     grid->addWidget(m_chkFilesUndefined, 3, 4);
     grid->setColumnMinimumWidth(2, 16);
     grid->setColumnStretch(4, 1);
