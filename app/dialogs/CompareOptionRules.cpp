@@ -45,11 +45,6 @@ CompareOptionRules::Choice CompareOptionRules::forRun(Choice choice)
     return choice;
 }
 
-qint32 CompareOptionRules::binaryOptions(qint32 options)
-{
-    return options & (CompareRecursive | CompareBinaryIgnoreDate);
-}
-
 QString CompareOptionRules::countAndSize(qint64 count, const QString &size)
 {
     return QString::number(count) + QStringLiteral(" (") + size + u')';

@@ -38,9 +38,6 @@ public:
     static bool updateEnabled(const Choice &choice) { return !choice.recompare; }
     static Choice forRun(Choice choice);
 
-    // The binary compare window's value: recursion and the size-only compare, nothing else.
-    static qint32 binaryOptions(qint32 options);
-
     // A counter of the statistics page: "count (size)".
     static QString countAndSize(qint64 count, const QString &size);
 };

@@ -76,10 +76,8 @@ private slots:
         QCOMPARE(Compare::defaultOptions(project, program), used);
     }
 
-    void binaryOptions()
+    void countAndSize()
     {
-        QCOMPARE(Compare::binaryOptions(63), qint32(CompareRecursive | CompareBinaryIgnoreDate));
-        QCOMPARE(Compare::binaryOptions(CompareBinary | CompareTagFiles), 0);
         QCOMPARE(Compare::countAndSize(12, QStringLiteral("1.5 KB")), QStringLiteral("12 (1.5 KB)"));
     }
 
