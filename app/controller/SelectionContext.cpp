@@ -105,6 +105,21 @@ bool SelectionContext::BuildContext(MainMenuEx &menu, cSelection &selection, con
     return true;
 }
 
+std::shared_ptr<cSelection> SelectionContext::emptySelection(cInterface *engine)
+{
+    auto selection = std::make_shared<cSelection>();
+    selection->Initialize(engine, std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
+                          std::make_shared<cFolder::FileList>(KeyCompare::Exact));
+    return selection;
+}
+
+void SelectionContext::SelectFolder(cBase &base, const cFolderPtr &folder)
+{
+    const std::shared_ptr<cSelection> selection = emptySelection(base.Interface.get());
+    selection->Folders->add(folder->Path(), folder);
+    base.Selection = selection;
+}
+
 void SelectionContext::PopupFileMenu(cBase &base)
 {
     MainMenuEx *menu = modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;

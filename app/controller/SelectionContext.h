@@ -7,6 +7,7 @@ namespace zaltor {
 class MainMenuEx;
 class cBase;
 class cCommand;
+class cInterface;
 class cSelection;
 
 // The "file" menu as the context menu of a selection: its three open submenus hold the commands
@@ -23,6 +24,10 @@ public:
     // and pops it up at the pointer, marked "valid" while it shows so that the menu builds no
     // selection of its own. A fill that fails is logged and shows nothing.
     static void PopupFileMenu(cBase &base);
+    // Makes the one folder the controller's selection, as a view's context menu on it does.
+    static void SelectFolder(cBase &base, const cFolderPtr &folder);
+    // A selection of the engine's with nothing in it yet.
+    static std::shared_ptr<cSelection> emptySelection(cInterface *engine);
 
 private:
     static void AddOpenCommand(MainMenuEx &menu, const cCommand &command, qint32 exists);

@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainCommands.h"
 
 #include "app/controller/ProgramStart.h"
+#include "app/controller/SelectionContext.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
@@ -326,9 +327,7 @@ void MainCommands::Menu_OnMenuPopup(MenuItemEx *item)
         item->Key != QLatin1String("file"))
         return;
     cBase &controller = base();
-    auto selected = std::make_shared<cSelection>();
-    selected->Initialize(controller.Interface.get(), std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
-                         std::make_shared<cFolder::FileList>(KeyCompare::Exact));
+    const std::shared_ptr<cSelection> selected = SelectionContext::emptySelection(controller.Interface.get());
     controller.Selection = selected;
     if (m_window.focusWidget() == m_window.trvMain() && controller.TreeView) {
         const TreeViewNode *node = controller.TreeView->wTreeView->SelectedNode();

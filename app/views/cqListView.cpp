@@ -87,15 +87,6 @@ void setValues(ListRow &row)
     }
 }
 
-// A selection of the engine's with nothing in it yet.
-std::shared_ptr<cSelection> emptySelection(cInterface *engine)
-{
-    auto selection = std::make_shared<cSelection>();
-    selection->Initialize(engine, std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
-                          std::make_shared<cFolder::FileList>(KeyCompare::Exact));
-    return selection;
-}
-
 bool controlHeld()
 {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
@@ -467,7 +458,7 @@ bool cqListView::GetSelection()
     cInterface *engine = modMain::gInterface.get();
     if (!engine || !modMain::gBase)
         return false;
-    const std::shared_ptr<cSelection> selection = emptySelection(engine);
+    const std::shared_ptr<cSelection> selection = SelectionContext::emptySelection(engine);
     if (mListView) {
         m_model->flush();
         QList<int> rows;
@@ -587,9 +578,7 @@ void cqListView::generalContextMenu()
     if (!engine || FileListRules::ignoresRightClick(engine->ProcessLocked(), InProcess) || !folder ||
         !modMain::gBase)
         return;
-    const std::shared_ptr<cSelection> selection = emptySelection(engine);
-    selection->Folders->add(folder->Path(), folder);
-    modMain::gBase->Selection = selection;
+    SelectionContext::SelectFolder(*modMain::gBase, folder);
     SelectionContext::PopupFileMenu(*modMain::gBase);
 }
 

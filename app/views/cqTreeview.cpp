@@ -452,11 +452,7 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
     }
     if (!modMain::gBase)
         return;
-    auto selection = std::make_shared<cSelection>();
-    selection->Initialize(engine, std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
-                          std::make_shared<cFolder::FileList>(KeyCompare::Exact));
-    selection->Folders->add(folder->Path(), folder);
-    modMain::gBase->Selection = selection;
+    SelectionContext::SelectFolder(*modMain::gBase, folder);
     if (!engine->ProcessLocked())
         SelectionContext::PopupFileMenu(*modMain::gBase);
 }
