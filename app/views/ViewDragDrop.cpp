@@ -117,18 +117,25 @@ cFolderPtr ViewDragDrop::dropTarget(QPoint point) const
     return node && modMain::gInterface ? modMain::gInterface->GetFolder(node->Key) : nullptr;
 }
 
-bool ViewDragDrop::dragOver(const QMimeData *data, QPoint point) const
+cFolderPtr ViewDragDrop::openTarget(QPoint point) const
 {
     if ((m_list && m_list->InProcess) || !dragDrop() || !modMain::gInterface ||
         modMain::gInterface->ProcessLocked())
-        return false;
+        return nullptr;
     const cFolderPtr target = dropTarget(point);
-    return target && target->Root && dragDrop()->EvaluateDragOver(data);
+    return target && target->Root ? target : nullptr;
+}
+
+bool ViewDragDrop::dragOver(const QMimeData *data, QPoint point) const
+{
+    return openTarget(point) && dragDrop()->EvaluateDragOver(data);
 }
 
 bool ViewDragDrop::drop(const QMimeData *data, QPoint point) const
 {
-    return dragOver(data, point) && dragDrop()->ExecuteDrop(data, dropTarget(point));
+    // The drop weighs the data itself.
+    const cFolderPtr target = openTarget(point);
+    return target && dragDrop()->ExecuteDrop(data, target);
 }
 
 bool ViewDragDrop::eventFilter(QObject *watched, QEvent *event)

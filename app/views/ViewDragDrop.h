@@ -44,6 +44,8 @@ private:
     void startDrag(const cFolder::FolderList &folders, const cFolder::FileList &files);
     void listDragStart();
     void treeDragStart(const QString &folderKey);
+    // The folder of a root at the point while the view takes drops; none otherwise.
+    cFolderPtr openTarget(QPoint point) const;
     static cDragDrop *dragDrop();
 
     QPointer<QAbstractItemView> m_view;
