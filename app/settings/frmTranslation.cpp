@@ -262,6 +262,7 @@ void frmTranslation::languageChosen(int index)
         Localizer->ClearTranslation();
     else
         Localizer->Load(chosen);
+    m_tableFile = Localizer->CurrentFile();
     showTableLanguage();
     m_lvwMain->setEnabled(false);
     for (int row = 0; row < m_keys->rowCount(); ++row)
@@ -380,10 +381,10 @@ bool frmTranslation::CheckSaveChanges()
 
 bool frmTranslation::SaveLanguage()
 {
-    const QString current = Localizer->CurrentFile();
-    if (current.isEmpty() || !QFileInfo::exists(current))
+    // A copy saved elsewhere under a listed language's name is written again, not that language.
+    if (m_tableFile.isEmpty() || !QFileInfo::exists(m_tableFile))
         return SaveLanguageAs();
-    SaveFailed = !Localizer->Save(current);
+    SaveFailed = !Localizer->Save(m_tableFile);
     fillLanguageList();
     return true;
 }
@@ -395,6 +396,8 @@ bool frmTranslation::SaveLanguageAs()
     if (path.isEmpty())
         return false;
     SaveFailed = !Localizer->Save(path);
+    if (!SaveFailed)
+        m_tableFile = path;
     fillLanguageList();
     return true;
 }

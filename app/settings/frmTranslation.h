@@ -102,6 +102,8 @@ private:
     bool m_unusedShown = false;
     // Set while the editor fills its own controls.
     bool m_filling = false;
+    // The file the table was loaded from or last saved to, which "Save" writes; empty for a new one.
+    QString m_tableFile;
 };
 
 } // namespace zaltor

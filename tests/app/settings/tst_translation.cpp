@@ -387,15 +387,22 @@ void TestTranslation::saveQuestion()
 }
 
 // "Save as" keeps the table as it is, also under a name the language list doesn't hold; the list
-// shows the language saved when it holds it.
+// shows the language saved when it holds it. "Save" then writes the file saved to, also when a
+// listed language has its name.
 void TestTranslation::savedAs()
 {
-    for (const bool listed : {true, false}) {
+    const struct
+    {
+        bool listed;
+        const char *name;
+    } cases[] = {{true, "Mine"}, {false, "Mine"}, {false, "Deutsch"}};
+    for (const auto &with : cases) {
+        const QString name = QString::fromLatin1(with.name);
         Editor e;
         QTemporaryDir elsewhere;
-        e.form.ChooseSaveFile = [&](const QString &folder, const QString &extension) {
-            return (listed ? folder : elsewhere.path()) + QStringLiteral("/Mine.") + extension;
-        };
+        const QString saved = (with.listed ? e.languages.folder.path() : elsewhere.path()) + u'/' + name +
+                              QStringLiteral(".lng");
+        e.form.ChooseSaveFile = [&](const QString &, const QString &) { return saved; };
         e.choose(QStringLiteral("Deutsch"));
         e.clickRow(0);
         e.type(QStringLiteral("Löschen"));
@@ -403,13 +410,17 @@ void TestTranslation::savedAs()
         QVERIFY(!e.form.Localizer->Changed);
         QCOMPARE(e.column(1).first(), QStringLiteral("Löschen"));
         QCOMPARE(e.column(1).at(1), QStringLiteral("Abbrechen"));
-        QCOMPARE(e.form.Localizer->ItemA(QStringLiteral("Delete")), QStringLiteral("Löschen"));
         QCOMPARE(child<QComboBox>(e.form, "cboLanguages")->currentText(),
-                 listed ? QStringLiteral("Mine") : QStringLiteral("- New file -"));
+                 with.listed || name == u"Deutsch" ? name : QStringLiteral("- New file -"));
+
+        e.type(QStringLiteral("Entfernen"));
+        e.form.findChild<QAction *>(QStringLiteral("mnuSaveLanguage"))->trigger();
         cLocalization reader;
-        reader.GetFiles(listed ? e.languages.folder.path() : elsewhere.path());
-        QVERIFY(reader.Load(QStringLiteral("Mine")));
+        QVERIFY(reader.LoadFile(saved));
+        QCOMPARE(reader.ItemA(QStringLiteral("Delete")), QStringLiteral("Entfernen"));
         QCOMPARE(reader.ItemA(QStringLiteral("Cancel")), QStringLiteral("Abbrechen"));
+        QVERIFY(reader.LoadFile(e.languages.language(QStringLiteral("Deutsch"))));
+        QVERIFY(!reader.Exists(QStringLiteral("Delete")));
     }
 }
 
