@@ -181,6 +181,9 @@ public:
             resizeIndex(tableSizeFor(size_t(size)));
     }
 
+    // Gives back the room kept beyond the entries, where adds outgrew a reserve and doubled it.
+    void squeeze() { m_entries.shrink_to_fit(); }
+
     // The entries in order, removed ones gone.
     const std::vector<Entry> &entries() const
     {

@@ -586,8 +586,11 @@ void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideA
         if (compare)
             compare->FilesCount += records->count();
     }
-    if (m_files == list)
-        m_caseTwins.filesListed(*this);
+    if (m_files != list)
+        return;
+    // The list was made to the source's size; names only the target has doubled it.
+    list->squeeze();
+    m_caseTwins.filesListed(*this);
 }
 
 void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target)

@@ -107,7 +107,8 @@ private slots:
     // after each step against a plain list: the index must find every key with its item, and none
     // that is gone, through growth, removals that move other keys back, and compaction. Positions
     // are asked for after every third step, so that they are found across the gaps removals leave,
-    // after additions behind those gaps, and after an addition closed them.
+    // after additions behind those gaps, and after an addition closed them; now and then the spare
+    // room is given back.
     void collectionIndexFollowsTheEntries()
     {
         QFETCH(int, mode);
@@ -165,6 +166,9 @@ private slots:
                 c.clear();
                 model.clear();
             }
+            // Giving back spare room keeps every entry and its place.
+            if (step % 250 == 125)
+                c.squeeze();
             QCOMPARE(c.count(), model.size());
             for (const auto &[name, item] : model) {
                 if (name.isEmpty())
