@@ -230,7 +230,7 @@ void ContextCommands::ExecuteSelectionCommand(cBase &base, const std::shared_ptr
     if (side != 3 && builtIn(command, CopyToCommand)) {
         // The window offers the destination itself.
         if (base.CheckProcessForms(true) == ProcessForms::Idle)
-            ProcessLaunch::ShowCopy(base, selection->Folders.get(), selection->Files.get(), CopyRecursive, side,
+            ProcessLaunch::showCopy(base, selection->Folders.get(), selection->Files.get(), CopyRecursive, side,
                                     nullptr, 0, nullptr);
         return;
     }

@@ -144,7 +144,7 @@ bool ProcessLaunch::ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask>
     return true;
 }
 
-frmSimpleCopy *ProcessLaunch::ShowCopy(cBase &base, const cFolder::FolderList *folders, const cFolder::FileList *files,
+frmSimpleCopy *ProcessLaunch::showCopy(cBase &base, const cFolder::FolderList *folders, const cFolder::FileList *files,
                                        qint32 copyOptions, qint32 sourceDirection, const cFolderPtr &targetFolder,
                                        qint32 targetDirection, const iPCPtr &targetPlugin)
 {

@@ -37,7 +37,7 @@ public:
     // A copy window, kept as the controller's, for a copy of the folders and files with the
     // options; the target is taken or offered as frmSimpleCopy::Initialize has it. The caller has
     // made sure no process window is busy. None when no task could be made.
-    static frmSimpleCopy *ShowCopy(cBase &base, const cFolder::FolderList *folders, const cFolder::FileList *files,
+    static frmSimpleCopy *showCopy(cBase &base, const cFolder::FolderList *folders, const cFolder::FileList *files,
                                    qint32 copyOptions, qint32 sourceDirection, const cFolderPtr &targetFolder,
                                    qint32 targetDirection, const iPCPtr &targetPlugin);
 

@@ -113,7 +113,7 @@ std::shared_ptr<cSelection> SelectionContext::emptySelection(cInterface *engine)
     return selection;
 }
 
-void SelectionContext::SelectFolder(cBase &base, const cFolderPtr &folder)
+void SelectionContext::selectFolder(cBase &base, const cFolderPtr &folder)
 {
     const std::shared_ptr<cSelection> selection = emptySelection(base.Interface.get());
     selection->Folders->add(folder->Path(), folder);

@@ -25,7 +25,7 @@ public:
     // selection of its own. A fill that fails is logged and shows nothing.
     static void PopupFileMenu(cBase &base);
     // Makes the one folder the controller's selection, as a view's context menu on it does.
-    static void SelectFolder(cBase &base, const cFolderPtr &folder);
+    static void selectFolder(cBase &base, const cFolderPtr &folder);
     // A selection of the engine's with nothing in it yet.
     static std::shared_ptr<cSelection> emptySelection(cInterface *engine);
 

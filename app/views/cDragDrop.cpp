@@ -272,7 +272,7 @@ void cDragDrop::CompleteDrop(qint32 targetSide, bool move)
         cBase *base = modMain::gBase;
         if (!base || base->CheckProcessForms(true) != ProcessForms::Idle)
             return;
-        ProcessLaunch::ShowCopy(*base, &Folders, &Files, CopyRecursive | (move ? CopyMove : 0), SourceDirection,
+        ProcessLaunch::showCopy(*base, &Folders, &Files, CopyRecursive | (move ? CopyMove : 0), SourceDirection,
                                 TargetFolder, targetSide, nullptr);
     } catch (const std::exception &failure) {
         logError(QStringLiteral("CompleteDrop #"), Error::describe(failure));
@@ -318,7 +318,7 @@ bool cDragDrop::ExecuteShellDrop(const QString &shellFolder)
     cBase &base = *modMain::gBase;
     if (base.CheckProcessForms(true) != ProcessForms::Idle)
         return false;
-    return ProcessLaunch::ShowCopy(base, &Folders, &Files, CopyRecursive, SourceDirection, nullptr, 1, plugin) != nullptr;
+    return ProcessLaunch::showCopy(base, &Folders, &Files, CopyRecursive, SourceDirection, nullptr, 1, plugin) != nullptr;
 }
 
 QString cDragDrop::GetLocationFolderFromData(const QMimeData *data) const

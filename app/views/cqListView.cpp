@@ -578,7 +578,7 @@ void cqListView::generalContextMenu()
     if (!engine || FileListRules::ignoresRightClick(engine->ProcessLocked(), InProcess) || !folder ||
         !modMain::gBase)
         return;
-    SelectionContext::SelectFolder(*modMain::gBase, folder);
+    SelectionContext::selectFolder(*modMain::gBase, folder);
     SelectionContext::PopupFileMenu(*modMain::gBase);
 }
 

@@ -452,7 +452,7 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
     }
     if (!modMain::gBase)
         return;
-    SelectionContext::SelectFolder(*modMain::gBase, folder);
+    SelectionContext::selectFolder(*modMain::gBase, folder);
     if (!engine->ProcessLocked())
         SelectionContext::PopupFileMenu(*modMain::gBase);
 }
