@@ -16,6 +16,16 @@ namespace zaltor {
 namespace {
 
 constexpr int StandardPort = 21;
+// Far beyond what servers send (a path holds at most 4096 bytes, a welcome message some dozens of
+// lines), and small enough that a server sending without end can't make the client grow.
+constexpr qsizetype MaxControlLine = 8 * 1024;
+constexpr int MaxReplyLines = 500;
+constexpr qsizetype MaxListingLine = 8 * 1024;
+// Replies read while waiting for one: preliminary ones, and those an aborted transfer leaves.
+constexpr int MaxRepliesAwaited = 8;
+// A listing must bring at least this much, or end, within each data timeout: a server that
+// trickles it would otherwise hold the client for as long as it likes.
+constexpr qsizetype ListingProgress = 4 * 1024;
 // How much written data may wait for the network before write() waits for it.
 constexpr qint64 WriteBacklog = 256 * 1024;
 
@@ -133,7 +143,29 @@ void FtpSession::setProxy(const QString &host, quint16 port)
 bool FtpSession::fail(int code)
 {
     m_lastError = code;
+    m_errorDetail.clear();
     return false;
+}
+
+// A server that keeps the client waiting past a deadline, or breaks the protocol beyond reason,
+// gets no more commands: the connection ends, and the error says why.
+bool FtpSession::failBroken(int code, const QString &detail)
+{
+    dropControl();
+    m_lastError = code;
+    m_errorDetail = detail;
+    return false;
+}
+
+bool FtpSession::failTimeout()
+{
+    return failBroken(ErrorTimeout, QStringLiteral("the server's reply did not end within %1 s")
+                                        .arg(QString::number(m_replyTimeout / 1000.0)));
+}
+
+bool FtpSession::failProtocol(const QString &detail)
+{
+    return failBroken(ErrorInvalidResponse, detail);
 }
 
 // Every public operation starts here: clears the error, refuses arguments that could break the
@@ -141,6 +173,7 @@ bool FtpSession::fail(int code)
 bool FtpSession::ready(std::initializer_list<QStringView> arguments)
 {
     m_lastError = NoError;
+    m_errorDetail.clear();
     for (QStringView argument : arguments) {
         if (holdsLineBreak(argument))
             return fail(ErrorInvalidName);
@@ -206,9 +239,7 @@ bool FtpSession::connect(const QString &host, int port, const QString &user, con
     m_state = State::Connected;
 
     Reply reply;
-    bool ok = readReply(reply);
-    while (ok && reply.kind() == 1)
-        ok = readReply(reply);
+    bool ok = readFinalReply(reply);
     if (ok && reply.kind() != 2)
         ok = fail(ErrorExtended);
     ok = ok && login(user, password) && readFeatures();
@@ -293,18 +324,41 @@ bool FtpSession::sendCommand(const QByteArray &line)
     return true;
 }
 
+// Waits for the next control line. The reply's deadline bounds every wait, and a line beyond
+// MaxControlLine is no line a server sends: either fails and drops the connection.
+bool FtpSession::readControlLine(QByteArray &line, const QDeadlineTimer &deadline)
+{
+    while (!m_control->canReadLine()) {
+        if (m_control->bytesAvailable() > MaxControlLine)
+            return failProtocol(QStringLiteral("a control line longer than %1 bytes").arg(MaxControlLine));
+        if (deadline.hasExpired())
+            return failTimeout();
+        if (!m_control->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return deadline.hasExpired() ? failTimeout() : failControl();
+    }
+    line = m_control->readLine();
+    if (line.size() > MaxControlLine + 2)
+        return failProtocol(
+            QStringLiteral("a control line longer than %1 bytes").arg(MaxControlLine));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return true;
+}
+
 bool FtpSession::readReply(Reply &reply)
 {
+    // The whole reply, however many lines it takes, within the reply timeout.
+    const QDeadlineTimer deadline(m_replyTimeout);
     QStringList lines;
     QByteArray code;
+    int received = 0;
     for (;;) {
-        while (!m_control->canReadLine()) {
-            if (!m_control->waitForReadyRead(m_replyTimeout))
-                return failControl();
-        }
-        QByteArray line = m_control->readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
+        QByteArray line;
+        if (!readControlLine(line, deadline))
+            return false;
+        if (++received > MaxReplyLines)
+            return failProtocol(
+                QStringLiteral("a reply of more than %1 lines").arg(MaxReplyLines));
         const bool coded = line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
                            std::isdigit(uchar(line[2]));
         if (code.isEmpty()) {
@@ -327,6 +381,18 @@ bool FtpSession::readReply(Reply &reply)
         return fail(ErrorDropped);
     }
     return true;
+}
+
+// Past the preliminary replies (1xx), which a server may send a few of.
+bool FtpSession::readFinalReply(Reply &reply)
+{
+    for (int read = 0; read < MaxRepliesAwaited; ++read) {
+        if (!readReply(reply))
+            return false;
+        if (reply.kind() != 1)
+            return true;
+    }
+    return failProtocol(QStringLiteral("more than %1 replies where one was awaited").arg(MaxRepliesAwaited));
 }
 
 bool FtpSession::command(const QByteArray &verb, const QString &argument, Reply &reply)
@@ -486,15 +552,35 @@ bool FtpSession::list(const QString &path, QList<FtpEntry> &entries, QStringList
     return true;
 }
 
+// However long a listing is, it keeps moving: each data timeout brings at least ListingProgress
+// bytes or its end, and no line runs on past MaxListingLine.
 bool FtpSession::readListing(QByteArray &data)
 {
+    QDeadlineTimer deadline(m_dataTimeout);
+    qsizetype windowStart = data.size();
+    qsizetype lineStart = 0;
     for (;;) {
         data += m_data->readAll();
-        const DataWait wait = waitForData(m_dataTimeout);
+        const qsizetype lastBreak = data.lastIndexOf('\n');
+        if (lastBreak >= lineStart)
+            lineStart = lastBreak + 1;
+        if (data.size() - lineStart > MaxListingLine)
+            return failBroken(ErrorInvalidResponse,
+                              QStringLiteral("a listing line longer than %1 bytes")
+                                  .arg(MaxListingLine));
+        if (data.size() - windowStart >= ListingProgress) {
+            deadline.setRemainingTime(m_dataTimeout);
+            windowStart = data.size();
+        }
+        const DataWait wait = waitForData(deadline);
         if (wait == DataWait::End)
             break;
+        if (wait == DataWait::Timeout)
+            return failBroken(ErrorTimeout, QStringLiteral("the listing brought less than %1 bytes within %2 s")
+                                                .arg(ListingProgress)
+                                                .arg(QString::number(m_dataTimeout / 1000.0)));
         if (wait != DataWait::Data) {
-            failTransfer(wait == DataWait::Timeout ? ErrorTimeout : socketErrorCode(*m_data));
+            failTransfer(socketErrorCode(*m_data));
             return closeTransfer();
         }
     }
@@ -610,12 +696,16 @@ bool FtpSession::openWrite(const QString &path, TransferType type)
     return ready({path}) && setType(type) && beginTransfer("STOR", path, Transfer::Writing, type == Ascii);
 }
 
-FtpSession::DataWait FtpSession::waitForData(int timeout)
+FtpSession::DataWait FtpSession::waitForData(const QDeadlineTimer &deadline)
 {
     if (m_data->bytesAvailable() > 0)
         return DataWait::Data;
-    if (m_data->state() == QAbstractSocket::ConnectedState && m_data->waitForReadyRead(timeout))
-        return DataWait::Data;
+    if (m_data->state() == QAbstractSocket::ConnectedState) {
+        if (deadline.hasExpired())
+            return DataWait::Timeout;
+        if (m_data->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return DataWait::Data;
+    }
     if (m_data->bytesAvailable() > 0)
         return DataWait::Data;
     const QAbstractSocket::SocketError error = m_data->error();
@@ -640,6 +730,8 @@ bool FtpSession::read(char *buffer, qint64 size, qint64 &bytesRead)
     m_lastError = NoError;
     if (m_transfer != Transfer::Reading || m_transferFailed)
         return fail(ErrorIncorrectHandleState);
+    // The whole block within the data timeout: a trickle would hold the caller without end.
+    const QDeadlineTimer deadline(m_dataTimeout);
     while (bytesRead < size) {
         if (m_asciiTransfer) {
             takeAscii(buffer + bytesRead, size - bytesRead, bytesRead);
@@ -652,7 +744,7 @@ bool FtpSession::read(char *buffer, qint64 size, qint64 &bytesRead)
         }
         if (bytesRead == size || m_dataEnded)
             break;
-        switch (waitForData(m_dataTimeout)) {
+        switch (waitForData(deadline)) {
         case DataWait::Data:
             break;
         case DataWait::End:
@@ -703,6 +795,8 @@ bool FtpSession::write(const char *buffer, qint64 size, qint64 &bytesWritten)
         return fail(ErrorIncorrectHandleState);
     if (size <= 0)
         return true;
+    if (m_data->state() != QAbstractSocket::ConnectedState)
+        return failTransfer(socketErrorCode(*m_data));
     bool queued = false;
     if (m_asciiTransfer) {
         QByteArray text;
@@ -747,7 +841,7 @@ bool FtpSession::closeTransfer()
     if (!m_transferFailed && !m_dataEnded && m_ascii.isEmpty()) {
         // A caller that read exactly the listed size has not met the end yet; it is usually on
         // its way.
-        if (waitForData(m_replyTimeout) == DataWait::End)
+        if (waitForData(QDeadlineTimer(m_replyTimeout)) == DataWait::End)
             m_dataEnded = true;
     }
     if (!m_transferFailed && m_dataEnded && m_ascii.isEmpty() && !m_heldCr)
@@ -767,10 +861,8 @@ bool FtpSession::finishTransfer()
     if (m_finalReplyRead)
         return true;
     Reply reply;
-    do {
-        if (!readReply(reply))
-            return false;
-    } while (reply.kind() == 1);
+    if (!readFinalReply(reply))
+        return false;
     return reply.kind() == 2 || fail(ErrorExtended);
 }
 
@@ -784,11 +876,13 @@ bool FtpSession::abortTransfer()
     if (!sendCommand("ABOR") || !sendCommand("PWD"))
         return false;
     Reply reply;
-    do {
+    for (int read = 0; read < MaxRepliesAwaited; ++read) {
         if (!readReply(reply))
             return false;
-    } while (reply.code != 257);
-    return true;
+        if (reply.code == 257)
+            return true;
+    }
+    return failProtocol(QStringLiteral("more than %1 replies where one was awaited").arg(MaxRepliesAwaited));
 }
 
 QString FtpSession::lastErrorText() const
@@ -800,6 +894,8 @@ QString FtpSession::lastErrorText() const
         text = errorMessage(m_lastError);
     if (text.isEmpty())
         text = QStringLiteral("Error description not available.");
+    if (!m_errorDetail.isEmpty())
+        text += QStringLiteral(": ") + m_errorDetail;
     return text + QStringLiteral(" (") + QString::number(m_lastError) + u')';
 }
 
@@ -840,6 +936,8 @@ QString FtpSession::errorMessage(int code)
         return QStringLiteral("FTP Passive mode is not available");
     case ErrorProxyUnreachable:
         return QStringLiteral("The designated proxy server cannot be reached");
+    case ErrorInvalidResponse:
+        return QStringLiteral("The server response could not be parsed");
     default:
         return QString();
     }

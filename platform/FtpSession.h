@@ -3,6 +3,7 @@
 #include "platform/FtpEntry.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,9 @@ namespace zaltor {
 // CR, LF or NUL is refused before anything is sent, so it can never smuggle in a command.
 //
 // A control connection that fails (closed, reset, timed out, or out of step) is dropped: the call
-// that notices reports why, every later call reports ErrorDropped until connect() runs again.
+// that notices reports why, every later call reports ErrorDropped until connect() runs again. So is
+// one whose server won't let go: a reply that does not end within the reply timeout, a listing that
+// stalls, and lines or replies far beyond what servers send (ErrorInvalidResponse).
 //
 // Through a SOCKS5 proxy, every connection (control and data) goes through it, never around it:
 // the proxy resolves the server's name, and data connections go to the server as it was named.
@@ -57,6 +60,7 @@ public:
         ErrorTransferInProgress = 12110,
         ErrorDropped = 12111,
         ErrorNoPassiveMode = 12112,
+        ErrorInvalidResponse = 12152, // the server broke the protocol beyond reason
         ErrorProxyUnreachable = 12165,
     };
 
@@ -65,7 +69,8 @@ public:
     FtpSession(const FtpSession &) = delete;
     FtpSession &operator=(const FtpSession &) = delete;
 
-    // Milliseconds to wait for a connection, for each reply, and for data to move.
+    // Milliseconds to wait for a connection, for each whole reply, and for data to move: a block
+    // read within it, a listing bringing some kilobytes (or its end) within each.
     void setConnectTimeout(int ms) { m_connectTimeout = ms; }
     void setReplyTimeout(int ms) { m_replyTimeout = ms; }
     void setDataTimeout(int ms) { m_dataTimeout = ms; }
@@ -148,13 +153,18 @@ private:
     };
 
     bool fail(int code);
+    bool failBroken(int code, const QString &detail);
+    bool failTimeout();
+    bool failProtocol(const QString &detail);
     bool ready(std::initializer_list<QStringView> arguments);
     bool failControl();
     void dropControl();
     void closeControl();
 
     bool sendCommand(const QByteArray &line);
+    bool readControlLine(QByteArray &line, const QDeadlineTimer &deadline);
     bool readReply(Reply &reply);
+    bool readFinalReply(Reply &reply);
     bool command(const QByteArray &verb, const QString &argument, Reply &reply);
     bool simpleCommand(const QByteArray &verb, const QString &argument, int expectedKind = 2);
     bool login(const QString &user, const QString &password);
@@ -164,7 +174,7 @@ private:
     bool readListing(QByteArray &data);
     bool openDataConnection();
     bool beginTransfer(const QByteArray &verb, const QString &argument, Transfer kind, bool ascii);
-    DataWait waitForData(int timeout);
+    DataWait waitForData(const QDeadlineTimer &deadline);
     bool failTransfer(int code);
     void takeAscii(char *buffer, qint64 size, qint64 &bytesRead);
     bool finishTransfer();
@@ -198,6 +208,8 @@ private:
     int m_dataTimeout = 30000;
 
     int m_lastError = NoError;
+    // Why a connection was given up, where the error number alone does not say.
+    QString m_errorDetail;
     QString m_lastResponse;
 };
 

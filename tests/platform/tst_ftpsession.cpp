@@ -728,12 +728,68 @@ private slots:
         QVERIFY(login(session, m_faultyServer));
         QVERIFY(!session.createDirectory("/late"));
         QCOMPARE(session.lastError(), int(FtpSession::ErrorTimeout));
-        QCOMPARE(session.lastErrorText(), QString("The operation timed out (12002)"));
+        QCOMPARE(session.lastErrorText(),
+                 QString("The operation timed out: the server's reply did not end within 0.3 s (12002)"));
         // A reply may still come: the connection is out of step and is given up.
         QVERIFY(!session.isConnected());
         QString folder;
         QVERIFY(!session.currentDirectory(folder));
         QCOMPARE(session.lastError(), int(FtpSession::ErrorDropped));
+    }
+
+    void hostileServer_data()
+    {
+        using Greeting = FtpServer::Faults::Greeting;
+        QTest::addColumn<int>("greeting");
+        QTest::addColumn<int>("listingTrickleMs");
+        QTest::addColumn<bool>("endlessListingLine");
+        QTest::addColumn<QString>("error");
+        const QString parse = "The server response could not be parsed: ";
+        QTest::newRow("endless line") << int(Greeting::EndlessLine) << 0 << false
+                                      << parse + "a control line longer than 8192 bytes (12152)";
+        QTest::newRow("endless continuation") << int(Greeting::EndlessContinuation) << 0 << false
+                                              << parse + "a reply of more than 500 lines (12152)";
+        QTest::newRow("trickled reply")
+            << int(Greeting::Trickle) << 0 << false
+            << "The operation timed out: the server's reply did not end within 0.4 s (12002)";
+        QTest::newRow("trickled listing")
+            << int(Greeting::Normal) << 40 << false
+            << "The operation timed out: the listing brought less than 4096 bytes within 0.4 s (12002)";
+        QTest::newRow("endless listing line") << int(Greeting::Normal) << 0 << true
+                                              << parse + "a listing line longer than 8192 bytes (12152)";
+    }
+
+    // A server that sends without end, or trickles, is given up: at the reply timeout for a whole
+    // reply, when a listing stops moving within the data timeout, or as soon as a line or a reply
+    // goes far beyond what servers send.
+    void hostileServer()
+    {
+        QFETCH(int, greeting);
+        QFETCH(int, listingTrickleMs);
+        QFETCH(bool, endlessListingLine);
+        QFETCH(QString, error);
+        FtpServer server;
+        server.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults faults;
+        faults.greeting = FtpServer::Faults::Greeting(greeting);
+        faults.trickleMs = 40;
+        faults.listingTrickleMs = listingTrickleMs;
+        faults.endlessListingLine = endlessListingLine;
+        server.setFaults(faults);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+        FtpSession session;
+        session.setReplyTimeout(400);
+        session.setDataTimeout(400);
+        if (faults.greeting != FtpServer::Faults::Greeting::Normal) {
+            QVERIFY(!session.connect(server.host(), server.port(), "alice", "secret"));
+        } else {
+            QVERIFY(login(session, server));
+            QList<FtpEntry> entries;
+            QVERIFY(!session.list("/", entries));
+        }
+        QCOMPARE(session.lastErrorText(), error);
+        QVERIFY(!session.isConnected());
     }
 
     void refusedRemoval()

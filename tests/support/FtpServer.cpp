@@ -6,6 +6,25 @@
 
 namespace zaltor::test {
 
+namespace {
+
+QString greetingName(FtpServer::Faults::Greeting greeting)
+{
+    switch (greeting) {
+    case FtpServer::Faults::Greeting::EndlessLine:
+        return QStringLiteral("endless_line");
+    case FtpServer::Faults::Greeting::EndlessContinuation:
+        return QStringLiteral("endless_continuation");
+    case FtpServer::Faults::Greeting::Trickle:
+        return QStringLiteral("trickle");
+    case FtpServer::Faults::Greeting::Normal:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 void FtpServer::addUser(const QString &name, const QString &password, const QString &home,
                         const QString &permissions)
 {
@@ -42,13 +61,23 @@ bool FtpServer::start()
                                    {"pasv_address", m_faults.passiveAddress},
                                    {"no_rename_over", m_faults.noRenameOver},
                                    {"refuse_uploads", m_faults.refuseUploads},
+                                   {"drop_upload_after", m_faults.dropUploadAfter},
+                                   {"away_while", m_faults.awayWhile},
                                    {"local_times", m_faults.localTimes},
                                    {"no_mfmt", m_faults.noMfmt},
                                    {"mdtm_set", m_faults.mdtmSet},
                                    {"utc_mdtm", m_faults.utcMdtm},
                                    {"mdtm_set_ignored", m_faults.mdtmSetIgnored},
                                    {"link_facts", m_faults.linkFacts},
-                                   {"refuse_opts_utf8", m_faults.refuseUtf8Option}};
+                                   {"refuse_opts_utf8", m_faults.refuseUtf8Option},
+                                   {"mlst_follows_links", m_faults.mlstFollowsLinks},
+                                   {"links_hidden_in_cwd", m_faults.linksHiddenInCwd},
+                                   {"lists_no_file", m_faults.listsNoFile},
+                                   {"greeting", greetingName(m_faults.greeting)},
+                                   {"trickle_ms", m_faults.trickleMs},
+                                   {"listing_trickle_ms", m_faults.listingTrickleMs},
+                                   {"endless_listing_line", m_faults.endlessListingLine},
+                                   {"extra_listing_lines", QJsonArray::fromStringList(m_faults.extraListingLines)}};
     config["command_log"] = commandLog();
     clearCommands();
     return m_script.start(config);

@@ -47,6 +47,12 @@ public:
         bool noRenameOver = false;
         // Answers every finished upload with 552 instead of 226 (the data stays as received).
         bool refuseUploads = false;
+        // Cuts off the first upload that brings this many bytes: what came stays, and every
+        // connection closes; -1: never.
+        qint64 dropUploadAfter = -1;
+        // Once an upload was cut off, every new connection is closed at once while this file
+        // exists.
+        QString awayWhile;
 
         // Other servers' ways. LIST, MLSD and MDTM in the server's local time (vsftpd as Debian
         // ships it); without it all are UTC (vsftpd's own default).
@@ -63,6 +69,25 @@ public:
         bool linkFacts = false;
         // Names UTF8 in FEAT but refuses OPTS UTF8 ON with 504 (Pure-FTPd).
         bool refuseUtf8Option = false;
+        // MLST describes what a link points to as a file, also with linkFacts (ProFTPD).
+        bool mlstFollowsLinks = false;
+        // LIST of a link's path lists nothing while the link's folder is the current one (vsftpd).
+        bool linksHiddenInCwd = false;
+        // LIST of a file's path lists nothing: the server lists folders only.
+        bool listsNoFile = false;
+
+        // Hostile servers, each sending for ten seconds at most. The greeting: text without a
+        // line end, "220-" lines without end, or one "220-" line every trickleMs milliseconds.
+        enum class Greeting { Normal, EndlessLine, EndlessContinuation, Trickle };
+        Greeting greeting = Greeting::Normal;
+        int trickleMs = 0;
+        // Listings that send one line every listingTrickleMs milliseconds and never end, or one
+        // line without end.
+        int listingTrickleMs = 0;
+        bool endlessListingLine = false;
+        // Lines LIST and MLSD send after the folder's own, for names no file system here could
+        // hold.
+        QStringList extraListingLines;
     };
 
     FtpServer()

@@ -17,6 +17,10 @@ Faults, each optional:
   pasv_address: the address named in PASV replies instead of the server's own
   no_rename_over: refuses (553) to rename onto an existing file instead of replacing it
   refuse_uploads: answers every finished upload with 552 instead of 226
+  drop_upload_after: the first upload that brings that many bytes is cut off: the server keeps
+      what came and closes every connection
+  away_while: a file; once an upload was cut off, every new connection is closed at once
+      while it exists
 
 Behaviours of other servers, each optional:
   local_times: LIST, MLSD and MDTM in the server's local time (vsftpd's use_localtime=YES, as
@@ -29,6 +33,19 @@ Behaviours of other servers, each optional:
   link_facts: MLSD and MLST name links as links ("type=OS.unix=symlink", with the link's own
       size and time) instead of describing what they point to (ProFTPD)
   refuse_opts_utf8: names UTF8 in FEAT but answers OPTS UTF8 ON with 504 (Pure-FTPd)
+  mlst_follows_links: MLST describes what a link points to as a file, also with link_facts
+      (ProFTPD names links in MLSD, not in MLST)
+  links_hidden_in_cwd: LIST of a link's path gives an empty listing while the link's folder is
+      the current one (vsftpd)
+  lists_no_file: LIST of a file's path gives an empty listing (it lists folders only)
+
+Hostile servers, each sending for HOSTILE_SECONDS at most:
+  greeting: "endless_line" (text without a line end), "endless_continuation" ("220-" lines
+      without end) or "trickle" (one "220-" line every trickle_ms milliseconds, never the last)
+  listing_trickle_ms: LIST and MLSD send one line every that many milliseconds and never end
+  endless_listing_line: LIST and MLSD send one line without end
+  extra_listing_lines: lines LIST and MLSD send after the folder's own (names no file system
+      here could hold)
   command_log: a file that gets each command line as received (PASS without its argument)
 """
 
@@ -41,6 +58,9 @@ import sys
 import threading
 import time
 
+# How long a hostile server keeps sending, and how much: a client that never gives up still ends.
+HOSTILE_SECONDS = 10
+HOSTILE_BYTES = 64 * 1024 * 1024
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -50,6 +70,21 @@ from pyftpdlib.servers import FTPServer
 
 class FaultDTPHandler(DTPHandler):
     refuse_uploads = False
+    drop_upload_after = -1
+    upload_dropped = False
+
+    def handle_read(self):
+        DTPHandler.handle_read(self)
+        if (self.receive and self.drop_upload_after >= 0 and not FaultDTPHandler.upload_dropped and
+                self.tot_bytes_received >= self.drop_upload_after and not self._closed):
+            FaultDTPHandler.upload_dropped = True
+            # The server goes away: every session ends.
+            for handler in list(self.ioloop.socket_map.values()):
+                if isinstance(handler, FTPHandler):
+                    handler.close()
+
+    # DTPHandler reads through this alias of its own handle_read.
+    handle_read_event = handle_read
 
     def handle_close(self):
         # The data arrived; the server then fails the transfer, as a full disk or quota does.
@@ -60,6 +95,36 @@ class FaultDTPHandler(DTPHandler):
         DTPHandler.handle_close(self)
 
 
+class EndlessProducer:
+    """Gives chunk after chunk until HOSTILE_BYTES or HOSTILE_SECONDS are reached."""
+
+    def __init__(self, chunk):
+        self.chunk = chunk
+        self.sent = 0
+        self.started = time.monotonic()
+
+    def more(self):
+        if self.sent >= HOSTILE_BYTES or time.monotonic() - self.started > HOSTILE_SECONDS:
+            return b""
+        self.sent += len(self.chunk)
+        return self.chunk
+
+
+class TailedProducer:
+    """Gives what another producer gives, then a tail."""
+
+    def __init__(self, producer, tail):
+        self.producer = producer
+        self.tail = tail
+
+    def more(self):
+        chunk = self.producer.more()
+        if chunk:
+            return chunk
+        tail, self.tail = self.tail, b""
+        return tail
+
+
 class LinkFactsFS(AbstractedFS):
     link_facts = False
 
@@ -67,7 +132,8 @@ class LinkFactsFS(AbstractedFS):
         timefunc = time.gmtime if self.cmd_channel.use_gmt_times else time.localtime
         for basename in listing:
             path = os.path.join(basedir, basename)
-            if not self.link_facts or not os.path.islink(path):
+            follows = self.cmd_channel.mlst_follows_links and self.cmd_channel.in_mlst
+            if not self.link_facts or follows or not os.path.islink(path):
                 yield from AbstractedFS.format_mlsx(self, basedir, [basename], perms, facts, ignore_err)
                 continue
             st = os.lstat(path)
@@ -94,6 +160,92 @@ class FaultHandler(FTPHandler):
     mdtm_set = False
     refuse_opts_utf8 = False
     command_log = ""
+    mlst_follows_links = False
+    in_mlst = False
+    links_hidden_in_cwd = False
+    greeting = ""
+    trickle_ms = 0
+    listing_trickle_ms = 0
+    endless_listing_line = False
+
+    away_while = ""
+
+    def handle(self):
+        if FaultDTPHandler.upload_dropped and self.away_while and os.path.exists(self.away_while):
+            self.close()
+        elif self.greeting == "endless_line":
+            self.on_connect()
+            self.push("220-")
+            self.push_with_producer(EndlessProducer(b"x" * 65536))
+            self.close_when_done()
+        elif self.greeting == "endless_continuation":
+            self.on_connect()
+            self.push_with_producer(EndlessProducer(b"220-Welcome, and welcome again.\r\n" * 1024))
+            self.close_when_done()
+        elif self.greeting == "trickle":
+            self.on_connect()
+            self.trickle(lambda: self.push("220-Still here.\r\n"), self.close)
+        else:
+            FTPHandler.handle(self)
+
+    def trickle(self, send, finish):
+        """Calls send every trickle_ms (listing_trickle_ms for listings) until HOSTILE_SECONDS."""
+        started = time.monotonic()
+        interval = (self.trickle_ms or self.listing_trickle_ms) / 1000.0
+
+        def step():
+            if self._closed:
+                return
+            if time.monotonic() - started > HOSTILE_SECONDS:
+                finish()
+                return
+            send()
+            self.ioloop.call_later(interval, step)
+
+        step()
+
+    extra_listing_lines = []
+
+    def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+        if self.extra_listing_lines and isproducer and cmd in ("LIST", "MLSD"):
+            tail = "".join(line + "\r\n" for line in self.extra_listing_lines).encode("utf8")
+            data = TailedProducer(data, tail)
+        hostile = self.listing_trickle_ms or self.endless_listing_line
+        if not hostile or cmd not in ("LIST", "MLSD"):
+            return FTPHandler.push_dtp_data(self, data, isproducer, file, cmd)
+        if self.endless_listing_line:
+            return FTPHandler.push_dtp_data(self, EndlessProducer(b"y" * 65536), True, None, cmd)
+        line = (b"type=file;size=1;modify=20200101000000; slow.txt\r\n" if cmd == "MLSD" else
+                b"-rw-r--r--   1 owner group 1 Jan 01  2020 slow.txt\r\n")
+        self.respond("150 File status okay. About to open data connection.")
+
+        def send():
+            if self.data_channel is not None:
+                self.data_channel.push(line)
+
+        def finish():
+            if self.data_channel is not None:
+                self.data_channel.close()
+
+        self.trickle(send, finish)
+
+    def ftp_MLST(self, path):
+        self.in_mlst = True
+        try:
+            return FTPHandler.ftp_MLST(self, path)
+        finally:
+            self.in_mlst = False
+
+    lists_no_file = False
+
+    def ftp_LIST(self, path):
+        # vsftpd's way, where the link's own folder is the current one.
+        hidden_link = (self.links_hidden_in_cwd and os.path.islink(path) and
+                       os.path.dirname(path) == self.fs.ftp2fs(self.fs.cwd))
+        if hidden_link or (self.lists_no_file and not os.path.isdir(path)):
+            self.push_dtp_data(b"", cmd="LIST")
+            return path
+        return FTPHandler.ftp_LIST(self, path)
 
     def pre_process_command(self, line, cmd, arg):
         if self.command_log:
@@ -193,12 +345,22 @@ def main():
     FaultHandler.masquerade_address = faults.get("pasv_address") or None
     FaultHandler.no_rename_over = faults.get("no_rename_over", False)
     FaultDTPHandler.refuse_uploads = faults.get("refuse_uploads", False)
+    FaultDTPHandler.drop_upload_after = faults.get("drop_upload_after", -1)
+    FaultHandler.away_while = faults.get("away_while", "")
     FaultHandler.use_gmt_times = not faults.get("local_times", False)
     FaultHandler.mdtm_set = faults.get("mdtm_set", False)
     FaultHandler.utc_mdtm = faults.get("utc_mdtm", False)
     FaultHandler.mdtm_set_ignored = faults.get("mdtm_set_ignored", False)
     FaultHandler.refuse_opts_utf8 = faults.get("refuse_opts_utf8", False)
     FaultHandler.command_log = config.get("command_log", "")
+    FaultHandler.mlst_follows_links = faults.get("mlst_follows_links", False)
+    FaultHandler.links_hidden_in_cwd = faults.get("links_hidden_in_cwd", False)
+    FaultHandler.lists_no_file = faults.get("lists_no_file", False)
+    FaultHandler.greeting = faults.get("greeting", "")
+    FaultHandler.trickle_ms = faults.get("trickle_ms", 0)
+    FaultHandler.listing_trickle_ms = faults.get("listing_trickle_ms", 0)
+    FaultHandler.endless_listing_line = faults.get("endless_listing_line", False)
+    FaultHandler.extra_listing_lines = faults.get("extra_listing_lines", [])
     LinkFactsFS.link_facts = faults.get("link_facts", False)
     FaultHandler.abstracted_fs = LinkFactsFS
     FaultHandler.dtp_handler = FaultDTPHandler

@@ -1076,7 +1076,7 @@ private slots:
         cpFolder late;
         late.Build(ftp.Location() + "\\late", "late", DateTime(), 0, true);
         QVERIFY(!ftp.CreateFolder(late));
-        QCOMPARE(ftp.LastError(), "The operation timed out (12002)");
+        QCOMPARE(ftp.LastError(), "The operation timed out: the server's reply did not end within 0.3 s (12002)");
         QVERIFY(late.Deleted);
         // The connection was given up; the next operation makes it again.
         cpFilesPtr files;
