@@ -21,6 +21,8 @@ struct FtpEntry
     bool dateOnly = false;
     // Where a link points, as the server wrote it (LIST only).
     QString linkTarget;
+    // Listed as a link and taken for the file it leads to: size and time are that file's.
+    bool throughLink = false;
 };
 
 } // namespace zaltor

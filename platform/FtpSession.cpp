@@ -587,13 +587,13 @@ bool FtpSession::readListing(QByteArray &data)
     return closeTransfer();
 }
 
-bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found, bool anyFrame)
+bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found)
 {
     found = false;
     if (!ready({path}))
         return false;
     QList<FtpEntry> entries;
-    if (usesMlsd() && (m_useMlst || !anyFrame)) {
+    if (usesMlsd()) {
         // LIST would give the time in another frame than the MLSD listings: MLST or nothing.
         if (!m_useMlst)
             return true;
@@ -602,7 +602,7 @@ bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found, bool a
             return false;
         if (reply.code == 500 || reply.code == 502) {
             m_useMlst = false;
-            return anyFrame ? FtpSession::entry(path, entry, found, anyFrame) : true;
+            return true;
         }
         if (reply.kind() != 2)
             return fail(ErrorExtended);

@@ -101,9 +101,8 @@ public:
     // in the same frame: MLST where listings take MLSD, else LIST of the path. found is false when
     // the server can't describe one path that way (no MLST beside MLSD) or its answer names
     // something else (a folder's contents, a pattern's matches); a refusal, such as a missing
-    // file, fails with ErrorExtended. With anyFrame, where only the kind of entry counts, LIST of
-    // the path stands in for a missing MLST.
-    bool entry(const QString &path, FtpEntry &entry, bool &found, bool anyFrame = false);
+    // file, fails with ErrorExtended.
+    bool entry(const QString &path, FtpEntry &entry, bool &found);
     bool deleteFile(const QString &path);
     bool removeDirectory(const QString &path);
     bool createDirectory(const QString &path);

@@ -72,9 +72,15 @@ bool FtpTimeFrame::learnClock(DateTime listed, DateTime utcNow)
         return false;
     const bool fixed = offset != localOffset;
     const bool changed = fixed != m_fixedListing || (fixed && offset != m_listingOffset);
+    setListing(fixed, offset);
+    return changed;
+}
+
+void FtpTimeFrame::setListing(bool fixed, qint64 offset)
+{
+    m_listingKnown = true;
     m_fixedListing = fixed;
     m_listingOffset = fixed ? offset : 0;
-    return changed;
 }
 
 DateTime FtpTimeFrame::fromListing(DateTime listed) const

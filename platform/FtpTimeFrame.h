@@ -32,6 +32,12 @@ public:
     // Learns the listing frame from a file stored just now: its LIST time against the UTC clock
     // when the store ended. True when the frame changed, so times listed before are off.
     bool learnClock(DateTime listed, DateTime utcNow);
+    // Whether a stored file (or an earlier connection, through setListing) told the listing frame.
+    bool knowsListing() const { return m_listingKnown; }
+    // The listing frame: LIST gives local time, or (fixed) UTC plus offset seconds.
+    bool fixedListing() const { return m_fixedListing; }
+    qint64 listingOffset() const { return m_listingOffset; }
+    void setListing(bool fixed, qint64 offset);
 
     DateTime fromListing(DateTime listed) const;
     DateTime toListing(DateTime local) const;
@@ -43,6 +49,7 @@ public:
     bool keepsCachedTime(DateTime cached, DateTime listedDay) const;
 
 private:
+    bool m_listingKnown = false;
     // False: LIST gives local time. True: UTC plus m_listingOffset seconds.
     bool m_fixedListing = false;
     qint64 m_listingOffset = 0;

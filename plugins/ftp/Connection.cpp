@@ -13,6 +13,7 @@
 #include "engine/storage/cSettings.h"
 #include "platform/FtpLocation.h"
 #include "plugins/ftp/frmOptions.h"
+#include "plugins/ftp/UploadJournal.h"
 #include "plugins/ftp/frmProperties.h"
 
 #include <QApplication>
@@ -153,6 +154,7 @@ bool Connection::Connect(qint32 create)
     // already get the failure.
     const bool interactive = create == BoolNotSet && canAsk();
     m_timesNotKeptTold = false;
+    m_frameUnknownTold = false;
     try {
         if (m_credentialsRefused)
             Error::fail(localize(
@@ -194,6 +196,9 @@ bool Connection::Connect(qint32 create)
             m_location = chosen;
         }
         m_ftp.Cache = Interface ? Interface->GetPoolCache(*this, cacheName(), m_ftp.BaseLocation()) : nullptr;
+        if (IniFile *ini = settingsStore())
+            m_ftp.SetListingFrame(ini->Item(listingFrameKey()));
+        removeLeftovers();
         return true;
     } catch (const std::exception &failure) {
         ReportError(connectFailure(Error::describe(failure)));
@@ -214,6 +219,68 @@ QString Connection::cacheName() const
                      host;
 }
 
+QString Connection::serverPath(const QString &path) const
+{
+    QString remote = path.mid(m_ftp.BaseLocation().size());
+    remote.replace(u'\\', u'/');
+    return remote;
+}
+
+void Connection::removeLeftovers()
+{
+    UploadJournal journal;
+    for (const QString &path : journal.leftovers(cacheName()))
+        removeLeftover(journal, path);
+}
+
+// A temporary copy the journal proves ours, which a run that is gone left: it goes, and so does its
+// record. False while it stays.
+bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
+{
+    const QString shown = m_ftp.BaseLocation() + path;
+    if (m_ftp.DeleteFile(nullptr, shown)) {
+        journal.forget(cacheName(), path);
+        logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"), {shown}),
+                LogEvents);
+        return true;
+    }
+    // Tried again on the next connection when the server could not be asked.
+    if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
+        return false;
+    const QString refused = m_ftp.LastError();
+    try {
+        if (listedFile(shown)->Deleted) {
+            journal.forget(cacheName(), path);
+            return false;
+        }
+    } catch (const Error &) {
+        return false;
+    }
+    logLine(localize(QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be removed: %2"),
+                     {shown, refused}),
+            LogErrors);
+    return false;
+}
+
+void Connection::journalBegin(const QString &temporary)
+{
+    m_transfer.journalled = serverPath(temporary);
+    QString error;
+    if (!UploadJournal().begin(cacheName(), m_transfer.journalled, error))
+        logLine(localize(QStringLiteral("The upload of '%1' could not be recorded (%2): should it be cut off, "
+                                        "its temporary copy stays on the server"),
+                         {temporary, error}),
+                LogErrors);
+}
+
+void Connection::journalEnd(bool removed)
+{
+    if (m_transfer.journalled.isEmpty())
+        return;
+    UploadJournal().end(cacheName(), m_transfer.journalled, removed);
+    m_transfer.journalled.clear();
+}
+
 void Connection::Disconnect()
 {
     m_ftp.Disconnect();
@@ -226,6 +293,9 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
     switch (reason) {
     case cqFTP::InvalidName:
         text = QStringLiteral("Left out, the name is not valid: %1");
+        break;
+    case cqFTP::TooLongName:
+        text = QStringLiteral("Left out, the name is too long (more than 255 bytes): %1");
         break;
     case cqFTP::UnreadableName:
         text = QStringLiteral("Left out, the name is not valid UTF-8: %1");
@@ -472,20 +542,28 @@ bool Connection::OpenFile(cFileStream &stream)
             QString target = path;
             if (UseTempCopy) {
                 target += TemporarySuffix;
-                // Whatever holds the temporary name already is not ours to overwrite or delete.
-                if (!fileRecord(target)->Deleted)
+                // Whatever holds the temporary name already is not ours to overwrite or delete,
+                // unless the journal proves it a leftover of ours.
+                UploadJournal journal;
+                if (!fileRecord(target)->Deleted &&
+                    !(journal.leftovers(cacheName()).contains(serverPath(target)) &&
+                      removeLeftover(journal, serverPath(target))))
                     Error::fail(localize(
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
                         {target}));
+                // Recorded before the server holds any of it.
+                journalBegin(target);
             } else {
                 removeLink(path);
             }
             handle = m_transferFtp.OpenFileStream(target, cqFTP::GenericWrite, mode);
             m_transfer.temporary = UseTempCopy;
         }
-        if (!handle)
+        if (!handle) {
+            journalEnd(false);
             Error::fail(m_transferFtp.LastError());
+        }
         stream.Handle = handle;
         return true;
     } catch (const std::exception &failure) {
@@ -558,21 +636,28 @@ void Connection::closeRead(cFileStream &stream)
 
 void Connection::discardTemporary(const QString &temporary)
 {
-    if (!m_ftp.DeleteFile(nullptr, temporary))
+    const bool removed = m_ftp.DeleteFile(nullptr, temporary);
+    journalEnd(removed);
+    if (!removed)
         logLine(localize(QStringLiteral("The temporary copy '%1' could not be removed: %2"),
                          {temporary, m_ftp.LastError()}),
                 LogErrors);
 }
 
 // A write never goes through a link: what it points to may lie anywhere, also outside the
-// location. Written directly, the file takes the place of the link, which alone goes; a temporary
-// copy replaces it by its rename.
+// location. Written directly, the file takes the place of the link, which goes first; a temporary
+// copy replaces it by its rename. The folder's listing tells links from files. A name it lacks may
+// still hold a link it leaves out (to a folder, or to nothing), so that name is cleared as well,
+// where a refusal only means that nothing was there.
 void Connection::removeLink(const QString &path)
 {
-    bool link = false;
-    if (!m_ftp.IsLink(path, link))
+    cqFTP::Listed listed = cqFTP::Listed::Missing;
+    if (!m_ftp.ListedAs(path, listed))
         Error::fail(m_ftp.LastError());
-    if (link && !m_ftp.DeleteFile(nullptr, path))
+    if (listed == cqFTP::Listed::File)
+        return;
+    if (!m_ftp.DeleteFile(nullptr, path) &&
+        (listed == cqFTP::Listed::Link || m_ftp.LastErrorCode() != FtpSession::ErrorExtended))
         Error::fail(m_ftp.LastError());
 }
 
@@ -597,8 +682,10 @@ void Connection::removeIncomplete(const QString &target)
 // rename, so the old content stays in place until the new one has its name.
 void Connection::replaceTarget(const QString &target, const QString &temporary)
 {
-    if (m_ftp.RenameFile(nullptr, FtpLocation::fileName(target), temporary))
+    if (m_ftp.RenameFile(nullptr, FtpLocation::fileName(target), temporary)) {
+        journalEnd(true);
         return;
+    }
     const QString refused = m_ftp.LastError();
     if (m_ftp.LastErrorCode() == FtpSession::ErrorExtended) {
         cpFilePtr existing;
@@ -644,16 +731,44 @@ void Connection::replaceAside(const QString &target, const QString &temporary)
             discardTemporary(temporary);
             Error::fail(reason);
         }
+        // Kept for the user, who is told where.
+        journalEnd(true);
         Error::fail(localize(
             QStringLiteral("The new copy could not take the name '%1': %2. The previous file is kept as "
                            "'%3' and the new copy as '%4'"),
             {target, reason, aside, temporary}));
     }
+    journalEnd(true);
     if (!m_ftp.DeleteFile(nullptr, aside))
         logLine(
             localize(QStringLiteral("The previous copy of '%1' could not be removed and is left as '%2': %3"),
                      {target, aside, m_ftp.LastError()}),
             LogErrors);
+}
+
+QString Connection::listingFrameKey() const
+{
+    return settingsFolder() + u'\\' + FtpLocation::serverPart(m_location) + QStringLiteral("\\ListingFrame");
+}
+
+// What the first file stored tells of the server's listed times holds for the next connections
+// too: the next run compares right from its first listing.
+void Connection::learnListingFrame(const QString &stored)
+{
+    if (!m_ftp.CheckClock(stored)) {
+        if (!m_frameUnknownTold) {
+            m_frameUnknownTold = true;
+            logLine(localize(QStringLiteral("The time zone of the listings of %1 could not be learnt from the file "
+                                            "just stored: listed times are taken as this machine's local time"),
+                             {m_location}),
+                    LogAlerts);
+        }
+        return;
+    }
+    IniFile *ini = settingsStore();
+    const QString frame = m_ftp.ListingFrame();
+    if (ini && !frame.isEmpty() && ini->Item(listingFrameKey()) != frame)
+        ini->setItem(listingFrameKey(), frame);
 }
 
 // The source's time, so a file just copied does not look newer than its source.
@@ -703,7 +818,7 @@ void Connection::closeWrite(cFileStream &stream)
     }
     if (m_transfer.temporary)
         replaceTarget(target, temporary);
-    m_ftp.CheckClock(target);
+    learnListingFrame(target);
     setTargetTime(*stream.File);
 }
 
@@ -713,6 +828,8 @@ void Connection::keepListedRecord(cFileStream &stream, bool written)
     const DateTime source = stream.File->DateModified;
     try {
         stream.File = listedFile(stream.File->Path);
+        if (written && !stream.File->Deleted)
+            m_ftp.Written(*stream.File);
         // A time the server did not take is kept here, so the copy does not look newer than its
         // source and get copied back.
         if (written && !m_transfer.timeSet && !source.isZero() && !stream.File->Deleted) {
@@ -748,8 +865,11 @@ bool Connection::CloseFile(cFileStream &stream)
             stream.Handle = 0;
         }
         reportFailure(Operation::CloseFile, {stream.File->Path}, Error::describe(failure));
-        if (writing)
+        if (writing) {
+            // Whatever of the temporary copy is left is a leftover now.
+            journalEnd(false);
             keepListedRecord(stream, false);
+        }
         return false;
     }
     if (writing)

@@ -12,6 +12,8 @@ class cInterface;
 
 namespace zaltor::ftp {
 
+class UploadJournal;
+
 // A location on an FTP server: "ftp://host[:port]" and an optional path. A listing client serves
 // listings (through the listing cache shared by all connections to the server) and changes; a
 // transfer client, connected on the first file opened, carries file contents.
@@ -89,6 +91,9 @@ private:
         bool endChecked = false;
         // The written file has the time of its record.
         bool timeSet = false;
+        // The temporary copy's path on the server while the upload journal holds it for this
+        // write.
+        QString journalled;
     };
 
     IniFile *settingsStore();
@@ -99,6 +104,12 @@ private:
     QString showProperties(QWidget *owner);
     QString connectFailure(const QString &reason) const;
     QString cacheName() const;
+    // The server's path of an engine path on this connection's server.
+    QString serverPath(const QString &path) const;
+    void removeLeftovers();
+    bool removeLeftover(UploadJournal &journal, const QString &path);
+    void journalBegin(const QString &temporary);
+    void journalEnd(bool removed);
     void logRefused(const QString &path, cqFTP::EntryRefusal reason);
 
     // Records looked up again where the parent folder's listing fails: a refusal there means
@@ -122,6 +133,8 @@ private:
     void discardTemporary(const QString &temporary);
     void removeIncomplete(const QString &target);
     void setTargetTime(const cpFile &file);
+    QString listingFrameKey() const;
+    void learnListingFrame(const QString &stored);
     void keepListedRecord(cFileStream &stream, bool written);
 
     cqFTP m_ftp;
@@ -131,6 +144,8 @@ private:
     bool m_credentialsRefused = false;
     // The log has said that the server can't set file times.
     bool m_timesNotKeptTold = false;
+    // The log has said that the listings' time zone could not be learnt.
+    bool m_frameUnknownTold = false;
 };
 
 } // namespace zaltor::ftp

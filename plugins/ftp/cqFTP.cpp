@@ -60,6 +60,13 @@ void splitHost(const QString &server, QString &host, int &port)
     port = ok && value <= 65535 ? int(value) : -1; // refused by the session outside 1..65535
 }
 
+// A name no file here could take (a UTF-16 unit is three UTF-8 bytes at most).
+bool tooLong(const QString &name)
+{
+    constexpr qsizetype NameLimit = 255;
+    return name.size() * 3 > NameLimit && name.toUtf8().size() > NameLimit;
+}
+
 QString joinRemote(const QString &folder, const QString &name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
@@ -330,6 +337,8 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         const QString entryPath = prefix + entry.name;
         if (!FileSystemEx::IsValidFileName(entry.name)) {
             refuse(entryPath, InvalidName);
+        } else if (tooLong(entry.name)) {
+            refuse(entryPath, TooLongName);
         } else if (entry.type == FtpEntry::Directory) {
             if (listedFolders->contains(entry.name)) {
                 refuse(entryPath, DuplicateName);
@@ -344,7 +353,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             refuse(entryPath, DuplicateName);
         } else {
             auto file = std::make_shared<cpFile>();
-            file->Build(entryPath, entry.name, entry.size, entry.modified);
+            file->Build(entryPath, entry.name, entry.size, entry.modified, entry.throughLink ? LinkAttribute : 0);
             keptTime(*file);
             listedFiles->add(entry.name, file);
         }
@@ -440,6 +449,7 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
                 listedTime(entry);
                 continue;
             }
+            entry.throughLink = entry.type == FtpEntry::Link;
             entry.type = FtpEntry::File;
             entry.size = size;
             if (!askTime(entry, remote))
@@ -517,20 +527,40 @@ bool cqFTP::describeFile(const QString &path, const QString &parent, const QStri
     };
     const bool described = retried([&] {
         entries = {FtpEntry()};
-        return m_session.entry(remote, entries.front(), found) &&
-               (!found || resolveEntries(remoteFolder, entries, cached));
+        return askEntry(remote, entries.front(), found) && (!found || resolveEntries(remoteFolder, entries, cached));
     });
     if (!described)
         return m_lastCode == FtpSession::ErrorExtended;
     // What stays a link, or a file without its size, is left to the listing.
     const FtpEntry &entry = entries.front();
     if (found && entry.type == FtpEntry::File && entry.size >= 0) {
+        // A link the listing showed stays one: MLST may describe it as the file it leads to.
+        const cpFilePtr known = cached(name);
+        const bool link = entry.throughLink || (known && !known->Deleted && (known->Attributes & LinkAttribute));
         file = std::make_shared<cpFile>();
-        file->Build(path, name, entry.size, entry.modified);
+        file->Build(path, name, entry.size, entry.modified, link ? LinkAttribute : 0);
         keptTime(*file);
         useCache([&](cCache &cache) { cache.UpdateFile(*file); });
     }
     return true;
+}
+
+// Where the question takes LIST, it is asked from the root: vsftpd lists a link as nothing while
+// the link's folder is the current one.
+bool cqFTP::askEntry(const QString &remote, FtpEntry &entry, bool &found)
+{
+    found = false;
+    return (m_session.usesMlsd() || leaveFolder()) && m_session.entry(remote, entry, found);
+}
+
+// Makes the root the current folder; false only when the connection failed.
+bool cqFTP::leaveFolder()
+{
+    if (m_currentDirectory == u"/")
+        return true;
+    if (m_session.setCurrentDirectory(QStringLiteral("/")))
+        m_currentDirectory = QStringLiteral("/");
+    return m_session.isConnected();
 }
 
 cpFolderPtr cqFTP::GetFolder(const QString &path)
@@ -574,16 +604,8 @@ bool cqFTP::DeleteFile(cpFile *file, const QString &filePath)
 bool cqFTP::removeFolder(cpFolder &folder)
 {
     const QString remote = GetRemotePath(folder.Path);
-    const bool removed = retried([&] {
-        // Some servers refuse to remove the current folder.
-        if (m_currentDirectory != u"/") {
-            if (m_session.setCurrentDirectory(QStringLiteral("/")))
-                m_currentDirectory = QStringLiteral("/");
-            else if (!m_session.isConnected())
-                return false;
-        }
-        return m_session.removeDirectory(remote);
-    });
+    // Some servers refuse to remove the current folder.
+    const bool removed = retried([&] { return leaveFolder() && m_session.removeDirectory(remote); });
     if (!removed)
         return false;
     folder.Deleted = true;
@@ -771,18 +793,18 @@ bool cqFTP::SetFileTime(const QString &filePath, DateTime modified)
     return set;
 }
 
-void cqFTP::CheckClock(const QString &filePath)
+bool cqFTP::CheckClock(const QString &filePath)
 {
     if (m_learnt.clockChecked || m_session.usesMlsd() || refusePath(filePath))
-        return;
+        return true;
     m_learnt.clockChecked = true;
     const DateTime utcNow = FtpTimeFrame::toUtc(DateTime::currentDateTime());
     const QString remote = GetRemotePath(filePath);
     FtpEntry entry;
     bool found = false;
-    if (!retried([&] { return m_session.entry(remote, entry, found); }) || !found ||
+    if (!retried([&] { return askEntry(remote, entry, found); }) || !found ||
         entry.type != FtpEntry::File || entry.dateOnly)
-        return;
+        return m_learnt.frame.knowsListing();
     // The file is as good as any to tell how far MDTM lies from LIST.
     FtpTimeFrame &frame = m_learnt.frame;
     if (!frame.knowsStampOffset() && (m_session.features() & FtpSession::FeatureMdtm)) {
@@ -795,6 +817,26 @@ void cqFTP::CheckClock(const QString &filePath)
     }
     if (frame.learnClock(entry.modified, utcNow))
         forgetTimes(true);
+    return frame.knowsListing();
+}
+
+QString cqFTP::ListingFrame() const
+{
+    const FtpTimeFrame &frame = m_learnt.frame;
+    if (!frame.knowsListing())
+        return QString();
+    return frame.fixedListing() ? QString::number(frame.listingOffset()) : QStringLiteral("local");
+}
+
+void cqFTP::SetListingFrame(const QString &frame)
+{
+    bool fixed = false;
+    const qint64 offset = frame.toLongLong(&fixed);
+    qint64 rounded = 0;
+    if (frame == u"local")
+        m_learnt.frame.setListing(false, 0);
+    else if (fixed && FtpTimeFrame::quarterHours(offset, rounded) && rounded == offset)
+        m_learnt.frame.setListing(true, offset);
 }
 
 // Times read in a frame that turned out wrong are off by the difference: the connection asks
@@ -828,19 +870,37 @@ void cqFTP::keptTime(cpFile &file)
         m_learnt.keptTimes.erase(found); // changed since: the server's time counts again
 }
 
-bool cqFTP::IsLink(const QString &path, bool &link)
+bool cqFTP::ListedAs(const QString &path, Listed &listed)
 {
-    link = false;
+    listed = Listed::Missing;
     if (refusePath(path))
         return false;
-    const QString remote = GetRemotePath(path);
-    FtpEntry entry;
-    bool found = false;
-    // A refusal: nothing there, so no link either.
-    if (!retried([&] { return m_session.entry(remote, entry, found, true); }))
-        return m_lastCode == FtpSession::ErrorExtended;
-    link = found && entry.type == FtpEntry::Link;
+    QString parent, name;
+    if (!splitPath(path, parent, name))
+        return true;
+    cpFilePtr file;
+    if (!NoCache)
+        useCache([&](cCache &cache) { file = cache.GetFile(path); });
+    if (!file) {
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        // A folder the server won't list holds nothing this connection could know of.
+        if (!listLive(parent, files, folders))
+            return m_lastCode == FtpSession::ErrorExtended;
+        if (const cpFilePtr *found = files->find(name))
+            file = *found;
+    }
+    if (file && !file->Deleted)
+        listed = (file->Attributes & LinkAttribute) ? Listed::Link : Listed::File;
     return true;
+}
+
+void cqFTP::Written(cpFile &file)
+{
+    if (!(file.Attributes & LinkAttribute))
+        return;
+    file.Attributes &= ~LinkAttribute;
+    useCache([&](cCache &cache) { cache.UpdateFile(file); });
 }
 
 qintptr cqFTP::OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode)

@@ -34,12 +34,16 @@ public:
     // Why a listed entry was left out.
     enum EntryRefusal {
         InvalidName,    // empty, or holding "/", "\" or a control character
+        TooLongName,    // longer than a name may be here (255 bytes)
         UnreadableName, // not valid UTF-8; shown as far as it decodes
         DuplicateName,  // a second entry of the same kind under one name
         UnresolvedEntry // a link to something other than a file, or a file without a size
     };
 
     enum AccessMode : quint32 { GenericRead = 0x80000000u, GenericWrite = 0x40000000u };
+    // The attribute of a file record where the server lists a link that leads to a file
+    // (Windows' FILE_ATTRIBUTE_REPARSE_POINT); the listing cache keeps it with the record.
+    static constexpr qint32 LinkAttribute = 0x400;
     enum TransferMode { TransferBinary = 0, TransferAscii = 1 };
 
     // The location's listing cache; listings work without one.
@@ -128,14 +132,24 @@ public:
     // Right after the file was stored, before its time is set: once per connection, its LIST time
     // against this machine's UTC clock tells whether LIST gives local time or another zone's (MLSD
     // gives UTC). Where that changes the frame, the location's cached listings, made in the old
-    // one, are dropped.
-    void CheckClock(const QString &filePath);
+    // one, are dropped. False when the frame is still unknown after that first file.
+    bool CheckClock(const QString &filePath);
+    // The listing frame a stored file told, as a setting's text: "local", or the seconds LIST is
+    // ahead of UTC; empty while it is unknown. A later connection to the server starts from it.
+    QString ListingFrame() const;
+    void SetListingFrame(const QString &frame);
     // For a file whose time the server did not take: while the server lists it as it does now
     // (size and time), this connection lists it with kept, and the cache learns that time.
     void KeepTime(const cpFile &listed, DateTime kept);
-    // Whether the server lists the path as a symbolic link now (MLST, or LIST of the path); a
-    // missing file is none.
-    bool IsLink(const QString &path, bool &link);
+    // What the folder's listing holds under the path's name: the cached listing, else the server's
+    // now. Listings mark links (LIST's "l", MLSD's symlink type); a question about the one entry
+    // can't tell them (ProFTPD's MLST follows a link, vsftpd's LIST shows none in the current
+    // folder). Missing also where the listing leaves the entry out: a link to a folder, or to
+    // nothing.
+    enum class Listed { Missing, File, Link };
+    bool ListedAs(const QString &path, Listed &listed);
+    // A file just written is no link any more, whatever the cached record said.
+    void Written(cpFile &file);
 
     // One open file at a time; the handle is 0 on failure.
     qintptr OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode);
@@ -166,6 +180,8 @@ private:
 
     bool listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
     bool describeFile(const QString &path, const QString &parent, const QString &name, cpFilePtr &file);
+    bool askEntry(const QString &remote, FtpEntry &entry, bool &found);
+    bool leaveFolder();
     bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached);
     bool learnStampOffset(const QString &remoteFolder, const QList<FtpEntry> &entries);
     // An MDTM answer as a local date.

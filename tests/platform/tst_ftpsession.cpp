@@ -364,17 +364,6 @@ private slots:
         if (found)
             QCOMPARE(entry.type, FtpEntry::Directory);
         QVERIFY(session.isConnected());
-
-        // Where only the kind of entry counts, LIST of the path stands in for a missing MLST. This
-        // server's MLST describes what a link points to; LIST the link itself.
-        QFile::remove(m_home.absolute("single/link"));
-        QVERIFY(QFile::link("a file.txt", m_home.absolute("single/link")));
-        QVERIFY(session.entry("/single/a file.txt", entry, found, true));
-        QVERIFY(found);
-        QCOMPARE(entry.type, FtpEntry::File);
-        QVERIFY(session.entry("/single/link", entry, found, true));
-        QVERIFY(found);
-        QCOMPARE(entry.type, kind == 0 ? FtpEntry::File : FtpEntry::Link);
     }
 
     void transfers_data()

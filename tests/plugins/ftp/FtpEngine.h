@@ -17,10 +17,11 @@ namespace zaltor::test {
 // makes them.
 struct FtpEngine
 {
-    FtpEngine()
+    // With the settings an earlier engine left, as the program's next run reads them.
+    explicit FtpEngine(std::shared_ptr<cSettings> settings = std::make_shared<cSettings>())
     {
         front.Initialize(&host, QStringLiteral("/opt/zaltor/Zaltor"), std::make_shared<cLocalization>(),
-                         std::make_shared<cSettings>(), std::make_shared<cProject>());
+                         std::move(settings), std::make_shared<cProject>());
         loaded = front.LoadPlugins(programPluginFolder()) && ftpTemplate();
         host.log.clear();
     }

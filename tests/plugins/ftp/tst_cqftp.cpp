@@ -358,6 +358,34 @@ private slots:
         QTest::newRow("LIST") << false;
     }
 
+    // A name no file here could take (over 255 bytes) is refused as too long; one of 255 bytes is
+    // listed.
+    void tooLongName()
+    {
+        const QString longest = QString(127, QChar(0xE4)) + 'a';
+        const QString tooLong = QString(85, QChar(0x20AC)) + 'a';
+        FtpServer server;
+        server.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults faults;
+        faults.noMlsd = true;
+        for (const QString &name : {longest, tooLong})
+            faults.extraListingLines.append("-rw-r--r--   1 owner group 3 Jan 01  2020 " + name);
+        server.setFaults(faults);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(m_home.createFile("long/plain.txt", "x"));
+        cqFTP ftp;
+        QList<Refusal> refused;
+        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason) {
+            refused.append({path, reason});
+        };
+        QVERIFY(connectTo(ftp, server, "long"));
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        QVERIFY2(ftp.ListDirectory(ftp.Location(), files, folders), qPrintable(ftp.LastError()));
+        QCOMPARE(sortedKeys(*files), (QStringList{"plain.txt", longest}));
+        QCOMPARE(refused, (QList<Refusal>{{ftp.Location() + '\\' + tooLong, cqFTP::TooLongName}}));
+    }
+
     void listing()
     {
         QFETCH(bool, mlsd);
@@ -418,6 +446,8 @@ private slots:
         // server's LIST gives UTC, read as local time until a stored file tells otherwise.
         QCOMPARE(files->item("link")->Size, 5);
         QCOMPARE(files->item("link")->DateModified, mlsd ? time : FtpTimeFrame::toUtc(time));
+        // LIST shows it as a link, and the record says so; this server's MLSD describes the file.
+        QCOMPARE(files->item("link")->Attributes, mlsd ? 0 : cqFTP::LinkAttribute);
         const cpFolderPtr sub = folders->item("sub");
         QCOMPARE(sub->Path, at + "sub");
         QCOMPARE(sub->DateModified, mlsd ? time : utcMinute(time));

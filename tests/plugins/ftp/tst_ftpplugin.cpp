@@ -74,12 +74,26 @@ class TestFtpPlugin : public QObject
 {
     Q_OBJECT
 
-    enum ServerKind { Standard, NoRenameOver, NoRename, RefusingUploads, DroppingListings, ListOnly, NoMlst };
+    enum ServerKind {
+        Standard,
+        NoRenameOver,
+        NoRename,
+        RefusingUploads,
+        DroppingListings,
+        ListOnly,
+        NoMlst,
+        // Goes away in the middle of the first upload that brings 64 KiB, and stays away then
+        // while the file m_away exists.
+        CuttingUploads,
+        ServerKinds
+    };
 
     TreeFixture m_home;
+    TreeFixture m_marks;
+    const QString m_away = m_marks.absolute(QStringLiteral("away"));
     // Homes of two accounts whose names differ only in case.
     TreeFixture m_caseHomes[2];
-    FtpServer m_servers[7];
+    FtpServer m_servers[ServerKinds];
     std::unique_ptr<FtpEngine> m_engine;
 
     FtpServer &server(ServerKind kind) { return m_servers[kind]; }
@@ -135,6 +149,10 @@ private slots:
         FtpServer::Faults noMlst;
         noMlst.noMlst = true;
         server(NoMlst).setFaults(noMlst);
+        FtpServer::Faults cutting;
+        cutting.dropUploadAfter = 64 * Block;
+        cutting.awayWhile = m_away;
+        server(CuttingUploads).setFaults(cutting);
         for (FtpServer &each : m_servers) {
             const QString permissions = &each == &server(NoRename) ? QString(full).remove(u'f') : full;
             each.addUser(User, Password, m_home.path(), permissions);
@@ -727,6 +745,41 @@ private slots:
             QCOMPARE(m_home.readFile(folder + QStringLiteral("/g.txt.zlt")), QByteArray("foreign"));
             QVERIFY(!m_home.exists(folder + QStringLiteral("/g.txt")));
         }
+    }
+
+    // An upload the server cut off leaves its temporary copy, which this run could not remove; the
+    // journal proves it ours, so the next connection to the server removes it, and the upload goes
+    // through. (A file of that name that is not in the journal stays: cancelledWrites.)
+    void cutOffUpload()
+    {
+        storeLogin(CuttingUploads);
+        TreeFixture local;
+        const QByteArray data = pattern(200 * Block);
+        QVERIFY(local.createFile(QStringLiteral("big.bin"), data, Modified));
+        const iPCPtr source = m_engine->local(local.path());
+        const iPCPtr target = connectTo(QStringLiteral("cut"), CuttingUploads);
+        QVERIFY(source && target);
+        const QString sourcePath = below(source, QStringLiteral("big.bin"));
+        const QString targetPath = below(target, QStringLiteral("big.bin"));
+        QVERIFY(m_marks.createFile(QStringLiteral("away"), ""));
+        QVERIFY(!copy(source, sourcePath, target, targetPath).done);
+        QCOMPARE(entries(m_home.absolute(QStringLiteral("cut"))), QStringList{"big.bin.zlt"});
+        QVERIFY(errors().filter(QStringLiteral("could not be removed")).size() == 1);
+
+        // The server is back; so is the run, with a new connection.
+        QVERIFY(QFile::remove(m_away));
+        m_engine->host.log.clear();
+        const iPCPtr again = m_engine->connected(url(QStringLiteral("cut"), CuttingUploads), QStringLiteral("t1001"));
+        QVERIFY(again);
+        QCOMPARE(entries(m_home.absolute(QStringLiteral("cut"))), QStringList());
+        const QStringList removed = m_engine->host.messages(LogEvents).filter(QStringLiteral("big.bin.zlt"));
+        QCOMPARE(removed.size(), 1);
+        QVERIFY2(removed.first().contains(QStringLiteral("cut off")), qPrintable(removed.first()));
+        const Copy done = copy(source, sourcePath, again, below(again, QStringLiteral("big.bin")));
+        QVERIFY2(done.done, qPrintable(again->Properties().LastErrorMessage));
+        QCOMPARE(m_home.readFile(QStringLiteral("cut/big.bin")), data);
+        QCOMPARE(entries(m_home.absolute(QStringLiteral("cut"))), QStringList{"big.bin"});
+        QVERIFY(errors().isEmpty());
     }
 
     // A file that grew after it was listed is copied whole.

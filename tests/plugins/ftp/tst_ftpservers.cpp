@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 #include <ctime>
 
 using namespace zaltor;
@@ -23,13 +25,15 @@ const QString Password = QStringLiteral("secret");
 
 // The ways of the servers people run, played by the test server.
 enum Server {
-    // MLSD, MLST and MFMT in UTC, links named as links: ProFTPD.
+    // MLSD, MLST and MFMT in UTC, links named as links in MLSD but followed by MLST: ProFTPD.
     Mlsd,
-    // vsftpd as Debian ships it: LIST and MDTM in local time, the two-word MDTM sets times.
+    // vsftpd as Debian ships it: LIST and MDTM in local time, the two-word MDTM sets times, and
+    // LIST of a link's path shows nothing while the link's folder is the current one.
     VsftpdLocal,
     // vsftpd's own default: the same in UTC.
     VsftpdUtc,
-    // LIST in local time, and no way to set a file's time.
+    // LIST in local time, no way to set a file's time, and LIST of a file's path lists nothing,
+    // so no stored file tells the listings' time zone.
     NoTimes,
     ServerCount
 };
@@ -72,11 +76,13 @@ class TestFtpServers : public QObject
             .arg(folder);
     }
 
-    // A new engine without listing caches, logging in to the server.
-    std::unique_ptr<FtpEngine> newEngine(int server, bool tempCopy = true)
+    // A new engine without listing caches, logging in to the server; with settings, those an
+    // earlier run left.
+    std::unique_ptr<FtpEngine> newEngine(int server, bool tempCopy = true,
+                                         std::shared_ptr<cSettings> settings = std::make_shared<cSettings>())
     {
         removeListingCaches();
-        auto engine = std::make_unique<FtpEngine>();
+        auto engine = std::make_unique<FtpEngine>(std::move(settings));
         engine->storeServer(url(server, QString()), [tempCopy](ftp::Connection &connection) {
             connection.UserName = User;
             connection.Password = Password;
@@ -144,12 +150,15 @@ private slots:
         QCOMPARE(zoneOffset(), 5 * 3600 + 45 * 60);
         FtpServer::Faults faults[ServerCount];
         faults[Mlsd].linkFacts = true;
+        faults[Mlsd].mlstFollowsLinks = true;
         for (const int server : {VsftpdLocal, VsftpdUtc, NoTimes}) {
             faults[server].noMlsd = true;
             faults[server].noMfmt = true;
         }
         faults[VsftpdLocal].mdtmSet = faults[VsftpdUtc].mdtmSet = true;
+        faults[VsftpdLocal].linksHiddenInCwd = faults[VsftpdUtc].linksHiddenInCwd = true;
         faults[VsftpdLocal].localTimes = faults[NoTimes].localTimes = true;
+        faults[NoTimes].listsNoFile = true;
         for (int server = 0; server < ServerCount; ++server) {
             m_servers[server].addUser(User, Password, m_homes[server].path());
             m_servers[server].setFaults(faults[server]);
@@ -250,6 +259,9 @@ private slots:
         recompare(*engine, root);
         QCOMPARE(left(root), QStringList());
         QVERIFY(engine->host.messages(LogErrors).isEmpty());
+        // Where no stored file tells the listings' time zone, the log says so once.
+        QCOMPARE(engine->host.messages(LogAlerts).filter(QStringLiteral("time zone of the listings")).size(),
+                 server == NoTimes ? 1 : 0);
         const QStringList alerts = engine->host.messages(LogAlerts).filter(QStringLiteral("file times"));
         if (server == NoTimes) {
             // Told once, and the server's files show when they came.
@@ -261,10 +273,9 @@ private slots:
         for (const QString &name : {"new.txt", "old new.txt", "changed.txt", "sub/deep new.txt"})
             QCOMPARE(fileTime(home.absolute("upload/loc/" + QString(name))), fileTime(local.absolute(name)));
 
-        // Where the listing's frame needs no store to be known, a new engine sees the same.
-        if (server == VsftpdUtc)
-            return;
-        engine = newEngine(server);
+        // The next run, with the settings this one left, sees the same from its first listing: the
+        // frame the stored files told holds for it too.
+        engine = newEngine(server, true, engine->front.Settings);
         if (server != Mlsd) {
             engine->front.Project->TimeShiftingType = ShiftingIgnoreDifferencies;
             engine->front.Project->TimeShiftingSeconds = 60;
@@ -287,8 +298,9 @@ private slots:
         }
     }
 
-    // A file the server lists as a link is replaced by the new file; what the link pointed to,
-    // outside the location, stays as it was.
+    // A file the server lists as a link, and a link to nothing (which no listing shows), are
+    // replaced by the new files; what they point to, outside the location, stays as it was. A
+    // plain file is overwritten, never deleted first: written directly, it keeps its mode.
     void overwriteLink()
     {
         QFETCH(int, server);
@@ -298,8 +310,14 @@ private slots:
         QVERIFY(home.createFile(folder + "/outside.txt", "outside", OutsideTime));
         QVERIFY(home.createDir(folder + "/loc"));
         QVERIFY(QFile::link("../outside.txt", home.absolute(folder + "/loc/link.txt")));
+        QVERIFY(QFile::link("../nothing.txt", home.absolute(folder + "/loc/dangling.txt")));
+        QVERIFY(home.createFile(folder + "/loc/plain.txt", "plain before", OutsideTime));
+        QVERIFY(QFile::setPermissions(home.absolute(folder + "/loc/plain.txt"),
+                                      QFile::ReadOwner | QFile::WriteOwner));
         TreeFixture local;
         QVERIFY(local.createFile("link.txt", "written here", recentListingTime()));
+        QVERIFY(local.createFile("dangling.txt", "new here", recentListingTime()));
+        QVERIFY(local.createFile("plain.txt", "plain after", recentListingTime()));
 
         std::unique_ptr<FtpEngine> engine = newEngine(server, tempCopy);
         QVERIFY(engine->loaded);
@@ -307,14 +325,22 @@ private slots:
         QVERIFY(root && root->RootFolder);
         QCOMPARE(root->RootFolder->File(QStringLiteral("link.txt"))->CopyDirection(),
                  DirectionSourceToTarget);
+        m_servers[server].clearCommands();
         QVERIFY(upload(*engine, root));
 
         QCOMPARE(home.readFile(folder + "/outside.txt"), QByteArray("outside"));
         QCOMPARE(fileTime(home.absolute(folder + "/outside.txt")), OutsideTime);
+        QVERIFY(!QFileInfo::exists(home.absolute(folder + "/nothing.txt")));
         QVERIFY(!QFileInfo(home.absolute(folder + "/loc/link.txt")).isSymLink());
-        QCOMPARE(home.readFile(folder + "/loc/link.txt"), QByteArray("written here"));
+        QVERIFY(!QFileInfo(home.absolute(folder + "/loc/dangling.txt")).isSymLink());
         QCOMPARE(TreeFixture::contents(home.absolute(folder + "/loc")),
-                 QStringLiteral("link.txt=written here"));
+                 QStringLiteral("dangling.txt=new here link.txt=written here plain.txt=plain after"));
+        QCOMPARE(m_servers[server].commands().filter(QStringLiteral("DELE /") + folder + "/loc/plain.txt"),
+                 QStringList());
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(home.absolute(folder + "/loc/plain.txt")).constData(), &status), 0);
+        if (!tempCopy)
+            QCOMPARE(status.st_mode & 07777, mode_t(0600));
     }
 };
 

@@ -1,0 +1,179 @@
+#include "plugins/ftp/UploadJournal.h"
+
+#include "platform/UserFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QSet>
+
+#include <unistd.h>
+
+namespace zaltor::ftp {
+
+namespace {
+
+// How long a change waits for another run's.
+constexpr int LockWait = 10000;
+
+QString bootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
+}
+
+// When a process started, in clock ticks since the boot: the 22nd field of its stat, counted after
+// the command name, which may hold blanks and brackets. Empty when there is no such process.
+QString processStart(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray stat = file.readAll();
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return QString();
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+}
+
+// This run: the boot, the process and its start, which tell it from a later process of the same
+// number.
+const QString &ownWriter()
+{
+    static const QString writer = [] {
+        const qint64 pid = ::getpid();
+        return bootId() + u' ' + QString::number(pid) + u' ' + processStart(pid);
+    }();
+    return writer;
+}
+
+// Another run's writer is gone only when that is certain: a record from another boot, or one whose
+// process has ended (or is a later one of the same number).
+bool writerGone(const QString &writer)
+{
+    const QStringList parts = writer.split(u' ');
+    const QString boot = bootId();
+    if (parts.size() != 3 || parts[0].isEmpty() || parts[2].isEmpty() || boot.isEmpty())
+        return false;
+    if (parts[0] != boot)
+        return true;
+    bool ok = false;
+    const qint64 pid = parts[1].toLongLong(&ok);
+    return ok && processStart(pid) != parts[2];
+}
+
+// The uploads this run has under way, by server and path.
+QSet<QString> &underWay()
+{
+    static QSet<QString> uploads;
+    return uploads;
+}
+
+QString uploadKey(const QString &server, const QString &path)
+{
+    return server + u'\t' + path;
+}
+
+} // namespace
+
+UploadJournal::UploadJournal()
+    : UploadJournal(UserFolder::path() + QStringLiteral("/Cache/FTP uploads.journal"))
+{}
+
+UploadJournal::UploadJournal(QString filePath)
+    : m_filePath(std::move(filePath))
+{}
+
+QList<UploadJournal::Entry> UploadJournal::read() const
+{
+    QList<Entry> entries;
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QStringList fields = QString::fromUtf8(line).split(u'\t');
+        if (fields.size() == 3 && !fields[1].isEmpty() && !fields[2].isEmpty())
+            entries.append({fields[0], fields[1], fields[2]});
+    }
+    return entries;
+}
+
+bool UploadJournal::write(const QList<Entry> &entries, QString &error) const
+{
+    if (entries.isEmpty()) {
+        if (QFile::remove(m_filePath) || !QFileInfo::exists(m_filePath))
+            return true;
+        error = QStringLiteral("The file '%1' could not be removed").arg(m_filePath);
+        return false;
+    }
+    QByteArray text;
+    for (const Entry &entry : entries)
+        text += (entry.writer + u'\t' + entry.server + u'\t' + entry.path + u'\n').toUtf8();
+    // Committed only once it is on the disk.
+    QSaveFile file(m_filePath);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return true;
+    error = file.errorString();
+    return false;
+}
+
+// Reads, changes and writes the journal under the lock that all runs take.
+template <typename Change> bool UploadJournal::change(Change &&change, QString &error)
+{
+    QDir().mkpath(QFileInfo(m_filePath).path());
+    QLockFile lock(m_filePath + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWait)) {
+        error = QStringLiteral("The file '%1' is locked").arg(m_filePath);
+        return false;
+    }
+    QList<Entry> entries = read();
+    change(entries);
+    return write(entries, error);
+}
+
+bool UploadJournal::begin(const QString &server, const QString &path, QString &error)
+{
+    underWay().insert(uploadKey(server, path));
+    return change(
+        [&](QList<Entry> &entries) {
+            entries.removeIf([&](const Entry &entry) { return entry.server == server && entry.path == path; });
+            entries.append({ownWriter(), server, path});
+        },
+        error);
+}
+
+void UploadJournal::end(const QString &server, const QString &path, bool removed)
+{
+    underWay().remove(uploadKey(server, path));
+    if (removed)
+        forget(server, path);
+}
+
+QStringList UploadJournal::leftovers(const QString &server) const
+{
+    QStringList paths;
+    for (const Entry &entry : read()) {
+        if (entry.server != server)
+            continue;
+        const bool gone = entry.writer == ownWriter() ? !underWay().contains(uploadKey(server, entry.path))
+                                                      : writerGone(entry.writer);
+        if (gone)
+            paths.append(entry.path);
+    }
+    return paths;
+}
+
+void UploadJournal::forget(const QString &server, const QString &path)
+{
+    QString error;
+    change(
+        [&](QList<Entry> &entries) {
+            entries.removeIf([&](const Entry &entry) { return entry.server == server && entry.path == path; });
+        },
+        error);
+}
+
+} // namespace zaltor::ftp
