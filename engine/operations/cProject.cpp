@@ -11,6 +11,7 @@
 #include "engine/storage/cLocalization.h"
 #include "platform/FtpLocation.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -83,6 +84,30 @@ QString localized(cInterface *front, const QString &message, const QVariantList 
     return front ? front->Localize(message, values) : cLocalization::fill(message, values);
 }
 
+// Whether the file's text ends with a line break: its last character is a line feed, in UTF-16
+// (with its byte-order mark, as the program writes it) or in a one-byte form (a hand-written file).
+bool endsWithLineBreak(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const QByteArray head = file.read(2);
+    const bool littleEndian = head == QByteArrayView("\xFF\xFE", 2);
+    const bool bigEndian = head == QByteArrayView("\xFE\xFF", 2);
+    const qint64 tail = littleEndian || bigEndian ? 2 : 1;
+    if (tail == 2 && size % 2 != 0)
+        return false; // cut inside a character
+    if (size < head.size() + tail || !file.seek(size - tail))
+        return false;
+    const QByteArray last = file.read(tail);
+    if (littleEndian)
+        return last == QByteArrayView("\n\0", 2);
+    if (bigEndian)
+        return last == QByteArrayView("\0\n", 2);
+    return last == "\n";
+}
+
 } // namespace
 
 // What a load has made so far, to finish it or take it back.
@@ -147,12 +172,13 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
     };
     if (!loading.ini.Load(filePath))
         return fail(loading.ini.LastError());
+    // A file cut short may have lost its version line too: that it is cut short is the news.
+    if (const QString reason = damageOf(loading.ini, front); !reason.isEmpty())
+        return fail(reason);
     const qint32 version = loading.ini.ItemValue(QStringLiteral("CompatibleVersion"));
     if (version != MainCompatibleVersion)
         return fail(
             text(QStringLiteral("The selected project file is not compatible with the current version.")));
-    if (const QString reason = damageOf(loading.ini, front); !reason.isEmpty())
-        return fail(reason);
 
     if (!createRoots(loading)) {
         const QString reason = m_lastError;
@@ -199,29 +225,37 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
 
 QString cProject::damageOf(const IniFile &ini, cInterface *front)
 {
-    const auto text = [front](const QString &message, const QVariantList &values) {
+    const QString reason = structuralDamage(ini, front);
+    if (reason.isEmpty())
+        return QString();
+    return localized(front, QStringLiteral("The project file '%1' is damaged or incomplete: %2"),
+                     {ini.File, reason});
+}
+
+QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
+{
+    const auto text = [front](const QString &message, const QVariantList &values = {}) {
         return localized(front, message, values);
     };
+    // The program writes a project whole, every line ended; a file that stops inside a line was
+    // cut short (a full disk, a copy that stopped), and its last value may be cut with it: a
+    // location cut inside its path names one of its parent folders.
+    if (!ini.File.isEmpty() && !endsWithLineBreak(ini.File))
+        return text(QStringLiteral("it ends inside a line, so it was cut short."));
     for (const QString &key : ini.SubFolders(RootsFolder)) {
         if (!isRootKey(key))
-            return text(QStringLiteral("The project file is damaged: its root folder '%1' is not a root key "
-                                       "(r1000 to r9999)."),
-                        {key});
+            return text(QStringLiteral("its root folder '%1' is not a root key (r1000 to r9999)."), {key});
         const QString folder = RootsFolder + Delimiter + key + Delimiter;
         // An empty location would stand for the home folder.
         if (ini.Item(folder + QStringLiteral("SourcePath")).isEmpty() ||
             ini.Item(folder + QStringLiteral("TargetPath")).isEmpty())
-            return text(QStringLiteral("The project file is damaged: root '%1' has no source or target "
-                                       "location."),
-                        {key});
+            return text(QStringLiteral("root '%1' has no source or target location."), {key});
     }
     // Folder names are unique, and so are the numbers written in their one form.
     for (const QString &jobName : ini.SubFolders(JobsFolder)) {
         qint32 jobID = 0;
         if (!cJob::idFromText(jobName, jobID))
-            return text(
-                QStringLiteral("The project file is damaged: its job folder '%1' is not a job number."),
-                {jobName});
+            return text(QStringLiteral("its job folder '%1' is not a job number."), {jobName});
         const QString tasksFolder = JobsFolder + Delimiter + jobName + Delimiter + QStringLiteral("Tasks");
         QSet<qint32> taskIDs;
         for (const QString &taskName : ini.SubFolders(tasksFolder)) {
@@ -229,12 +263,9 @@ QString cProject::damageOf(const IniFile &ini, cInterface *front)
                 ini.Item(tasksFolder + Delimiter + taskName + Delimiter + QStringLiteral("ID"));
             qint32 taskID = 0;
             if (!cJob::idFromText(idText, taskID))
-                return text(QStringLiteral("The project file is damaged: task '%1' of job %2 has no task "
-                                           "number."),
-                            {taskName, jobID});
+                return text(QStringLiteral("task '%1' of job %2 has no task number."), {taskName, jobID});
             if (taskIDs.contains(taskID))
-                return text(QStringLiteral("The project file is damaged: job %1 holds task %2 twice."),
-                            {jobID, taskID});
+                return text(QStringLiteral("job %1 holds task %2 twice."), {jobID, taskID});
             taskIDs.insert(taskID);
         }
     }

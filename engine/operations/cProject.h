@@ -59,9 +59,10 @@ public:
 
     // Reads the project file into this new project and makes its roots in the engine under new
     // numbers, every stored reference following them; the roots connect last and show. A file
-    // that can't be read, of another version or damaged (a root folder that isn't a root key or
-    // lacks a location, a job or task number not written as one, a task number twice) changes
-    // nothing, here or in the engine, and gives false with the reason in LastError.
+    // that can't be read, of another version or damaged (cut short inside a line, a root folder
+    // that isn't a root key or lacks a location, a job or task number not written as one, a task
+    // number twice) changes nothing, here or in the engine, and gives false with the reason in
+    // LastError.
     bool LoadSettings(cInterface *front, const QString &filePath);
     // Reads one job and its tasks from ini, their old root keys mapped to new ones; the task root
     // lists are rewritten there to the new keys. The caller adds the job to Jobs.
@@ -80,8 +81,9 @@ public:
     QString DisplayName() const;
     QString LastError() const { return m_lastError; }
 
-    // Why a project file's store can't be loaded whatever its version, empty when its roots, jobs
-    // and tasks are sound.
+    // Why a project file's store can't be loaded whatever its version ("The project file ... is
+    // damaged or incomplete: " and the reason), empty when the file (its File) ends as the program
+    // ends every file it writes and its roots, jobs and tasks are sound.
     static QString damageOf(const IniFile &ini, cInterface *front);
 
 signals:
@@ -99,6 +101,8 @@ private:
     void renumberRootFolders(Loading &loading) const;
     void readOptions(Loading &loading);
     void rollBack(Loading &loading);
+    // damageOf's reason alone.
+    static QString structuralDamage(const IniFile &ini, cInterface *front);
     QString text(const QString &message, const QVariantList &values = {}) const;
 
     QString m_lastError;

@@ -34,9 +34,7 @@ const Collection<std::shared_ptr<cJob>> &cProjectInfo::Jobs()
     if (!m_damage.isEmpty()) {
         // The start dialog goes on with the other projects.
         if (Interface)
-            Interface->LogMessage(Interface->Localize(QStringLiteral("The project '%1' is left out: %2"),
-                                                      {FilePath(), m_damage}),
-                                  LogErrors);
+            Interface->LogMessage(m_damage, LogErrors);
         return *m_jobs;
     }
     const QString jobs = QStringLiteral("Jobs");

@@ -6,6 +6,7 @@
 #include "engine/operations/cJobTask.h"
 #include "tests/support/TestMain.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QSignalSpy>
 
@@ -358,6 +359,9 @@ void ProjectTest::damagedFileChangesNothing_data()
                                          << "TargetPath="
                                          << "-"
                                          << "root 'r1001' has no source or target location";
+    // A file that stops inside its last line was cut short (a full disk, a copy that stopped).
+    QTest::newRow("cut short") << QString() << QString() << "<cut>"
+                               << "' is damaged or incomplete: it ends inside a line";
     // The engine can't make the second root: the first, made already, goes again.
     QTest::newRow("root the engine refuses") << "[Roots\\r1001]"
                                              << "SourcePath="
@@ -371,7 +375,12 @@ void ProjectTest::damagedFileChangesNothing()
     QFETCH(QString, start);
     QFETCH(QString, line);
     QFETCH(QString, reason);
-    ProjectFile file([&](QStringList &lines) { ProjectFile::replaceLine(lines, start, line, header); });
+    ProjectFile file([&](QStringList &lines) {
+        if (line != u"<cut>")
+            ProjectFile::replaceLine(lines, start, line, header);
+    });
+    if (line == u"<cut>")
+        QVERIFY(QFile::resize(file.path, QFileInfo(file.path).size() - 6));
     ProjectEngine engine;
     const qsizetype plugins = engine.front.Plugins.count();
     QSignalSpy connecting(engine.project.get(), &cProject::OnBeforeConnectRoots);

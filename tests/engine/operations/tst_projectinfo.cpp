@@ -4,6 +4,8 @@
 #include "engine/operations/cProjectInfo.h"
 #include "tests/support/TestMain.h"
 
+#include <QFileInfo>
+
 using namespace zaltor;
 using namespace zaltor::test;
 
@@ -134,13 +136,20 @@ void ProjectInfoTest::damagedProjectIsLeftOut_data()
                                          << "task '1' of job 1 has no task number";
     QTest::newRow("root without target")
         << QStringList{"[Roots\\r1000]", "SourcePath=/a"} << "root 'r1000' has no source or target location";
+    // "<cut>" ends the file inside its last line.
+    QTest::newRow("cut short") << QStringList{"[Jobs\\1]", "Name=A", "<cut>"}
+                               << "is damaged or incomplete: it ends "
+                                  "inside a line";
 }
 
 void ProjectInfoTest::damagedProjectIsLeftOut()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, reason);
+    const bool cut = lines.removeAll(QStringLiteral("<cut>")) > 0;
     InfoFile file(lines);
+    if (cut)
+        QVERIFY(QFile::resize(file.path, QFileInfo(file.path).size() - 4));
     ModelEngine engine;
     cProjectInfo info;
     info.Load(&engine.front, file.path);
