@@ -87,20 +87,6 @@ QByteArrayView nameOfPath(const QByteArray &path)
     return QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
 }
 
-// Whether the file at path is a temporary copy of ours that no write holds any more (a killed
-// run's): marked, and not locked by the stream that writes it.
-bool abandonedTemporary(const QByteArray &path)
-{
-    if (!FileWriter::markedTemporary(path))
-        return false;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool unused = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return unused;
-}
-
 } // namespace
 
 FileWriter::FileWriter(Localize localize)
@@ -114,6 +100,24 @@ void FileWriter::connected(quint64 device, long fileSystemType)
     m_device = device;
     m_keepsWhatIsSet = keepsWhatIsSet(fileSystemType);
     m_umask = currentUmask();
+}
+
+bool FileWriter::removeAbandoned(const QByteArray &path)
+{
+    if (!markedTemporary(path))
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Removed while the lock is held here, and only the file that was locked: a writer that
+    // replaced it meanwhile keeps its own.
+    struct stat locked;
+    struct stat named;
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
+                         ::lstat(path.constData(), &named) == 0 && locked.st_dev == named.st_dev &&
+                         locked.st_ino == named.st_ino && ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 bool FileWriter::markedTemporary(const QByteArray &path)
@@ -160,7 +164,7 @@ int FileWriter::createTemporary(const QByteArray &temporary)
     int error = errno;
     // A temporary copy that a killed run of ours left behind goes; anything else of that name is
     // someone else's and stays.
-    if (fd < 0 && error == EEXIST && abandonedTemporary(temporary) && ::unlink(temporary.constData()) == 0) {
+    if (fd < 0 && error == EEXIST && removeAbandoned(temporary)) {
         fd = ::open(temporary.constData(), flags, 0666);
         error = errno;
     }
@@ -172,12 +176,13 @@ int FileWriter::createTemporary(const QByteArray &temporary)
                            {QFile::decodeName(temporary)}));
         Error::fail(FileSystemEx::errorText(error));
     }
-    // Where the file system keeps no user attributes the copy stays unmarked, and a leftover of it
-    // is treated as someone else's. The lock, held till the descriptor closes, tells a writer that
-    // lives (in any process) from a killed one.
+    // The lock, held till the descriptor closes, tells a writer that lives (in any process) from a
+    // killed one; taken before the mark, so that no marked copy is ever without it while its
+    // writer lives. Where the file system keeps no user attributes the copy stays unmarked, and a
+    // leftover of it is treated as someone else's.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     const QByteArrayView name = nameOfPath(temporary);
     ::fsetxattr(fd, TemporaryMark, name.data(), size_t(name.size()), 0);
-    ::flock(fd, LOCK_EX | LOCK_NB);
     return fd;
 }
 

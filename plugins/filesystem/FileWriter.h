@@ -46,6 +46,9 @@ public:
 
     // Whether the file at path is a temporary copy that one of our writes made and never finished.
     static bool markedTemporary(const QByteArray &path);
+    // Removes the file at path when it is such a copy that no write holds any more (a killed
+    // run's): marked, and not locked by a stream that writes it. True when it was removed.
+    static bool removeAbandoned(const QByteArray &path);
     // Closes the stream's descriptor (read or write), taken from the stream first so that nothing
     // closes it again.
     static void closeHandle(cFileStream &stream);

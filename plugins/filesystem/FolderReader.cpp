@@ -353,6 +353,13 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
         } else if (QByteArrayView(raw).endsWith(FileWriter::TemporarySuffix)) {
             if (folderSystemPath.isEmpty())
                 folderSystemPath = FileSystemEx::systemPath(folderPath) + '/';
+            // A killed run's copy goes, else no write may ever come to take it away (its file
+            // may be gone from the source); a live write's copy stays out of the listing.
+            if (FileWriter::removeAbandoned(folderSystemPath + raw)) {
+                leaveOut(QStringLiteral("Removed the temporary copy of a write that never finished: %1"),
+                         folderPath, raw, LogEvents, lines);
+                return;
+            }
             if (FileWriter::markedTemporary(folderSystemPath + raw)) {
                 leaveOut(QStringLiteral("Left out, the temporary copy of an unfinished write: %1"),
                          folderPath, raw, LogEvents, lines);

@@ -949,7 +949,8 @@ private slots:
         QVERIFY(temporaries(tree.path()).isEmpty());
     }
 
-    // A run killed while it writes leaves its marked temporary copy: never listed, and replaced by
+    // A run killed while it writes leaves its marked temporary copy: never listed, removed by the
+    // next listing (its file's source may be gone, so that no write comes for it), and replaced by
     // the next write of that file. One that a live stream holds is left to it.
     void killedWriteLeavesNoTrace()
     {
@@ -984,24 +985,32 @@ private slots:
         QVERIFY(WIFSIGNALED(status));
         QCOMPARE(temporaries(targetTree.path()), QStringList{"big.bin.zlt"});
 
-        // A compare does not see it.
+        // A compare does not see it, and the listing removes it.
         engine.host.log.clear();
         const cpFilesPtr listed = to->GetFiles(to->Location());
         QCOMPARE(sortedKeys(listed->keys()), QStringList{"keep.txt"});
         QCOMPARE(engine.host.messages(LogEvents),
-                 QStringList{QStringLiteral("FS(t1000) Left out, the temporary copy of an unfinished write: ") +
-                             targetTree.path() + QStringLiteral("/big.bin.zlt")});
+                 QStringList{
+                     QStringLiteral("FS(t1000) Removed the temporary copy of a write that never finished: ") +
+                     targetTree.path() + QStringLiteral("/big.bin.zlt")});
+        QVERIFY(temporaries(targetTree.path()).isEmpty());
 
-        // A live stream's copy is not taken over.
+        // A live stream's copy is neither taken over nor removed, and not listed.
         auto record = std::make_shared<cpFile>();
         record->Build(targetPath, QStringLiteral("big.bin"), 0, Modified, 0, true);
         {
             cFileStream first, second;
-            QVERIFY(QFile::remove(targetTree.absolute(QStringLiteral("big.bin.zlt"))));
             QVERIFY(first.OpenStream(record, to.get(), Block, FileStreamWrite));
             QVERIFY(!second.OpenStream(record->Clone(), to.get(), Block, FileStreamWrite));
             QVERIFY2(second.LastErrorMessage.contains(QStringLiteral("is in the way of the temporary copy")),
                      qPrintable(second.LastErrorMessage));
+            engine.host.log.clear();
+            QCOMPARE(sortedKeys(to->GetFiles(to->Location())->keys()), QStringList{"keep.txt"});
+            QCOMPARE(engine.host.messages(LogEvents),
+                     QStringList{
+                         QStringLiteral("FS(t1000) Left out, the temporary copy of an unfinished write: ") +
+                         targetTree.path() + QStringLiteral("/big.bin.zlt")});
+            QCOMPARE(temporaries(targetTree.path()), QStringList{"big.bin.zlt"});
             first.Status |= FileStreamCanceled;
             QVERIFY(first.CloseStream());
         }
