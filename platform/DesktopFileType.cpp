@@ -17,12 +17,15 @@ namespace {
 
 const QLatin1String DefaultsSection("[Default Applications]");
 
-void writeFile(const QString &path, const QByteArray &data)
+// Writes the file unless it holds data already; whether it was written.
+bool writeFile(const QString &path, const QByteArray &data)
 {
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.size() == data.size() && current.readAll() == data)
+        return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-        file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
 QString dataFolder()
@@ -104,19 +107,23 @@ void DesktopFileType::install(bool makeDefault) const
                        "</mime-info>\n")
             .arg(m_type.mimeType.toHtmlEscaped(), m_type.comment.toHtmlEscaped(),
                  m_type.iconName.toHtmlEscaped(), m_type.pattern.toHtmlEscaped());
-    writeFile(packagePath(), package.toUtf8());
+    const bool packageWritten = writeFile(packagePath(), package.toUtf8());
 
     const QString entry = QLatin1String("[Desktop Entry]\nType=Application\nName=") +
                           escapeString(m_type.name) + QLatin1String("\nExec=") +
                           escapeString(execLine(m_type.program)) + QLatin1String("\nIcon=") +
                           m_type.iconName + QLatin1String("\nMimeType=") + m_type.mimeType +
                           QLatin1String(";\nTerminal=false\nCategories=Utility;\n");
-    writeFile(entryPath(), entry.toUtf8());
+    const bool entryWritten = writeFile(entryPath(), entry.toUtf8());
     writeFile(iconPath(), m_type.iconSvg);
     if (makeDefault)
         setDefault(true);
-    refresh(QStringLiteral("update-mime-database"), dataFolder() + QLatin1String("/mime"));
-    refresh(QStringLiteral("update-desktop-database"), dataFolder() + QLatin1String("/applications"));
+    // The desktop's databases are made anew only for what changed: a whole MIME database is no
+    // small write.
+    if (packageWritten)
+        refresh(QStringLiteral("update-mime-database"), dataFolder() + QLatin1String("/mime"));
+    if (entryWritten)
+        refresh(QStringLiteral("update-desktop-database"), dataFolder() + QLatin1String("/applications"));
 }
 
 void DesktopFileType::remove() const

@@ -27,9 +27,10 @@ public:
 
     explicit DesktopFileType(Type type);
 
-    // Writes the package, the entry and the icon. With makeDefault the entry becomes the type's
-    // default application; defaults chosen earlier stay behind it in the list, so that remove()
-    // gives them back.
+    // Writes the package, the entry and the icon, each only where it differs from what is there,
+    // and makes the desktop's databases anew only for what changed. With makeDefault the entry
+    // becomes the type's default application; defaults chosen earlier stay behind it in the list,
+    // so that remove() gives them back.
     void install(bool makeDefault) const;
     // Removes what install() wrote and takes the entry out of the default list.
     void remove() const;
