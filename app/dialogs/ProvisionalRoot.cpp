@@ -25,8 +25,10 @@ bool ProvisionalRoot::connect(cRoot &root, PluginBar &source, PluginBar &target,
     root.SourcePlugin = source.Plugin;
     root.TargetPlugin = target.Plugin;
     if (!root.Connect()) {
-        modMain::ShowMessageBox(modMain::Localized(QStringLiteral("Unable to connect to the root.")),
-                                MessageBoxAlert, title);
+        QString message = modMain::Localized(QStringLiteral("Unable to connect to the root."));
+        if (!root.ConnectError().isEmpty())
+            message += QStringLiteral("\n\n") + root.ConnectError();
+        modMain::ShowMessageBox(message, MessageBoxAlert, title);
         return false;
     }
     if (modMain::gSettings) {

@@ -1,12 +1,15 @@
 #include "engine/model/cRoot.h"
 
 #include "engine/model/ModelEnumerations.h"
+#include "engine/model/RootNesting.h"
 #include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/iUIBase.h"
+#include "engine/storage/FileSystemEx.h"
 #include "engine/storage/IniFile.h"
+#include "platform/FtpLocation.h"
 
 namespace zaltor {
 
@@ -119,6 +122,14 @@ bool cRoot::Update(const QString &location, qint32 direction)
         return true;
     const iPCPtr plugin = newSide(location, direction);
     const iPCPtr old = Plugin(direction);
+    if (const iPCPtr other = Plugin(direction == 1 ? 2 : 1)) {
+        const QString nesting = direction == 1 ? RootNesting::reason(*Interface, *plugin, *other)
+                                               : RootNesting::reason(*Interface, *other, *plugin);
+        if (!nesting.isEmpty()) {
+            Interface->LogMessage(nesting, LogErrors);
+            return false;
+        }
+    }
     if (Connected() && !Interface->ConnectPlugin(plugin, BoolNotSet))
         return false;
     if (old && old != plugin) {
@@ -183,15 +194,35 @@ void cRoot::reportToViews()
         Interface->UIBase->UpdateRoot(this);
 }
 
+QString cRoot::NestingReason() const
+{
+    if (!Interface || !SourcePlugin || !TargetPlugin)
+        return QString();
+    return RootNesting::reason(*Interface, *SourcePlugin, *TargetPlugin);
+}
+
 bool cRoot::Connect()
 {
+    m_connectError.clear();
     if (Connected())
         return true;
     if (!SourcePlugin || !TargetPlugin)
         return false; // a root that failed to initialise has nothing to connect
+    // Before either side connects, so that nothing is made for a pair that can't be a root.
+    m_connectError = NestingReason();
+    if (!m_connectError.isEmpty()) {
+        Interface->LogMessage(m_connectError, LogErrors);
+        Disconnect();
+        return false;
+    }
     Interface->ConnectPlugin(SourcePlugin, BoolNotSet);
     Interface->ConnectPlugin(TargetPlugin, BoolNotSet);
     const bool connected = Connected();
+    for (const iPCPtr &side : {SourcePlugin, TargetPlugin})
+        if (!side->Connected() && m_connectError.isEmpty())
+            m_connectError = Interface->Localize(
+                QStringLiteral("The location %1 could not be opened."),
+                {FileSystemEx::localPath(FtpLocation::withoutCredentials(side->Location()))});
     if (connected) {
         // Disconnect closed them too; one that doesn't connect is left out when it is grafted.
         if (VirtualFolders)

@@ -54,7 +54,8 @@ public:
     // logged and gives false; so does a root number outside 1000 to 9999.
     bool Initialize(cInterface *front, qint32 id, qint32 rootType, const QString &sourceLocation,
                     const QString &targetLocation, bool connect);
-    // Puts a new location on one side (1 source, any other value above 0 target).
+    // Puts a new location on one side (1 source, any other value above 0 target). A location
+    // that is the other side's folder, or lies inside it or around it, is refused and logged.
     bool Update(const QString &location, qint32 direction);
     QString Key() const;
     // A new root folder on both sides, whatever the connections' states.
@@ -63,8 +64,13 @@ public:
     void setRootType(qint32 rootType);
     bool Connected() const;
     // Connects both sides and then the mapped folders; a mapped folder that can't connect is left
-    // out of the tree (ignored) when it is grafted.
+    // out of the tree (ignored) when it is grafted. Sides that are one folder or lie one inside
+    // the other are refused before either connects: that is logged, and the root stays
+    // unconnected. ConnectError tells why a connect failed.
     bool Connect();
+    QString ConnectError() const { return m_connectError; }
+    // Why the two sides can't make a root (see RootNesting), empty when they lie apart.
+    QString NestingReason() const;
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();
@@ -100,6 +106,7 @@ private:
     qint32 m_rootType = RootNone;
     QString m_displayName;
     bool m_disposed = false;
+    QString m_connectError;
 };
 
 using cRootPtr = std::shared_ptr<cRoot>;

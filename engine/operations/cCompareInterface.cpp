@@ -5,6 +5,7 @@
 #include "contract/cFileStream.h"
 #include "engine/model/CFolderState.h"
 #include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
@@ -84,15 +85,19 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     log(QStringLiteral("Starting compare for %1."),
         {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
 
+    // A root whose sides have come to nest is not listed: its tree would hold itself.
+    const QSet<const cRoot *> nested = Task->NestedRoots();
     const bool tagFiles = Interface->TagFiles;
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
     const qint32 options = Task->CompareOptions;
-    bool leftEarly = false;
+    bool leftEarly = canceled();
     std::optional<Walk> walk;
     if (folders && (options & CompareRecursive))
         walk.emplace(*folders);
-    if (folders)
+    if (folders && !leftEarly)
         for (const cFolderPtr &folder : cFolder::FolderList(*folders)) {
+            if (nested.contains(folder->Root))
+                continue;
             if (options & (CompareRecompare | CompareUpdate))
                 folder->ClearCache(true, false);
             if (options & CompareUpdate)
@@ -104,14 +109,26 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
             }
         }
     walk.reset();
+    // A root that could not be listed was compared in nothing: the task did not do what it was
+    // for, whatever the lines about its folders said.
+    if (folders && !leftEarly)
+        for (const cFolderPtr &folder : cFolder::FolderList(*folders))
+            if (folder->Ignored() && folder->Root && folder->Root->RootFolder == folder &&
+                !nested.contains(folder->Root) && !canceled())
+                Task->RaiseError(Interface->Localize(QStringLiteral("Root '%1' was left out: its locations "
+                                                                    "could not be listed."),
+                                                     {folder->Root->DisplayName()}),
+                                 true);
     if (!leftEarly && (options & CompareUpdate) && files)
         for (const cFilePtr &file : cFolder::FileList(*files)) {
+            if (nested.contains(file->Root()))
+                continue;
             file->Recompare();
             file->GetStateInfo(*SourceFolderState, *TargetFolderState, false);
             if (canceled())
                 break;
         }
-    if (!canceled() && (options & CompareBinary)) {
+    if (!canceled() && nested.isEmpty() && (options & CompareBinary)) {
         const qint64 listed = FilesCount;
         CompareSelectionBinary(task);
         FilesCount = listed;

@@ -138,6 +138,21 @@ const cJobTask::RootList &cJobTask::Roots() const
     return Selection ? Selection->Roots() : none;
 }
 
+QSet<const cRoot *> cJobTask::NestedRoots()
+{
+    QSet<const cRoot *> nested;
+    for (const std::shared_ptr<cRoot> &root : Roots()) {
+        const QString reason = root->NestingReason();
+        if (reason.isEmpty())
+            continue;
+        nested.insert(root.get());
+        RaiseError(
+            front().Localize(QStringLiteral("Root '%1' is left alone: %2"), {root->DisplayName(), reason}),
+            true);
+    }
+    return nested;
+}
+
 bool cJobTask::GetJobSelection()
 {
     try {

@@ -6,6 +6,7 @@
 #include "engine/model/cFolder.h"
 #include "engine/operations/OperationEnumerations.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -88,8 +89,13 @@ public:
     // The selection's roots; empty without a selection.
     const RootList &Roots() const;
 
-    // A selection of the root folders of dcTaskRootKeys, for a job run.
+    // A selection of the root folders of dcTaskRootKeys, for a job run; each root connected (an
+    // unconnected one connects again, or the task fails).
     bool GetJobSelection();
+    // The roots of the selection whose two sides have come to be one folder or to lie one inside
+    // the other since they connected (a folder moved, a link changed), each refused through
+    // RaiseError: the operation leaves them alone.
+    QSet<const cRoot *> NestedRoots();
     // Prepares a one-off task; with folders a new selection holds the files and folders.
     bool Init(cInterface *front, qint32 taskType, const cFolder::FolderList *folders,
               const cFolder::FileList *files);

@@ -525,8 +525,10 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->State = TaskStarted;
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
+    const QSet<const cRoot *> nested = task->NestedRoots();
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
-        if (!root->SyncDisabled && (!reachable(*root) || !confirmEmptySide(*root)))
+        if (!root->SyncDisabled &&
+            (nested.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
             m_keptRoots.insert(root.get());
     emit OnSyncStart();
 

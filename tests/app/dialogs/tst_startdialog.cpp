@@ -263,12 +263,27 @@ void TestStartDialog::newProjectFailsThenConnects()
     box.answer(0);
     s.form->cmdOK()->click();
     QVERIFY(box.shown);
-    QCOMPARE(box.message, QStringLiteral("Unable to connect to the root."));
+    QCOMPARE(box.message,
+             QStringLiteral("Unable to connect to the root.\n\nThe location relative/folder could "
+                            "not be opened."));
     QCOMPARE(box.title, QStringLiteral("Zaltor startup"));
     QVERIFY(s.form->isVisible());
     QVERIFY(s.registered());
     QCOMPARE(s.root->RootType(), qint32(RootVirtual));
     QVERIFY(!modMain::gSettings->ProjectsStartLastUsed);
+
+    // A source inside the target is no root: the box says why.
+    s.folders.createDir(QStringLiteral("b/inner"));
+    s.form->pbrSource()->LocationList()->setText(s.folders.absolute(QStringLiteral("b/inner")));
+    BoxAnswer nested;
+    nested.answer(0);
+    s.form->cmdOK()->click();
+    QVERIFY(nested.shown);
+    QVERIFY2(
+        nested.message.simplified().contains(QStringLiteral("are one folder or lie one inside the other")),
+        qPrintable(nested.message));
+    QVERIFY(s.form->isVisible());
+    QVERIFY(!s.root->Connected());
 
     s.folders.createDir(QStringLiteral("c"));
     const QString source = s.folders.absolute(QStringLiteral("c"));

@@ -3,6 +3,8 @@
 #include "engine/storage/IniFile.h"
 #include "tests/support/TestMain.h"
 
+#include <sys/mount.h>
+
 using namespace zaltor;
 using namespace zaltor::test;
 
@@ -194,6 +196,124 @@ private slots:
         QVERIFY(!root->SourcePlugin->Connected());
         QVERIFY(front.Plugins.isEmpty());
         QVERIFY(!at.tree.exists(QStringLiteral("refused")));
+    }
+
+    // Sides that are one folder or lie one inside the other, however their paths say it, make no
+    // root: refused before either side connects, so nothing is made for them. Sides that only
+    // share the start of their names are apart.
+    void nestedSides_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("target inside the source, not made yet") << "A"
+                                                                << "A/new/inner" << true;
+        QTest::newRow("source inside the target") << "A/x"
+                                                  << "A" << true;
+        QTest::newRow("one folder through a link") << "A"
+                                                   << "linkA" << true;
+        QTest::newRow("inside through a link") << "linkA/x"
+                                               << "A" << true;
+        QTest::newRow("inside through ..") << "B/../A/y"
+                                           << "A" << true;
+        QTest::newRow("inside, .. after a link") << "linkAx/../z"
+                                                 << "A" << true;
+        QTest::newRow("a folder mounted twice") << "A"
+                                                << "mountA/x" << true;
+        QTest::newRow("names that share their start") << "A"
+                                                      << "AB" << false;
+        QTest::newRow("side by side") << "A/x"
+                                      << "AB" << false;
+    }
+
+    void nestedSides()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(bool, nested);
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        Locations at;
+        QVERIFY(at.tree.createDir(QStringLiteral("A/x")));
+        QVERIFY(at.tree.createDir(QStringLiteral("AB")));
+        QVERIFY(QFile::link(at("A"), at("linkA")));
+        QVERIFY(QFile::link(at.tree.absolute(QStringLiteral("A/x")), at("linkAx")));
+        if (source.contains(QStringLiteral("mount")) || target.contains(QStringLiteral("mount"))) {
+            QVERIFY(at.tree.createDir(QStringLiteral("mountA")));
+            const QByteArray from = QFile::encodeName(at("A"));
+            const QByteArray to = QFile::encodeName(at("mountA"));
+            if (::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr) != 0)
+                QSKIP("No bind mount here");
+        }
+        struct Unmount
+        {
+            QString path;
+            ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+        } const unmount{at("mountA")};
+        engine.host.answers = {1}; // don't create a missing folder
+        cInterface &front = engine.front;
+        const cRootPtr root =
+            front.GetNewRoot(at.tree.absolute(source), at.tree.absolute(target), true, RootDisplay);
+        QCOMPARE(root->Connected(), !nested);
+        const QStringList errors = engine.host.messages(LogErrors);
+        if (!nested)
+            return;
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("are one folder or lie one inside the other")),
+                 qPrintable(errors.first()));
+        QCOMPARE(root->ConnectError(), errors.first());
+        QVERIFY(!root->SourcePlugin->Connected() && !root->TargetPlugin->Connected());
+        QVERIFY(!at.tree.exists(QStringLiteral("A/new")));
+        QVERIFY(!at.tree.exists(QStringLiteral("A/y")) && !at.tree.exists(QStringLiteral("z")));
+    }
+
+    // A side put in later is refused the same way; the root keeps the side it had.
+    void nestedSideRefused()
+    {
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        Locations at;
+        QVERIFY(at.tree.createDir(QStringLiteral("A/inner")));
+        const cRootPtr root = engine.front.GetNewRoot(at("A"), at("B"), true, RootDisplay);
+        const iPCPtr target = root->TargetPlugin;
+        engine.host.log.clear();
+        QVERIFY(!root->Update(at.tree.absolute(QStringLiteral("A/inner")), 2));
+        QCOMPARE(root->TargetPlugin, target);
+        QVERIFY(root->Connected());
+        QCOMPARE(engine.host.messages(LogErrors).size(), 1);
+        QVERIFY(!root->Update(at.tree.path(), 1) && root->SourcePlugin->Location() == at("A"));
+        QVERIFY(root->Update(at("C"), 2));
+    }
+
+    // FTP locations nest by server (its host in any case, the default port named or not) and path.
+    void nestedFtpSides_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("inside") << "ftp://Host.example/a"
+                                << "ftp://host.example:21/a/b" << true;
+        QTest::newRow("one folder, another user") << "ftp://anna@host.example/a/"
+                                                  << "ftp://host.example/a" << true;
+        QTest::newRow("the server's root") << "ftp://host.example"
+                                           << "ftp://host.example/backup" << true;
+        QTest::newRow("another port") << "ftp://host.example:2121/a"
+                                      << "ftp://host.example/a/b" << false;
+        QTest::newRow("another server") << "ftp://host.example/a"
+                                        << "ftp://other.example/a/b" << false;
+        QTest::newRow("names that share their start") << "ftp://host.example/a"
+                                                      << "ftp://host.example/ab" << false;
+    }
+
+    void nestedFtpSides()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(bool, nested);
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        const cRootPtr root = engine.front.GetNewRoot(source, target, false, RootVirtual);
+        QCOMPARE(root->NestingReason().isEmpty(), !nested);
     }
 
     void teardown()
