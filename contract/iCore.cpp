@@ -16,4 +16,6 @@ QString iCore::PreProcessInitialLocation(const QString &, DateTime)
     return QString();
 }
 
+void iCore::ElementLeftOut(const QString &) {}
+
 } // namespace zaltor

@@ -17,6 +17,11 @@ public:
     virtual QString Localize(const QString &text, const QVariantList &values = {});
     // Value with its placeholders expanded.
     virtual QString PreProcessInitialLocation(const QString &value, DateTime dateValue = DateTime());
+    // The location left an element out, or met an error, besides the failures of what the host
+    // asked of it (which the host hears of itself): a listed name it refused, a time it could not
+    // set. The host counts it among what a run did not do, by what the text says: the same text
+    // (an element met by two listings) counts once.
+    virtual void ElementLeftOut(const QString &what);
 };
 
 } // namespace zaltor

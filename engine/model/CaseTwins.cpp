@@ -178,6 +178,8 @@ void CaseTwins::alert(cFolder &folder, const QStringList &paths)
                                        "for them until a copy direction is set by hand."),
                         {paths.join(QStringLiteral(", "))}),
         LogAlerts, QStringLiteral("f:") + folder.Path());
+    for (const QString &path : paths)
+        front->LeftOut.insert(path);
 }
 
 template <typename Node, typename List>

@@ -497,7 +497,14 @@ void cFolder::failUnconnected(qint32 side)
             Interface->Localize(QStringLiteral("Location not connected, folder left out: %1"),
                                 {AbsolutePath(side)}),
             LogErrors);
+    leaveOut();
+}
+
+void cFolder::leaveOut()
+{
     setIgnored(true);
+    if (Interface)
+        Interface->LeftOut.insert(Path());
 }
 
 bool cFolder::sidesReadable()
@@ -548,7 +555,7 @@ void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideA
     if (source == SideAccess::Read) {
         const cpFilesPtr records = Source->GetFiles(AbsolutePath(1));
         if (!records) {
-            setIgnored(true);
+            leaveOut();
             return;
         }
         list->reserve(records->count());
@@ -566,7 +573,7 @@ void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideA
     if (target == SideAccess::Read) {
         const cpFilesPtr records = Target->GetFiles(AbsolutePath(2));
         if (!records) {
-            setIgnored(true);
+            leaveOut();
             return;
         }
         // Every name is new where the source side was not listed; otherwise few are.
@@ -601,7 +608,7 @@ void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess s
             continue;
         const cpFilesPtr records = Plugin(side)->GetFiles(AbsolutePath(side));
         if (!records) {
-            setIgnored(true);
+            leaveOut();
             return;
         }
         for (const cpFilePtr &record : *records) {
@@ -678,7 +685,7 @@ void cFolder::fillFolders(std::shared_ptr<FolderList> list, SideAccess source, S
             continue;
         const cpFoldersPtr records = Plugin(side)->GetFolders(AbsolutePath(side));
         if (!records) {
-            setIgnored(true);
+            leaveOut();
             return;
         }
         if (side == 1)
@@ -708,7 +715,7 @@ void cFolder::listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAcce
             continue;
         const cpFoldersPtr records = Plugin(side)->GetFolders(AbsolutePath(side));
         if (!records) {
-            setIgnored(true);
+            leaveOut();
             return;
         }
         for (const cpFolderPtr &record : *records) {
@@ -772,7 +779,7 @@ bool cFolder::Recompare()
         }
         records[side - 1] = plugin->GetFolder(AbsolutePath(side));
         if (!records[side - 1]) {
-            setIgnored(true);
+            leaveOut();
             return false;
         }
     }

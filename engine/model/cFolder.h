@@ -186,6 +186,8 @@ private:
     qsizetype locationPartOfPath(iPC &plugin) const;
     bool sidesReadable();
     void failUnconnected(qint32 side);
+    // Leaves the folder out after a failure to list it, counted among what the run left out.
+    void leaveOut();
     void listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, SideAccess target);
     void fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideAccess target);
     void listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target);

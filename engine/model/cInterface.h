@@ -11,6 +11,7 @@
 #include "engine/model/TickClock.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -79,6 +80,11 @@ public:
     // The clock of elapsed times and waits: monotonic, 64-bit. A test may give its own, which
     // must outlive the object.
     TickClock *Clock = &TickClock::system();
+    // Elements left out and failures met, each also logged, by what names them: a task's error,
+    // a folder that could not be listed, case twins left without a direction, what the locations
+    // report through ElementLeftOut. An element met again (a second listing) counts once. A job's
+    // run empties it when it begins and counts it when it ends.
+    QSet<QString> LeftOut;
 
     // ui must implement iUIBase as well.
     void Initialize(iUI *ui, const QString &exePath, const std::shared_ptr<cLocalization> &localizer,
@@ -213,6 +219,7 @@ public:
     // iCore.
     QString Localize(const QString &text, const QVariantList &values = {}) override;
     QString PreProcessInitialLocation(const QString &value, DateTime dateValue = DateTime()) override;
+    void ElementLeftOut(const QString &what) override { LeftOut.insert(what); }
     // The same; a zero dateValue is set to the current time, which the caller receives.
     QString iCore_PreProcessInitialLocation(const QString &value, DateTime &dateValue);
 

@@ -88,6 +88,7 @@ void cJobTask::RaiseError(const QString &message, bool critical)
 {
     cInterface &engine = front();
     ErrorMessage = message;
+    engine.LeftOut.insert(message);
     const QString name = DisplayName();
     engine.LogMessage(engine.Localize(QStringLiteral("Task '%1': "), {name}) + message, LogErrors);
     // A task of a job follows the mode its run was started with, from its first error on.
@@ -171,6 +172,12 @@ bool cJobTask::GetJobSelection()
             if (!IsPreLoadTask && (root->RootType() != RootDisplay || !root->RootFolder))
                 throw Error(Error::EngineError,
                             engine.Localize(QStringLiteral("Unconnected root detected: %1"), {root->ID}));
+            // A side that is not open lists as empty: the task would do nothing on the root and
+            // call that done. An earlier task may have mounted it meanwhile.
+            if (TaskType != TaskCommandLine && !root->Connected() && !root->Connect())
+                throw Error(Error::EngineError,
+                            engine.Localize(QStringLiteral("Root '%1' is not connected: %2"),
+                                            {root->DisplayName(), root->ConnectError()}));
             if (root->RootFolder)
                 selection->Folders->add(root->RootFolder);
         }

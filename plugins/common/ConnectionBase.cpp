@@ -122,11 +122,20 @@ void ConnectionBase::reportFailure(Operation operation, QVariantList values, con
 
 void ConnectionBase::ReportError(const QString &message)
 {
-    logLine(message, LogErrors);
+    writeLine(message, LogErrors);
     m_properties.LastErrorMessage = message;
 }
 
 void ConnectionBase::logLine(const QString &message, qint32 logType)
+{
+    writeLine(message, logType);
+    // An error that fails no operation (a listed name left out) is told to the host apart: it
+    // learns of an operation's failure from the operation's answer.
+    if ((logType & LogErrors) && m_pluginInterface && m_pluginInterface->Core)
+        m_pluginInterface->Core->ElementLeftOut(message);
+}
+
+void ConnectionBase::writeLine(const QString &message, qint32 logType)
 {
     if (m_pluginInterface && m_pluginInterface->UI)
         m_pluginInterface->UI->LogMessage(m_logTag + u'(' + m_properties.ID + QStringLiteral(") ") + message,

@@ -90,7 +90,8 @@ protected:
     QString localize(const QString &text, const QVariantList &values = {}) const;
     // Logs "<tag>(<ID>) message" as an error and keeps the message as the last error.
     void ReportError(const QString &message);
-    // Logs a line with the plug-in's tag that is no failure of the operation.
+    // Logs a line with the plug-in's tag that is no failure of the operation; an error among them
+    // is counted by the host as an element left out.
     void logLine(const QString &message, qint32 logType);
 
     // The host words of one plug-in; Empty by default.
@@ -111,6 +112,8 @@ protected:
 
 private:
     void showAbout(QWidget *owner);
+    // Logs "<tag>(<ID>) message".
+    void writeLine(const QString &message, qint32 logType);
 
     const QString m_logTag;
     const QString m_pictures;
