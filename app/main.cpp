@@ -1,5 +1,6 @@
 #include "app/controller/CommandLine.h"
 #include "app/controller/ProgramStart.h"
+#include "app/controller/RunReport.h"
 #include "app/controller/modMain.h"
 #include "app/mainwindow/frmMain.h"
 
@@ -14,8 +15,15 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const QStringList tokens = CommandLine::GetCommandLineArguments(arguments);
-    ProgramStart::selectPlatform(CommandLine::HasHiddenSwitch(tokens));
+    const bool hidden = CommandLine::HasHiddenSwitch(tokens);
+    RunReport::beginRun(hidden);
+    if (!hidden && !RunReport::displayAvailable()) {
+        RunReport::print(RunReport::noDisplayText());
+        return ProgramStart::ExitStartFailed;
+    }
+    ProgramStart::selectPlatform(hidden);
     QApplication app(argc, argv);
+    RunReport::applicationMade();
     QCoreApplication::setApplicationName(QStringLiteral("Zaltor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZALTOR_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -2,6 +2,7 @@
 
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/MessageRouting.h"
+#include "app/controller/RunReport.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controller/qeltCursor.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTextStream>
 
 namespace zaltor {
 
@@ -122,9 +122,9 @@ template <typename Step> void tryStep(bool &failed, Step &&step)
 
 } // namespace
 
-void ControllerLifecycle::reportFailure(const QString &message)
+void ControllerLifecycle::reportFailure(const QString &message, const QString &logFile)
 {
-    QTextStream(stderr) << message << '\n';
+    RunReport::print(message, logFile);
     if (qobject_cast<QApplication *>(QCoreApplication::instance()) && MessageRouting::hasDisplay())
         QMessageBox::critical(nullptr, QStringLiteral("Zaltor"), message);
 }

@@ -26,8 +26,9 @@ public:
     static QStringList missingComponents(const cInterface *engine);
     // What the check says after a failure, naming the missing components when it knows them.
     static QString failureMessage(const QStringList &missing);
-    // A failure that ends the start: on standard error and, with a display, in the platform's box.
-    static void reportFailure(const QString &message);
+    // A failure that ends the start: on standard error (with the log file that holds it, when
+    // there is one) and, with a display, in the platform's box.
+    static void reportFailure(const QString &message, const QString &logFile = QString());
 };
 
 } // namespace zaltor

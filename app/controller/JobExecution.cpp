@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace zaltor {
 
 namespace {
@@ -34,12 +36,25 @@ QString displayName(const cJobTask &task)
     }
 }
 
+// Why the job stopped at the task: text with the job's name, the task's and the task's error.
+QString stopReason(cInterface &engine, const QString &text, const cJob &job, const cJobTask &task)
+{
+    return engine.Localize(text,
+                           {job.Name, displayName(task),
+                            task.ErrorMessage.isEmpty() ? engine.Localize(QStringLiteral("it was canceled."))
+                                                        : task.ErrorMessage});
+}
+
 } // namespace
 
 bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_ptr<cJob> &job,
                               qint32 errorHandlingMode)
 {
     cInterface &engine = *base.Interface;
+    // A job that a project load started counts from its pre-load tasks on.
+    if (!std::exchange(base.LastRun.jobLoading, false))
+        engine.LeftOut.clear();
+    base.LastRun.leftOut = 0;
     try {
         if (!job && base.CurrentProject)
             job = base.CurrentProject->Jobs.value(jobKey);
@@ -56,17 +71,29 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
                 continue;
             QCoreApplication::processEvents();
             if (!ExecuteTask(base, task)) {
+                base.LastRun.failure = stopReason(
+                    engine, QStringLiteral("The job '%1' stopped at its task '%2': %3"), *job, *task);
                 engine.LogMessage(engine.Localize(QStringLiteral("Job execution canceled.")), LogAlerts);
                 return false;
             }
         }
         job->LastCompleted = DateTime::currentDateTime();
     } catch (const std::exception &error) {
-        engine.LogMessage(engine.Localize(QStringLiteral("ExecuteJob: ")) + Error::describe(error),
-                          LogErrors);
+        base.LastRun.failure = Error::describe(error);
+        engine.LogMessage(engine.Localize(QStringLiteral("ExecuteJob: ")) + base.LastRun.failure, LogErrors);
         return false;
     }
-    engine.LogMessage(engine.Localize(QStringLiteral("Job execution finished.")), LogEvents);
+    // Every left-out element and error was logged as it came; the last line counts them, at the
+    // level of errors, so a log file that keeps only errors holds it too.
+    base.LastRun.leftOut = engine.LeftOut.size();
+    if (base.LastRun.leftOut > 0)
+        engine.LogMessage(
+            engine.Localize(QStringLiteral("Job execution finished. Items left out or failed: %1; "
+                                           "the lines above name them."),
+                            {base.LastRun.leftOut}),
+            LogErrors);
+    else
+        engine.LogMessage(engine.Localize(QStringLiteral("Job execution finished.")), LogEvents);
     return true;
 }
 
@@ -77,8 +104,9 @@ bool JobExecution::ExecuteTask(cBase &base, const std::shared_ptr<cJobTask> &tas
     try {
         result = runTask(base, task);
     } catch (const std::exception &error) {
+        task->ErrorMessage = Error::describe(error);
         engine.LogMessage(engine.Localize(QStringLiteral("Error while executing task '%1': %2"),
-                                          {displayName(*task), Error::describe(error)}),
+                                          {displayName(*task), task->ErrorMessage}),
                           LogErrors);
         result = false;
     }
@@ -90,11 +118,14 @@ bool JobExecution::runTask(cBase &base, const std::shared_ptr<cJobTask> &task)
 {
     cInterface &engine = *base.Interface;
     task->Closed = false;
-    if (!task->GetJobSelection())
-        throw failure(engine, QStringLiteral("Error loading roots"));
     task->State = TaskInitialized;
-    task->AddBehaviour(TaskStart | TaskJobMode);
     task->ErrorHandlingMode = TaskErrorHandlingPrompt;
+    task->ErrorMessage.clear();
+    // A root that can't be had fails the task as its error mode says: the job stops, or goes on
+    // without this task.
+    if (!task->GetJobSelection())
+        return task->State != TaskCanceled;
+    task->AddBehaviour(TaskStart | TaskJobMode);
     // A window that could not open because another process runs leaves the task undone.
     const auto opened = [&engine](bool windowOpened) {
         if (!windowOpened)
@@ -144,6 +175,9 @@ void JobExecution::PreloadProject(cBase &base, cProject *project)
             continue;
         if (!ExecuteTask(base, task)) {
             base.PreloadCanceled = true;
+            base.LastRun.failure =
+                stopReason(*base.Interface,
+                           QStringLiteral("The job '%1' stopped at its pre-load task '%2': %3"), *job, *task);
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/ProjectFileType.h"
+#include "app/controller/RunReport.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
@@ -116,28 +117,51 @@ int ProgramStart::Main(const QStringList &tokens)
         window->CheckControls();
         return RunEventLoop;
     }
-    return EndHiddenRun(runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(),
-                                  namedLoaded, anyLoaded, startedAt));
+    QString reason;
+    status = runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(), namedLoaded,
+                       anyLoaded, startedAt, reason);
+    return EndHiddenRun(status, reason);
 }
 
-int ProgramStart::EndHiddenRun(int status)
+int ProgramStart::EndHiddenRun(int status, const QString &reason)
 {
-    if (EndProgram())
-        return status;
-    modMain::gInterface->LogMessage(
-        modMain::Localized(QStringLiteral("The hidden run could not close: a process is still marked as "
-                                          "running. Zaltor ends all the same.")),
-        LogErrors);
-    Unload();
-    return ExitCloseRefused;
+    // The log file's name carries its date: taken before the unload closes it.
+    const QString logFile = modMain::gMainForm ? modMain::gMainForm->smlMain()->CurrentFilePath() : QString();
+    QString why = reason;
+    // The log's last line says how the run ended, in a file that keeps only errors too.
+    if (status != ExitDone && modMain::gInterface)
+        modMain::gInterface->LogMessage(
+            modMain::Localized(QStringLiteral("The run ends with exit status %1: %2"), {status, reason}),
+            LogErrors);
+    if (!EndProgram()) {
+        why =
+            modMain::Localized(QStringLiteral("The hidden run could not close: a process is still marked as "
+                                              "running. Zaltor ends all the same."));
+        modMain::gInterface->LogMessage(why, LogErrors);
+        Unload();
+        status = ExitCloseRefused;
+    }
+    if (status != ExitDone)
+        RunReport::print(why, logFile);
+    return status;
 }
 
 int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded,
-                            qint64 startedAt)
+                            qint64 startedAt, QString &reason)
 {
-    if ((projectNamed && !namedLoaded) || !anyLoaded)
+    const cSettings &settings = *modMain::gSettings;
+    reason = base.LastRun.failure;
+    if ((projectNamed && !namedLoaded) || !anyLoaded) {
+        if (projectNamed && !QFileInfo(settings.LoadProject).isFile())
+            reason =
+                modMain::Localized(QStringLiteral("The project named on the command line can't be found."));
+        else if (reason.isEmpty())
+            reason =
+                modMain::Localized(QStringLiteral("No project was named, and there is no last used one to "
+                                                  "open."));
         return ExitProjectNotLoaded;
-    const QString key = modMain::gSettings->StartupJobKey;
+    }
+    const QString key = settings.StartupJobKey;
     if (key.isEmpty())
         return ExitDone;
     const cJobPtr job = modMain::gProject->Jobs.value(key);
@@ -146,6 +170,12 @@ int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bo
     // A job that ran to its end has just been completed.
     if (base.PreloadCanceled || job->LastCompleted.seconds() < startedAt)
         return ExitJobStopped;
+    if (base.LastRun.leftOut > 0) {
+        reason = modMain::Localized(QStringLiteral("The job '%1' ran to its end, but left items out or met "
+                                                   "errors: %2."),
+                                    {job->Name, base.LastRun.leftOut});
+        return ExitLeftOut;
+    }
     return ExitDone;
 }
 
@@ -164,8 +194,12 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
                                         CommandLine::Outcome &commandLine, int &status)
 {
     cInterface &engine = *base.Interface;
+    // The log first, so that what the start meets is in its file.
+    restoreLog(base, window);
     if (!engine.LoadPlugins(engine.ExePath + QStringLiteral("/plugins"))) {
-        ControllerLifecycle::reportFailure(QStringLiteral("No plug-ins found. Terminating execution."));
+        const QString message = QStringLiteral("No plug-ins found. Terminating execution.");
+        engine.LogMessage(message, LogErrors);
+        ControllerLifecycle::reportFailure(message, window.smlMain()->CurrentFilePath());
         EndProgram();
         status = ExitStartFailed;
         return false;
@@ -196,7 +230,9 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
     base.BuildProjectHistory(QString());
     if (engine.FileClass) {
         ProjectFileType fileType(*engine.FileClass);
-        fileType.Register(ExtensionEvaluate);
+        // A scheduled job leaves the desktop's files alone.
+        if (!settings.StartupHidden)
+            fileType.Register(ExtensionEvaluate);
         fileType.RegisterVerbAliases();
     }
     settings.HelpEnabled = QFileInfo(engine.ExePath + QStringLiteral("/help/index.html")).isFile();
@@ -213,6 +249,17 @@ void ProgramStart::restoreWindow(cBase &base, frmMain &window)
     if (settings.ViewMainWidth > 0 && settings.ViewMainHeight > 0)
         window.resize(settings.ViewMainWidth, settings.ViewMainHeight);
 
+    base.Interface->TagFiles = (settings.CompareOptions & CompareTagFiles) != 0;
+
+    tick(window, QStringLiteral("viewlog"), settings.ViewMainLogBar);
+    window.staMain()->setVisible(settings.ViewMainStatusBar);
+    tick(window, QStringLiteral("viewstatus"), settings.ViewMainStatusBar);
+    tick(window, QStringLiteral("viewtreecheck"), settings.ViewMainTreeCheckBoxes);
+}
+
+void ProgramStart::restoreLog(cBase &base, frmMain &window)
+{
+    const cSettings &settings = *modMain::gSettings;
     SmartLog &log = *window.smlMain();
     log.setLogType(settings.LogType);
     log.setAnimated(settings.LogAnimated);
@@ -224,12 +271,6 @@ void ProgramStart::restoreWindow(cBase &base, frmMain &window)
         log.OpenFile(settings.LogFilePath);
     log.setVisible(settings.ViewMainLogBar);
     base.Interface->LogType = log.LogType();
-    base.Interface->TagFiles = (settings.CompareOptions & CompareTagFiles) != 0;
-
-    tick(window, QStringLiteral("viewlog"), settings.ViewMainLogBar);
-    window.staMain()->setVisible(settings.ViewMainStatusBar);
-    tick(window, QStringLiteral("viewstatus"), settings.ViewMainStatusBar);
-    tick(window, QStringLiteral("viewtreecheck"), settings.ViewMainTreeCheckBoxes);
 }
 
 void ProgramStart::uninstall(cBase &base)

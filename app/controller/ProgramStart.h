@@ -30,7 +30,10 @@ public:
         ExitJobStopped = 3,
         // The hidden run's close was refused; it ended all the same.
         ExitCloseRefused = 4,
+        // No plug-ins, no display for a start that shows its window, a component missing.
         ExitStartFailed = 5,
+        // The job ran to its end, but left elements out or met errors.
+        ExitLeftOut = 6,
     };
 
     // The program's start with its command line's tokens.
@@ -56,8 +59,9 @@ public:
     static bool EndProgram();
     // The end of a hidden run that reached the status: the closing checks and the unload. A close
     // they refuse (a process lock count left over) is logged, and the program unloads all the same
-    // with ExitCloseRefused instead of living on unseen.
-    static int EndHiddenRun(int status);
+    // with ExitCloseRefused instead of living on unseen. A status other than ExitDone is reported
+    // with the reason (RunReport).
+    static int EndHiddenRun(int status, const QString &reason = QString());
 
     // After the uninstall removed the settings, the closing writes none again.
     static bool SettingsRemoved;
@@ -66,7 +70,10 @@ private:
     static void loadMainWindow(cBase &base, frmMain &window);
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
-    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, qint64 startedAt);
+    // The hidden run's status and, for one other than ExitDone, why.
+    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, qint64 startedAt,
+                         QString &reason);
+    static void restoreLog(cBase &base, frmMain &window);
 };
 
 } // namespace zaltor

@@ -80,6 +80,9 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     cInterface &engine = *base.Interface;
     base.PreloadJobKey = startupJobKey;
     base.PreloadCanceled = false;
+    base.LastRun.jobLoading = !startupJobKey.isEmpty();
+    if (base.LastRun.jobLoading)
+        engine.LeftOut.clear();
     QString failure;
     bool loaded = false;
     try {
@@ -90,12 +93,14 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     }
     base.PreloadJobKey.clear();
     if (!loaded) {
+        base.LastRun.jobLoading = false;
         if (!QFileInfo::exists(path)) {
-            ask(base,
-                modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"), {path}),
-                MessageBoxCritical);
+            base.LastRun.failure =
+                modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"), {path});
+            ask(base, base.LastRun.failure, MessageBoxCritical);
             modMain::gSettings->RemoveProjectFromHistory(path);
         } else {
+            base.LastRun.failure = failure;
             ask(base,
                 modMain::Localized(
                     QStringLiteral("An error occurred while loading the project file: %b%1 %b%b%2"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controller/FolderHistory.h"
+#include "app/controller/RunResult.h"
 #include "app/controls/cButtonStyle.h"
 #include "engine/model/cFolder.h"
 
@@ -84,6 +85,8 @@ public:
     // pre-load tasks run; and whether one of them failed, which keeps the job from running.
     QString PreloadJobKey;
     bool PreloadCanceled = false;
+    // What the last project load and job run came to.
+    RunResult LastRun;
 
     // False when a component the program needs could not be made: the check said so, and the
     // program ends.

@@ -4,101 +4,19 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/IniFile.h"
 #include "tests/app/controller/ControllerFixture.h"
+#include "tests/app/controller/ProgramRun.h"
 #include "tests/support/JobProject.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
 #include <QDirIterator>
-#include <QProcess>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
 
 using namespace zaltor;
 using namespace zaltor::test;
-
-namespace {
-
-// A run of the program as a scheduler starts it: its own home and XDG folders, no display.
-struct ProgramRun
-{
-    TreeFixture home;
-    QProcess process;
-    int status = -1;
-    bool finished = false;
-
-    ProgramRun()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QLatin1String(name));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.absolute(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.absolute(QStringLiteral(".local/share")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.absolute(QStringLiteral(".cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.absolute(QStringLiteral("run")));
-        home.createDir(QStringLiteral("run"));
-        QFile::setPermissions(home.absolute(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        process.setProcessEnvironment(environment);
-        // Settings of an earlier run that write the job's events to the log file too.
-        QDir().mkpath(userFolder() + QStringLiteral("/settings"));
-        IniFile ini;
-        ini.UseUnicode = true;
-        ini.File = userFolder() + QStringLiteral("/settings/Zaltor.ini");
-        ini.setItem(QStringLiteral("Log\\File\\Type"), QString::number(LogEvents | LogErrors | LogAlerts));
-        ini.Save();
-    }
-
-    // Runs a shell line, as a scheduler does, and waits for the end; a hang fails.
-    void run(const QString &line)
-    {
-        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
-        finished = process.waitForFinished(120000);
-        if (!finished)
-            process.kill();
-        status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-
-    QString userFolder() const { return home.absolute(QStringLiteral(".local/share/Zaltor")); }
-    // The text of every log file the run wrote.
-    QString log() const
-    {
-        QString text;
-        QDirIterator files(userFolder() + QStringLiteral("/logs"), QDir::Files);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
-        }
-        return text;
-    }
-    QString setting(const QString &key) const
-    {
-        IniFile ini;
-        ini.UseUnicode = true;
-        return ini.Load(userFolder() + QStringLiteral("/settings/Zaltor.ini")) ? ini.Item(key)
-                                                                               : QStringLiteral("?");
-    }
-};
-
-QString quoted(const QString &text)
-{
-    return JobProject::quoted(text);
-}
-
-// The start of the command line the engine writes for job 1 of the project: the program and the
-// project; empty when the project could not be written or loaded.
-QString programAndProject(JobProject &fixture)
-{
-    ControllerFixture f;
-    if (!f.loaded || !fixture.write(*f.engine) || !modMain::gProject->LoadSettings(f.engine.get(), fixture.file))
-        return QString();
-    f.engine->ExePath = programFolder();
-    const QString jobLine = modMain::gProject->Jobs.value(QStringLiteral("j1"))->GetCommandLine();
-    const qsizetype at = jobLine.indexOf(quoted(fixture.file));
-    return at < 0 ? QString() : jobLine.left(at + quoted(fixture.file).size());
-}
-
-} // namespace
 
 class TestProgramRun : public QObject
 {
@@ -108,7 +26,9 @@ private slots:
     void jobRuns_data();
     void jobRuns();
     void noPlugins();
+    void noDisplay();
     void visibleStartOpensTheWindow();
+    void desktopRegistration();
 };
 
 void TestProgramRun::jobRuns_data()
@@ -120,6 +40,8 @@ void TestProgramRun::jobRuns_data()
     // Lines the log file holds, and one it must not.
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("absent");
+    // What the one line on standard error says of a status other than 0.
+    QTest::addColumn<QString>("reason");
 
     const QString untouched = QStringLiteral("c.txt=old c");
     const QString synchronised = QStringLiteral("a.txt=alpha c.txt=new c docs/ docs/b.txt=beta");
@@ -127,31 +49,40 @@ void TestProgramRun::jobRuns_data()
     const QString starting = QStringLiteral("Starting job execution: ");
     const QString finished = QStringLiteral("Job execution finished.");
     const QString canceled = QStringLiteral("Job execution canceled.");
+    const QString stopped =
+        QStringLiteral("The job 'Broken' stopped at its task 'Task 3 (Sync)': Error opening "
+                       "file stream.");
 
     QTest::newRow("no job") << "good"
-                            << "-hidden" << 0 << untouched << QStringList() << starting;
+                            << "-hidden" << 0 << untouched << QStringList() << starting << QString();
     QTest::newRow("good job") << "good"
                               << "-job:1 -priority:n -onerror:abort -hidden" << 0 << synchronised
-                              << QStringList{starting + "'Nightly'", finished} << canceled;
+                              << QStringList{starting + "'Nightly'", finished} << canceled << QString();
     QTest::newRow("unknown job") << "good"
                                  << "-job:9 -hidden" << 2 << untouched
                                  << QStringList{"ExecuteJob: The specified job can't be found: j9"}
-                                 << starting;
+                                 << starting << "The specified job can't be found: j9";
     QTest::newRow("missing project") << "missing"
-                                     << "-job:1 -hidden" << 1 << untouched << QStringList() << starting;
-    QTest::newRow("source file removed, abort") << "good"
-                                                << "-job:5 -onerror:abort -hidden" << 3 << withoutA
-                                                << QStringList{starting + "'Broken'", canceled} << finished;
-    QTest::newRow("source file removed, ignore") << "good"
-                                                 << "-job:5 -onerror:ignore -hidden" << 0 << withoutA
-                                                 << QStringList{starting + "'Broken'", finished} << canceled;
+                                     << "-job:1 -hidden" << 1 << untouched << QStringList() << starting
+                                     << "The project named on the command line can't be found.";
+    QTest::newRow("source file removed, abort")
+        << "good"
+        << "-job:5 -onerror:abort -hidden" << 3 << withoutA << QStringList{starting + "'Broken'", canceled}
+        << finished << stopped;
+    // The copy that failed is counted in the last line, and the run does not end as if all was done.
+    QTest::newRow("source file removed, ignore")
+        << "good"
+        << "-job:5 -onerror:ignore -hidden" << 6 << withoutA
+        << QStringList{starting + "'Broken'", finished + " Items left out or failed: 1;"} << canceled
+        << "The job 'Broken' ran to its end, but left items out or met errors: 1.";
     QTest::newRow("source file removed, prompt")
         << "good"
         << "-job:5 -onerror:prompt -hidden" << 3 << withoutA
-        << QStringList{starting + "'Broken'", "Nobody to answer in a hidden run", canceled} << finished;
-    QTest::newRow("pre-load task fails")
-        << "good"
-        << "-job:4 -onerror:abort -hidden" << 3 << untouched << QStringList() << starting;
+        << QStringList{starting + "'Broken'", "Nobody to answer in a hidden run", canceled} << finished
+        << stopped;
+    QTest::newRow("pre-load task fails") << "good"
+                                         << "-job:4 -onerror:abort -hidden" << 3 << untouched << QStringList()
+                                         << starting << "The job 'Mount' stopped at its pre-load task";
 }
 
 void TestProgramRun::jobRuns()
@@ -162,13 +93,14 @@ void TestProgramRun::jobRuns()
     QFETCH(QString, target);
     QFETCH(QStringList, lines);
     QFETCH(QString, absent);
+    QFETCH(QString, reason);
 
     JobProject fixture;
     QString line = programAndProject(fixture);
     QVERIFY(!line.isEmpty());
     if (project == u"missing")
-        line = quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' +
-               quoted(fixture.folder.absolute(QStringLiteral("Gone.zlp")));
+        line = JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' +
+               JobProject::quoted(fixture.folder.absolute(QStringLiteral("Gone.zlp")));
     line += u' ' + switches;
     const QByteArray projectBytes = fixture.folder.readFile(QFileInfo(fixture.file).fileName());
 
@@ -176,9 +108,19 @@ void TestProgramRun::jobRuns()
     run.run(line);
     QVERIFY2(run.finished, qPrintable(line));
     QVERIFY2(run.status == status,
-             qPrintable(QStringLiteral("%1: %2 %3")
-                            .arg(run.status)
-                            .arg(line, QString::fromUtf8(run.process.readAllStandardError()))));
+             qPrintable(QStringLiteral("%1: %2 %3").arg(run.status).arg(line, run.errors)));
+    // A run that ends well prints nothing, not even Qt's notes; any other says why in one line,
+    // with the log file that holds the rest, after what the job's own commands printed.
+    if (status == 0) {
+        QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
+    } else {
+        const QStringList printed = run.errors.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(printed.filter(QRegularExpression(QStringLiteral("^Zaltor: "))).size(), 1);
+        QVERIFY2(run.errors.endsWith(u'\n') && printed.last().startsWith(QStringLiteral("Zaltor: ")) &&
+                     printed.last().contains(reason) &&
+                     printed.last().endsWith(QStringLiteral("(log file: ") + run.logFiles().value(0) + u')'),
+                 qPrintable(run.errors));
+    }
 
     QCOMPARE(TreeFixture::contents(fixture.target.path()), target);
     QCOMPARE(fixture.folder.readFile(QFileInfo(fixture.file).fileName()), projectBytes);
@@ -189,6 +131,11 @@ void TestProgramRun::jobRuns()
         QVERIFY2(at >= 0, qPrintable(expected + QStringLiteral(" in:\n") + log));
     }
     QVERIFY2(!log.contains(absent), qPrintable(log));
+    // The log's last line says how the run ended.
+    if (status != 0)
+        QVERIFY2(log.trimmed().section(u'\n', -1).contains(
+                     QStringLiteral("The run ends with exit status %1: ").arg(status) + reason),
+                 qPrintable(log));
     // The settings are written at the end; the project named is the last one used once it loaded.
     QCOMPARE(run.setting(QStringLiteral("Projects\\LastUsed")),
              project == u"good" ? fixture.file : QString());
@@ -204,11 +151,32 @@ void TestProgramRun::noPlugins()
         QVERIFY(QFile::link(programFolder() + u'/' + library, folder.absolute(library)));
 
     ProgramRun run;
-    run.run(quoted(folder.absolute(QStringLiteral("Zaltor"))) + QStringLiteral(" -job:1 -hidden"));
+    run.run(JobProject::quoted(folder.absolute(QStringLiteral("Zaltor"))) +
+            QStringLiteral(" -job:1 -hidden"));
     QVERIFY(run.finished);
     QCOMPARE(run.status, int(ProgramStart::ExitStartFailed));
-    QVERIFY(QString::fromUtf8(run.process.readAllStandardError())
-                .contains(QStringLiteral("No plug-ins found. Terminating execution.")));
+    QCOMPARE(run.errors.count(u'\n'), 1);
+    QVERIFY2(run.errors.contains(QStringLiteral("No plug-ins found. Terminating execution. (log file: ") +
+                                 run.userFolder() + QStringLiteral("/logs/")),
+             qPrintable(run.errors));
+    QVERIFY(run.log().contains(QStringLiteral("No plug-ins found. Terminating execution.")));
+}
+
+void TestProgramRun::noDisplay()
+{
+    // Without -hidden the program wants its window: with no display to put it on, it says so
+    // instead of ending inside Qt.
+    JobProject fixture;
+    const QString line = programAndProject(fixture);
+    QVERIFY(!line.isEmpty());
+    ProgramRun run;
+    run.run(line + QStringLiteral(" -job:1"));
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, int(ProgramStart::ExitStartFailed));
+    QCOMPARE(run.errors,
+             QStringLiteral("Zaltor: There is no display to show the window on. Start Zaltor in a "
+                            "desktop session, or run a job unattended with -hidden.\n"));
+    QCOMPARE(TreeFixture::contents(fixture.target.path()), QStringLiteral("c.txt=old c"));
 }
 
 void TestProgramRun::visibleStartOpensTheWindow()
@@ -230,6 +198,70 @@ void TestProgramRun::visibleStartOpensTheWindow()
     QCOMPARE(run.process.state(), QProcess::Running);
     run.process.kill();
     QVERIFY(run.process.waitForFinished(30000));
+}
+
+void TestProgramRun::desktopRegistration()
+{
+    JobProject fixture;
+    const QString line = programAndProject(fixture);
+    QVERIFY(!line.isEmpty());
+    ProgramRun run;
+    const QStringList desktopFiles{
+        QStringLiteral(".config/mimeapps.list"),
+        QStringLiteral(".local/share/applications/zaltor.desktop"),
+        QStringLiteral(".local/share/mime/packages/zaltor.xml"),
+        QStringLiteral(".local/share/icons/hicolor/scalable/apps/zaltor.svg"),
+    };
+    // Every file below the desktop's folders, with what tells a file written anew: its inode and
+    // its time to the nanosecond.
+    const auto snapshot = [&run] {
+        QMap<QString, QString> files;
+        for (const char *folder :
+             {".config", ".local/share/applications", ".local/share/mime", ".local/share/icons"}) {
+            QDirIterator found(run.home.absolute(QLatin1String(folder)), QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (found.hasNext()) {
+                const QString path = found.next();
+                if (path.contains(QStringLiteral("/.config/Zaltor/")))
+                    continue; // the program's own registry
+                struct stat status;
+                if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+                    files.insert(path, QStringLiteral("%1 %2.%3")
+                                           .arg(status.st_ino)
+                                           .arg(status.st_mtim.tv_sec)
+                                           .arg(status.st_mtim.tv_nsec));
+            }
+        }
+        return files;
+    };
+    // A scheduled job touches nothing of the desktop.
+    run.run(line + QStringLiteral(" -job:1 -hidden"));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(snapshot(), (QMap<QString, QString>()));
+
+    // A start with its window registers the project files once; a later one writes nothing.
+    const auto startVisible = [&] {
+        QProcessEnvironment environment = run.process.processEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.process.setProcessEnvironment(environment);
+        const qsizetype runs = run.log().count(QStringLiteral("Job execution finished."));
+        run.process.start(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("exec ") + line + QStringLiteral(" -job:1")});
+        QTRY_VERIFY_WITH_TIMEOUT(run.log().count(QStringLiteral("Job execution finished.")) > runs, 120000);
+        run.process.kill();
+        QVERIFY(run.process.waitForFinished(30000));
+    };
+    startVisible();
+    for (const QString &file : desktopFiles)
+        QVERIFY2(run.home.exists(file), qPrintable(file));
+    const QMap<QString, QString> registered = snapshot();
+    startVisible();
+    QCOMPARE(snapshot(), registered);
+
+    // Registered anew (the program's registry lost it), it writes what differs only: nothing.
+    QVERIFY(QFile::remove(run.home.absolute(QStringLiteral(".config/Zaltor/registry.ini"))));
+    startVisible();
+    QCOMPARE(snapshot(), registered);
 }
 
 ZALTOR_TEST_MAIN(TestProgramRun)
