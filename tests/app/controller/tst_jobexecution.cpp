@@ -95,8 +95,11 @@ void TestJobExecution::jobRuns_data()
                                   << untouched << false;
     QTest::newRow("removed, abort") << "j1" << abort << false << true << QStringList{nightly, canceled}
                                     << false << false << withoutA << false;
-    QTest::newRow("removed, ignore") << "j1" << ignore << false << true << QStringList{nightly, finished}
-                                     << true << true << withoutA << true;
+    // The copy that failed is counted in the last line.
+    QTest::newRow("removed, ignore")
+        << "j1" << ignore << false << true
+        << QStringList{nightly, finished + " Items left out or failed: 1; the lines above name them."} << true
+        << true << withoutA << true;
     QTest::newRow("removed, prompt, cancelled")
         << "j1" << prompt << false << true << QStringList{nightly, canceled} << false << false << withoutA
         << false;

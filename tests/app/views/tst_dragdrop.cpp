@@ -433,15 +433,16 @@ private slots:
     void dropBothRefused()
     {
         DragFolders s;
-        // A root whose target lies inside the dragged folder.
-        const cRootPtr inner = s.f.engine->GetNewRoot(s.source.path(), s.source.absolute(QStringLiteral("a")),
-                                                      true, RootDisplay);
-        inner->RootFolder->GetFolders();
-        cFolder::FolderList dragged;
-        dragged.add(inner->RootFolder->Folder(QStringLiteral("a")));
+        // A root whose two sides lie inside the dragged folder.
+        QVERIFY(s.source.createDir(QStringLiteral("a/other")));
+        const cRootPtr inner =
+            s.f.engine->GetNewRoot(s.source.absolute(QStringLiteral("a/sub")),
+                                   s.source.absolute(QStringLiteral("a/other")), true, RootDisplay);
+        QVERIFY(inner->Connected());
         QMimeData data;
         Qt::DropActions allowed;
-        QVERIFY(s.dragDrop().StartDrag(dragged, cFolder::FileList(), data, 1, allowed));
+        QVERIFY(
+            s.dragDrop().StartDrag(s.folders({QStringLiteral("a")}), cFolder::FileList(), data, 1, allowed));
         QVERIFY(s.dragDrop().ExecuteDrop(&data, inner->RootFolder));
         QVERIFY(!s.dragDrop().SourceAllowed);
         QVERIFY(!s.dragDrop().TargetAllowed);
