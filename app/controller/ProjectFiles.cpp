@@ -118,6 +118,7 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
         std::shared_ptr<cJob> job;
         base.ExecuteJob(startupJobKey, job, modMain::gSettings->StartupErrorHandlingMode);
     }
+    base.LastRun.jobLoading = false;
     return true;
 }
 
