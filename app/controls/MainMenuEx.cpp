@@ -149,8 +149,9 @@ bool MainMenuEx::CreateSubMenu(MenuItemEx *Item)
         menu->setStyle(m_painter);
     const qint32 id = Item->hID;
     connect(menu, &QMenu::aboutToShow, this, [this, id] {
-        if (MenuItemEx *item = m_commands.value(id).get())
-            emit OnMenuPopup(item);
+        // Held as for a click: the handler may rebuild the menu.
+        if (const MenuItemExPtr item = m_commands.value(id))
+            emit OnMenuPopup(item.get());
     });
     Item->hPopupMenu = menu;
     return true;
@@ -294,10 +295,11 @@ void MainMenuEx::OnLanguageChange()
 
 void MainMenuEx::clicked(qint32 id)
 {
-    // Disabled entries raise nothing, nor do items removed since.
-    MenuItemEx *item = m_commands.value(id).get();
+    // Disabled entries raise nothing, nor do items removed since. The item lives till its click is
+    // handled: the handler may rebuild the menu it belongs to (the recent projects, the jobs).
+    const MenuItemExPtr item = m_commands.value(id);
     if (item && item->m_enabled)
-        emit OnItemClick(item);
+        emit OnItemClick(item.get());
 }
 
 } // namespace zaltor

@@ -248,6 +248,29 @@ private slots:
         QVERIFY(!clicks.wait(100));
     }
 
+    // A click's handler may rebuild the menu its item is in (the recent projects, the jobs): the
+    // item lives till every handler of its click is through.
+    void itemLivesThroughItsClick()
+    {
+        Window w;
+        const std::weak_ptr<MenuItemEx> clicked = w.file->Items.item(1);
+        QObject::connect(&w.menu, &MainMenuEx::OnItemClick, &w.menu, [&w] { w.file->ClearItems(); });
+        bool alive = false;
+        QString key;
+        QObject::connect(&w.menu, &MainMenuEx::OnItemClick, &w.menu, [&](MenuItemEx *item) {
+            alive = !clicked.expired();
+            if (alive)
+                key = item->Key;
+        });
+        QSignalSpy clicks(&w.menu, &MainMenuEx::OnItemClick);
+        clicked.lock()->Action()->trigger();
+        QVERIFY(clicks.wait(1000));
+        QVERIFY(alive);
+        QCOMPARE(key, QStringLiteral("a"));
+        QVERIFY(!w.menu.Item(QStringLiteral("a")));
+        QVERIFY(clicked.expired());
+    }
+
     void checkStatesOfPlainMenus_data()
     {
         QTest::addColumn<qint32>("state");

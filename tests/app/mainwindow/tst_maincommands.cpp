@@ -716,12 +716,16 @@ private slots:
         JobProject project(QStringLiteral("Tom & Jerry.zlp"));
         JobProject earlier;
         QVERIFY(project.write(*f.engine) && earlier.write(*f.engine));
+        modMain::gSettings->HistoryMaxProjects = 10;
         cBase::BuildProjectHistory(earlier.file);
         cBase::BuildProjectHistory(project.file);
         MenuItemEx *recent = f.window->Menu()->Item(QStringLiteral("projectLast0"));
         QCOMPARE(recent->Tag.toString(), project.file);
-        emit f.window->Menu()->OnItemClick(recent);
-        QCOMPARE(modMain::gProject->INI->File, project.file);
+        // Clicked as a user does: the load rebuilds the menu the item is in while its click runs.
+        recent->Action()->trigger();
+        QTRY_COMPARE(modMain::gProject->INI->File, project.file);
+        QCOMPARE(f.window->Menu()->Item(QStringLiteral("projectLast0"))->Tag.toString(), project.file);
+        QCOMPARE(f.window->Menu()->Item(QStringLiteral("projectLast1"))->Tag.toString(), earlier.file);
     }
 
     // The log pane collapses when it loses the focus, unless locked.
