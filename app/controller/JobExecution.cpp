@@ -1,6 +1,7 @@
 #include "app/controller/JobExecution.h"
 
 #include "app/controller/ProcessLaunch.h"
+#include "app/controller/ProcessLockScope.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
@@ -51,6 +52,9 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
                               qint32 errorHandlingMode)
 {
     cInterface &engine = *base.Interface;
+    // Held from the first task to the last: the program can't close, nor another process start,
+    // while the job lets window messages through between its tasks.
+    const ProcessLockScope lock(&engine);
     // A job that a project load started counts from its pre-load tasks on.
     if (!std::exchange(base.LastRun.jobLoading, false))
         engine.LeftOut.clear();
@@ -100,6 +104,7 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
 bool JobExecution::ExecuteTask(cBase &base, const std::shared_ptr<cJobTask> &task)
 {
     cInterface &engine = *base.Interface;
+    const ProcessLockScope lock(&engine);
     bool result = false;
     try {
         result = runTask(base, task);

@@ -315,8 +315,13 @@ void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
 
 bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
 {
+    // A count that isn't the controller's own belongs to a run under way (a job between its tasks,
+    // an operation, a load): its windows stay, also those whose task hasn't started yet.
+    cInterface &engine = *base.Interface;
+    if (engine.ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0))
+        return false;
     const bool idle = base.CheckProcessForms(true) != 0;
-    if (!idle || base.Interface->ProcessLocked())
+    if (!idle || engine.ProcessLocked())
         return false;
     // The views and the queued updates as they are now.
     window.tmrMain_Timer();

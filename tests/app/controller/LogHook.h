@@ -21,8 +21,11 @@ class LogHook
 {
 public:
     LogHook(const ControllerFixture &f, const QString &prefix, std::function<void()> action)
+        : LogHook(*f.window, prefix, std::move(action))
+    {}
+    LogHook(const frmMain &window, const QString &prefix, std::function<void()> action)
     {
-        const LogModel *rows = f.window->smlMain()->rows();
+        const LogModel *rows = window.smlMain()->rows();
         m_connection = QObject::connect(rows, &QAbstractItemModel::rowsInserted, rows,
                                         [rows, prefix, action](const QModelIndex &, int first, int last) {
                                             for (int row = first; row <= last; ++row)

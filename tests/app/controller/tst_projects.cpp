@@ -179,7 +179,7 @@ void TestProjects::projectLoad()
     const QStringList historyBefore = settings.HistoryProjects.keys();
     const int lockBefore = f.engine->ProcessLockCount();
 
-    // The load still holds its count of the lock when the job starts.
+    // The load still holds its count of the lock when the job starts, beside the job's own.
     int lockAtJob = -1;
     const LogHook hook(f, QStringLiteral("Starting job execution"),
                        [&] { lockAtJob = f.engine->ProcessLockCount(); });
@@ -225,7 +225,7 @@ void TestProjects::projectLoad()
     } else {
         QCOMPARE(settings.HistoryProjects.keys(), historyBefore);
     }
-    QCOMPARE(lockAtJob, jobRan ? lockBefore + 1 : -1);
+    QCOMPARE(lockAtJob, jobRan ? lockBefore + 2 : -1);
     QCOMPARE(project.equal(), jobRan);
     QCOMPARE(project.marked(QStringLiteral("ran")), jobRan);
     QCOMPARE(f.base->PreloadJobKey, QString());

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/controller/CommandLine.h"
+#include "app/controller/ProgramStart.h"
+#include "app/controls/CommonDialogs.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
+#include "app/dialogs/ProcessForm.h"
+#include "app/mainwindow/MainCommands.h"
+#include "app/views/FileListModel.h"
+#include "app/views/cqListView.h"
+#include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+#include "engine/operations/cJobTask.h"
+#include "tests/app/controller/StartedProgram.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QPushButton>
+
+namespace zaltor::test {
+
+// The program as its start makes it, with the plug-ins of the build's program folder: the window
+// with its bars, its commands, the common dialogs over it and the state timer running, shown.
+struct RunningProgram : StartedProgram
+{
+    RunningProgram()
+    {
+        base->UpdateMainTitle();
+        base->ProjectClear();
+        // A first start: no settings file yet, every setting its default.
+        modMain::gSettings->LoadSettings(base->Interface.get(), settingsFile);
+        modMain::gSettings->INI->File = settingsFile;
+        base->Interface->ExePath = programFolder();
+        CommandLine::Outcome commandLine;
+        int status = 0;
+        started = ProgramStart::InitializeMainWindow(*base, *window, {}, commandLine, status);
+        if (!started)
+            return;
+        window->BuildBars();
+        window->CompleteLoad();
+        MainCommands::attach(*window);
+        modMain::gCommonDialogs->mobjCommonDialog = window;
+        window->show();
+    }
+    ~RunningProgram()
+    {
+        if (modMain::gBase)
+            ProgramStart::Unload();
+    }
+
+    // A menu entry clicked: its choice arrives, queued, once the event loop runs.
+    void click(const QString &key) const { window->Menu()->Item(key)->Action()->trigger(); }
+    // A menu item chosen, as the user's click arrives.
+    void choose(const QString &key) const { emit window->Menu()->OnItemClick(window->Menu()->Item(key)); }
+    cInterface &engine() const { return *base->Interface; }
+    cqListView &list() const { return *base->ListView; }
+    // The names of the list's rows, in row order.
+    QStringList rows() const
+    {
+        list().model()->flush();
+        QStringList names;
+        for (int row = 0; row < list().model()->rowCount(); ++row)
+            names.append(list().model()->rowAt(row)->name());
+        return names;
+    }
+    cFilePtr file(const QString &below) const
+    {
+        return engine().GetFile(displayRoot()->RootFolder->Path() + u'\\' + below);
+    }
+    cRootPtr displayRoot() const
+    {
+        for (const cRootPtr &root : engine().Roots)
+            if (root->RootType() == RootDisplay)
+                return root;
+        return nullptr;
+    }
+    // Compare from the tools menu: the compare window opens, runs with the options it shows and
+    // is closed by its button; the process windows are idle again once the state timer saw it.
+    bool compare() const
+    {
+        choose(QStringLiteral("toolscompare"));
+        ProcessForm *form = base->CompareForm;
+        if (!form || !form->isVisible())
+            return false;
+        form->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        if (form->running() || form->Task->State != TaskCompleted)
+            return false;
+        form->cmdCancel()->click();
+        return true;
+    }
+
+    bool started = false;
+};
+
+} // namespace zaltor::test
