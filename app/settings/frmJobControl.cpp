@@ -25,11 +25,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTreeView>
@@ -133,6 +135,13 @@ frmJobControl::frmJobControl(QWidget *owner)
     m_trvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_trvMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmJobControl::nodeChosen);
+    // The toolbar and the page act on the current node: it is the highlighted one, also when the
+    // view makes a node current without selecting it (the focus coming in by Tab) or a Ctrl+click
+    // takes the highlight away.
+    connect(m_trvMain->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_filling)
+            keepCurrentHighlighted();
+    });
 
     m_fraOptions->setCaption(m_model->Project() ? m_model->Project()->DisplayName() : QString());
     m_picJob = buildJobPage();
@@ -207,7 +216,7 @@ QWidget *frmJobControl::buildJobPage()
     grid->addWidget(m_cmdExecuteJob, 7, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 
-    connect(m_txtJobName, &QLineEdit::returnPressed, this, &frmJobControl::CommitJobPage);
+    m_txtJobName->installEventFilter(this);
     connect(m_cboJobProcessPriority, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_model->CurrentJob || index < 0)
             return;
@@ -261,7 +270,7 @@ QWidget *frmJobControl::buildTaskPage()
     grid->addWidget(m_cmdExecuteTask, 6, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 
-    connect(m_txtTaskName, &QLineEdit::returnPressed, this, &frmJobControl::CommitJobPage);
+    m_txtTaskName->installEventFilter(this);
     connect(m_cboTaskType, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             CommitJobPage();
@@ -311,6 +320,13 @@ void frmJobControl::select(QStandardItem *node)
                                                  QItemSelectionModel::ClearAndSelect);
 }
 
+void frmJobControl::keepCurrentHighlighted()
+{
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    if (QStandardItem *node = selectedNode(); node && !m_trvMain->selectionModel()->isSelected(node->index()))
+        select(node);
+}
+
 void frmJobControl::ChooseNode(const QString &key)
 {
     select(m_model->node(key));
@@ -320,14 +336,10 @@ void frmJobControl::nodeChosen()
 {
     if (m_filling)
         return;
-    const QString key = JobEditorModel::keyOf(selectedNode());
-    // A renamed job takes its place among the others, so the node is found again by its key.
-    m_filling = true;
+    // The page shown before goes in first; the chosen node stays the current one through it.
     CommitJobPage();
-    QStandardItem *node = m_model->node(key);
-    if (node && selectedNode() != node)
-        select(node);
-    m_filling = false;
+    keepCurrentHighlighted();
+    QStandardItem *node = selectedNode();
     if (!node)
         return;
     if (JobEditorModel::isJobNode(node)) {
@@ -388,21 +400,23 @@ void frmJobControl::hidePages()
 
 void frmJobControl::CommitJobPage()
 {
+    // A renamed job takes its place among the others: its node is moved, which would make a
+    // neighbour current on the way. No handler runs meanwhile, and the node that was current is
+    // current and highlighted again afterwards, so the page and the toolbar act on it.
+    const QString current = JobEditorModel::keyOf(selectedNode());
+    const QScopedValueRollback<bool> filling(m_filling, true);
     if (m_model->CurrentJob) {
         m_model->CommitJob(m_txtJobName->text());
-        return;
+    } else if (m_model->CurrentTask) {
+        JobEditorModel::TaskPage page{m_txtTaskName->text(), m_cboTaskType->currentIndex() + 1,
+                                      m_chkTaskEnabled->isChecked(), m_chkPreLoadTask->isChecked()};
+        m_model->CommitTask(page);
+        m_chkPreLoadTask->setChecked(page.PreLoad);
+        m_chkPreLoadTask->setEnabled(m_model->CurrentTask->TaskType == TaskCommandLine);
+        showValidation();
     }
-    if (!m_model->CurrentTask)
-        return;
-    JobEditorModel::TaskPage page{m_txtTaskName->text(), m_cboTaskType->currentIndex() + 1,
-                                  m_chkTaskEnabled->isChecked(), m_chkPreLoadTask->isChecked()};
-    m_model->CommitTask(page);
-    const bool filling = m_filling;
-    m_filling = true;
-    m_chkPreLoadTask->setChecked(page.PreLoad);
-    m_chkPreLoadTask->setEnabled(m_model->CurrentTask->TaskType == TaskCommandLine);
-    m_filling = filling;
-    showValidation();
+    if (QStandardItem *node = m_model->node(current))
+        select(node);
 }
 
 void frmJobControl::UpdateToolbar()
@@ -492,11 +506,11 @@ void frmJobControl::executeJob()
         alert(QStringLiteral("Please assign at least one task to the current job."), MessageBoxAlert);
         return;
     }
-    setControlEnabled(false);
-    std::shared_ptr<cJob> run = job;
-    if (modMain::gBase)
-        modMain::gBase->ExecuteJob(QString(), run, TaskErrorHandlingPrompt);
-    setControlEnabled(true);
+    runDisabled([&job] {
+        std::shared_ptr<cJob> run = job;
+        if (modMain::gBase)
+            modMain::gBase->ExecuteJob(QString(), run, TaskErrorHandlingPrompt);
+    });
 }
 
 void frmJobControl::executeTask()
@@ -509,12 +523,23 @@ void frmJobControl::executeTask()
         alert(QStringLiteral("Please set the settings before running the task."), MessageBoxAlert);
         return;
     }
-    setControlEnabled(false);
     const std::shared_ptr<cJobTask> run = task->Clone();
     run->Job = task->Job;
-    if (modMain::gBase)
-        modMain::gBase->ExecuteTask(run);
-    setControlEnabled(true);
+    runDisabled([&run] {
+        if (modMain::gBase)
+            modMain::gBase->ExecuteTask(run);
+    });
+}
+
+void frmJobControl::runDisabled(const std::function<void()> &run)
+{
+    // The run lets events in; the editor can't close meanwhile (reject), and whatever closes it
+    // all the same leaves it alone afterwards.
+    const QPointer<frmJobControl> self(this);
+    setControlEnabled(false);
+    run();
+    if (self)
+        self->setControlEnabled(true);
 }
 
 void frmJobControl::taskSettings()
@@ -557,8 +582,23 @@ void frmJobControl::confirm()
     accept();
 }
 
+bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in a name box stores the name, and nothing more: it doesn't press OK.
+    if ((watched == m_txtJobName || watched == m_txtTaskName) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            CommitJobPage();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void frmJobControl::reject()
 {
+    if (!ControlEnabled())
+        return;
     if (modMain::gBase && modMain::gBase->JobControlForm == this)
         modMain::gBase->JobControlForm = nullptr;
     QDialog::reject();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -48,13 +49,19 @@ public:
     void ToolbarCommand(const QString &key);
     void CreateTask(qint32 taskType);
 
+    // Refused while a job or task the editor started runs (close box, Escape).
     void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildJobPage();
     QWidget *buildTaskPage();
+    // The current node, which is always the highlighted one.
     QStandardItem *selectedNode() const;
     void select(QStandardItem *node);
+    void keepCurrentHighlighted();
     void nodeChosen();
     void showJobPage();
     void showTaskPage();
@@ -66,6 +73,8 @@ private:
     void moveSelected(bool up);
     void executeJob();
     void executeTask();
+    // The editor's controls stay disabled while run runs.
+    void runDisabled(const std::function<void()> &run);
     void taskSettings();
     void openSettings(const QString &formName, const std::shared_ptr<cJobTask> &task);
     void showValidation();

@@ -9,6 +9,7 @@
 #include "engine/storage/IniFile.h"
 #include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/controller/LoadedProject.h"
+#include "tests/app/controller/LogHook.h"
 #include "tests/app/dialogs/DialogControls.h"
 #include "tests/support/TestMain.h"
 
@@ -138,6 +139,10 @@ private slots:
     void settingsFlags();
     void executeJob();
     void executeTask();
+    void renamedJobStaysChosen_data();
+    void renamedJobStaysChosen();
+    void noClosingWhileItRuns_data();
+    void noClosingWhileItRuns();
     void mainWindowBusyWhileOpen();
     void commandLineTask_data();
     void commandLineTask();
@@ -562,6 +567,95 @@ void TestJobEditor::executeTask()
     QCOMPARE(task->Behaviour(), behaviour);
     QCOMPARE(task->State, qint32(TaskInitialized));
     QVERIFY(e.form->ControlEnabled());
+}
+
+void TestJobEditor::renamedJobStaysChosen_data()
+{
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("typed, then Execute") << false;
+    QTest::newRow("typed, Enter, then Execute") << true;
+}
+
+// Renamed so that it sorts last, the job keeps its page, its node stays current and highlighted,
+// Enter leaves the editor open, and Execute and the toolbar act on that job, never on the neighbour
+// that took its place in the tree ("Broken", whose command removes a source file).
+void TestJobEditor::renamedJobStaysChosen()
+{
+    QFETCH(bool, enter);
+    Editor e;
+    QVERIFY(e.ok && e.run.loaded);
+    const cJobPtr copy = e.model().Jobs.value(QStringLiteral("j2"));
+    e.click(QStringLiteral("j2"));
+    auto *name = child<QLineEdit>(*e.form, "txtJobName");
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QStringLiteral("Zzz"));
+    QTreeView *tree = child<QTreeView>(*e.form, "trvMain");
+    const auto chosen = [&] {
+        const QModelIndex index = e.node(QStringLiteral("j2"))->index();
+        return tree->currentIndex() == index && tree->selectionModel()->isSelected(index) &&
+               tree->selectionModel()->selectedIndexes() == QModelIndexList{index} &&
+               e.model().CurrentJob == copy && name->text() == u"Zzz";
+    };
+    if (enter) {
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(e.form->isVisible());
+        QCOMPARE(copy->Name, QStringLiteral("Zzz"));
+        QCOMPARE(e.node(QStringLiteral("j2"))->row(), e.model().Tree()->rowCount() - 1);
+        QVERIFY(chosen());
+    }
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
+    QVERIFY(chosen());
+    const QStringList started = e.run.f.rows().filter(QStringLiteral("Starting job execution"));
+    QCOMPARE(started.size(), 1);
+    QVERIFY(started.first().endsWith(QStringLiteral("Starting job execution: 'Zzz'")));
+    QVERIFY(e.run.project.source.exists(QStringLiteral("a.txt")));
+    BoxAnswer no;
+    no.answer(1);
+    e.form->ToolbarCommand(QStringLiteral("delete"));
+    QCOMPARE(no.message, QStringLiteral("Do you really want to remove the selected job?\n\nZzz"));
+}
+
+void TestJobEditor::noClosingWhileItRuns_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("node");
+    QTest::newRow("job") << "cmdExecuteJob" << "j1";
+    QTest::newRow("task") << "cmdExecuteTask" << "j1|t1";
+}
+
+// While a job or task the editor started runs, its close box and Escape are refused; the editor
+// comes back enabled after the run and closes then.
+void TestJobEditor::noClosingWhileItRuns()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, node);
+    LoadedProject loaded;
+    QVERIFY(loaded.loaded);
+    ControllerFixture &f = loaded.f;
+    f.base->ShowJobControl();
+    const QPointer<frmJobControl> form = qobject_cast<frmJobControl *>(f.base->JobControlForm.data());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->ChooseNode(node);
+    int tries = 0;
+    bool stayed = true;
+    const LogHook closing(f, QStringLiteral("Compare completed."), [&] {
+        ++tries;
+        QTest::keyClick(form, Qt::Key_Escape);
+        form->close();
+        // Whatever a close would have deleted goes now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stayed = stayed && form && form->isVisible();
+    });
+    QTest::mouseClick(child<QPushButton>(*form, run.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(tries, 1);
+    QVERIFY(stayed);
+    QVERIFY(form->ControlEnabled());
+    QCOMPARE(f.base->JobControlForm.data(), form.data());
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!form);
+    QVERIFY(!f.base->JobControlForm);
 }
 
 // While the editor is open with enabled controls the controller holds the process lock; after it
