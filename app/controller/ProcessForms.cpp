@@ -13,13 +13,15 @@
 
 namespace zaltor {
 
-ProcessForms::Verdict ProcessForms::verdict(bool hasTask, qint32 state, bool closed, bool closeForm)
+ProcessForms::Verdict ProcessForms::verdict(bool hasTask, qint32 state, bool closed, bool running,
+                                           bool closeForm)
 {
+    // A window whose run has not returned is never closed here: the run waits in it (in a pause,
+    // a question) and goes on with it.
+    if (running || (hasTask && state == TaskStarted))
+        return {Busy, false};
     if (!hasTask)
         return {Idle, true};
-    // A running task is never closed here.
-    if (state == TaskStarted)
-        return {Busy, false};
     if (closed || closeForm)
         return {Idle, true};
     if (state == TaskCompleted || state == TaskCanceled)
@@ -66,8 +68,8 @@ qint32 ProcessForms::CheckProcessForm(QPointer<ProcessForm> &form, bool closeFor
         return Idle;
     claimMirror(*form);
     const cJobTask *task = form->Task.get();
-    const Verdict found =
-        verdict(task, task ? task->State : TaskInitialized, task && task->Closed, closeForm);
+    const Verdict found = verdict(task, task ? task->State : TaskInitialized, task && task->Closed,
+                                  form->running(), closeForm);
     if (task && (task->State == TaskStarted || task->State == TaskCompleted))
         mirrorProgress(*form);
     if (found.unload) {

@@ -25,12 +25,13 @@ public:
         qint32 result;
         bool unload;
     };
-    // The decision for a window: whether it has a task, its task's state and Closed, and whether
-    // the caller closes every window that doesn't run.
-    static Verdict verdict(bool hasTask, qint32 state, bool closed, bool closeForm);
+    // The decision for a window: whether it has a task, its task's state and Closed, whether its
+    // run has not returned yet (also paused, or cancelled and unwinding), and whether the caller
+    // closes every window that doesn't run.
+    static Verdict verdict(bool hasTask, qint32 state, bool closed, bool running, bool closeForm);
 
     // Checks the windows in the order binary compare, compare, sync, copy, up to the first that is
-    // not idle; with closeForms every window whose task doesn't run is closed. An open job editor
+    // not idle; with closeForms every window that doesn't run is closed. An open job editor
     // with enabled controls is busy when the windows are not. Busy: the
     // controller's one lock count is taken. Idle: the main window's mirror is cleared and the
     // count given back. -1 when idle, else 0 or -2.

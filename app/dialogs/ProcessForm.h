@@ -46,7 +46,8 @@ public:
     QPushButton *cmdCancel() const { return m_cmdCancel; }
     // Hidden until a run starts; none in a window that can't pause.
     QPushButton *cmdPause() const { return m_cmdPause; }
-    // Whether StartProcess has not returned yet.
+    // Whether a run of the window has not returned yet: StartProcess, or work before it that lets
+    // events in (the copy window's loading of the folders).
     bool running() const { return m_running; }
 
     // The sound at the end of a run the settings ask for; a test puts a counter in its place.

@@ -229,13 +229,18 @@ void frmSimpleCopy::loadSelectionState(bool forceLoad, bool updateLabels)
         m_tmrMain->start();
         m_picOptions->setEnabled(false);
         m_cmdStart->setEnabled(false);
+        // The loading lets events in: the window counts as running, so that nothing closes it
+        // under the loading.
+        setRunning(true);
         selection.GetState(m_chkRecursive->isChecked(), true);
+        setRunning(false);
         m_tmrMain->stop();
         m_picOptions->setEnabled(true);
         staMain()->clearMessage();
         if (selection.SourceState && selection.SourceState->CancelLoad) {
+            // Cancelled, the window is done: the controller closes it and gives the lock back.
             Task->State = TaskCanceled;
-            hide();
+            ProcessForm::cancelOrClose();
             return;
         }
     }

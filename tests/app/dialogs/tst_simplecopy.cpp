@@ -1,14 +1,19 @@
+#include "app/controller/ProcessLaunch.h"
 #include "app/controls/PluginBar.h"
 #include "app/controls/SmartList.h"
 #include "app/dialogs/SimpleCopyRules.h"
 #include "app/dialogs/TransferStatistics.h"
 #include "app/dialogs/frmSimpleCopy.h"
+#include "contract/cFileStream.h"
+#include "engine/model/TickClock.h"
 #include "engine/model/cSelection.h"
+#include "engine/operations/cSyncInterface.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/IniFile.h"
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/dialogs/SyncFolders.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 
@@ -16,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -76,6 +82,7 @@ private slots:
     void dropTargetStaysPut();
     void cancelledLoadingNeverCopies_data();
     void cancelledLoadingNeverCopies();
+    void mainWindowKeepsAPausedCopy();
     void temporaryCopyOnlyToLocalFolders();
     void copyToFtpTypedIntoTheBar();
 };
@@ -327,6 +334,8 @@ void TestSimpleCopy::cancelledLoadingNeverCopies_data()
     QTest::newRow("close box") << true;
 }
 
+// "Copy to..." cancelled while the folder structure loads: nothing is copied, and the window is
+// done with: the controller's next check closes it and nothing is left busy.
 void TestSimpleCopy::cancelledLoadingNeverCopies()
 {
     QFETCH(bool, byCloseBox);
@@ -336,38 +345,86 @@ void TestSimpleCopy::cancelledLoadingNeverCopies()
     cFolder::FolderList folders;
     folders.add(s.root->RootFolder);
     const cFolder::FileList files;
-    const cJobTaskPtr task = s.f.engine->GetNewTask(TaskCopy, &folders, &files);
-    task->CopyOptions = CopyRecursive;
-    frmSimpleCopy window;
     // The user presses Cancel while the folders load.
     struct Watch : QObject
     {
-        frmSimpleCopy *window;
         bool close;
         bool cancelled = false;
-        bool eventFilter(QObject *, QEvent *event) override
+        bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::EnabledChange && window->loading() && !cancelled) {
-                cancelled = true;
-                QTimer::singleShot(0, window, [this] {
-                    if (close)
-                        window->close();
-                    else
-                        window->cmdCancel()->click();
-                });
-            }
+            if (event->type() != QEvent::EnabledChange || watched->objectName() != u"picOptions" || cancelled)
+                return false;
+            auto *window = qobject_cast<frmSimpleCopy *>(static_cast<QWidget *>(watched)->window());
+            if (!window || !window->loading())
+                return false;
+            cancelled = true;
+            QTimer::singleShot(0, window, [this, window] {
+                if (close)
+                    window->close();
+                else
+                    window->cmdCancel()->click();
+            });
             return false;
         }
     } watch;
-    watch.window = &window;
     watch.close = byCloseBox;
-    child<QWidget>(window, "picOptions")->installEventFilter(&watch);
-    window.Initialize(task);
+    qApp->installEventFilter(&watch);
+    const QPointer<frmSimpleCopy> window =
+        ProcessLaunch::showCopy(*s.f.base, &folders, &files, CopyRecursive, 1, nullptr, 0, nullptr);
+    qApp->removeEventFilter(&watch);
+    QVERIFY(window);
     QVERIFY(watch.cancelled);
+    const cJobTaskPtr task = window->Task;
     QCOMPARE(task->State, qint32(TaskCanceled));
-    QVERIFY(window.isHidden());
-    QVERIFY(!window.StartCopy());
+    QVERIFY(window->isHidden());
+    QVERIFY(!window->StartCopy());
     QCOMPARE(s.destination.entries(), (QStringList{"changed.txt", "same.txt"}));
+    QCOMPARE(s.f.base->CheckProcessForms(false), -1);
+    QVERIFY(!s.f.base->SimpleCopyForm);
+    QCOMPARE(s.f.engine->ProcessLockCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+}
+
+// The main window's close box while a copy is paused: the close is refused and the copy window
+// stays with its paused run, which Cancel then ends; nothing is left busy afterwards.
+void TestSimpleCopy::mainWindowKeepsAPausedCopy()
+{
+    CopyFolders s;
+    FakeClock clock(1000, 7);
+    s.f.engine->Clock = &clock;
+    const auto systemClock = qScopeGuard([&s] { s.f.engine->Clock = &TickClock::system(); });
+    const cFolder::FolderList folders;
+    cFolder::FileList files;
+    files.add(s.root->RootFolder->File(QStringLiteral("new.txt")));
+    const QPointer<frmSimpleCopy> window =
+        ProcessLaunch::showCopy(*s.f.base, &folders, &files, CopyRecursive, 1, nullptr, 0, nullptr);
+    QVERIFY(window);
+    window->syncInterface().UpdateInterval = 0;
+    bool paused = false;
+    bool closed = true;
+    bool kept = false;
+    QObject::connect(&window->syncInterface(), &cSyncInterface::OnCopyFile, window, [&] {
+        if (paused || window->Task->State != TaskStarted)
+            return;
+        paused = true;
+        clock.duringWait = [&] {
+            if (window->Task->State != TaskPaused)
+                return;
+            closed = s.f.window->close();
+            kept = s.f.base->SimpleCopyForm == window && window->isVisible();
+            window->cmdCancel()->click();
+        };
+        window->cmdPause()->click();
+    });
+    window->cmdStart()->click();
+    QVERIFY(paused);
+    QVERIFY(!closed);
+    QVERIFY(kept);
+    QCOMPARE(window->Task->State, qint32(TaskCanceled));
+    window->cmdCancel()->click();
+    QCOMPARE(s.f.base->CheckProcessForms(false), -1);
+    QCOMPARE(s.f.engine->ProcessLockCount(), 0);
 }
 
 void TestSimpleCopy::temporaryCopyOnlyToLocalFolders()

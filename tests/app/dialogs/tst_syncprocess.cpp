@@ -116,6 +116,7 @@ private slots:
     void realRunShowsWhatWasDone();
     void pauseAndCancelFromInsideThePause();
     void closeBoxWhilePausedEndsTheRunFirst();
+    void mainWindowKeepsAPausedRun();
     void nothingToDo();
     void backReturnsToTheSettings();
 };
@@ -336,6 +337,42 @@ void TestSyncProcess::closeBoxWhilePausedEndsTheRunFirst()
     QVERIFY(window->isHidden());
     QVERIFY(!s.target.exists(QStringLiteral("big.bin")));
     delete window;
+}
+
+// The main window's close box while the sync is paused: the close is refused and the progress
+// window stays with its paused run, which Cancel then ends; nothing is left busy afterwards.
+void TestSyncProcess::mainWindowKeepsAPausedRun()
+{
+    SlowSync s({QStringLiteral("big.bin")});
+    QVERIFY(s.prepared);
+    ControllerFixture &f = s.f;
+    s.task->AddBehaviour(TaskStart);
+    bool paused = false;
+    bool closed = true;
+    bool kept = false;
+    QObject::connect(s.sync, &cSyncInterface::OnCopyFile, f.window, [&] {
+        if (paused)
+            return;
+        paused = true;
+        const QPointer<ProcessForm> window = f.base->SyncProcessForm;
+        s.clock.duringWait = [&, window] {
+            if (s.task->State != TaskPaused || !window)
+                return;
+            closed = f.window->close();
+            kept = f.base->SyncProcessForm == window && window->isVisible();
+            window->cmdCancel()->click();
+        };
+        window->cmdPause()->click();
+    });
+    QVERIFY(f.base->ShowSyncProcess(s.task));
+    QVERIFY(paused);
+    QVERIFY(!closed);
+    QVERIFY(kept);
+    QCOMPARE(s.task->State, qint32(TaskCanceled));
+    QVERIFY(!s.target.exists(QStringLiteral("big.bin")));
+    s.f.base->SyncProcessForm->cmdCancel()->click();
+    QCOMPARE(f.base->CheckProcessForms(false), -1);
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
 }
 
 void TestSyncProcess::nothingToDo()
