@@ -101,6 +101,7 @@ void MainWindowState::EnableControl()
 
 void MainWindowState::apply(Commands state)
 {
+    m_state = state;
     m_window.ControlsEnabled = state == Commands::Enabled;
     MainMenuEx *menu = m_window.Menu();
     const MenuItemEx *jobs = menu ? menu->Item(QStringLiteral("jobs")) : nullptr;
@@ -229,8 +230,13 @@ void MainWindowState::run(bool nested)
     if (!idle || engine->ProcessLocked()) {
         if (m_window.ControlsEnabled)
             DisableControl(false);
-    } else if (engine->DisplayRootsCount() > 0 && !m_window.ControlsEnabled) {
-        EnableControl();
+    } else if (engine->DisplayRootsCount() > 0) {
+        if (!m_window.ControlsEnabled)
+            EnableControl();
+    } else if (m_state == Commands::Busy) {
+        // A process window opened without roots (a compare of nothing, a project that did not
+        // load) has gone: back to what no roots allow.
+        DisableControl(true);
     }
 
     // The views' work lets events in, which may take the controller away: each step looks again.

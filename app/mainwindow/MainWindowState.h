@@ -67,6 +67,8 @@ private:
     void showSelectedRoot(cInterface &engine, const cqTreeview &tree);
 
     frmMain &m_window;
+    // The window starts without roots.
+    Commands m_state = Commands::NoRoots;
     bool m_running = false;
 };
 

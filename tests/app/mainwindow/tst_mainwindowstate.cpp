@@ -5,6 +5,7 @@
 #include "app/controls/PluginBar.h"
 #include "app/controls/SmartBar.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/views/FileListModel.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqListView.h"
@@ -160,6 +161,34 @@ private slots:
             QVERIFY2(f.mainEnabled(key), key);
         if (process == u"lock")
             f.engine->UnlockProcess();
+    }
+
+    // Tools > Compare roots... without a root opens the compare window over nothing, which makes the
+    // commands busy; its Cancel takes them back to what no roots allow.
+    void processWindowWithoutRoots()
+    {
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        MainCommands::attach(*f.window);
+        f.tick();
+        MainMenuEx &menu = *f.window->Menu();
+        const auto noRoots = [&] {
+            return !f.window->ControlsEnabled && f.mainEnabled("open") && !f.mainEnabled("compare") &&
+                   f.window->tlbRoot()->Button(QStringLiteral("rootnew"))->isEnabled() &&
+                   menu.Item(QStringLiteral("project"))->Enabled() && menu.Item(QStringLiteral("tools"))->Enabled() &&
+                   menu.Item(QStringLiteral("file"))->Enabled() && menu.Item(QStringLiteral("jobs"))->Enabled() &&
+                   !f.window->pbrSource()->isEnabled();
+        };
+        QVERIFY(noRoots());
+        menu.Item(QStringLiteral("toolscompare"))->Action()->trigger();
+        QTRY_VERIFY(f.base->CompareForm && f.base->CompareForm->isVisible());
+        f.tick();
+        QVERIFY(!menu.Item(QStringLiteral("tools"))->Enabled());
+        QVERIFY(!f.window->tlbRoot()->Button(QStringLiteral("rootnew"))->isEnabled());
+        f.base->CompareForm->cmdCancel()->click();
+        f.tick();
+        QVERIFY(!f.base->CompareForm);
+        QVERIFY(noRoots());
     }
 
     // After the last root goes, the list is emptied and disabled and nothing can be compared;
