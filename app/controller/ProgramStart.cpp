@@ -31,7 +31,7 @@
 
 namespace zaltor {
 
-bool ProgramStart::SettingsRemoved = false;
+bool ProgramStart::WritesSettings = true;
 
 namespace {
 
@@ -63,7 +63,6 @@ void ProgramStart::selectPlatform(bool hidden)
 
 int ProgramStart::Main(const QStringList &tokens)
 {
-    SettingsRemoved = false;
     auto *base = new cBase;
     if (!base->Initialized()) {
         delete base;
@@ -194,6 +193,8 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
                                         CommandLine::Outcome &commandLine, int &status)
 {
     cInterface &engine = *base.Interface;
+    // Until the saved settings are on the window, a closing would write values it never read.
+    WritesSettings = false;
     // The log first, so that what the start meets is in its file.
     restoreLog(base, window);
     if (!engine.LoadPlugins(engine.ExePath + QStringLiteral("/plugins"))) {
@@ -210,6 +211,7 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
     base.InitializeTreeView(window);
     base.InitializeListView(window);
     restoreWindow(base, window);
+    WritesSettings = true;
 
     cSettings &settings = *modMain::gSettings;
     if (settings.LastOpenWithAppPath.isEmpty())
@@ -278,7 +280,7 @@ void ProgramStart::uninstall(cBase &base)
     if (ask(base, modMain::Localized(QStringLiteral("Do you also want to remove the settings?")),
             MessageBoxYes | MessageBoxNo, modMain::Localized(QStringLiteral("Zaltor uninstall"))) == 0) {
         QFile::remove(modMain::gSettings->INI->File);
-        SettingsRemoved = true;
+        WritesSettings = false;
     }
     if (base.Interface->FileClass)
         ProjectFileType(*base.Interface->FileClass).Register(ExtensionUnregister);
@@ -304,7 +306,7 @@ void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
     settings.LogType = log.LogType();
     settings.LogExpandOnError = log.ExpandOnError();
     base.SaveListSettings();
-    if (SettingsRemoved)
+    if (!WritesSettings)
         return;
     if (!settings.WriteSettings())
         ask(base,

@@ -63,8 +63,10 @@ public:
     // with the reason (RunReport).
     static int EndHiddenRun(int status, const QString &reason = QString());
 
-    // After the uninstall removed the settings, the closing writes none again.
-    static bool SettingsRemoved;
+    // Whether the closing writes the settings: not before the start has put the saved ones on the
+    // window (a start that ends earlier, without plug-ins, would overwrite them with values it
+    // never read), nor after the uninstall removed them.
+    static bool WritesSettings;
 
 private:
     static void loadMainWindow(cBase &base, frmMain &window);

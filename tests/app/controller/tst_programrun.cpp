@@ -151,6 +151,13 @@ void TestProgramRun::noPlugins()
         QVERIFY(QFile::link(programFolder() + u'/' + library, folder.absolute(library)));
 
     ProgramRun run;
+    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
+    const auto contents = [&settings] {
+        QFile file(settings);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    QVERIFY(!before.isEmpty());
     run.run(JobProject::quoted(folder.absolute(QStringLiteral("Zaltor"))) +
             QStringLiteral(" -job:1 -hidden"));
     QVERIFY(run.finished);
@@ -160,6 +167,8 @@ void TestProgramRun::noPlugins()
                                  run.userFolder() + QStringLiteral("/logs/")),
              qPrintable(run.errors));
     QVERIFY(run.log().contains(QStringLiteral("No plug-ins found. Terminating execution.")));
+    // The start never read the settings into the window: it leaves them as they were.
+    QCOMPARE(contents(), before);
 }
 
 void TestProgramRun::noDisplay()

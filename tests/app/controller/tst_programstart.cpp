@@ -433,7 +433,7 @@ void TestProgramStart::uninstall()
     QVERIFY(modMain::gMainForm.isNull());
     QCOMPARE(modMain::gBase, nullptr);
     QCOMPARE(QFileInfo::exists(file), !removed);
-    ProgramStart::SettingsRemoved = false;
+    ProgramStart::WritesSettings = true;
 }
 
 void TestProgramStart::endOfAHiddenRun_data()
