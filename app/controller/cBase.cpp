@@ -28,6 +28,8 @@
 #include "engine/model/cInterface.h"
 #include "engine/storage/cSettings.h"
 
+#include <QApplication>
+
 namespace zaltor {
 
 cBase::cBase()
@@ -374,8 +376,17 @@ void cBase::ProjectUpdateJobMenu()
 
 void cBase::ShowPlaceholdersForm()
 {
+    // The window that asks for the list: a modal dialog blocks every window but its own, so the
+    // list is the dialog's, to be read and closed beside it.
+    QWidget *opener = QApplication::activeModalWidget();
+    if (!opener)
+        opener = QApplication::activeWindow();
+    if (opener && opener == PlaceholdersForm)
+        opener = opener->parentWidget();
     ClosePlaceholdersForm(false);
-    PlaceholdersForm = new frmPlaceholders(modMain::gMainForm);
+    PlaceholdersForm = new frmPlaceholders(opener ? opener : modMain::gMainForm.data());
+    if (opener)
+        PlaceholdersForm->placeBeside(*opener);
     PlaceholdersForm->show();
 }
 

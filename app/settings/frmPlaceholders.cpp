@@ -3,12 +3,16 @@
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zaltor {
 
@@ -78,6 +82,40 @@ frmPlaceholders::frmPlaceholders(QWidget *owner)
     m_lvwMain->resizeColumnToContents(0);
     m_lvwMain->header()->setStretchLastSection(true);
     resize(420, 330);
+}
+
+QPoint frmPlaceholders::besideFrame(const QRect &opener, const QList<QRect> &buttons, const QSize &size,
+                                    const QRect &screen)
+{
+    // Right of the opener, left, below, above, each moved along its side into the screen.
+    const auto clampX = [&](int x) { return std::max(screen.left(), std::min(x, screen.right() - size.width() + 1)); };
+    const auto clampY = [&](int y) { return std::max(screen.top(), std::min(y, screen.bottom() - size.height() + 1)); };
+    const QRect candidates[] = {
+        {QPoint(clampX(opener.right() + 1), clampY(opener.top())), size},
+        {QPoint(clampX(opener.left() - size.width()), clampY(opener.top())), size},
+        {QPoint(clampX(opener.left()), clampY(opener.bottom() + 1)), size},
+        {QPoint(clampX(opener.left()), clampY(opener.top() - size.height())), size},
+    };
+    for (const QRect &place : candidates)
+        if (!place.intersects(opener))
+            return place.topLeft();
+    // The screen is too small for that: at least the buttons stay free.
+    for (const QRect &place : candidates)
+        if (std::none_of(buttons.begin(), buttons.end(), [&place](const QRect &button) { return place.intersects(button); }))
+            return place.topLeft();
+    return candidates[0].topLeft();
+}
+
+void frmPlaceholders::placeBeside(const QWidget &opener)
+{
+    const QScreen *screen = opener.screen();
+    if (!screen)
+        return;
+    QList<QRect> buttons;
+    for (const QAbstractButton *button : opener.findChildren<QAbstractButton *>())
+        if (button->isVisible())
+            buttons.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+    move(besideFrame(opener.frameGeometry(), buttons, frameGeometry().size(), screen->availableGeometry()));
 }
 
 void frmPlaceholders::closeEvent(QCloseEvent *event)

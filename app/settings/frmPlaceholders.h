@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -17,6 +18,14 @@ class frmPlaceholders : public QWidget
 
 public:
     explicit frmPlaceholders(QWidget *owner = nullptr);
+
+    // Moves the list beside the window that asked for it, on the screen that window is on.
+    void placeBeside(const QWidget &opener);
+    // Where a window of that size goes beside the opener's frame, within the screen: right of it,
+    // else left, below or above, the first place that covers none of the opener; on a screen too
+    // small for that, the first that covers none of its buttons.
+    static QPoint besideFrame(const QRect &opener, const QList<QRect> &buttons, const QSize &size,
+                              const QRect &screen);
 
 protected:
     // However it closes, the controller lets it go without closing it again.

@@ -5,10 +5,15 @@
 #include "tests/support/TestMain.h"
 
 #include <QAbstractItemModel>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 using namespace zaltor;
 
@@ -96,6 +101,68 @@ private slots:
         QCOMPARE(std::count_if(windows.begin(), windows.end(),
                                [](QWidget *w) { return qobject_cast<frmPlaceholders *>(w) && w->isVisible(); }),
                  1);
+    }
+
+    // Asked for from a modal dialog, the list is usable beside it, not blocked by it: a click on a
+    // row reaches the list; and it covers none of the dialog.
+    void besideTheModalDialog()
+    {
+        QDialog dialog;
+        auto *ask = new QPushButton(QStringLiteral("Placeholders"));
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(ask);
+        layout->addWidget(buttons);
+        QObject::connect(ask, &QPushButton::clicked, &dialog, [this] { m_base->ShowPlaceholdersForm(); });
+        dialog.setGeometry(40, 40, 240, 120);
+        QPointer<frmPlaceholders> list;
+        int clickedRow = -1;
+        bool clear = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::mouseClick(ask, Qt::LeftButton);
+            list = m_base->PlaceholdersForm;
+            if (!list || !QTest::qWaitForWindowExposed(list))
+                return dialog.reject();
+            auto *view = list->findChild<QTreeView *>(QStringLiteral("lvwMain"));
+            const QRect row = view->visualRect(view->model()->index(3, 0));
+            QTest::mouseClick(list->windowHandle(), Qt::LeftButton, {},
+                              view->viewport()->mapTo(list, row.center()));
+            clickedRow = view->currentIndex().row();
+            clear = !list->frameGeometry().intersects(dialog.frameGeometry());
+            dialog.reject();
+        });
+        dialog.exec();
+        QCOMPARE(clickedRow, 3);
+        QVERIFY(clear);
+    }
+
+    // Beside the dialog that asked for it: right, else left, below, above, moved into the screen;
+    // on a screen too small for that, away from the dialog's buttons.
+    void besideFrame_data()
+    {
+        QTest::addColumn<QRect>("opener");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("at");
+        const QSize list(400, 300);
+        QTest::newRow("right") << QRect(100, 100, 500, 400) << list << QPoint(600, 100);
+        QTest::newRow("right, moved up into the screen") << QRect(100, 700, 500, 200) << list << QPoint(600, 660);
+        QTest::newRow("left") << QRect(1300, 100, 500, 400) << list << QPoint(900, 100);
+        QTest::newRow("below") << QRect(300, 50, 1400, 400) << list << QPoint(300, 450);
+        QTest::newRow("above") << QRect(300, 500, 1400, 400) << list << QPoint(300, 200);
+        // The screen is 1920 by 960; a dialog over most of it.
+        QTest::newRow("away from the buttons") << QRect(100, 100, 1700, 800) << list << QPoint(1520, 100);
+        QTest::newRow("buttons kept free") << QRect(0, 0, 1920, 960) << QSize(400, 960) << QPoint(0, 0);
+    }
+    void besideFrame()
+    {
+        QFETCH(QRect, opener);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, at);
+        const QRect screen(0, 0, 1920, 960);
+        // OK and Cancel at the bottom right.
+        const QList<QRect> buttons{QRect(opener.right() - 200, opener.bottom() - 40, 90, 30),
+                                   QRect(opener.right() - 100, opener.bottom() - 40, 90, 30)};
+        QCOMPARE(frmPlaceholders::besideFrame(opener, buttons, size, screen), at);
     }
 
     // Closed by hand, the list is let go without being closed again; the controller's end closes
