@@ -285,8 +285,8 @@ bool ListViewEx::eventFilter(QObject *watched, QEvent *event)
         const int buttons = int(mouse->buttons());
         switch (m_gesture.move(buttons, at)) {
         case ListGesture::DragStart:
-            emit OnDragStart(m_gesture.pressedItem(), buttons, mouse->modifiers(), at);
-            break;
+            dragStarted(*mouse);
+            return true;
         case ListGesture::DragCancel:
             emit OnDragCancel();
             break;
@@ -305,6 +305,22 @@ bool ListViewEx::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+void ListViewEx::dragStarted(const QMouseEvent &move)
+{
+    const QPoint at = move.position().toPoint();
+    const QPointer<QTreeView> view = m_view;
+    // The owner runs the drag; its release never reaches the view.
+    emit OnDragStart(m_gesture.pressedItem(), int(move.buttons()), move.modifiers(), at);
+    if (!view)
+        return;
+    // The view still holds the press that started the drag and would go on selecting from there:
+    // it gets the release the drag took. The move that started the drag selects nothing either.
+    const QScopedValueRollback<bool> forwarding(m_forwarding, true);
+    QMouseEvent release(QEvent::MouseButtonRelease, move.position(), move.scenePosition(), move.globalPosition(),
+                        Qt::LeftButton, Qt::NoButton, move.modifiers(), move.pointingDevice());
+    QCoreApplication::sendEvent(view->viewport(), &release);
 }
 
 void ListViewEx::released(QEvent *event)

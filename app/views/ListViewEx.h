@@ -100,6 +100,8 @@ private:
     bool checkedAt(const QModelIndex &item) const;
     QModelIndex row(int index) const;
     void released(QEvent *event);
+    // A move started a drag: the owner runs it, then the view lets go of the press.
+    void dragStarted(const QMouseEvent &move);
     bool showLabelTip(QEvent *event);
 
     QPointer<QTreeView> m_view;

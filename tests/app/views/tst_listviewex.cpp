@@ -230,6 +230,29 @@ private slots:
         QCOMPARE(checks.size(), 1);
         QCOMPARE(clicks.size(), 3);
     }
+
+    // A drag from the list: the owner runs it and it takes the release. The list selects nothing
+    // more with the move that started it, and afterwards the next click selects at once.
+    void clickAfterADrag()
+    {
+        Wrapped list;
+        int drags = 0;
+        QObject::connect(&list.wrapper, &ListViewEx::OnDragStart, [&drags] { ++drags; });
+        const QPoint from = list.textOf(2);
+        const int rowHeight = list.view.visualRect(list.model.index(2, 0)).height();
+        list.click(from);
+        list.mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        list.mouse(QEvent::MouseMove, from - QPoint(0, 2), Qt::NoButton, Qt::LeftButton);
+        // Over the row above, far enough for a drag.
+        list.mouse(QEvent::MouseMove, from - QPoint(0, rowHeight), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(drags, 1);
+        QCOMPARE(list.view.selectionModel()->selectedRows(), QModelIndexList{list.model.index(2, 0)});
+        // Back without a button; a click on the first row.
+        list.mouse(QEvent::MouseMove, list.textOf(0), Qt::NoButton, Qt::NoButton);
+        list.click(list.textOf(0), Qt::LeftButton, 10000);
+        QCOMPARE(list.view.selectionModel()->selectedRows(), QModelIndexList{list.model.index(0, 0)});
+        QCOMPARE(list.view.currentIndex().row(), 0);
+    }
 };
 
 ZALTOR_TEST_MAIN(TestListViewEx)
