@@ -15,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QWindow>
 
 namespace zaltor {
 
@@ -67,6 +68,8 @@ SmartList::SmartList(QWidget *parent)
     field->installEventFilter(this);
     m_combo->view()->installEventFilter(this);
     m_combo->view()->viewport()->installEventFilter(this);
+    // The open list's window, which takes every press while it shows.
+    m_combo->view()->window()->installEventFilter(this);
     setFocusProxy(m_combo);
     setFixedHeight(m_combo->sizeHint().height());
 }
@@ -384,8 +387,35 @@ bool SmartList::dragOnField(QEvent *event)
     }
 }
 
+bool SmartList::pressOutsideList(QMouseEvent *event)
+{
+    QWidget *list = m_combo->view()->window();
+    const QPoint global = event->globalPosition().toPoint();
+    // Inside the list it is the list's; on the list's own field or arrow it only closes the list.
+    if (list->rect().contains(list->mapFromGlobal(global)) ||
+        m_combo->rect().contains(m_combo->mapFromGlobal(global)))
+        return false;
+    // A press on another control of this window closes the list and acts there at once, as it
+    // does when no list is open: the press goes to the window, which then finds the control under
+    // it for the release too. The platform's own replay, where there is one, would press twice.
+    list->setAttribute(Qt::WA_NoMouseReplay);
+    m_combo->hidePopup();
+    list->setAttribute(Qt::WA_NoMouseReplay, false);
+    const QWidget *under = QApplication::widgetAt(global);
+    QWindow *window = under && under->window() == this->window() ? under->window()->windowHandle() : nullptr;
+    if (!window)
+        return true;
+    const QPointF local = window->mapFromGlobal(event->globalPosition());
+    QMouseEvent press(event->type(), local, local, event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(window, &press);
+    return true;
+}
+
 bool SmartList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_combo->view()->window() && event->type() == QEvent::MouseButtonPress)
+        return pressOutsideList(static_cast<QMouseEvent *>(event));
     if (watched == m_combo) {
         if (event->type() == QEvent::KeyPress)
             return keyInField(static_cast<QKeyEvent *>(event));

@@ -5,6 +5,7 @@
 class QComboBox;
 class QLineEdit;
 class QMimeData;
+class QMouseEvent;
 
 namespace zaltor {
 
@@ -112,6 +113,9 @@ private:
     bool keyInField(QKeyEvent *event);
     bool keyInList(QKeyEvent *event);
     bool dragOnField(QEvent *event);
+    // A press while the list is open: one on another control closes the list and goes on to that
+    // control; true when it was taken here.
+    bool pressOutsideList(QMouseEvent *event);
 
     Combo *m_combo;
     ImageList *m_images = nullptr;

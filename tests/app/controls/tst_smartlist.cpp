@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -182,6 +183,26 @@ private slots:
         w.type(QStringLiteral("q"));
         QCOMPARE(w.list->Text(), QStringLiteral("c:\\q"));
         QCOMPARE(w.highlighted(), 1);
+    }
+
+    // Typing opened the list; a click on another control of the window closes the list and acts
+    // there the first time, as it does when no list is open.
+    void clickBesideTheOpenList()
+    {
+        Window w;
+        w.list->ExpandOnChange = true;
+        w.fill = Drives;
+        auto *start = new QPushButton(QStringLiteral("Start"), &w.window);
+        start->setGeometry(290, 250, 100, 30);
+        start->show();
+        QSignalSpy clicks(start, &QPushButton::clicked);
+        w.list->setFocus();
+        w.type(QStringLiteral("c:"));
+        QVERIFY(w.list->Expanded());
+        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, start->geometry().center());
+        QVERIFY(!w.list->Expanded());
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(!start->isDown());
     }
 
     void typingWithoutExpandOnChange()
