@@ -404,6 +404,9 @@ void frmJobControl::CommitJobPage()
     // neighbour current on the way. No handler runs meanwhile, and the node that was current is
     // current and highlighted again afterwards, so the page and the toolbar act on it.
     const QString current = JobEditorModel::keyOf(selectedNode());
+    const QString job = m_model->CurrentJob ? m_model->CurrentJob->Key() : QString();
+    const QStandardItem *jobNode = m_model->node(job);
+    const bool expanded = jobNode && m_trvMain->isExpanded(jobNode->index());
     const QScopedValueRollback<bool> filling(m_filling, true);
     if (m_model->CurrentJob) {
         m_model->CommitJob(m_txtJobName->text());
@@ -417,6 +420,9 @@ void frmJobControl::CommitJobPage()
     }
     if (QStandardItem *node = m_model->node(current))
         select(node);
+    // A moved node comes back folded.
+    if (const QStandardItem *moved = m_model->node(job); moved && expanded)
+        m_trvMain->expand(moved->index());
 }
 
 void frmJobControl::UpdateToolbar()

@@ -601,6 +601,7 @@ void TestJobEditor::renamedJobStaysChosen()
         QVERIFY(e.form->isVisible());
         QCOMPARE(copy->Name, QStringLiteral("Zzz"));
         QCOMPARE(e.node(QStringLiteral("j2"))->row(), e.model().Tree()->rowCount() - 1);
+        QVERIFY(tree->isExpanded(e.node(QStringLiteral("j2"))->index()));
         QVERIFY(chosen());
     }
     QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
