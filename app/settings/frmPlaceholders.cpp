@@ -2,6 +2,7 @@
 
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/controls/ImageButton.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -112,9 +113,14 @@ void frmPlaceholders::placeBeside(const QWidget &opener)
     if (!screen)
         return;
     QList<QRect> buttons;
-    for (const QAbstractButton *button : opener.findChildren<QAbstractButton *>())
+    const auto keepFree = [&buttons](const QWidget *button) {
         if (button->isVisible())
             buttons.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+    };
+    for (const QAbstractButton *button : opener.findChildren<QAbstractButton *>())
+        keepFree(button);
+    for (const ImageButton *button : opener.findChildren<ImageButton *>())
+        keepFree(button);
     move(besideFrame(opener.frameGeometry(), buttons, frameGeometry().size(), screen->availableGeometry()));
 }
 
