@@ -1,7 +1,6 @@
 #include "app/dialogs/frmOptions.h"
 
 #include "app/controller/HostCallbacks.h"
-#include "app/controller/HostListLooks.h"
 #include "app/controller/HostViews.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/cBase.h"
@@ -20,7 +19,9 @@
 #include "app/dialogs/OptionsPaneTree.h"
 #include "app/dialogs/OptionsRules.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
+#include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "contract/Enumerations.h"
 #include "contract/Numbers.h"
@@ -914,8 +915,8 @@ void frmOptions::WriteOptions()
             tree->setCheckBoxes(treeCheckBoxes);
         s.ViewMainTreeCheckBoxes = treeCheckBoxes;
     }
-    HostListLooks *list =
-        modMain::gBase ? dynamic_cast<HostListLooks *>(modMain::gBase->Host().List) : nullptr;
+    ListViewEx *list =
+        modMain::gBase && modMain::gBase->ListView ? modMain::gBase->ListView->wListView.get() : nullptr;
     s.ViewGridLines = BOX("chkGridLines")->isChecked();
     s.BehaviourFullRowSelect = BOX("chkFullRowSelect")->isChecked();
     s.BehaviourSingleClick = BOX("chkSingleClick")->isChecked();
