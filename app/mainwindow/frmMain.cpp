@@ -170,8 +170,6 @@ frmMain::frmMain(QWidget *parent)
     m_imgSplash->setPixmap(QIcon(QStringLiteral(":/mainwindow/pictures/splash.svg"))
                                .pixmap(QSize(splashWidth, splashHeight), devicePixelRatio()));
     m_imgSplash->hide();
-
-    BuildMainMenu();
 }
 
 frmMain::~frmMain()

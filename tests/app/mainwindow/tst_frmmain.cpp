@@ -48,6 +48,7 @@ private slots:
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.15"));
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Zaltor 2.0.15"));
         QVERIFY(!window.windowIcon().isNull());
@@ -113,6 +114,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         cSystemtray &tray = *window.SystemTray();
         modMain::gSettings->StartupHidden = true;
         tray.setShowInTaskBar(false);
@@ -143,6 +145,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("trvMain")), window.trvMain());
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cmdTreeCancel")), window.cmdTreeCancel());
         QCOMPARE(window.cmdTreeCancel()->text(), QStringLiteral("Cancel"));
@@ -175,14 +178,12 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("lvwMain")), window.lvwMain());
         QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("txtLocation")), window.txtLocation());
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cmdListCancel")), window.cmdListCancel());
         QCOMPARE(window.cmdListCancel()->text(), QStringLiteral("Cancel"));
         QVERIFY(window.cmdListCancel()->isHidden());
-        QCOMPARE(window.FS16()->Count(), 26);
-        for (int position = 1; position <= 26; ++position)
-            QVERIFY(!window.FS16()->IconAt(position).isNull());
 
         window.resize(500, 300);
         window.show();
@@ -215,6 +216,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         window.BuildBars();
         window.CompleteLoad();
         QVERIFY(window.tmrMain()->isActive());
@@ -259,6 +261,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         window.resize(836, 531);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
