@@ -2,6 +2,7 @@
 
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/MessageRouting.h"
+#include "app/controller/ProgramHelp.h"
 #include "app/controller/RunReport.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
@@ -170,6 +171,8 @@ bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
                   QString(), types | CommandTypeOpen);
     qeltCursor::WatchKeys();
     base.DragDrop = std::make_shared<cDragDrop>();
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        base.Help = std::make_unique<ProgramHelp>();
     return true;
 }
 
@@ -209,6 +212,7 @@ void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
     base.TreeView.reset();
     base.Ignore.reset();
     base.DragDrop.reset();
+    base.Help.reset();
     base.Selection.reset();
     base.ListView.reset();
     base.Interface.reset();
