@@ -3,6 +3,7 @@
 #include "app/controls/ImageList.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 // The pictures live in the program's static library: a program links them only when asked to.
 static void initMenuPictures()
@@ -58,6 +59,8 @@ constexpr ThemePicture standardPictures[] = {
     {"openfolder", "folder-open", QStyle::SP_DirOpenIcon, true},
     {"folderquest", "folder", QStyle::SP_DirIcon, false},
     {"bin", "user-trash", QStyle::SP_TrashIcon, false},
+    {"new", "document-new", QStyle::SP_FileIcon, true},
+    {"history", "document-open-recent", QStyle::SP_FileDialogDetailedView, false},
 };
 
 constexpr OwnPicture ownPictures[] = {
@@ -84,6 +87,12 @@ constexpr OwnPicture ownPictures[] = {
     {"help", "help-contents", "help", true},
     {"checked", "", "checked", false},
     {"unchecked", "", "unchecked", false},
+    {"ignore", "", "ignorelists", true},
+    {"tagging", "", "tagging", false},
+    {"zaltor", "", "zaltor", false},
+    {"bug", "tools-report-bug", "bug", false},
+    {"clock", "", "clock", true},
+    {"clockok", "", "clockok", true},
 };
 
 void put(ImageList &images, const char *key, const QIcon &icon, bool greyed)
@@ -110,7 +119,11 @@ void MenuPictures::add(ImageList &images)
         put(images, picture.key, QIcon::fromTheme(QLatin1String(picture.theme), own(picture.picture)),
             picture.greyed);
     // The clipboard's picture is the controls' own.
-    put(images, "copy", ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")), false);
+    for (const char *key : {"copy", "copyfiles"})
+        put(images, key, ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")), false);
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    put(images, "blank", QIcon(blank), false);
 }
 
 } // namespace zaltor

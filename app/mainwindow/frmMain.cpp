@@ -78,6 +78,11 @@ frmMain::frmMain(QWidget *parent)
     , m_state(std::make_unique<MainWindowState>(*this))
 {
     initMainWindowPictures();
+    // Behind the states' pictures, those of roots, jobs and tasks under their keys.
+    if (modMain::Images16)
+        for (const char *key :
+             {"root", "job", "task", "sync", "compare", "folderboth_capt", "foldertagging", "cmd"})
+            m_fs16->Add(QLatin1String(key), modMain::Images16->Icon(QLatin1String(key)));
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Zaltor ") + QCoreApplication::applicationVersion());
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/pictures/zaltor.svg")));

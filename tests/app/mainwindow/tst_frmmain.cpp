@@ -83,10 +83,135 @@ private slots:
     }
 
     // The left button turns a hidden start into a visible run; other buttons do nothing.
+    // The picture tables hold what the windows name: every key of the main picture list, and the
+    // views' list with the states' pictures at their places, then the keyed ones of roots, jobs
+    // and tasks.
+    void pictureTables()
+    {
+        cBase base;
+        frmMain window;
+        const char *const keys[] = {"openfolder",
+                                    "folderquest",
+                                    "folderinfo",
+                                    "folderinfo_d",
+                                    "openfolder_d",
+                                    "settings",
+                                    "settings_d",
+                                    "plugin",
+                                    "plugin_d",
+                                    "file",
+                                    "fileboth",
+                                    "fileequal",
+                                    "filequestion",
+                                    "fileleft",
+                                    "filesource",
+                                    "fileright",
+                                    "filetarget",
+                                    "fileall",
+                                    "filesourceplus",
+                                    "filetargetplus",
+                                    "filebackupsource",
+                                    "filebackuptarget",
+                                    "projectnew",
+                                    "projectnew_d",
+                                    "open",
+                                    "open_d",
+                                    "save",
+                                    "save_d",
+                                    "saveas",
+                                    "saveas_d",
+                                    "translate",
+                                    "simplecopy",
+                                    "sync",
+                                    "sync_d",
+                                    "compare",
+                                    "compare_d",
+                                    "bug",
+                                    "ignore",
+                                    "ignore_d",
+                                    "delete",
+                                    "delete_d",
+                                    "new",
+                                    "new_d",
+                                    "root",
+                                    "rootnew",
+                                    "rootnew_d",
+                                    "rootdelete",
+                                    "rootdisconnect",
+                                    "rootdisconnect_d",
+                                    "rootconnect",
+                                    "rootconnect_d",
+                                    "rootdelete_d",
+                                    "folderboth_capt",
+                                    "foldertagging",
+                                    "virtualfoldersource",
+                                    "virtualfoldertarget",
+                                    "virtualfolder",
+                                    "copy",
+                                    "copyfiles",
+                                    "rename",
+                                    "exit",
+                                    "checked",
+                                    "unchecked",
+                                    "foldernew",
+                                    "folderproperties",
+                                    "history",
+                                    "ignoreitem",
+                                    "readme",
+                                    "refresh",
+                                    "tagging",
+                                    "unignoreitem",
+                                    "web",
+                                    "bin",
+                                    "tasknew",
+                                    "tasknew_d",
+                                    "task",
+                                    "jobnew",
+                                    "job",
+                                    "arrowup",
+                                    "arrowup_d",
+                                    "arrowdown",
+                                    "arrowdown_d",
+                                    "zaltor",
+                                    "info",
+                                    "info_d",
+                                    "help",
+                                    "help_d",
+                                    "blank",
+                                    "clock",
+                                    "clock_d",
+                                    "clockok",
+                                    "clockok_d",
+                                    "cmd",
+                                    "up",
+                                    "up_d",
+                                    "back",
+                                    "back_d",
+                                    "forward",
+                                    "forward_d"};
+        QCOMPARE(std::size(keys), size_t(99));
+        for (const char *key : keys)
+            QVERIFY2(modMain::Images16->Exists(QLatin1String(key)), key);
+
+        const ImageList &views = *window.FS16();
+        QCOMPARE(views.Count(), 34);
+        const char *const keyed[] = {"root",          "job", "task", "sync", "compare", "folderboth_capt",
+                                     "foldertagging", "cmd"};
+        for (int i = 0; i < 8; ++i) {
+            const QString key = QLatin1String(keyed[i]);
+            QVERIFY2(views.Exists(key), keyed[i]);
+            QCOMPARE(views.IconAt(27 + i).cacheKey(), views.Icon(key).cacheKey());
+            QCOMPARE(views.Icon(key).cacheKey(), modMain::Images16->Icon(key).cacheKey());
+        }
+        for (int position = 1; position <= 26; ++position)
+            QVERIFY(!views.IconAt(position).isNull());
+    }
+
     void trayClick()
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         modMain::gSettings->StartupHidden = true;
         window.SystemTray_OnClick(2);
         QVERIFY(!window.isVisible());
