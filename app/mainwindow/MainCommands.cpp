@@ -335,8 +335,9 @@ void MainCommands::Menu_OnMenuPopup(MenuItemEx *item)
         if (shown && shown->Root)
             controller.Selection->Folders->add(shown->Path(), shown);
     }
-    // Nothing resolved: the menu opens as it was, with no empty folder selected.
-    controller.BuildContext(*controller.Selection->Folders, *controller.Selection->Files);
+    // Nothing resolved: the menu opens with nothing to act on.
+    if (!controller.BuildContext(*controller.Selection->Folders, *controller.Selection->Files))
+        SelectionContext::BuildEmptyContext(*m_window.Menu());
 }
 
 void MainCommands::changeDirection(qint32 taggingOptions)

@@ -484,6 +484,31 @@ private slots:
         QCOMPARE(t.item(QStringLiteral("filerecursivelist"))->Visible(), built);
     }
 
+    // Opened from the menu bar with nothing to act on, the file menu offers no command; once
+    // something is selected its commands follow the selection again.
+    void fileCommandsFollowTheSelection()
+    {
+        Commands t;
+        QVERIFY(t.f.loaded);
+        MenuItemEx *file = t.item(QStringLiteral("file"));
+        t.list().FreeItems();
+        emit t.f.window->Menu()->OnMenuPopup(file);
+        for (const MenuItemExPtr &command : file->Items)
+            QVERIFY2(!command->Enabled(), qPrintable(command->Key));
+
+        t.list().BuildList(t.root->RootFolder, true, false);
+        t.f.window->lvwMain()->selectionModel()->select(t.list().Item(QStringLiteral("r1000\\a")),
+                                                        QItemSelectionModel::Select);
+        emit t.f.window->Menu()->OnMenuPopup(file);
+        for (const char *key : {"filedelete", "filerename", "filetagging", "fileclipboard", "filecompare"})
+            QVERIFY2(t.item(QLatin1String(key))->Enabled(), key);
+        // The root folder itself can't be deleted.
+        t.f.window->lvwMain()->selectionModel()->clearSelection();
+        emit t.f.window->Menu()->OnMenuPopup(file);
+        QVERIFY(!t.item(QStringLiteral("filedelete"))->Enabled());
+        QVERIFY(t.item(QStringLiteral("filetagging"))->Enabled());
+    }
+
     // A location typed in a bar replaces that side of the root; one that can't connect, or a bar
     // whose connection is no side of a root, leaves bar, root and history as they were.
     void location_data()
