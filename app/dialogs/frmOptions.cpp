@@ -351,7 +351,7 @@ QWidget *frmOptions::buildProjectManagement()
     auto *path = NAMED(QLineEdit, "txtDefaultProjectPath");
     auto *browse = NAMED(ImageButton, "cmdDefaultProjectPath");
     connect(browse, &ImageButton::Click, this, [this, path] {
-        browseFolder(path, QStringLiteral("Select Default Project Path..."),
+        browseFolder(path, QStringLiteral(QT_TR_NOOP("Select Default Project Path...")),
                      qeltBrowseForFolder::SpecialFolderDesktop);
     });
     auto *registerBox = addBox("chkRegProjectFiles", "Register project files (*.zlp)", u'R');
@@ -640,7 +640,7 @@ QWidget *frmOptions::buildTemporaryFiles()
     label->setBuddy(folder);
     auto *browse = NAMED(ImageButton, "cmdBrowseTempFolder");
     connect(browse, &ImageButton::Click, this, [this, folder] {
-        browseFolder(folder, QStringLiteral("Select a temporary folder"),
+        browseFolder(folder, QStringLiteral(QT_TR_NOOP("Select a temporary folder")),
                      qeltBrowseForFolder::SpecialFolderDrives);
     });
     auto *clear = addBox("chkClearTempFolder", "Clear Folder on program end", u'l');
@@ -1169,7 +1169,8 @@ void frmOptions::selectPlugin(const QString &name)
     author->setToolTip(properties.URL);
     setAuthorColour(false);
     control<QPushButton>(this, "cmdPluginOptions")->setEnabled(properties.HasOptions);
-    control<QLabel>(this, "lblPluginInfo2")->setText(QStringLiteral("Version ") + properties.Version);
+    control<QLabel>(this, "lblPluginInfo2")
+        ->setText(modMain::Localized(QStringLiteral("Version %1"), {properties.Version}));
 }
 
 void frmOptions::setAuthorColour(bool hover)
