@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainMenuTree.h"
 
+#include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
@@ -170,9 +171,12 @@ template <size_t N> void addRows(MainMenuEx &menu, const MenuRow (&rows)[N])
     for (const MenuRow &row : rows) {
         const QString icon = QLatin1String(row.icon);
         const QString parent = QLatin1String(row.parent);
+        // A disabled entry shows the picture's greyed form, where the list has one.
+        const QString greyed = icon + QStringLiteral("_d");
+        const bool hasGreyed = !icon.isEmpty() && menu.Icons && menu.Icons->Exists(greyed);
         menu.AddMenuItem(QLatin1String(row.key), QLatin1String(row.caption),
-                         icon.isEmpty() ? QVariant(-1) : QVariant(icon), -1, -1,
-                         parent.isEmpty() ? nullptr : menu.Item(parent));
+                         icon.isEmpty() ? QVariant(-1) : QVariant(icon), hasGreyed ? QVariant(greyed) : QVariant(-1),
+                         -1, parent.isEmpty() ? nullptr : menu.Item(parent));
     }
 }
 

@@ -42,14 +42,14 @@ constexpr ThemePicture standardPictures[] = {
     {"open", "document-open", QStyle::SP_DialogOpenButton, true},
     {"save", "document-save", QStyle::SP_DialogSaveButton, true},
     {"saveas", "document-save-as", QStyle::SP_DialogSaveButton, true},
-    {"virtualfolder", "folder-remote", QStyle::SP_DriveNetIcon, false},
+    {"virtualfolder", "folder-remote", QStyle::SP_DriveNetIcon, true},
     {"exit", "application-exit", QStyle::SP_DialogCloseButton, false},
     {"fileright", "go-next", QStyle::SP_ArrowRight, false},
     {"fileleft", "go-previous", QStyle::SP_ArrowLeft, false},
     {"file", "text-x-generic", QStyle::SP_FileIcon, false},
     {"delete", "edit-delete", QStyle::SP_TrashIcon, true},
-    {"foldernew", "folder-new", QStyle::SP_FileDialogNewFolder, false},
-    {"folderproperties", "document-properties", QStyle::SP_FileDialogInfoView, false},
+    {"foldernew", "folder-new", QStyle::SP_FileDialogNewFolder, true},
+    {"folderproperties", "document-properties", QStyle::SP_FileDialogInfoView, true},
     {"rootdelete", "list-remove", QStyle::SP_DialogDiscardButton, true},
     {"refresh", "view-refresh", QStyle::SP_BrowserReload, false},
     {"readme", "text-x-generic", QStyle::SP_FileDialogContentsView, false},
@@ -65,11 +65,11 @@ constexpr ThemePicture standardPictures[] = {
 
 constexpr OwnPicture ownPictures[] = {
     {"task", "", "task", false},
-    {"folderboth_capt", "", "folderboth", false},
-    {"foldertagging", "", "tagging", false},
-    {"rename", "", "rename", false},
-    {"ignoreitem", "", "ignoreitem", false},
-    {"unignoreitem", "", "unignoreitem", false},
+    {"folderboth_capt", "", "folderboth", true},
+    {"foldertagging", "", "tagging", true},
+    {"rename", "", "rename", true},
+    {"ignoreitem", "", "ignoreitem", true},
+    {"unignoreitem", "", "unignoreitem", true},
     {"rootconnect", "", "rootconnect", true},
     {"rootdisconnect", "", "rootdisconnect", true},
     {"folderinfo", "", "ignorelists", true},
@@ -120,7 +120,7 @@ void MenuPictures::add(ImageList &images)
             picture.greyed);
     // The clipboard's picture is the controls' own.
     for (const char *key : {"copy", "copyfiles"})
-        put(images, key, ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")), false);
+        put(images, key, ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")), true);
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);
     put(images, "blank", QIcon(blank), false);
