@@ -96,10 +96,17 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
 {
     cInterface &engine = *base.Interface;
     // The file is read into a project of its own, which the engine holds meanwhile for the
-    // pre-load tasks; the current project and its roots go only when it loaded.
+    // pre-load tasks. The current project goes only when the new one loaded; its roots go once the
+    // file was read through, before the new roots connect, so these don't take numbered names.
     const std::shared_ptr<cProject> previous = base.CurrentProject;
-    const QList<cRootPtr> previousRoots = shownRoots(engine);
     const std::shared_ptr<cProject> project = newProject(base);
+    const QMetaObject::Connection dropRoots = QObject::connect(
+        project.get(), &cProject::OnBeforeConnectRoots, project.get(),
+        [&engine, roots = shownRoots(engine)] {
+            for (const cRootPtr &root : roots)
+                engine.RemoveRoot(root.get());
+        },
+        Qt::DirectConnection);
     adopt(base, project);
     base.PreloadJobKey = startupJobKey;
     base.PreloadCanceled = false;
@@ -114,13 +121,10 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     } catch (const std::exception &error) {
         failure = Error::describe(error);
     }
+    QObject::disconnect(dropRoots);
     base.PreloadJobKey.clear();
-    if (!loaded)
-        adopt(base, previous);
-    else
-        for (const cRootPtr &root : previousRoots)
-            engine.RemoveRoot(root.get());
     if (!loaded) {
+        adopt(base, previous);
         base.LastRun.jobLoading = false;
         if (!QFileInfo::exists(path)) {
             base.LastRun.failure =

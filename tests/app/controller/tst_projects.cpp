@@ -3,6 +3,7 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/frmMessageBox.h"
+#include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
@@ -112,6 +113,7 @@ enum LoadCase {
     DamagedFile,
     DamagedOverLoaded,
     GoodFileWithJob,
+    GoodOverLoaded,
     PreloadFails,
 };
 Q_DECLARE_METATYPE(LoadCase)
@@ -144,6 +146,8 @@ void TestProjects::projectLoad_data()
         << DamagedOverLoaded << "j1" << false << "An error occurred while loading the project file: \r\n"
         << true << 2 << false << false;
     QTest::newRow("good file, job") << GoodFileWithJob << "j1" << true << "" << false << 2 << true << true;
+    QTest::newRow("good file over a loaded one")
+        << GoodOverLoaded << "j1" << true << "" << false << 2 << true << true;
     QTest::newRow("pre-load task fails") << PreloadFails << "j4" << true << "" << false << 2 << true << false;
 }
 
@@ -160,6 +164,8 @@ void TestProjects::projectLoad()
 
     ControllerFixture f;
     QVERIFY(f.loaded);
+    // The folder tree names the roots as they come.
+    f.base->InitializeTreeView(*f.window);
     JobProject project;
     QVERIFY(project.write(*f.engine));
     cSettings &settings = *modMain::gSettings;
@@ -176,7 +182,7 @@ void TestProjects::projectLoad()
         path = project.folder.absolute(QStringLiteral("Gone.zlp"));
         cBase::BuildProjectHistory(path);
     }
-    if (kind == DamagedOverLoaded)
+    if (kind == DamagedOverLoaded || kind == GoodOverLoaded)
         QVERIFY(f.base->ProjectLoad(false, path, QString()));
     if (kind == DamagedFile || kind == DamagedOverLoaded) {
         path = project.folder.absolute(QStringLiteral("Damaged.zlp"));
@@ -228,6 +234,9 @@ void TestProjects::projectLoad()
         QCOMPARE(f.engine->Roots.keys(), rootsBefore);
         QCOMPARE(f.window->windowTitle(), titleBefore);
     }
+    // The roots of a project loaded in place of another keep their own names.
+    for (const cRootPtr &root : f.engine->Roots)
+        QVERIFY2(!root->DisplayName(false).endsWith(u')'), qPrintable(root->DisplayName(false)));
 
     if (recent) {
         QCOMPARE(settings.HistoryProjects.keys().constLast(), path);
