@@ -1,36 +1,100 @@
 #!/usr/bin/env python3
 """Writes app/languages/Zaltor.tlq, the translation editor's key list: every text of the form
-localiser table and every literal text the sources hand to the translation table, each with where
-it is used as its info. Run it from the top of the repository after adding texts; the key-list
-test names the texts it still misses, which go into EXTRA below."""
+localiser table and every text the sources hand to the translation table, each with where it is
+used as its info. Run it from the top of the repository after adding texts; with --check it only
+tells whether the file is up to date (the test suite runs it so).
+
+A text reaches the list when it is a literal in the first argument of a translation call (both
+texts of a choice between two), or when it is marked QT_TR_NOOP("...") where it is written: in a
+table, or in a variable that a translation call gets later."""
 import pathlib
 import re
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "app/languages/Zaltor.tlq"
 
-# Texts the windows translate that no literal call names (lists filled from tables and the like),
-# with their info.
-EXTRA = {
-    "High": "frmJobControl: cboJobProcessPriority",
-    "Above normal": "frmJobControl: cboJobProcessPriority",
-    "Normal": "frmJobControl: cboJobProcessPriority",
-    "Below normal": "frmJobControl: cboJobProcessPriority",
-    "Idle": "frmJobControl: cboJobProcessPriority",
-    "Prompt": "frmJobControl: cboJobErrorBehavior",
-    "Abort": "frmJobControl: cboJobErrorBehavior",
-    "Ignore": "frmJobControl: cboJobErrorBehavior",
+# Calls whose first argument is the English text, in every file.
+CALLS = r"(?:\b(?:Localized|Localize|ItemB|translated|localize|m_localize)|[Ll]ocali[sz](?:ation|er)(?:->|\.)Item)"
+# A control's caption with its "&" mark, whose key is the text without it.
+CAPTIONS = r"\bLocalizedCaption"
+# Helpers of one file that hand one of their arguments (by position) to a translation call.
+HELPERS = {
+    "app/dialogs/frmOptions.cpp": {"text": 0},
+    "app/settings/frmJobControl.cpp": {"alert": 0},
+    "app/controller/JobExecution.cpp": {"failure": 1},
+    "engine/operations/cProject.cpp": {"text": 0, "localized": 1},
+    "engine/operations/cProjectInfo.cpp": {"text": 0},
+    "engine/operations/cCompareInterface.cpp": {"log": 0},
+    "engine/operations/cSyncInterface.cpp": {"failed": 0},
+    "plugins/common/ConnectionBase.cpp": {"addRootCommand": 1},
+    "plugins/ftp/Connection.cpp": {"addRootCommand": 1},
+    "plugins/filesystem/Connection.cpp": {"addRootCommand": 1},
+    "plugins/filesystem/FolderReader.cpp": {"leaveOut": 0, "ListingFailure": 0},
 }
 
 LITERAL = r'"((?:[^"\\]|\\.)*)"'
 ROW = re.compile(r'\{"(\w*)",\s*(-?\d+),\s*LocalizerRow::(\w+),\s*LocalizerRow::(\w+),\s*' + LITERAL + r'\}')
 WINDOW = re.compile(r'^const LocalizerRow (\w+)\[\]', re.M)
-CALL = re.compile(r'(?:\b(?:Localized|Localize|ItemB|translated)|[Ll]ocali[sz]ation(?:->|\.)Item)\(\s*QStringLiteral\(\s*'
-                  + LITERAL + r'\s*\)')
+MARKED = re.compile(r'\bQT_TR_NOOP\(\s*((?:' + LITERAL + r'\s*)+)\)')
+# Adjacent literals form one text.
+PIECES = re.compile(r'(?:\b(?:QStringLiteral|QLatin1String|QString::fromUtf8|QString::fromLatin1)\(\s*)?'
+                    r'((?:u?' + LITERAL + r'\s*)+)')
+STRING = re.compile(r'u?' + LITERAL)
+
+
+def without_comments(text):
+    """The source with its comments blanked out, its literals kept."""
+    def keep(m):
+        piece = m.group(0)
+        return piece if piece[0] in "\"'" else re.sub(r"[^\n]", " ", piece)
+    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', keep, text, flags=re.S)
 
 
 def unescape(text):
     return re.sub(r'\\(.)', lambda m: {'n': '\n', 't': '\t', 'r': '\r'}.get(m.group(1), m.group(1)), text)
+
+
+def without_mark(caption):
+    """A caption's text without its "&" shortcut mark; "&&" is a plain "&"."""
+    return re.sub(r"&(.)", r"\1", caption)
+
+
+def joined(literals):
+    return "".join(unescape(m.group(1)) for m in STRING.finditer(literals))
+
+
+def argument(text, start, index):
+    """The text of argument index of the call whose "(" is at start; None when it has fewer."""
+    depth = 0
+    current = 0
+    begin = start + 1
+    i = start
+    while i < len(text):
+        c = text[i]
+        if c == '"' or c == "'":
+            i += 1
+            while i < len(text) and text[i] != c:
+                i += 2 if text[i] == "\\" else 1
+        elif c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                return text[begin:i] if current == index else None
+        elif c == "," and depth == 1:
+            if current == index:
+                return text[begin:i]
+            current += 1
+            begin = i + 1
+        i += 1
+    return None
+
+
+def texts_of(argument_text):
+    """The texts a translation call may get from its argument: its literals, both sides of a
+    choice; none when it names no literal."""
+    return [joined(m.group(1)) for m in PIECES.finditer(argument_text)]
 
 
 def main():
@@ -51,14 +115,28 @@ def main():
         add(unescape(m.group(5)), f"{window}: {control}")
     for folder in ("app", "engine", "plugins", "contract"):
         for path in sorted((ROOT / folder).rglob("*.cpp")):
-            text = path.read_text(encoding="utf-8")
-            for m in CALL.finditer(text):
-                add(unescape(m.group(1)), str(path.relative_to(ROOT)))
-    for key, info in EXTRA.items():
-        add(key, info)
+            name = str(path.relative_to(ROOT))
+            text = without_comments(path.read_text(encoding="utf-8"))
+            calls = [(re.compile(CALLS + r"\s*\("), 0, False), (re.compile(CAPTIONS + r"\s*\("), 0, True)]
+            calls += [(re.compile(r"\b" + helper + r"\s*\("), index, False)
+                      for helper, index in HELPERS.get(name, {}).items()]
+            for pattern, index, caption in calls:
+                for m in pattern.finditer(text):
+                    given = argument(text, m.end() - 1, index)
+                    for key in texts_of(given or ""):
+                        add(without_mark(key) if caption else key, name)
+            for m in MARKED.finditer(text):
+                add(joined(m.group(1)), name)
     lines = [key + "\u00ff=" + "~~".join(infos) for key, infos in sorted(keys.items(), key=lambda kv: kv[0].lower())]
-    OUT.write_bytes("\ufeff".encode("utf-16-le") + "\r\n".join(lines).encode("utf-16-le") + "\r\n".encode("utf-16-le"))
+    data = "\ufeff".encode("utf-16-le") + "\r\n".join(lines).encode("utf-16-le") + "\r\n".encode("utf-16-le")
+    if "--check" in sys.argv[1:]:
+        if OUT.read_bytes() != data:
+            print(f"{OUT.relative_to(ROOT)} is not up to date: run scripts/keylist.py")
+            return 1
+        return 0
+    OUT.write_bytes(data)
     print(f"{len(lines)} keys written to {OUT.relative_to(ROOT)}")
+    return 0
 
 
-main()
+sys.exit(main())

@@ -2,6 +2,7 @@
 
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/MessageRouting.h"
+#include "app/controller/ProgramHelp.h"
 #include "app/controller/RunReport.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
@@ -104,10 +105,13 @@ void makePictures()
             if (!images->Exists(QLatin1String(picture.key)))
                 images->AddWithDisabled(QLatin1String(picture.key),
                                         ImageList::themeIcon(QLatin1String(picture.theme), picture.fallback));
-    // The sides of a mapped folder, as the folder tree draws a folder of one side.
+    // The sides of a mapped folder, as the folder tree draws a folder of one side, and the
+    // backups, as the file list draws them.
     const std::shared_ptr<ImageList> tree = frmMain::MakeViewPictures();
     modMain::Images16->Add(QStringLiteral("virtualfoldersource"), tree->IconAt(4));
     modMain::Images16->Add(QStringLiteral("virtualfoldertarget"), tree->IconAt(6));
+    modMain::Images16->Add(QStringLiteral("filebackupsource"), tree->IconAt(19));
+    modMain::Images16->Add(QStringLiteral("filebackuptarget"), tree->IconAt(20));
 }
 
 // Runs a step of the construction; a failure is remembered and the next step runs all the same.
@@ -170,6 +174,8 @@ bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
                   QString(), types | CommandTypeOpen);
     qeltCursor::WatchKeys();
     base.DragDrop = std::make_shared<cDragDrop>();
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        base.Help = std::make_unique<ProgramHelp>();
     return true;
 }
 
@@ -209,6 +215,7 @@ void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
     base.TreeView.reset();
     base.Ignore.reset();
     base.DragDrop.reset();
+    base.Help.reset();
     base.Selection.reset();
     base.ListView.reset();
     base.Interface.reset();

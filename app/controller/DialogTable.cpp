@@ -21,6 +21,7 @@
 #include "app/settings/frmCommandLineTask.h"
 #include "app/settings/frmJobControl.h"
 #include "app/settings/frmTranslation.h"
+#include "app/views/cqListView.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -88,6 +89,11 @@ QHash<QString, DialogMaker> &makers()
                  form->InitRenameItem(request.Folder, request.File);
              else
                  form->Initialize(request.Folder);
+             // The list's current row stays on the renamed element.
+             QObject::connect(form, &frmNewFolder::Renamed, [](const QString &path) {
+                 if (modMain::gBase && modMain::gBase->ListView)
+                     modMain::gBase->ListView->SelectItem(path);
+             });
              return form;
          }},
         {QStringLiteral("frmAttachFolder"),

@@ -72,6 +72,8 @@ qint32 ProcessForms::CheckProcessForm(QPointer<ProcessForm> &form, bool closeFor
                                   form->running(), closeForm);
     if (task && (task->State == TaskStarted || task->State == TaskCompleted))
         mirrorProgress(*form);
+    else if (task && task->State == TaskCanceled)
+        dropProgress();
     if (found.unload) {
         if (form->Task)
             form->Task->Closed = true;
@@ -102,6 +104,17 @@ void ProcessForms::mirrorProgress(const ProcessForm &form)
         mirror->setMaximum(source->maximum());
     }
     mirror->setValue(source->value());
+    MainTitle::Update();
+}
+
+void ProcessForms::dropProgress()
+{
+    // A run given up has no share done: the title names the project again.
+    frmMain *window = modMain::gMainForm;
+    if (!window || window->pgbProcess()->isHidden())
+        return;
+    window->pgbProcess()->hide();
+    window->pgbProcess()->setValue(0);
     MainTitle::Update();
 }
 

@@ -36,12 +36,15 @@ public:
     // controller's one lock count is taken. Idle: the main window's mirror is cleared and the
     // count given back. -1 when idle, else 0 or -2.
     static qint32 CheckProcessForms(cBase &base, bool closeForms);
-    // Checks one window; a window it closes is unloaded and form emptied.
+    // Checks one window; a window it closes is unloaded and form emptied. A run that was cancelled
+    // leaves no share done in the title.
     static qint32 CheckProcessForm(QPointer<ProcessForm> &form, bool closeForm);
 
 private:
     static void claimMirror(const ProcessForm &form);
     static void mirrorProgress(const ProcessForm &form);
+    // A cancelled run: the progress bar and the title's share go, the window's caption stays.
+    static void dropProgress();
     static void clearMirror();
     static void unload(QPointer<ProcessForm> &form);
 };

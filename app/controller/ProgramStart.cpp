@@ -72,7 +72,7 @@ int ProgramStart::Main(const QStringList &tokens)
     auto *window = new frmMain;
     modMain::gMainForm = window;
 
-    loadMainWindow(*base, *window);
+    LoadMainWindow(*base, *window);
     CommandLine::Outcome commandLine;
     int status = ExitDone;
     if (!InitializeMainWindow(*base, *window, tokens, commandLine, status))
@@ -178,7 +178,7 @@ int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bo
     return ExitDone;
 }
 
-void ProgramStart::loadMainWindow(cBase &base, frmMain &window)
+void ProgramStart::LoadMainWindow(cBase &base, frmMain &window)
 {
     base.UpdateMainTitle();
     base.ProjectClear();
@@ -186,7 +186,8 @@ void ProgramStart::loadMainWindow(cBase &base, frmMain &window)
     const QString path = base.Interface->UserFolder + QStringLiteral("/settings/Zaltor.ini");
     if (!settings.LoadSettings(base.Interface.get(), path))
         settings.INI->File = path;
-    Q_UNUSED(window)
+    // After the settings, which choose plain or owner-drawn menus.
+    window.BuildMainMenu();
 }
 
 bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStringList &tokens,

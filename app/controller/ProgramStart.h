@@ -42,6 +42,9 @@ public:
     // chosen; called before the application object exists.
     static void selectPlatform(bool hidden);
 
+    // The window's load: its title, an empty project, the settings file of the user folder, then
+    // the menus, which the settings make plain or owner-drawn.
+    static void LoadMainWindow(cBase &base, frmMain &window);
     // The window's part of the start; false when the program ended there (no plug-ins, or the
     // uninstall switch), with the status to end with. commandLine tells what the tokens held.
     static bool InitializeMainWindow(cBase &base, frmMain &window, const QStringList &tokens,
@@ -69,7 +72,6 @@ public:
     static bool WritesSettings;
 
 private:
-    static void loadMainWindow(cBase &base, frmMain &window);
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
     // The hidden run's status and, for one other than ExitDone, why.

@@ -55,9 +55,10 @@ void ProjectFileType::Register(RegistrationAction action)
 
 void ProjectFileType::RegisterVerbAliases()
 {
-    static const char *const verbs[][2] = {{"open", "Open"},        {"print", "Print"},     {"edit", "Edit"},
-                                           {"printto", "Print to"}, {"explore", "Explore"}, {"play", "Play"},
-                                           {"runas", "Run as"}};
+    static const char *const verbs[][2] = {
+        {"open", QT_TR_NOOP("Open")},        {"print", QT_TR_NOOP("Print")},     {"edit", QT_TR_NOOP("Edit")},
+        {"printto", QT_TR_NOOP("Print to")}, {"explore", QT_TR_NOOP("Explore")}, {"play", QT_TR_NOOP("Play")},
+        {"runas", QT_TR_NOOP("Run as")}};
     Dictionary<QString> &aliases = *m_fileClass.Aliases();
     aliases.removeAll();
     for (const auto &verb : verbs)

@@ -32,20 +32,37 @@ qint32 ProjectFiles::ask(cBase &base, const QString &message, qint32 style, cons
     return base.Host().MessageBox(message, style, title, optionText, optionSelected, QIcon(), QString());
 }
 
+QList<cRootPtr> ProjectFiles::shownRoots(const cInterface &engine)
+{
+    QList<cRootPtr> shown;
+    for (const cRootPtr &root : engine.Roots)
+        if (root->RootType() == RootDisplay)
+            shown.append(root);
+    return shown;
+}
+
+void ProjectFiles::adopt(cBase &base, const std::shared_ptr<cProject> &project)
+{
+    base.Interface->setProject(project);
+    base.CurrentProject = project;
+    modMain::gProject = project;
+}
+
+std::shared_ptr<cProject> ProjectFiles::newProject(cBase &base)
+{
+    auto project = std::make_shared<cProject>();
+    project->Interface = base.Interface.get();
+    return project;
+}
+
 bool ProjectFiles::ProjectClear(cBase &base)
 {
     if (!ProjectCheckChanges(base, false))
         return false;
     cInterface &engine = *base.Interface;
-    const auto roots = engine.Roots;
-    for (const cRootPtr &root : roots)
-        if (root->RootType() == RootDisplay)
-            engine.RemoveRoot(root.get());
-    auto project = std::make_shared<cProject>();
-    project->Interface = &engine;
-    engine.setProject(project);
-    base.CurrentProject = project;
-    modMain::gProject = project;
+    for (const cRootPtr &root : shownRoots(engine))
+        engine.RemoveRoot(root.get());
+    adopt(base, newProject(base));
     engine.Ignore->setEnabled(false);
     base.UpdateMainTitle();
     base.ProjectUpdateJobMenu();
@@ -63,7 +80,7 @@ bool ProjectFiles::ProjectLoad(cBase &base, bool openNew, QString projectFilePat
         if (projectFilePath.isEmpty())
             return false;
     }
-    if (!ProjectClear(base))
+    if (!ProjectCheckChanges(base, false))
         return false;
     const ProcessLockScope lock(base.Interface.get());
     try {
@@ -78,6 +95,19 @@ bool ProjectFiles::ProjectLoad(cBase &base, bool openNew, QString projectFilePat
 bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &startupJobKey)
 {
     cInterface &engine = *base.Interface;
+    // The file is read into a project of its own, which the engine holds meanwhile for the
+    // pre-load tasks. The current project goes only when the new one loaded; its roots go once the
+    // file was read through, before the new roots connect, so these don't take numbered names.
+    const std::shared_ptr<cProject> previous = base.CurrentProject;
+    const std::shared_ptr<cProject> project = newProject(base);
+    const QMetaObject::Connection dropRoots = QObject::connect(
+        project.get(), &cProject::OnBeforeConnectRoots, project.get(),
+        [&engine, roots = shownRoots(engine)] {
+            for (const cRootPtr &root : roots)
+                engine.RemoveRoot(root.get());
+        },
+        Qt::DirectConnection);
+    adopt(base, project);
     base.PreloadJobKey = startupJobKey;
     base.PreloadCanceled = false;
     base.LastRun.jobLoading = !startupJobKey.isEmpty();
@@ -86,13 +116,15 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     QString failure;
     bool loaded = false;
     try {
-        loaded = engine.Project->LoadSettings(&engine, path);
-        failure = engine.Project->LastError();
+        loaded = project->LoadSettings(&engine, path);
+        failure = project->LastError();
     } catch (const std::exception &error) {
         failure = Error::describe(error);
     }
+    QObject::disconnect(dropRoots);
     base.PreloadJobKey.clear();
     if (!loaded) {
+        adopt(base, previous);
         base.LastRun.jobLoading = false;
         if (!QFileInfo::exists(path)) {
             base.LastRun.failure =

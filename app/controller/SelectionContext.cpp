@@ -48,6 +48,7 @@ bool SelectionContext::BuildContext(MainMenuEx &menu, cSelection &selection, con
     if (folders.isEmpty() && files.isEmpty())
         return false;
     ClearOpenCommands(menu);
+    enableCommands(menu, true);
     selection.GetState(false, false);
     const qint32 exists = selection.Exists();
     if (const cCommandsPtr commands = selection.BuildCommands())
@@ -103,6 +104,18 @@ bool SelectionContext::BuildContext(MainMenuEx &menu, cSelection &selection, con
         shown(QStringLiteral("filevirtualfolderdetachtarget"), mapped & 2);
     }
     return true;
+}
+
+void SelectionContext::BuildEmptyContext(MainMenuEx &menu)
+{
+    ClearOpenCommands(menu);
+    enableCommands(menu, false);
+}
+
+void SelectionContext::enableCommands(MainMenuEx &menu, bool enabled)
+{
+    for (const MenuItemExPtr &command : item(menu, QStringLiteral("file")).Items)
+        command->setEnabled(enabled);
 }
 
 std::shared_ptr<cSelection> SelectionContext::emptySelection(cInterface *engine)

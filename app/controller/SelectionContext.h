@@ -15,10 +15,13 @@ class cSelection;
 class SelectionContext
 {
 public:
-    // Fills the menu for the selection, whose lists are folders and files; false, with nothing
-    // changed, when nothing is selected. A missing menu item fails with Error.
+    // Fills the menu for the selection, whose lists are folders and files, its commands enabled
+    // first and then as the selection allows; false, with nothing changed, when nothing is
+    // selected. A missing menu item fails with Error.
     static bool BuildContext(MainMenuEx &menu, cSelection &selection, const cFolder::FolderList &folders,
                              const cFolder::FileList &files);
+    // The menu with nothing to act on: no open commands, every command disabled.
+    static void BuildEmptyContext(MainMenuEx &menu);
 
     // The views' context menu: fills the main window's "file" menu for the controller's selection
     // and pops it up at the pointer, marked "valid" while it shows so that the menu builds no
@@ -32,6 +35,7 @@ public:
 private:
     static void AddOpenCommand(MainMenuEx &menu, const cCommand &command, qint32 exists);
     static void ClearOpenCommands(MainMenuEx &menu);
+    static void enableCommands(MainMenuEx &menu, bool enabled);
 };
 
 } // namespace zaltor

@@ -16,6 +16,7 @@ namespace zaltor {
 class HostCallbacks;
 class ImageButton;
 class ProcessForm;
+class ProgramHelp;
 class cCommand;
 class cDragDrop;
 class cIgnore;
@@ -46,6 +47,8 @@ public:
     std::shared_ptr<cInterface> Interface;
     // The one drag-and-drop exchange of the views and the location bars.
     std::shared_ptr<cDragDrop> DragDrop;
+    // Opens the help on F1 in every window; none without a widget application.
+    std::unique_ptr<ProgramHelp> Help;
     // An ignore list held for the program's life.
     std::shared_ptr<cIgnore> Ignore;
     // The current selection, filled by the views.

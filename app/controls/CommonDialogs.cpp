@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHash>
 
 namespace zaltor {
 
@@ -115,6 +116,22 @@ QStringList CommonDialogs::nameFilters(const QString &filter)
     return filters;
 }
 
+QString CommonDialogs::filterSuffix(const QString &nameFilter)
+{
+    const qsizetype open = nameFilter.lastIndexOf(u'(');
+    const qsizetype close = nameFilter.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return QString();
+    const QString first =
+        nameFilter.mid(open + 1, close - open - 1).section(u' ', 0, 0, QString::SectionSkipEmpty);
+    if (!first.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString suffix = first.mid(2);
+    const bool plain =
+        !suffix.isEmpty() && !suffix.contains(u'*') && !suffix.contains(u'?') && !suffix.contains(u'[');
+    return plain ? suffix : QString();
+}
+
 QString CommonDialogs::startFolder(const QString &filePath)
 {
     if (filePath.endsWith(u'/') || filePath.endsWith(u'\\'))
@@ -193,6 +210,18 @@ QString CommonDialogs::GetSaveFile(const QString &FilePath, const QString &Dialo
                       nameFilters(FileFilter.isEmpty() ? translated(DefaultFileFilter) : FileFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !PromptForOverwrite);
+    // Added before the overwrite question, so that it asks about the file that is written. The
+    // dialog names a filter with or without its patterns.
+    QHash<QString, QString> suffixes;
+    for (const QString &filter : dialog.nameFilters()) {
+        suffixes.insert(filter, filterSuffix(filter));
+        suffixes.insert(filter.left(filter.lastIndexOf(QLatin1String(" ("))), filterSuffix(filter));
+    }
+    const auto follow = [&dialog, suffixes](const QString &filter) {
+        dialog.setDefaultSuffix(suffixes.value(filter));
+    };
+    follow(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

@@ -31,7 +31,8 @@ public:
     // answers "italic bold 10pt Arial" style text, "" when cancelled.
     QString GetFont(const QString &CssFont);
     // A path ending in "/" (or "\") is the folder the dialog starts in; another is proposed as
-    // the file. The chosen path, "" when cancelled.
+    // the file. The chosen path, "" when cancelled; a name chosen without an extension gets that
+    // of the chosen filter.
     QString GetSaveFile(const QString &FilePath, const QString &DialogTitle = QString(),
                         const QString &FileFilter = QString(), bool PromptForOverwrite = true);
     // As GetSaveFile for an existing file: the path as text. With MultiSelect a list: the folder,
@@ -64,6 +65,10 @@ public:
 
     // Our filter as QFileDialog's name filters, "text (patterns)" one a filter.
     static QStringList nameFilters(const QString &filter);
+    // The extension that a save dialog adds to a name typed without one under a QFileDialog
+    // name filter: that of its first pattern "*.ext"; none for "*" and patterns with more
+    // wildcards.
+    static QString filterSuffix(const QString &nameFilter);
     // The start folder of a path ending in a separator, else "".
     static QString startFolder(const QString &filePath);
     // The folder of the chosen files (all in one folder), then their names.

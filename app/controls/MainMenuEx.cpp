@@ -162,7 +162,8 @@ void MainMenuEx::updateEntry(MenuItemEx *item)
     QAction *action = item->m_action;
     if (!action)
         return;
-    action->setText(entryText(item->m_text));
+    // A separator with a text is drawn as a heading by the plain menus' style.
+    action->setText(item->m_isSeparator ? QString() : entryText(item->m_text));
     action->setEnabled(item->m_enabled);
     if (!m_ownerDrawn) {
         const bool checked = item->m_checkState == 1 || item->m_checkState == 2;

@@ -18,9 +18,12 @@ constexpr int boxLead = 32;
 const QList<QPair<qint32, QString>> &standardButtons()
 {
     static const QList<QPair<qint32, QString>> order{
-        {MessageBoxYes, QStringLiteral("Yes")},          {MessageBoxNo, QStringLiteral("No")},
-        {MessageBoxRetry, QStringLiteral("Retry")},      {MessageBoxSkip, QStringLiteral("Skip")},
-        {MessageBoxSkipAll, QStringLiteral("Skip all")}, {MessageBoxCancel, QStringLiteral("Cancel")}};
+        {MessageBoxYes, QStringLiteral(QT_TR_NOOP("Yes"))},
+        {MessageBoxNo, QStringLiteral(QT_TR_NOOP("No"))},
+        {MessageBoxRetry, QStringLiteral(QT_TR_NOOP("Retry"))},
+        {MessageBoxSkip, QStringLiteral(QT_TR_NOOP("Skip"))},
+        {MessageBoxSkipAll, QStringLiteral(QT_TR_NOOP("Skip all"))},
+        {MessageBoxCancel, QStringLiteral(QT_TR_NOOP("Cancel"))}};
     return order;
 }
 

@@ -8,12 +8,12 @@ QString AddIgnoreRules::refusal(qint32 kind, const QString &text, bool fromSourc
 {
     if (kind == IgnorePattern) {
         if (text.contains(u'\\'))
-            return QStringLiteral("Backslash ( \\ ) is not supported in patterns.");
+            return QStringLiteral(QT_TR_NOOP("Backslash ( \\ ) is not supported in patterns."));
         if (text.trimmed().size() < 3)
-            return QStringLiteral("The pattern must have at least 3 characters.");
+            return QStringLiteral(QT_TR_NOOP("The pattern must have at least 3 characters."));
     }
     if (kind == IgnoreAbsolutePath && !fromSource && !fromTarget)
-        return QStringLiteral("Please select the direction to extract the absolute path from.");
+        return QStringLiteral(QT_TR_NOOP("Please select the direction to extract the absolute path from."));
     return QString();
 }
 

@@ -18,9 +18,9 @@ QString AttachFolderRules::defaultName(const QString &location)
 QString AttachFolderRules::refusal(bool customName, const QString &name)
 {
     if (!customName && name.isEmpty())
-        return QStringLiteral("Please specify a custom folder name.");
+        return QStringLiteral(QT_TR_NOOP("Please specify a custom folder name."));
     if (!FileSystemEx::IsValidFileName(name))
-        return QStringLiteral("Please enter a valid folder name.");
+        return QStringLiteral(QT_TR_NOOP("Please enter a valid folder name."));
     return QString();
 }
 

@@ -30,14 +30,14 @@ QString FileCommandEditor::Select(int entry)
     Selected = entry;
     if (Fields.Name.trimmed().isEmpty() && !EditedCommandName.isEmpty() && Selected >= 0) {
         Selected = previous;
-        return QStringLiteral("Please enter a command name");
+        return QStringLiteral(QT_TR_NOOP("Please enter a command name"));
     }
     if (Fields.Name != EditedCommandName) {
         // Only another command's name clashes: a change of case renames the command itself.
         const cCommandPtr *other = Commands.find(Fields.Name);
         if (other && (*other)->Name != EditedCommandName) {
             Selected = previous;
-            return QStringLiteral("The selected command name already exists");
+            return QStringLiteral(QT_TR_NOOP("The selected command name already exists"));
         }
         if (Commands.contains(EditedCommandName))
             Commands.remove(EditedCommandName);

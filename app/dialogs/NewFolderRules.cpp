@@ -8,8 +8,8 @@ QString NewFolderRules::refusal(const QString &name, bool isFile)
 {
     if (FileSystemEx::IsValidFileName(name))
         return QString();
-    return isFile ? QStringLiteral("Please enter a valid file name.")
-                  : QStringLiteral("Please enter a valid folder name.");
+    return isFile ? QStringLiteral(QT_TR_NOOP("Please enter a valid file name."))
+                  : QStringLiteral(QT_TR_NOOP("Please enter a valid folder name."));
 }
 
 } // namespace zaltor

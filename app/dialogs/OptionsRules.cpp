@@ -9,7 +9,7 @@ namespace zaltor::OptionsRules {
 
 namespace {
 
-const QString notNumeric = QStringLiteral("Please enter a valid numeric value");
+const QString notNumeric = QStringLiteral(QT_TR_NOOP("Please enter a valid numeric value"));
 
 // A number the settings can hold: numeric and within 32 bits once rounded.
 bool valid(const QString &text)
@@ -34,9 +34,10 @@ std::optional<Failure> Check(const CheckedValues &values,
     if (values.LogDeleteEnabled && !valid(values.LogDeleteDays))
         return numericFailure(PaneLogging);
     if (values.LogToFile && !openLogFile(values.LogFile))
-        return Failure{PaneLogging,
-                       QStringLiteral("An error occurred while loading or creating the log file.%b%b%1"),
-                       values.LogFile, true};
+        return Failure{
+            PaneLogging,
+            QStringLiteral(QT_TR_NOOP("An error occurred while loading or creating the log file.%b%b%1")),
+            values.LogFile, true};
     if (values.SpeedLimitEnabled && !valid(values.SpeedLimit))
         return numericFailure(PaneCurrentProject);
     return std::nullopt;

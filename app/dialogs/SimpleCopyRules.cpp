@@ -7,10 +7,12 @@ namespace zaltor {
 SimpleCopyRules::Target SimpleCopyRules::target(bool hasFolder, qint32 options)
 {
     if (hasFolder)
-        return {Target::DropFolder, QStringLiteral("dragdrop"), QStringLiteral("Copy target"), false};
+        return {Target::DropFolder, QStringLiteral("dragdrop"), QStringLiteral(QT_TR_NOOP("Copy target")),
+                false};
     if (options & CopyTemporary)
-        return {Target::TemporaryFolder, QStringLiteral("sct"), QStringLiteral("Temporary folder"), true};
-    return {Target::DefaultCopyToPath, QStringLiteral("sct"), QStringLiteral("Copy to..."), true};
+        return {Target::TemporaryFolder, QStringLiteral("sct"),
+                QStringLiteral(QT_TR_NOOP("Temporary folder")), true};
+    return {Target::DefaultCopyToPath, QStringLiteral("sct"), QStringLiteral(QT_TR_NOOP("Copy to...")), true};
 }
 
 bool SimpleCopyRules::storesDefaultPath(qint32 options)

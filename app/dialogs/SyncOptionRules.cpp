@@ -61,14 +61,14 @@ void SyncOptionRules::setCaptions()
         }
         return;
     }
-    const QString sync = QStringLiteral("Sync %1 files (%2)");
-    const QString noSync = QStringLiteral("No files for sync");
-    const QString create = QStringLiteral("Create %1 files (%2)");
-    const QString noCreate = QStringLiteral("No files to create");
-    const QString overwrite = QStringLiteral("Overwrite %1 files (%2)");
-    const QString noOverwrite = QStringLiteral("No files to overwrite");
-    const QString noOrphans = QStringLiteral("No orphan files");
-    const QString noOrphanFolders = QStringLiteral("No orphan folders");
+    const QString sync = QStringLiteral(QT_TR_NOOP("Sync %1 files (%2)"));
+    const QString noSync = QStringLiteral(QT_TR_NOOP("No files for sync"));
+    const QString create = QStringLiteral(QT_TR_NOOP("Create %1 files (%2)"));
+    const QString noCreate = QStringLiteral(QT_TR_NOOP("No files to create"));
+    const QString overwrite = QStringLiteral(QT_TR_NOOP("Overwrite %1 files (%2)"));
+    const QString noOverwrite = QStringLiteral(QT_TR_NOOP("No files to overwrite"));
+    const QString noOrphans = QStringLiteral(QT_TR_NOOP("No orphan files"));
+    const QString noOrphanFolders = QStringLiteral(QT_TR_NOOP("No orphan folders"));
     for (const auto &[direction, state] :
          {std::pair<Box, const CFolderState &>{SourceToTarget, source}, {TargetToSource, target}}) {
         boxes[direction].caption = counted(sync, noSync, state.SyncFilesCount, double(state.SyncFilesSize));
@@ -78,11 +78,11 @@ void SyncOptionRules::setCaptions()
             overwrite, noOverwrite, state.SyncFilesOverwriteCount(), double(state.SyncFilesOverwriteSize()));
     }
     boxes[SourceOrphans].caption =
-        counted(QStringLiteral("Delete %1 orphan files from source (%2)"), noOrphans, source.OrphanFilesCount,
-                double(source.OrphanFilesSize));
+        counted(QStringLiteral(QT_TR_NOOP("Delete %1 orphan files from source (%2)")), noOrphans,
+                source.OrphanFilesCount, double(source.OrphanFilesSize));
     boxes[TargetOrphans].caption =
-        counted(QStringLiteral("Delete %1 orphan files from target (%2)"), noOrphans, target.OrphanFilesCount,
-                double(target.OrphanFilesSize));
+        counted(QStringLiteral(QT_TR_NOOP("Delete %1 orphan files from target (%2)")), noOrphans,
+                target.OrphanFilesCount, double(target.OrphanFilesSize));
     boxes[SourceOrphanFolders].caption =
         source.OrphanFoldersCount == 0
             ? modMain::Localized(noOrphanFolders)
@@ -142,11 +142,11 @@ void SyncOptionRules::refresh()
 
     // Copies that go to an alternative destination overwrite nothing here.
     refreshBackup(BackupFromSource, source, ticked(TargetToSourceOverwrite) && !ticked(AltTargetDest),
-                  SourceOrphans, SourceOrphanFolders, QStringLiteral("Backup files from source"),
-                  QStringLiteral("Backup %1 files (%2) from source"));
+                  SourceOrphans, SourceOrphanFolders, QStringLiteral(QT_TR_NOOP("Backup files from source")),
+                  QStringLiteral(QT_TR_NOOP("Backup %1 files (%2) from source")));
     refreshBackup(BackupFromTarget, target, ticked(SourceToTargetOverwrite) && !ticked(AltSourceDest),
-                  TargetOrphans, TargetOrphanFolders, QStringLiteral("Backup files from target"),
-                  QStringLiteral("Backup %1 files (%2) from target"));
+                  TargetOrphans, TargetOrphanFolders, QStringLiteral(QT_TR_NOOP("Backup files from target")),
+                  QStringLiteral(QT_TR_NOOP("Backup %1 files (%2) from target")));
 
     barEnabled[TargetBackup] = stored(BackupFromSource);
     barEnabled[SourceBackup] = stored(BackupFromTarget);

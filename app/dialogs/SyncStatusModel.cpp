@@ -30,29 +30,31 @@ QList<SyncStatusModel::Row> SyncStatusModel::rowsOf(const cRoot &root)
     };
     // A synchroniser's copies create and overwrite on the other side; its deletions and backups act
     // on its own side.
-    add(s.SyncFilesCreateCount() >= 1 && src.SyncCreateEnabled, "scs", "Create target files", 13,
+    add(s.SyncFilesCreateCount() >= 1 && src.SyncCreateEnabled, "scs", QT_TR_NOOP("Create target files"), 13,
         s.SyncFilesCreateCount(), double(s.SyncFilesCreateSize()));
-    add(s.SyncFilesOverwriteCount() >= 1 && src.SyncOverwriteEnabled, "sos", "Overwrite target files", 10,
-        s.SyncFilesOverwriteCount(), double(s.SyncFilesOverwriteSize()));
-    add(t.OrphanFilesCount >= 1 && tgt.DeleteOrphans, "dot", "Delete target files", 14, t.OrphanFilesCount,
-        double(t.OrphanFilesSize));
-    add(t.OrphanFolderFilesCount >= 1 && tgt.DeleteOrphanFolders, "dft", "Delete target folders", 6,
-        t.OrphanFoldersCount, 0);
+    add(s.SyncFilesOverwriteCount() >= 1 && src.SyncOverwriteEnabled, "sos",
+        QT_TR_NOOP("Overwrite target files"), 10, s.SyncFilesOverwriteCount(),
+        double(s.SyncFilesOverwriteSize()));
+    add(t.OrphanFilesCount >= 1 && tgt.DeleteOrphans, "dot", QT_TR_NOOP("Delete target files"), 14,
+        t.OrphanFilesCount, double(t.OrphanFilesSize));
+    add(t.OrphanFolderFilesCount >= 1 && tgt.DeleteOrphanFolders, "dft", QT_TR_NOOP("Delete target folders"),
+        6, t.OrphanFoldersCount, 0);
     const qint32 targetBackups =
         t.BackupFilesCount(src.SyncOverwriteEnabled, tgt.DeleteOrphans, tgt.DeleteOrphanFolders);
-    add(targetBackups > 0 && tgt.BackupEnabled, "bkt", "Backup target files", 20, targetBackups,
+    add(targetBackups > 0 && tgt.BackupEnabled, "bkt", QT_TR_NOOP("Backup target files"), 20, targetBackups,
         double(t.BackupFilesSize(src.SyncOverwriteEnabled, tgt.DeleteOrphans, tgt.DeleteOrphanFolders)));
-    add(t.SyncFilesCreateCount() >= 1 && tgt.SyncCreateEnabled, "sct", "Create source files", 16,
+    add(t.SyncFilesCreateCount() >= 1 && tgt.SyncCreateEnabled, "sct", QT_TR_NOOP("Create source files"), 16,
         t.SyncFilesCreateCount(), double(t.SyncFilesCreateSize()));
-    add(t.SyncFilesOverwriteCount() >= 1 && tgt.SyncOverwriteEnabled, "sot", "Overwrite source files", 11,
-        t.SyncFilesOverwriteCount(), double(t.SyncFilesOverwriteSize()));
-    add(s.OrphanFilesCount >= 1 && src.DeleteOrphans, "dos", "Delete source files", 12, s.OrphanFilesCount,
-        double(s.OrphanFilesSize));
-    add(s.OrphanFolderFilesCount >= 1 && src.DeleteOrphanFolders, "dfs", "Delete source folders", 4,
-        s.OrphanFoldersCount, 0);
+    add(t.SyncFilesOverwriteCount() >= 1 && tgt.SyncOverwriteEnabled, "sot",
+        QT_TR_NOOP("Overwrite source files"), 11, t.SyncFilesOverwriteCount(),
+        double(t.SyncFilesOverwriteSize()));
+    add(s.OrphanFilesCount >= 1 && src.DeleteOrphans, "dos", QT_TR_NOOP("Delete source files"), 12,
+        s.OrphanFilesCount, double(s.OrphanFilesSize));
+    add(s.OrphanFolderFilesCount >= 1 && src.DeleteOrphanFolders, "dfs", QT_TR_NOOP("Delete source folders"),
+        4, s.OrphanFoldersCount, 0);
     const qint32 sourceBackups =
         s.BackupFilesCount(tgt.SyncOverwriteEnabled, src.DeleteOrphans, src.DeleteOrphanFolders);
-    add(sourceBackups > 0 && src.BackupEnabled, "bks", "Backup source files", 19, sourceBackups,
+    add(sourceBackups > 0 && src.BackupEnabled, "bks", QT_TR_NOOP("Backup source files"), 19, sourceBackups,
         double(s.BackupFilesSize(tgt.SyncOverwriteEnabled, src.DeleteOrphans, src.DeleteOrphanFolders)));
     return rows;
 }

@@ -68,7 +68,8 @@ private:
     QString amountText(qint64 count, double size) const;
 
     QList<Row> m_rows;
-    ColumnCaptions m_captions{{QStringLiteral("Action"), QStringLiteral("Status"), QStringLiteral("Total")}};
+    ColumnCaptions m_captions{{QStringLiteral(QT_TR_NOOP("Action")), QStringLiteral(QT_TR_NOOP("Status")),
+                               QStringLiteral(QT_TR_NOOP("Total"))}};
 };
 
 } // namespace zaltor

@@ -37,7 +37,7 @@ TransferStatistics::TransferStatistics(QWidget *parent)
     , m_estimated(label("lblEstimated", QStringLiteral("0")))
 {
     setObjectName(QStringLiteral("picStatistics"));
-    QLabel *heading = DialogLayout::bold(caption("Label2", "Statistics"));
+    QLabel *heading = DialogLayout::bold(caption("Label2", QT_TR_NOOP("Statistics")));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
@@ -54,13 +54,13 @@ TransferStatistics::TransferStatistics(QWidget *parent)
     size->addStretch();
     grid->addLayout(count, 1, 0, 1, 2);
     grid->addLayout(size, 1, 2, 1, 2);
-    grid->addWidget(caption("Label4", "Current speed:"), 2, 0);
+    grid->addWidget(caption("Label4", QT_TR_NOOP("Current speed:")), 2, 0);
     grid->addWidget(m_currentSpeed, 2, 1);
-    grid->addWidget(caption("Label3", "Avarage speed:"), 2, 2);
+    grid->addWidget(caption("Label3", QT_TR_NOOP("Avarage speed:")), 2, 2);
     grid->addWidget(m_speed, 2, 3);
-    grid->addWidget(caption("lblElapsedInfo", "Elapsed:"), 3, 0);
+    grid->addWidget(caption("lblElapsedInfo", QT_TR_NOOP("Elapsed:")), 3, 0);
     grid->addWidget(m_elapsed, 3, 1);
-    grid->addWidget(caption("lblEstimatedInfo", "Total estimated:"), 3, 2);
+    grid->addWidget(caption("lblEstimatedInfo", QT_TR_NOOP("Total estimated:")), 3, 2);
     grid->addWidget(m_estimated, 3, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);

@@ -59,7 +59,8 @@ private:
     std::shared_ptr<ImageList> m_pictures;
     QList<Row> m_rows;
     mutable QIcon m_icons[2];
-    ColumnCaptions m_captions{{QStringLiteral("Relative path"), QStringLiteral("Root"), QStringLiteral("Status")}};
+    ColumnCaptions m_captions{{QStringLiteral(QT_TR_NOOP("Relative path")),
+                               QStringLiteral(QT_TR_NOOP("Root")), QStringLiteral(QT_TR_NOOP("Status"))}};
 };
 
 } // namespace zaltor

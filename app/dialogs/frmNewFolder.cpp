@@ -6,6 +6,7 @@
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/NewFolderRules.h"
+#include "contract/EnginePath.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cFolder.h"
 
@@ -131,17 +132,24 @@ void frmNewFolder::confirm()
         return;
     }
     // What a location refuses, the engine and the plug-in report; the dialog closes all the same.
+    QString renamed;
     if (ParentFolder) {
         ParentFolder->CreateFolder(name, sides);
     } else if (ItemFolder) {
-        if (ItemFolder->ParentFolder && NewFolderRules::renames(ItemFolder->Name, name))
-            ItemFolder->ParentFolder->RenameFolder(ItemFolder, name, sides);
+        cFolder *parent = ItemFolder->ParentFolder;
+        if (parent && NewFolderRules::renames(ItemFolder->Name, name) &&
+            parent->RenameFolder(ItemFolder, name, sides))
+            renamed = EnginePath::join(parent->Path(), name);
     } else if (ItemFile) {
-        if (ItemFile->ParentFolder && NewFolderRules::renames(ItemFile->Name, name))
-            ItemFile->ParentFolder->RenameFile(ItemFile, name, sides);
+        cFolder *parent = ItemFile->ParentFolder;
+        if (parent && NewFolderRules::renames(ItemFile->Name, name) &&
+            parent->RenameFile(ItemFile, name, sides))
+            renamed = EnginePath::join(parent->Path(), name);
     }
     release();
     accept();
+    if (!renamed.isEmpty())
+        emit Renamed(renamed);
 }
 
 void frmNewFolder::reject()

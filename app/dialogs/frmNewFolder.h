@@ -34,6 +34,10 @@ public:
 
     void reject() override;
 
+signals:
+    // An element was renamed; its engine path under the new name.
+    void Renamed(const QString &path);
+
 private:
     void updateOK();
     void confirm();

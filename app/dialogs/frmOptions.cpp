@@ -1,7 +1,6 @@
 #include "app/dialogs/frmOptions.h"
 
 #include "app/controller/HostCallbacks.h"
-#include "app/controller/HostListLooks.h"
 #include "app/controller/HostViews.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/cBase.h"
@@ -20,7 +19,9 @@
 #include "app/dialogs/OptionsPaneTree.h"
 #include "app/dialogs/OptionsRules.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
+#include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "contract/Enumerations.h"
 #include "contract/Numbers.h"
@@ -350,7 +351,7 @@ QWidget *frmOptions::buildProjectManagement()
     auto *path = NAMED(QLineEdit, "txtDefaultProjectPath");
     auto *browse = NAMED(ImageButton, "cmdDefaultProjectPath");
     connect(browse, &ImageButton::Click, this, [this, path] {
-        browseFolder(path, QStringLiteral("Select Default Project Path..."),
+        browseFolder(path, QStringLiteral(QT_TR_NOOP("Select Default Project Path...")),
                      qeltBrowseForFolder::SpecialFolderDesktop);
     });
     auto *registerBox = addBox("chkRegProjectFiles", "Register project files (*.zlp)", u'R');
@@ -639,7 +640,7 @@ QWidget *frmOptions::buildTemporaryFiles()
     label->setBuddy(folder);
     auto *browse = NAMED(ImageButton, "cmdBrowseTempFolder");
     connect(browse, &ImageButton::Click, this, [this, folder] {
-        browseFolder(folder, QStringLiteral("Select a temporary folder"),
+        browseFolder(folder, QStringLiteral(QT_TR_NOOP("Select a temporary folder")),
                      qeltBrowseForFolder::SpecialFolderDrives);
     });
     auto *clear = addBox("chkClearTempFolder", "Clear Folder on program end", u'l');
@@ -914,8 +915,8 @@ void frmOptions::WriteOptions()
             tree->setCheckBoxes(treeCheckBoxes);
         s.ViewMainTreeCheckBoxes = treeCheckBoxes;
     }
-    HostListLooks *list =
-        modMain::gBase ? dynamic_cast<HostListLooks *>(modMain::gBase->Host().List) : nullptr;
+    ListViewEx *list =
+        modMain::gBase && modMain::gBase->ListView ? modMain::gBase->ListView->wListView.get() : nullptr;
     s.ViewGridLines = BOX("chkGridLines")->isChecked();
     s.BehaviourFullRowSelect = BOX("chkFullRowSelect")->isChecked();
     s.BehaviourSingleClick = BOX("chkSingleClick")->isChecked();
@@ -1168,7 +1169,8 @@ void frmOptions::selectPlugin(const QString &name)
     author->setToolTip(properties.URL);
     setAuthorColour(false);
     control<QPushButton>(this, "cmdPluginOptions")->setEnabled(properties.HasOptions);
-    control<QLabel>(this, "lblPluginInfo2")->setText(QStringLiteral("Version ") + properties.Version);
+    control<QLabel>(this, "lblPluginInfo2")
+        ->setText(modMain::Localized(QStringLiteral("Version %1"), {properties.Version}));
 }
 
 void frmOptions::setAuthorColour(bool hover)

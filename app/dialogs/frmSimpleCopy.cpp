@@ -8,6 +8,7 @@
 #include "app/dialogs/SimpleCopyRules.h"
 #include "app/dialogs/TransferStatistics.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/settings/modLocEXE.h"
 #include "contract/Enumerations.h"
 #include "contract/cFileStream.h"
 #include "contract/cpFile.h"
@@ -40,7 +41,7 @@ namespace {
 
 template <typename Control> Control *named(const char *name, const char *text)
 {
-    auto *control = new Control(modMain::Localized(QString::fromUtf8(text)));
+    auto *control = new Control(modLocEXE::LocalizedCaption(QString::fromUtf8(text)));
     control->setObjectName(QString::fromLatin1(name));
     return control;
 }
@@ -128,9 +129,9 @@ frmSimpleCopy::frmSimpleCopy(QWidget *owner)
     column->addWidget(m_pgbMain);
 
     m_cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    m_cmdStart->setText(modMain::Localized(QStringLiteral("&Start")));
+    m_cmdStart->setText(modLocEXE::LocalizedCaption(QStringLiteral("&Start")));
     m_cmdPause->setObjectName(QStringLiteral("cmdPause"));
-    m_cmdPause->setText(modMain::Localized(QStringLiteral("&Pause")));
+    m_cmdPause->setText(modLocEXE::LocalizedCaption(QStringLiteral("&Pause")));
     connect(m_cmdStart, &QPushButton::clicked, this, [this] {
         if (modMain::gSettings)
             modMain::gSettings->CopyAutoClose = m_chkCloseAfterCopy->isChecked();

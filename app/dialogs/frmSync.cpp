@@ -9,6 +9,7 @@
 #include "app/dialogs/DirectionCheckBox.h"
 #include "app/dialogs/SyncPictures.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/settings/modLocEXE.h"
 #include "app/views/TreeViewEx.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
@@ -213,13 +214,13 @@ frmSync::frmSync(QWidget *owner)
     optionsLayout->addWidget(m_lblPlaceholders);
 
     m_cmdApply->setObjectName(QStringLiteral("cmdApply"));
-    m_cmdApply->setText(modMain::Localized(QStringLiteral("&Apply")));
+    m_cmdApply->setText(modLocEXE::LocalizedCaption(QStringLiteral("&Apply")));
     m_cmdApply->setToolTip(
         modMain::Localized(QStringLiteral("Applies the current sync settings to the project")));
     m_cmdSummary->setObjectName(QStringLiteral("cmdSummary"));
-    m_cmdSummary->setText(modMain::Localized(QStringLiteral("S&ummary »")));
+    m_cmdSummary->setText(modLocEXE::LocalizedCaption(QStringLiteral("S&ummary »")));
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setText(modMain::Localized(QStringLiteral("&Start  »")));
+    m_cmdOK->setText(modLocEXE::LocalizedCaption(QStringLiteral("&Start  »")));
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cmdCancel->setText(modMain::Localized(QStringLiteral("Cancel")));
     m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -403,7 +404,7 @@ bool frmSync::Initialize(const std::shared_ptr<cJobTask> &task)
         m_boxes[Rules::ExpertMode]->setEnabled(false);
         m_cmdSummary->setEnabled(false);
         m_cmdApply->setEnabled(false);
-        m_cmdOK->setText(modMain::Localized(QStringLiteral("&OK")));
+        m_cmdOK->setText(modLocEXE::LocalizedCaption(QStringLiteral("&OK")));
         m_trvRoots->setEnabled(false);
     } else {
         for (const cRootPtr &root : task->Roots())

@@ -6,6 +6,7 @@
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/SyncStatusModel.h"
 #include "app/dialogs/TransferStatistics.h"
+#include "app/settings/modLocEXE.h"
 #include "contract/cFileStream.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
@@ -88,11 +89,11 @@ frmSyncProcess::frmSyncProcess(QWidget *owner)
     column->addWidget(m_pgbMain);
 
     m_cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    m_cmdStart->setText(modMain::Localized(QStringLiteral("&Start")));
+    m_cmdStart->setText(modLocEXE::LocalizedCaption(QStringLiteral("&Start")));
     m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    m_cmdBack->setText(modMain::Localized(QStringLiteral("«   &Back")));
+    m_cmdBack->setText(modLocEXE::LocalizedCaption(QStringLiteral("«   &Back")));
     m_cmdPause->setObjectName(QStringLiteral("cmdPause"));
-    m_cmdPause->setText(modMain::Localized(QStringLiteral("&Pause")));
+    m_cmdPause->setText(modLocEXE::LocalizedCaption(QStringLiteral("&Pause")));
     connect(m_cmdStart, &QPushButton::clicked, this, &frmSyncProcess::StartProcess);
     connect(m_cmdBack, &QPushButton::clicked, this, &frmSyncProcess::back);
     layOut(content, {m_cmdStart, m_cmdBack, m_cmdPause});

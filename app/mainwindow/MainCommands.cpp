@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainCommands.h"
 
+#include "app/controller/ProgramHelp.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/SelectionContext.h"
 #include "app/controller/cBase.h"
@@ -26,10 +27,8 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/storage/cSettings.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHash>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QUrl>
@@ -80,7 +79,7 @@ void copyNames(bool paths, qint32 side)
 void openFile(const QString &path)
 {
     if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        ProgramHelp::openDocument(QUrl::fromLocalFile(path));
 }
 
 using Command = void (*)(MainCommands &commands, MenuItemEx *item);
@@ -97,9 +96,6 @@ MainCommands *MainCommands::attach(frmMain &window)
     auto *commands = new MainCommands(window);
     connect(window.Menu(), &MainMenuEx::OnItemClick, commands, &MainCommands::Menu_OnItemClick);
     connect(window.Menu(), &MainMenuEx::OnMenuPopup, commands, &MainCommands::Menu_OnMenuPopup);
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), &window);
-    help->setContext(Qt::ApplicationShortcut);
-    connect(help, &QShortcut::activated, commands, &MainCommands::ShowHelp);
     for (const QString &key : webKeys)
         if (MenuItemEx *item = window.Menu()->Item(key))
             item->setEnabled(!WebAddress(key).isEmpty());
@@ -246,7 +242,7 @@ bool MainCommands::Run(const QString &key, MenuItemEx *item)
     }
     if (webKeys.contains(key)) {
         if (const QString address = WebAddress(key); !address.isEmpty())
-            QDesktopServices::openUrl(QUrl(address));
+            ProgramHelp::openDocument(QUrl(address));
         return true;
     }
     // The drop menu's rows belong to the exchange under way.
@@ -302,8 +298,7 @@ bool MainCommands::SetFilter(const QString &code)
 
 void MainCommands::ShowHelp()
 {
-    if (modMain::gSettings && modMain::gSettings->HelpEnabled && modMain::gInterface)
-        openFile(modMain::gInterface->ExePath + QStringLiteral("/help/index.html"));
+    ProgramHelp::show(&m_window);
 }
 
 void MainCommands::AskRemoveRoot(cRoot &root)
@@ -340,8 +335,9 @@ void MainCommands::Menu_OnMenuPopup(MenuItemEx *item)
         if (shown && shown->Root)
             controller.Selection->Folders->add(shown->Path(), shown);
     }
-    // Nothing resolved: the menu opens as it was, with no empty folder selected.
-    controller.BuildContext(*controller.Selection->Folders, *controller.Selection->Files);
+    // Nothing resolved: the menu opens with nothing to act on.
+    if (!controller.BuildContext(*controller.Selection->Folders, *controller.Selection->Files))
+        SelectionContext::BuildEmptyContext(*m_window.Menu());
 }
 
 void MainCommands::changeDirection(qint32 taggingOptions)

@@ -19,7 +19,7 @@ class MainCommands : public QObject
     Q_OBJECT
 
 public:
-    // Connects the window's menus, bars, location bars, log pane, status bar and the help key;
+    // Connects the window's menus, bars, location bars, log pane and status bar;
     // once, after the bars were built.
     static MainCommands *attach(frmMain &window);
 

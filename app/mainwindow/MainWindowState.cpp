@@ -66,8 +66,12 @@ QList<MainWindowState::Switch> MainWindowState::switches(Commands state, bool jo
                                             "file"};
     static const char *const enabling[] = {"tools", "file", "toolssync", "toolscompare", "projectjobcontrol",
                                            "project"};
-    for (const char *key : on ? enabling : disabling)
-        list.append({Control::Menu, QLatin1String(key), open});
+    // Like the buttons, the roots' compare and sync need a root.
+    for (const char *key : on ? enabling : disabling) {
+        const QLatin1String menu(key);
+        const bool rootsNeeded = menu == QLatin1String("toolscompare") || menu == QLatin1String("toolssync");
+        list.append({Control::Menu, menu, rootsNeeded ? on : open});
+    }
     list.append({Control::Menu, QStringLiteral("jobs"), noRoots || (on && jobsHaveItems)});
     list.append({Control::LocationBars, QString(), on});
     return list;

@@ -3,6 +3,7 @@
 #include "app/controls/ImageList.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 // The pictures live in the program's static library: a program links them only when asked to.
 static void initMenuPictures()
@@ -41,14 +42,14 @@ constexpr ThemePicture standardPictures[] = {
     {"open", "document-open", QStyle::SP_DialogOpenButton, true},
     {"save", "document-save", QStyle::SP_DialogSaveButton, true},
     {"saveas", "document-save-as", QStyle::SP_DialogSaveButton, true},
-    {"virtualfolder", "folder-remote", QStyle::SP_DriveNetIcon, false},
+    {"virtualfolder", "folder-remote", QStyle::SP_DriveNetIcon, true},
     {"exit", "application-exit", QStyle::SP_DialogCloseButton, false},
     {"fileright", "go-next", QStyle::SP_ArrowRight, false},
     {"fileleft", "go-previous", QStyle::SP_ArrowLeft, false},
     {"file", "text-x-generic", QStyle::SP_FileIcon, false},
     {"delete", "edit-delete", QStyle::SP_TrashIcon, true},
-    {"foldernew", "folder-new", QStyle::SP_FileDialogNewFolder, false},
-    {"folderproperties", "document-properties", QStyle::SP_FileDialogInfoView, false},
+    {"foldernew", "folder-new", QStyle::SP_FileDialogNewFolder, true},
+    {"folderproperties", "document-properties", QStyle::SP_FileDialogInfoView, true},
     {"rootdelete", "list-remove", QStyle::SP_DialogDiscardButton, true},
     {"refresh", "view-refresh", QStyle::SP_BrowserReload, false},
     {"readme", "text-x-generic", QStyle::SP_FileDialogContentsView, false},
@@ -58,15 +59,17 @@ constexpr ThemePicture standardPictures[] = {
     {"openfolder", "folder-open", QStyle::SP_DirOpenIcon, true},
     {"folderquest", "folder", QStyle::SP_DirIcon, false},
     {"bin", "user-trash", QStyle::SP_TrashIcon, false},
+    {"new", "document-new", QStyle::SP_FileIcon, true},
+    {"history", "document-open-recent", QStyle::SP_FileDialogDetailedView, false},
 };
 
 constexpr OwnPicture ownPictures[] = {
     {"task", "", "task", false},
-    {"folderboth_capt", "", "folderboth", false},
-    {"foldertagging", "", "tagging", false},
-    {"rename", "", "rename", false},
-    {"ignoreitem", "", "ignoreitem", false},
-    {"unignoreitem", "", "unignoreitem", false},
+    {"folderboth_capt", "", "folderboth", true},
+    {"foldertagging", "", "tagging", true},
+    {"rename", "", "rename", true},
+    {"ignoreitem", "", "ignoreitem", true},
+    {"unignoreitem", "", "unignoreitem", true},
     {"rootconnect", "", "rootconnect", true},
     {"rootdisconnect", "", "rootdisconnect", true},
     {"folderinfo", "", "ignorelists", true},
@@ -84,6 +87,12 @@ constexpr OwnPicture ownPictures[] = {
     {"help", "help-contents", "help", true},
     {"checked", "", "checked", false},
     {"unchecked", "", "unchecked", false},
+    {"ignore", "", "ignorelists", true},
+    {"tagging", "", "tagging", false},
+    {"zaltor", "", "zaltor", false},
+    {"bug", "tools-report-bug", "bug", false},
+    {"clock", "", "clock", true},
+    {"clockok", "", "clockok", true},
 };
 
 void put(ImageList &images, const char *key, const QIcon &icon, bool greyed)
@@ -110,7 +119,11 @@ void MenuPictures::add(ImageList &images)
         put(images, picture.key, QIcon::fromTheme(QLatin1String(picture.theme), own(picture.picture)),
             picture.greyed);
     // The clipboard's picture is the controls' own.
-    put(images, "copy", ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")), false);
+    for (const char *key : {"copy", "copyfiles"})
+        put(images, key, ImageList::themeIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")), true);
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    put(images, "blank", QIcon(blank), false);
 }
 
 } // namespace zaltor

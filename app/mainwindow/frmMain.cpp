@@ -78,6 +78,11 @@ frmMain::frmMain(QWidget *parent)
     , m_state(std::make_unique<MainWindowState>(*this))
 {
     initMainWindowPictures();
+    // Behind the states' pictures, those of roots, jobs and tasks under their keys.
+    if (modMain::Images16)
+        for (const char *key :
+             {"root", "job", "task", "sync", "compare", "folderboth_capt", "foldertagging", "cmd"})
+            m_fs16->Add(QLatin1String(key), modMain::Images16->Icon(QLatin1String(key)));
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Zaltor ") + QCoreApplication::applicationVersion());
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/pictures/zaltor.svg")));
@@ -170,8 +175,6 @@ frmMain::frmMain(QWidget *parent)
     m_imgSplash->setPixmap(QIcon(QStringLiteral(":/mainwindow/pictures/splash.svg"))
                                .pixmap(QSize(splashWidth, splashHeight), devicePixelRatio()));
     m_imgSplash->hide();
-
-    BuildMainMenu();
 }
 
 frmMain::~frmMain()
@@ -416,11 +419,16 @@ void frmMain::SetDynLanguage()
     };
     if (!m_tlbMain->Buttons().isEmpty()) {
         static const std::pair<const char *, const char *> translated[] = {
-            {"projectnew", "New project..."},  {"open", "Open project"},
-            {"save", "Save project"},          {"saveas", "Save project as..."},
-            {"compare", "Compare all roots"},  {"sync", "Sync all roots"},
-            {"ignore", "Ignore lists"},        {"settings", "Options and project settings"},
-            {"help", "Show help file"},        {"info", "About Zaltor"}};
+            {"projectnew", QT_TR_NOOP("New project...")},
+            {"open", QT_TR_NOOP("Open project")},
+            {"save", QT_TR_NOOP("Save project")},
+            {"saveas", QT_TR_NOOP("Save project as...")},
+            {"compare", QT_TR_NOOP("Compare all roots")},
+            {"sync", QT_TR_NOOP("Sync all roots")},
+            {"ignore", QT_TR_NOOP("Ignore lists")},
+            {"settings", QT_TR_NOOP("Options and project settings")},
+            {"help", QT_TR_NOOP("Show help file")},
+            {"info", QT_TR_NOOP("About Zaltor")}};
         for (const auto &[key, text] : translated)
             tip(m_tlbMain, key, modMain::Localized(QLatin1String(text)));
         // Each filter button says what its menu command says.

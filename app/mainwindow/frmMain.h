@@ -70,7 +70,8 @@ public:
     // Holds the About picture; never shown in the window.
     QLabel *imgSplash() const { return m_imgSplash; }
     MainMenuEx *Menu() const { return m_menu.get(); }
-    // Makes the menu system and its tree, once: the constructor calls it.
+    // Makes the menu system and its tree, once, after the settings were read (they choose plain
+    // or owner-drawn menus): the window's load calls it.
     void BuildMainMenu();
     // The folder tree, and the button that stops its loading while it shows.
     QTreeView *trvMain() const { return m_trvMain; }

@@ -198,12 +198,13 @@ QWidget *frmJobControl::buildJobPage()
     grid->addWidget(m_txtJobID, 2, 1);
     grid->addWidget(m_chkJobHidden, 3, 1, 1, 2);
     grid->addWidget(label("Label9", QStringLiteral("&Process priority:"), m_cboJobProcessPriority), 4, 0);
-    for (const char *item : {"High", "Above normal", "Normal", "Below normal", "Idle"})
+    for (const char *item : {QT_TR_NOOP("High"), QT_TR_NOOP("Above normal"), QT_TR_NOOP("Normal"),
+                             QT_TR_NOOP("Below normal"), QT_TR_NOOP("Idle")})
         m_cboJobProcessPriority->addItem(translated(QString::fromLatin1(item)));
     grid->addWidget(m_cboJobProcessPriority, 4, 1, 1, 2);
     grid->addWidget(label("Label10", QStringLiteral("E&rror handling behavior:"), m_cboJobErrorBehavior), 5,
                     0);
-    for (const char *item : {"Prompt", "Abort", "Ignore"})
+    for (const char *item : {QT_TR_NOOP("Prompt"), QT_TR_NOOP("Abort"), QT_TR_NOOP("Ignore")})
         m_cboJobErrorBehavior->addItem(translated(QString::fromLatin1(item)));
     grid->addWidget(m_cboJobErrorBehavior, 5, 1, 1, 2);
     grid->addWidget(label("Label8", QStringLiteral("&Command line:"), m_txtComandLine), 6, 0);

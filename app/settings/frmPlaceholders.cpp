@@ -28,21 +28,21 @@ struct Placeholder
 };
 
 const Placeholder Placeholders[] = {
-    {"%Y%", "Year", false},
-    {"%M%", "Month", false},
-    {"%D%", "Day", false},
-    {"%h%", "Hour", false},
-    {"%m%", "Minute", false},
-    {"%s%", "Second", false},
-    {"%DESKTOPDIR%", "Desktop directory of the current user", false},
-    {"%PERSONALDIR%", "My documents directory of the current user", false},
-    {"%MYPICTURESDIR%", "My pictures directory of the current user", false},
-    {"%PROFILEDIR%", "Documents and settings directory of the current user", false},
-    {"%WINDOWSDIR%", "Windows directory", false},
-    {"%SYSTEMDIR%", "System directory", false},
-    {"%PROGRAMFILESDIR%", "Program files directory", false},
-    {"%SOURCE%", "Source location of the root", true},
-    {"%TARGET%", "Target location of the root", true},
+    {"%Y%", QT_TR_NOOP("Year"), false},
+    {"%M%", QT_TR_NOOP("Month"), false},
+    {"%D%", QT_TR_NOOP("Day"), false},
+    {"%h%", QT_TR_NOOP("Hour"), false},
+    {"%m%", QT_TR_NOOP("Minute"), false},
+    {"%s%", QT_TR_NOOP("Second"), false},
+    {"%DESKTOPDIR%", QT_TR_NOOP("Desktop directory of the current user"), false},
+    {"%PERSONALDIR%", QT_TR_NOOP("My documents directory of the current user"), false},
+    {"%MYPICTURESDIR%", QT_TR_NOOP("My pictures directory of the current user"), false},
+    {"%PROFILEDIR%", QT_TR_NOOP("Documents and settings directory of the current user"), false},
+    {"%WINDOWSDIR%", QT_TR_NOOP("Windows directory"), false},
+    {"%SYSTEMDIR%", QT_TR_NOOP("System directory"), false},
+    {"%PROGRAMFILESDIR%", QT_TR_NOOP("Program files directory"), false},
+    {"%SOURCE%", QT_TR_NOOP("Source location of the root"), true},
+    {"%TARGET%", QT_TR_NOOP("Target location of the root"), true},
 };
 
 } // namespace

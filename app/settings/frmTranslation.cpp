@@ -1,6 +1,7 @@
 #include "app/settings/frmTranslation.h"
 
 #include "app/controller/modMain.h"
+#include "app/controls/CommonDialogs.h"
 #include "app/dialogs/DialogLayout.h"
 #include "app/settings/KeyListFile.h"
 #include "contract/Enumerations.h"
@@ -8,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,9 +59,10 @@ frmTranslation::frmTranslation(QWidget *owner)
     setObjectName(QStringLiteral("frmTranslation"));
     setWindowTitle(QStringLiteral("Translation"));
     ChooseSaveFile = [this](const QString &folder, const QString &extension) {
-        return QFileDialog::getSaveFileName(
-            this, QStringLiteral("Save language file"), folder + u'/',
-            QStringLiteral("Language file (*.%1);;All files (*)").arg(extension));
+        CommonDialogs dialogs;
+        dialogs.mobjCommonDialog = this;
+        return dialogs.GetSaveFile(folder + u'/', QStringLiteral("Save language file"),
+                                   QStringLiteral("Language file|*.%1|All files|*").arg(extension));
     };
     connect(Localizer.get(), &cLocalization::OnError, this, &frmTranslation::error);
 

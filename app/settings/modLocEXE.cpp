@@ -176,6 +176,18 @@ void LocalizeForm(QWidget *form)
     }
 }
 
+QString LocalizedCaption(const QString &designed)
+{
+    QString key;
+    key.reserve(designed.size());
+    for (qsizetype i = 0; i < designed.size(); ++i) {
+        if (designed[i] == u'&' && i + 1 < designed.size())
+            ++i;
+        key.append(designed[i]);
+    }
+    return withShortcut(designed, modMain::Localized(key));
+}
+
 void LocalizeFormOrLog(QWidget *form, const QString &caller)
 {
     try {

@@ -7,9 +7,16 @@ namespace zaltor {
 namespace {
 
 const char *const keys[ListColumns::Count] = {"name", "ssize", "sdate", "tdate", "tsize", "path", "ext"};
-const char *const defaults[ListColumns::Count] = {
-    "Name|200|0|1|0",       "Source size|80|1|1|1", "Source date|100|2|1|1", "Target date|100|3|1|1",
-    "Target size|80|4|1|1", "Path|200|5|0|0",       "Extension|45|6|0|0"};
+// A column's default entry: its caption, then width, position, shown and alignment.
+const struct
+{
+    const char *caption;
+    const char *layout;
+} defaults[ListColumns::Count] = {
+    {QT_TR_NOOP("Name"), "200|0|1|0"},        {QT_TR_NOOP("Source size"), "80|1|1|1"},
+    {QT_TR_NOOP("Source date"), "100|2|1|1"}, {QT_TR_NOOP("Target date"), "100|3|1|1"},
+    {QT_TR_NOOP("Target size"), "80|4|1|1"},  {QT_TR_NOOP("Path"), "200|5|0|0"},
+    {QT_TR_NOOP("Extension"), "45|6|0|0"}};
 
 const QString delimiter = QStringLiteral("|");
 
@@ -37,7 +44,8 @@ QStringList ListColumns::read(IniFile *store, int column, bool writeDefault, boo
         *defaulted = fields.size() < FieldCount;
     if (fields.size() >= FieldCount)
         return fields;
-    const QString entry = QString::fromLatin1(defaults[column]);
+    const QString entry = QString::fromLatin1(defaults[column].caption) + delimiter +
+                          QString::fromLatin1(defaults[column].layout);
     if (store && writeDefault)
         store->setItem(entryKey(column), entry);
     return entry.split(delimiter);

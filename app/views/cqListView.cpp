@@ -152,6 +152,13 @@ void cqListView::Initialize(QTreeView *listView)
     QObject::connect(wrapper, &ListViewEx::OnGeneralContextMenu, wrapper, [this] { generalContextMenu(); });
     QObject::connect(wrapper, &ListViewEx::OnItemCheck, wrapper,
                      [this](const QModelIndex &item) { itemCheck(item); });
+    // Rows that come and go outside a fill (a new folder, a rename, a delete) change the counts;
+    // a fill shows them at its end.
+    for (const auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(m_model.get(), rowsChanged, wrapper, [this] {
+            if (!InProcess)
+                showCounts();
+        });
     // Widths are the stored ones; the header leaves them as they are.
     header->setStretchLastSection(false);
     // The columns as the settings have them by default, until BuildColumns reads them.
@@ -285,6 +292,16 @@ QModelIndex cqListView::Item(const QString &path) const
 {
     m_model->flush();
     return wListView ? wListView->Item(rowKey(path)) : QModelIndex();
+}
+
+void cqListView::SelectItem(const QString &path)
+{
+    const QModelIndex row = Item(path);
+    if (!row.isValid() || !mListView)
+        return;
+    mListView->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    mListView->scrollTo(row);
 }
 
 bool cqListView::Exists(const cFolder &folder) const
@@ -437,12 +454,16 @@ bool cqListView::cancelledAtYield()
 
 void cqListView::UpdateStatusText()
 {
-    frmMain *window = modMain::gMainForm;
-    if (!window)
-        return;
-    window->Panel(1)->setText(
-        translated(QStringLiteral("%1 folders, %2 files"), m_model->folderCount(), m_model->fileCount()));
-    window->Panel(2)->clear();
+    showCounts();
+    if (frmMain *window = modMain::gMainForm)
+        window->Panel(2)->clear();
+}
+
+void cqListView::showCounts() const
+{
+    if (frmMain *window = modMain::gMainForm)
+        window->Panel(1)->setText(
+            translated(QStringLiteral("%1 folders, %2 files"), m_model->folderCount(), m_model->fileCount()));
 }
 
 // ---- The user -------------------------------------------------------------------------------

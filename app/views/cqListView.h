@@ -82,6 +82,9 @@ public:
     void Resort();
     // Empties the list; no folder is shown.
     void FreeItems();
+    // Makes the element's row the current and only selected one, scrolled into view; nothing
+    // when the list has no row of it.
+    void SelectItem(const QString &path);
     // "%1 folders, %2 files" of the rows in the first panel of the status bar.
     void UpdateStatusText();
 
@@ -136,6 +139,8 @@ private:
 
     void StartLoading();
     void EndLoading();
+    // The row counts in the status bar's first panel.
+    void showCounts() const;
     // Adds (or with refresh updates) the rows of the folder's children, then with recursive those
     // below each child folder; false when the user cancelled.
     bool LoadItems(const std::shared_ptr<cFolder> &folder, const QString &key, bool recursive, bool refresh);

@@ -928,7 +928,8 @@ QString cFolder::DisplayPath() const
 {
     if (!ParentFolder) {
         if (IsRootFolder())
-            return QStringLiteral("Root: ") + Root->DisplayName();
+            return Interface ? Interface->Localize(QStringLiteral("Root: %1"), {Root->DisplayName()})
+                             : QStringLiteral("Root: ") + Root->DisplayName();
         return Name;
     }
     if (!ParentFolder->ParentFolder)

@@ -142,7 +142,7 @@ void cProject::Dispose()
 QString cProject::DisplayName() const
 {
     if (INI->File.isEmpty())
-        return QStringLiteral(">new project<");
+        return text(QStringLiteral(">new project<"));
     return QFileInfo(INI->File).completeBaseName();
 }
 

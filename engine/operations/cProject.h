@@ -77,7 +77,7 @@ public:
     // True marks the store changed; false takes the current state into the store, unchanged.
     void setIsChanged(bool changed);
 
-    // The file's name without folder and extension, ">new project<" without a file.
+    // The file's name without folder and extension, ">new project<" (translated) without a file.
     QString DisplayName() const;
     QString LastError() const { return m_lastError; }
 

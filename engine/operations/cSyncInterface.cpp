@@ -755,8 +755,9 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
             const bool overwrite = !create && exists == 3 && by.SyncOverwriteEnabled;
             if (create || overwrite) {
                 bool &folderMade = fromSource ? flags.target : flags.source;
-                const char *folderFailure = fromSource ? "Failed to create folder on sync target."
-                                                       : "Failed to create folder on sync source.";
+                const char *folderFailure = fromSource
+                                                ? QT_TR_NOOP("Failed to create folder on sync target.")
+                                                : QT_TR_NOOP("Failed to create folder on sync source.");
                 bool copied;
                 if (by.UseAltDestPath) {
                     if (!folderMade) {

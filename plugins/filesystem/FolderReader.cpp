@@ -172,8 +172,8 @@ bool FolderReader::locationInPlace() const
 
 ListingText FolderReader::otherDevice() const
 {
-    return {QStringLiteral("The location folder %1 lies on another device than when it was connected; "
-                           "is its disk unmounted?"),
+    return {QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when it was "
+                                      "connected; is its disk unmounted?")),
             {m_location}};
 }
 

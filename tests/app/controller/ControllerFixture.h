@@ -25,6 +25,7 @@ struct ControllerFixture
     {
         modMain::gInterface = engine;
         window = new frmMain;
+        window->BuildMainMenu();
         modMain::gMainForm = window;
         loaded = engine->LoadPlugins(programPluginFolder()) &&
                  engine->TemplatePlugins.contains(QStringLiteral("File System"));

@@ -20,6 +20,7 @@ struct StartedProgram
     {
         modMain::gInterface = base->Interface;
         window = new frmMain;
+        window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);
         modMain::gSettings->INI->File = settingsFile;

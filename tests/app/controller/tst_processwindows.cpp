@@ -57,6 +57,7 @@ private slots:
     void checkProcessForms_data();
     void checkProcessForms();
     void oneLockCountHowEverOftenBusy();
+    void cancelledRunLeavesNoShareInTheTitle();
     void titles_data();
     void titles();
     void titleOfTheWindow();
@@ -159,6 +160,24 @@ void TestProcessWindows::oneLockCountHowEverOftenBusy()
     QCOMPARE(f.engine->ProcessLockCount(), 1);
     QVERIFY(mirrorCleared(f));
     f.engine->UnlockProcess();
+}
+
+// A run cancelled part-way gives the title back to the project, while its window stays open and
+// named in the status bar.
+void TestProcessWindows::cancelledRunLeavesNoShareInTheTitle()
+{
+    ControllerFixture f;
+    frmSyncProcess *form = syncWindow(f, TaskStarted);
+    QCOMPARE(f.base->CheckProcessForms(false), 0);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Zaltor 45 %"));
+    form->Task->State = TaskCanceled;
+    QCOMPARE(f.base->CheckProcessForms(false), -2);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Zaltor 2.0.15"));
+    QVERIFY(f.window->pgbProcess()->isHidden());
+    QCOMPARE(f.window->Panel(4)->text(), QStringLiteral("Sync progress"));
+    // Further ticks leave it so.
+    QCOMPARE(f.base->CheckProcessForms(false), -2);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Zaltor 2.0.15"));
 }
 
 void TestProcessWindows::titles_data()

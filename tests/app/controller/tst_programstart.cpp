@@ -410,6 +410,7 @@ void TestProgramStart::uninstall()
     QVERIFY(base->Initialized());
     modMain::gInterface = base->Interface;
     modMain::gMainForm = new frmMain;
+    modMain::gMainForm->BuildMainMenu();
     const QString file = base->Interface->UserFolder + QStringLiteral("/settings/Zaltor.ini");
     modMain::gSettings->INI->File = file;
     QVERIFY(modMain::gSettings->WriteSettings());

@@ -3,6 +3,7 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/frmMessageBox.h"
+#include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
@@ -110,7 +111,9 @@ enum LoadCase {
     QuestionCancelled,
     MissingFile,
     DamagedFile,
+    DamagedOverLoaded,
     GoodFileWithJob,
+    GoodOverLoaded,
     PreloadFails,
 };
 Q_DECLARE_METATYPE(LoadCase)
@@ -132,13 +135,19 @@ void TestProjects::projectLoad_data()
     QTest::newRow("dialog cancelled") << DialogCancelled << "" << false << "" << true << 2 << false << false;
     QTest::newRow("save question cancelled")
         << QuestionCancelled << "j1" << false << "" << true << 2 << false << false;
+    // A file that doesn't load leaves the current project as it was.
     QTest::newRow("missing file") << MissingFile << "j1" << false
-                                  << "The selected project file doesn't exist: " << false << 0 << false
+                                  << "The selected project file doesn't exist: " << true << 0 << false
                                   << false;
     QTest::newRow("damaged file") << DamagedFile << "j1" << false
                                   << "An error occurred while loading the project file: \r\n"
-                                  << false << 0 << false << false;
+                                  << true << 0 << false << false;
+    QTest::newRow("damaged file over a loaded one")
+        << DamagedOverLoaded << "j1" << false << "An error occurred while loading the project file: \r\n"
+        << true << 2 << false << false;
     QTest::newRow("good file, job") << GoodFileWithJob << "j1" << true << "" << false << 2 << true << true;
+    QTest::newRow("good file over a loaded one")
+        << GoodOverLoaded << "j1" << true << "" << false << 2 << true << true;
     QTest::newRow("pre-load task fails") << PreloadFails << "j4" << true << "" << false << 2 << true << false;
 }
 
@@ -155,6 +164,8 @@ void TestProjects::projectLoad()
 
     ControllerFixture f;
     QVERIFY(f.loaded);
+    // The folder tree names the roots as they come.
+    f.base->InitializeTreeView(*f.window);
     JobProject project;
     QVERIFY(project.write(*f.engine));
     cSettings &settings = *modMain::gSettings;
@@ -171,11 +182,15 @@ void TestProjects::projectLoad()
         path = project.folder.absolute(QStringLiteral("Gone.zlp"));
         cBase::BuildProjectHistory(path);
     }
-    if (kind == DamagedFile) {
+    if (kind == DamagedOverLoaded || kind == GoodOverLoaded)
+        QVERIFY(f.base->ProjectLoad(false, path, QString()));
+    if (kind == DamagedFile || kind == DamagedOverLoaded) {
         path = project.folder.absolute(QStringLiteral("Damaged.zlp"));
         QVERIFY(project.folder.createFile(QStringLiteral("Damaged.zlp"), "CompatibleVersion=1\r\n"));
     }
     const std::shared_ptr<cProject> before = modMain::gProject;
+    const QStringList rootsBefore = f.engine->Roots.keys();
+    const QString titleBefore = f.window->windowTitle();
     const QStringList historyBefore = settings.HistoryProjects.keys();
     const int lockBefore = f.engine->ProcessLockCount();
 
@@ -203,8 +218,9 @@ void TestProjects::projectLoad()
                  qPrintable(answers.messages.first()));
         QVERIFY(answers.messages.first().contains(path.simplified()));
     }
-    if (kind == DamagedFile)
-        QVERIFY(answers.messages.first().endsWith(modMain::gProject->LastError().simplified()));
+    if (kind == DamagedFile || kind == DamagedOverLoaded)
+        QVERIFY(answers.messages.first().endsWith(
+            QStringLiteral("The selected project file is not compatible with the current version.")));
     QCOMPARE(answers.dialogTitles, kind == DialogCancelled ? QStringList{"Open project"} : QStringList());
 
     QCOMPARE(modMain::gProject == before, keptProject);
@@ -214,6 +230,13 @@ void TestProjects::projectLoad()
     QCOMPARE(f.engine->Roots.count(), qsizetype(displayRoots));
     if (!keptProject)
         QCOMPARE(modMain::gProject->Loaded, result);
+    if (keptProject) {
+        QCOMPARE(f.engine->Roots.keys(), rootsBefore);
+        QCOMPARE(f.window->windowTitle(), titleBefore);
+    }
+    // The roots of a project loaded in place of another keep their own names.
+    for (const cRootPtr &root : f.engine->Roots)
+        QVERIFY2(!root->DisplayName(false).endsWith(u')'), qPrintable(root->DisplayName(false)));
 
     if (recent) {
         QCOMPARE(settings.HistoryProjects.keys().constLast(), path);

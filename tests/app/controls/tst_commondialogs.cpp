@@ -2,6 +2,7 @@
 #include "tests/app/controls/ModalAnswer.h"
 #include "tests/support/TestMain.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -305,6 +306,67 @@ private slots:
         QCOMPARE(title, QStringLiteral("Save Project"));
         QCOMPARE(folder, dir.path());
         QCOMPARE(name, QString());
+    }
+
+    // A name saved without an extension gets the one of the filter chosen in the dialog; a name
+    // with one, or the filter of all files, keeps it as typed.
+    void saveAddsTheFilterExtension_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        const QString projects = QStringLiteral("Zaltor project (*.zlp)|*.zlp|All files|*.*");
+        QTest::newRow("project") << projects << 0 << "my sync"
+                                 << "my sync.zlp";
+        QTest::newRow("extension typed") << projects << 0 << "my.sync"
+                                         << "my.sync";
+        QTest::newRow("all files chosen") << projects << 1 << "my sync"
+                                          << "my sync";
+        QTest::newRow("language") << "Language file|*.lng|All files|*" << 0 << "Deutsch"
+                                  << "Deutsch.lng";
+        QTest::newRow("log: the first pattern")
+            << "Log File (*.txt;*.log)|*.txt;*.log|All Files (*.*)|*.*" << 0 << "today"
+            << "today.txt";
+    }
+    void saveAddsTheFilterExtension()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, chosen);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        answerModal<QFileDialog>([&](QFileDialog *dialog) {
+            // The user picks the filter in its box, then types the name.
+            auto *filters = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            filters->setFocus();
+            for (int i = 0; i < chosen; ++i)
+                QTest::keyClick(filters, Qt::Key_Down);
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        CommonDialogs dialogs;
+        QCOMPARE(dialogs.GetSaveFile(dir.path() + u'/', QString(), filter), dir.filePath(saved));
+    }
+
+    void filterSuffix_data()
+    {
+        QTest::addColumn<QString>("nameFilter");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("one pattern") << "Zaltor project (*.zlp) (*.zlp)"
+                                     << "zlp";
+        QTest::newRow("the first of two") << "Log File (*.txt *.log)"
+                                          << "txt";
+        QTest::newRow("all files") << "All files (*)" << QString();
+        QTest::newRow("any extension") << "All Files (*.*) (*.*)" << QString();
+        QTest::newRow("wildcard in it") << "Backups (*.b?k)" << QString();
+        QTest::newRow("no patterns") << "Everything" << QString();
+    }
+    void filterSuffix()
+    {
+        QFETCH(QString, nameFilter);
+        QFETCH(QString, suffix);
+        QCOMPARE(CommonDialogs::filterSuffix(nameFilter), suffix);
     }
 
     void initializedByOwner()

@@ -297,6 +297,15 @@ private slots:
         QCOMPARE(a->Action()->isChecked(), checked);
     }
 
+    // A separator of the plain menus shows a line, no "-" beside it.
+    void separatorsOfPlainMenus()
+    {
+        Window w(false);
+        MenuItemEx *separator = w.file->AddItem(QStringLiteral("s1"), QStringLiteral("-"));
+        QVERIFY(separator->Action()->isSeparator());
+        QCOMPARE(separator->Action()->text(), QString());
+    }
+
     void menuPopupBeforeOpening()
     {
         Window w;

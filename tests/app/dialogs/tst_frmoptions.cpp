@@ -1,5 +1,4 @@
 #include "app/controller/HostCallbacks.h"
-#include "app/controller/HostListLooks.h"
 #include "app/controller/HostViews.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
@@ -8,6 +7,8 @@
 #include "app/controls/frmMessageBox.h"
 #include "app/dialogs/frmOptions.h"
 #include "app/settings/LocalizerTable.h"
+#include "app/views/ListViewEx.h"
+#include "app/views/cqListView.h"
 #include "contract/Enumerations.h"
 #include "contract/cCommands.h"
 #include "engine/model/ModelEnumerations.h"
@@ -134,7 +135,7 @@ QList<int> visiblePanes(const frmOptions &dialog)
 }
 
 // The file list as the options dialog reaches it: what it was told.
-struct RecordingList : HostListView, HostListLooks
+struct RecordingList : HostListView
 {
     std::shared_ptr<cFolder> folder;
     QStringList calls;
@@ -142,9 +143,6 @@ struct RecordingList : HostListView, HostListLooks
     void listUpdateFile(cFile *) override {}
     void listUpdateFolder(cFolder *) override {}
     void listBuild(const std::shared_ptr<cFolder> &) override { calls.append(QStringLiteral("build")); }
-    void setGridLines(bool value) override { calls.append(QStringLiteral("grid %1").arg(value)); }
-    void setFullRowSelect(bool value) override { calls.append(QStringLiteral("row %1").arg(value)); }
-    void setTrackSelect(bool value) override { calls.append(QStringLiteral("track %1").arg(value)); }
 };
 
 // A connection of the engine that notes the host words it gets and passes them on.
@@ -418,9 +416,8 @@ private slots:
     void roundTrip()
     {
         QFETCH(bool, on);
-        RecordingList list;
         OptionsFixture f;
-        f.host().List = &list;
+        f.base->InitializeListView(*f.window);
         cSettings &s = *modMain::gSettings;
         s.CompareOptions = on ? 1 | 16 : 1 | 8 | 16;
         s.ViewSizeFormat = on ? 0 : 2;
@@ -500,8 +497,15 @@ private slots:
         // The main window at once.
         QCOMPARE(f.window->staMain()->isHidden(), !on);
         QCOMPARE(f.window->smlMain()->isHidden(), !on);
-        QCOMPARE(list.calls, (QStringList{QStringLiteral("grid %1").arg(on), QStringLiteral("row %1").arg(on),
-                                          QStringLiteral("track %1").arg(on)}));
+        // The list's looks at once, and kept by the end's list steps.
+        const ListViewEx &list = *f.base->ListView->wListView;
+        QCOMPARE(list.GridLines(), on);
+        QCOMPARE(list.FullRowSelect(), on);
+        QCOMPARE(list.TrackSelect(), on);
+        f.base->SaveListSettings();
+        QCOMPARE(s.ViewGridLines, on);
+        QCOMPARE(s.BehaviourFullRowSelect, on);
+        QCOMPARE(s.BehaviourSingleClick, on);
         // The log bar keeps its values until the program ends.
         SmartLog *bar = f.window->smlMain();
         QCOMPARE(bar->LogType(), on ? 23 : 21);

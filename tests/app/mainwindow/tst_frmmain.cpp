@@ -48,6 +48,7 @@ private slots:
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0.15"));
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Zaltor 2.0.15"));
         QVERIFY(!window.windowIcon().isNull());
@@ -82,10 +83,135 @@ private slots:
     }
 
     // The left button turns a hidden start into a visible run; other buttons do nothing.
+    // The picture tables hold what the windows name: every key of the main picture list, and the
+    // views' list with the states' pictures at their places, then the keyed ones of roots, jobs
+    // and tasks.
+    void pictureTables()
+    {
+        cBase base;
+        frmMain window;
+        const char *const keys[] = {"openfolder",
+                                    "folderquest",
+                                    "folderinfo",
+                                    "folderinfo_d",
+                                    "openfolder_d",
+                                    "settings",
+                                    "settings_d",
+                                    "plugin",
+                                    "plugin_d",
+                                    "file",
+                                    "fileboth",
+                                    "fileequal",
+                                    "filequestion",
+                                    "fileleft",
+                                    "filesource",
+                                    "fileright",
+                                    "filetarget",
+                                    "fileall",
+                                    "filesourceplus",
+                                    "filetargetplus",
+                                    "filebackupsource",
+                                    "filebackuptarget",
+                                    "projectnew",
+                                    "projectnew_d",
+                                    "open",
+                                    "open_d",
+                                    "save",
+                                    "save_d",
+                                    "saveas",
+                                    "saveas_d",
+                                    "translate",
+                                    "simplecopy",
+                                    "sync",
+                                    "sync_d",
+                                    "compare",
+                                    "compare_d",
+                                    "bug",
+                                    "ignore",
+                                    "ignore_d",
+                                    "delete",
+                                    "delete_d",
+                                    "new",
+                                    "new_d",
+                                    "root",
+                                    "rootnew",
+                                    "rootnew_d",
+                                    "rootdelete",
+                                    "rootdisconnect",
+                                    "rootdisconnect_d",
+                                    "rootconnect",
+                                    "rootconnect_d",
+                                    "rootdelete_d",
+                                    "folderboth_capt",
+                                    "foldertagging",
+                                    "virtualfoldersource",
+                                    "virtualfoldertarget",
+                                    "virtualfolder",
+                                    "copy",
+                                    "copyfiles",
+                                    "rename",
+                                    "exit",
+                                    "checked",
+                                    "unchecked",
+                                    "foldernew",
+                                    "folderproperties",
+                                    "history",
+                                    "ignoreitem",
+                                    "readme",
+                                    "refresh",
+                                    "tagging",
+                                    "unignoreitem",
+                                    "web",
+                                    "bin",
+                                    "tasknew",
+                                    "tasknew_d",
+                                    "task",
+                                    "jobnew",
+                                    "job",
+                                    "arrowup",
+                                    "arrowup_d",
+                                    "arrowdown",
+                                    "arrowdown_d",
+                                    "zaltor",
+                                    "info",
+                                    "info_d",
+                                    "help",
+                                    "help_d",
+                                    "blank",
+                                    "clock",
+                                    "clock_d",
+                                    "clockok",
+                                    "clockok_d",
+                                    "cmd",
+                                    "up",
+                                    "up_d",
+                                    "back",
+                                    "back_d",
+                                    "forward",
+                                    "forward_d"};
+        QCOMPARE(std::size(keys), size_t(99));
+        for (const char *key : keys)
+            QVERIFY2(modMain::Images16->Exists(QLatin1String(key)), key);
+
+        const ImageList &views = *window.FS16();
+        QCOMPARE(views.Count(), 34);
+        const char *const keyed[] = {"root",          "job", "task", "sync", "compare", "folderboth_capt",
+                                     "foldertagging", "cmd"};
+        for (int i = 0; i < 8; ++i) {
+            const QString key = QLatin1String(keyed[i]);
+            QVERIFY2(views.Exists(key), keyed[i]);
+            QCOMPARE(views.IconAt(27 + i).cacheKey(), views.Icon(key).cacheKey());
+            QCOMPARE(views.Icon(key).cacheKey(), modMain::Images16->Icon(key).cacheKey());
+        }
+        for (int position = 1; position <= 26; ++position)
+            QVERIFY(!views.IconAt(position).isNull());
+    }
+
     void trayClick()
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         modMain::gSettings->StartupHidden = true;
         window.SystemTray_OnClick(2);
         QVERIFY(!window.isVisible());
@@ -113,6 +239,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         cSystemtray &tray = *window.SystemTray();
         modMain::gSettings->StartupHidden = true;
         tray.setShowInTaskBar(false);
@@ -143,6 +270,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("trvMain")), window.trvMain());
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cmdTreeCancel")), window.cmdTreeCancel());
         QCOMPARE(window.cmdTreeCancel()->text(), QStringLiteral("Cancel"));
@@ -175,14 +303,12 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("lvwMain")), window.lvwMain());
         QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("txtLocation")), window.txtLocation());
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cmdListCancel")), window.cmdListCancel());
         QCOMPARE(window.cmdListCancel()->text(), QStringLiteral("Cancel"));
         QVERIFY(window.cmdListCancel()->isHidden());
-        QCOMPARE(window.FS16()->Count(), 26);
-        for (int position = 1; position <= 26; ++position)
-            QVERIFY(!window.FS16()->IconAt(position).isNull());
 
         window.resize(500, 300);
         window.show();
@@ -215,6 +341,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         window.BuildBars();
         window.CompleteLoad();
         QVERIFY(window.tmrMain()->isActive());
@@ -259,6 +386,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         window.resize(836, 531);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

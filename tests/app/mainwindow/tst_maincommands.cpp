@@ -28,9 +28,12 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/UrlCatcher.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTreeView>
@@ -482,6 +485,74 @@ private slots:
         QCOMPARE(t.selectedFolders(), folders);
         // The context shows the folder commands only when it was built.
         QCOMPARE(t.item(QStringLiteral("filerecursivelist"))->Visible(), built);
+    }
+
+    // The status bar counts the list's rows also when they change outside a fill: a new folder, a
+    // deleted file.
+    void countsFollowTheRows()
+    {
+        Commands t;
+        QVERIFY(t.f.loaded);
+        QLabel *counts = t.f.window->Panel(1);
+        QCOMPARE(counts->text(), QStringLiteral("1 folders, 1 files"));
+        QVERIFY(t.root->RootFolder->CreateFolder(QStringLiteral("new"), 3));
+        QCoreApplication::processEvents();
+        QCOMPARE(counts->text(), QStringLiteral("2 folders, 1 files"));
+        QVERIFY(t.source.remove(QStringLiteral("f.txt")) && t.target.remove(QStringLiteral("f.txt")));
+        t.press(QStringLiteral("viewRefresh"));
+        QCoreApplication::processEvents();
+        QCOMPARE(counts->text(), QStringLiteral("2 folders, 0 files"));
+    }
+
+    // After a rename the list's current row is the renamed element, under its new name.
+    void renameKeepsTheRow()
+    {
+        Commands t;
+        QVERIFY(t.f.loaded);
+        for (TestSide *side : {&t.source, &t.target})
+            for (const char *name : {"b.txt", "c.txt"})
+                side->createFile(QLatin1String(name), "x");
+        t.press(QStringLiteral("viewRefresh"));
+        QTreeView *view = t.f.window->lvwMain();
+        view->selectionModel()->setCurrentIndex(t.list().Item(QStringLiteral("r1000\\b.txt")),
+                                                QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+        t.select({QStringLiteral("b.txt")});
+        answerModal<QDialog>([](QDialog *dialog) {
+            for (const char *side : {"chkOnSource", "chkOnTarget"})
+                dialog->findChild<QCheckBox *>(QLatin1String(side))->setChecked(true);
+            dialog->findChild<QLineEdit *>(QStringLiteral("txtFolderName"))->setText(QStringLiteral("z.txt"));
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        t.press(QStringLiteral("fileRename"));
+        QCOMPARE(t.target.entries(), QStringList({"a", "c.txt", "f.txt", "z.txt"}));
+        QCOMPARE(view->currentIndex(), t.list().Item(QStringLiteral("r1000\\z.txt")));
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    }
+
+    // Opened from the menu bar with nothing to act on, the file menu offers no command; once
+    // something is selected its commands follow the selection again.
+    void fileCommandsFollowTheSelection()
+    {
+        Commands t;
+        QVERIFY(t.f.loaded);
+        MenuItemEx *file = t.item(QStringLiteral("file"));
+        t.list().FreeItems();
+        emit t.f.window->Menu()->OnMenuPopup(file);
+        for (const MenuItemExPtr &command : file->Items)
+            QVERIFY2(!command->Enabled(), qPrintable(command->Key));
+
+        t.list().BuildList(t.root->RootFolder, true, false);
+        t.f.window->lvwMain()->selectionModel()->select(t.list().Item(QStringLiteral("r1000\\a")),
+                                                        QItemSelectionModel::Select);
+        emit t.f.window->Menu()->OnMenuPopup(file);
+        for (const char *key : {"filedelete", "filerename", "filetagging", "fileclipboard", "filecompare"})
+            QVERIFY2(t.item(QLatin1String(key))->Enabled(), key);
+        // The root folder itself can't be deleted.
+        t.f.window->lvwMain()->selectionModel()->clearSelection();
+        emit t.f.window->Menu()->OnMenuPopup(file);
+        QVERIFY(!t.item(QStringLiteral("filedelete"))->Enabled());
+        QVERIFY(t.item(QStringLiteral("filetagging"))->Enabled());
     }
 
     // A location typed in a bar replaces that side of the root; one that can't connect, or a bar

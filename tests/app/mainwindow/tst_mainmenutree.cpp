@@ -1,9 +1,11 @@
+#include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/MainMenuTree.h"
 #include "app/mainwindow/frmMain.h"
+#include "engine/model/cInterface.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
@@ -11,6 +13,7 @@
 #include "tests/support/TreeFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -55,6 +58,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         QStringList titles;
         for (const QAction *action : window.menuBar()->actions())
             titles.append(action->text());
@@ -115,6 +119,7 @@ private slots:
         QFETCH(QString, icon);
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         const MenuItemEx *item = window.Menu()->Item(key.toLower());
         QVERIFY(item);
         QCOMPARE(item->Key, key);
@@ -129,6 +134,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         QStringList missing;
         const std::function<void(const MenuItemEx &)> visit = [&](const MenuItemEx &item) {
             for (const MenuItemExPtr &child : item.Items) {
@@ -150,6 +156,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        window.BuildMainMenu();
         const MainMenuEx &menu = *window.Menu();
         QStringList tags;
         for (const MenuItemExPtr &item : menu.Item(QStringLiteral("filter"))->Items)
@@ -224,7 +231,8 @@ private slots:
         QCOMPARE(settings.HelpEnabled, files);
     }
 
-    // Only the text "0" gives plain menus.
+    // Only the text "0" in the settings file gives plain menus: the window's load reads the file
+    // of the user folder, then builds the menus, as the program's start does.
     void ownerDrawn_data()
     {
         QTest::addColumn<QString>("value");
@@ -239,10 +247,24 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, ownerDrawn);
         cBase base;
-        if (!value.isNull())
-            modMain::gSettings->INI->setItem(QStringLiteral("MenuOwnerDrawn"), value);
+        modMain::gInterface = base.Interface;
+        const QString folder = base.Interface->UserFolder + QStringLiteral("/settings");
+        QVERIFY(QDir().mkpath(folder));
+        IniFile ini;
+        ini.UseUnicode = true;
+        ini.File = folder + QStringLiteral("/Zaltor.ini");
+        // No settings file at all for a missing value.
+        QFile::remove(ini.File);
+        if (!value.isNull()) {
+            ini.setItem(QStringLiteral("MenuOwnerDrawn"), value);
+            QVERIFY(ini.Save());
+        }
         frmMain window;
+        QVERIFY(!window.Menu());
+        ProgramStart::LoadMainWindow(base, window);
+        QVERIFY(window.Menu());
         QCOMPARE(window.Menu()->IsOwnerDrawn(), ownerDrawn);
+        modMain::gInterface.reset();
     }
 };
 

@@ -74,7 +74,7 @@ struct LoadedWindow : ControllerFixture
     std::vector<std::pair<std::unique_ptr<TreeFixture>, std::unique_ptr<TreeFixture>>> sides;
 };
 
-const char *const namedMenus[] = {"tools", "project", "toolscompare", "projectjobcontrol", "toolssync", "file"};
+const char *const namedMenus[] = {"tools", "project", "projectjobcontrol", "file"};
 
 } // namespace
 
@@ -152,6 +152,9 @@ private slots:
             QCOMPARE(button->isEnabled(), enabled || noRoots);
         for (const char *key : namedMenus)
             QVERIFY2(menu.Item(QLatin1String(key))->Enabled() == (enabled || noRoots), key);
+        // Comparing and syncing the roots, like their buttons, need one.
+        for (const char *key : {"toolscompare", "toolssync"})
+            QVERIFY2(menu.Item(QLatin1String(key))->Enabled() == enabled, key);
         // Enabled, the jobs menu needs a job; without roots it stays open even empty.
         QCOMPARE(menu.Item(QStringLiteral("jobs"))->Enabled(), noRoots || (enabled && jobs > 0));
         QCOMPARE(f.window->pbrSource()->isEnabled(), enabled);

@@ -373,8 +373,11 @@ private slots:
 private:
     static QWidget *makeWindow(const QString &name)
     {
-        if (name == QLatin1String("frmMain"))
-            return new frmMain;
+        if (name == QLatin1String("frmMain")) {
+            auto *window = new frmMain;
+            window->BuildMainMenu();
+            return window;
+        }
         if (name == QLatin1String("frmSyncProcess"))
             return new frmSyncProcess;
         if (name == QLatin1String("frmIgnore"))

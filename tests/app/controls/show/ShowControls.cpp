@@ -33,9 +33,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStyleFactory>
-#include <QStyleOptionButton>
 #include <QTextStream>
 #include <QTimer>
 
@@ -157,28 +155,13 @@ QWidget *showTooltip()
     return window;
 }
 
-// A check box of the style as a 16-pixel picture: the menus' check glyphs.
-QIcon checkGlyph(bool checked)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QStyleOptionButton option;
-    option.rect = QRect(1, 1, 14, 14);
-    option.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
-    option.palette = QApplication::palette();
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
-    return QIcon(pixmap);
-}
-
 QWidget *showMenus(const QStringList &args)
 {
     auto *window = new QMainWindow;
     window->setWindowTitle(QStringLiteral("Menus and editors"));
     auto *menu = new MainMenuEx(window);
+    // The controller's pictures hold the menus' check marks.
     ImageList &images = *modMain::Images16;
-    images.Add(QStringLiteral("checked"), checkGlyph(true));
-    images.Add(QStringLiteral("unchecked"), checkGlyph(false));
     menu->Initialize(window, &images, !args.contains(QStringLiteral("plain")));
     menu->Localizer = modMain::gLocalization;
     menu->IconKeyChecked = QStringLiteral("checked");

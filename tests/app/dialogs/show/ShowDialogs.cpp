@@ -146,6 +146,7 @@ int main(int argc, char *argv[])
             QStringLiteral("/plugins"));
         base.AddPluginPictures(*base.Interface);
         auto *window = new frmMain;
+        window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);
         const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');

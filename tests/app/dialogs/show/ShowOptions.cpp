@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
             QStringLiteral("/plugins"));
         base.AddPluginPictures(*base.Interface);
         auto *window = new frmMain;
+        window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(LogEvents | LogErrors | LogAlerts);
         window->smlMain()->setFileLogType(LogErrors | LogEvents);

@@ -358,6 +358,7 @@ int main(int argc, char *argv[])
             QStringLiteral("/plugins"));
         base.AddPluginPictures(*base.Interface);
         auto *window = new frmMain;
+        window->BuildMainMenu();
         modMain::gMainForm = window;
         // As a user's settings give them.
         window->smlMain()->setLogType(-1);

@@ -100,6 +100,7 @@ int main(int argc, char *argv[])
         if (app.arguments().value(2) == QStringLiteral("de"))
             german();
         auto *window = new frmMain;
+        window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);
 

@@ -63,6 +63,7 @@ int main(int argc, char *argv[])
         modMain::gInterface = base.Interface;
         base.Interface->LoadPlugins(programPluginFolder());
         auto *window = new frmMain;
+        window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);
         const QStringList size = qEnvironmentVariable("SHOW_SIZE").split(u'x');
