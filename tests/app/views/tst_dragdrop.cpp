@@ -168,11 +168,20 @@ private slots:
         QCOMPARE(dragDrop.GetLocationFolderFromData(nullptr), QString());
     }
 
-    // Names holding "|", "f:" or blanks come back as they went.
+    // Names holding "|", "f:" or blanks come back as they went, and so does a base path that
+    // begins with what reads as a byte-order mark.
+    void markerRoundTrip_data()
+    {
+        QTest::addColumn<QString>("basePath");
+        QTest::newRow("ordinary") << QStringLiteral("ftp://127.0.0.1:2121/da|ta\\sub folder");
+        QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFF/data");
+        QTest::newRow("leading U+FFFE") << QStringLiteral("\uFFFE/data");
+    }
     void markerRoundTrip()
     {
+        QFETCH(QString, basePath);
         DragMarker marker;
-        marker.basePath = QStringLiteral("ftp://127.0.0.1:2121/da|ta\\sub folder");
+        marker.basePath = basePath;
         marker.entries = {{true, QStringLiteral("a|b.txt")},  {true, QStringLiteral("f:odd")},
                           {true, QStringLiteral(" blank ")},  {false, QStringLiteral("d:x|y")},
                           {false, QStringLiteral("ünïcode")}, {false, QStringLiteral("|")}};
