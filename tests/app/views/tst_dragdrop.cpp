@@ -72,7 +72,8 @@ struct DragFolders
         const std::shared_ptr<cJobTask> task = f.engine->GetNewTask(TaskCompare, &roots, nullptr);
         task->CompareOptions = CompareRecursive;
         f.engine->CompareInterface->CompareSelection(task);
-        dragDrop().PopupDropMenu = [this] { ++menus; };
+        // Queued: a drop the test did not wait for may bring it up after the fixture is gone.
+        dragDrop().PopupDropMenu = [menus = menus] { ++*menus; };
         modMain::gSettings->DragAndDropVirtual = false;
         modMain::gSettings->CopyAutoClose = false;
     }
@@ -110,8 +111,8 @@ struct DragFolders
     bool menuShown()
     {
         QCoreApplication::processEvents();
-        const bool shown = menus > 0;
-        menus = 0;
+        const bool shown = *menus > 0;
+        *menus = 0;
         return shown;
     }
 
@@ -119,7 +120,7 @@ struct DragFolders
     TestSide source;
     TestSide target;
     cRootPtr root;
-    int menus = 0;
+    std::shared_ptr<int> menus = std::make_shared<int>(0);
 };
 
 } // namespace
