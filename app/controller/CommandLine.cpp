@@ -5,15 +5,21 @@
 #include "engine/storage/cSettings.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace zaltor {
 
 QStringList CommandLine::GetCommandLineArguments(const QStringList &arguments)
 {
     QStringList tokens;
-    for (const QString &argument : arguments)
-        if (!argument.isEmpty() && !tokens.contains(argument))
-            tokens.append(argument);
+    QSet<QString> seen;
+    seen.reserve(arguments.size());
+    for (const QString &argument : arguments) {
+        if (argument.isEmpty() || seen.contains(argument))
+            continue;
+        seen.insert(argument);
+        tokens.append(argument);
+    }
     return tokens;
 }
 

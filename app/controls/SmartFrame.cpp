@@ -36,7 +36,13 @@ SmartFrame::SmartFrame(QWidget *parent)
     m_button->SetPixelSize(25);
     m_button->hide();
     connect(m_button, &ImageButton::Click, this, [this] { setCollapsed(!m_collapsed); });
-    connect(qApp, &QApplication::focusChanged, this, &SmartFrame::focusChanged);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &SmartFrame::focusChanged);
+}
+
+SmartFrame::~SmartFrame()
+{
+    // The children go after this body, and a focused one moves the focus as it goes.
+    disconnect(m_focusWatch);
 }
 
 void SmartFrame::setCollapsed(bool value)

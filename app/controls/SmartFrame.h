@@ -33,6 +33,7 @@ public:
     enum ButtonPositions : qint32 { ButtonLeft = 1, ButtonRight = 2, ButtonTop = 4, ButtonBottom = 8 };
 
     explicit SmartFrame(QWidget *parent = nullptr);
+    ~SmartFrame() override;
 
     bool Collapsed() const { return m_collapsed; }
     void setCollapsed(bool value);
@@ -71,6 +72,7 @@ private:
     void applySize(int size);
     void focusChanged(QWidget *old, QWidget *now);
 
+    QMetaObject::Connection m_focusWatch;
     QLabel *m_caption;
     ImageButton *m_button;
     ImageList m_arrows{16};

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace zaltor {
 
@@ -62,8 +65,9 @@ QByteArray DragMarker::encode() const
     QString text = basePath;
     for (const Entry &entry : entries)
         text += LineEnd + (entry.file ? FilePrefix : FolderPrefix) + entry.name;
-    QByteArray bytes(ByteOrderMark, 2);
-    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    QByteArray bytes(2 + text.size() * 2, Qt::Uninitialized);
+    memcpy(bytes.data(), ByteOrderMark, 2);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data() + 2);
     return bytes;
 }
 
@@ -71,8 +75,9 @@ std::optional<DragMarker> DragMarker::decode(const QByteArray &bytes)
 {
     if (!bytes.startsWith(QByteArray(ByteOrderMark, 2)) || bytes.size() % 2 != 0)
         return std::nullopt;
-    const QString text =
-        QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    // Plain UTF-16 LE after the marker's own mark: a later U+FEFF or U+FFFE is text, not a mark.
+    QString text((bytes.size() - 2) / 2, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(bytes.constData() + 2, text.size(), text.data());
     const QStringList lines = text.split(LineEnd);
     DragMarker marker;
     marker.basePath = lines.first();

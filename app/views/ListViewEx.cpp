@@ -30,12 +30,12 @@ ListViewEx::~ListViewEx()
 
 void ListViewEx::setListView(QTreeView *view)
 {
-    if (m_view) {
-        m_view->viewport()->removeEventFilter(this);
-        if (m_view->itemDelegate() == m_delegate.get())
-            m_view->setItemDelegate(nullptr);
-    }
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    if (m_view && m_view->itemDelegate() == m_delegate.get())
+        m_view->setItemDelegate(nullptr);
     m_view = view;
+    m_viewport = view ? view->viewport() : nullptr;
     if (!view)
         return;
     // A list view: rows without branches, whole rows selected, several at once, sorted by its
@@ -265,7 +265,9 @@ bool ListViewEx::checkedAt(const QModelIndex &item) const
 
 bool ListViewEx::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_view || watched != m_view->viewport())
+    // The viewport still gets events while its view is destroyed (as the focus or the mouse moves
+    // off the children going); by then the view is a view no more, and its parts are gone.
+    if (!m_viewport || watched != m_viewport || !qobject_cast<QTreeView *>(watched->parent()))
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -105,6 +105,7 @@ private:
     bool showLabelTip(QEvent *event);
 
     QPointer<QTreeView> m_view;
+    QPointer<QWidget> m_viewport;
     std::unique_ptr<ListViewDelegate> m_delegate;
     std::unique_ptr<ViewPictures> m_pictures;
     ListGesture m_gesture;

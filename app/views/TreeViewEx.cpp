@@ -26,9 +26,10 @@ QTreeView *TreeViewEx::TreeView() const
 
 void TreeViewEx::setTreeView(QTreeView *view)
 {
-    if (m_view)
-        m_view->viewport()->removeEventFilter(this);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
     m_view = view;
+    m_viewport = view ? view->viewport() : nullptr;
     m_model = nullptr;
     m_delegate = nullptr;
     if (!view)
@@ -178,7 +179,9 @@ bool TreeViewEx::NodeVisible(const TreeViewNode *node) const
 
 bool TreeViewEx::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_view && watched == m_view->viewport()) {
+    // The viewport still gets events while its view is destroyed (as the focus or the mouse moves
+    // off the children going); by then the view is a view no more, and its parts are gone.
+    if (watched == m_viewport && qobject_cast<QTreeView *>(watched->parent())) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             return pressed(static_cast<QMouseEvent *>(event));

@@ -97,6 +97,7 @@ private:
     bool released(QMouseEvent *event);
 
     QPointer<QTreeView> m_view;
+    QPointer<QWidget> m_viewport;
     QPointer<TreeNodeModel> m_model;
     TreeNodeDelegate *m_delegate = nullptr;
     DragGesture m_gesture;

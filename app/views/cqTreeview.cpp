@@ -459,7 +459,9 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
 
 bool cqTreeview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mTreeView && event->type() == QEvent::FocusOut) {
+    // The tree still gets events while it is destroyed (it gives up the focus then); by then it
+    // is a tree no more, and neither it nor the nodes may be used.
+    if (event->type() == QEvent::FocusOut && qobject_cast<QTreeView *>(watched) && watched == mTreeView) {
         // A menu or another window taking the focus for a while is no leaving of the tree.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)

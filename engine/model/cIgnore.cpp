@@ -149,8 +149,13 @@ void cIgnore::UpdateIgnored()
     for (const cRootPtr &root : roots) {
         if (root->RootType() != RootDisplay || !root->RootFolder)
             continue;
+        // The root folder itself may be an entry (its key, its location) as well.
         const cFolderPtr rootFolder = root->RootFolder;
-        UpdateIgnoredFolder(*rootFolder, rootFolder->Path());
+        const QString path = rootFolder->Path();
+        const bool ignored = verdict(*rootFolder, path);
+        rootFolder->setIgnored(ignored);
+        if (!ignored)
+            UpdateIgnoredFolder(*rootFolder, path);
     }
 }
 

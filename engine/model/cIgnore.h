@@ -62,7 +62,7 @@ public:
     // Stores the entries in the project's list of that kind and, while the list is switched on,
     // marks the loaded nodes they match. With askForEnable a list that is off asks to be switched on.
     void AddElements(const Dictionary<QString> &elements, qint32 elementType, bool askForEnable);
-    // Gives every loaded node of the displayed roots (below their root folders) its verdict again.
+    // Gives every loaded node of the displayed roots, their root folders too, its verdict again.
     void UpdateIgnored();
     // Entries of a kind that would exclude the given nodes (Direction: the sides of absolute paths).
     Dictionary<QString> GetElementsFromSelection(const Collection<std::shared_ptr<cFolder>> *folders,

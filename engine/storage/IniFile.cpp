@@ -43,6 +43,40 @@ QString joined(const QString &folder, const QString &delimiter, QStringView name
     return key;
 }
 
+// "%" and the delimiter's characters as "%" and four hex digits, so the name holds no delimiter.
+QString escapedName(QStringView name, const QString &delimiter)
+{
+    QString text;
+    text.reserve(name.size() + 10);
+    for (const QChar c : name) {
+        if (c == u'%' || delimiter.contains(c))
+            text += u'%' + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+        else
+            text += c;
+    }
+    return text;
+}
+
+// The name escapedName wrote; a "%" that starts no escape stands for itself.
+QString unescapedName(QStringView text)
+{
+    const auto isHex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    };
+    QString name;
+    name.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QStringView digits = text.mid(i + 1, 4);
+        if (text[i] == u'%' && digits.size() == 4 && std::all_of(digits.begin(), digits.end(), isHex)) {
+            name += QChar(digits.toUShort(nullptr, 16));
+            i += 4;
+        } else {
+            name += text[i];
+        }
+    }
+    return name;
+}
+
 } // namespace
 
 QString IniFile::LastError() const
@@ -63,10 +97,39 @@ qsizetype IniFile::folderLength(const QString &key, const Stored &stored) const
 
 void IniFile::store(const QString &key, const QString &value, qsizetype commentAt)
 {
-    if (Stored *found = m_map.find(key))
-        found->value = value;
-    else
+    if (Stored *found = m_map.find(key)) {
+        // A value takes the place of a comment line of the same text; a comment leaves a value be.
+        if (commentAt < 0)
+            *found = Stored{value};
+    } else {
         m_map.add(key, Stored{value, commentAt});
+    }
+}
+
+bool IniFile::valueLine(QStringView line, QString &name, QString &value) const
+{
+    const qsizetype at = line.indexOf(m_valueDelimiter);
+    if (at < 0)
+        return false;
+    const qsizetype size = m_valueDelimiter.size();
+    // A line that begins with the delimiter carries an escaped name up to the next one; without
+    // another one it sets the folder's marker, as it always did.
+    const qsizetype end = at == 0 ? line.indexOf(m_valueDelimiter, size) : -1;
+    if (end > size) {
+        name = unescapedName(line.sliced(size, end - size));
+        value = line.sliced(end + size).toString();
+    } else {
+        name = line.first(at).toString();
+        value = line.sliced(at + size).toString();
+    }
+    return true;
+}
+
+bool IniFile::plainName(const QString &name) const
+{
+    // Written as it stands, the name must not begin a comment or a header, nor hold the delimiter.
+    return !name.startsWith(u';') && (FolderPrefix.isEmpty() || !name.startsWith(FolderPrefix[0])) &&
+           (name + m_valueDelimiter).indexOf(m_valueDelimiter) == name.size();
 }
 
 template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
@@ -105,9 +168,8 @@ bool IniFile::Load(const QString &filePath)
             folder = line.sliced(FolderPrefix.size(), line.size() - FolderPrefix.size() - FolderSuffix.size())
                          .toString();
             store(folder + delimiter, QString());
-        } else if (const qsizetype at = line.indexOf(m_valueDelimiter); at >= 0) {
-            store(joined(folder, delimiter, line.first(at)),
-                  line.sliced(at + m_valueDelimiter.size()).toString());
+        } else if (QString name, value; valueLine(line, name, value)) {
+            store(joined(folder, delimiter, name), value);
         }
     }
     Changed = false;
@@ -136,18 +198,17 @@ bool IniFile::LoadX(const QString &filePath, qint32 options)
             store(folder + delimiter, QString());
             continue;
         }
-        const qsizetype at = line.indexOf(m_valueDelimiter);
-        if (at < 0)
+        QString name, value;
+        if (!valueLine(line, name, value))
             continue;
-        const QString key = joined(folder, delimiter, line.first(at));
-        const QString value = line.sliced(at + m_valueDelimiter.size()).toString();
+        const QString key = joined(folder, delimiter, name);
         if (value.isEmpty() && (options & IniFileIgnoreNewEmptyValues))
             continue;
         if (options & IniFileRemoveOrphans)
             seen.insert(key.toCaseFolded());
         if (Stored *found = m_map.find(key)) {
             if (options & IniFileUpdateExisting)
-                found->value = value;
+                *found = Stored{value};
         } else if (options & IniFileCreateInexistent) {
             m_map.add(key, Stored{value});
         }
@@ -195,7 +256,7 @@ QStringList IniFile::Keys(const QString &parentFolder) const
             folderLength(e.key, e.item) != parentFolder.size())
             continue;
         const QString name = e.key.sliced(prefix.size());
-        if (!name.isEmpty() && !name.startsWith(u';'))
+        if (!name.isEmpty())
             names.append(name);
     }
     return names;
@@ -222,8 +283,8 @@ void IniFile::setItem(const QString &key, const QString &value)
     }
     const QString fullKey = GetFullKey(key);
     if (Stored *found = m_map.find(fullKey)) {
-        if (found->value != value) {
-            found->value = value;
+        if (found->value != value || found->commentAt >= 0) {
+            *found = Stored{value};
             Changed = true;
         }
     } else {
@@ -409,7 +470,7 @@ bool IniFile::Save()
         const QStringView name = QStringView(e.key).sliced(length + m_folderDelimiter.size());
         if (name.isEmpty())
             continue; // a folder marker
-        const bool comment = e.item.commentAt >= 0 || name.startsWith(u';');
+        const bool comment = e.item.commentAt >= 0;
         if (comment && !EnableComment)
             continue;
         QString *lines = &topLevel;
@@ -422,9 +483,15 @@ bool IniFile::Save()
             }
             lines = &groups[*it].lines;
         }
-        lines->append(name);
-        if (!comment)
-            lines->append(m_valueDelimiter).append(e.item.value);
+        if (comment)
+            lines->append(name);
+        else if (plainName(name.toString()))
+            lines->append(name).append(m_valueDelimiter).append(e.item.value);
+        else
+            lines->append(m_valueDelimiter)
+                .append(escapedName(name, m_valueDelimiter))
+                .append(m_valueDelimiter)
+                .append(e.item.value);
         lines->append(LineEnd);
     }
     QString text = topLevel;

@@ -93,6 +93,11 @@ private:
     using Map = Collection<Stored>;
 
     QString GetFullKey(const QString &key) const;
+    // Name and value of a value line; false for a line that holds none.
+    bool valueLine(QStringView line, QString &name, QString &value) const;
+    // Whether a value line can carry the name as it stands; other names are written escaped, on a
+    // line that begins with the value delimiter (which no earlier file has for a value).
+    bool plainName(const QString &name) const;
     // Length of the key's folder path; the folder delimiter follows it.
     qsizetype folderLength(const QString &key, const Stored &stored) const;
     void store(const QString &key, const QString &value, qsizetype commentAt = -1);

@@ -55,7 +55,7 @@ bool cIniFile2::Load(const QString &filePath, qint32 format)
         const qsizetype equal = line.indexOf(u'=');
         if (equal >= 0) {
             if (current)
-                current->AddValue(unmasked(line.first(equal)), line.sliced(equal + 1).toString());
+                current->AddValue(unmasked(line.first(equal), MaskEqual), line.sliced(equal + 1).toString());
         } else if (line.startsWith(u'[')) {
             // The last character closes the header, whatever it is.
             current = headerFolder(line.sliced(1).chopped(line.size() > 1 ? 1 : 0));
@@ -92,7 +92,7 @@ cIniFolder *cIniFile2::headerFolder(QStringView headerPath)
     for (const QStringView part : headerPath.split(u'\\')) {
         if (part.isEmpty())
             return nullptr;
-        names.append(unmasked(part));
+        names.append(unmasked(part, MaskEqual));
     }
     cIniFolder *folder = &root();
     for (const QString &name : std::as_const(names))
@@ -100,12 +100,65 @@ cIniFolder *cIniFile2::headerFolder(QStringView headerPath)
     return folder;
 }
 
-QString cIniFile2::unmasked(QStringView name) const
+namespace {
+
+// The length of a mask token at i: the mask's first character, any number of "?" (count), then the
+// rest of the mask; 0 when none begins there.
+qsizetype tokenAt(QStringView text, qsizetype i, const QString &mask, qsizetype &count)
 {
-    QString text = name.toString();
-    if (!MaskEqual.isEmpty() && text.contains(MaskEqual))
-        text.replace(MaskEqual, QStringLiteral("="));
+    if (text[i] != mask[0])
+        return 0;
+    qsizetype j = i + 1;
+    while (j < text.size() && text[j] == u'?')
+        ++j;
+    if (!text.sliced(j).startsWith(QStringView(mask).sliced(1)))
+        return 0;
+    count = j - i - 1;
+    return j - i + mask.size() - 1;
+}
+
+} // namespace
+
+QString cIniFile2::masked(QStringView name, const QString &mask)
+{
+    if (mask.size() < 2)
+        return name.toString();
+    QString text;
+    text.reserve(name.size() + 8);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        qsizetype count = 0;
+        if (name[i] == u'=') {
+            text += mask;
+        } else if (const qsizetype length = tokenAt(name, i, mask, count)) {
+            // The mask's own text, with one "?" more than it holds, so it never reads as "=".
+            text.append(name.sliced(i, count + 1)).append(u'?').append(QStringView(mask).sliced(1));
+            i += length - 1;
+        } else {
+            text += name[i];
+        }
+    }
     return text;
+}
+
+QString cIniFile2::unmasked(QStringView text, const QString &mask)
+{
+    if (mask.size() < 2)
+        return text.toString();
+    QString name;
+    name.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype count = 0;
+        if (const qsizetype length = tokenAt(text, i, mask, count)) {
+            if (count == 0)
+                name += u'=';
+            else
+                name.append(text.sliced(i, count)).append(QStringView(mask).sliced(1));
+            i += length - 1;
+        } else {
+            name += text[i];
+        }
+    }
+    return name;
 }
 
 void cIniFile2::fail(const QString &step, const QString &reason)

@@ -32,10 +32,16 @@ public:
     bool Changed = false;
     // The text-stream format (TextFile::Format) Save writes and Load recorded.
     qint32 Format = 0;
-    // Stands for "=" inside names in the file.
+    // Stands for "=" inside names in the file. A name's own text of the mask is written with a "?"
+    // after the mask's first character, and one "?" more after any it already has there, so every
+    // name reads back as it was.
     QString MaskEqual = QStringLiteral("\u00F8\u00FE");
 
     KeyCompare NameCompare() const { return m_names; }
+
+    // A name as the file holds it, and back; a mask of fewer than two characters masks nothing.
+    static QString masked(QStringView name, const QString &mask);
+    static QString unmasked(QStringView text, const QString &mask);
 
     // Releases the whole tree; the document is not used afterwards.
     void Dispose();
@@ -62,7 +68,7 @@ private:
     cIniFolder &root() const;
     // The folder a header line names, made where missing; null when a name in it is empty.
     cIniFolder *headerFolder(QStringView headerPath);
-    QString unmasked(QStringView name) const;
+
     void fail(const QString &step, const QString &reason);
 
     KeyCompare m_names;

@@ -13,13 +13,6 @@ Error notSet()
     return Error(91, QStringLiteral("Object variable or With block variable not set"));
 }
 
-QString masked(const QString &name, const QString &maskEqual)
-{
-    if (maskEqual.isEmpty() || !name.contains(u'='))
-        return name;
-    return QString(name).replace(u'=', maskEqual);
-}
-
 } // namespace
 
 cIniFolder::cIniFolder(Key, cIniFile2 *iniFile, const std::weak_ptr<cIniFolder> &parentFolder,
@@ -213,7 +206,7 @@ QString cIniFolder::GetText(bool recursive) const
     QString headerPath;
     std::shared_ptr<const cIniFolder> folder = shared_from_this();
     while (std::shared_ptr<const cIniFolder> parent = folder->m_parent.lock()) {
-        const QString name = masked(folder->m_name, maskEqual);
+        const QString name = cIniFile2::masked(folder->m_name, maskEqual);
         headerPath = headerPath.isEmpty() ? name : name + u'\\' + headerPath;
         folder = parent;
     }
@@ -231,7 +224,7 @@ void cIniFolder::appendText(QString &text, const QString &headerPath, bool recur
         text += u"]\r\n";
     }
     for (const cIniValuePtr &value : m_values) {
-        text += masked(value->Name(), maskEqual);
+        text += cIniFile2::masked(value->Name(), maskEqual);
         text += u'=';
         text += value->StringValue();
         text += u"\r\n";
@@ -240,7 +233,7 @@ void cIniFolder::appendText(QString &text, const QString &headerPath, bool recur
     if (!recursive)
         return;
     for (const std::shared_ptr<cIniFolder> &folder : m_folders) {
-        const QString name = masked(folder->m_name, maskEqual);
+        const QString name = cIniFile2::masked(folder->m_name, maskEqual);
         folder->appendText(text, headerPath.isEmpty() ? name : headerPath + u'\\' + name, true, maskEqual);
     }
 }

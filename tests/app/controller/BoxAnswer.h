@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -22,9 +23,12 @@ struct BoxAnswer
     QString optionText;
     bool shown = false;
 
+    // An answer no box took goes with it: a later box is not answered into a gone one.
+    ~BoxAnswer() { delete m_pending; }
+
     void answer(int index, bool tick = false)
     {
-        answerModal<frmMessageBox>([this, index, tick](frmMessageBox *box) {
+        m_pending = answerModal<frmMessageBox>([this, index, tick](frmMessageBox *box) {
             shown = true;
             captions = box->Captions();
             title = box->windowTitle();
@@ -38,6 +42,9 @@ struct BoxAnswer
                 box->buttons().at(index)->click();
         });
     }
+
+private:
+    QPointer<QTimer> m_pending;
 };
 
 // Closes any modal window that shows while it lives, and notes that one did.

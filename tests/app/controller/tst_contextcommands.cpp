@@ -101,7 +101,11 @@ QStringList filled(const QStringList &pattern, const QString &path, const QStrin
 class IdleCompareWindow : public ProcessForm
 {
 public:
-    using ProcessForm::ProcessForm;
+    explicit IdleCompareWindow(QWidget *owner)
+        : ProcessForm(owner)
+    {
+        layOut(new QWidget, QList<QPushButton *>());
+    }
     void Initialize(const std::shared_ptr<cJobTask> &task) override { Task = task; }
     void StartProcess() override {}
 };

@@ -9,8 +9,8 @@
 namespace zaltor::test {
 
 // Answers the next modal dialog of that type as soon as it shows, from the event loop its exec()
-// runs.
-template <typename Dialog> void answerModal(std::function<void(Dialog *)> answer)
+// runs. Deleting the timer it gives takes the answer back.
+template <typename Dialog> QTimer *answerModal(std::function<void(Dialog *)> answer)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -23,6 +23,7 @@ template <typename Dialog> void answerModal(std::function<void(Dialog *)> answer
         answer(dialog);
     });
     timer->start();
+    return timer;
 }
 
 // Answers the next colour dialog: notes the colour it shows first, then picks the colour, or

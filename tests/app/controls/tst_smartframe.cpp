@@ -1,5 +1,6 @@
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
+#include "app/dialogs/DirectionCheckBox.h"
 #include "tests/support/TestMain.h"
 
 #include <QHBoxLayout>
@@ -248,6 +249,35 @@ private slots:
         frame->setAutoCollapse(false);
         QTest::keyClick(&window, Qt::Key_Tab);
         QVERIFY(!frame->Collapsed());
+    }
+
+    // A frame that goes while a control on it has the focus: the focus moves as its children go,
+    // after its own part is gone, so it must no longer be told.
+    void goesWithTheFocusInside()
+    {
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        before->setGeometry(0, 0, 100, 20);
+        SmartFrame *frame = frameIn(window, SmartFrame::ExpandDown, QRect(0, 30, 200, 120));
+        frame->setAutoCollapse(true);
+        frame->setAutoExpand(true);
+        auto *inside = new DirectionCheckBox(frame);
+        inside->setGeometry(10, 30, 100, 20);
+        SmartFrame *other = frameIn(window, SmartFrame::ExpandDown, QRect(0, 160, 200, 100));
+        other->setAutoCollapse(true);
+        auto *otherInside = new QLineEdit(other);
+        otherInside->setGeometry(10, 30, 100, 20);
+        window.resize(300, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        inside->setFocus();
+        QVERIFY(inside->hasFocus());
+
+        delete frame;
+        // The frame left behind still follows the focus.
+        otherInside->setFocus();
+        before->setFocus();
+        QVERIFY(other->Collapsed());
     }
 };
 

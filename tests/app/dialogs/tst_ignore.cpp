@@ -208,9 +208,8 @@ void TestIgnore::editorRoundTrip()
     QVERIFY(form.lvwMain()->selectionModel()->selectedRows().isEmpty());
     QVERIFY(!child<QPushButton>(form, "cmdRemove")->isEnabled());
 
-    for (const auto &[option, text] :
-         {std::pair{"optName", "THUMBS.DB"}, std::pair{"optAbsolutePath", "/data/big"}}) {
-        answerModal<frmAddIgnore>([option, text](frmAddIgnore *add) {
+    for (const auto &entry : {std::pair{"optName", "THUMBS.DB"}, std::pair{"optAbsolutePath", "/data/big"}}) {
+        answerModal<frmAddIgnore>([option = entry.first, text = entry.second](frmAddIgnore *add) {
             QTest::mouseClick(child<QRadioButton>(*add, option), Qt::LeftButton);
             child<QCheckBox>(*add, "chkFromSource")->setChecked(true);
             QTest::keyClicks(child<QLineEdit>(*add, "txtElement"), QLatin1String(text));

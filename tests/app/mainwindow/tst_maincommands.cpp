@@ -49,7 +49,11 @@ namespace {
 class IdleProcess : public ProcessForm
 {
 public:
-    using ProcessForm::ProcessForm;
+    explicit IdleProcess(QWidget *owner = nullptr)
+        : ProcessForm(owner)
+    {
+        layOut(new QWidget, QList<QPushButton *>());
+    }
     void Initialize(const std::shared_ptr<cJobTask> &) override {}
     void StartProcess() override {}
 };

@@ -72,7 +72,8 @@ struct DragFolders
         const std::shared_ptr<cJobTask> task = f.engine->GetNewTask(TaskCompare, &roots, nullptr);
         task->CompareOptions = CompareRecursive;
         f.engine->CompareInterface->CompareSelection(task);
-        dragDrop().PopupDropMenu = [this] { ++menus; };
+        // Queued: a drop the test did not wait for may bring it up after the fixture is gone.
+        dragDrop().PopupDropMenu = [menus = menus] { ++*menus; };
         modMain::gSettings->DragAndDropVirtual = false;
         modMain::gSettings->CopyAutoClose = false;
     }
@@ -110,8 +111,8 @@ struct DragFolders
     bool menuShown()
     {
         QCoreApplication::processEvents();
-        const bool shown = menus > 0;
-        menus = 0;
+        const bool shown = *menus > 0;
+        *menus = 0;
         return shown;
     }
 
@@ -119,7 +120,7 @@ struct DragFolders
     TestSide source;
     TestSide target;
     cRootPtr root;
-    int menus = 0;
+    std::shared_ptr<int> menus = std::make_shared<int>(0);
 };
 
 } // namespace
@@ -168,11 +169,20 @@ private slots:
         QCOMPARE(dragDrop.GetLocationFolderFromData(nullptr), QString());
     }
 
-    // Names holding "|", "f:" or blanks come back as they went.
+    // Names holding "|", "f:" or blanks come back as they went, and so does a base path that
+    // begins with what reads as a byte-order mark.
+    void markerRoundTrip_data()
+    {
+        QTest::addColumn<QString>("basePath");
+        QTest::newRow("ordinary") << QStringLiteral("ftp://127.0.0.1:2121/da|ta\\sub folder");
+        QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFF/data");
+        QTest::newRow("leading U+FFFE") << QStringLiteral("\uFFFE/data");
+    }
     void markerRoundTrip()
     {
+        QFETCH(QString, basePath);
         DragMarker marker;
-        marker.basePath = QStringLiteral("ftp://127.0.0.1:2121/da|ta\\sub folder");
+        marker.basePath = basePath;
         marker.entries = {{true, QStringLiteral("a|b.txt")},  {true, QStringLiteral("f:odd")},
                           {true, QStringLiteral(" blank ")},  {false, QStringLiteral("d:x|y")},
                           {false, QStringLiteral("ünïcode")}, {false, QStringLiteral("|")}};

@@ -253,6 +253,24 @@ private slots:
         QCOMPARE(list.view.selectionModel()->selectedRows(), QModelIndexList{list.model.index(0, 0)});
         QCOMPARE(list.view.currentIndex().row(), 0);
     }
+
+    // A view that goes before its wrapper: its viewport still gets events (the last one as it is
+    // destroyed) when the view's own part is gone; the wrapper must not reach into the view then.
+    void viewGoesFirst()
+    {
+        ListViewEx wrapper;
+        auto *view = new QTreeView;
+        wrapper.setListView(view);
+        view->resize(200, 100);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        delete view;
+        QVERIFY(!wrapper.ListView());
+
+        QTreeView next;
+        wrapper.setListView(&next);
+        QCOMPARE(wrapper.ListView(), &next);
+    }
 };
 
 ZALTOR_TEST_MAIN(TestListViewEx)

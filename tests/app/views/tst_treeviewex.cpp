@@ -180,6 +180,24 @@ private slots:
         QVERIFY(!wrapper.Exists(QStringLiteral("a")));
         QVERIFY(!wrapper.Remove(QStringLiteral("top")));
     }
+
+    // A view that goes before its wrapper: its viewport still gets events (the last one as it is
+    // destroyed) when the view's own part is gone; the wrapper must not reach into the view then.
+    void viewGoesFirst()
+    {
+        TreeViewEx wrapper;
+        auto *view = new QTreeView;
+        wrapper.setTreeView(view);
+        view->resize(200, 100);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        delete view;
+        QVERIFY(!wrapper.TreeView());
+
+        QTreeView next;
+        wrapper.setTreeView(&next);
+        QCOMPARE(wrapper.TreeView(), &next);
+    }
 };
 
 ZALTOR_TEST_MAIN(TestTreeViewEx)

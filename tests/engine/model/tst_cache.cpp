@@ -317,6 +317,47 @@ private slots:
         QTest::addColumn<QString>("name");
         for (const char *name : {"a?.txt", "@?", "@@?", "?", "??", "a=b", "[c]", "x|y"})
             QTest::newRow(name) << QString::fromLatin1(name);
+        // The text that stands for "=" in the file, as a name's own text.
+        const QString mask = QStringLiteral("\u00F8\u00FE");
+        QTest::newRow("mask") << QStringLiteral("weird") + mask + QStringLiteral("name.txt");
+        QTest::newRow("mask then equal") << mask + u'=';
+        QTest::newRow("mask's first, equal") << QStringLiteral("\u00F8=");
+        QTest::newRow("equal, mask's last") << QStringLiteral("=\u00FE");
+        QTest::newRow("mask with question mark") << QStringLiteral("\u00F8?\u00FE");
+        QTest::newRow("mask with two question marks") << QStringLiteral("\u00F8??\u00FE");
+    }
+
+    // Folder names the same, as the headers of their sections.
+    void oddFolderNames_data() { oddFileNames_data(); }
+    void oddFolderNames()
+    {
+        QFETCH(QString, name);
+        auto cache = opened();
+        cache->SetFolders(Base, folders({folder(at(name), day(3)), folder(at("plain"))}));
+        cache->SetFiles(Base, files({}));
+        cache->SetFiles(at(name), files({file(at(name + "\\in.txt"), 5)}));
+        cache->SetFolders(at(name), folders({}));
+        const QStringList listing{name + ": " + at(name) + " 2007/3/3 9:5:0 16",
+                                  "plain: ftp://host\\plain 2007/3/4 9:5:0 16"};
+        QCOMPARE(served(*cache, Base), listing);
+
+        auto again = reopened(*cache);
+        QCOMPARE(served(*again, Base), listing);
+        QCOMPARE(served(*again, at(name)),
+                 QStringList({"in.txt: " + at(name) + "\\in.txt 5 2007/3/4 9:5:0 0"}));
+    }
+
+    // Caches written before read as they did: the mask there was always a masked "=".
+    void earlierCacheFile()
+    {
+        const QString mask = QStringLiteral("\u00F8\u00FE");
+        m_dir.createFile(QStringLiteral("host.qmg"),
+                         test::utf16File("\r\n[r0]\r\n@?=0|0|0\r\n@@?=3\r\na" + mask +
+                                         "b.txt=1|2007/3/4 9:5:0|0\r\n\r\n[r0\\y" + mask +
+                                         "2]\r\n@?=0|2007/3/4 9:5:0|16\r\n\r\n"));
+        auto cache = opened();
+        QCOMPARE(served(*cache, Base), QStringList({"y=2: ftp://host\\y=2 2007/3/4 9:5:0 16",
+                                                    "a=b.txt: ftp://host\\a=b.txt 1 2007/3/4 9:5:0 0"}));
     }
 
     void oddFileNames()

@@ -280,6 +280,46 @@ private slots:
         QVERIFY(!ignore.IsIgnored(QStringLiteral("y.txt"), QString()));
     }
 
+    // A root folder put on the list and taken off again lists its elements again.
+    void rootFolderTakenOff_data()
+    {
+        QTest::addColumn<qint32>("kind");
+        QTest::addColumn<bool>("switchedOff");
+        QTest::newRow("its key, list left on") << qint32(IgnoreRelativePath) << false;
+        QTest::newRow("its key, list then off") << qint32(IgnoreRelativePath) << true;
+        QTest::newRow("its location, list left on") << qint32(IgnoreAbsolutePath) << false;
+    }
+    void rootFolderTakenOff()
+    {
+        QFETCH(qint32, kind);
+        QFETCH(bool, switchedOff);
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        makeTree(engine);
+        cIgnore &ignore = *engine.front.Ignore;
+        ignore.setEnabled(true);
+        const cRootPtr root = engine.root();
+        const cFolderPtr rootFolder = root->RootFolder;
+        ModelEngine::list(rootFolder);
+        QCOMPARE(rootFolder->CountFolders(), 2);
+
+        const QString entry = kind == IgnoreRelativePath ? rootFolder->Path() : engine.source.path();
+        Dictionary<QString> &list =
+            kind == IgnoreRelativePath ? engine.project->IgnoreRelativePaths : engine.project->IgnoreAbsolutePaths;
+        ignore.AddElements(entries({entry}), kind, false);
+        QVERIFY(rootFolder->Ignored());
+        QCOMPARE(rootFolder->CountFolders(), 0);
+
+        list.remove(entry);
+        if (switchedOff)
+            ignore.setEnabled(false);
+        ignore.UpdateIgnored();
+        QVERIFY(!rootFolder->Ignored());
+        ModelEngine::list(rootFolder);
+        QCOMPARE(rootFolder->CountFolders(), 2);
+        QCOMPARE(ignoredPaths(root), QStringList());
+    }
+
     void addElements_data()
     {
         QTest::addColumn<qint32>("kind");

@@ -197,11 +197,9 @@ private slots:
             << QStringList{"M\\", "", "A\\x", "1", "M\\y", "2"} << true
             << QByteArray("\r\n[A]\r\nx=1\r\n\r\n[M]\r\ny=2\r\n");
         QTest::newRow("marker alone is not written") << QStringList{"M\\", ""} << true << QByteArray();
-        QTest::newRow("comments written") << QStringList{"C\\;note", "", "D\\k", "1"} << true
-                                          << QByteArray("\r\n[C]\r\n;note\r\n\r\n[D]\r\nk=1\r\n");
-        QTest::newRow("comments left out, folder of comments gone")
-            << QStringList{"C\\;note", "", "D\\k", "1", "D\\;other", ""} << false
-            << QByteArray("\r\n[D]\r\nk=1\r\n");
+        // Comments come from files; a value whose name begins with ";" stays a value.
+        QTest::newRow("value named like a comment") << QStringList{"C\\;note", "", "D\\k", "1"} << true
+                                                    << QByteArray("\r\n[C]\r\n=;note=\r\n\r\n[D]\r\nk=1\r\n");
     }
 
     void saveLayout()
@@ -214,6 +212,59 @@ private slots:
         for (qsizetype i = 0; i + 1 < keysAndValues.size(); i += 2)
             ini.setItem(keysAndValues[i], keysAndValues[i + 1]);
         QCOMPARE(saved(ini), expected);
+    }
+
+    void commentsLeftOut()
+    {
+        IniFile ini = loaded("[C]\r\n;note\r\n[D]\r\nk=1\r\n;other\r\n");
+        ini.EnableComment = false;
+        QCOMPARE(saved(ini), QByteArray("\r\n[D]\r\nk=1\r\n")); // a folder of comments goes
+    }
+
+    // Names a plain value line can't carry: they would begin a header or a comment, or end early.
+    void namesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("line");
+
+        QTest::newRow("bracketed name, bracketed value") << "[Archive]" << "/m [2023]" << QByteArray("=[Archive]=/m [2023]");
+        QTest::newRow("bracket, empty value") << "[x" << "" << QByteArray("=[x=");
+        QTest::newRow("semicolon") << ";Notes" << "/n" << QByteArray("=;Notes=/n");
+        QTest::newRow("delimiter inside") << "a=b" << "v=w" << QByteArray("=a%003Db=v=w");
+        QTest::newRow("delimiter first") << "=x" << "1" << QByteArray("=%003Dx=1");
+        QTest::newRow("percent in an escaped name") << ";50%" << "1" << QByteArray("=;50%0025=1");
+        QTest::newRow("percent in a plain name") << "50%003D" << "1" << QByteArray("50%003D=1");
+        QTest::newRow("bracket later") << "a[b]" << "c]" << QByteArray("a[b]=c]");
+    }
+    void namesReadBackAsWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, line);
+        for (const QString &folder : {QString(), QStringLiteral("Roots\\r1\\VirtualFolders\\Source")}) {
+            IniFile ini;
+            ini.setItem(folder + u'\\' + name, value);
+            ini.setItem(folder + QStringLiteral("\\after"), QStringLiteral("1"));
+            const QByteArray text = saved(ini);
+            QVERIFY2(text.contains("\n" + line + "\r\n") || text.startsWith(line + "\r\n"), text);
+            IniFile again = loaded(text);
+            QCOMPARE(again.Keys(folder), QStringList({name, QStringLiteral("after")}));
+            QCOMPARE(again.Item(folder + u'\\' + name), value);
+            QCOMPARE(again.Folders(), ini.Folders()); // no bogus folder
+            QCOMPARE(saved(again), text);
+        }
+    }
+
+    // Files written before keep their meaning: a line that begins with the delimiter and holds no
+    // other still sets the folder's marker, and names are only ever unescaped on escaped lines.
+    void earlierFilesReadAsBefore()
+    {
+        IniFile ini = loaded("[S]\r\n=marker text\r\na=b=c\r\n%003D=1\r\n;c\r\n");
+        QCOMPARE(ini.Item(QStringLiteral("S\\")), QStringLiteral("marker text"));
+        QCOMPARE(ini.Item(QStringLiteral("S\\a")), QStringLiteral("b=c"));
+        QCOMPARE(ini.Item(QStringLiteral("S\\%003D")), QStringLiteral("1"));
+        QCOMPARE(ini.Keys(QStringLiteral("S")), QStringList({"a", "%003D"}));
     }
 
     void settingValuesAndChanged()
@@ -432,10 +483,9 @@ private slots:
         QFETCH(bool, markerKept);
         m_dir.createFile(QStringLiteral("merge.ini"),
                          "; ignored\r\n[S]\r\na=new\r\nn=new\r\ne=\r\ngone=\r\n");
-        IniFile ini; // no marker for S yet
-        ini.setItems({QStringLiteral("\\; c"), QStringLiteral("S\\a"), QStringLiteral("S\\keep"),
-                      QStringLiteral("S\\gone")},
-                     {QString(), QStringLiteral("old"), QStringLiteral("k"), QStringLiteral("x")});
+        IniFile ini = loaded("; c\r\n"); // no marker for S yet
+        ini.setItems({QStringLiteral("S\\a"), QStringLiteral("S\\keep"), QStringLiteral("S\\gone")},
+                     {QStringLiteral("old"), QStringLiteral("k"), QStringLiteral("x")});
         QVERIFY(ini.LoadX(m_dir.absolute(QStringLiteral("merge.ini")), options));
         QVERIFY(ini.Changed);
         QCOMPARE(ini.Exists(QStringLiteral("S\\")), markerKept);
