@@ -166,8 +166,9 @@ private slots:
             f.engine->UnlockProcess();
     }
 
-    // Tools > Compare roots... without a root opens the compare window over nothing, which makes the
-    // commands busy; its Cancel takes them back to what no roots allow.
+    // A compare window opened over nothing (Tools > Compare roots... is disabled without a root,
+    // but a failed project open leaves the same state) makes the commands busy; its Cancel takes
+    // them back to what no roots allow.
     void processWindowWithoutRoots()
     {
         LoadedWindow f;
@@ -183,7 +184,9 @@ private slots:
                    !f.window->pbrSource()->isEnabled();
         };
         QVERIFY(noRoots());
-        menu.Item(QStringLiteral("toolscompare"))->Action()->trigger();
+        QVERIFY(!menu.Item(QStringLiteral("toolscompare"))->Enabled());
+        std::shared_ptr<cJobTask> task;
+        f.base->ShowCompare(nullptr, task);
         QTRY_VERIFY(f.base->CompareForm && f.base->CompareForm->isVisible());
         f.tick();
         QVERIFY(!menu.Item(QStringLiteral("tools"))->Enabled());
