@@ -9,6 +9,7 @@
 #include "app/mainwindow/frmMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
@@ -200,7 +201,7 @@ void DialogLaunchers::ShowRemoveVirtualFolder(const cBase &base, qint32 directio
         return;
     const QString question =
         modMain::Localized(QStringLiteral("Do you really want to remove the mapped folder?%b%b'%1' on '%2'"),
-                           {folder->AbsolutePath(direction),
+                           {ShownPath::of(folder->AbsolutePath(direction)),
                             folder->ParentFolder ? folder->ParentFolder->DisplayPath() : QString()});
     if (modMain::ShowMessageBox(question, MessageBoxQuestion | MessageBoxNo | MessageBoxYes) != 0)
         return;

@@ -6,12 +6,12 @@
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/SyncStatusModel.h"
 #include "app/dialogs/TransferStatistics.h"
+#include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
-#include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
@@ -150,10 +150,10 @@ void frmSyncProcess::showFile(cFileStream *sourceStream, cFileStream *targetStre
     if (!running())
         return;
     // A stream without its file shows nothing.
-    m_txtSourcePath->setText(
-        sourceStream && sourceStream->File ? FileSystemEx::localPath(sourceStream->File->Path) : QString());
-    m_txtTargetPath->setText(
-        targetStream && targetStream->File ? FileSystemEx::localPath(targetStream->File->Path) : QString());
+    m_txtSourcePath->setText(sourceStream && sourceStream->File ? ShownPath::of(sourceStream->File->Path)
+                                                                : QString());
+    m_txtTargetPath->setText(targetStream && targetStream->File ? ShownPath::of(targetStream->File->Path)
+                                                                : QString());
     updateStatistics();
     // Where the user's clicks reach the window during the run.
     QCoreApplication::processEvents();
