@@ -2,6 +2,7 @@
 
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/HostViews.h"
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
@@ -182,7 +183,7 @@ void DialogLaunchers::ShowTranslate(const cBase &base)
     modMain::gLocalization->Load(modMain::gLocalization->Language());
     if (modMain::gMainForm && modMain::gMainForm->Menu())
         MainMenuTree::listLanguages(*modMain::gMainForm->Menu(), modMain::gLocalization.get(),
-                                    base.Interface->ExePath + QStringLiteral("/languages"));
+                                    LanguageSwitch::Folders(base.Interface->ExePath));
 }
 
 void DialogLaunchers::ShowVirtualFolders()

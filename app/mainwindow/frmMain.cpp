@@ -1,5 +1,6 @@
 #include "app/mainwindow/frmMain.h"
 
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
@@ -247,7 +248,7 @@ void frmMain::BuildMainMenu()
     // Built in English; the language load relabels the items through the attached table.
     const QString programFolder =
         modMain::gInterface ? modMain::gInterface->ExePath : QCoreApplication::applicationDirPath();
-    MainMenuTree::build(*m_menu, modMain::gLocalization.get(), programFolder + QStringLiteral("/languages"));
+    MainMenuTree::build(*m_menu, modMain::gLocalization.get(), LanguageSwitch::Folders(programFolder));
     m_menu->Localizer = modMain::gLocalization;
     if (modMain::gSettings)
         MainMenuTree::applySettings(*m_menu, *modMain::gSettings, programFolder);

@@ -34,7 +34,7 @@ struct BuiltMenu
     explicit BuiltMenu(const QString &languageFolder)
     {
         menu.Initialize(&window, modMain::Images16.get());
-        MainMenuTree::build(menu, &languages, languageFolder);
+        MainMenuTree::build(menu, &languages, {languageFolder});
     }
     ~BuiltMenu() { menu.Dispose(); }
 
