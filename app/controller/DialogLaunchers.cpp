@@ -34,6 +34,9 @@ bool DialogLaunchers::showModal(const QString &formName, const DialogRequest &re
         *held = dialog;
     dialog->exec();
     delete dialog.data();
+    // The keys go back to the main window, whatever the desktop activates.
+    if (modMain::gMainForm && modMain::gMainForm->isVisible())
+        modMain::gMainForm->activateWindow();
     if (held)
         *held = nullptr;
     return true;

@@ -111,7 +111,6 @@ QString SmartList::Text() const
 void SmartList::setText(const QString &text)
 {
     setFieldText(text);
-    m_combo->setFocus();
 }
 
 bool SmartList::OLEDropEnabled() const

@@ -43,8 +43,8 @@ public:
     bool Expanded() const;
     void setExpanded(bool value);
 
-    // The field's text. Writing it never opens the list, raises OnChange and gives the field the
-    // focus.
+    // The field's text. Writing it never opens the list and raises OnChange; the focus stays where
+    // the user put it.
     QString Text() const;
     void setText(const QString &text);
     // Whether the field accepts drops, reported as OLEDragOver and OLEDragDrop.

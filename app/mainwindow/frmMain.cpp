@@ -4,6 +4,7 @@
 #include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
@@ -30,9 +31,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -172,7 +175,25 @@ frmMain::frmMain(QWidget *parent)
                                .pixmap(QSize(splashWidth, splashHeight), devicePixelRatio()));
     m_imgSplash->hide();
 
+    // Tab goes through what the user works in, as it reads: the root buttons, the two location
+    // bars, the tree, the list and the log; the other bars' buttons are the menus' commands.
+    m_txtLocation->setFocusPolicy(Qt::ClickFocus);
+    // F10 opens the first menu, as the desktops have it.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, &frmMain::openFirstMenu);
+
     BuildMainMenu();
+}
+
+void frmMain::openFirstMenu()
+{
+    QMenuBar *bar = menuBar();
+    const QList<QAction *> entries = bar->actions();
+    const auto first = std::find_if(entries.cbegin(), entries.cend(), [](const QAction *entry) {
+        return entry->isVisible() && entry->isEnabled();
+    });
+    if (first != entries.cend())
+        bar->setActiveAction(*first);
 }
 
 frmMain::~frmMain()
@@ -230,6 +251,9 @@ void frmMain::BuildBars()
     }
     fill(m_tlbRoot, {QStringLiteral("rootnew"), QStringLiteral("rootdelete"), QStringLiteral("rootconnect")});
     fill(m_tlbNavigation, {QStringLiteral("back"), QStringLiteral("forward"), QStringLiteral("up")});
+    for (const SmartBar *bar : {m_tlbMain, m_tlbNavigation})
+        for (ImageButton *button : bar->Buttons())
+            button->setFocusPolicy(Qt::NoFocus);
     if (modMain::gBase) {
         const cBase &base = *modMain::gBase;
         m_tlbMain->UpdateButtonStyle(base.ButtonDefaultToolBar, base.ButtonHover, base.ButtonPressed, 22);
@@ -459,6 +483,8 @@ void frmMain::CompleteLoad()
     m_smlMain->Collapse();
     DisableControl(true);
     UpdateFilterControls();
+    // The user starts in the folder tree.
+    m_trvMain->setFocus();
     m_tmrMain->start();
 }
 

@@ -526,6 +526,13 @@ bool cqListView::keyDown(int key, Qt::KeyboardModifiers modifiers)
     case FileListRules::SelectAll:
         wListView->SelectAll();
         return true;
+    case FileListRules::OpenFolder:
+        openFolder(mListView->currentIndex());
+        return true;
+    case FileListRules::ParentFolder:
+        if (base)
+            base->NavigateUp();
+        return true;
     case FileListRules::NoCommand:
         break;
     }
@@ -561,10 +568,16 @@ void cqListView::itemClick(const QModelIndex &item, int button)
 
 void cqListView::itemDoubleClick(const QModelIndex &item, int button)
 {
+    const ListRow *row = item.isValid() ? m_model->rowAt(item.row()) : nullptr;
+    if (row && FileListRules::opensFolder(row->isFolder(), button, QGuiApplication::keyboardModifiers()))
+        openFolder(item);
+}
+
+void cqListView::openFolder(const QModelIndex &item)
+{
     cInterface *engine = modMain::gInterface.get();
     const ListRow *row = item.isValid() ? m_model->rowAt(item.row()) : nullptr;
-    if (!engine || !row ||
-        !FileListRules::opensFolder(row->isFolder(), button, QGuiApplication::keyboardModifiers()))
+    if (!engine || !row || !row->isFolder())
         return;
     // Found by its exact path: "Docs" and "docs" are two folders.
     if (const cFolderPtr folder = engine->GetFolder(row->key.mid(1)))

@@ -56,6 +56,8 @@ struct Window
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("The window did not show");
+        // The user works in the list.
+        list->setFocus();
     }
 
     QAbstractItemView *view() const { return list->cboMain()->view(); }
@@ -199,10 +201,12 @@ private slots:
         Window w;
         w.list->ExpandOnChange = true;
         w.fill = Drives;
+        w.before->setFocus();
         w.list->setText(QStringLiteral("c:\\pro"));
         QVERIFY(!w.list->Expanded());
         QCOMPARE(w.events, QStringList{"change"});
-        QVERIFY(w.list->cboMain()->hasFocus());
+        // Only the user moves the focus: a host showing a new location leaves it where it is.
+        QVERIFY(!w.list->cboMain()->hasFocus());
     }
 
     void expandedWrites()

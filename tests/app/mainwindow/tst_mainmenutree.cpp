@@ -57,7 +57,7 @@ private slots:
         frmMain window;
         QStringList titles;
         for (const QAction *action : window.menuBar()->actions())
-            titles.append(action->text());
+            titles.append(QString(action->text()).remove(u'&'));
         QCOMPARE(titles, QStringList({"Project", "File", "Tools", "View", "Filter", "Languages", "Jobs", "Help"}));
         MainMenuEx &menu = *window.Menu();
         for (const QString key : {"drop", "plugin"}) {
