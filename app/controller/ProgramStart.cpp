@@ -7,6 +7,7 @@
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/RunReport.h"
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
@@ -65,6 +66,7 @@ void ProgramStart::selectPlatform(bool hidden)
 int ProgramStart::Main(const QStringList &tokens)
 {
     SettingsRemoved = false;
+    WindowPlacement::install();
     auto *base = new cBase;
     if (!base->Initialized()) {
         delete base;

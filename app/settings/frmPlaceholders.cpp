@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -78,6 +79,8 @@ frmPlaceholders::frmPlaceholders(QWidget *owner)
     m_lvwMain->resizeColumnToContents(0);
     m_lvwMain->header()->setStretchLastSection(true);
     resize(420, 330);
+    // A reference window: Escape puts it away, as it does a dialog.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 }
 
 void frmPlaceholders::closeEvent(QCloseEvent *event)

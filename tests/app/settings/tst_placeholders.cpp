@@ -114,6 +114,18 @@ private slots:
         QVERIFY(!list);
     }
 
+    // Escape puts the list away, as it does a dialog, once the user works in it.
+    void escapeCloses()
+    {
+        m_base->ShowPlaceholdersForm();
+        QPointer<frmPlaceholders> list = m_base->PlaceholdersForm;
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list);
+        QVERIFY(!m_base->PlaceholdersForm);
+    }
+
 private:
     std::unique_ptr<cBase> m_base;
 };
