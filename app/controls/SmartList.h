@@ -25,7 +25,8 @@ class SmartList : public QWidget
 public:
     explicit SmartList(QWidget *parent = nullptr);
 
-    // Typing opens the list and highlights the entry that matches the text.
+    // Typing opens the list and highlights the entry that begins with the text; while none does,
+    // the list stays closed.
     bool ExpandOnChange = false;
     // Enter in the field closes the list when the host kept the text.
     bool CollapseOnSelect = false;
@@ -99,6 +100,8 @@ private:
     void updateToolTip();
     // Opens the list after OnBeforeExpand and highlights the matching entry.
     void open();
+    // Opens the list while typing, when an entry begins with the text; else closes it.
+    void openOnMatch();
     void popupShowing();
     void popupShown();
     void popupHidden();

@@ -109,6 +109,8 @@ SmartLog::SmartLog(QWidget *parent)
     m_tmrMain->setInterval(10);
     connect(m_tmrMain, &QTimer::timeout, this, [this] { animate(m_direction); });
     m_lblFooter->raise();
+    // The pane lies over the views it grows over: the room beside its buttons hides them too.
+    setAutoFillBackground(true);
     layoutControls();
 }
 

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QMenu;
 class QPushButton;
 class QStandardItem;
@@ -50,6 +51,9 @@ public:
 
     void reject() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildJobPage();
     QWidget *buildTaskPage();
@@ -62,6 +66,8 @@ private:
     void CommitJobPage();
     void UpdateToolbar();
     void refreshCommandLine();
+    // The command-line box as high as its line needs, broken where the box ends.
+    void fitCommandLine();
     void deleteSelected();
     void moveSelected(bool up);
     void executeJob();
@@ -83,7 +89,7 @@ private:
     QCheckBox *m_chkJobHidden;
     QComboBox *m_cboJobProcessPriority;
     QComboBox *m_cboJobErrorBehavior;
-    QLineEdit *m_txtComandLine;
+    QPlainTextEdit *m_txtComandLine;
     ImageButton *m_cmdCommandLineCopy;
     QPushButton *m_cmdExecuteJob;
     QWidget *m_picTask;

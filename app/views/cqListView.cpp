@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -725,7 +726,8 @@ void cqListView::BuildColumns()
     m_shownColumns.clear();
     for (int column = 0; column < FileListModel::ColumnCount; ++column)
         header->setSectionHidden(column, true);
-    // A date column the user never sized is as wide as the system's dates need.
+    // A column the user never sized is as wide as its caption with the sort mark beside it (the
+    // header's measure; it always shows the mark), a date column also as its dates need.
     const int dateWidth =
         mListView->fontMetrics().horizontalAdvance(
             DateText().text(DateTime::fromParts(2024, 12, 31, 23, 59, 59))) +
@@ -736,9 +738,11 @@ void cqListView::BuildColumns()
         const bool shown = ListColumns::visible(fields);
         if (shown)
             showColumn(column, fields);
-        if (shown && defaulted &&
-            (column == FileListModel::ColumnSourceDate || column == FileListModel::ColumnTargetDate))
-            header->resizeSection(column, std::max(header->sectionSize(column), dateWidth));
+        const bool dates =
+            column == FileListModel::ColumnSourceDate || column == FileListModel::ColumnTargetDate;
+        if (shown && defaulted)
+            header->resizeSection(column, std::max({header->sectionSize(column),
+                                                    header->sectionSizeHint(column), dates ? dateWidth : 0}));
         tickColumnItem(column, shown);
     }
     if (store && store->Exists(ListColumns::OrderKey))

@@ -163,7 +163,7 @@ private slots:
     }
 
     // Typing opens the list after asking the host, highlights the matching entry, and goes on in
-    // the field while the list is open.
+    // the field while the list is open; once no entry begins with the text, the list closes.
     void typingOpensAndHighlights()
     {
         Window w;
@@ -183,7 +183,10 @@ private slots:
         w.key(Qt::Key_Backspace);
         w.type(QStringLiteral("q"));
         QCOMPARE(w.list->Text(), QStringLiteral("c:\\q"));
-        QCOMPARE(w.highlighted(), 1);
+        QVERIFY(!w.list->Expanded());
+        w.key(Qt::Key_Backspace);
+        QVERIFY(w.list->Expanded());
+        QCOMPARE(w.highlighted(), 0);
     }
 
     void typingWithoutExpandOnChange()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -171,8 +172,8 @@ void TestJobEditor::priorities()
     QCOMPARE(list->currentText(),
              QStringList({"High", "Above normal", "Normal", "Below normal", "Idle"}).at(index));
     QCOMPARE(e.model().Jobs.value(QStringLiteral("j3"))->Priority, JobEditorModel::PriorityValues[index]);
-    QVERIFY(child<QLineEdit>(*e.form, "txtComandLine")
-                ->text()
+    QVERIFY(child<QPlainTextEdit>(*e.form, "txtComandLine")
+                ->toPlainText()
                 .contains(QStringLiteral(" -priority:") + QLatin1Char("hanbi"[index])));
 }
 
@@ -234,8 +235,12 @@ void TestJobEditor::jobPage()
     auto *name = child<QLineEdit>(*e.form, "txtJobName");
     QCOMPARE(name->text(), QStringLiteral("Nightly"));
     const cJobPtr job = e.model().Jobs.value(QStringLiteral("j1"));
-    auto *line = child<QLineEdit>(*e.form, "txtComandLine");
-    QCOMPARE(line->text(), job->GetCommandLine());
+    auto *line = child<QPlainTextEdit>(*e.form, "txtComandLine");
+    QCOMPARE(line->toPlainText(), job->GetCommandLine());
+    // The whole line shows in the box, broken where the box ends.
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(line->horizontalScrollBar()->maximum(), 0);
     // Edits of the lists and the box go to the clone at once.
     child<QComboBox>(*e.form, "cboJobProcessPriority")->setCurrentIndex(1);
     QCOMPARE(job->Priority, -32768);
@@ -243,9 +248,9 @@ void TestJobEditor::jobPage()
     QCOMPARE(job->CommandLineErrorHandlingMode, qint32(TaskErrorHandlingIgnore));
     QTest::keyClick(child<QCheckBox>(*e.form, "chkJobHidden"), Qt::Key_Space);
     QVERIFY(job->Hidden);
-    QCOMPARE(line->text(), job->GetCommandLine());
+    QCOMPARE(line->toPlainText(), job->GetCommandLine());
     child<ImageButton>(*e.form, "cmdCommandLineCopy")->Click();
-    QCOMPARE(QApplication::clipboard()->text(), line->text());
+    QCOMPARE(QApplication::clipboard()->text(), line->toPlainText());
     // The name goes in when another node is chosen; the job takes its place by name.
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Alpha"));

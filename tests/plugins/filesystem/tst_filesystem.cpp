@@ -1488,6 +1488,8 @@ private slots:
         QString shownTitle;
         QColor shownColour;
         bool closedByClick = false;
+        bool laidOut = true;
+        QString shownVersion;
         QTimer::singleShot(0, this, [&] {
             QWidget *box = QApplication::activeModalWidget();
             if (!box)
@@ -1495,6 +1497,14 @@ private slots:
             shownTitle = box->findChild<QLabel *>(QStringLiteral("Label1"))->text();
             const QImage image = box->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().toImage();
             shownColour = image.pixelColor(image.width() / 2, image.height() / 2);
+            // Every text whole and clear of the edges; the version as the options dialog has it.
+            const QRect inside = box->rect().marginsRemoved(QMargins(8, 8, 8, 8));
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                if (!label->text().isEmpty() &&
+                    (label->fontMetrics().horizontalAdvance(label->text()) > label->width() ||
+                     !inside.contains(label->geometry())))
+                    laidOut = false;
+            shownVersion = box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
             // A click on the version label closes the box.
             const QLabel *version = box->findChild<QLabel *>(QStringLiteral("lblVersion"));
             QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, version->geometry().center());
@@ -1507,6 +1517,9 @@ private slots:
         QVERIFY(!answer.isValid());
         QCOMPARE(shownTitle, QStringLiteral("File System Plug-in"));
         QCOMPARE(shownColour, QColor(Qt::red));
+        QVERIFY(laidOut);
+        QCOMPARE(shownVersion,
+                 QStringLiteral("Version ") + engine.fileSystemTemplate()->Properties().Version);
         QVERIFY(closedByClick);
     }
 };
