@@ -448,7 +448,7 @@ void frmJobControl::fitCommandLine()
     layout.beginLayout();
     int lines = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
-        line.setLineWidth(box.viewport()->width() - 2 * margin);
+        line.setLineWidth(box.contentsRect().width() - 2 * margin);
     layout.endLayout();
     box.setFixedHeight(std::max(lines, 1) * box.fontMetrics().lineSpacing() +
                        2 * (box.frameWidth() + margin) + 1);

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeView>
 
@@ -237,10 +238,19 @@ void TestJobEditor::jobPage()
     const cJobPtr job = e.model().Jobs.value(QStringLiteral("j1"));
     auto *line = child<QPlainTextEdit>(*e.form, "txtComandLine");
     QCOMPARE(line->toPlainText(), job->GetCommandLine());
-    // The whole line shows in the box, broken where the box ends.
+    // The whole line shows in the box, broken where the box ends, also in the narrowest window.
+    const auto showsWhole = [line] {
+        QTextCursor end(line->document());
+        end.movePosition(QTextCursor::End);
+        return line->verticalScrollBar()->value() == 0 && line->horizontalScrollBar()->maximum() == 0 &&
+               line->cursorRect(end).bottom() < line->viewport()->height();
+    };
     QVERIFY(line->isVisible());
-    QCOMPARE(line->verticalScrollBar()->maximum(), 0);
-    QCOMPARE(line->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(showsWhole());
+    e.form->resize(e.form->minimumSizeHint());
+    e.form->layout()->activate();
+    QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(line->toPlainText()) / 2);
+    QVERIFY(showsWhole());
     // Edits of the lists and the box go to the clone at once.
     child<QComboBox>(*e.form, "cboJobProcessPriority")->setCurrentIndex(1);
     QCOMPARE(job->Priority, -32768);
