@@ -241,7 +241,8 @@ bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
     const QString shown = m_ftp.BaseLocation() + path;
     if (m_ftp.DeleteFile(nullptr, shown)) {
         journal.forget(cacheName(), path);
-        logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"), {shown}),
+        logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"),
+                         {ShownPath::of(shown)}),
                 LogEvents);
         return true;
     }
@@ -258,7 +259,7 @@ bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
         return false;
     }
     logLine(localize(QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be removed: %2"),
-                     {shown, refused}),
+                     {ShownPath::of(shown), refused}),
             LogErrors);
     return false;
 }
@@ -270,7 +271,7 @@ void Connection::journalBegin(const QString &temporary)
     if (!UploadJournal().begin(cacheName(), m_transfer.journalled, error))
         logLine(localize(QStringLiteral("The upload of '%1' could not be recorded (%2): should it be cut off, "
                                         "its temporary copy stays on the server"),
-                         {temporary, error}),
+                         {ShownPath::of(temporary), error}),
                 LogErrors);
 }
 
