@@ -109,12 +109,7 @@ void DesktopFileType::install(bool makeDefault) const
                  m_type.iconName.toHtmlEscaped(), m_type.pattern.toHtmlEscaped());
     const bool packageWritten = writeFile(packagePath(), package.toUtf8());
 
-    const QString entry = QLatin1String("[Desktop Entry]\nType=Application\nName=") +
-                          escapeString(m_type.name) + QLatin1String("\nExec=") +
-                          escapeString(execLine(m_type.program)) + QLatin1String("\nIcon=") +
-                          m_type.iconName + QLatin1String("\nMimeType=") + m_type.mimeType +
-                          QLatin1String(";\nTerminal=false\nCategories=Utility;\n");
-    const bool entryWritten = writeFile(entryPath(), entry.toUtf8());
+    const bool entryWritten = writeFile(entryPath(), entry());
     writeFile(iconPath(), m_type.iconSvg);
     if (makeDefault)
         setDefault(true);
@@ -124,6 +119,21 @@ void DesktopFileType::install(bool makeDefault) const
         refresh(QStringLiteral("update-mime-database"), dataFolder() + QLatin1String("/mime"));
     if (entryWritten)
         refresh(QStringLiteral("update-desktop-database"), dataFolder() + QLatin1String("/applications"));
+}
+
+QByteArray DesktopFileType::entry() const
+{
+    return (QLatin1String("[Desktop Entry]\nType=Application\nName=") + escapeString(m_type.name) +
+            QLatin1String("\nExec=") + escapeString(execLine(m_type.program)) + QLatin1String("\nIcon=") +
+            m_type.iconName + QLatin1String("\nMimeType=") + m_type.mimeType +
+            QLatin1String(";\nTerminal=false\nCategories=Utility;\n"))
+        .toUtf8();
+}
+
+bool DesktopFileType::entryOutdated() const
+{
+    QFile file(entryPath());
+    return file.open(QIODevice::ReadOnly) && file.readAll() != entry();
 }
 
 void DesktopFileType::remove() const

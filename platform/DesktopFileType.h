@@ -34,6 +34,9 @@ public:
     void install(bool makeDefault) const;
     // Removes what install() wrote and takes the entry out of the default list.
     void remove() const;
+    // Whether the user's entry is there but not the one install() writes: another program file
+    // (a build started before the installed program, or a program moved since) wrote it.
+    bool entryOutdated() const;
 
     // The entry's Exec line: the program quoted as desktop entries want it, then "%f".
     static QString execLine(const QString &program);
@@ -44,6 +47,7 @@ public:
     static QString mimeAppsPath();
 
 private:
+    QByteArray entry() const;
     void setDefault(bool ours) const;
     static void refresh(const QString &tool, const QString &folder);
 

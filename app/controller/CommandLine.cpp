@@ -65,7 +65,9 @@ CommandLine::Outcome CommandLine::ReadSwitches(const QStringList &tokens, cSetti
         if (!splitSwitch(token, name, value, hasValue)) {
             outcome.projectNamed = true;
             if (QFileInfo(token).isFile())
-                settings.LoadProject = token;
+                settings.LoadProject = QFileInfo(token).absoluteFilePath();
+            else
+                outcome.missingProject = token;
             continue;
         }
         if (name == u"uninstall") {

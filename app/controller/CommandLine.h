@@ -25,9 +25,12 @@ public:
         bool uninstall = false;
         // A token that is no switch was given, whether it named a file or not.
         bool projectNamed = false;
+        // The last such token that names no file, as given.
+        QString missingProject;
     };
-    // Writes StartupJobKey, JobMode, StartupErrorHandlingMode, StartupHidden and LoadProject from
-    // the tokens and gives the program the priority of "-priority". A "/" begins a switch like
+    // Writes StartupJobKey, JobMode, StartupErrorHandlingMode, StartupHidden and LoadProject (made
+    // absolute, so the project history and the title name it wherever the program was started)
+    // from the tokens and gives the program the priority of "-priority". A "/" begins a switch like
     // "-", unless the token names an existing file or holds another "/" before any ":": absolute
     // paths begin with it too.
     static Outcome ReadSwitches(const QStringList &tokens, cSettings &settings, QWidget *window);

@@ -2,6 +2,7 @@
 
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/HostViews.h"
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
@@ -9,6 +10,7 @@
 #include "app/mainwindow/frmMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
@@ -32,6 +34,9 @@ bool DialogLaunchers::showModal(const QString &formName, const DialogRequest &re
         *held = dialog;
     dialog->exec();
     delete dialog.data();
+    // The keys go back to the main window, whatever the desktop activates.
+    if (modMain::gMainForm && modMain::gMainForm->isVisible())
+        modMain::gMainForm->activateWindow();
     if (held)
         *held = nullptr;
     return true;
@@ -181,7 +186,7 @@ void DialogLaunchers::ShowTranslate(const cBase &base)
     modMain::gLocalization->Load(modMain::gLocalization->Language());
     if (modMain::gMainForm && modMain::gMainForm->Menu())
         MainMenuTree::listLanguages(*modMain::gMainForm->Menu(), modMain::gLocalization.get(),
-                                    base.Interface->ExePath + QStringLiteral("/languages"));
+                                    LanguageSwitch::Folders(base.Interface->ExePath));
 }
 
 void DialogLaunchers::ShowVirtualFolders()
@@ -200,7 +205,7 @@ void DialogLaunchers::ShowRemoveVirtualFolder(const cBase &base, qint32 directio
         return;
     const QString question =
         modMain::Localized(QStringLiteral("Do you really want to remove the mapped folder?%b%b'%1' on '%2'"),
-                           {folder->AbsolutePath(direction),
+                           {ShownPath::of(folder->AbsolutePath(direction)),
                             folder->ParentFolder ? folder->ParentFolder->DisplayPath() : QString()});
     if (modMain::ShowMessageBox(question, MessageBoxQuestion | MessageBoxNo | MessageBoxYes) != 0)
         return;

@@ -3,9 +3,11 @@
 #include "app/controller/ControllerLifecycle.h"
 #include "app/controller/DialogLaunchers.h"
 #include "app/controller/HostCallbacks.h"
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/RunReport.h"
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
@@ -63,6 +65,7 @@ void ProgramStart::selectPlatform(bool hidden)
 
 int ProgramStart::Main(const QStringList &tokens)
 {
+    WindowPlacement::install();
     auto *base = new cBase;
     if (!base->Initialized()) {
         delete base;
@@ -91,17 +94,18 @@ int ProgramStart::Main(const QStringList &tokens)
     MainCommands::attach(*window);
     modMain::gCommonDialogs->mobjCommonDialog = window;
 
-    if (settings.StartupHidden) {
-        window->SystemTray()->AddToTray(window->windowIcon(), window->windowTitle());
-    } else {
-        window->show();
-    }
+    presentWindow(*window, settings.StartupHidden);
     if (!settings.StartupHidden)
         LogFileCleanup::CheckLogFiles(settings, DateTime::currentDateTime());
     const qint64 startedAt = DateTime::currentDateTime().seconds();
     bool namedLoaded = false;
     if (!settings.LoadProject.isEmpty() && QFileInfo(settings.LoadProject).isFile())
         namedLoaded = base->ProjectLoad(false, settings.LoadProject, settings.StartupJobKey);
+    else if (!commandLine.missingProject.isEmpty())
+        ask(*base,
+            modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"),
+                               {QFileInfo(commandLine.missingProject).absoluteFilePath()}),
+            MessageBoxCritical);
     bool anyLoaded = namedLoaded;
     if (!anyLoaded && settings.ProjectsStartLastUsed && !settings.ProjectsLastUsed.isEmpty() &&
         QFileInfo(settings.ProjectsLastUsed).isFile())
@@ -120,6 +124,17 @@ int ProgramStart::Main(const QStringList &tokens)
     status = runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(), namedLoaded,
                        anyLoaded, startedAt, reason);
     return EndHiddenRun(status, reason);
+}
+
+void ProgramStart::presentWindow(frmMain &window, bool hidden)
+{
+    if (!hidden) {
+        window.show();
+        return;
+    }
+    // Only the icon shows: no task bar entry either, until a click on the icon shows the window.
+    window.SystemTray()->AddToTray(window.windowIcon(), window.windowTitle());
+    window.SystemTray()->setShowInTaskBar(false);
 }
 
 int ProgramStart::EndHiddenRun(int status, const QString &reason)
@@ -220,7 +235,7 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
     if (!QFileInfo(settings.ProjectsDefaultFolder).isDir())
         settings.ProjectsDefaultFolder =
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor");
-    modMain::gLocalization->GetFiles(engine.ExePath + QStringLiteral("/languages"), QStringLiteral("lng"));
+    LanguageSwitch::ListFiles(*modMain::gLocalization, LanguageSwitch::Folders(engine.ExePath));
     if (!QFileInfo::exists(engine.ExePath + QStringLiteral("/ReadMe.txt")))
         disable(window, QStringLiteral("helpreadme"));
 

@@ -49,6 +49,9 @@ public:
     // uninstall switch), with the status to end with. commandLine tells what the tokens held.
     static bool InitializeMainWindow(cBase &base, frmMain &window, const QStringList &tokens,
                                      CommandLine::Outcome &commandLine, int &status);
+    // Shows the main window, or for a hidden start only the notification-area icon, without a task
+    // bar entry.
+    static void presentWindow(frmMain &window, bool hidden);
     // Copies the window's, the filters' and the log pane's state into the settings and writes
     // them; a failure is shown, and the window closes all the same.
     static void SaveMainSettings(cBase &base, frmMain &window);

@@ -47,10 +47,15 @@ void ProjectFileType::Register(RegistrationAction action)
     m_fileClass.RegisterExtension(ClassName, Extension, action, QStringLiteral("open"), true, Description,
                                   QCoreApplication::applicationDirPath() + QLatin1String("/zlproject.ico"),
                                   QCoreApplication::applicationFilePath());
+    const DesktopFileType desktop = desktopType();
     if (write)
-        desktopType().install(take);
+        desktop.install(take);
     else if (action == ExtensionUnregister)
-        desktopType().remove();
+        desktop.remove();
+    else if (action == ExtensionEvaluate && desktop.entryOutdated())
+        // An entry that another program file wrote (a build started before the installed program)
+        // gives way to the program that runs now.
+        desktop.install(false);
 }
 
 void ProjectFileType::RegisterVerbAliases()

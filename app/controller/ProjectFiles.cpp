@@ -159,7 +159,7 @@ bool ProjectFiles::ProjectSave(cBase &base, bool saveNew, const QString &project
     cProject &project = *base.CurrentProject;
     QString path = projectFilePath.isEmpty() ? project.INI->File : projectFilePath;
     if (saveNew || !QFileInfo::exists(path) || !project.Loaded) {
-        path = modMain::gCommonDialogs->GetSaveFile(path.isEmpty() ? base.GetProjectPath() : path,
+        path = modMain::gCommonDialogs->GetSaveFile(path.isEmpty() ? base.GetProjectPath(true) : path,
                                                     modMain::Localized(QStringLiteral("Save project file")),
                                                     fileFilter(), true);
         if (path.isEmpty())

@@ -42,11 +42,11 @@ void ProjectHistory::BuildProjectHistory(const QString &newProjectPath)
     recent->setVisible(true);
 }
 
-QString ProjectHistory::GetProjectPath()
+QString ProjectHistory::GetProjectPath(bool makeDefault)
 {
     const cSettings &settings = *modMain::gSettings;
-    QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = documents + QStringLiteral("/Zaltor");
     if (settings.ProjectsUseDefaultFolder) {
         if (QFileInfo(settings.ProjectsDefaultFolder).isDir())
             folder = settings.ProjectsDefaultFolder;
@@ -55,6 +55,12 @@ QString ProjectHistory::GetProjectPath()
         if (QFileInfo(last).isDir())
             folder = last;
     }
+    // The program's own folder for projects comes with the first one saved; until then the
+    // dialogs start in a folder that is there.
+    if (makeDefault)
+        QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir())
+        folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     return folder + u'/';
 }
 

@@ -15,8 +15,10 @@ public:
     // where the main window has it, lists the entries; one entry beyond the maximum goes per call.
     static void BuildProjectHistory(const QString &newProjectPath);
     // A folder ending in "/": the default project folder when it is to be used and exists, else
-    // the last project's folder when it exists, else the documents folder's "Zaltor".
-    static QString GetProjectPath();
+    // the last project's folder when it exists, else the documents folder's "Zaltor", made when
+    // makeDefault asks for it (a project is about to be saved). A folder that is not there gives
+    // way to the documents folder, else the home folder.
+    static QString GetProjectPath(bool makeDefault = false);
 };
 
 } // namespace zaltor

@@ -330,9 +330,9 @@ bool cBase::ProjectCheckChanges(bool beforeClose)
     return ProjectFiles::ProjectCheckChanges(*this, beforeClose);
 }
 
-QString cBase::GetProjectPath()
+QString cBase::GetProjectPath(bool makeDefault)
 {
-    return ProjectHistory::GetProjectPath();
+    return ProjectHistory::GetProjectPath(makeDefault);
 }
 
 void cBase::BuildProjectHistory(const QString &newProjectPath)

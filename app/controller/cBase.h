@@ -190,7 +190,7 @@ public:
     bool ProjectLoad(bool openNew, const QString &projectFilePath, const QString &startupJobKey);
     bool ProjectSave(bool saveNew, const QString &projectFilePath, bool beforeClose);
     bool ProjectCheckChanges(bool beforeClose);
-    static QString GetProjectPath();
+    static QString GetProjectPath(bool makeDefault = false);
     static void BuildProjectHistory(const QString &newProjectPath);
     static void LoadLanguage(const QString &languageName);
     bool ClearTempFolder();

@@ -44,9 +44,13 @@ qint32 ShowMessageBox(const QString &message, qint32 style, const QString &title
     QWidget *owner = QApplication::activeWindow();
     if (!owner && gMainForm && gMainForm->isVisible())
         owner = gMainForm;
+    const QPointer<QWidget> back(owner);
     frmMessageBox box(owner);
     box.Initialize(message, style, title, optionText, icon, userButtons);
     box.exec();
+    // The keys go back to the window the box stood over, whatever the desktop activates.
+    if (back && back->isVisible())
+        back->activateWindow();
     if (optionSelected)
         *optionSelected = box.PersistentOptionSelected;
     return box.Button;

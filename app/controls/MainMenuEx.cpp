@@ -1,6 +1,7 @@
 #include "app/controls/MainMenuEx.h"
 
 #include "app/controls/MenuPainter.h"
+#include "app/controls/Mnemonics.h"
 #include "engine/storage/Graphics.h"
 #include "engine/storage/cLocalization.h"
 
@@ -19,12 +20,6 @@ constexpr qint32 GradientSteps = 23;
 qint32 rgbOf(qint32 systemColor)
 {
     return Graphics::ColorFromSystemColor(systemColor);
-}
-
-// An entry shows its text as it is; "&" marks no shortcut letter.
-QString entryText(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
 }
 
 } // namespace
@@ -162,8 +157,7 @@ void MainMenuEx::updateEntry(MenuItemEx *item)
     QAction *action = item->m_action;
     if (!action)
         return;
-    // A separator with a text is drawn as a heading by the plain menus' style.
-    action->setText(item->m_isSeparator ? QString() : entryText(item->m_text));
+    labelEntries(item->Parent);
     action->setEnabled(item->m_enabled);
     if (!m_ownerDrawn) {
         const bool checked = item->m_checkState == 1 || item->m_checkState == 2;
@@ -175,6 +169,26 @@ void MainMenuEx::updateEntry(MenuItemEx *item)
     QMenu *opens = popup && item->m_enabled && item->HasSubItems() ? popup : nullptr;
     if (action->menu() != opens)
         action->setMenu(opens);
+}
+
+void MainMenuEx::labelEntries(MenuItemEx *parent)
+{
+    if (!parent)
+        return;
+    // The letters go to what the menu shows: its visible entries, separators holding none.
+    QList<const MenuItemEx *> entries;
+    QStringList captions;
+    for (const MenuItemExPtr &entry : parent->Items) {
+        if (!entry->m_action)
+            continue;
+        entries.append(entry.get());
+        captions.append(entry->m_visible && !entry->m_isSeparator ? entry->m_text : QString());
+    }
+    const QList<qsizetype> places = Mnemonics::assign(captions);
+    // A separator has no text: the menu then takes a separator beside another, or at an end, away.
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        entries[i]->m_action->setText(
+            entries[i]->m_isSeparator ? QString() : Mnemonics::marked(entries[i]->m_text, places[i]));
 }
 
 void MainMenuEx::placeEntry(MenuItemEx *item)
@@ -208,6 +222,7 @@ void MainMenuEx::RefreshItem(MenuItemEx *Item)
             placeEntry(Item);
         else if (!Item->m_visible && inMenu)
             menu->removeAction(Item->m_action);
+        labelEntries(Item->Parent);
     }
     if (Item->IsRootItem() && m_ownerDrawn)
         Redraw();
@@ -220,9 +235,11 @@ bool MainMenuEx::RemoveItem(MenuItemEx *Item)
     // Held until the item is through; its parent's list and the indexes let go of it.
     const MenuItemExPtr keep = m_commands.value(Item->hID);
     const bool topLevel = Item->IsRootItem();
-    Item->Parent->Items.take(Item->Key);
+    MenuItemEx *parent = Item->Parent;
+    parent->Items.take(Item->Key);
     forget(Item);
     Item->Dispose();
+    labelEntries(parent);
     if (topLevel)
         Redraw();
     return true;

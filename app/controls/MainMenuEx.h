@@ -88,6 +88,8 @@ signals:
 
 private:
     void updateEntry(MenuItemEx *item);
+    // Gives the entries of the item's menu their texts, each with its keyboard letter.
+    void labelEntries(MenuItemEx *parent);
     void placeEntry(MenuItemEx *item);
     void forget(MenuItemEx *item);
     void clicked(qint32 id);

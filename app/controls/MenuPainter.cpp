@@ -42,6 +42,18 @@ bool noKey(const QVariant &key)
     return text.isEmpty() || text == QLatin1String("-1");
 }
 
+// An entry's caption, its keyboard letter underlined as the style underlines them.
+void printCaption(QPainter &painter, int left, int top, const QString &text, qint32 color)
+{
+    painter.save();
+    painter.setPen(Graphics::qColor(color));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QRect place(left, top, painter.fontMetrics().horizontalAdvance(text) + 1,
+                      painter.fontMetrics().height());
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, text.section(u'\t', 0, 0));
+    painter.restore();
+}
+
 // The rectangle's edges as GDI counts them: right and bottom lie just outside.
 struct Edges
 {
@@ -157,8 +169,8 @@ void MenuPainter::paintBarItem(const MenuItemEx &item, const QStyleOptionMenuIte
     } else {
         paintBarRows(painter, option.rect);
     }
-    Graphics::PrintText(painter, e.left + BarTextLeft, e.top + TextTop, item.Text(),
-                        item.Enabled() ? Graphics::SysMenuText : Graphics::SysButtonShadow);
+    printCaption(painter, e.left + BarTextLeft, e.top + TextTop, option.text,
+                 item.Enabled() ? Graphics::SysMenuText : Graphics::SysButtonShadow);
 }
 
 void MenuPainter::paintPopupItem(const MenuItemEx &item, const QStyleOptionMenuItem &option,
@@ -179,8 +191,8 @@ void MenuPainter::paintPopupItem(const MenuItemEx &item, const QStyleOptionMenuI
         Graphics::ChangePen(painter, Graphics::SysButtonShadow);
         Graphics::DrawRectangle(painter, e.left + IconColumnWidth, e.top + 1, e.right - 1, e.top + 3);
     } else {
-        Graphics::PrintText(painter, e.left + PopupTextLeft, e.top + TextTop, item.Text(),
-                            item.Enabled() ? Graphics::SysMenuText : Graphics::SysButtonShadow);
+        printCaption(painter, e.left + PopupTextLeft, e.top + TextTop, option.text,
+                     item.Enabled() ? Graphics::SysMenuText : Graphics::SysButtonShadow);
     }
 
     if (!selected) {

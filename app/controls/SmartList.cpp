@@ -114,7 +114,6 @@ QString SmartList::Text() const
 void SmartList::setText(const QString &text)
 {
     setFieldText(text);
-    m_combo->setFocus();
 }
 
 bool SmartList::OLEDropEnabled() const
@@ -225,7 +224,7 @@ void SmartList::textChanged()
 {
     if (!m_updating && ExpandOnChange) {
         m_browsing = false;
-        open();
+        openOnMatch();
     }
     updateToolTip();
     emit OnChange();
@@ -241,6 +240,30 @@ void SmartList::updateToolTip()
 void SmartList::open()
 {
     emit OnBeforeExpand();
+    if (Expanded()) {
+        popupShown();
+        return;
+    }
+    const QScopedValueRollback<bool> opening(m_opening, true);
+    m_combo->showPopup();
+}
+
+void SmartList::openOnMatch()
+{
+    // The host fills the entries first; the list shows only while one begins with the typed
+    // text, so it never covers what lies below the field for nothing.
+    emit OnBeforeExpand();
+    QStringList entries;
+    for (int i = 0; i < m_combo->count(); ++i)
+        entries.append(m_combo->itemText(i));
+    const int match = SmartListPlan::matchingEntry(entries, Text());
+    const bool matches =
+        !Text().isEmpty() && match >= 0 && entries[match].startsWith(Text(), Qt::CaseInsensitive);
+    if (!matches) {
+        if (Expanded())
+            m_combo->hidePopup();
+        return;
+    }
     if (Expanded()) {
         popupShown();
         return;

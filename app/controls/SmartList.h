@@ -26,7 +26,8 @@ class SmartList : public QWidget
 public:
     explicit SmartList(QWidget *parent = nullptr);
 
-    // Typing opens the list and highlights the entry that matches the text.
+    // Typing opens the list and highlights the entry that begins with the text; while none does,
+    // the list stays closed.
     bool ExpandOnChange = false;
     // Enter in the field closes the list when the host kept the text.
     bool CollapseOnSelect = false;
@@ -44,8 +45,8 @@ public:
     bool Expanded() const;
     void setExpanded(bool value);
 
-    // The field's text. Writing it never opens the list, raises OnChange and gives the field the
-    // focus.
+    // The field's text. Writing it never opens the list and raises OnChange; the focus stays where
+    // the user put it.
     QString Text() const;
     void setText(const QString &text);
     // Whether the field accepts drops, reported as OLEDragOver and OLEDragDrop.
@@ -100,6 +101,8 @@ private:
     void updateToolTip();
     // Opens the list after OnBeforeExpand and highlights the matching entry.
     void open();
+    // Opens the list while typing, when an entry begins with the text; else closes it.
+    void openOnMatch();
     void popupShowing();
     void popupShown();
     void popupHidden();

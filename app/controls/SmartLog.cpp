@@ -86,6 +86,8 @@ SmartLog::SmartLog(QWidget *parent)
     for (int i = 0; i < ButtonCount; ++i) {
         auto *button = new ImageButton(this);
         button->setObjectName(QStringLiteral("cmdAction_%1").arg(i));
+        // A tool of the pane, as a toolbar's buttons are: Tab passes through the rows only.
+        button->setFocusPolicy(Qt::NoFocus);
         button->SetPixelSize(ButtonSize);
         button->setPicture(m_images.Picture(QLatin1String(pictures[i])));
         m_cmdAction.append(button);
@@ -107,6 +109,8 @@ SmartLog::SmartLog(QWidget *parent)
     m_tmrMain->setInterval(10);
     connect(m_tmrMain, &QTimer::timeout, this, [this] { animate(m_direction); });
     m_lblFooter->raise();
+    // The pane lies over the views it grows over: the room beside its buttons hides them too.
+    setAutoFillBackground(true);
     layoutControls();
 }
 

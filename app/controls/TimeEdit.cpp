@@ -2,8 +2,12 @@
 
 #include "contract/Numbers.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -11,19 +15,25 @@ namespace zaltor {
 
 namespace {
 
-// Pixels: each field 25 by 19 with its left edge every 40, the unit letter 3 to its right.
-constexpr int FieldWidth = 25;
-constexpr int FieldHeight = 19;
-constexpr int FieldStep = 40;
-constexpr int LabelGap = 3;
-constexpr int LabelWidth = 9;
-constexpr int LabelHeight = 17;
-constexpr int LabelTop = 3;
-
 double fieldValue(const QLineEdit *field)
 {
     const QString text = field->text();
     return isNumeric(text) ? text.trimmed().toDouble() : 0.0;
+}
+
+// A field as wide as its widest text, a sign and two digits, in its own font and frame.
+int fieldWidth(const QLineEdit &field)
+{
+    const QFontMetrics metrics = field.fontMetrics();
+    int digits = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digits = std::max(digits, metrics.horizontalAdvance(QLatin1Char(digit)));
+    // The field's own inner margins (2 pixels a side) and its cursor.
+    const QSize contents(metrics.horizontalAdvance(u'-') + 2 * digits + 2 * 2 + 1, metrics.height());
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &field).width();
 }
 
 } // namespace
@@ -31,22 +41,31 @@ double fieldValue(const QLineEdit *field)
 TimeEdit::TimeEdit(QWidget *parent)
     : QWidget(parent)
 {
-    // Created in the order they are passed with Tab: hours, minutes, seconds, days.
-    m_hour = addField(1 * FieldStep, QStringLiteral("H"));
-    m_minute = addField(2 * FieldStep, QStringLiteral("M"));
-    m_second = addField(3 * FieldStep, QStringLiteral("S"));
-    m_days = addField(0, QStringLiteral("D"));
+    // Made in the order Tab passes them: hours, minutes, seconds, days; shown days first.
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    m_hour = addField(QStringLiteral("H"));
+    m_minute = addField(QStringLiteral("M"));
+    m_second = addField(QStringLiteral("S"));
+    m_days = addField(QStringLiteral("D"));
+    for (QLineEdit *field : {m_days, m_hour, m_minute, m_second}) {
+        if (row->count() > 0)
+            row->addSpacing(fontMetrics().averageCharWidth());
+        row->addWidget(field);
+        row->addWidget(m_units.value(field));
+    }
+    row->addStretch();
     setFocusProxy(m_hour);
 }
 
-QLineEdit *TimeEdit::addField(int left, const QString &unit)
+QLineEdit *TimeEdit::addField(const QString &unit)
 {
     auto *field = new QLineEdit(QStringLiteral("00"), this);
-    field->setGeometry(left, 0, FieldWidth, FieldHeight);
-    field->setTextMargins(0, 0, 0, 0);
+    field->setAlignment(Qt::AlignRight);
+    field->setFixedWidth(fieldWidth(*field));
     connect(field, &QLineEdit::textChanged, this, [field] { limitField(field); });
-    auto *label = new QLabel(unit, this);
-    label->setGeometry(left + FieldWidth + LabelGap, LabelTop, LabelWidth, LabelHeight);
+    m_units.insert(field, new QLabel(unit, this));
     return field;
 }
 
@@ -59,10 +78,13 @@ void TimeEdit::limitField(QLineEdit *field)
     field->setCursorPosition(int(field->text().size()));
 }
 
-QSize TimeEdit::sizeHint() const
+void TimeEdit::changeEvent(QEvent *event)
 {
-    return QSize(3 * FieldStep + FieldWidth + LabelGap + LabelWidth,
-                 std::max(FieldHeight, LabelTop + LabelHeight));
+    // Another font: the fields take the width of their texts in it.
+    if (event->type() == QEvent::FontChange)
+        for (QLineEdit *field : {m_days, m_hour, m_minute, m_second})
+            field->setFixedWidth(fieldWidth(*field));
+    QWidget::changeEvent(event);
 }
 
 double TimeEdit::Seconds() const

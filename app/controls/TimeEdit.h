@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -29,16 +30,17 @@ public:
     QLineEdit *txtMinute() const { return m_minute; }
     QLineEdit *txtSecond() const { return m_second; }
 
-    // The fields keep their places and sizes: the control never shrinks.
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
-    QLineEdit *addField(int left, const QString &unit);
+    // A field for two digits and a sign, sized from its font, with its unit letter after it.
+    QLineEdit *addField(const QString &unit);
     // A field holds two digits, and a leading "-" besides.
     static void limitField(QLineEdit *field);
 
     QLineEdit *m_days, *m_hour, *m_minute, *m_second;
+    QHash<QLineEdit *, QLabel *> m_units;
 };
 
 } // namespace zaltor

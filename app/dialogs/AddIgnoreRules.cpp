@@ -1,5 +1,6 @@
 #include "app/dialogs/AddIgnoreRules.h"
 
+#include "contract/ShownPath.h"
 #include "engine/model/cIgnore.h"
 
 namespace zaltor {
@@ -15,6 +16,11 @@ QString AddIgnoreRules::refusal(qint32 kind, const QString &text, bool fromSourc
     if (kind == IgnoreAbsolutePath && !fromSource && !fromTarget)
         return QStringLiteral(QT_TR_NOOP("Please select the direction to extract the absolute path from."));
     return QString();
+}
+
+QString AddIgnoreRules::storedEntry(qint32 kind, const QString &text)
+{
+    return kind == IgnoreRelativePath ? ShownPath::toEngine(text) : text;
 }
 
 } // namespace zaltor

@@ -77,7 +77,8 @@ QString FileCommandEditor::Add(const QString &baseName)
     QString name;
     for (int number = 1;; ++number) {
         name = baseName + QString::number(number);
-        if (!Entries.contains(name))
+        // Stored commands are keyed without regard to case: "command1" would replace "Command1".
+        if (!Entries.contains(name, Qt::CaseInsensitive))
             break;
     }
     Entries.append(name);

@@ -1,6 +1,7 @@
 #include "app/dialogs/IgnoreListModel.h"
 
 #include "app/controller/modMain.h"
+#include "contract/ShownPath.h"
 #include "engine/model/cIgnore.h"
 #include "engine/operations/cProject.h"
 
@@ -57,6 +58,18 @@ void IgnoreListModel::fill(const cProject &project, const Dictionary<QString> &i
     }
     endResetModel();
     sort(ColumnType);
+}
+
+QString IgnoreListModel::shownText(const QString &text, qint32 kind)
+{
+    switch (kind) {
+    case IgnoreRelativePath:
+        return ShownPath::inRoot(text);
+    case IgnoreAbsolutePath:
+        return ShownPath::of(text);
+    default:
+        return text;
+    }
 }
 
 QList<int> IgnoreListModel::markedRows() const
@@ -146,7 +159,7 @@ QVariant IgnoreListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const Row &row = m_rows[index.row()];
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return index.column() == ColumnName ? row.text : typeLabel(row.kind);
+        return index.column() == ColumnName ? shownText(row.text, row.kind) : typeLabel(row.kind);
     if (role == Qt::UserRole)
         return row.kind;
     return QVariant();
@@ -170,7 +183,8 @@ void IgnoreListModel::sort(int column, Qt::SortOrder order)
     for (int row = 0; row < m_rows.size(); ++row)
         oldRows[row] = row;
     const auto key = [this, column](int row) {
-        return column == ColumnName ? m_rows[row].text : typeLabel(m_rows[row].kind);
+        return column == ColumnName ? shownText(m_rows[row].text, m_rows[row].kind)
+                                    : typeLabel(m_rows[row].kind);
     };
     std::stable_sort(oldRows.begin(), oldRows.end(), [&](int a, int b) {
         const int compared = QString::localeAwareCompare(key(a), key(b));

@@ -11,8 +11,8 @@ namespace zaltor {
 class cProject;
 
 // The ignore list editor's rows: one per entry of the project's four lists, with the entry's
-// text (a pattern in its display form) and its kind (QIgnoreType). Nothing reaches the project
-// until writeTo.
+// text as the lists keep it (a pattern in its display form) and its kind (QIgnoreType); paths are
+// shown as a person reads them. Nothing reaches the project until writeTo.
 class IgnoreListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -30,7 +30,10 @@ public:
     void fill(const cProject &project, const Dictionary<QString> &ignoring);
     // The rows marked by fill, in their present order.
     QList<int> markedRows() const;
+    // A row for an entry as the lists keep it.
     void addRow(const QString &text, qint32 kind);
+    // The first column of a row: paths with "/", a relative path below its root as "../a/b".
+    static QString shownText(const QString &text, qint32 kind);
     // Rows by index, in any order.
     void removeRowsAt(QList<int> rows);
     void clear();

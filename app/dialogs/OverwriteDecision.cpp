@@ -1,6 +1,7 @@
 #include "app/dialogs/OverwriteDecision.h"
 
 #include "app/controller/modMain.h"
+#include "contract/ShownPath.h"
 #include "contract/cpFile.h"
 #include "engine/model/cInterface.h"
 #include "engine/storage/FileSystemEx.h"
@@ -41,7 +42,7 @@ QString OverwriteDecision::question(const cInterface &engine, const cpFile &sour
     return modMain::Localized(
                QStringLiteral("This file already exists.%b%b%1%b%bDo you want to replace the existing file "
                               "%b%b size: %2%b modified: %3%b%b with this one? %b%b size: %4%b modified: %5"),
-               {FileSystemEx::localPath(target.Path), engine.GetDisplaySize(double(target.Size), SizeBytes),
+               {ShownPath::of(target.Path), engine.GetDisplaySize(double(target.Size), SizeBytes),
                 date(target), engine.GetDisplaySize(double(source.Size), SizeBytes), date(source)}) +
            note;
 }

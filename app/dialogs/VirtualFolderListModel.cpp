@@ -4,6 +4,7 @@
 #include "app/controls/ImageList.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 
@@ -83,7 +84,7 @@ QVariant VirtualFolderListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {
         case ColumnPath:
-            return row.path;
+            return ShownPath::inRoot(row.path);
         case ColumnRoot:
             return row.rootName;
         default:

@@ -46,8 +46,7 @@ frmAddIgnore::frmAddIgnore(QWidget *owner)
         QStringLiteral("Only files and folders with the specified relative path will be ignored"));
     m_optRelativePath->setChecked(true);
     m_txtElement->setObjectName(QStringLiteral("txtElement"));
-    m_txtElement->setToolTip(
-        QStringLiteral("A relative Path always begins with a Backslash. e.g \\Recycled"));
+    m_txtElement->setToolTip(QStringLiteral("A relative path always begins with a slash, e.g. /Recycled"));
     m_chkFromSource->setObjectName(QStringLiteral("chkFromSource"));
     m_chkFromTarget->setObjectName(QStringLiteral("chkFromTarget"));
 
@@ -130,13 +129,13 @@ void frmAddIgnore::confirm()
             m_txtElement->setFocus();
         return;
     }
-    Element = text;
+    Element = AddIgnoreRules::storedEntry(type, text);
     IgnoreType = type;
     if (!ListMode && modMain::gInterface && modMain::gInterface->Ignore) {
         cIgnore &ignore = *modMain::gInterface->Ignore;
         Dictionary<QString> entries(KeyCompare::Text);
         if (!Folders) {
-            QString entry = text;
+            QString entry = Element;
             entries.add(type == IgnorePattern ? cIgnore::GetPattern(entry) : entry, QString());
         } else {
             entries = ignore.GetElementsFromSelection(

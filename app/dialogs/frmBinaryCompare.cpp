@@ -8,6 +8,7 @@
 #include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/TransferStatistics.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "contract/cpFile.h"
 #include "engine/model/cInterface.h"
@@ -15,7 +16,6 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
-#include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cSettings.h"
 
 #include <QCheckBox>
@@ -169,8 +169,8 @@ void frmBinaryCompare::showFile(cFileStream *sourceStream)
 {
     if (!mine())
         return;
-    staMain()->showMessage(
-        sourceStream && sourceStream->File ? FileSystemEx::localPath(sourceStream->File->Path) : QString());
+    staMain()->showMessage(sourceStream && sourceStream->File ? ShownPath::of(sourceStream->File->Path)
+                                                              : QString());
     UpdateStatistics(sourceStream ? double(sourceStream->Position) : 0);
 }
 

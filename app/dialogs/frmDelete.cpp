@@ -5,6 +5,7 @@
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/DialogLayout.h"
 #include "contract/Enumerations.h"
+#include "contract/ShownPath.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cDeleteInterface.h"
 #include "engine/storage/cSettings.h"
@@ -176,7 +177,7 @@ void frmDelete::cancel()
 void frmDelete::showProgress()
 {
     m_pgbMain->setValue(int(std::min<qint64>(m_delete->ItemsDeleted, m_pgbMain->maximum())));
-    m_staMain->showMessage(m_delete->CurrentItem);
+    m_staMain->showMessage(ShownPath::of(m_delete->CurrentItem));
     // Lets Cancel and the close box through between elements.
     QCoreApplication::processEvents();
 }

@@ -7,6 +7,7 @@
 #include "app/settings/modLocEXE.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "engine/model/CFolderState.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
@@ -259,8 +260,8 @@ void frmElementProperties::Init(const std::shared_ptr<cSelection> &selection)
             modMain::gInterface->GetSelectionSummary(selection->Files.get(), selection->Folders.get()));
     m_lblSourcePlugin->setText(pluginName(shown.source));
     m_lblTargetPlugin->setText(pluginName(shown.target));
-    m_txtSourcePath->setText(shown.sourcePath);
-    m_txtTargetPath->setText(shown.targetPath);
+    m_txtSourcePath->setText(ShownPath::of(shown.sourcePath));
+    m_txtTargetPath->setText(ShownPath::of(shown.targetPath));
     for (QLineEdit *box : {m_txtRootInfo, m_txtRelativePath, m_txtSourcePath, m_txtTargetPath}) {
         box->setCursorPosition(0);
         DialogLayout::fitTooltip(box);

@@ -149,8 +149,9 @@ void frmOptions::buildControls()
     m_trvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_trvMain->setFixedWidth(170);
     connect(m_trvMain, &QTreeView::clicked, this, &frmOptions::nodeClicked);
-    // The keyboard moves through the tree as the mouse does.
-    connect(m_trvMain, &QTreeView::activated, this, &frmOptions::nodeClicked);
+    // The keyboard moves through the tree as the mouse does: the pane follows the current node.
+    connect(m_trvMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &frmOptions::nodeClicked);
 
     const std::function<QWidget *()> builders[paneCount] = {
         [this] { return buildGeneral(); },        [this] { return buildAppearance(); },

@@ -10,6 +10,7 @@
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/settings/modLocEXE.h"
 #include "contract/Enumerations.h"
+#include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "contract/cpFile.h"
 #include "engine/model/CFolderState.h"
@@ -19,7 +20,6 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
-#include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cSettings.h"
 
 #include <QCheckBox>
@@ -179,7 +179,8 @@ void frmSimpleCopy::Initialize(const std::shared_ptr<cJobTask> &task, qint32 sou
             location = front.Settings ? front.Settings->DefaultCopyToPath : QString();
             break;
         case SimpleCopyRules::Target::DropFolder:
-            location = targetFolder->AbsolutePath(targetDirection);
+            // The drop folder as a location of its own.
+            location = ShownPath::of(targetFolder->AbsolutePath(targetDirection));
             break;
         }
         targetPlugin = front.GetNewPlugin(QString(), location, made.id, modMain::Localized(made.description));
@@ -374,7 +375,7 @@ void frmSimpleCopy::showFile(cFileStream *sourceStream, cFileStream *targetStrea
     if (failed(sourceStream) || failed(targetStream))
         return;
     if (targetStream && targetStream->File)
-        staMain()->showMessage(FileSystemEx::localPath(targetStream->File->Path));
+        staMain()->showMessage(ShownPath::of(targetStream->File->Path));
     updateStatistics();
 }
 

@@ -7,12 +7,12 @@
 #include "app/dialogs/SyncStatusModel.h"
 #include "app/dialogs/TransferStatistics.h"
 #include "app/settings/modLocEXE.h"
+#include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
-#include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
@@ -151,10 +151,10 @@ void frmSyncProcess::showFile(cFileStream *sourceStream, cFileStream *targetStre
     if (!running())
         return;
     // A stream without its file shows nothing.
-    m_txtSourcePath->setText(
-        sourceStream && sourceStream->File ? FileSystemEx::localPath(sourceStream->File->Path) : QString());
-    m_txtTargetPath->setText(
-        targetStream && targetStream->File ? FileSystemEx::localPath(targetStream->File->Path) : QString());
+    m_txtSourcePath->setText(sourceStream && sourceStream->File ? ShownPath::of(sourceStream->File->Path)
+                                                                : QString());
+    m_txtTargetPath->setText(targetStream && targetStream->File ? ShownPath::of(targetStream->File->Path)
+                                                                : QString());
     updateStatistics();
     // Where the user's clicks reach the window during the run.
     QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainMenuTree.h"
 
 #include "app/controls/ImageList.h"
+#include "app/controller/LanguageSwitch.h"
 #include "app/controls/MainMenuEx.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
@@ -182,13 +183,13 @@ template <size_t N> void addRows(MainMenuEx &menu, const MenuRow (&rows)[N])
 
 } // namespace
 
-void MainMenuTree::build(MainMenuEx &menu, cLocalization *languages, const QString &languageFolder)
+void MainMenuTree::build(MainMenuEx &menu, cLocalization *languages, const QStringList &languageFolders)
 {
     menu.IconKeyChecked = QStringLiteral("checked");
     menu.IconKeyUnChecked = QStringLiteral("unchecked");
     addRows(menu, menusBeforeLanguages);
     addRows(menu, menusAfterLanguages);
-    listLanguages(menu, languages, languageFolder);
+    listLanguages(menu, languages, languageFolders);
     for (const auto &filter : filterTags)
         menu.Item(QLatin1String(filter.key))->Tag = QLatin1String(filter.tag);
     menu.Item(QStringLiteral("jobs"))->setEnabled(false);
@@ -196,11 +197,12 @@ void MainMenuTree::build(MainMenuEx &menu, cLocalization *languages, const QStri
     menu.Item(QStringLiteral("plugin"))->setVisible(false);
 }
 
-void MainMenuTree::listLanguages(MainMenuEx &menu, cLocalization *languages, const QString &languageFolder)
+void MainMenuTree::listLanguages(MainMenuEx &menu, cLocalization *languages,
+                                 const QStringList &languageFolders)
 {
     for (qint32 n = 1; MenuItemEx *listed = menu.Item(QStringLiteral("langx%1").arg(n)); ++n)
         listed->Delete();
-    const QStringList names = languages && languages->GetFiles(languageFolder, QStringLiteral("lng"))
+    const QStringList names = languages && LanguageSwitch::ListFiles(*languages, languageFolders)
                                   ? languages->Languages()
                                   : QStringList();
     MenuItemEx *language = menu.Item(QStringLiteral("language"));

@@ -1,8 +1,10 @@
 #include "app/mainwindow/frmMain.h"
 
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
+#include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
@@ -29,9 +31,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -175,6 +179,24 @@ frmMain::frmMain(QWidget *parent)
     m_imgSplash->setPixmap(QIcon(QStringLiteral(":/mainwindow/pictures/splash.svg"))
                                .pixmap(QSize(splashWidth, splashHeight), devicePixelRatio()));
     m_imgSplash->hide();
+
+    // Tab goes through what the user works in, as it reads: the root buttons, the two location
+    // bars, the tree, the list and the log; the other bars' buttons are the menus' commands.
+    m_txtLocation->setFocusPolicy(Qt::ClickFocus);
+    // F10 opens the first menu, as the desktops have it.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, &frmMain::openFirstMenu);
+}
+
+void frmMain::openFirstMenu()
+{
+    QMenuBar *bar = menuBar();
+    const QList<QAction *> entries = bar->actions();
+    const auto first = std::find_if(entries.cbegin(), entries.cend(), [](const QAction *entry) {
+        return entry->isVisible() && entry->isEnabled();
+    });
+    if (first != entries.cend())
+        bar->setActiveAction(*first);
 }
 
 frmMain::~frmMain()
@@ -232,6 +254,9 @@ void frmMain::BuildBars()
     }
     fill(m_tlbRoot, {QStringLiteral("rootnew"), QStringLiteral("rootdelete"), QStringLiteral("rootconnect")});
     fill(m_tlbNavigation, {QStringLiteral("back"), QStringLiteral("forward"), QStringLiteral("up")});
+    for (const SmartBar *bar : {m_tlbMain, m_tlbNavigation})
+        for (ImageButton *button : bar->Buttons())
+            button->setFocusPolicy(Qt::NoFocus);
     if (modMain::gBase) {
         const cBase &base = *modMain::gBase;
         m_tlbMain->UpdateButtonStyle(base.ButtonDefaultToolBar, base.ButtonHover, base.ButtonPressed, 22);
@@ -250,7 +275,7 @@ void frmMain::BuildMainMenu()
     // Built in English; the language load relabels the items through the attached table.
     const QString programFolder =
         modMain::gInterface ? modMain::gInterface->ExePath : QCoreApplication::applicationDirPath();
-    MainMenuTree::build(*m_menu, modMain::gLocalization.get(), programFolder + QStringLiteral("/languages"));
+    MainMenuTree::build(*m_menu, modMain::gLocalization.get(), LanguageSwitch::Folders(programFolder));
     m_menu->Localizer = modMain::gLocalization;
     if (modMain::gSettings)
         MainMenuTree::applySettings(*m_menu, *modMain::gSettings, programFolder);
@@ -466,6 +491,8 @@ void frmMain::CompleteLoad()
     m_smlMain->Collapse();
     DisableControl(true);
     UpdateFilterControls();
+    // The user starts in the folder tree.
+    m_trvMain->setFocus();
     m_tmrMain->start();
 }
 

@@ -129,6 +129,7 @@ protected:
 
 private:
     void cmdListCancel_Click();
+    void openFirstMenu();
     // The splitter's mouse: a press starts a drag, a release ends it, a move during it gives the
     // tree its new width.
     bool splitterEvent(QEvent *event);

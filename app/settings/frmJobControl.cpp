@@ -29,13 +29,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zaltor {
 
@@ -78,7 +83,7 @@ frmJobControl::frmJobControl(QWidget *owner)
     , m_chkJobHidden(DialogLayout::named(new QCheckBox(QStringLiteral("&Hidden")), "chkJobHidden"))
     , m_cboJobProcessPriority(DialogLayout::named(new QComboBox, "cboJobProcessPriority"))
     , m_cboJobErrorBehavior(DialogLayout::named(new QComboBox, "cboJobErrorBehavior"))
-    , m_txtComandLine(DialogLayout::named(new QLineEdit, "txtComandLine"))
+    , m_txtComandLine(DialogLayout::named(new QPlainTextEdit, "txtComandLine"))
     , m_cmdCommandLineCopy(DialogLayout::named(new ImageButton, "cmdCommandLineCopy"))
     , m_cmdExecuteJob(DialogLayout::named(new QPushButton(QStringLiteral("E&xecute")), "cmdExecuteJob"))
     , m_txtTaskName(DialogLayout::named(new QLineEdit, "txtTaskName"))
@@ -208,7 +213,12 @@ QWidget *frmJobControl::buildJobPage()
         m_cboJobErrorBehavior->addItem(translated(QString::fromLatin1(item)));
     grid->addWidget(m_cboJobErrorBehavior, 5, 1, 1, 2);
     grid->addWidget(label("Label8", QStringLiteral("&Command line:"), m_txtComandLine), 6, 0);
+    // The whole line shows, broken where the box ends.
     m_txtComandLine->setReadOnly(true);
+    m_txtComandLine->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_txtComandLine->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_txtComandLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_txtComandLine->installEventFilter(this);
     grid->addWidget(m_txtComandLine, 6, 1);
     m_cmdCommandLineCopy->setToolTip(QStringLiteral("Copy to clipboard"));
     if (modMain::gBase)
@@ -239,7 +249,7 @@ QWidget *frmJobControl::buildJobPage()
     connect(m_cmdCommandLineCopy, &ImageButton::Click, this, [this] {
         QClipboard *clipboard = QApplication::clipboard();
         clipboard->clear();
-        clipboard->setText(m_txtComandLine->text());
+        clipboard->setText(m_txtComandLine->toPlainText());
     });
     connect(m_cmdExecuteJob, &QPushButton::clicked, this, &frmJobControl::executeJob);
     return page;
@@ -444,7 +454,32 @@ void frmJobControl::UpdateToolbar()
 void frmJobControl::refreshCommandLine()
 {
     if (m_model->CurrentJob)
-        m_txtComandLine->setText(m_model->CurrentJob->GetCommandLine());
+        m_txtComandLine->setPlainText(m_model->CurrentJob->GetCommandLine());
+    fitCommandLine();
+}
+
+void frmJobControl::fitCommandLine()
+{
+    QPlainTextEdit &box = *m_txtComandLine;
+    const int margin = int(box.document()->documentMargin());
+    QTextLayout layout(box.toPlainText(), box.font());
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+        line.setLineWidth(box.contentsRect().width() - 2 * margin);
+    layout.endLayout();
+    box.setFixedHeight(std::max(lines, 1) * box.fontMetrics().lineSpacing() +
+                       2 * (box.frameWidth() + margin) + 1);
+}
+
+bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txtComandLine && event->type() == QEvent::Resize)
+        fitCommandLine();
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmJobControl::ToolbarCommand(const QString &key)

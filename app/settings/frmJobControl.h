@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QMenu;
 class QPushButton;
 class QStandardItem;
@@ -69,6 +70,8 @@ private:
     void CommitJobPage();
     void UpdateToolbar();
     void refreshCommandLine();
+    // The command-line box as high as its line needs, broken where the box ends.
+    void fitCommandLine();
     void deleteSelected();
     void moveSelected(bool up);
     void executeJob();
@@ -92,7 +95,7 @@ private:
     QCheckBox *m_chkJobHidden;
     QComboBox *m_cboJobProcessPriority;
     QComboBox *m_cboJobErrorBehavior;
-    QLineEdit *m_txtComandLine;
+    QPlainTextEdit *m_txtComandLine;
     ImageButton *m_cmdCommandLineCopy;
     QPushButton *m_cmdExecuteJob;
     QWidget *m_picTask;

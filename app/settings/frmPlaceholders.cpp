@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -63,6 +64,8 @@ frmPlaceholders::frmPlaceholders(QWidget *owner)
     m_lvwMain->setHeaderHidden(true);
     m_lvwMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lvwMain->setFocusPolicy(Qt::NoFocus);
+    // The descriptions take the width there is; a narrower window cuts them short, not the list.
+    m_lvwMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lvwMain, 1);
@@ -80,9 +83,19 @@ frmPlaceholders::frmPlaceholders(QWidget *owner)
             meaning->setEditable(false);
             m_items->appendRow({text, meaning});
         }
+    // As large as the rows need, every description whole, in the style and font it shows with;
+    // the user may make it smaller afterwards.
+    ensurePolished();
     m_lvwMain->resizeColumnToContents(0);
+    m_lvwMain->resizeColumnToContents(1);
+    const int frame = 2 * m_lvwMain->frameWidth();
+    m_lvwMain->setMinimumSize(m_lvwMain->columnWidth(0) + m_lvwMain->columnWidth(1) + frame,
+                              m_items->rowCount() * m_lvwMain->sizeHintForRow(0) + frame);
     m_lvwMain->header()->setStretchLastSection(true);
-    resize(420, 330);
+    resize(sizeHint());
+    m_lvwMain->setMinimumSize(0, 0);
+    // A reference window: Escape puts it away, as it does a dialog.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 }
 
 QPoint frmPlaceholders::besideFrame(const QRect &opener, const QList<QRect> &buttons, const QSize &size,

@@ -1,5 +1,6 @@
 #include "app/settings/frmTranslation.h"
 
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/dialogs/DialogLayout.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -185,6 +187,8 @@ void frmTranslation::Initialize(const QString &keyFile, const QString &extension
     KeyFile = keyFile;
     Extension = extension;
     LanguageFolder = QFileInfo(keyFile).absolutePath();
+    if (UserLanguageFolder.isEmpty())
+        UserLanguageFolder = LanguageSwitch::UserLanguages();
     fillLanguageList();
     languageChosen(m_cboLanguages->currentIndex());
     loadKeyFile();
@@ -234,7 +238,7 @@ void frmTranslation::showCount()
 
 void frmTranslation::fillLanguageList()
 {
-    Localizer->GetFiles(LanguageFolder, Extension);
+    LanguageSwitch::ListFiles(*Localizer, {LanguageFolder, UserLanguageFolder});
     m_filling = true;
     m_cboLanguages->clear();
     m_cboLanguages->addItem(QStringLiteral("- New file -"));
@@ -264,6 +268,8 @@ void frmTranslation::languageChosen(int index)
     else
         Localizer->Load(chosen);
     m_tableFile = Localizer->CurrentFile();
+    m_programFile = !m_tableFile.isEmpty() &&
+                    QFileInfo(m_tableFile).absolutePath() == QFileInfo(LanguageFolder).absoluteFilePath();
     showTableLanguage();
     m_lvwMain->setEnabled(false);
     for (int row = 0; row < m_keys->rowCount(); ++row)
@@ -385,6 +391,12 @@ bool frmTranslation::SaveLanguage()
     // A copy saved elsewhere under a listed language's name is written again, not that language.
     if (m_tableFile.isEmpty() || !QFileInfo::exists(m_tableFile))
         return SaveLanguageAs();
+    // A language of the program's folder is saved as the user's own, which stands for it.
+    if (m_programFile) {
+        QDir().mkpath(UserLanguageFolder);
+        m_tableFile = UserLanguageFolder + u'/' + QFileInfo(m_tableFile).fileName();
+        m_programFile = false;
+    }
     SaveFailed = !Localizer->Save(m_tableFile);
     fillLanguageList();
     return true;
@@ -393,12 +405,15 @@ bool frmTranslation::SaveLanguage()
 bool frmTranslation::SaveLanguageAs()
 {
     const QString extension = Extension.isEmpty() ? QStringLiteral("lng") : Extension;
-    const QString path = ChooseSaveFile(LanguageFolder, extension);
+    QDir().mkpath(UserLanguageFolder);
+    const QString path = ChooseSaveFile(UserLanguageFolder, extension);
     if (path.isEmpty())
         return false;
     SaveFailed = !Localizer->Save(path);
-    if (!SaveFailed)
+    if (!SaveFailed) {
         m_tableFile = path;
+        m_programFile = false;
+    }
     fillLanguageList();
     return true;
 }

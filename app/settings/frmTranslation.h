@@ -23,7 +23,8 @@ class cLocalization;
 
 // The translation editor, modal: the keys of the key-list file with their translations in the
 // language being edited, which is a translation table of its own. Typed translations go into
-// that table at once; saving writes its language file into the languages folder.
+// that table at once; saving writes its language file into the user's languages folder, which the
+// list shows beside the program's (a language saved there stands for the program's of its name).
 class frmTranslation : public QDialog
 {
     Q_OBJECT
@@ -34,7 +35,9 @@ public:
 
     QString KeyFile;
     QString Extension;
+    // The program's languages folder (the key-list file's) and the user's own.
     QString LanguageFolder;
+    QString UserLanguageFolder;
     // Key to info field, as the key-list file has them.
     QHash<QString, QString> KeyInfo;
     std::shared_ptr<cLocalization> Localizer;
@@ -104,6 +107,8 @@ private:
     bool m_filling = false;
     // The file the table was loaded from or last saved to, which "Save" writes; empty for a new one.
     QString m_tableFile;
+    // The table came from the program's languages folder: saving it makes the user's own copy.
+    bool m_programFile = false;
 };
 
 } // namespace zaltor

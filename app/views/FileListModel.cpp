@@ -2,6 +2,7 @@
 
 #include "app/views/ListColumns.h"
 #include "app/views/ListRoles.h"
+#include "contract/ShownPath.h"
 #include "engine/model/cInterface.h"
 
 #include <algorithm>
@@ -221,7 +222,7 @@ QString FileListModel::sizeText(qint64 size) const
 QString FileListModel::text(const ListRow &row, int column) const
 {
     if (column == ColumnPath)
-        return row.key.mid(7); // without "?" and the root part ("r", four digits and "\")
+        return ShownPath::of(row.key.mid(7)); // without "?" and the root part ("r", four digits and "\")
     if (column == ColumnName)
         return row.name();
     if (row.folder) {

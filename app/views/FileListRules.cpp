@@ -7,6 +7,8 @@ namespace zaltor {
 FileListRules::KeyCommand FileListRules::keyCommand(int key, Qt::KeyboardModifiers modifiers, bool processLocked)
 {
     const bool control = modifiers.testFlag(Qt::ControlModifier);
+    const bool plain =
+        !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier));
     KeyCommand command = NoCommand;
     switch (key) {
     case Qt::Key_Delete:
@@ -24,10 +26,21 @@ FileListRules::KeyCommand FileListRules::keyCommand(int key, Qt::KeyboardModifie
     case Qt::Key_A:
         command = control ? SelectAll : NoCommand;
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        command = plain ? OpenFolder : NoCommand;
+        break;
+    case Qt::Key_Backspace:
+        command = plain ? ParentFolder : NoCommand;
+        break;
+    case Qt::Key_Up:
+        command = modifiers == Qt::AltModifier ? ParentFolder : NoCommand;
+        break;
     default:
         break;
     }
-    return processLocked && command != SelectAll ? NoCommand : command;
+    const bool browsing = command == SelectAll || command == OpenFolder || command == ParentFolder;
+    return processLocked && !browsing ? NoCommand : command;
 }
 
 FileListRules::Sort FileListRules::columnClick(qint32 column, qint32 folderExists, qint32 sortKey,

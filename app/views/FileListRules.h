@@ -12,10 +12,10 @@ namespace zaltor {
 class FileListRules
 {
 public:
-    enum KeyCommand { NoCommand, Delete, Rename, AddIgnore, Refresh, SelectAll };
-    // Delete, F2 and F5 whatever else is held, I and A with Ctrl. The commands that change the
-    // compare tree (all but selecting) do nothing while the process lock is held: a running sync
-    // walks that tree.
+    enum KeyCommand { NoCommand, Delete, Rename, AddIgnore, Refresh, SelectAll, OpenFolder, ParentFolder };
+    // Delete, F2 and F5 whatever else is held, I and A with Ctrl; Enter opens the current folder
+    // row, Backspace and Alt+Up show the shown folder's parent. The commands that change the
+    // compare tree do nothing while the process lock is held: a running sync walks that tree.
     static KeyCommand keyCommand(int key, Qt::KeyboardModifiers modifiers, bool processLocked);
 
     struct Sort

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -547,6 +548,13 @@ bool cqListView::keyDown(int key, Qt::KeyboardModifiers modifiers)
     case FileListRules::SelectAll:
         wListView->SelectAll();
         return true;
+    case FileListRules::OpenFolder:
+        openFolder(mListView->currentIndex());
+        return true;
+    case FileListRules::ParentFolder:
+        if (base)
+            base->NavigateUp();
+        return true;
     case FileListRules::NoCommand:
         break;
     }
@@ -582,10 +590,16 @@ void cqListView::itemClick(const QModelIndex &item, int button)
 
 void cqListView::itemDoubleClick(const QModelIndex &item, int button)
 {
+    const ListRow *row = item.isValid() ? m_model->rowAt(item.row()) : nullptr;
+    if (row && FileListRules::opensFolder(row->isFolder(), button, QGuiApplication::keyboardModifiers()))
+        openFolder(item);
+}
+
+void cqListView::openFolder(const QModelIndex &item)
+{
     cInterface *engine = modMain::gInterface.get();
     const ListRow *row = item.isValid() ? m_model->rowAt(item.row()) : nullptr;
-    if (!engine || !row ||
-        !FileListRules::opensFolder(row->isFolder(), button, QGuiApplication::keyboardModifiers()))
+    if (!engine || !row || !row->isFolder())
         return;
     // Found by its exact path: "Docs" and "docs" are two folders.
     if (const cFolderPtr folder = engine->GetFolder(row->key.mid(1)))
@@ -733,7 +747,8 @@ void cqListView::BuildColumns()
     m_shownColumns.clear();
     for (int column = 0; column < FileListModel::ColumnCount; ++column)
         header->setSectionHidden(column, true);
-    // A date column the user never sized is as wide as the system's dates need.
+    // A column the user never sized is as wide as its caption with the sort mark beside it (the
+    // header's measure; it always shows the mark), a date column also as its dates need.
     const int dateWidth =
         mListView->fontMetrics().horizontalAdvance(
             DateText().text(DateTime::fromParts(2024, 12, 31, 23, 59, 59))) +
@@ -744,9 +759,11 @@ void cqListView::BuildColumns()
         const bool shown = ListColumns::visible(fields);
         if (shown)
             showColumn(column, fields);
-        if (shown && defaulted &&
-            (column == FileListModel::ColumnSourceDate || column == FileListModel::ColumnTargetDate))
-            header->resizeSection(column, std::max(header->sectionSize(column), dateWidth));
+        const bool dates =
+            column == FileListModel::ColumnSourceDate || column == FileListModel::ColumnTargetDate;
+        if (shown && defaulted)
+            header->resizeSection(column, std::max({header->sectionSize(column),
+                                                    header->sectionSizeHint(column), dates ? dateWidth : 0}));
         tickColumnItem(column, shown);
     }
     if (store && store->Exists(ListColumns::OrderKey))

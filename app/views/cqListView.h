@@ -125,6 +125,8 @@ private:
     void columnClick(int column);
     void itemClick(const QModelIndex &item, int button);
     void itemDoubleClick(const QModelIndex &item, int button);
+    // Shows the folder of a folder row.
+    void openFolder(const QModelIndex &item);
     void generalContextMenu();
     void itemCheck(const QModelIndex &item);
     // The folder shown, none before the list showed one of the engine's.

@@ -6,6 +6,7 @@
 #include "app/mainwindow/frmMain.h"
 #include "app/views/FolderNodeRules.h"
 #include "app/views/TreeViewEx.h"
+#include "app/views/cqListView.h"
 #include "contract/Error.h"
 #include "engine/model/ChildChange.h"
 #include "engine/model/cFolder.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -100,6 +102,10 @@ void cqTreeview::Initialize(QTreeView *control)
     connect(control, &QTreeView::collapsed, this, &cqTreeview::collapsed);
     connect(wTreeView.get(), &TreeViewEx::OnBeforeNodeCheck, this, &cqTreeview::nodeCheck);
     connect(wTreeView.get(), &TreeViewEx::OnNodeSelect, this, &cqTreeview::nodeSelect);
+    connect(control->selectionModel(), &QItemSelectionModel::currentChanged, this, &cqTreeview::currentMoved);
+    m_follow.setSingleShot(true);
+    m_follow.setInterval(0);
+    connect(&m_follow, &QTimer::timeout, this, &cqTreeview::followCurrent);
     control->installEventFilter(this);
 }
 
@@ -436,11 +442,9 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
     const cFolderPtr folder = folderOf(node);
     if (!engine || !folder)
         return;
-    if (FolderNodeRules::loadsOnSelect(qsizetype(node->Children.size()), folder->CountFolders())) {
-        expandFolder(*folder);
-        if (!(node = Node(key)))
-            return;
-    }
+    loadForSelect(key);
+    if (!(node = Node(key)))
+        return;
     if (button == Qt::LeftButton) {
         if (wTreeView->SelectedNode() != node)
             wTreeView->setSelectedNode(node);
@@ -455,6 +459,41 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
     SelectionContext::selectFolder(*modMain::gBase, folder);
     if (!engine->ProcessLocked())
         SelectionContext::PopupFileMenu(*modMain::gBase);
+}
+
+void cqTreeview::loadForSelect(const QString &key)
+{
+    const TreeViewNode *node = Node(key);
+    const cFolderPtr folder = folderOf(node);
+    if (folder && FolderNodeRules::loadsOnSelect(qsizetype(node->Children.size()), folder->CountFolders()))
+        expandFolder(*folder);
+}
+
+void cqTreeview::currentMoved()
+{
+    // A move by the keyboard; a click answers itself when it is released, and the program's own
+    // selections come while the user works elsewhere.
+    if (mTreeView && mTreeView->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+        m_follow.start();
+}
+
+void cqTreeview::followCurrent()
+{
+    const TreeViewNode *node = wTreeView ? wTreeView->SelectedNode() : nullptr;
+    const QString key = node ? node->Key : QString();
+    cqListView *list = modMain::gBase ? modMain::gBase->ListView.get() : nullptr;
+    if (!list || !folderOf(node) || list->Folder == folderOf(node))
+        return;
+    if (list->InProcess) {
+        // The list is filling for a folder the user has moved past: that fill stops, and the
+        // list follows once it has.
+        list->InProcess = false;
+        m_follow.start();
+        return;
+    }
+    loadForSelect(key);
+    if (const cFolderPtr folder = folderOf(Node(key)))
+        emit ShowInList(folder, true);
 }
 
 bool cqTreeview::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -100,6 +101,11 @@ private:
     void focusLost();
     void nodeCheck(const QString &key, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint point);
     void nodeSelect(const QString &key, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint point);
+    // The keyboard moved the tree's current node: the list follows it.
+    void currentMoved();
+    void followCurrent();
+    // A selected node's folder and one level more below it, as a click on it loads them.
+    void loadForSelect(const QString &key);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -107,6 +113,7 @@ private:
     qint32 m_runs = 0;
     qint32 m_busy = 0;
     qint64 m_lastYield = 0;
+    QTimer m_follow;
 };
 
 } // namespace zaltor

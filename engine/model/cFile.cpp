@@ -51,9 +51,7 @@ QString cFile::DisplayPath() const
 {
     if (!ParentFolder)
         return Name;
-    if (!ParentFolder->ParentFolder)
-        return QStringLiteral("..\\") + Name;
-    return ParentFolder->DisplayPath() + u'\\' + Name;
+    return ParentFolder->belowTop(Path());
 }
 
 QString cFile::AbsolutePath(qint32 direction) const

@@ -44,6 +44,7 @@ public:
 
     // The relative path: the folder's, "\" and Name.
     QString Path() const;
+    // The path as shown, below the root: "../a/f.txt".
     QString DisplayPath() const;
     QString AbsolutePath(qint32 direction) const;
     iPCPtr Source() const;

@@ -1,6 +1,7 @@
 #include "engine/model/cFolder.h"
 
 #include "contract/EnginePath.h"
+#include "contract/ShownPath.h"
 #include "engine/model/CFolderState.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cIgnore.h"
@@ -495,7 +496,7 @@ void cFolder::failUnconnected(qint32 side)
     if (Interface)
         Interface->LogMessage(
             Interface->Localize(QStringLiteral("Location not connected, folder left out: %1"),
-                                {AbsolutePath(side)}),
+                                {ShownPath::of(AbsolutePath(side))}),
             LogErrors);
     leaveOut();
 }
@@ -932,9 +933,15 @@ QString cFolder::DisplayPath() const
                              : QStringLiteral("Root: ") + Root->DisplayName();
         return Name;
     }
-    if (!ParentFolder->ParentFolder)
-        return QStringLiteral("..\\") + Name;
-    return ParentFolder->DisplayPath() + u'\\' + Name;
+    return belowTop(Path());
+}
+
+QString cFolder::belowTop(const QString &path) const
+{
+    const cFolder *top = this;
+    while (top->ParentFolder)
+        top = top->ParentFolder;
+    return ShownPath::below(path, top->Name.size());
 }
 
 QString cFolder::AbsolutePath(qint32 direction) const

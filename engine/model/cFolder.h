@@ -109,7 +109,10 @@ public:
     void UpdateState();
     void ClearChildren();
 
+    // The path as shown: "Root: " and the root's name for a root folder, "../a/b" below it.
     QString DisplayPath() const;
+    // A path below this folder's top as shown ("../a/b"), for this folder's own elements too.
+    QString belowTop(const QString &path) const;
     QString AbsolutePath(qint32 direction) const;
     // The absolute path of the element of that name in this folder, made at its size in one step;
     // empty where the folder has none (no connection on that side, or dropped from the tree).

@@ -1,5 +1,6 @@
 #include "engine/model/cRoot.h"
 
+#include "contract/ShownPath.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/RootNesting.h"
 #include "engine/model/SyncTaskSettings.h"
@@ -336,7 +337,7 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
                 Interface->Localize(
                     QStringLiteral("The specified virtual folder already exists. Please detach it "
                                    "before adding a new one. (%1)"),
-                    {childPath}),
+                    {ShownPath::inRoot(childPath)}),
                 LogErrors, QStringLiteral("f:") + childPath);
             return {};
         }

@@ -3,6 +3,7 @@
 #include "contract/EnginePath.h"
 
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
@@ -321,7 +322,7 @@ void cProject::restoreMappedFolders(Loading &loading) const
                                root->VirtualFolders->contains(mappedFolderKeyPrefix(direction) + path);
                 } catch (const std::exception &failure) {
                     front.LogMessage(text(QStringLiteral("Mapped folder '%1' could not be attached: %2"),
-                                          {path, Error::describe(failure)}),
+                                          {ShownPath::inRoot(path), Error::describe(failure)}),
                                      LogErrors);
                 }
                 // Kept in the file until the user detaches it: its location may be back next time.

@@ -2,6 +2,7 @@
 
 #include "contract/EnginePath.h"
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "engine/model/CFolderState.h"
 #include "engine/model/cInterface.h"
@@ -171,7 +172,8 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
                 task->RaiseError(
                     engine.Localize(QStringLiteral("Skipping folder copy: %1 would be copied into "
                                                    "itself (%2)"),
-                                    {folder->AbsolutePath(sourceDirection), basePath + folder->Name}),
+                                    {ShownPath::of(folder->AbsolutePath(sourceDirection)),
+                                     ShownPath::of(basePath + folder->Name)}),
                     false);
                 refused = true;
             }
@@ -247,7 +249,8 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         if (record && record->Deleted)
             record = targetPlugin->CreateFolder(targetFolderPath);
         if (!record || record->Deleted)
-            Error::fail(front().Localize(QStringLiteral("Failed to create folder '%1'"), {targetFolderPath}));
+            Error::fail(front().Localize(QStringLiteral("Failed to create folder '%1'"),
+                                         {ShownPath::of(targetFolderPath)}));
         if (targetPFolder)
             *targetPFolder = record;
         cFolderPtr targetNode;
@@ -361,7 +364,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         if (samePath(targetPFile->Path, sourcePFile->Path))
             Error::fail(
                 engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
-                                {sourcePFile->Path}));
+                                {ShownPath::of(sourcePFile->Path)}));
         // On a target that ignores case one of two names that differ only in case would replace
         // the other: neither is written or removed until the user gives it a direction by hand.
         if ((targetNode && targetNode->CaseTwin() &&
@@ -371,7 +374,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             Error::fail(engine.Localize(
                 QStringLiteral("Skipping file copy: %1 and another name differ only in case; give "
                                "it a copy direction to copy it"),
-                {sourcePFile->Path}));
+                {ShownPath::of(sourcePFile->Path)}));
 
         if (!targetPFile->Deleted) {
             bool cancel = false;
@@ -400,7 +403,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         if (readStream.File->Identity.known() && readStream.File->Identity == writeStream.File->Identity)
             Error::fail(
                 engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
-                                {sourcePFile->Path}));
+                                {ShownPath::of(sourcePFile->Path)}));
 
         QByteArray buffer(blockSize, Qt::Uninitialized);
         bool stopped = false;
@@ -665,7 +668,7 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
     const QString message =
         engine.Localize(side == 2 ? QStringLiteral("Error while deleting orphan folder from target. %b%b%1")
                                   : QStringLiteral("Error while deleting orphan folder from source. %b%b%1"),
-                        {record->Path});
+                        {ShownPath::of(record->Path)});
     // Removed only once both its lists were read and handled, and only when nothing is left in it:
     // whatever is ignored, untagged or was never listed keeps its folder.
     const iPCPtr plugin = folder->Plugin(side);

@@ -2,6 +2,7 @@
 
 #include "contract/EnginePath.h"
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "engine/storage/TextFile.h"
 
 #include <QFile>
@@ -295,7 +296,9 @@ QStringList pathParts(const QString &path)
 
 bool FileSystemEx::fail(const char *member, const QString &cause, const QString &where)
 {
-    m_lastError = QLatin1String(member) + QStringLiteral(": ") + cause + QStringLiteral(" (") + where + u')';
+    // The path as a person reads it.
+    m_lastError = QLatin1String(member) + QStringLiteral(": ") + cause + QStringLiteral(" (") +
+                  ShownPath::of(where) + u')';
     return false;
 }
 

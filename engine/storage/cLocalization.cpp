@@ -110,6 +110,21 @@ bool cLocalization::GetFiles(const QString &folder, const QString &extension)
         raiseError(QStringLiteral("GetFiles: Permission denied"));
         return false;
     }
+    listFolder(dir, extension);
+    return true;
+}
+
+bool cLocalization::AddFiles(const QString &folder, const QString &extension)
+{
+    const QFileInfo folderInfo(folder);
+    if (folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isReadable() || !folderInfo.isExecutable())
+        return false;
+    listFolder(QDir(folder), extension);
+    return true;
+}
+
+void cLocalization::listFolder(const QDir &dir, const QString &extension)
+{
     // Sorted by name so the language menu keeps one order whatever the file system.
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
@@ -123,7 +138,6 @@ bool cLocalization::GetFiles(const QString &folder, const QString &extension)
         else
             m_files.add(name, entry.absoluteFilePath());
     }
-    return true;
 }
 
 QStringList cLocalization::Languages() const

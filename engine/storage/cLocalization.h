@@ -11,6 +11,8 @@
 
 #include <type_traits>
 
+class QDir;
+
 namespace zaltor {
 
 // The translation table: every user-visible text is English and serves as its own key. Besides the
@@ -64,6 +66,9 @@ public:
 
     // Lists the files of folder with the extension ("" for all) as languages named by base name.
     bool GetFiles(const QString &folder, const QString &extension = QStringLiteral("lng"));
+    // Lists a further folder's files beside those listed; a name listed already takes this
+    // folder's file. False, and nothing said, when the folder is not there.
+    bool AddFiles(const QString &folder, const QString &extension = QStringLiteral("lng"));
     QStringList Languages() const;
     QString Folder() const { return m_folder; }
     void ClearFiles();
@@ -122,6 +127,7 @@ private:
     Dictionary<qint32> m_charSets{KeyCompare::Exact};
     QString m_language;
     QString m_folder;
+    void listFolder(const QDir &folder, const QString &extension);
     QString m_lastError;
     qint32 m_charSet = 0;
     bool m_rightToLeft = false;

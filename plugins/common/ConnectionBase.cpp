@@ -1,6 +1,7 @@
 #include "plugins/common/ConnectionBase.h"
 
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "contract/TextFill.h"
 #include "contract/iCore.h"
 #include "contract/iUI.h"
@@ -47,11 +48,6 @@ QString ConnectionBase::descriptorVersion()
     return QStringLiteral("%1.%2 beta %3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
 }
 
-QString ConnectionBase::aboutVersion()
-{
-    return QStringLiteral("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
-}
-
 QIcon ConnectionBase::picture(const QString &key) const
 {
     if (!canShowPictures())
@@ -89,8 +85,8 @@ void ConnectionBase::requireInside(const QString &path) const
         at = end + 1;
     }
     if (!inside)
-        Error::fail(
-            localize(QStringLiteral("The path '%1' lies outside the location %2"), {path, m_location}));
+        Error::fail(localize(QStringLiteral("The path '%1' lies outside the location %2"),
+                             {ShownPath::of(path), m_location}));
 }
 
 void ConnectionBase::reportFailure(Operation operation, QVariantList values, const QString &cause)
@@ -116,6 +112,9 @@ void ConnectionBase::reportFailure(Operation operation, QVariantList values, con
         {"CloseFile: ", "Error closing file '%1': %2"},
     };
     const auto &entry = texts[int(operation)];
+    // The path (every text's first value) as a person reads it; a new name stays as it was given.
+    if (!values.isEmpty())
+        values.first() = ShownPath::of(values.first().toString());
     values.append(cause);
     ReportError(QLatin1String(entry.prefix) + localize(QString::fromLatin1(entry.text), values));
 }
@@ -186,7 +185,7 @@ void ConnectionBase::showAbout(QWidget *owner)
     // A window needs a widget application; an unattended run has none to show it in.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    frmAbout about(m_aboutTitle, picture(QStringLiteral("about")), owner);
+    frmAbout about(m_aboutTitle, picture(QStringLiteral("about")), m_properties.Version, owner);
     if (m_pluginInterface && m_pluginInterface->UI) {
         const QIcon image = m_pluginInterface->UI->AboutImage();
         if (!image.isNull())

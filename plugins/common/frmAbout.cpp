@@ -1,7 +1,5 @@
 #include "plugins/common/frmAbout.h"
 
-#include "plugins/common/ConnectionBase.h"
-
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -31,19 +29,24 @@ QLabel *addLabel(QWidget *parent, QVBoxLayout *layout, const char *name, const Q
 
 } // namespace
 
-frmAbout::frmAbout(const QString &title, const QIcon &image, QWidget *parent)
+frmAbout::frmAbout(const QString &title, const QIcon &image, const QString &version, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About..."));
     auto *layout = new QVBoxLayout(this);
+    // Room around the texts, in the font's measure.
+    const int room = 2 * fontMetrics().height();
+    layout->setContentsMargins(room, room, room, room);
+    layout->setSpacing(fontMetrics().height() / 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_image = addLabel(this, layout, "Image1", QString(), QString());
     setImage(image);
     QLabel *heading = addLabel(this, layout, "Label1", title, QStringLiteral("Verdana"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    addLabel(this, layout, "lblVersion", ConnectionBase::aboutVersion(), QStringLiteral("Tahoma"));
+    addLabel(this, layout, "lblVersion", QStringLiteral("Version ") + version, QStringLiteral("Tahoma"));
     addLabel(this, layout, "lblQelt", QStringLiteral("Copyright \u00A9 the Zaltor developers"),
              QStringLiteral("Tahoma"));
 }

@@ -7,14 +7,15 @@ class QLabel;
 
 namespace zaltor::plugins {
 
-// A location plug-in's About box: its large picture, title, version and legal line. It is made
-// only when it is shown, and a click anywhere on it closes it.
+// A location plug-in's About box: its large picture, title, version (as the options dialog shows
+// it) and legal line, laid out from their texts with room around them. It is made only when it is
+// shown, and a click anywhere on it closes it.
 class frmAbout : public QDialog
 {
     Q_OBJECT
 
 public:
-    frmAbout(const QString &title, const QIcon &image, QWidget *parent = nullptr);
+    frmAbout(const QString &title, const QIcon &image, const QString &version, QWidget *parent = nullptr);
 
     // The large picture; the host's About image replaces the plug-in's own before showing.
     void setImage(const QIcon &image);

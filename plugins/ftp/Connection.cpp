@@ -5,6 +5,7 @@
 #include "contract/Error.h"
 #include "contract/Numbers.h"
 #include "contract/PluginFactory.h"
+#include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "contract/iUI.h"
 #include "engine/model/cInterface.h"
@@ -240,7 +241,8 @@ bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
     const QString shown = m_ftp.BaseLocation() + path;
     if (m_ftp.DeleteFile(nullptr, shown)) {
         journal.forget(cacheName(), path);
-        logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"), {shown}),
+        logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"),
+                         {ShownPath::of(shown)}),
                 LogEvents);
         return true;
     }
@@ -257,7 +259,7 @@ bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
         return false;
     }
     logLine(localize(QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be removed: %2"),
-                     {shown, refused}),
+                     {ShownPath::of(shown), refused}),
             LogErrors);
     return false;
 }
@@ -269,7 +271,7 @@ void Connection::journalBegin(const QString &temporary)
     if (!UploadJournal().begin(cacheName(), m_transfer.journalled, error))
         logLine(localize(QStringLiteral("The upload of '%1' could not be recorded (%2): should it be cut off, "
                                         "its temporary copy stays on the server"),
-                         {temporary, error}),
+                         {ShownPath::of(temporary), error}),
                 LogErrors);
 }
 
@@ -307,7 +309,7 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
         text = QStringLiteral("Left out, neither a file nor a folder: %1");
         break;
     }
-    logLine(localize(text, {printable(path)}), LogErrors);
+    logLine(localize(text, {printable(ShownPath::of(path))}), LogErrors);
 }
 
 cpFilesPtr Connection::GetFiles(const QString &folderPath)
@@ -619,7 +621,7 @@ bool Connection::SeekFile(cFileStream &stream, qint64 position)
 {
     ReportError(QStringLiteral("SeekFile: ") +
                 localize(QStringLiteral("Error seeking file '%1' at %2: %3"),
-                         {stream.File ? stream.File->Path : QString(), position,
+                         {stream.File ? ShownPath::of(stream.File->Path) : QString(), position,
                           localize(QStringLiteral("Feature not supported"))}));
     return false;
 }
@@ -640,7 +642,7 @@ void Connection::discardTemporary(const QString &temporary)
     journalEnd(removed);
     if (!removed)
         logLine(localize(QStringLiteral("The temporary copy '%1' could not be removed: %2"),
-                         {temporary, m_ftp.LastError()}),
+                         {ShownPath::of(temporary), m_ftp.LastError()}),
                 LogErrors);
 }
 
@@ -668,13 +670,13 @@ void Connection::removeIncomplete(const QString &target)
     if (m_ftp.DeleteFile(nullptr, target))
         logLine(
             localize(QStringLiteral("The transfer to '%1' did not complete; the incomplete file was removed"),
-                     {target}),
+                     {ShownPath::of(target)}),
             LogErrors);
     else
         logLine(
             localize(QStringLiteral("The transfer to '%1' did not complete; the incomplete file is left on "
                                     "the server: %2"),
-                     {target, m_ftp.LastError()}),
+                     {ShownPath::of(target), m_ftp.LastError()}),
             LogErrors);
 }
 
@@ -736,13 +738,13 @@ void Connection::replaceAside(const QString &target, const QString &temporary)
         Error::fail(localize(
             QStringLiteral("The new copy could not take the name '%1': %2. The previous file is kept as "
                            "'%3' and the new copy as '%4'"),
-            {target, reason, aside, temporary}));
+            {ShownPath::of(target), reason, ShownPath::of(aside), ShownPath::of(temporary)}));
     }
     journalEnd(true);
     if (!m_ftp.DeleteFile(nullptr, aside))
         logLine(
             localize(QStringLiteral("The previous copy of '%1' could not be removed and is left as '%2': %3"),
-                     {target, aside, m_ftp.LastError()}),
+                     {ShownPath::of(target), ShownPath::of(aside), m_ftp.LastError()}),
             LogErrors);
 }
 
@@ -781,7 +783,7 @@ void Connection::setTargetTime(const cpFile &file)
         return;
     if (m_ftp.KeepsTimes()) {
         logLine(localize(QStringLiteral("The modification time of '%1' could not be set: %2"),
-                         {file.Path, m_ftp.LastError()}),
+                         {ShownPath::of(file.Path), m_ftp.LastError()}),
                 LogErrors);
     } else if (!m_timesNotKeptTold) {
         m_timesNotKeptTold = true;

@@ -137,10 +137,10 @@ private slots:
         for (const QString &step : {"r1000", "r1000\\a", "r1000\\a\\sub", "<"})
             t.step(step);
         QCOMPARE(t.toolTip("back"), root);
-        QCOMPARE(t.toolTip("forward"), QStringLiteral("..\\a\\sub"));
+        QCOMPARE(t.toolTip("forward"), QStringLiteral("../a/sub"));
         QCOMPARE(t.toolTip("up"), root);
         t.step(QStringLiteral("<"));
-        QCOMPARE(t.toolTip("forward"), QStringLiteral("..\\a"));
+        QCOMPARE(t.toolTip("forward"), QStringLiteral("../a"));
         QCOMPARE(t.toolTip("back"), root);
         QCOMPARE(t.toolTip("up"), root);
     }

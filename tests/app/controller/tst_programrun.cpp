@@ -27,6 +27,7 @@ private slots:
     void jobRuns();
     void noPlugins();
     void noDisplay();
+    void missingProjectIsSaid();
     void visibleStartOpensTheWindow();
     void desktopRegistration();
 };
@@ -186,6 +187,21 @@ void TestProgramRun::noDisplay()
              QStringLiteral("Zaltor: There is no display to show the window on. Start Zaltor in a "
                             "desktop session, or run a job unattended with -hidden.\n"));
     QCOMPARE(TreeFixture::contents(fixture.target.path()), QStringLiteral("c.txt=old c"));
+}
+
+// A project on the command line that is not there is said to be missing, by its absolute path,
+// and the run ends as one whose project did not load.
+void TestProgramRun::missingProjectIsSaid()
+{
+    ProgramRun run;
+    run.run(QStringLiteral("cd ") + JobProject::quoted(run.home.path()) + QStringLiteral(" && exec ") +
+            JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) +
+            QStringLiteral(" gone.zlp -job:1 -hidden"));
+    QVERIFY(run.finished);
+    QCOMPARE(run.status, int(ProgramStart::ExitProjectNotLoaded));
+    QVERIFY2(run.log().contains(QStringLiteral("The selected project file doesn't exist: ") +
+                                run.home.absolute(QStringLiteral("gone.zlp"))),
+             qPrintable(run.log()));
 }
 
 void TestProgramRun::visibleStartOpensTheWindow()

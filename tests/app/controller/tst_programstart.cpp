@@ -6,6 +6,7 @@
 #include "app/controls/SmartLog.h"
 #include "app/controls/SmartLogPlan.h"
 #include "app/controls/frmMessageBox.h"
+#include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
@@ -39,6 +40,8 @@ private slots:
     void switches_data();
     void switches();
     void nothingAfterUninstall();
+    void relativeAndMissingProjects();
+    void hiddenStartWithoutTaskBarEntry();
     void priorityLetters_data();
     void priorityLetters();
     void priorityOnEveryThread();
@@ -154,6 +157,33 @@ void TestProgramStart::nothingAfterUninstall()
     QCOMPARE(settings.StartupJobKey, QStringLiteral("j1"));
     QVERIFY(!settings.StartupHidden);
     QCOMPARE(settings.StartupErrorHandlingMode, qint32(TaskErrorHandlingPrompt));
+}
+
+// A project named relative to the working folder is taken by its absolute path, so the project
+// history names it wherever the program starts next; one that names nothing is kept to be told.
+void TestProgramStart::relativeAndMissingProjects()
+{
+    TreeFixture folder;
+    QVERIFY(folder.createFile(QStringLiteral("work/a.zlp"), "x"));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    cSettings settings;
+    const CommandLine::Outcome outcome =
+        CommandLine::ReadSwitches({"gone.zlp", "work/a.zlp", "-job:1"}, settings, nullptr);
+    QDir::setCurrent(before);
+    QCOMPARE(settings.LoadProject, folder.absolute(QStringLiteral("work/a.zlp")));
+    QCOMPARE(outcome.missingProject, QStringLiteral("gone.zlp"));
+    QVERIFY(outcome.projectNamed);
+}
+
+// A hidden start shows only the notification-area icon: neither the window nor a task bar entry.
+void TestProgramStart::hiddenStartWithoutTaskBarEntry()
+{
+    const StartedProgram program;
+    ProgramStart::presentWindow(*program.window, true);
+    QVERIFY(!program.window->isVisible());
+    QVERIFY(!program.window->SystemTray()->ShowInTaskBar());
+    ProgramStart::Unload();
 }
 
 void TestProgramStart::priorityLetters_data()

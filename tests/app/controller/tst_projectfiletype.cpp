@@ -127,6 +127,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(ProjectFileType::desktopType().entryPath()));
     }
 
+    // A start with the class registered: the user's entry that a build wrote gives way to the
+    // program that runs, an entry already naming it stays, and none is made where there is none.
+    void startReplacesAnotherProgramsEntry()
+    {
+        cFileClass fileClass;
+        ProjectFileType type(fileClass);
+        type.Register(ExtensionRegister);
+        DesktopFileType::Type build{QStringLiteral("application/x-zaltor-project"),
+                                    QStringLiteral("*.zlp"),
+                                    QStringLiteral("Zaltor Project File"),
+                                    QStringLiteral("zaltor.desktop"),
+                                    QStringLiteral("Zaltor"),
+                                    QStringLiteral("/home/dev/zaltor/build/bin/Zaltor"),
+                                    QStringLiteral("zaltor"),
+                                    QByteArray("<svg/>")};
+        DesktopFileType(build).install(false);
+        const QString entryPath = ProjectFileType::desktopType().entryPath();
+        const auto entry = [&entryPath] {
+            QFile file(entryPath);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QVERIFY(entry().contains(QStringLiteral("Exec=/home/dev/zaltor/build/bin/Zaltor %f")));
+        QVERIFY(ProjectFileType::desktopType().entryOutdated());
+
+        type.Register(ExtensionEvaluate);
+        const QString exec = QStringLiteral("Exec=") +
+                             DesktopFileType::execLine(QCoreApplication::applicationFilePath()) + u'\n';
+        QVERIFY2(entry().contains(exec), qPrintable(entry()));
+        QVERIFY(!ProjectFileType::desktopType().entryOutdated());
+        // The default the registration chose stays.
+        QVERIFY(mimeDefaults().contains(QStringLiteral("=zaltor.desktop;")));
+
+        QFile::remove(entryPath);
+        type.Register(ExtensionEvaluate);
+        QVERIFY(!QFileInfo::exists(entryPath));
+    }
+
     void verbAliases()
     {
         cFileClass fileClass;

@@ -18,7 +18,9 @@
 #include "tests/support/TreeFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -467,20 +469,31 @@ void TestProjects::projectPath()
     ControllerFixture f;
     cSettings &settings = *modMain::gSettings;
     TreeFixture folder;
-    const QString documents =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor/");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString own = documents + QStringLiteral("/Zaltor/");
+    QDir(own).removeRecursively();
+    QDir(documents).removeRecursively();
 
+    // Before any project was saved the dialogs start in a folder that is there: the documents
+    // folder, else the home folder.
     settings.ProjectsUseDefaultFolder = false;
     settings.LastProject.clear();
-    QCOMPARE(cBase::GetProjectPath(), documents);
+    QCOMPARE(cBase::GetProjectPath(), QDir::homePath() + u'/');
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(cBase::GetProjectPath(), documents + u'/');
     settings.LastProject = folder.absolute(QStringLiteral("Work/Last.zlp"));
-    QCOMPARE(cBase::GetProjectPath(), documents);
+    QCOMPARE(cBase::GetProjectPath(), documents + u'/');
+    // The first save makes the program's own folder.
+    QCOMPARE(cBase::GetProjectPath(true), own);
+    QVERIFY(QFileInfo(own).isDir());
+    QCOMPARE(cBase::GetProjectPath(), own);
     QVERIFY(folder.createDir(QStringLiteral("Work")));
     QCOMPARE(cBase::GetProjectPath(), folder.absolute(QStringLiteral("Work")) + u'/');
 
     settings.ProjectsUseDefaultFolder = true;
     settings.ProjectsDefaultFolder = folder.absolute(QStringLiteral("Missing"));
-    QCOMPARE(cBase::GetProjectPath(), documents);
+    QCOMPARE(cBase::GetProjectPath(true), own);
+    QVERIFY(!QFileInfo::exists(settings.ProjectsDefaultFolder));
     settings.ProjectsDefaultFolder = folder.path() + u'/';
     QVERIFY(cBase::GetProjectPath().endsWith(u'/'));
     QVERIFY(cBase::GetProjectPath().startsWith(folder.path()));

@@ -1,5 +1,6 @@
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/controls/Mnemonics.h"
 #include "engine/storage/Graphics.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/support/TestMain.h"
@@ -36,12 +37,20 @@ struct Window
     MenuItemEx *file = nullptr;
 };
 
-// The texts of the entries a menu shows, "-" for a separator.
+// An entry's text as it reads: the mark of its keyboard letter gone, "&&" a plain "&".
+QString readable(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    return text.replace(u'\x01', u'&');
+}
+
+// The texts of the entries a menu shows, as they read; "-" for a separator.
 QStringList shown(const QWidget *menu)
 {
     QStringList texts;
     for (const QAction *action : menu->actions())
-        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        texts.append(action->isSeparator() ? QStringLiteral("-") : readable(action->text()));
     return texts;
 }
 
@@ -186,12 +195,62 @@ private slots:
         QCOMPARE(item->hMenu, w.file->hPopupMenu);
         QVERIFY(!item->hPopupMenu);
         QVERIFY(w.menu.Item(QStringLiteral("a"))->hID < item->hID);
-        // The text shows as it is: "&" marks no letter.
-        QCOMPARE(item->Action()->text(), QStringLiteral("Save As  Exit"));
+        // The text shows as it is: its own "&" marks no letter.
+        QCOMPARE(readable(item->Action()->text()), QStringLiteral("Save As  Exit"));
         item->setText(QStringLiteral("A & B"));
-        QCOMPARE(item->Action()->text(), QStringLiteral("A && B"));
+        QCOMPARE(readable(item->Action()->text()), QStringLiteral("A & B"));
         QVERIFY(w.menu.Item(QStringLiteral("file"))->IsRootItem());
         QVERIFY(!item->IsRootItem());
+    }
+
+    // Each entry of a menu gets a keyboard letter of its own, in any language: first letters of
+    // words first, in menu order; an entry without a free letter gets none.
+    void keyboardLetters_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("first letters")
+            << QStringList{"Project", "File", "Tools"} << QStringList{"&Project", "&File", "&Tools"};
+        QTest::newRow("a word further on") << QStringList{"Save project", "Save project as..."}
+                                           << QStringList{"&Save project", "Save &project as..."};
+        QTest::newRow("a letter inside") << QStringList{"File", "Filter"} << QStringList{"&File", "F&ilter"};
+        QTest::newRow("case and other scripts")
+            << QStringList{"über", "Über alles", "Ändern"} << QStringList{"&über", "Über &alles", "&Ändern"};
+        QTest::newRow("nothing left") << QStringList{"ab", "ba", "a b"} << QStringList{"&ab", "&ba", "a b"};
+        QTest::newRow("empty, own ampersand") << QStringList{"", "R&D"} << QStringList{"", "&R&&D"};
+    }
+    void keyboardLetters()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, marked);
+        const QList<qsizetype> places = Mnemonics::assign(captions);
+        QStringList texts;
+        for (qsizetype i = 0; i < captions.size(); ++i)
+            texts.append(Mnemonics::marked(captions[i], places[i]));
+        QCOMPARE(texts, marked);
+    }
+
+    // The menus give their letters to what they show: a hidden entry's letter goes to the others,
+    // and the entries of another menu may have the same ones.
+    void lettersFollowTheMenu()
+    {
+        Window w;
+        QCOMPARE(w.fileMenu()->actions().first()->text(), QStringLiteral("&A"));
+        MenuItemEx *tools = w.menu.AddMenuItem(QStringLiteral("tools"), QStringLiteral("Tools"));
+        tools->AddItem(QStringLiteral("abort"), QStringLiteral("Abort"));
+        tools->AddItem(QStringLiteral("again"), QStringLiteral("Again"));
+        QCOMPARE(w.menu.Item(QStringLiteral("abort"))->Action()->text(), QStringLiteral("&Abort"));
+        QCOMPARE(w.menu.Item(QStringLiteral("again"))->Action()->text(), QStringLiteral("A&gain"));
+        w.menu.Item(QStringLiteral("abort"))->setVisible(false);
+        QCOMPARE(w.menu.Item(QStringLiteral("again"))->Action()->text(), QStringLiteral("&Again"));
+        w.menu.Item(QStringLiteral("abort"))->setVisible(true);
+        w.menu.Item(QStringLiteral("abort"))->Delete();
+        QCOMPARE(w.menu.Item(QStringLiteral("again"))->Action()->text(), QStringLiteral("&Again"));
+        // The bar's entries too, so Alt and the letter open them.
+        QCOMPARE(w.file->Action()->text(), QStringLiteral("&File"));
+        QCOMPARE(tools->Action()->text(), QStringLiteral("&Tools"));
+        tools->setText(QStringLiteral("Find"));
+        QCOMPARE(tools->Action()->text(), QStringLiteral("F&ind"));
     }
 
     void pathsAndPlaces()

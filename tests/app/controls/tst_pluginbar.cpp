@@ -165,7 +165,8 @@ private slots:
         QVERIFY(!b.bar->PluginCommandButton(0));
         QVERIFY(!b.bar->PluginCommandButton(3));
         QCOMPARE(b.bar->Text(), dir.path());
-        QCOMPARE(b.list()->cboMain()->hasFocus(), true);
+        // Showing a location takes no focus: only the user moves it.
+        QCOMPARE(b.list()->cboMain()->hasFocus(), false);
 
         QStringList names;
         for (QAction *item : b.bar->PluginMenu()->actions())

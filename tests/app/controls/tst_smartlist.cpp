@@ -57,6 +57,8 @@ struct Window
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("The window did not show");
+        // The user works in the list.
+        list->setFocus();
     }
 
     QAbstractItemView *view() const { return list->cboMain()->view(); }
@@ -162,7 +164,7 @@ private slots:
     }
 
     // Typing opens the list after asking the host, highlights the matching entry, and goes on in
-    // the field while the list is open.
+    // the field while the list is open; once no entry begins with the text, the list closes.
     void typingOpensAndHighlights()
     {
         Window w;
@@ -182,7 +184,10 @@ private slots:
         w.key(Qt::Key_Backspace);
         w.type(QStringLiteral("q"));
         QCOMPARE(w.list->Text(), QStringLiteral("c:\\q"));
-        QCOMPARE(w.highlighted(), 1);
+        QVERIFY(!w.list->Expanded());
+        w.key(Qt::Key_Backspace);
+        QVERIFY(w.list->Expanded());
+        QCOMPARE(w.highlighted(), 0);
     }
 
     // Typing opened the list; a click on another control of the window closes the list and acts
@@ -220,10 +225,12 @@ private slots:
         Window w;
         w.list->ExpandOnChange = true;
         w.fill = Drives;
+        w.before->setFocus();
         w.list->setText(QStringLiteral("c:\\pro"));
         QVERIFY(!w.list->Expanded());
         QCOMPARE(w.events, QStringList{"change"});
-        QVERIFY(w.list->cboMain()->hasFocus());
+        // Only the user moves the focus: a host showing a new location leaves it where it is.
+        QVERIFY(!w.list->cboMain()->hasFocus());
     }
 
     void expandedWrites()

@@ -242,6 +242,28 @@ private slots:
     }
 
     // The pane's timer runs the steps; the events come once the end height is reached.
+    // The pane lies over the views: nothing of what lies under it shows, beside its buttons either.
+    void hidesWhatLiesUnder()
+    {
+        QWidget window;
+        window.resize(500, 200);
+        auto *view = new QWidget(&window);
+        QPalette red = view->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        view->setPalette(red);
+        view->setAutoFillBackground(true);
+        view->setGeometry(window.rect());
+        auto *log = new SmartLog(&window);
+        log->setGeometry(0, 50, 500, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shown = window.grab(log->geometry()).toImage();
+        for (int y = 0; y < shown.height(); y += 3)
+            for (int x = 0; x < shown.width(); x += 3)
+                QVERIFY2(shown.pixelColor(x, y) != QColor(Qt::red),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+
     void animatesOnItsTimer()
     {
         Pane pane;

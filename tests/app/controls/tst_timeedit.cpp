@@ -2,6 +2,8 @@
 #include "tests/support/TestMain.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using namespace zaltor;
 
@@ -119,16 +121,48 @@ private slots:
         QCOMPARE(field->cursorPosition(), kept.size());
     }
 
+    // A sign and two digits fit every field, in the desktop's font and in a larger one.
+    void fieldsFitTheirText_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::newRow("the desktop's font") << qreal(0);
+        QTest::newRow("11 points") << qreal(11);
+        QTest::newRow("16 points") << qreal(16);
+    }
+    void fieldsFitTheirText()
+    {
+        QFETCH(qreal, points);
+        TimeEdit edit;
+        if (points > 0) {
+            QFont font = edit.font();
+            font.setPointSizeF(points);
+            edit.setFont(font);
+        }
+        edit.setSeconds(-10 * 86400 - 10 * 3600 - 10 * 60 - 10);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        for (QLineEdit *field : {edit.txtDays(), edit.txtHour(), edit.txtMinute(), edit.txtSecond()}) {
+            QCOMPARE(field->text(), QStringLiteral("-10"));
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect inner = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            QVERIFY2(field->fontMetrics().horizontalAdvance(QStringLiteral("-88")) < inner.width(),
+                     qPrintable(QString::number(inner.width())));
+            QVERIFY(field->height() >= field->fontMetrics().height());
+        }
+    }
+
     void layoutAndTabOrder()
     {
         TimeEdit edit;
         edit.show();
         edit.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&edit));
-        QCOMPARE(edit.txtDays()->geometry(), QRect(0, 0, 25, 19));
-        QCOMPARE(edit.txtHour()->geometry(), QRect(40, 0, 25, 19));
-        QCOMPARE(edit.txtMinute()->geometry(), QRect(80, 0, 25, 19));
-        QCOMPARE(edit.txtSecond()->geometry(), QRect(120, 0, 25, 19));
+        // Days, hours, minutes, seconds from the left, none over the next.
+        const QList<QLineEdit *> shown{edit.txtDays(), edit.txtHour(), edit.txtMinute(), edit.txtSecond()};
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown[i - 1]->geometry().right() < shown[i]->x());
 
         edit.setFocus();
         QCOMPARE(QApplication::focusWidget(), edit.txtHour());

@@ -242,6 +242,26 @@ private slots:
         QCOMPARE(modMain::gSettings->LastOptionPane, 3);
     }
 
+    // The arrow keys move through the panes as clicks do: the pane follows the current node.
+    void arrowKeysSwitchPanes()
+    {
+        OptionsFixture f;
+        frmOptions dialog(f.window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        clickNode(dialog, QStringLiteral("General"));
+        QCOMPARE(visiblePanes(dialog), QList<int>{1});
+        QTreeView *tree = dialog.trvMain();
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Appearance"));
+        QCOMPARE(visiblePanes(dialog), QList<int>{2});
+        QTest::keyClick(tree, Qt::Key_End);
+        QCOMPARE(visiblePanes(dialog), QList<int>{dialog.CurrentPane});
+        QCOMPARE(dialog.Pane(dialog.CurrentPane)->Caption(), tree->currentIndex().data().toString());
+        QCOMPARE(modMain::gSettings->LastOptionPane, dialog.CurrentPane);
+    }
+
     void toolTipLine()
     {
         OptionsFixture f;

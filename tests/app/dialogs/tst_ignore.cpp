@@ -23,11 +23,13 @@ using namespace zaltor::test;
 
 namespace {
 
+// Each row as it shows: its text and its kind.
 QStringList rowsOf(const IgnoreListModel &rows)
 {
     QStringList texts;
     for (int row = 0; row < rows.rowCount(); ++row)
-        texts.append(rows.text(row) + u'|' + rows.data(rows.index(row, 1)).toString());
+        texts.append(rows.data(rows.index(row, 0)).toString() + u'|' +
+                     rows.data(rows.index(row, 1)).toString());
     return texts;
 }
 
@@ -182,14 +184,15 @@ void TestIgnore::addsSelectionAndAsksToEnable()
     QVERIFY(!form.Canceled);
 }
 
-// All four kinds show and go back unchanged; a name added in another case becomes one entry, an
-// absolute path in another case stays apart.
+// All four kinds show and go back unchanged, paths with "/" and a relative path below its root
+// without the root's key; a name added in another case becomes one entry, an absolute path in
+// another case stays apart, a typed relative path goes in with the engine's "\".
 void TestIgnore::editorRoundTrip()
 {
     Tree t;
     QVERIFY(t.ok);
     cProject &project = t.project();
-    project.IgnoreAbsolutePaths.setItem(QStringLiteral("/data/Big"), QStringLiteral("8"));
+    project.IgnoreAbsolutePaths.setItem(QStringLiteral("/data\\Big"), QStringLiteral("8"));
     project.IgnoreRelativePaths.setItem(QStringLiteral("r1000\\docs"), QStringLiteral("1"));
     project.IgnoreNames.setItem(QStringLiteral("Thumbs.db"), QStringLiteral("2"));
     const QStringList patterns{QStringLiteral(">abc>"), QStringLiteral("abc>"), QStringLiteral(">abc"),
@@ -204,11 +207,12 @@ void TestIgnore::editorRoundTrip()
     form.show();
     QCOMPARE(rowsOf(*form.rows()),
              (QStringList{"/data/Big|Absolute", "Thumbs.db|Name", "abc|Pattern", "*abc|Pattern",
-                          "abc*|Pattern", "*abc*|Pattern", "r1000\\docs|Relative"}));
+                          "abc*|Pattern", "*abc*|Pattern", "../docs|Relative"}));
     QVERIFY(form.lvwMain()->selectionModel()->selectedRows().isEmpty());
     QVERIFY(!child<QPushButton>(form, "cmdRemove")->isEnabled());
 
-    for (const auto &entry : {std::pair{"optName", "THUMBS.DB"}, std::pair{"optAbsolutePath", "/data/big"}}) {
+    for (const auto &entry : {std::pair{"optName", "THUMBS.DB"}, std::pair{"optAbsolutePath", "/data/big"},
+                              std::pair{"optRelativePath", "/old/tmp"}}) {
         answerModal<frmAddIgnore>([option = entry.first, text = entry.second](frmAddIgnore *add) {
             QTest::mouseClick(child<QRadioButton>(*add, option), Qt::LeftButton);
             child<QCheckBox>(*add, "chkFromSource")->setChecked(true);
@@ -217,13 +221,14 @@ void TestIgnore::editorRoundTrip()
         });
         child<QPushButton>(form, "cmdAdd")->click();
     }
-    QCOMPARE(form.rows()->rowCount(), 9);
+    QCOMPARE(form.rows()->rowCount(), 10);
+    QVERIFY(rowsOf(*form.rows()).contains(QStringLiteral("/old/tmp|Relative")));
     child<QPushButton>(form, "cmdOK")->click();
 
     QCOMPARE(project.IgnorePatterns.keys(), patterns);
     QCOMPARE(project.IgnoreNames.count(), 1);
-    QCOMPARE(project.IgnoreAbsolutePaths.keys(), (QStringList{"/data/Big", "/data/big"}));
-    QCOMPARE(project.IgnoreRelativePaths.keys(), QStringList{QStringLiteral("r1000\\docs")});
+    QCOMPARE(project.IgnoreAbsolutePaths.keys(), (QStringList{"/data\\Big", "/data/big"}));
+    QCOMPARE(project.IgnoreRelativePaths.keys(), (QStringList{"r1000\\docs", "\\old\\tmp"}));
     QCOMPARE(project.IgnoreNames.item(QStringLiteral("thumbs.db")), QStringLiteral("2"));
     QVERIFY(project.IsChanged());
 }

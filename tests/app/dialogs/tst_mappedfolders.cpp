@@ -264,6 +264,10 @@ void TestMappedFolders::listAndRemove()
     QCOMPARE(rows.data(rows.index(0, 2)).toString(), QStringLiteral("Disconnected"));
     QCOMPARE(rows.data(rows.index(1, 2)).toString(), QStringLiteral("Connected"));
     QCOMPARE(rows.data(rows.index(1, 1)).toString(), t.root->DisplayName());
+    // The path below the root as the views show it, without the root's key.
+    QCOMPARE(rows.data(rows.index(0, 0)).toString(),
+             QStringLiteral("..") + docsPath.mid(t.root->Key().size()).replace(u'\\', u'/') +
+                 QStringLiteral("/deep/later"));
     QCOMPARE(rows.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Relative path"));
     QVERIFY(!rows.data(rows.index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
     QCOMPARE(form.lvwMain()->selectionModel()->selectedRows().value(0).row(), 0);

@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(OptionsRules::SpeedLimit(QStringLiteral("250")), 250);
     }
 
-    // Add takes the smallest number no entry has.
+    // Add takes the smallest number no entry has, whatever its letters' case.
     void addNames_data()
     {
         QTest::addColumn<QStringList>("entries");
@@ -257,6 +257,8 @@ private slots:
         QTest::newRow("1 and 2") << QStringList{"New command1", "New command2"} << "New command3";
         QTest::newRow("2 alone") << QStringList{"New command2"} << "New command1";
         QTest::newRow("2 then 1") << QStringList{"New command2", "New command1"} << "New command3";
+        // The stored commands are keyed without regard to case: another case is the same name.
+        QTest::newRow("1 in other letters") << QStringList{"new COMMAND1"} << "New command2";
     }
     void addNames()
     {

@@ -124,10 +124,11 @@ private slots:
             sourcePath = scene.source.path() + relative;
             targetPath = scene.target.path() + relative;
         }
-        QCOMPARE(scene.text("txtSourcePath").replace(u'\\', u'/'), sourcePath);
-        QCOMPARE(scene.text("txtTargetPath").replace(u'\\', u'/'), element == QStringLiteral("b.txt")
-                                                                       ? scene.target.path() + QStringLiteral("/b.txt")
-                                                                       : targetPath);
+        // Paths shown as a person reads them.
+        QCOMPARE(scene.text("txtSourcePath"), sourcePath);
+        QCOMPARE(scene.text("txtTargetPath"), element == QStringLiteral("b.txt")
+                                                  ? scene.target.path() + QStringLiteral("/b.txt")
+                                                  : targetPath);
         QCOMPARE(scene.text("lblSourcePlugin"), element == u'-' ? QString() : QStringLiteral("File System"));
         QCOMPARE(scene.text("txtRootInfo"),
                  names.isEmpty() ? QString()

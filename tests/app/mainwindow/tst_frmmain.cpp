@@ -7,10 +7,11 @@
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/PluginBar.h"
 #include "app/controls/SmartBar.h"
+#include "app/controls/SmartList.h"
 #include "app/controls/SmartLog.h"
-#include "app/mainwindow/cSystemtray.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/MainLayout.h"
+#include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqListView.h"
@@ -22,15 +23,19 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
 #include "tests/app/controller/BoxAnswer.h"
+#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controller/StartedProgram.h"
 #include "tests/support/TestMain.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -487,6 +492,73 @@ private slots:
         QCOMPARE(modMain::gBase, nullptr);
         QVERIFY(!modMain::gInterface);
         QVERIFY(QFileInfo::exists(settingsFile));
+    }
+
+    // The keyboard reaches everything: the start focus is in the tree, each menu has a letter of
+    // its own (Alt and the letter opens it, F10 the first), Tab passes the location bars, the tree
+    // and the list, and a location bar showing a root's location leaves the focus where it is.
+    void keyboard()
+    {
+        ControllerFixture f;
+        QVERIFY(f.loaded);
+        frmMain &window = *f.window;
+        f.base->InitializeTreeView(window);
+        f.base->InitializeListView(window);
+        window.BuildBars();
+        window.CompleteLoad();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), window.trvMain());
+
+        QSet<QChar> letters;
+        QAction *project = nullptr;
+        for (QAction *entry : window.menuBar()->actions()) {
+            if (!entry->isVisible())
+                continue;
+            const QString text = entry->text();
+            const qsizetype mark = text.indexOf(u'&');
+            QVERIFY2(mark >= 0 && mark + 1 < text.size(), qPrintable(text));
+            const QChar letter = text[mark + 1].toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(text));
+            letters.insert(letter);
+            if (QString(text).remove(u'&') == QStringLiteral("Project"))
+                project = entry;
+        }
+        QVERIFY(project);
+        const QChar projectLetter = project->text()[project->text().indexOf(u'&') + 1];
+        QTest::keyClick(window.trvMain(), Qt::Key(projectLetter.toUpper().unicode()), Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), project->menu());
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(&window, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), window.menuBar()->actions().first()->menu());
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        // A root's locations on the bars: the focus stays in the tree.
+        const iPCPtr fileSystem = f.engine->TemplatePlugins.value(QStringLiteral("File System"));
+        window.trvMain()->setFocus();
+        window.EnableControl();
+        window.pbrSource()->LoadPlugin(fileSystem);
+        window.pbrTarget()->LoadPlugin(fileSystem);
+        QCOMPARE(QApplication::focusWidget(), window.trvMain());
+
+        // Round with Tab from the tree: the list, then the location bars' fields, back to the tree.
+        QList<QWidget *> passed;
+        for (int step = 0; step < 30 && (passed.isEmpty() || passed.constLast() != window.trvMain());
+             ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            passed.append(QApplication::focusWidget());
+        }
+        QCOMPARE(passed.constLast(), window.trvMain());
+        const auto place = [&passed](QWidget *widget) { return passed.indexOf(widget); };
+        QVERIFY(place(window.lvwMain()) == 0);
+        QVERIFY(place(window.pbrSource()->LocationList()->cboMain()) > 0);
+        QVERIFY(place(window.pbrTarget()->LocationList()->cboMain()) >
+                place(window.pbrSource()->LocationList()->cboMain()));
+        // Only what the user works in, not every picture of the bars.
+        QVERIFY2(passed.size() <= 16, qPrintable(QString::number(passed.size())));
     }
 };
 

@@ -37,7 +37,7 @@ struct BuiltMenu
     explicit BuiltMenu(const QString &languageFolder)
     {
         menu.Initialize(&window, modMain::Images16.get());
-        MainMenuTree::build(menu, &languages, languageFolder);
+        MainMenuTree::build(menu, &languages, {languageFolder});
     }
     ~BuiltMenu() { menu.Dispose(); }
 
@@ -61,7 +61,7 @@ private slots:
         window.BuildMainMenu();
         QStringList titles;
         for (const QAction *action : window.menuBar()->actions())
-            titles.append(action->text());
+            titles.append(QString(action->text()).remove(u'&'));
         QCOMPARE(titles, QStringList({"Project", "File", "Tools", "View", "Filter", "Languages", "Jobs", "Help"}));
         MainMenuEx &menu = *window.Menu();
         for (const QString key : {"drop", "plugin"}) {

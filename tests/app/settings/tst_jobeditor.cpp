@@ -20,8 +20,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeView>
 
@@ -176,8 +178,8 @@ void TestJobEditor::priorities()
     QCOMPARE(list->currentText(),
              QStringList({"High", "Above normal", "Normal", "Below normal", "Idle"}).at(index));
     QCOMPARE(e.model().Jobs.value(QStringLiteral("j3"))->Priority, JobEditorModel::PriorityValues[index]);
-    QVERIFY(child<QLineEdit>(*e.form, "txtComandLine")
-                ->text()
+    QVERIFY(child<QPlainTextEdit>(*e.form, "txtComandLine")
+                ->toPlainText()
                 .contains(QStringLiteral(" -priority:") + QLatin1Char("hanbi"[index])));
 }
 
@@ -239,8 +241,21 @@ void TestJobEditor::jobPage()
     auto *name = child<QLineEdit>(*e.form, "txtJobName");
     QCOMPARE(name->text(), QStringLiteral("Nightly"));
     const cJobPtr job = e.model().Jobs.value(QStringLiteral("j1"));
-    auto *line = child<QLineEdit>(*e.form, "txtComandLine");
-    QCOMPARE(line->text(), job->GetCommandLine());
+    auto *line = child<QPlainTextEdit>(*e.form, "txtComandLine");
+    QCOMPARE(line->toPlainText(), job->GetCommandLine());
+    // The whole line shows in the box, broken where the box ends, also in the narrowest window.
+    const auto showsWhole = [line] {
+        QTextCursor end(line->document());
+        end.movePosition(QTextCursor::End);
+        return line->verticalScrollBar()->value() == 0 && line->horizontalScrollBar()->maximum() == 0 &&
+               line->cursorRect(end).bottom() < line->viewport()->height();
+    };
+    QVERIFY(line->isVisible());
+    QVERIFY(showsWhole());
+    e.form->resize(e.form->minimumSizeHint());
+    e.form->layout()->activate();
+    QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(line->toPlainText()) / 2);
+    QVERIFY(showsWhole());
     // Edits of the lists and the box go to the clone at once.
     child<QComboBox>(*e.form, "cboJobProcessPriority")->setCurrentIndex(1);
     QCOMPARE(job->Priority, -32768);
@@ -248,9 +263,9 @@ void TestJobEditor::jobPage()
     QCOMPARE(job->CommandLineErrorHandlingMode, qint32(TaskErrorHandlingIgnore));
     QTest::keyClick(child<QCheckBox>(*e.form, "chkJobHidden"), Qt::Key_Space);
     QVERIFY(job->Hidden);
-    QCOMPARE(line->text(), job->GetCommandLine());
+    QCOMPARE(line->toPlainText(), job->GetCommandLine());
     child<ImageButton>(*e.form, "cmdCommandLineCopy")->Click();
-    QCOMPARE(QApplication::clipboard()->text(), line->text());
+    QCOMPARE(QApplication::clipboard()->text(), line->toPlainText());
     // The name goes in when another node is chosen; the job takes its place by name.
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Alpha"));

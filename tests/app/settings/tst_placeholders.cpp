@@ -181,6 +181,62 @@ private slots:
         QVERIFY(!list);
     }
 
+    // Escape puts the list away, as it does a dialog, once the user works in it.
+    void escapeCloses()
+    {
+        m_base->ShowPlaceholdersForm();
+        QPointer<frmPlaceholders> list = m_base->PlaceholdersForm;
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list);
+        QVERIFY(!m_base->PlaceholdersForm);
+    }
+
+    // Every row shows whole, in the desktop's font and in a larger one: the window is laid out from
+    // its rows.
+    void rowsShowWhole_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::newRow("the desktop's font") << qreal(0);
+        QTest::newRow("14 points") << qreal(14);
+    }
+    void rowsShowWhole()
+    {
+        QFETCH(qreal, points);
+        const QFont before = QApplication::font();
+        if (points > 0) {
+            QFont larger = before;
+            larger.setPointSizeF(points);
+            QApplication::setFont(larger);
+        }
+        {
+            frmPlaceholders list;
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            auto *view = list.findChild<QTreeView *>(QStringLiteral("lvwMain"));
+            QAbstractItemModel *model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex description = model->index(row, 1);
+                const QRect place = view->visualRect(description);
+                QVERIFY2(view->viewport()->rect().contains(place),
+                         qPrintable(QStringLiteral("%1 %2,%3 %4x%5 in %6x%7 of %8x%9")
+                                        .arg(description.data().toString())
+                                        .arg(place.x())
+                                        .arg(place.y())
+                                        .arg(place.width())
+                                        .arg(place.height())
+                                        .arg(view->viewport()->width())
+                                        .arg(view->viewport()->height())
+                                        .arg(list.width())
+                                        .arg(list.height())));
+                QVERIFY2(view->fontMetrics().horizontalAdvance(description.data().toString()) < place.width(),
+                         qPrintable(description.data().toString()));
+            }
+        }
+        QApplication::setFont(before);
+    }
+
 private:
     std::unique_ptr<cBase> m_base;
 };

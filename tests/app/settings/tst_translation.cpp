@@ -1,4 +1,5 @@
 #include "app/controller/DialogTable.h"
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
@@ -72,7 +73,11 @@ void typeText(QWidget *control, const QString &text)
 
 struct Editor
 {
-    Editor() { form.Initialize(languages.keyFile(), QStringLiteral("lng")); }
+    Editor()
+    {
+        form.UserLanguageFolder = user.path();
+        form.Initialize(languages.keyFile(), QStringLiteral("lng"));
+    }
     QStandardItemModel *keys() const
     {
         return qobject_cast<QStandardItemModel *>(child<QTreeView>(form, "lvwMain")->model());
@@ -106,6 +111,8 @@ struct Editor
     QString status() { return child<QStatusBar>(form, "staMain")->currentMessage(); }
 
     Languages languages;
+    // The user's own languages folder.
+    QTemporaryDir user;
     frmTranslation form;
 };
 
@@ -137,6 +144,7 @@ private slots:
     void saveQuestion_data();
     void saveQuestion();
     void savedAs();
+    void userLanguages();
     void errorsInTheStatusBar();
     void endToEnd();
 };
@@ -343,10 +351,8 @@ void TestTranslation::saveQuestion()
     };
     if (save != QLatin1String("cancelled"))
         e.choose(QStringLiteral("Deutsch"));
-    if (save == QLatin1String("fails")) {
-        QFile::remove(e.languages.language(QStringLiteral("Deutsch")));
-        QDir().mkpath(e.languages.language(QStringLiteral("Deutsch")));
-    }
+    if (save == QLatin1String("fails"))
+        QDir().mkpath(e.user.filePath(QStringLiteral("Deutsch.lng")));
     const QString before = e.form.Localizer->Language();
     e.clickRow(0);
     e.type(QStringLiteral("Löschen"));
@@ -379,7 +385,7 @@ void TestTranslation::saveQuestion()
         QCOMPARE(list->currentText(), listed ? before : QStringLiteral("- New file -"));
     }
     cLocalization reader;
-    reader.GetFiles(e.languages.folder.path());
+    LanguageSwitch::ListFiles(reader, {e.languages.folder.path(), e.user.path()});
     QCOMPARE(reader.Load(before.isEmpty() ? QStringLiteral("Mine") : before) &&
                  reader.ItemA(QStringLiteral("Delete")) == QStringLiteral("Löschen"),
              saved);
@@ -422,6 +428,44 @@ void TestTranslation::savedAs()
         QVERIFY(reader.LoadFile(e.languages.language(QStringLiteral("Deutsch"))));
         QVERIFY(!reader.Exists(QStringLiteral("Delete")));
     }
+}
+
+// A language of the program folder is saved into the user's languages folder, where the program,
+// once installed, lets the user write; the program's file stays. The list shows both folders'
+// languages, the user's copy standing for the program's, and so does the language menu.
+void TestTranslation::userLanguages()
+{
+    Editor e;
+    cLocalization mine;
+    mine.setItemA(QStringLiteral("Source"), QStringLiteral("Mein Quell"));
+    QVERIFY(mine.Save(e.user.filePath(QStringLiteral("Mine.lng"))));
+    e.choose(QStringLiteral("Deutsch"));
+    e.clickRow(0);
+    e.type(QStringLiteral("Löschen"));
+    e.form.findChild<QAction *>(QStringLiteral("mnuSaveLanguage"))->trigger();
+    QVERIFY(!e.form.SaveFailed);
+    // The list read anew after the save.
+    auto *list = child<QComboBox>(e.form, "cboLanguages");
+    QVERIFY(list->findText(QStringLiteral("Deutsch")) > 0);
+    QVERIFY(list->findText(QStringLiteral("Mine")) > 0);
+    cLocalization reader;
+    QVERIFY(reader.LoadFile(e.user.filePath(QStringLiteral("Deutsch.lng"))));
+    QCOMPARE(reader.ItemA(QStringLiteral("Delete")), QStringLiteral("Löschen"));
+    QCOMPARE(reader.ItemA(QStringLiteral("Cancel")), QStringLiteral("Abbrechen"));
+    QVERIFY(reader.LoadFile(e.languages.language(QStringLiteral("Deutsch"))));
+    QVERIFY(!reader.Exists(QStringLiteral("Delete")));
+    // Chosen again, the language is the user's copy.
+    e.choose(QStringLiteral("Mine"));
+    e.choose(QStringLiteral("Deutsch"));
+    QCOMPARE(e.form.Localizer->ItemA(QStringLiteral("Delete")), QStringLiteral("Löschen"));
+
+    cLocalization languages;
+    QVERIFY(LanguageSwitch::ListFiles(languages, {e.languages.folder.path(), e.user.path()}));
+    QCOMPARE(languages.Languages(), (QStringList{"Deutsch", "Mine"}));
+    QVERIFY(LanguageSwitch::ListFiles(languages,
+                                      {e.languages.folder.path() + QStringLiteral("/none"), e.user.path()}));
+    QVERIFY(
+        !LanguageSwitch::ListFiles(languages, {QStringLiteral("/nowhere/a"), QStringLiteral("/nowhere/b")}));
 }
 
 // The table's failures and a missing key list show in the status bar.

@@ -197,9 +197,9 @@ private slots:
         QCOMPARE(f.cell("empty on target", 1), QStringLiteral(" "));
         QCOMPARE(f.cell("empty on target", 4), QStringLiteral(" "));
         QCOMPARE(f.cell("empty on target", 6), QStringLiteral(" "));
-        // The path without the root's part.
+        // The path without the root's part, as a person reads it.
         f.list->BuildList(top, true, true);
-        QCOMPARE(f.cell("same.txt", 5), QStringLiteral("both\\same.txt"));
+        QCOMPARE(f.cell("same.txt", 5), QStringLiteral("both/same.txt"));
         QCOMPARE(f.cell("both", 5), QStringLiteral("both"));
         QCOMPARE(f.window->txtLocation()->text(), top->DisplayPath() + QStringLiteral(" (recursive)"));
     }

@@ -225,8 +225,8 @@ private slots:
         QTRY_COMPARE(rows.names(), QStringList{"b"});
     }
 
-    // The row's own values: check box, picture, overlay, dimming and key; the check box and the
-    // overlay can be written.
+    // The row's own values: check box, picture, overlay, dimming, key and path; the check box and
+    // the overlay can be written.
     void roles()
     {
         Rows rows(0, 0);
@@ -238,6 +238,8 @@ private slots:
         rows.model.flush();
         const QModelIndex index = rows.model.index(0, 0);
         QCOMPARE(index.data(ListRoles::Key).toString(), QStringLiteral("?r1000\\s\\docs"));
+        // The path below the root as a person reads it.
+        QCOMPARE(rows.model.index(0, FileListModel::ColumnPath).data().toString(), QStringLiteral("s/docs"));
         QCOMPARE(index.data(ListRoles::Image).toInt(), 5);
         QCOMPARE(index.data(ListRoles::Overlay).toInt(), 23);
         QCOMPARE(index.data(ListRoles::Dimmed).toBool(), true);

@@ -54,6 +54,12 @@ struct ColumnFixture : ControllerFixture
     cqListView *list = nullptr;
 };
 
+// What a column's caption needs beside the sort mark, as the header measures it.
+int captionNeeds(const QHeaderView &header, int column)
+{
+    return header.sectionSizeHint(column);
+}
+
 } // namespace
 
 class TestListColumns : public QObject
@@ -87,9 +93,16 @@ private slots:
         QVERIFY(dateWidth >= f.window->lvwMain()->fontMetrics().horizontalAdvance(
                                  DateText().text(DateTime::fromParts(2024, 12, 31, 23, 59, 59))));
         QCOMPARE(f.list->ColumnPosition(FileListModel::ColumnPath), -1);
+        // Every caption whole beside the sort mark.
+        for (const int column : {0, 1, 2, 3, 4})
+            QVERIFY2(f.header()->sectionSize(column) >= captionNeeds(*f.header(), column),
+                     qPrintable(f.header()->model()->headerData(column, Qt::Horizontal).toString()));
+        const int sizeWidth = f.header()->sectionSize(FileListModel::ColumnSourceSize);
+        QVERIFY(sizeWidth >= 80);
 
         f.list->SaveColumnSettings();
-        QCOMPARE(f.store().Item(entry(QStringLiteral("ssize"))), QStringLiteral("Source size|80|0|1|1"));
+        QCOMPARE(f.store().Item(entry(QStringLiteral("ssize"))),
+                 QStringLiteral("Source size|%1|0|1|1").arg(sizeWidth));
         QCOMPARE(f.store().Item(entry(QStringLiteral("path"))), QStringLiteral("Path|200|0|0|0"));
         QCOMPARE(f.store().Item(entry(QStringLiteral("sdate"))),
                  QStringLiteral("Source date|%1|0|1|1").arg(dateWidth));
@@ -111,11 +124,12 @@ private slots:
         const int left = Qt::AlignLeft | Qt::AlignVCenter;
         const int right = Qt::AlignRight | Qt::AlignVCenter;
         const int centre = Qt::AlignHCenter | Qt::AlignVCenter;
-        QTest::newRow("missing") << "ssize" << QString() << "Source size|80|1|1|1" << true << 80 << right
+        // -1: the default width, or what the caption needs beside the sort mark.
+        QTest::newRow("missing") << "ssize" << QString() << "Source size|80|1|1|1" << true << -1 << right
                                  << "Source size|300|0|1|1";
         QTest::newRow("short") << "ssize"
                                << "Source size|80"
-                               << "Source size|80|1|1|1" << true << 80 << right << "Source size|300|0|1|1";
+                               << "Source size|80|1|1|1" << true << -1 << right << "Source size|300|0|1|1";
         QTest::newRow("shown with a width") << "path"
                                             << "Path|250|5|1|0"
                                             << "Path|250|5|1|0" << true << 250 << left << "Path|300|0|1|0";
@@ -152,7 +166,10 @@ private slots:
         if (key != QStringLiteral("name"))
             QCOMPARE(f.tick(key), shown ? 1 : -1);
         if (shown) {
-            QCOMPARE(f.header()->sectionSize(column), width);
+            if (width < 0)
+                QCOMPARE(f.header()->sectionSize(column), std::max(80, captionNeeds(*f.header(), column)));
+            else
+                QCOMPARE(f.header()->sectionSize(column), width);
             QCOMPARE(f.list->model()
                          ->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole)
                          .value<Qt::Alignment>(),

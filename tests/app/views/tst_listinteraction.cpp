@@ -394,6 +394,57 @@ private slots:
             QVERIFY(t.row(QStringLiteral("lower.txt")).isValid());
     }
 
+    // The keyboard browses as the mouse does: Enter on a folder row shows that folder (on a file
+    // row nothing changes), Backspace and Alt+Up the folder above; the root has none. Browsing
+    // goes on under the process lock, which only keeps the tree from changing.
+    void browsingKeys_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Enter on a folder") << ""
+                                           << "Docs" << int(Qt::Key_Return) << 0 << false << "Docs";
+        QTest::newRow("Enter of the keypad") << ""
+                                             << "docs" << int(Qt::Key_Enter) << 0 << false << "docs";
+        QTest::newRow("Enter under the lock") << ""
+                                              << "deep" << int(Qt::Key_Return) << 0 << true << "deep";
+        QTest::newRow("Enter on a file") << ""
+                                         << "equal.txt" << int(Qt::Key_Return) << 0 << false << "";
+        QTest::newRow("Ctrl+Enter") << ""
+                                    << "Docs" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false
+                                    << "";
+        QTest::newRow("Backspace") << "deep\\inner"
+                                   << "n.txt" << int(Qt::Key_Backspace) << 0 << false << "deep";
+        QTest::newRow("Alt+Up") << "deep"
+                                << "d.txt" << int(Qt::Key_Up) << int(Qt::AltModifier) << false << "";
+        QTest::newRow("Backspace on the root") << ""
+                                               << "equal.txt" << int(Qt::Key_Backspace) << 0 << false << "";
+    }
+    void browsingKeys()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, current);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, locked);
+        QFETCH(QString, shown);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        if (!from.isEmpty())
+            t.list().BuildList(t.folder(from), true, false);
+        QCOMPARE(t.shown(), from);
+        t.view().setCurrentIndex(t.row(current));
+        if (locked)
+            t.f.engine->LockProcess();
+        t.key(key, Qt::KeyboardModifiers(modifiers));
+        if (locked)
+            t.f.engine->UnlockProcess();
+        QCOMPARE(t.shown(), shown);
+    }
+
     // A left click on a folder's node in the tree shows that folder in the list.
     void treeClick()
     {
@@ -408,6 +459,39 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(node).center());
         QCOMPARE(t.shown(), QStringLiteral("Docs"));
         QVERIFY(t.row(QStringLiteral("in.txt")).isValid());
+    }
+
+    // The tree's current folder drives the list when the keyboard moves it, and the state timer,
+    // which makes the tree follow the list, leaves it there.
+    void treeKeys()
+    {
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        modMain::gSettings->ViewMainTreeNodeFollowsList = true;
+        TreeViewEx &tree = *t.f.base->TreeView->wTreeView;
+        QTreeView &view = *t.f.window->trvMain();
+        tree.setSelectedNode(tree.Node(QStringLiteral("r1000")));
+        tree.setNodeExpanded(tree.Node(QStringLiteral("r1000")), true);
+        view.setFocus();
+        QTRY_VERIFY(view.hasFocus());
+        const auto down = [&](const QString &expected) {
+            QTest::keyClick(&view, Qt::Key_Down);
+            QTRY_COMPARE(t.shown(), expected);
+            t.f.window->tmrMain_Timer();
+            t.f.window->tmrMain_Timer();
+            QCOMPARE(tree.SelectedNode()->Key, QStringLiteral("r1000\\") + expected);
+            QCOMPARE(t.shown(), expected);
+        };
+        // The root's folders in the tree's order.
+        const TreeNodeModel &nodes = *tree.Nodes();
+        const QModelIndex top = nodes.IndexOf(tree.Node(QStringLiteral("r1000")));
+        const QString first = nodes.Node(nodes.index(0, 0, top))->Key.mid(6);
+        const QString second = nodes.Node(nodes.index(1, 0, top))->Key.mid(6);
+        down(first);
+        down(second);
+        // Back to the root: the list shows the root folder again.
+        QTest::keyClick(&view, Qt::Key_Home);
+        QTRY_COMPARE(t.shown(), QString());
     }
 
     // A right click on a row makes the selection of the selected rows and pops up "file", built

@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(folder->FilesToCopy, tagged ? 1 : 0);
         QCOMPARE(folder->State, direction == 1 || direction == 2 ? direction : 0);
         QCOMPARE(file->Path(), QStringLiteral("r1000\\f.txt"));
-        QCOMPARE(file->DisplayPath(), QStringLiteral("..\\f.txt"));
+        QCOMPARE(file->DisplayPath(), QStringLiteral("../f.txt"));
         QCOMPARE(file->AbsolutePath(2), engine.target.path() + QStringLiteral("\\f.txt"));
         const cpFilePtr record = file->PluginFile(2);
         QCOMPARE(record->Path, file->AbsolutePath(2));
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(sub->Exists, 1);
         QCOMPARE(sub->Path(), QStringLiteral("r1000\\sub"));
         QCOMPARE(sub->AbsolutePath(1), engine.source.path() + QStringLiteral("\\sub"));
-        QCOMPARE(sub->DisplayPath(), QStringLiteral("..\\sub"));
+        QCOMPARE(sub->DisplayPath(), QStringLiteral("../sub"));
         QCOMPARE(folder->AbsolutePath(2), engine.target.path());
         // A child's path made in one step is the folder's path, "\\" and the name.
         for (const cFolderPtr &parent : {folder, sub})
@@ -505,9 +505,9 @@ private slots:
 
         const QStringList alerts = engine.host.messages(LogAlerts);
         QCOMPARE(alerts.size(), 3);
-        QVERIFY(alerts.filter(QStringLiteral("..\\Readme.txt, ..\\README.TXT")).size() == 1);
-        QVERIFY(alerts.filter(QStringLiteral("..\\note.txt, ..\\NOTE.txt")).size() == 1);
-        QVERIFY(alerts.filter(QStringLiteral("..\\docs, ..\\DOCS")).size() == 1);
+        QVERIFY(alerts.filter(QStringLiteral("../Readme.txt, ../README.TXT")).size() == 1);
+        QVERIFY(alerts.filter(QStringLiteral("../note.txt, ../NOTE.txt")).size() == 1);
+        QVERIFY(alerts.filter(QStringLiteral("../docs, ../DOCS")).size() == 1);
         for (const RecordingHost::LogLine &line : engine.host.log)
             if (line.logType == LogAlerts)
                 QCOMPARE(line.handler, QStringLiteral("f:r1000"));

@@ -223,7 +223,8 @@ private slots:
         QVERIFY(!root->AddVirtualFolder({}, QStringLiteral("r1000\\docs"), QStringLiteral("ext"),
                                         engine.mappedConnection(), 2));
         QCOMPARE(engine.host.log.size(), 1);
-        QVERIFY(engine.host.log[0].message.contains(QStringLiteral("(r1000\\docs\\ext)")));
+        // Named as the views show a path below its root.
+        QVERIFY(engine.host.log[0].message.contains(QStringLiteral("(../docs/ext)")));
         QCOMPARE(engine.host.log[0].handler, QStringLiteral("f:r1000\\docs\\ext"));
         QCOMPARE(root->VirtualFolders->count(), 1);
         QCOMPARE(ext->Target, first);

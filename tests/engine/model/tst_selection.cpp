@@ -207,16 +207,16 @@ private slots:
         QTest::addColumn<QString>("summary");
         const QStringList none;
         QTest::newRow("nothing") << none << none << "No items selected";
-        QTest::newRow("one file") << none << QStringList{"1/a.txt"} << "..\\a.txt";
-        QTest::newRow("one deep file") << none << QStringList{"1/docs/sub/c.txt"} << "..\\docs\\sub\\c.txt";
-        QTest::newRow("one folder") << QStringList{"1/docs"} << none << "..\\docs";
+        QTest::newRow("one file") << none << QStringList{"1/a.txt"} << "../a.txt";
+        QTest::newRow("one deep file") << none << QStringList{"1/docs/sub/c.txt"} << "../docs/sub/c.txt";
+        QTest::newRow("one folder") << QStringList{"1/docs"} << none << "../docs";
         QTest::newRow("one root folder") << QStringList{"1"} << none << "{1}";
         QTest::newRow("files of one folder")
             << none << QStringList{"1/a.txt", "1/b.txt", "1/c.log"} << "From: {1}";
         QTest::newRow("subfolders of one folder")
-            << QStringList{"1/docs/sub", "1/docs/misc"} << none << "From: ..\\docs";
+            << QStringList{"1/docs/sub", "1/docs/misc"} << none << "From: ../docs";
         QTest::newRow("file and folder of one folder")
-            << QStringList{"1/docs/sub"} << QStringList{"1/docs/b.txt"} << "From: ..\\docs";
+            << QStringList{"1/docs/sub"} << QStringList{"1/docs/b.txt"} << "From: ../docs";
         QTest::newRow("files of two folders")
             << none << QStringList{"1/a.txt", "1/docs/b.txt"} << "From various locations";
         QTest::newRow("same path in two roots")

@@ -63,6 +63,12 @@ QString below(const iPCPtr &plugin, const QString &relative)
     return plugin->Location() + u'\\' + QString(relative).replace(u'/', u'\\');
 }
 
+// The same path as messages show it to a person.
+QString shownBelow(const iPCPtr &plugin, const QString &relative)
+{
+    return plugin->Location() + u'/' + relative;
+}
+
 QStringList sortedKeys(const QStringList &keys)
 {
     QStringList sorted = keys;
@@ -502,8 +508,8 @@ private slots:
         QVERIFY(!plugin->GetFolder(below(plugin, QStringLiteral("link"))));
         QCOMPARE(engine.host.messages(LogErrors).size(), 3);
         QVERIFY(engine.host.messages(LogErrors).first().startsWith(
-            QStringLiteral("FS(s1000) Error getting files for: ") + below(plugin, QStringLiteral("link")) +
-            QStringLiteral(": ")));
+            QStringLiteral("FS(s1000) Error getting files for: ") +
+            shownBelow(plugin, QStringLiteral("link")) + QStringLiteral(": ")));
     }
 
     void unreadableFolders()
@@ -530,7 +536,8 @@ private slots:
         QVERIFY(!plugin->GetFiles(below(plugin, QStringLiteral("unsearchable"))));
         QCOMPARE(engine.host.messages(LogErrors).size(), 2);
         QVERIFY(plugin->Properties().LastErrorMessage.startsWith(
-            QStringLiteral("Error getting files for: ") + below(plugin, QStringLiteral("unsearchable"))));
+            QStringLiteral("Error getting files for: ") +
+            shownBelow(plugin, QStringLiteral("unsearchable"))));
     }
 
     void vanishedLocation()
@@ -823,7 +830,8 @@ private slots:
             cFileStream source;
             QVERIFY(!source.OpenStream(record, plugin.get(), Block, FileStreamRead));
             QVERIFY2(source.LastErrorMessage.startsWith(QStringLiteral("OpenFile: Error opening file '") +
-                                                        record->Path + QStringLiteral("': OpenFileStream: ")),
+                                                        shownBelow(plugin, QString::fromLatin1(name)) +
+                                                        QStringLiteral("': OpenFileStream: ")),
                      qPrintable(source.LastErrorMessage));
         }
         QCOMPARE(engine.host.messages(LogErrors).size(), 3);
@@ -1138,7 +1146,7 @@ private slots:
             cFileStream target;
             QVERIFY(!target.OpenStream(record, plugin.get(), Block, FileStreamWrite));
             QVERIFY(target.LastErrorMessage.startsWith(QStringLiteral("OpenFile: Error opening file '") +
-                                                       record->Path));
+                                                       shownBelow(plugin, QStringLiteral("x"))));
             QVERIFY2(target.LastErrorMessage.contains(tree.absolute(QStringLiteral("x.zlt"))),
                      qPrintable(target.LastErrorMessage));
             QCOMPARE(engine.host.messages(LogErrors).size(), 1);
@@ -1260,7 +1268,7 @@ private slots:
             QCOMPARE(engine.host.messages(LogErrors).size(), 1);
             QVERIFY(engine.host.messages(LogErrors).first().startsWith(
                 QStringLiteral("FS(s1000) Error renaming ") + (folder ? "folder: " : "file: ") +
-                below(plugin, oldName) + QStringLiteral(" to: ") + newName + QStringLiteral(": ")));
+                shownBelow(plugin, oldName) + QStringLiteral(" to: ") + newName + QStringLiteral(": ")));
         }
     }
 
@@ -1368,7 +1376,7 @@ private slots:
         if (!result)
             QVERIFY(engine.host.messages(LogErrors).first().startsWith(
                 QStringLiteral("FS(s1000) An error occurred while deleting ") +
-                (folder ? "folder: " : "file: ") + below(plugin, name) + QStringLiteral(": ")));
+                (folder ? "folder: " : "file: ") + shownBelow(plugin, name) + QStringLiteral(": ")));
     }
 
     void deletesToTheTrash()
@@ -1409,8 +1417,8 @@ private slots:
         QCOMPARE(tree.readFile(QStringLiteral("kept.txt")), QByteArray("k"));
         QCOMPARE(engine.host.messages(LogErrors).size(), 1);
         QVERIFY(engine.host.messages(LogErrors).first().startsWith(
-            QStringLiteral("FS(s1000) An error occurred while deleting file: ") + kept.Path +
-            QStringLiteral(": ShellDelete: ")));
+            QStringLiteral("FS(s1000) An error occurred while deleting file: ") +
+            shownBelow(plugin, QStringLiteral("kept.txt")) + QStringLiteral(": ShellDelete: ")));
         QVERIFY(QFile::remove(trash));
     }
 
@@ -1480,6 +1488,8 @@ private slots:
         QString shownTitle;
         QColor shownColour;
         bool closedByClick = false;
+        bool laidOut = true;
+        QString shownVersion;
         QTimer::singleShot(0, this, [&] {
             QWidget *box = QApplication::activeModalWidget();
             if (!box)
@@ -1487,6 +1497,14 @@ private slots:
             shownTitle = box->findChild<QLabel *>(QStringLiteral("Label1"))->text();
             const QImage image = box->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().toImage();
             shownColour = image.pixelColor(image.width() / 2, image.height() / 2);
+            // Every text whole and clear of the edges; the version as the options dialog has it.
+            const QRect inside = box->rect().marginsRemoved(QMargins(8, 8, 8, 8));
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                if (!label->text().isEmpty() &&
+                    (label->fontMetrics().horizontalAdvance(label->text()) > label->width() ||
+                     !inside.contains(label->geometry())))
+                    laidOut = false;
+            shownVersion = box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
             // A click on the version label closes the box.
             const QLabel *version = box->findChild<QLabel *>(QStringLiteral("lblVersion"));
             QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, version->geometry().center());
@@ -1499,6 +1517,9 @@ private slots:
         QVERIFY(!answer.isValid());
         QCOMPARE(shownTitle, QStringLiteral("File System Plug-in"));
         QCOMPARE(shownColour, QColor(Qt::red));
+        QVERIFY(laidOut);
+        QCOMPARE(shownVersion,
+                 QStringLiteral("Version ") + engine.fileSystemTemplate()->Properties().Version);
         QVERIFY(closedByClick);
     }
 };

@@ -731,7 +731,7 @@ private slots:
             QCOMPARE(entries(m_home.absolute(folder)), QStringList{foreign});
             QVERIFY(done.written->Deleted);
             QCOMPARE(errors().size(), 1);
-            QVERIFY(errors().first().contains(below(target, QStringLiteral("f.txt"))));
+            QVERIFY(errors().first().contains(target->Location() + QStringLiteral("/f.txt")));
         }
         QCOMPARE(m_home.readFile(folder + u'/' + foreign), QByteArray("foreign"));
 
@@ -861,6 +861,11 @@ private slots:
         QVERIFY(!plugin->GetFile(below(plugin, QStringLiteral("a.txt"))));
         QVERIFY(!plugin->GetFiles(plugin->Location()));
         QVERIFY(errors().first().startsWith(QStringLiteral("FTP(t1000) Error getting file: ")));
+        // The path as a person reads it, "/" between all its levels.
+        QString shown = plugin->Location() + QStringLiteral("/a.txt");
+        shown.replace(u'\\', u'/');
+        QVERIFY2(errors().first().contains(shown + QStringLiteral(": ")), qPrintable(errors().first()));
+        QVERIFY(!errors().first().contains(u'\\'));
     }
 
     void deleteOnlyEmpty()

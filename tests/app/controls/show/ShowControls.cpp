@@ -3,6 +3,7 @@
 //                        location [menu | history] | messagebox STYLE [MESSAGE [OPTION [TITLE]]]
 //   zaltor-show-controls menu [plain] [open | popup] (menus, colour pickers, duration editors)
 // SHOW_SIZE=WxH in the environment gives the window that size.
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/ColorPicker.h"
@@ -396,6 +397,8 @@ QWidget *showLocation(const cBase &base, ShowHost &host, const QString &open)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // As the program does at start.
+    WindowPlacement::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Zaltor"));
     cBase base;

@@ -11,6 +11,7 @@
 //                                    two jobs
 //   zaltor-show-dialogs startempty   the start dialog without recent projects
 // SHOW_SIZE=WxH in the environment gives the main window that size.
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
@@ -134,6 +135,8 @@ void show(const QString &what, cInterface &engine, const QString &folder)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // As the program does at start.
+    WindowPlacement::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Zaltor"));
     const QString what = app.arguments().value(1);

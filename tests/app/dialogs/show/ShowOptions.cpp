@@ -1,6 +1,7 @@
 // Shows the options dialog over the main window on a real display, to look at it:
 //   zaltor-show-options [PANE]    the dialog opened on pane PANE (1 to 11; none: as never opened)
 // SHOW_SIZE=WxH in the environment gives the dialog that size.
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
@@ -20,6 +21,8 @@ using namespace zaltor;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // As the program does at start.
+    WindowPlacement::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Zaltor"));
     int result = 0;

@@ -31,6 +31,7 @@
 //   zaltor-show-mainwindow tagging   the tagging dialog of the compared root
 // SHOW_SIZE=WxH in the environment gives the window that size; with SHOW_GRAB=PATH the process
 // windows' demos also save the open dialog as a picture there.
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/DialogTable.h"
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
@@ -344,6 +345,8 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // As the program does at start.
+    WindowPlacement::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Zaltor"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));

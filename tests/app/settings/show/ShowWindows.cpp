@@ -5,6 +5,7 @@
 //   [de]
 // over a root of two real folders; "de" loads a small German language first. "debug" shows the
 // main window with the root in its tree: Ctrl+Down+D on the tree opens the debug window.
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
@@ -87,6 +88,8 @@ void german()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // As the program does at start.
+    WindowPlacement::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QString what = app.arguments().value(1);
     int result = 0;

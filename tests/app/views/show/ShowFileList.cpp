@@ -9,6 +9,7 @@
 //   zaltor-show-filelist context      the root folder with the context menu of its third row open
 // The list has the focus, so keys sent to the window (F5, ctrl+a, Delete) reach it.
 // SHOW_SIZE=WxH in the environment gives the window that size.
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
@@ -52,6 +53,8 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // As the program does at start.
+    WindowPlacement::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Zaltor"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
