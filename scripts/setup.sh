@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Zaltor needs on Debian 12, as root; skips what is there.
 set -euo pipefail
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 python3-pyftpdlib)
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 python3-pyftpdlib vsftpd)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
