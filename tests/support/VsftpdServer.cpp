@@ -76,7 +76,11 @@ bool VsftpdServer::start(const QString &home, bool localTime)
     }
     for (int tries = 0; tries < PortTries; ++tries) {
         const int port = freePort();
-        if (port > 0 && startOn(port, home, localTime))
+        if (port == 0) {
+            m_error = QStringLiteral("No free port on 127.0.0.1");
+            return false;
+        }
+        if (startOn(port, home, localTime))
             return true;
         if (!m_error.contains(QStringLiteral("could not bind")))
             return false;
