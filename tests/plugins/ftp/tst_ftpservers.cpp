@@ -7,6 +7,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
+#include "tests/support/VsftpdServer.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -35,10 +36,20 @@ enum Server {
     // LIST in local time, no way to set a file's time, and LIST of a file's path lists nothing,
     // so no stored file tells the listings' time zone.
     NoTimes,
+    ScriptedCount,
+    // vsftpd itself where it is installed, with Debian's use_localtime=YES and its own default NO.
+    RealVsftpdLocal = ScriptedCount,
+    RealVsftpdUtc,
     ServerCount
 };
 
-const char *const ServerNames[ServerCount] = {"MLSD", "vsftpd, local time", "vsftpd, UTC", "no file times"};
+const char *const ServerNames[ServerCount] = {"MLSD",          "vsftpd, local time",      "vsftpd, UTC",
+                                              "no file times", "real vsftpd, local time", "real vsftpd, UTC"};
+
+bool listsInUtc(int server)
+{
+    return server == VsftpdUtc || server == RealVsftpdUtc;
+}
 
 // Older than half a year, so LIST shows their day alone; MDTM gives their seconds.
 const DateTime OldTime = DateTime::fromParts(2020, 3, 4, 10, 20, 33);
@@ -66,14 +77,26 @@ class TestFtpServers : public QObject
     Q_OBJECT
 
     TreeFixture m_homes[ServerCount];
-    FtpServer m_servers[ServerCount];
+    FtpServer m_servers[ScriptedCount];
+    VsftpdServer m_vsftpd[ServerCount - ScriptedCount];
+    // Why vsftpd doesn't run here; empty where it does.
+    QString m_noVsftpd;
+
+    bool isReal(int server) const { return server >= ScriptedCount; }
 
     QString url(int server, const QString &folder) const
     {
-        return QStringLiteral("ftp://%1:%2/%3")
-            .arg(m_servers[server].host())
-            .arg(m_servers[server].port())
-            .arg(folder);
+        const int port = isReal(server) ? m_vsftpd[server - ScriptedCount].port() : m_servers[server].port();
+        return QStringLiteral("ftp://127.0.0.1:%1/%2").arg(port).arg(folder);
+    }
+
+    // The test server, which logs the commands it gets; none for a real one.
+    FtpServer *scripted(int server) { return isReal(server) ? nullptr : &m_servers[server]; }
+
+    // What a real server is to change must be its sessions' own.
+    bool handOver(int server, const QString &folder)
+    {
+        return !isReal(server) || VsftpdServer::handOver(m_homes[server].absolute(folder));
     }
 
     // A new engine without listing caches, logging in to the server; with settings, those an
@@ -83,8 +106,9 @@ class TestFtpServers : public QObject
     {
         removeListingCaches();
         auto engine = std::make_unique<FtpEngine>(std::move(settings));
-        engine->storeServer(url(server, QString()), [tempCopy](ftp::Connection &connection) {
-            connection.UserName = User;
+        const bool anonymous = isReal(server);
+        engine->storeServer(url(server, QString()), [tempCopy, anonymous](ftp::Connection &connection) {
+            connection.UserName = anonymous ? QStringLiteral("anonymous") : User;
             connection.Password = Password;
             connection.UseTempCopy = tempCopy;
         });
@@ -144,11 +168,15 @@ class TestFtpServers : public QObject
 private slots:
     void initTestCase()
     {
-        // A zone three quarters of an hour off the full hour, without daylight saving.
-        qputenv("TZ", "Asia/Kathmandu");
+        // A zone three quarters of an hour off the full hour, without daylight saving; the second
+        // run takes another, the one the real servers were seen to fail in.
+        const QByteArray zone = qgetenv("ZALTOR_TEST_ZONE");
+        qputenv("TZ", zone.isEmpty() ? QByteArray("Asia/Kathmandu") : zone);
         tzset();
-        QCOMPARE(zoneOffset(), 5 * 3600 + 45 * 60);
-        FtpServer::Faults faults[ServerCount];
+        if (zone.isEmpty())
+            QCOMPARE(zoneOffset(), 5 * 3600 + 45 * 60);
+        QVERIFY2(zoneOffset() != 0, "the test's zone must not be UTC");
+        FtpServer::Faults faults[ScriptedCount];
         faults[Mlsd].linkFacts = true;
         faults[Mlsd].mlstFollowsLinks = true;
         for (const int server : {VsftpdLocal, VsftpdUtc, NoTimes}) {
@@ -159,10 +187,20 @@ private slots:
         faults[VsftpdLocal].linksHiddenInCwd = faults[VsftpdUtc].linksHiddenInCwd = true;
         faults[VsftpdLocal].localTimes = faults[NoTimes].localTimes = true;
         faults[NoTimes].listsNoFile = true;
-        for (int server = 0; server < ServerCount; ++server) {
+        for (int server = 0; server < ScriptedCount; ++server) {
             m_servers[server].addUser(User, Password, m_homes[server].path());
             m_servers[server].setFaults(faults[server]);
             QVERIFY2(m_servers[server].start(), qPrintable(m_servers[server].errorString()));
+        }
+        m_noVsftpd = VsftpdServer::unavailable();
+        if (!m_noVsftpd.isEmpty())
+            return;
+        for (const int server : {RealVsftpdLocal, RealVsftpdUtc}) {
+            // Its sessions may read the home folder but not write to it.
+            QCOMPARE(::chmod(QFile::encodeName(m_homes[server].path()).constData(), 0755), 0);
+            VsftpdServer &vsftpd = m_vsftpd[server - ScriptedCount];
+            QVERIFY2(vsftpd.start(m_homes[server].path(), server == RealVsftpdLocal),
+                     qPrintable(vsftpd.errorString()));
         }
     }
 
@@ -174,6 +212,8 @@ private slots:
     void identicalTree()
     {
         QFETCH(int, server);
+        if (isReal(server) && !m_noVsftpd.isEmpty())
+            QSKIP(qPrintable(m_noVsftpd));
         TreeFixture &home = m_homes[server];
         TreeFixture local;
         const DateTime recent = FtpTimeFrame::minuteOf(recentListingTime());
@@ -189,30 +229,35 @@ private slots:
         QVERIFY(home.createFile("identical/outside.txt", "outside", OutsideTime));
         QVERIFY(QFile::link("../outside.txt", home.absolute("identical/loc/link.txt")));
         QVERIFY(local.createFile("link.txt", "outside", OutsideTime));
+        QVERIFY(handOver(server, QStringLiteral("identical")));
 
         std::unique_ptr<FtpEngine> engine = newEngine(server);
         QVERIFY(engine->loaded);
         // Before anything is stored, LIST in UTC reads as local time: the documented limit, which
         // a time shift covers.
-        if (server == VsftpdUtc) {
+        if (listsInUtc(server)) {
             engine->front.Project->TimeShiftingType = ShiftingAddTarget;
             engine->front.Project->TimeShiftingSeconds = qint32(zoneOffset());
         }
-        m_servers[server].clearCommands();
+        FtpServer *const script = scripted(server);
+        if (script)
+            script->clearCommands();
         const cRootPtr root = compared(*engine, local, url(server, QStringLiteral("identical/loc")));
         QVERIFY(root && root->RootFolder);
         QCOMPARE(left(root), QStringList());
         QCOMPARE(root->RootFolder->File(QStringLiteral("link.txt"))->TargetSize, qint64(7));
         // One question per old file at most.
-        const QStringList first = m_servers[server].commands();
-        QVERIFY(first.count(QStringLiteral("MDTM /identical/loc/old.txt")) <= 1);
-        QVERIFY(first.count(QStringLiteral("MDTM /identical/loc/sub/old two.txt")) <= 1);
+        if (script) {
+            const QStringList first = script->commands();
+            QVERIFY(first.count(QStringLiteral("MDTM /identical/loc/old.txt")) <= 1);
+            QVERIFY(first.count(QStringLiteral("MDTM /identical/loc/sub/old two.txt")) <= 1);
+            script->clearCommands();
+        }
 
-        m_servers[server].clearCommands();
         recompare(*engine, root);
         QCOMPARE(left(root), QStringList());
         // Only the link is looked at once more, for what it points to now.
-        for (const QString &command : m_servers[server].commands()) {
+        for (const QString &command : script ? script->commands() : QStringList()) {
             if (command.startsWith(QStringLiteral("MDTM")) || command.startsWith(QStringLiteral("SIZE")))
                 QVERIFY2(command.endsWith(QStringLiteral("/link.txt")), qPrintable(command));
         }
@@ -227,6 +272,8 @@ private slots:
     void uploadThenCompare()
     {
         QFETCH(int, server);
+        if (isReal(server) && !m_noVsftpd.isEmpty())
+            QSKIP(qPrintable(m_noVsftpd));
         TreeFixture &home = m_homes[server];
         TreeFixture local;
         const DateTime recent = recentListingTime();
@@ -240,6 +287,7 @@ private slots:
         QVERIFY(home.createFile("upload/loc/sub/kept.txt", "kept", OutsideTime));
         QVERIFY(local.createFile("sub/kept.txt", "kept", OutsideTime));
         QVERIFY(local.createFile("fresh/made.txt", "made", recent));
+        QVERIFY(handOver(server, QStringLiteral("upload")));
 
         std::unique_ptr<FtpEngine> engine = newEngine(server);
         QVERIFY(engine->loaded);
@@ -250,11 +298,14 @@ private slots:
         }
         const cRootPtr root = compared(*engine, local, url(server, QStringLiteral("upload/loc")));
         QVERIFY(root && root->RootFolder);
-        m_servers[server].clearCommands();
+        FtpServer *const script = scripted(server);
+        if (script)
+            script->clearCommands();
         QVERIFY(upload(*engine, root));
         QCOMPARE(TreeFixture::contents(home.absolute("upload/loc")), TreeFixture::contents(local.path()));
-        QCOMPARE(m_servers[server].commands().filter(QRegularExpression("^MKD ")),
-                 QStringList{"MKD /upload/loc/fresh"});
+        if (script)
+            QCOMPARE(script->commands().filter(QRegularExpression("^MKD ")),
+                     QStringList{"MKD /upload/loc/fresh"});
 
         recompare(*engine, root);
         QCOMPARE(left(root), QStringList());
@@ -305,6 +356,8 @@ private slots:
     {
         QFETCH(int, server);
         QFETCH(bool, tempCopy);
+        if (isReal(server) && !m_noVsftpd.isEmpty())
+            QSKIP(qPrintable(m_noVsftpd));
         TreeFixture &home = m_homes[server];
         const QString folder = tempCopy ? QStringLiteral("link-temporary") : QStringLiteral("link-direct");
         QVERIFY(home.createFile(folder + "/outside.txt", "outside", OutsideTime));
@@ -318,6 +371,7 @@ private slots:
         QVERIFY(local.createFile("link.txt", "written here", recentListingTime()));
         QVERIFY(local.createFile("dangling.txt", "new here", recentListingTime()));
         QVERIFY(local.createFile("plain.txt", "plain after", recentListingTime()));
+        QVERIFY(handOver(server, folder));
 
         std::unique_ptr<FtpEngine> engine = newEngine(server, tempCopy);
         QVERIFY(engine->loaded);
@@ -325,7 +379,9 @@ private slots:
         QVERIFY(root && root->RootFolder);
         QCOMPARE(root->RootFolder->File(QStringLiteral("link.txt"))->CopyDirection(),
                  DirectionSourceToTarget);
-        m_servers[server].clearCommands();
+        FtpServer *const script = scripted(server);
+        if (script)
+            script->clearCommands();
         QVERIFY(upload(*engine, root));
 
         QCOMPARE(home.readFile(folder + "/outside.txt"), QByteArray("outside"));
@@ -335,8 +391,9 @@ private slots:
         QVERIFY(!QFileInfo(home.absolute(folder + "/loc/dangling.txt")).isSymLink());
         QCOMPARE(TreeFixture::contents(home.absolute(folder + "/loc")),
                  QStringLiteral("dangling.txt=new here link.txt=written here plain.txt=plain after"));
-        QCOMPARE(m_servers[server].commands().filter(QStringLiteral("DELE /") + folder + "/loc/plain.txt"),
-                 QStringList());
+        if (script)
+            QCOMPARE(script->commands().filter(QStringLiteral("DELE /") + folder + "/loc/plain.txt"),
+                     QStringList());
         struct stat status = {};
         QCOMPARE(::stat(QFile::encodeName(home.absolute(folder + "/loc/plain.txt")).constData(), &status), 0);
         if (!tempCopy)
