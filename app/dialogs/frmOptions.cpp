@@ -16,9 +16,16 @@
 #include "app/controls/SmartList.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/TimeEdit.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/dialogs/OptionsAppearancePane.h"
+#include "app/dialogs/OptionsCurrentProjectPane.h"
+#include "app/dialogs/OptionsGeneralPane.h"
+#include "app/dialogs/OptionsIgnoreListsPane.h"
 #include "app/dialogs/OptionsPaneTree.h"
+#include "app/dialogs/OptionsProjectManagementPane.h"
 #include "app/dialogs/OptionsRules.h"
+#include "app/dialogs/OptionsSizeFormatPane.h"
+#include "app/dialogs/OptionsTemporaryFilesPane.h"
+#include "app/dialogs/OptionsTimeShiftingPane.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqTreeview.h"
@@ -33,7 +40,6 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/cFileClass.h"
 #include "engine/storage/cSettings.h"
-#include "engine/windows/qeltBrowseForFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,13 +157,21 @@ void frmOptions::buildControls()
     // The keyboard moves through the tree as the mouse does.
     connect(m_trvMain, &QTreeView::activated, this, &frmOptions::nodeClicked);
 
-    const std::function<QWidget *()> builders[paneCount] = {
-        [this] { return buildGeneral(); },        [this] { return buildAppearance(); },
-        [this] { return buildIgnoreLists(); },    [this] { return buildPlugins(); },
-        [this] { return buildLogging(); },        [this] { return buildFileCommands(); },
-        [this] { return buildTimeShifting(); },   [this] { return buildSizeFormat(); },
-        [this] { return buildTemporaryFiles(); }, [this] { return buildProjectManagement(); },
-        [this] { return buildCurrentProject(); }};
+    m_appearance = new OptionsAppearancePane(m_controls);
+    m_projectManagement = new OptionsProjectManagementPane(m_controls);
+    m_currentProject = new OptionsCurrentProjectPane(m_controls);
+    auto *timeShifting = new OptionsTimeShiftingPane(m_controls);
+    QWidget *const contents[paneCount] = {new OptionsGeneralPane(m_controls),
+                                          m_appearance,
+                                          new OptionsIgnoreListsPane(m_controls),
+                                          buildPlugins(),
+                                          buildLogging(),
+                                          buildFileCommands(),
+                                          timeShifting,
+                                          new OptionsSizeFormatPane(m_controls),
+                                          new OptionsTemporaryFilesPane(m_controls),
+                                          m_projectManagement,
+                                          m_currentProject};
     const char *captions[paneCount] = {
         "General",         "Appearance",         "Ignore lists",   "Plug-ins",
         "Logging",         "File commands",      "Time shifting",  "Size format",
@@ -174,12 +188,19 @@ void frmOptions::buildControls()
         pane->setProperty("Tag", tags[i][0] ? text(QString::fromLatin1(tags[i])) : QString());
         auto *inside = new QVBoxLayout(pane);
         inside->setContentsMargins(12, 14 + pane->fontMetrics().height(), 12, 10);
-        inside->addWidget(builders[i]());
+        inside->addWidget(contents[i]);
         inside->addStretch();
         m_paneArea->addWidget(pane);
         m_panes.append(pane);
         m_controls.insert(pane);
     }
+    for (OptionsPane *pane :
+         {static_cast<OptionsPane *>(m_projectManagement), static_cast<OptionsPane *>(timeShifting)})
+        connect(pane, &OptionsPane::EnablingChanged, this, &frmOptions::CheckControls);
+    connect(m_appearance->box("chkShowLogBar_1"), &QCheckBox::clicked, this,
+            [this] { showLogBarClicked(1); });
+    connect(m_projectManagement->box("chkRegProjectFiles"), &QCheckBox::clicked, this,
+            &frmOptions::registerClicked);
 
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setText(text(QStringLiteral("OK")));
@@ -249,189 +270,6 @@ QCheckBox *frmOptions::addBox(const char *name, const char *caption, QChar lette
     if (toolTip)
         box->setToolTip(text(QString::fromLatin1(toolTip)));
     return box;
-}
-
-QWidget *frmOptions::buildGeneral()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *beep = addBox("chkBehaviourProcessBeep", "Notification sound on completed actions", u'N');
-    auto *test = NAMED(QPushButton, "cmdBehaviourBeepTest");
-    test->setText(withMnemonic(text(QStringLiteral("Test")), u'T'));
-    test->setAutoDefault(false);
-    connect(test, &QPushButton::clicked, this, [] { QApplication::beep(); });
-    auto *silent = addBox("chkBehaviourSilentMessages", "Silent message boxes (no sounds)", u'S');
-    auto *tag = addBox("chkCheckFiles", "Tag files on load", u'g',
-                       "Files that require synchronization are automatically tagged");
-    auto *folders = NAMED(QLineEdit, "txtHistoryFolders");
-    auto *projects = NAMED(QLineEdit, "txtHistoryProjects");
-    auto *foldersLabel = NAMED(QLabel, "lblFolderHistory");
-    foldersLabel->setText(withMnemonic(text(QStringLiteral("Max items in folder history:")), u'f'));
-    foldersLabel->setBuddy(folders);
-    auto *projectsLabel = NAMED(QLabel, "lblMaxProjectHistory");
-    projectsLabel->setText(withMnemonic(text(QStringLiteral("Max files in project history:")), u'p'));
-    projectsLabel->setBuddy(projects);
-    for (QLineEdit *field : {folders, projects})
-        field->setMaximumWidth(60);
-    grid->addWidget(beep, 0, 0, 1, 2);
-    grid->addWidget(test, 0, 2, Qt::AlignLeft);
-    grid->addWidget(silent, 1, 0, 1, 3);
-    grid->addWidget(tag, 2, 0, 1, 3);
-    grid->setRowMinimumHeight(3, 10);
-    grid->addWidget(foldersLabel, 4, 0);
-    grid->addWidget(folders, 4, 1);
-    grid->addWidget(projectsLabel, 5, 0);
-    grid->addWidget(projects, 5, 1);
-    grid->setColumnStretch(1, 1);
-    return page;
-}
-
-QWidget *frmOptions::buildAppearance()
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto add = [&](const char *name, const char *caption, QChar letter, const char *tip = nullptr) {
-        QCheckBox *box = addBox(name, caption, letter, tip);
-        column->addWidget(box);
-        return box;
-    };
-    add("chkShowCheckBoxes", "Show tree checkboxes", u'k');
-    add("chkShowStatus", "Show status bar", u's');
-    auto *logBar = add("chkShowLogBar_1", "Show log bar", u'l');
-    connect(logBar, &QCheckBox::clicked, this, [this] { showLogBarClicked(1); });
-    auto *group = NAMED(QLabel, "Label2");
-    group->setText(text(QStringLiteral("List view")));
-    DialogLayout::bold(group);
-    column->addSpacing(8);
-    column->addWidget(group);
-    add("chkGridLines", "Show grid lines", u'g', "Rows are separated by lines");
-    add("chkFullRowSelect", "Full row select", u'F', "The entire row is selected");
-    add("chkViewMainTreeNodeFollowsList", "Tree selection follows list folder", u'T');
-    add("chkSingleClick", "Single click", u'n', "Files and folders are opened with a single click");
-    add("chkFilterFolders", "Apply filter to folders", u'd',
-        "If unchecked, selected filters take effect only on files");
-    add("chkViewSaveFilter", "Save filter on exit", u'v');
-    return page;
-}
-
-QWidget *frmOptions::buildSizeFormat()
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    const char *captions[] = {"Windows (default)", "Optimized", "Bytes"};
-    const char *notes[] = {"Size in KB, below 1 KB in bytes (1,234 KB)",
-                           "Size optimized with two rounded digits (1.23 MB)",
-                           "Full size in bytes (1,234,567)"};
-    const QChar letters[] = {u'W', u'O', u'B'};
-    for (int i = 0; i < 3; ++i) {
-        auto *option = named(new QRadioButton, QStringLiteral("optSize_%1").arg(i), m_controls);
-        option->setText(withMnemonic(text(QString::fromLatin1(captions[i])), letters[i]));
-        auto *note = named(new QLabel, QStringLiteral("Label%1").arg(14 + i), m_controls);
-        note->setText(text(QString::fromLatin1(notes[i])));
-        note->setIndent(22);
-        column->addWidget(option);
-        column->addWidget(note);
-        column->addSpacing(6);
-    }
-    return page;
-}
-
-QWidget *frmOptions::buildProjectManagement()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *useDefault = addBox("chkDefaultProjectPath", "Use default project folder:", u'U',
-                              "If not selected, the last used folder is remembered");
-    connect(useDefault, &QCheckBox::clicked, this, &frmOptions::CheckControls);
-    auto *path = NAMED(QLineEdit, "txtDefaultProjectPath");
-    auto *browse = NAMED(ImageButton, "cmdDefaultProjectPath");
-    connect(browse, &ImageButton::Click, this, [this, path] {
-        browseFolder(path, QStringLiteral("Select Default Project Path..."),
-                     qeltBrowseForFolder::SpecialFolderDesktop);
-    });
-    auto *registerBox = addBox("chkRegProjectFiles", "Register project files (*.zlp)", u'R');
-    connect(registerBox, &QCheckBox::clicked, this, &frmOptions::registerClicked);
-    auto *useLast = addBox("chkProjectUseLast", "Always start with the last used project", u'l');
-    auto *noConfirm = addBox("chkProjectSaveNoConfirmation", "Save project without confirmation", u'S');
-    auto *askNew = addBox("chkProjectsAskSaveNew", "Ask to save new project", u'k');
-    grid->addWidget(useDefault, 0, 0, 1, 2);
-    grid->addWidget(path, 1, 0);
-    grid->addWidget(browse, 1, 1, Qt::AlignVCenter);
-    grid->setRowMinimumHeight(2, 8);
-    grid->addWidget(registerBox, 3, 0, 1, 2);
-    grid->addWidget(useLast, 4, 0, 1, 2);
-    grid->addWidget(noConfirm, 5, 0, 1, 2);
-    grid->addWidget(askNew, 6, 0, 1, 2);
-    return page;
-}
-
-QWidget *frmOptions::buildCurrentProject()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *attributes = addBox("chkCurrentProjectCopyFileAtributes", "Copy file attributes", u'f');
-    auto *placeholders = addBox("chkCurrentProjectDisablePlaceholders",
-                                "Disable location and command line placeholders", u'D');
-    auto *limit = addBox("chkProjectSpeedLimitEnabled", "Limit transfer speed (KB/s)", u'L',
-                         "If selected, all file transfers are limited to the specified speed.");
-    connect(limit, &QCheckBox::clicked, this, &frmOptions::speedLimitClicked);
-    auto *speed = NAMED(QLineEdit, "txtProjectSpeedLimit");
-    speed->setMaximumWidth(70);
-    grid->addWidget(attributes, 0, 0, 1, 3);
-    grid->addWidget(placeholders, 1, 0, 1, 3);
-    grid->addWidget(limit, 2, 0);
-    grid->addWidget(speed, 2, 1);
-    grid->setColumnStretch(2, 1);
-    return page;
-}
-
-QWidget *frmOptions::buildTimeShifting()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const char *captions[] = {"No time shifting", "Add to source ...", "Add to target ...",
-                              "Ignore differencies below ..."};
-    const QChar letters[] = {u'N', u's', u't', u'I'};
-    for (int i = 0; i < 4; ++i) {
-        auto *option = named(new QRadioButton, QStringLiteral("optTimeShifting_%1").arg(i), m_controls);
-        option->setText(withMnemonic(text(QString::fromLatin1(captions[i])), letters[i]));
-        connect(option, &QRadioButton::clicked, this, &frmOptions::CheckControls);
-        grid->addWidget(option, i, 0);
-    }
-    auto *duration = NAMED(TimeEdit, "tmeShifting");
-    grid->addWidget(duration, 4, 0, Qt::AlignLeft);
-    auto *note = NAMED(QLabel, "Label18");
-    note->setText(text(QStringLiteral("Negative values allowed.%bDate modifications are internal only.%bThe "
-                                      "file list always contains original time stamps.")));
-    note->setWordWrap(true);
-    grid->setRowMinimumHeight(5, 10);
-    grid->addWidget(note, 6, 0);
-    return page;
-}
-
-QWidget *frmOptions::buildIgnoreLists()
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *enable = addBox("chkEnableProjectIgnore", "Enable ignore list", u'E');
-    auto *hide = addBox("chkHideIgnored", "Hide ignored elements from list view", u'H',
-                        "If checked, the ignored elements are not shown in the list view");
-    auto *note = NAMED(QLabel, "Label1");
-    note->setText(text(QStringLiteral(
-        "Using the ignore lists slows down performance.%bThe lists are saved to projects only!")));
-    note->setWordWrap(true);
-    column->addWidget(enable);
-    column->addWidget(hide);
-    column->addSpacing(10);
-    column->addWidget(note);
-    return page;
 }
 
 QWidget *frmOptions::buildPlugins()
@@ -628,39 +466,6 @@ QWidget *frmOptions::buildLogging()
     return page;
 }
 
-QWidget *frmOptions::buildTemporaryFiles()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *folder = NAMED(QLineEdit, "txtTempFolder");
-    auto *label = NAMED(QLabel, "Label17");
-    label->setText(withMnemonic(text(QStringLiteral("Folder:")), u'F'));
-    label->setBuddy(folder);
-    auto *browse = NAMED(ImageButton, "cmdBrowseTempFolder");
-    connect(browse, &ImageButton::Click, this, [this, folder] {
-        browseFolder(folder, QStringLiteral("Select a temporary folder"),
-                     qeltBrowseForFolder::SpecialFolderDrives);
-    });
-    auto *clear = addBox("chkClearTempFolder", "Clear Folder on program end", u'l');
-    auto *use = NAMED(QLabel, "Label19");
-    use->setText(
-        text(QStringLiteral("The temporary folder is used for items from plugin locations needing to be "
-                            "copied to a local folder for further actions.")));
-    use->setWordWrap(true);
-    auto *bin = NAMED(QLabel, "Label20");
-    bin->setText(text(QStringLiteral("On automatic deletion the folder is moved to recycle bin.")));
-    bin->setWordWrap(true);
-    grid->addWidget(label, 0, 0, 1, 2);
-    grid->addWidget(folder, 1, 0);
-    grid->addWidget(browse, 1, 1, Qt::AlignVCenter);
-    grid->addWidget(clear, 2, 0, 1, 2);
-    grid->setRowMinimumHeight(3, 10);
-    grid->addWidget(use, 4, 0, 1, 2);
-    grid->addWidget(bin, 5, 0, 1, 2);
-    return page;
-}
-
 #undef NAMED
 
 // Loading ----------------------------------------------------------------------------------------
@@ -752,7 +557,7 @@ void frmOptions::ReadOptions()
                 QStringLiteral("optTimeShifting_%1").arg(project->TimeShiftingType)))
             option->setChecked(true);
     }
-    speedLimitClicked();
+    m_currentProject->speedLimitClicked();
     if (auto *option = findChild<QRadioButton *>(QStringLiteral("optSize_%1").arg(s.ViewSizeFormat)))
         option->setChecked(true);
     EDIT("txtTempFolder")->setText(s.TemporaryFolder);
@@ -1242,25 +1047,12 @@ void frmOptions::logDeleteFilesClicked()
     days->setText(OptionsRules::LogDeleteDaysShown(days->text()));
 }
 
-void frmOptions::speedLimitClicked()
-{
-    EDIT("txtProjectSpeedLimit")->setEnabled(BOX("chkProjectSpeedLimitEnabled")->isChecked());
-}
-
 void frmOptions::registerClicked()
 {
     if (Loading || !modMain::gInterface || !modMain::gInterface->FileClass)
         return;
     ProjectFileType(*modMain::gInterface->FileClass)
         .Register(BOX("chkRegProjectFiles")->isChecked() ? ExtensionRegister : ExtensionUnregister);
-}
-
-void frmOptions::browseFolder(QLineEdit *field, const QString &title, qint32 rootFolder)
-{
-    const QString folder = qeltBrowseForFolder::BrowseForFolder(modMain::Localized(title), field->text(),
-                                                                rootFolder, false, false, this);
-    if (!folder.isEmpty())
-        field->setText(folder);
 }
 
 void frmOptions::pickLogFile()

@@ -25,7 +25,10 @@ class QTreeView;
 namespace zaltor {
 
 class ImageButton;
+class OptionsAppearancePane;
+class OptionsCurrentProjectPane;
 class OptionsPaneTree;
+class OptionsProjectManagementPane;
 class SmartFrame;
 class SmartList;
 class SmartLog;
@@ -75,17 +78,9 @@ private:
     void buildControls();
     // A check box of the dialog with its caption, shortcut letter and tooltip in the user's language.
     QCheckBox *addBox(const char *name, const char *caption, QChar letter, const char *toolTip = nullptr);
-    QWidget *buildGeneral();
-    QWidget *buildAppearance();
-    QWidget *buildSizeFormat();
-    QWidget *buildProjectManagement();
-    QWidget *buildCurrentProject();
-    QWidget *buildTimeShifting();
-    QWidget *buildIgnoreLists();
     QWidget *buildPlugins();
     QWidget *buildFileCommands();
     QWidget *buildLogging();
-    QWidget *buildTemporaryFiles();
 
     void ReadOptions();
     void readLogging();
@@ -116,9 +111,7 @@ private:
 
     void showLogBarClicked(int index);
     void logDeleteFilesClicked();
-    void speedLimitClicked();
     void registerClicked();
-    void browseFolder(QLineEdit *field, const QString &title, qint32 rootFolder);
     void pickLogFile();
     void clearLog();
     void showLog();
@@ -138,6 +131,10 @@ private:
     QStringListModel *m_commandNames;
     QListView *m_lstFileCommands = nullptr;
     bool m_showingCommand = false;
+    // The panes the dialog reads, writes or links beyond their controls.
+    OptionsAppearancePane *m_appearance;
+    OptionsProjectManagementPane *m_projectManagement;
+    OptionsCurrentProjectPane *m_currentProject;
     QPushButton *m_cmdOK, *m_cmdCancel, *m_cmdApply;
     ImageButton *m_cmdHelp;
 };
