@@ -20,6 +20,7 @@
 #include "app/dialogs/OptionsCurrentProjectPane.h"
 #include "app/dialogs/OptionsGeneralPane.h"
 #include "app/dialogs/OptionsIgnoreListsPane.h"
+#include "app/dialogs/OptionsLoggingPane.h"
 #include "app/dialogs/OptionsPaneTree.h"
 #include "app/dialogs/OptionsProjectManagementPane.h"
 #include "app/dialogs/OptionsRules.h"
@@ -159,13 +160,14 @@ void frmOptions::buildControls()
 
     m_appearance = new OptionsAppearancePane(m_controls);
     m_projectManagement = new OptionsProjectManagementPane(m_controls);
+    m_logging = new OptionsLoggingPane(m_controls);
     m_currentProject = new OptionsCurrentProjectPane(m_controls);
     auto *timeShifting = new OptionsTimeShiftingPane(m_controls);
     QWidget *const contents[paneCount] = {new OptionsGeneralPane(m_controls),
                                           m_appearance,
                                           new OptionsIgnoreListsPane(m_controls),
                                           buildPlugins(),
-                                          buildLogging(),
+                                          m_logging,
                                           buildFileCommands(),
                                           timeShifting,
                                           new OptionsSizeFormatPane(m_controls),
@@ -195,10 +197,13 @@ void frmOptions::buildControls()
         m_controls.insert(pane);
     }
     for (OptionsPane *pane :
-         {static_cast<OptionsPane *>(m_projectManagement), static_cast<OptionsPane *>(timeShifting)})
+         {static_cast<OptionsPane *>(m_projectManagement), static_cast<OptionsPane *>(m_logging),
+          static_cast<OptionsPane *>(timeShifting)})
         connect(pane, &OptionsPane::EnablingChanged, this, &frmOptions::CheckControls);
-    connect(m_appearance->box("chkShowLogBar_1"), &QCheckBox::clicked, this,
-            [this] { showLogBarClicked(1); });
+    // The two "Show log bar" boxes follow each other.
+    QCheckBox *logBarShown[] = {m_logging->box("chkShowLogBar_0"), m_appearance->box("chkShowLogBar_1")};
+    connect(logBarShown[0], &QCheckBox::clicked, logBarShown[1], &QCheckBox::setChecked);
+    connect(logBarShown[1], &QCheckBox::clicked, logBarShown[0], &QCheckBox::setChecked);
     connect(m_projectManagement->box("chkRegProjectFiles"), &QCheckBox::clicked, this,
             &frmOptions::registerClicked);
 
@@ -394,78 +399,6 @@ QWidget *frmOptions::buildFileCommands()
     return page;
 }
 
-QWidget *frmOptions::buildLogging()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *showBar = addBox("chkShowLogBar_0", "Show log bar", u'l');
-    connect(showBar, &QCheckBox::clicked, this, [this] { showLogBarClicked(0); });
-    auto *debug = addBox("chkLogDebugInfo", "Log debug info", u'd');
-    auto *expand = addBox("chkLogExpandOnErrors", "Expand bar on errors", u'x');
-    expand->setToolTip(text(QStringLiteral("If an error occures, the log bar is automatically expanded")));
-    auto *animate = addBox("chkLogAnimate", "Animate log bar", u'n');
-    auto *toFile = addBox("chkLogToFile", "Log to file", u'f');
-    connect(toFile, &QCheckBox::clicked, this, &frmOptions::CheckControls);
-    auto *file = NAMED(QLineEdit, "txtLogFile");
-    auto *pick = NAMED(ImageButton, "cmdLogFile");
-    setPictures(pick, ImageList::themeIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton));
-    connect(pick, &ImageButton::Click, this, &frmOptions::pickLogFile);
-    auto *show = NAMED(QPushButton, "cmdShowLog");
-    show->setText(withMnemonic(text(QStringLiteral("Open file")), u'O'));
-    show->setAutoDefault(false);
-    connect(show, &QPushButton::clicked, this, &frmOptions::showLog);
-    auto *clear = NAMED(QPushButton, "cmdClearLog");
-    clear->setText(withMnemonic(text(QStringLiteral("Clear file")), u'r'));
-    clear->setAutoDefault(false);
-    connect(clear, &QPushButton::clicked, this, &frmOptions::clearLog);
-    auto *events = addBox("chkLogFileEvents", "Log events", u'e');
-    auto *fileDebug = addBox("chkLogFileDebug", "Log debug info", u'g');
-    auto *appendDate = addBox("chkLogFileAppendDate", "Append date to file name", u'p');
-    auto *deleteFiles = addBox("chkLogDeleteFiles", "Delete log files older than:", u't');
-    connect(deleteFiles, &QCheckBox::clicked, this, &frmOptions::logDeleteFilesClicked);
-    auto *days = NAMED(QLineEdit, "txtLogDeleteDaysInterval");
-    days->setMaximumWidth(50);
-    auto *daysLabel = NAMED(QLabel, "Label21");
-    daysLabel->setText(text(QStringLiteral("days")));
-    auto *ask = addBox("chkLogDeleteAsk", "Ask before deletion", u'k');
-    auto *note = NAMED(QLabel, "Label22");
-    note->setText(text(QStringLiteral("Log files are checked for deletion only once in a week")));
-    note->setWordWrap(true);
-
-    grid->addWidget(showBar, 0, 0, 1, 4);
-    grid->addWidget(debug, 1, 0, 1, 4);
-    grid->addWidget(expand, 2, 0, 1, 4);
-    grid->addWidget(animate, 3, 0, 1, 4);
-    grid->setRowMinimumHeight(4, 8);
-    grid->addWidget(toFile, 5, 0, 1, 4);
-    auto *fileRow = new QHBoxLayout;
-    fileRow->addSpacing(20);
-    fileRow->addWidget(file, 1);
-    fileRow->addWidget(pick);
-    grid->addLayout(fileRow, 6, 0, 1, 4);
-    auto *fileButtons = new QHBoxLayout;
-    fileButtons->addSpacing(20);
-    fileButtons->addWidget(show);
-    fileButtons->addWidget(clear);
-    fileButtons->addStretch();
-    grid->addLayout(fileButtons, 7, 0, 1, 4);
-    auto *fileBoxes = new QVBoxLayout;
-    fileBoxes->setContentsMargins(20, 0, 0, 0);
-    fileBoxes->addWidget(events);
-    fileBoxes->addWidget(fileDebug);
-    fileBoxes->addWidget(appendDate);
-    grid->addLayout(fileBoxes, 8, 0, 1, 4);
-    grid->setRowMinimumHeight(9, 8);
-    grid->addWidget(deleteFiles, 10, 0);
-    grid->addWidget(days, 10, 1);
-    grid->addWidget(daysLabel, 10, 2);
-    grid->addWidget(ask, 11, 0, 1, 4);
-    grid->addWidget(note, 12, 0, 1, 4);
-    grid->setColumnStretch(3, 1);
-    return page;
-}
-
 #undef NAMED
 
 // Loading ----------------------------------------------------------------------------------------
@@ -570,7 +503,7 @@ void frmOptions::ReadOptions()
 void frmOptions::readLogging()
 {
     const cSettings &s = settings();
-    if (SmartLog *bar = logBar()) {
+    if (SmartLog *bar = OptionsLoggingPane::logBar()) {
         BOX("chkLogDebugInfo")->setChecked(bar->LogType() & LogDebug);
         BOX("chkShowLogBar_0")->setChecked(!bar->isHidden());
         BOX("chkShowLogBar_1")->setChecked(!bar->isHidden());
@@ -585,7 +518,7 @@ void frmOptions::readLogging()
     EDIT("txtLogDeleteDaysInterval")->setText(QString::number(std::abs(s.LogDeleteDaysInterval)));
     BOX("chkLogDeleteFiles")->setChecked(s.LogDeleteEnabled);
     BOX("chkLogDeleteAsk")->setChecked(s.LogDeleteDaysInterval < 0);
-    logDeleteFilesClicked();
+    m_logging->logDeleteFilesClicked();
 }
 
 void frmOptions::readPlugins()
@@ -657,7 +590,7 @@ void frmOptions::CheckControls()
 
 bool frmOptions::openLogFile(const QString &path)
 {
-    SmartLog *bar = logBar();
+    SmartLog *bar = OptionsLoggingPane::logBar();
     if (!bar)
         return true;
     // A name that fails must not end the logging that runs: the file open before is opened again.
@@ -779,7 +712,7 @@ void frmOptions::WriteOptions()
 void frmOptions::writeLogging()
 {
     cSettings &s = settings();
-    if (SmartLog *bar = logBar()) {
+    if (SmartLog *bar = OptionsLoggingPane::logBar()) {
         const bool shown = BOX("chkShowLogBar_0")->isChecked();
         bar->setVisible(shown);
         bar->setAnimated(BOX("chkLogAnimate")->isChecked());
@@ -1032,59 +965,12 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 
 // Other click handlers ---------------------------------------------------------------------------
 
-void frmOptions::showLogBarClicked(int index)
-{
-    const bool shown = BOX(index == 0 ? "chkShowLogBar_0" : "chkShowLogBar_1")->isChecked();
-    BOX(index == 0 ? "chkShowLogBar_1" : "chkShowLogBar_0")->setChecked(shown);
-}
-
-void frmOptions::logDeleteFilesClicked()
-{
-    const bool enabled = BOX("chkLogDeleteFiles")->isChecked();
-    EDIT("txtLogDeleteDaysInterval")->setEnabled(enabled);
-    BOX("chkLogDeleteAsk")->setEnabled(enabled);
-    QLineEdit *days = EDIT("txtLogDeleteDaysInterval");
-    days->setText(OptionsRules::LogDeleteDaysShown(days->text()));
-}
-
 void frmOptions::registerClicked()
 {
     if (Loading || !modMain::gInterface || !modMain::gInterface->FileClass)
         return;
     ProjectFileType(*modMain::gInterface->FileClass)
         .Register(BOX("chkRegProjectFiles")->isChecked() ? ExtensionRegister : ExtensionUnregister);
-}
-
-void frmOptions::pickLogFile()
-{
-    if (!modMain::gCommonDialogs)
-        return;
-    const QString path = modMain::gCommonDialogs->GetSaveFile(
-        EDIT("txtLogFile")->text(), modMain::Localized(QStringLiteral("Save Log File")),
-        modMain::Localized(QStringLiteral("Log File (*.txt;*.log)|*.txt;*.log|All Files (*.*)|*.*")), false);
-    if (!path.isEmpty())
-        EDIT("txtLogFile")->setText(path);
-}
-
-void frmOptions::clearLog()
-{
-    if (modMain::ShowMessageBox(
-            modMain::Localized(QStringLiteral("Do you really want to clear the log file?")),
-            MessageBoxQuestion | MessageBoxYes | MessageBoxNo, windowTitle()) != 0)
-        return;
-    if (SmartLog *bar = logBar())
-        bar->ClearFile();
-}
-
-void frmOptions::showLog()
-{
-    if (SmartLog *bar = logBar())
-        bar->ShowLog();
-}
-
-SmartLog *frmOptions::logBar() const
-{
-    return modMain::gMainForm ? modMain::gMainForm->smlMain() : nullptr;
 }
 
 } // namespace zaltor

@@ -27,6 +27,7 @@ namespace zaltor {
 class ImageButton;
 class OptionsAppearancePane;
 class OptionsCurrentProjectPane;
+class OptionsLoggingPane;
 class OptionsPaneTree;
 class OptionsProjectManagementPane;
 class SmartFrame;
@@ -80,7 +81,6 @@ private:
     QCheckBox *addBox(const char *name, const char *caption, QChar letter, const char *toolTip = nullptr);
     QWidget *buildPlugins();
     QWidget *buildFileCommands();
-    QWidget *buildLogging();
 
     void ReadOptions();
     void readLogging();
@@ -109,13 +109,7 @@ private:
     QVariant hostCommand(const iPCPtr &plugin, const QString &word);
     void setAuthorColour(bool hover);
 
-    void showLogBarClicked(int index);
-    void logDeleteFilesClicked();
     void registerClicked();
-    void pickLogFile();
-    void clearLog();
-    void showLog();
-    SmartLog *logBar() const;
 
     QTreeView *m_trvMain;
     QStandardItemModel *m_paneModel;
@@ -133,6 +127,7 @@ private:
     bool m_showingCommand = false;
     // The panes the dialog reads, writes or links beyond their controls.
     OptionsAppearancePane *m_appearance;
+    OptionsLoggingPane *m_logging;
     OptionsProjectManagementPane *m_projectManagement;
     OptionsCurrentProjectPane *m_currentProject;
     QPushButton *m_cmdOK, *m_cmdCancel, *m_cmdApply;
