@@ -22,6 +22,7 @@
 #include "app/dialogs/OptionsIgnoreListsPane.h"
 #include "app/dialogs/OptionsLoggingPane.h"
 #include "app/dialogs/OptionsPaneTree.h"
+#include "app/dialogs/OptionsPluginsPane.h"
 #include "app/dialogs/OptionsProjectManagementPane.h"
 #include "app/dialogs/OptionsRules.h"
 #include "app/dialogs/OptionsSizeFormatPane.h"
@@ -45,7 +46,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,7 +54,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -63,7 +62,6 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -78,8 +76,6 @@ constexpr int paneOrder[] = {1, 2, 8, 10, 11, 7, 3, 4, 6, 5, 9};
 // Copy directions worked out again from both sides, for every file.
 constexpr qint32 retagOptions =
     TagRestore | TagRecursive | TagFilesUndefined | TagFilesIdentical | TagFilesDifferent;
-const QColor linkColour(64, 64, 170);
-const QColor linkHoverColour(96, 96, 187);
 
 // The English text in the user's language; lines break at LF in a Qt control.
 QString text(const QString &key)
@@ -159,6 +155,7 @@ void frmOptions::buildControls()
     connect(m_trvMain, &QTreeView::activated, this, &frmOptions::nodeClicked);
 
     m_appearance = new OptionsAppearancePane(m_controls);
+    m_plugins = new OptionsPluginsPane(m_controls);
     m_projectManagement = new OptionsProjectManagementPane(m_controls);
     m_logging = new OptionsLoggingPane(m_controls);
     m_currentProject = new OptionsCurrentProjectPane(m_controls);
@@ -166,7 +163,7 @@ void frmOptions::buildControls()
     QWidget *const contents[paneCount] = {new OptionsGeneralPane(m_controls),
                                           m_appearance,
                                           new OptionsIgnoreListsPane(m_controls),
-                                          buildPlugins(),
+                                          m_plugins,
                                           m_logging,
                                           buildFileCommands(),
                                           timeShifting,
@@ -275,48 +272,6 @@ QCheckBox *frmOptions::addBox(const char *name, const char *caption, QChar lette
     if (toolTip)
         box->setToolTip(text(QString::fromLatin1(toolTip)));
     return box;
-}
-
-QWidget *frmOptions::buildPlugins()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *list = NAMED(SmartList, "slsPlugin");
-    list->Sorted = false;
-    list->setToolTip(text(QStringLiteral("Select a plugin")));
-    list->txtMain()->setReadOnly(true);
-    connect(list, &SmartList::OnBeforeSelect, this, [this](QString *name) { selectPlugin(*name); });
-    auto *picture = NAMED(QLabel, "imgPlugin");
-    picture->setFixedSize(32, 32);
-    auto *authorCaption = NAMED(QLabel, "Label4");
-    authorCaption->setText(text(QStringLiteral("Author")));
-    auto *author = NAMED(QLabel, "lblPluginInfo1");
-    author->setCursor(Qt::PointingHandCursor);
-    author->installEventFilter(this);
-    auto *version = NAMED(QLabel, "lblPluginInfo2");
-    auto *about = NAMED(QPushButton, "cmdPluginAbout");
-    about->setText(withMnemonic(text(QStringLiteral("About...")), u'b'));
-    about->setAutoDefault(false);
-    connect(about, &QPushButton::clicked, this, &frmOptions::pluginAbout);
-    auto *options = NAMED(QPushButton, "cmdPluginOptions");
-    options->setText(withMnemonic(text(QStringLiteral("Options")), u't'));
-    options->setAutoDefault(false);
-    connect(options, &QPushButton::clicked, this, &frmOptions::pluginOptions);
-    grid->addWidget(list, 0, 0, 1, 3);
-    grid->setRowMinimumHeight(1, 8);
-    grid->addWidget(picture, 2, 0, 3, 1, Qt::AlignTop);
-    grid->addWidget(authorCaption, 2, 1);
-    grid->addWidget(author, 3, 1, 1, 2);
-    grid->addWidget(version, 4, 1, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(about);
-    buttons->addWidget(options);
-    grid->setRowMinimumHeight(5, 8);
-    grid->addLayout(buttons, 6, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
-    return page;
 }
 
 QWidget *frmOptions::buildFileCommands()
@@ -476,7 +431,7 @@ void frmOptions::ReadOptions()
     BOX("chkHideIgnored")->setChecked(s.IgnoreHide);
 
     readLogging();
-    readPlugins();
+    m_plugins->readPlugins();
     m_commands.Load(*s.CustomCommands);
     showCommandFields();
 
@@ -519,21 +474,6 @@ void frmOptions::readLogging()
     BOX("chkLogDeleteFiles")->setChecked(s.LogDeleteEnabled);
     BOX("chkLogDeleteAsk")->setChecked(s.LogDeleteDaysInterval < 0);
     m_logging->logDeleteFilesClicked();
-}
-
-void frmOptions::readPlugins()
-{
-    auto *list = control<SmartList>(this, "slsPlugin");
-    list->setImages(modMain::ImagesPlugins.get());
-    list->ClearItems();
-    if (!modMain::gInterface)
-        return;
-    for (const iPCPtr &plugin : modMain::gInterface->TemplatePlugins)
-        list->AddItem(plugin->Properties().Name, QStringLiteral("P") + plugin->Properties().Name);
-    if (list->ItemCount() > 0) {
-        list->setText(list->ItemText(0));
-        selectPlugin(list->ItemText(0));
-    }
 }
 
 // Panes ------------------------------------------------------------------------------------------
@@ -890,78 +830,6 @@ void frmOptions::pickExecutable()
 }
 
 // Plug-ins ---------------------------------------------------------------------------------------
-
-void frmOptions::selectPlugin(const QString &name)
-{
-    if (!modMain::gInterface)
-        return;
-    const iPCPtr plugin = modMain::gInterface->TemplatePlugins.value(name);
-    if (!plugin)
-        return;
-    SelectedPlugin = plugin;
-    const cPluginProperties &properties = plugin->Properties();
-    control<QLabel>(this, "imgPlugin")->setPixmap(properties.Icon.pixmap(32, 32));
-    auto *author = control<QLabel>(this, "lblPluginInfo1");
-    author->setText(properties.Author);
-    author->setToolTip(properties.URL);
-    setAuthorColour(false);
-    control<QPushButton>(this, "cmdPluginOptions")->setEnabled(properties.HasOptions);
-    control<QLabel>(this, "lblPluginInfo2")->setText(QStringLiteral("Version ") + properties.Version);
-}
-
-void frmOptions::setAuthorColour(bool hover)
-{
-    auto *author = control<QLabel>(this, "lblPluginInfo1");
-    const bool link = SelectedPlugin && !SelectedPlugin->Properties().URL.isEmpty();
-    QPalette palette = author->palette();
-    palette.setColor(QPalette::WindowText, link ? (hover ? linkHoverColour : linkColour)
-                                                : QApplication::palette().color(QPalette::ButtonText));
-    author->setPalette(palette);
-    author->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-QVariant frmOptions::hostCommand(const iPCPtr &plugin, const QString &word)
-{
-    return plugin->ExecuteCommand(nullptr, QVariant(), QVariant(),
-                                  QVariantList{word, QVariant::fromValue(static_cast<QObject *>(this))});
-}
-
-void frmOptions::pluginAbout()
-{
-    if (SelectedPlugin)
-        hostCommand(SelectedPlugin, QStringLiteral("ShowAbout"));
-}
-
-void frmOptions::pluginOptions()
-{
-    if (!SelectedPlugin || !modMain::gInterface)
-        return;
-    if (hostCommand(SelectedPlugin, QStringLiteral("ShowOptions")).toString().isEmpty())
-        return;
-    const QString name = SelectedPlugin->Properties().Name;
-    // A snapshot: a connection may go while another one reloads.
-    QList<iPCPtr> connected;
-    for (const iPCPtr &plugin : modMain::gInterface->Plugins)
-        connected.append(plugin);
-    for (const iPCPtr &plugin : connected)
-        if (plugin->Properties().Name == name)
-            hostCommand(plugin, QStringLiteral("OnOptionsChange"));
-}
-
-bool frmOptions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == control<QLabel>(this, "lblPluginInfo1")) {
-        const QString url = SelectedPlugin ? SelectedPlugin->Properties().URL : QString();
-        if (event->type() == QEvent::Enter && !url.isEmpty())
-            setAuthorColour(true);
-        else if (event->type() == QEvent::Leave)
-            setAuthorColour(false);
-        else if (event->type() == QEvent::MouseButtonRelease && !url.isEmpty() &&
-                 static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            QDesktopServices::openUrl(QUrl(url));
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 // Other click handlers ---------------------------------------------------------------------------
 

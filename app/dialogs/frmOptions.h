@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/dialogs/FileCommandEditor.h"
-#include "contract/iPC.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -29,6 +28,7 @@ class OptionsAppearancePane;
 class OptionsCurrentProjectPane;
 class OptionsLoggingPane;
 class OptionsPaneTree;
+class OptionsPluginsPane;
 class OptionsProjectManagementPane;
 class SmartFrame;
 class SmartList;
@@ -54,8 +54,6 @@ public:
     bool Loading = false;
     // Set by a check of Apply that failed; OK closes the dialog only when it is clear.
     bool ApplyFailed = false;
-    // The plug-in the plug-ins pane shows.
-    iPCPtr SelectedPlugin;
 
     // Enables the controls that depend on others.
     void CheckControls();
@@ -72,19 +70,14 @@ public:
     // One tick of the tooltip line's timer.
     void UpdateToolTipLine();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     // A check box of the dialog with its caption, shortcut letter and tooltip in the user's language.
     QCheckBox *addBox(const char *name, const char *caption, QChar letter, const char *toolTip = nullptr);
-    QWidget *buildPlugins();
     QWidget *buildFileCommands();
 
     void ReadOptions();
     void readLogging();
-    void readPlugins();
     void WriteOptions();
     void writeLogging();
     void writeTimeShifting(bool &reread);
@@ -102,12 +95,6 @@ private:
     void removeCommand();
     void pickExecutable();
     void refusedCommand(const QString &message);
-
-    void selectPlugin(const QString &name);
-    void pluginAbout();
-    void pluginOptions();
-    QVariant hostCommand(const iPCPtr &plugin, const QString &word);
-    void setAuthorColour(bool hover);
 
     void registerClicked();
 
@@ -127,6 +114,7 @@ private:
     bool m_showingCommand = false;
     // The panes the dialog reads, writes or links beyond their controls.
     OptionsAppearancePane *m_appearance;
+    OptionsPluginsPane *m_plugins;
     OptionsLoggingPane *m_logging;
     OptionsProjectManagementPane *m_projectManagement;
     OptionsCurrentProjectPane *m_currentProject;
