@@ -7,17 +7,16 @@
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controller/qeltGlobal.h"
-#include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartFrame.h"
-#include "app/controls/SmartList.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/TimeEdit.h"
 #include "app/dialogs/OptionsAppearancePane.h"
 #include "app/dialogs/OptionsCurrentProjectPane.h"
+#include "app/dialogs/OptionsFileCommandsPane.h"
 #include "app/dialogs/OptionsGeneralPane.h"
 #include "app/dialogs/OptionsIgnoreListsPane.h"
 #include "app/dialogs/OptionsLoggingPane.h"
@@ -46,25 +45,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace zaltor {
 
@@ -76,28 +68,6 @@ constexpr int paneOrder[] = {1, 2, 8, 10, 11, 7, 3, 4, 6, 5, 9};
 // Copy directions worked out again from both sides, for every file.
 constexpr qint32 retagOptions =
     TagRestore | TagRecursive | TagFilesUndefined | TagFilesIdentical | TagFilesDifferent;
-
-// The English text in the user's language; lines break at LF in a Qt control.
-QString text(const QString &key)
-{
-    return modMain::Localized(key).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// The text with the letter as its keyboard shortcut.
-QString withMnemonic(QString caption, QChar letter)
-{
-    const qsizetype at = caption.indexOf(letter, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        caption.insert(at, u'&');
-    return caption;
-}
-
-// A picture button's own pictures, greyed while it is disabled.
-void setPictures(ImageButton *button, const QIcon &icon)
-{
-    button->setPicture(icon.pixmap(16, 16));
-    button->setDisabledPicture(icon.pixmap(16, 16, QIcon::Disabled));
-}
 
 cSettings &settings()
 {
@@ -113,14 +83,13 @@ frmOptions::frmOptions(QWidget *owner)
     , m_paneTree(std::make_unique<OptionsPaneTree>(m_paneModel))
     , m_staMain(new QStatusBar)
     , m_tmrToolTip(new QTimer(this))
-    , m_commandNames(new QStringListModel(this))
     , m_cmdOK(new QPushButton)
     , m_cmdCancel(new QPushButton)
     , m_cmdApply(new QPushButton)
     , m_cmdHelp(new ImageButton)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(text(QStringLiteral("Options")));
+    setWindowTitle(OptionsPane::text(QStringLiteral("Options")));
     setWindowIcon(
         ImageList::themeIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView));
     buildControls();
@@ -156,21 +125,21 @@ void frmOptions::buildControls()
 
     m_appearance = new OptionsAppearancePane(m_controls);
     m_plugins = new OptionsPluginsPane(m_controls);
-    m_projectManagement = new OptionsProjectManagementPane(m_controls);
     m_logging = new OptionsLoggingPane(m_controls);
+    m_fileCommands = new OptionsFileCommandsPane(m_controls);
+    m_projectManagement = new OptionsProjectManagementPane(m_controls);
     m_currentProject = new OptionsCurrentProjectPane(m_controls);
-    auto *timeShifting = new OptionsTimeShiftingPane(m_controls);
-    QWidget *const contents[paneCount] = {new OptionsGeneralPane(m_controls),
-                                          m_appearance,
-                                          new OptionsIgnoreListsPane(m_controls),
-                                          m_plugins,
-                                          m_logging,
-                                          buildFileCommands(),
-                                          timeShifting,
-                                          new OptionsSizeFormatPane(m_controls),
-                                          new OptionsTemporaryFilesPane(m_controls),
-                                          m_projectManagement,
-                                          m_currentProject};
+    OptionsPane *const contents[paneCount] = {new OptionsGeneralPane(m_controls),
+                                              m_appearance,
+                                              new OptionsIgnoreListsPane(m_controls),
+                                              m_plugins,
+                                              m_logging,
+                                              m_fileCommands,
+                                              new OptionsTimeShiftingPane(m_controls),
+                                              new OptionsSizeFormatPane(m_controls),
+                                              new OptionsTemporaryFilesPane(m_controls),
+                                              m_projectManagement,
+                                              m_currentProject};
     const char *captions[paneCount] = {
         "General",         "Appearance",         "Ignore lists",   "Plug-ins",
         "Logging",         "File commands",      "Time shifting",  "Size format",
@@ -183,8 +152,8 @@ void frmOptions::buildControls()
     for (int i = 0; i < paneCount; ++i) {
         auto *pane = new SmartFrame;
         pane->setObjectName(QStringLiteral("sfrOptions_%1").arg(i + 1));
-        pane->setCaption(text(QString::fromLatin1(captions[i])));
-        pane->setProperty("Tag", tags[i][0] ? text(QString::fromLatin1(tags[i])) : QString());
+        pane->setCaption(OptionsPane::text(QString::fromLatin1(captions[i])));
+        pane->setProperty("Tag", tags[i][0] ? OptionsPane::text(QString::fromLatin1(tags[i])) : QString());
         auto *inside = new QVBoxLayout(pane);
         inside->setContentsMargins(12, 14 + pane->fontMetrics().height(), 12, 10);
         inside->addWidget(contents[i]);
@@ -192,28 +161,26 @@ void frmOptions::buildControls()
         m_paneArea->addWidget(pane);
         m_panes.append(pane);
         m_controls.insert(pane);
+        connect(contents[i], &OptionsPane::EnablingChanged, this, &frmOptions::CheckControls);
     }
-    for (OptionsPane *pane :
-         {static_cast<OptionsPane *>(m_projectManagement), static_cast<OptionsPane *>(m_logging),
-          static_cast<OptionsPane *>(timeShifting)})
-        connect(pane, &OptionsPane::EnablingChanged, this, &frmOptions::CheckControls);
     // The two "Show log bar" boxes follow each other.
     QCheckBox *logBarShown[] = {m_logging->box("chkShowLogBar_0"), m_appearance->box("chkShowLogBar_1")};
     connect(logBarShown[0], &QCheckBox::clicked, logBarShown[1], &QCheckBox::setChecked);
     connect(logBarShown[1], &QCheckBox::clicked, logBarShown[0], &QCheckBox::setChecked);
     connect(m_projectManagement->box("chkRegProjectFiles"), &QCheckBox::clicked, this,
             &frmOptions::registerClicked);
+    connect(m_fileCommands, &OptionsFileCommandsPane::Refused, this, &frmOptions::refusedCommand);
 
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setText(text(QStringLiteral("OK")));
+    m_cmdOK->setText(OptionsPane::text(QStringLiteral("OK")));
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setText(text(QStringLiteral("Cancel")));
+    m_cmdCancel->setText(OptionsPane::text(QStringLiteral("Cancel")));
     m_cmdApply->setObjectName(QStringLiteral("cmdApply"));
-    m_cmdApply->setText(withMnemonic(text(QStringLiteral("Apply")), u'A'));
+    m_cmdApply->setText(OptionsPane::withMnemonic(OptionsPane::text(QStringLiteral("Apply")), u'A'));
     m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     m_cmdHelp->SetPixelSize(25);
-    setPictures(m_cmdHelp,
-                ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
+    OptionsPane::setPictures(
+        m_cmdHelp, ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
     m_cmdHelp->setFocusPolicy(Qt::StrongFocus);
     for (QWidget *control : {static_cast<QWidget *>(m_cmdOK), static_cast<QWidget *>(m_cmdCancel),
                              static_cast<QWidget *>(m_cmdApply), static_cast<QWidget *>(m_cmdHelp)})
@@ -250,112 +217,6 @@ void frmOptions::buildControls()
     setTabOrder(m_cmdApply, m_cmdHelp);
 }
 
-namespace {
-
-// Makers of the dialog's controls: named as the localiser and the tooltip line know them.
-template <typename Control>
-Control *named(Control *control, const QString &name, QSet<const QWidget *> &controls)
-{
-    control->setObjectName(name);
-    controls.insert(control);
-    return control;
-}
-
-} // namespace
-
-#define NAMED(Type, name) named(new Type, QStringLiteral(name), m_controls)
-
-QCheckBox *frmOptions::addBox(const char *name, const char *caption, QChar letter, const char *toolTip)
-{
-    auto *box = named(new QCheckBox, QString::fromLatin1(name), m_controls);
-    box->setText(withMnemonic(text(QString::fromLatin1(caption)), letter));
-    if (toolTip)
-        box->setToolTip(text(QString::fromLatin1(toolTip)));
-    return box;
-}
-
-QWidget *frmOptions::buildFileCommands()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_lstFileCommands = NAMED(QListView, "lstFileCommands");
-    m_lstFileCommands->setModel(m_commandNames);
-    m_lstFileCommands->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lstFileCommands->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lstFileCommands->setMaximumWidth(150);
-    connect(m_lstFileCommands->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!m_showingCommand)
-                    selectCommand(current.isValid() ? current.row() : -1);
-            });
-    auto *add = NAMED(ImageButton, "cmdFileCommandAdd");
-    add->setToolTip(text(QStringLiteral("Add a new command")));
-    setPictures(add, ImageList::themeIcon(QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder));
-    connect(add, &ImageButton::Click, this, &frmOptions::addCommand);
-    auto *remove = NAMED(ImageButton, "cmdFileCommandRemove");
-    remove->setToolTip(text(QStringLiteral("Remove the current command")));
-    setPictures(remove, ImageList::themeIcon(QStringLiteral("list-remove"), QStyle::SP_TrashIcon));
-    connect(remove, &ImageButton::Click, this, &frmOptions::removeCommand);
-    auto *getPath = NAMED(ImageButton, "cmdFileCommandGetPath");
-    getPath->setToolTip(text(QStringLiteral("Select an executable")));
-    setPictures(getPath, ImageList::themeIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton));
-    connect(getPath, &ImageButton::Click, this, &frmOptions::pickExecutable);
-
-    auto field = [&](const char *labelName, const char *caption, QChar letter, const char *fieldName) {
-        auto *label = named(new QLabel, QString::fromLatin1(labelName), m_controls);
-        auto *edit = named(new QLineEdit, QString::fromLatin1(fieldName), m_controls);
-        label->setText(withMnemonic(text(QString::fromLatin1(caption)), letter));
-        label->setBuddy(edit);
-        return std::pair{label, edit};
-    };
-    auto [nameLabel, name] = field("Label10", "Command name:", u'm', "txtFileCommandName");
-    auto [pathLabel, path] = field("Label11", "Executable", u'x', "txtFileCommandPath");
-    path->setToolTip(text(QStringLiteral("Full path to an executable file")));
-    auto [argumentsLabel, arguments] =
-        field("Label12", "Argument placeholders:", u'g', "txtFileCommandArgumets");
-    auto [extensionsLabel, extensions] =
-        field("Label3", "File extensions:", u'e', "txtFileCommandExtensions");
-    auto *comparer = addBox("chkFileCommandTypeComparer", "File comparer", u'F');
-    comparer->setToolTip(text(QStringLiteral(
-        "Specify whether the command should be used for comparing files existing on both sides")));
-    auto *files = addBox("chkFileCommandTypeFiles", "Show for files", u'i');
-    auto *folders = addBox("chkFileCommandTypeFolders", "Show for folders", u'l');
-    auto *note = NAMED(QLabel, "Label13");
-    note->setText(
-        text(QStringLiteral("Argument placeholders: %1 for open; %1 and %2 for file comparison. Multiple "
-                            "file extensions are separated by ',': txt,doc,rtf")));
-    note->setWordWrap(true);
-
-    auto *listButtons = new QHBoxLayout;
-    listButtons->addWidget(add);
-    listButtons->addWidget(remove);
-    listButtons->addStretch();
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_lstFileCommands, 1);
-    left->addLayout(listButtons);
-    auto *fields = new QGridLayout;
-    fields->addWidget(nameLabel, 0, 0, 1, 2);
-    fields->addWidget(name, 1, 0, 1, 2);
-    fields->addWidget(pathLabel, 2, 0, 1, 2);
-    fields->addWidget(path, 3, 0);
-    fields->addWidget(getPath, 3, 1);
-    fields->addWidget(argumentsLabel, 4, 0, 1, 2);
-    fields->addWidget(arguments, 5, 0, 1, 2);
-    fields->addWidget(extensionsLabel, 6, 0, 1, 2);
-    fields->addWidget(extensions, 7, 0, 1, 2);
-    fields->addWidget(comparer, 8, 0, 1, 2);
-    fields->addWidget(files, 9, 0, 1, 2);
-    fields->addWidget(folders, 10, 0, 1, 2);
-    grid->addLayout(left, 0, 0);
-    grid->addLayout(fields, 0, 1);
-    grid->addWidget(note, 1, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    return page;
-}
-
-#undef NAMED
-
 // Loading ----------------------------------------------------------------------------------------
 
 namespace {
@@ -376,7 +237,7 @@ void frmOptions::ReadOptions()
     // The pictures of the buttons that have their own, where the program's image list lacks one.
     const QIcon open = ImageList::themeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
     for (const char *name : {"cmdBrowseTempFolder", "cmdDefaultProjectPath", "cmdLogFile"})
-        setPictures(control<ImageButton>(this, name), open);
+        OptionsPane::setPictures(control<ImageButton>(this, name), open);
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
     if (modMain::gBase) {
@@ -432,8 +293,7 @@ void frmOptions::ReadOptions()
 
     readLogging();
     m_plugins->readPlugins();
-    m_commands.Load(*s.CustomCommands);
-    showCommandFields();
+    m_fileCommands->Load(*s.CustomCommands);
 
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
         EDIT("txtProjectSpeedLimit")->setText(OptionsRules::SpeedLimitText(project->SpeedLimit));
@@ -514,7 +374,7 @@ void frmOptions::CheckControls()
     control<ImageButton>(this, "cmdLogFile")->setEnabled(toFile);
     control<QPushButton>(this, "cmdShowLog")->setEnabled(toFile);
     control<QPushButton>(this, "cmdClearLog")->setEnabled(toFile);
-    const bool command = m_commands.Editable();
+    const bool command = m_fileCommands->Commands().Editable();
     EDIT("txtFileCommandName")->setEnabled(command);
     for (const char *name : {"txtFileCommandPath", "txtFileCommandArgumets"})
         EDIT(name)->setEnabled(command);
@@ -563,13 +423,8 @@ void frmOptions::WriteOptions()
         ApplyFailed = true;
         return;
     }
-    storeCommandFields();
-    const QString refused = m_commands.Select(m_commands.Selected);
-    if (!refused.isEmpty()) {
-        refusedCommand(refused);
+    if (!m_fileCommands->StoreShownCommand())
         return;
-    }
-    showCommandFields();
 
     cSettings &s = settings();
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
@@ -628,7 +483,7 @@ void frmOptions::WriteOptions()
     if (engine && engine->Ignore)
         engine->Ignore->setEnabled(BOX("chkEnableProjectIgnore")->isChecked());
     writeLogging();
-    m_commands.WriteBack(*s.CustomCommands);
+    m_fileCommands->Commands().WriteBack(*s.CustomCommands);
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
         project->SpeedLimit = OptionsRules::SpeedLimit(EDIT("txtProjectSpeedLimit")->text());
         project->SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
@@ -739,99 +594,14 @@ void frmOptions::UpdateToolTipLine()
     m_lastToolTipWindow = under;
 }
 
-// File commands ----------------------------------------------------------------------------------
-
-void frmOptions::storeCommandFields()
-{
-    FileCommandFields &fields = m_commands.Fields;
-    fields.Name = EDIT("txtFileCommandName")->text();
-    fields.Path = EDIT("txtFileCommandPath")->text();
-    fields.Arguments = EDIT("txtFileCommandArgumets")->text();
-    fields.Extensions = EDIT("txtFileCommandExtensions")->text();
-    fields.Comparer = BOX("chkFileCommandTypeComparer")->isChecked();
-    fields.Files = BOX("chkFileCommandTypeFiles")->isChecked();
-    fields.Folders = BOX("chkFileCommandTypeFolders")->isChecked();
-}
-
-void frmOptions::showCommandFields()
-{
-    const FileCommandFields &fields = m_commands.Fields;
-    m_showingCommand = true;
-    if (m_commandNames->stringList() != m_commands.Entries)
-        m_commandNames->setStringList(m_commands.Entries);
-    m_lstFileCommands->setCurrentIndex(m_commandNames->index(m_commands.Selected));
-    m_showingCommand = false;
-    EDIT("txtFileCommandName")->setText(fields.Name);
-    EDIT("txtFileCommandPath")->setText(fields.Path);
-    EDIT("txtFileCommandArgumets")->setText(fields.Arguments);
-    EDIT("txtFileCommandExtensions")->setText(fields.Extensions);
-    BOX("chkFileCommandTypeComparer")->setChecked(fields.Comparer);
-    BOX("chkFileCommandTypeFiles")->setChecked(fields.Files);
-    BOX("chkFileCommandTypeFolders")->setChecked(fields.Folders);
-    CheckControls();
-}
+// Other click handlers ---------------------------------------------------------------------------
 
 void frmOptions::refusedCommand(const QString &message)
 {
-    showCommandFields();
     SelectPane(OptionsRules::PaneFileCommands);
     modMain::ShowMessageBox(modMain::Localized(message), MessageBoxAlert, windowTitle());
     ApplyFailed = true;
 }
-
-void frmOptions::selectCommand(int entry)
-{
-    storeCommandFields();
-    const QString refused = m_commands.Select(entry);
-    if (!refused.isEmpty()) {
-        // The fields keep what was typed; the list goes back to the command they belong to.
-        refusedCommand(refused);
-        return;
-    }
-    showCommandFields();
-}
-
-void frmOptions::addCommand()
-{
-    storeCommandFields();
-    const QString refused = m_commands.Add(modMain::Localized(QStringLiteral("New command")));
-    if (!refused.isEmpty()) {
-        refusedCommand(refused);
-        return;
-    }
-    showCommandFields();
-    EDIT("txtFileCommandName")->setFocus();
-}
-
-void frmOptions::removeCommand()
-{
-    if (m_commands.Selected < 0)
-        return;
-    const QString name = m_commands.Entries.value(m_commands.Selected);
-    const bool confirmed =
-        modMain::ShowMessageBox(
-            modMain::Localized(QStringLiteral("Do you really want to remove the command %1?"), {name}),
-            MessageBoxQuestion | MessageBoxYes | MessageBoxNo) == 0;
-    m_commands.Remove(confirmed);
-    showCommandFields();
-}
-
-void frmOptions::pickExecutable()
-{
-    if (!modMain::gCommonDialogs)
-        return;
-    const QString path = modMain::gCommonDialogs
-                             ->GetOpenFile(QStringLiteral("/usr/bin/"),
-                                           modMain::Localized(QStringLiteral("Select an application")),
-                                           modMain::Localized(QStringLiteral("All files (*)|*")))
-                             .toString();
-    if (!path.isEmpty())
-        EDIT("txtFileCommandPath")->setText(path);
-}
-
-// Plug-ins ---------------------------------------------------------------------------------------
-
-// Other click handlers ---------------------------------------------------------------------------
 
 void frmOptions::registerClicked()
 {

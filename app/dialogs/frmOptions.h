@@ -1,23 +1,15 @@
 #pragma once
 
-#include "app/dialogs/FileCommandEditor.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
 
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListView;
 class QPushButton;
-class QRadioButton;
 class QStackedLayout;
 class QStandardItemModel;
 class QStatusBar;
-class QStringListModel;
 class QTimer;
 class QTreeView;
 
@@ -26,14 +18,12 @@ namespace zaltor {
 class ImageButton;
 class OptionsAppearancePane;
 class OptionsCurrentProjectPane;
+class OptionsFileCommandsPane;
 class OptionsLoggingPane;
 class OptionsPaneTree;
 class OptionsPluginsPane;
 class OptionsProjectManagementPane;
 class SmartFrame;
-class SmartList;
-class SmartLog;
-class TimeEdit;
 
 // The options dialog, modal: a tree of panes on the left, one pane on the right, the application
 // settings, the current project's options, the log bar, the user's file commands and the
@@ -63,7 +53,6 @@ public:
     SmartFrame *Pane(int index) const;
     QTreeView *trvMain() const { return m_trvMain; }
     QStatusBar *staMain() const { return m_staMain; }
-    const FileCommandEditor &FileCommands() const { return m_commands; }
     // What the status bar shows while the pointer is over the widget: the tooltip of the dialog's
     // control that holds it; nothing over labels, pictures and the panes themselves.
     QString ToolTipLine(QWidget *underPointer) const;
@@ -72,10 +61,6 @@ public:
 
 private:
     void buildControls();
-    // A check box of the dialog with its caption, shortcut letter and tooltip in the user's language.
-    QCheckBox *addBox(const char *name, const char *caption, QChar letter, const char *toolTip = nullptr);
-    QWidget *buildFileCommands();
-
     void ReadOptions();
     void readLogging();
     void WriteOptions();
@@ -87,15 +72,8 @@ private:
     void ok();
     void help();
 
-    // The file-command fields into the editor and back.
-    void storeCommandFields();
-    void showCommandFields();
-    void selectCommand(int entry);
-    void addCommand();
-    void removeCommand();
-    void pickExecutable();
+    // A file command the editor refused: its pane shown, with the editor's message.
     void refusedCommand(const QString &message);
-
     void registerClicked();
 
     QTreeView *m_trvMain;
@@ -108,14 +86,11 @@ private:
     QPointer<QWidget> m_lastToolTipWindow;
     // Every control of the dialog by which the tooltip line finds the one under the pointer.
     QSet<const QWidget *> m_controls;
-    FileCommandEditor m_commands;
-    QStringListModel *m_commandNames;
-    QListView *m_lstFileCommands = nullptr;
-    bool m_showingCommand = false;
     // The panes the dialog reads, writes or links beyond their controls.
     OptionsAppearancePane *m_appearance;
     OptionsPluginsPane *m_plugins;
     OptionsLoggingPane *m_logging;
+    OptionsFileCommandsPane *m_fileCommands;
     OptionsProjectManagementPane *m_projectManagement;
     OptionsCurrentProjectPane *m_currentProject;
     QPushButton *m_cmdOK, *m_cmdCancel, *m_cmdApply;
