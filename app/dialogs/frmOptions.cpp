@@ -6,18 +6,26 @@
 #include "app/controller/cBase.h"
 #include "app/controller/modMain.h"
 #include "app/controller/qeltGlobal.h"
-#include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartFrame.h"
-#include "app/controls/SmartList.h"
 #include "app/controls/SmartLog.h"
 #include "app/controls/TimeEdit.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/dialogs/OptionsAppearancePane.h"
+#include "app/dialogs/OptionsCurrentProjectPane.h"
+#include "app/dialogs/OptionsFileCommandsPane.h"
+#include "app/dialogs/OptionsGeneralPane.h"
+#include "app/dialogs/OptionsIgnoreListsPane.h"
+#include "app/dialogs/OptionsLoggingPane.h"
 #include "app/dialogs/OptionsPaneTree.h"
+#include "app/dialogs/OptionsPluginsPane.h"
+#include "app/dialogs/OptionsProjectManagementPane.h"
 #include "app/dialogs/OptionsRules.h"
+#include "app/dialogs/OptionsSizeFormatPane.h"
+#include "app/dialogs/OptionsTemporaryFilesPane.h"
+#include "app/dialogs/OptionsTimeShiftingPane.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
@@ -34,33 +42,22 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/cFileClass.h"
 #include "engine/storage/cSettings.h"
-#include "engine/windows/qeltBrowseForFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
-#include <QDesktopServices>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QTimer>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace zaltor {
 
@@ -72,30 +69,6 @@ constexpr int paneOrder[] = {1, 2, 8, 10, 11, 7, 3, 4, 6, 5, 9};
 // Copy directions worked out again from both sides, for every file.
 constexpr qint32 retagOptions =
     TagRestore | TagRecursive | TagFilesUndefined | TagFilesIdentical | TagFilesDifferent;
-const QColor linkColour(64, 64, 170);
-const QColor linkHoverColour(96, 96, 187);
-
-// The English text in the user's language; lines break at LF in a Qt control.
-QString text(const QString &key)
-{
-    return modMain::Localized(key).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// The text with the letter as its keyboard shortcut.
-QString withMnemonic(QString caption, QChar letter)
-{
-    const qsizetype at = caption.indexOf(letter, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        caption.insert(at, u'&');
-    return caption;
-}
-
-// A picture button's own pictures, greyed while it is disabled.
-void setPictures(ImageButton *button, const QIcon &icon)
-{
-    button->setPicture(icon.pixmap(16, 16));
-    button->setDisabledPicture(icon.pixmap(16, 16, QIcon::Disabled));
-}
 
 cSettings &settings()
 {
@@ -111,14 +84,13 @@ frmOptions::frmOptions(QWidget *owner)
     , m_paneTree(std::make_unique<OptionsPaneTree>(m_paneModel))
     , m_staMain(new QStatusBar)
     , m_tmrToolTip(new QTimer(this))
-    , m_commandNames(new QStringListModel(this))
     , m_cmdOK(new QPushButton)
     , m_cmdCancel(new QPushButton)
     , m_cmdApply(new QPushButton)
     , m_cmdHelp(new ImageButton)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(text(QStringLiteral("Options")));
+    setWindowTitle(OptionsPane::text(QStringLiteral("Options")));
     setWindowIcon(
         ImageList::themeIcon(QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView));
     buildControls();
@@ -153,13 +125,23 @@ void frmOptions::buildControls()
     connect(m_trvMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmOptions::nodeClicked);
 
-    const std::function<QWidget *()> builders[paneCount] = {
-        [this] { return buildGeneral(); },        [this] { return buildAppearance(); },
-        [this] { return buildIgnoreLists(); },    [this] { return buildPlugins(); },
-        [this] { return buildLogging(); },        [this] { return buildFileCommands(); },
-        [this] { return buildTimeShifting(); },   [this] { return buildSizeFormat(); },
-        [this] { return buildTemporaryFiles(); }, [this] { return buildProjectManagement(); },
-        [this] { return buildCurrentProject(); }};
+    m_appearance = new OptionsAppearancePane(m_controls);
+    m_plugins = new OptionsPluginsPane(m_controls);
+    m_logging = new OptionsLoggingPane(m_controls);
+    m_fileCommands = new OptionsFileCommandsPane(m_controls);
+    m_projectManagement = new OptionsProjectManagementPane(m_controls);
+    m_currentProject = new OptionsCurrentProjectPane(m_controls);
+    OptionsPane *const contents[paneCount] = {new OptionsGeneralPane(m_controls),
+                                              m_appearance,
+                                              new OptionsIgnoreListsPane(m_controls),
+                                              m_plugins,
+                                              m_logging,
+                                              m_fileCommands,
+                                              new OptionsTimeShiftingPane(m_controls),
+                                              new OptionsSizeFormatPane(m_controls),
+                                              new OptionsTemporaryFilesPane(m_controls),
+                                              m_projectManagement,
+                                              m_currentProject};
     const char *captions[paneCount] = {
         "General",         "Appearance",         "Ignore lists",   "Plug-ins",
         "Logging",         "File commands",      "Time shifting",  "Size format",
@@ -172,27 +154,35 @@ void frmOptions::buildControls()
     for (int i = 0; i < paneCount; ++i) {
         auto *pane = new SmartFrame;
         pane->setObjectName(QStringLiteral("sfrOptions_%1").arg(i + 1));
-        pane->setCaption(text(QString::fromLatin1(captions[i])));
-        pane->setProperty("Tag", tags[i][0] ? text(QString::fromLatin1(tags[i])) : QString());
+        pane->setCaption(OptionsPane::text(QString::fromLatin1(captions[i])));
+        pane->setProperty("Tag", tags[i][0] ? OptionsPane::text(QString::fromLatin1(tags[i])) : QString());
         auto *inside = new QVBoxLayout(pane);
         inside->setContentsMargins(12, 14 + pane->fontMetrics().height(), 12, 10);
-        inside->addWidget(builders[i]());
+        inside->addWidget(contents[i]);
         inside->addStretch();
         m_paneArea->addWidget(pane);
         m_panes.append(pane);
         m_controls.insert(pane);
+        connect(contents[i], &OptionsPane::EnablingChanged, this, &frmOptions::CheckControls);
     }
+    // The two "Show log bar" boxes follow each other.
+    QCheckBox *logBarShown[] = {m_logging->box("chkShowLogBar_0"), m_appearance->box("chkShowLogBar_1")};
+    connect(logBarShown[0], &QCheckBox::clicked, logBarShown[1], &QCheckBox::setChecked);
+    connect(logBarShown[1], &QCheckBox::clicked, logBarShown[0], &QCheckBox::setChecked);
+    connect(m_projectManagement->box("chkRegProjectFiles"), &QCheckBox::clicked, this,
+            &frmOptions::registerClicked);
+    connect(m_fileCommands, &OptionsFileCommandsPane::Refused, this, &frmOptions::refusedCommand);
 
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setText(text(QStringLiteral("OK")));
+    m_cmdOK->setText(OptionsPane::text(QStringLiteral("OK")));
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setText(text(QStringLiteral("Cancel")));
+    m_cmdCancel->setText(OptionsPane::text(QStringLiteral("Cancel")));
     m_cmdApply->setObjectName(QStringLiteral("cmdApply"));
-    m_cmdApply->setText(withMnemonic(text(QStringLiteral("Apply")), u'A'));
+    m_cmdApply->setText(OptionsPane::withMnemonic(OptionsPane::text(QStringLiteral("Apply")), u'A'));
     m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     m_cmdHelp->SetPixelSize(25);
-    setPictures(m_cmdHelp,
-                ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
+    OptionsPane::setPictures(
+        m_cmdHelp, ImageList::themeIcon(QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton));
     m_cmdHelp->setFocusPolicy(Qt::StrongFocus);
     for (QWidget *control : {static_cast<QWidget *>(m_cmdOK), static_cast<QWidget *>(m_cmdCancel),
                              static_cast<QWidget *>(m_cmdApply), static_cast<QWidget *>(m_cmdHelp)})
@@ -229,442 +219,6 @@ void frmOptions::buildControls()
     setTabOrder(m_cmdApply, m_cmdHelp);
 }
 
-namespace {
-
-// Makers of the dialog's controls: named as the localiser and the tooltip line know them.
-template <typename Control>
-Control *named(Control *control, const QString &name, QSet<const QWidget *> &controls)
-{
-    control->setObjectName(name);
-    controls.insert(control);
-    return control;
-}
-
-} // namespace
-
-#define NAMED(Type, name) named(new Type, QStringLiteral(name), m_controls)
-
-QCheckBox *frmOptions::addBox(const char *name, const char *caption, QChar letter, const char *toolTip)
-{
-    auto *box = named(new QCheckBox, QString::fromLatin1(name), m_controls);
-    box->setText(withMnemonic(text(QString::fromLatin1(caption)), letter));
-    if (toolTip)
-        box->setToolTip(text(QString::fromLatin1(toolTip)));
-    return box;
-}
-
-QWidget *frmOptions::buildGeneral()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *beep = addBox("chkBehaviourProcessBeep", "Notification sound on completed actions", u'N');
-    auto *test = NAMED(QPushButton, "cmdBehaviourBeepTest");
-    test->setText(withMnemonic(text(QStringLiteral("Test")), u'T'));
-    test->setAutoDefault(false);
-    connect(test, &QPushButton::clicked, this, [] { QApplication::beep(); });
-    auto *silent = addBox("chkBehaviourSilentMessages", "Silent message boxes (no sounds)", u'S');
-    auto *tag = addBox("chkCheckFiles", "Tag files on load", u'g',
-                       "Files that require synchronization are automatically tagged");
-    auto *folders = NAMED(QLineEdit, "txtHistoryFolders");
-    auto *projects = NAMED(QLineEdit, "txtHistoryProjects");
-    auto *foldersLabel = NAMED(QLabel, "lblFolderHistory");
-    foldersLabel->setText(withMnemonic(text(QStringLiteral("Max items in folder history:")), u'f'));
-    foldersLabel->setBuddy(folders);
-    auto *projectsLabel = NAMED(QLabel, "lblMaxProjectHistory");
-    projectsLabel->setText(withMnemonic(text(QStringLiteral("Max files in project history:")), u'p'));
-    projectsLabel->setBuddy(projects);
-    for (QLineEdit *field : {folders, projects})
-        field->setMaximumWidth(60);
-    grid->addWidget(beep, 0, 0, 1, 2);
-    grid->addWidget(test, 0, 2, Qt::AlignLeft);
-    grid->addWidget(silent, 1, 0, 1, 3);
-    grid->addWidget(tag, 2, 0, 1, 3);
-    grid->setRowMinimumHeight(3, 10);
-    grid->addWidget(foldersLabel, 4, 0);
-    grid->addWidget(folders, 4, 1);
-    grid->addWidget(projectsLabel, 5, 0);
-    grid->addWidget(projects, 5, 1);
-    grid->setColumnStretch(1, 1);
-    return page;
-}
-
-QWidget *frmOptions::buildAppearance()
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto add = [&](const char *name, const char *caption, QChar letter, const char *tip = nullptr) {
-        QCheckBox *box = addBox(name, caption, letter, tip);
-        column->addWidget(box);
-        return box;
-    };
-    add("chkShowCheckBoxes", "Show tree checkboxes", u'k');
-    add("chkShowStatus", "Show status bar", u's');
-    auto *logBar = add("chkShowLogBar_1", "Show log bar", u'l');
-    connect(logBar, &QCheckBox::clicked, this, [this] { showLogBarClicked(1); });
-    auto *group = NAMED(QLabel, "Label2");
-    group->setText(text(QStringLiteral("List view")));
-    DialogLayout::bold(group);
-    column->addSpacing(8);
-    column->addWidget(group);
-    add("chkGridLines", "Show grid lines", u'g', "Rows are separated by lines");
-    add("chkFullRowSelect", "Full row select", u'F', "The entire row is selected");
-    add("chkViewMainTreeNodeFollowsList", "Tree selection follows list folder", u'T');
-    add("chkSingleClick", "Single click", u'n', "Files and folders are opened with a single click");
-    add("chkFilterFolders", "Apply filter to folders", u'd',
-        "If unchecked, selected filters take effect only on files");
-    add("chkViewSaveFilter", "Save filter on exit", u'v');
-    return page;
-}
-
-QWidget *frmOptions::buildSizeFormat()
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    const char *captions[] = {"Windows (default)", "Optimized", "Bytes"};
-    const char *notes[] = {"Size in KB, below 1 KB in bytes (1,234 KB)",
-                           "Size optimized with two rounded digits (1.23 MB)",
-                           "Full size in bytes (1,234,567)"};
-    const QChar letters[] = {u'W', u'O', u'B'};
-    for (int i = 0; i < 3; ++i) {
-        auto *option = named(new QRadioButton, QStringLiteral("optSize_%1").arg(i), m_controls);
-        option->setText(withMnemonic(text(QString::fromLatin1(captions[i])), letters[i]));
-        auto *note = named(new QLabel, QStringLiteral("Label%1").arg(14 + i), m_controls);
-        note->setText(text(QString::fromLatin1(notes[i])));
-        note->setIndent(22);
-        column->addWidget(option);
-        column->addWidget(note);
-        column->addSpacing(6);
-    }
-    return page;
-}
-
-QWidget *frmOptions::buildProjectManagement()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *useDefault = addBox("chkDefaultProjectPath", "Use default project folder:", u'U',
-                              "If not selected, the last used folder is remembered");
-    connect(useDefault, &QCheckBox::clicked, this, &frmOptions::CheckControls);
-    auto *path = NAMED(QLineEdit, "txtDefaultProjectPath");
-    auto *browse = NAMED(ImageButton, "cmdDefaultProjectPath");
-    connect(browse, &ImageButton::Click, this, [this, path] {
-        browseFolder(path, QStringLiteral(QT_TR_NOOP("Select Default Project Path...")),
-                     qeltBrowseForFolder::SpecialFolderDesktop);
-    });
-    auto *registerBox = addBox("chkRegProjectFiles", "Register project files (*.zlp)", u'R');
-    connect(registerBox, &QCheckBox::clicked, this, &frmOptions::registerClicked);
-    auto *useLast = addBox("chkProjectUseLast", "Always start with the last used project", u'l');
-    auto *noConfirm = addBox("chkProjectSaveNoConfirmation", "Save project without confirmation", u'S');
-    auto *askNew = addBox("chkProjectsAskSaveNew", "Ask to save new project", u'k');
-    grid->addWidget(useDefault, 0, 0, 1, 2);
-    grid->addWidget(path, 1, 0);
-    grid->addWidget(browse, 1, 1, Qt::AlignVCenter);
-    grid->setRowMinimumHeight(2, 8);
-    grid->addWidget(registerBox, 3, 0, 1, 2);
-    grid->addWidget(useLast, 4, 0, 1, 2);
-    grid->addWidget(noConfirm, 5, 0, 1, 2);
-    grid->addWidget(askNew, 6, 0, 1, 2);
-    return page;
-}
-
-QWidget *frmOptions::buildCurrentProject()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *attributes = addBox("chkCurrentProjectCopyFileAtributes", "Copy file attributes", u'f');
-    auto *placeholders = addBox("chkCurrentProjectDisablePlaceholders",
-                                "Disable location and command line placeholders", u'D');
-    auto *limit = addBox("chkProjectSpeedLimitEnabled", "Limit transfer speed (KB/s)", u'L',
-                         "If selected, all file transfers are limited to the specified speed.");
-    connect(limit, &QCheckBox::clicked, this, &frmOptions::speedLimitClicked);
-    auto *speed = NAMED(QLineEdit, "txtProjectSpeedLimit");
-    speed->setMaximumWidth(70);
-    grid->addWidget(attributes, 0, 0, 1, 3);
-    grid->addWidget(placeholders, 1, 0, 1, 3);
-    grid->addWidget(limit, 2, 0);
-    grid->addWidget(speed, 2, 1);
-    grid->setColumnStretch(2, 1);
-    return page;
-}
-
-QWidget *frmOptions::buildTimeShifting()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const char *captions[] = {"No time shifting", "Add to source ...", "Add to target ...",
-                              "Ignore differencies below ..."};
-    const QChar letters[] = {u'N', u's', u't', u'I'};
-    for (int i = 0; i < 4; ++i) {
-        auto *option = named(new QRadioButton, QStringLiteral("optTimeShifting_%1").arg(i), m_controls);
-        option->setText(withMnemonic(text(QString::fromLatin1(captions[i])), letters[i]));
-        connect(option, &QRadioButton::clicked, this, &frmOptions::CheckControls);
-        grid->addWidget(option, i, 0);
-    }
-    auto *duration = NAMED(TimeEdit, "tmeShifting");
-    grid->addWidget(duration, 4, 0, Qt::AlignLeft);
-    auto *note = NAMED(QLabel, "Label18");
-    note->setText(text(QStringLiteral("Negative values allowed.%bDate modifications are internal only.%bThe "
-                                      "file list always contains original time stamps.")));
-    note->setWordWrap(true);
-    grid->setRowMinimumHeight(5, 10);
-    grid->addWidget(note, 6, 0);
-    return page;
-}
-
-QWidget *frmOptions::buildIgnoreLists()
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *enable = addBox("chkEnableProjectIgnore", "Enable ignore list", u'E');
-    auto *hide = addBox("chkHideIgnored", "Hide ignored elements from list view", u'H',
-                        "If checked, the ignored elements are not shown in the list view");
-    auto *note = NAMED(QLabel, "Label1");
-    note->setText(text(QStringLiteral(
-        "Using the ignore lists slows down performance.%bThe lists are saved to projects only!")));
-    note->setWordWrap(true);
-    column->addWidget(enable);
-    column->addWidget(hide);
-    column->addSpacing(10);
-    column->addWidget(note);
-    return page;
-}
-
-QWidget *frmOptions::buildPlugins()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *list = NAMED(SmartList, "slsPlugin");
-    list->Sorted = false;
-    list->setToolTip(text(QStringLiteral("Select a plugin")));
-    list->txtMain()->setReadOnly(true);
-    connect(list, &SmartList::OnBeforeSelect, this, [this](QString *name) { selectPlugin(*name); });
-    auto *picture = NAMED(QLabel, "imgPlugin");
-    picture->setFixedSize(32, 32);
-    auto *authorCaption = NAMED(QLabel, "Label4");
-    authorCaption->setText(text(QStringLiteral("Author")));
-    auto *author = NAMED(QLabel, "lblPluginInfo1");
-    author->setCursor(Qt::PointingHandCursor);
-    author->installEventFilter(this);
-    auto *version = NAMED(QLabel, "lblPluginInfo2");
-    auto *about = NAMED(QPushButton, "cmdPluginAbout");
-    about->setText(withMnemonic(text(QStringLiteral("About...")), u'b'));
-    about->setAutoDefault(false);
-    connect(about, &QPushButton::clicked, this, &frmOptions::pluginAbout);
-    auto *options = NAMED(QPushButton, "cmdPluginOptions");
-    options->setText(withMnemonic(text(QStringLiteral("Options")), u't'));
-    options->setAutoDefault(false);
-    connect(options, &QPushButton::clicked, this, &frmOptions::pluginOptions);
-    grid->addWidget(list, 0, 0, 1, 3);
-    grid->setRowMinimumHeight(1, 8);
-    grid->addWidget(picture, 2, 0, 3, 1, Qt::AlignTop);
-    grid->addWidget(authorCaption, 2, 1);
-    grid->addWidget(author, 3, 1, 1, 2);
-    grid->addWidget(version, 4, 1, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(about);
-    buttons->addWidget(options);
-    grid->setRowMinimumHeight(5, 8);
-    grid->addLayout(buttons, 6, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
-    return page;
-}
-
-QWidget *frmOptions::buildFileCommands()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_lstFileCommands = NAMED(QListView, "lstFileCommands");
-    m_lstFileCommands->setModel(m_commandNames);
-    m_lstFileCommands->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lstFileCommands->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lstFileCommands->setMaximumWidth(150);
-    connect(m_lstFileCommands->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!m_showingCommand)
-                    selectCommand(current.isValid() ? current.row() : -1);
-            });
-    auto *add = NAMED(ImageButton, "cmdFileCommandAdd");
-    add->setToolTip(text(QStringLiteral("Add a new command")));
-    setPictures(add, ImageList::themeIcon(QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder));
-    connect(add, &ImageButton::Click, this, &frmOptions::addCommand);
-    auto *remove = NAMED(ImageButton, "cmdFileCommandRemove");
-    remove->setToolTip(text(QStringLiteral("Remove the current command")));
-    setPictures(remove, ImageList::themeIcon(QStringLiteral("list-remove"), QStyle::SP_TrashIcon));
-    connect(remove, &ImageButton::Click, this, &frmOptions::removeCommand);
-    auto *getPath = NAMED(ImageButton, "cmdFileCommandGetPath");
-    getPath->setToolTip(text(QStringLiteral("Select an executable")));
-    setPictures(getPath, ImageList::themeIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton));
-    connect(getPath, &ImageButton::Click, this, &frmOptions::pickExecutable);
-
-    auto field = [&](const char *labelName, const char *caption, QChar letter, const char *fieldName) {
-        auto *label = named(new QLabel, QString::fromLatin1(labelName), m_controls);
-        auto *edit = named(new QLineEdit, QString::fromLatin1(fieldName), m_controls);
-        label->setText(withMnemonic(text(QString::fromLatin1(caption)), letter));
-        label->setBuddy(edit);
-        return std::pair{label, edit};
-    };
-    auto [nameLabel, name] = field("Label10", "Command name:", u'm', "txtFileCommandName");
-    auto [pathLabel, path] = field("Label11", "Executable", u'x', "txtFileCommandPath");
-    path->setToolTip(text(QStringLiteral("Full path to an executable file")));
-    auto [argumentsLabel, arguments] =
-        field("Label12", "Argument placeholders:", u'g', "txtFileCommandArgumets");
-    auto [extensionsLabel, extensions] =
-        field("Label3", "File extensions:", u'e', "txtFileCommandExtensions");
-    auto *comparer = addBox("chkFileCommandTypeComparer", "File comparer", u'F');
-    comparer->setToolTip(text(QStringLiteral(
-        "Specify whether the command should be used for comparing files existing on both sides")));
-    auto *files = addBox("chkFileCommandTypeFiles", "Show for files", u'i');
-    auto *folders = addBox("chkFileCommandTypeFolders", "Show for folders", u'l');
-    auto *note = NAMED(QLabel, "Label13");
-    note->setText(
-        text(QStringLiteral("Argument placeholders: %1 for open; %1 and %2 for file comparison. Multiple "
-                            "file extensions are separated by ',': txt,doc,rtf")));
-    note->setWordWrap(true);
-
-    auto *listButtons = new QHBoxLayout;
-    listButtons->addWidget(add);
-    listButtons->addWidget(remove);
-    listButtons->addStretch();
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_lstFileCommands, 1);
-    left->addLayout(listButtons);
-    auto *fields = new QGridLayout;
-    fields->addWidget(nameLabel, 0, 0, 1, 2);
-    fields->addWidget(name, 1, 0, 1, 2);
-    fields->addWidget(pathLabel, 2, 0, 1, 2);
-    fields->addWidget(path, 3, 0);
-    fields->addWidget(getPath, 3, 1);
-    fields->addWidget(argumentsLabel, 4, 0, 1, 2);
-    fields->addWidget(arguments, 5, 0, 1, 2);
-    fields->addWidget(extensionsLabel, 6, 0, 1, 2);
-    fields->addWidget(extensions, 7, 0, 1, 2);
-    fields->addWidget(comparer, 8, 0, 1, 2);
-    fields->addWidget(files, 9, 0, 1, 2);
-    fields->addWidget(folders, 10, 0, 1, 2);
-    grid->addLayout(left, 0, 0);
-    grid->addLayout(fields, 0, 1);
-    grid->addWidget(note, 1, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    return page;
-}
-
-QWidget *frmOptions::buildLogging()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *showBar = addBox("chkShowLogBar_0", "Show log bar", u'l');
-    connect(showBar, &QCheckBox::clicked, this, [this] { showLogBarClicked(0); });
-    auto *debug = addBox("chkLogDebugInfo", "Log debug info", u'd');
-    auto *expand = addBox("chkLogExpandOnErrors", "Expand bar on errors", u'x');
-    expand->setToolTip(text(QStringLiteral("If an error occures, the log bar is automatically expanded")));
-    auto *animate = addBox("chkLogAnimate", "Animate log bar", u'n');
-    auto *toFile = addBox("chkLogToFile", "Log to file", u'f');
-    connect(toFile, &QCheckBox::clicked, this, &frmOptions::CheckControls);
-    auto *file = NAMED(QLineEdit, "txtLogFile");
-    auto *pick = NAMED(ImageButton, "cmdLogFile");
-    setPictures(pick, ImageList::themeIcon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton));
-    connect(pick, &ImageButton::Click, this, &frmOptions::pickLogFile);
-    auto *show = NAMED(QPushButton, "cmdShowLog");
-    show->setText(withMnemonic(text(QStringLiteral("Open file")), u'O'));
-    show->setAutoDefault(false);
-    connect(show, &QPushButton::clicked, this, &frmOptions::showLog);
-    auto *clear = NAMED(QPushButton, "cmdClearLog");
-    clear->setText(withMnemonic(text(QStringLiteral("Clear file")), u'r'));
-    clear->setAutoDefault(false);
-    connect(clear, &QPushButton::clicked, this, &frmOptions::clearLog);
-    auto *events = addBox("chkLogFileEvents", "Log events", u'e');
-    auto *fileDebug = addBox("chkLogFileDebug", "Log debug info", u'g');
-    auto *appendDate = addBox("chkLogFileAppendDate", "Append date to file name", u'p');
-    auto *deleteFiles = addBox("chkLogDeleteFiles", "Delete log files older than:", u't');
-    connect(deleteFiles, &QCheckBox::clicked, this, &frmOptions::logDeleteFilesClicked);
-    auto *days = NAMED(QLineEdit, "txtLogDeleteDaysInterval");
-    days->setMaximumWidth(50);
-    auto *daysLabel = NAMED(QLabel, "Label21");
-    daysLabel->setText(text(QStringLiteral("days")));
-    auto *ask = addBox("chkLogDeleteAsk", "Ask before deletion", u'k');
-    auto *note = NAMED(QLabel, "Label22");
-    note->setText(text(QStringLiteral("Log files are checked for deletion only once in a week")));
-    note->setWordWrap(true);
-
-    grid->addWidget(showBar, 0, 0, 1, 4);
-    grid->addWidget(debug, 1, 0, 1, 4);
-    grid->addWidget(expand, 2, 0, 1, 4);
-    grid->addWidget(animate, 3, 0, 1, 4);
-    grid->setRowMinimumHeight(4, 8);
-    grid->addWidget(toFile, 5, 0, 1, 4);
-    auto *fileRow = new QHBoxLayout;
-    fileRow->addSpacing(20);
-    fileRow->addWidget(file, 1);
-    fileRow->addWidget(pick);
-    grid->addLayout(fileRow, 6, 0, 1, 4);
-    auto *fileButtons = new QHBoxLayout;
-    fileButtons->addSpacing(20);
-    fileButtons->addWidget(show);
-    fileButtons->addWidget(clear);
-    fileButtons->addStretch();
-    grid->addLayout(fileButtons, 7, 0, 1, 4);
-    auto *fileBoxes = new QVBoxLayout;
-    fileBoxes->setContentsMargins(20, 0, 0, 0);
-    fileBoxes->addWidget(events);
-    fileBoxes->addWidget(fileDebug);
-    fileBoxes->addWidget(appendDate);
-    grid->addLayout(fileBoxes, 8, 0, 1, 4);
-    grid->setRowMinimumHeight(9, 8);
-    grid->addWidget(deleteFiles, 10, 0);
-    grid->addWidget(days, 10, 1);
-    grid->addWidget(daysLabel, 10, 2);
-    grid->addWidget(ask, 11, 0, 1, 4);
-    grid->addWidget(note, 12, 0, 1, 4);
-    grid->setColumnStretch(3, 1);
-    return page;
-}
-
-QWidget *frmOptions::buildTemporaryFiles()
-{
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto *folder = NAMED(QLineEdit, "txtTempFolder");
-    auto *label = NAMED(QLabel, "Label17");
-    label->setText(withMnemonic(text(QStringLiteral("Folder:")), u'F'));
-    label->setBuddy(folder);
-    auto *browse = NAMED(ImageButton, "cmdBrowseTempFolder");
-    connect(browse, &ImageButton::Click, this, [this, folder] {
-        browseFolder(folder, QStringLiteral(QT_TR_NOOP("Select a temporary folder")),
-                     qeltBrowseForFolder::SpecialFolderDrives);
-    });
-    auto *clear = addBox("chkClearTempFolder", "Clear Folder on program end", u'l');
-    auto *use = NAMED(QLabel, "Label19");
-    use->setText(
-        text(QStringLiteral("The temporary folder is used for items from plugin locations needing to be "
-                            "copied to a local folder for further actions.")));
-    use->setWordWrap(true);
-    auto *bin = NAMED(QLabel, "Label20");
-    bin->setText(text(QStringLiteral("On automatic deletion the folder is moved to recycle bin.")));
-    bin->setWordWrap(true);
-    grid->addWidget(label, 0, 0, 1, 2);
-    grid->addWidget(folder, 1, 0);
-    grid->addWidget(browse, 1, 1, Qt::AlignVCenter);
-    grid->addWidget(clear, 2, 0, 1, 2);
-    grid->setRowMinimumHeight(3, 10);
-    grid->addWidget(use, 4, 0, 1, 2);
-    grid->addWidget(bin, 5, 0, 1, 2);
-    return page;
-}
-
-#undef NAMED
-
 // Loading ----------------------------------------------------------------------------------------
 
 namespace {
@@ -685,7 +239,7 @@ void frmOptions::ReadOptions()
     // The pictures of the buttons that have their own, where the program's image list lacks one.
     const QIcon open = ImageList::themeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
     for (const char *name : {"cmdBrowseTempFolder", "cmdDefaultProjectPath", "cmdLogFile"})
-        setPictures(control<ImageButton>(this, name), open);
+        OptionsPane::setPictures(control<ImageButton>(this, name), open);
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
     if (modMain::gBase) {
@@ -740,9 +294,8 @@ void frmOptions::ReadOptions()
     BOX("chkHideIgnored")->setChecked(s.IgnoreHide);
 
     readLogging();
-    readPlugins();
-    m_commands.Load(*s.CustomCommands);
-    showCommandFields();
+    m_plugins->readPlugins();
+    m_fileCommands->Load(*s.CustomCommands);
 
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
         EDIT("txtProjectSpeedLimit")->setText(OptionsRules::SpeedLimitText(project->SpeedLimit));
@@ -754,7 +307,7 @@ void frmOptions::ReadOptions()
                 QStringLiteral("optTimeShifting_%1").arg(project->TimeShiftingType)))
             option->setChecked(true);
     }
-    speedLimitClicked();
+    m_currentProject->speedLimitClicked();
     if (auto *option = findChild<QRadioButton *>(QStringLiteral("optSize_%1").arg(s.ViewSizeFormat)))
         option->setChecked(true);
     EDIT("txtTempFolder")->setText(s.TemporaryFolder);
@@ -767,7 +320,7 @@ void frmOptions::ReadOptions()
 void frmOptions::readLogging()
 {
     const cSettings &s = settings();
-    if (SmartLog *bar = logBar()) {
+    if (SmartLog *bar = OptionsLoggingPane::logBar()) {
         BOX("chkLogDebugInfo")->setChecked(bar->LogType() & LogDebug);
         BOX("chkShowLogBar_0")->setChecked(!bar->isHidden());
         BOX("chkShowLogBar_1")->setChecked(!bar->isHidden());
@@ -782,22 +335,7 @@ void frmOptions::readLogging()
     EDIT("txtLogDeleteDaysInterval")->setText(QString::number(std::abs(s.LogDeleteDaysInterval)));
     BOX("chkLogDeleteFiles")->setChecked(s.LogDeleteEnabled);
     BOX("chkLogDeleteAsk")->setChecked(s.LogDeleteDaysInterval < 0);
-    logDeleteFilesClicked();
-}
-
-void frmOptions::readPlugins()
-{
-    auto *list = control<SmartList>(this, "slsPlugin");
-    list->setImages(modMain::ImagesPlugins.get());
-    list->ClearItems();
-    if (!modMain::gInterface)
-        return;
-    for (const iPCPtr &plugin : modMain::gInterface->TemplatePlugins)
-        list->AddItem(plugin->Properties().Name, QStringLiteral("P") + plugin->Properties().Name);
-    if (list->ItemCount() > 0) {
-        list->setText(list->ItemText(0));
-        selectPlugin(list->ItemText(0));
-    }
+    m_logging->logDeleteFilesClicked();
 }
 
 // Panes ------------------------------------------------------------------------------------------
@@ -838,7 +376,7 @@ void frmOptions::CheckControls()
     control<ImageButton>(this, "cmdLogFile")->setEnabled(toFile);
     control<QPushButton>(this, "cmdShowLog")->setEnabled(toFile);
     control<QPushButton>(this, "cmdClearLog")->setEnabled(toFile);
-    const bool command = m_commands.Editable();
+    const bool command = m_fileCommands->Commands().Editable();
     EDIT("txtFileCommandName")->setEnabled(command);
     for (const char *name : {"txtFileCommandPath", "txtFileCommandArgumets"})
         EDIT(name)->setEnabled(command);
@@ -854,7 +392,7 @@ void frmOptions::CheckControls()
 
 bool frmOptions::openLogFile(const QString &path)
 {
-    SmartLog *bar = logBar();
+    SmartLog *bar = OptionsLoggingPane::logBar();
     if (!bar)
         return true;
     // A name that fails must not end the logging that runs: the file open before is opened again.
@@ -887,13 +425,8 @@ void frmOptions::WriteOptions()
         ApplyFailed = true;
         return;
     }
-    storeCommandFields();
-    const QString refused = m_commands.Select(m_commands.Selected);
-    if (!refused.isEmpty()) {
-        refusedCommand(refused);
+    if (!m_fileCommands->StoreShownCommand())
         return;
-    }
-    showCommandFields();
 
     cSettings &s = settings();
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
@@ -952,7 +485,7 @@ void frmOptions::WriteOptions()
     if (engine && engine->Ignore)
         engine->Ignore->setEnabled(BOX("chkEnableProjectIgnore")->isChecked());
     writeLogging();
-    m_commands.WriteBack(*s.CustomCommands);
+    m_fileCommands->Commands().WriteBack(*s.CustomCommands);
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
         project->SpeedLimit = OptionsRules::SpeedLimit(EDIT("txtProjectSpeedLimit")->text());
         project->SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
@@ -976,7 +509,7 @@ void frmOptions::WriteOptions()
 void frmOptions::writeLogging()
 {
     cSettings &s = settings();
-    if (SmartLog *bar = logBar()) {
+    if (SmartLog *bar = OptionsLoggingPane::logBar()) {
         const bool shown = BOX("chkShowLogBar_0")->isChecked();
         bar->setVisible(shown);
         bar->setAnimated(BOX("chkLogAnimate")->isChecked());
@@ -1063,191 +596,13 @@ void frmOptions::UpdateToolTipLine()
     m_lastToolTipWindow = under;
 }
 
-// File commands ----------------------------------------------------------------------------------
-
-void frmOptions::storeCommandFields()
-{
-    FileCommandFields &fields = m_commands.Fields;
-    fields.Name = EDIT("txtFileCommandName")->text();
-    fields.Path = EDIT("txtFileCommandPath")->text();
-    fields.Arguments = EDIT("txtFileCommandArgumets")->text();
-    fields.Extensions = EDIT("txtFileCommandExtensions")->text();
-    fields.Comparer = BOX("chkFileCommandTypeComparer")->isChecked();
-    fields.Files = BOX("chkFileCommandTypeFiles")->isChecked();
-    fields.Folders = BOX("chkFileCommandTypeFolders")->isChecked();
-}
-
-void frmOptions::showCommandFields()
-{
-    const FileCommandFields &fields = m_commands.Fields;
-    m_showingCommand = true;
-    if (m_commandNames->stringList() != m_commands.Entries)
-        m_commandNames->setStringList(m_commands.Entries);
-    m_lstFileCommands->setCurrentIndex(m_commandNames->index(m_commands.Selected));
-    m_showingCommand = false;
-    EDIT("txtFileCommandName")->setText(fields.Name);
-    EDIT("txtFileCommandPath")->setText(fields.Path);
-    EDIT("txtFileCommandArgumets")->setText(fields.Arguments);
-    EDIT("txtFileCommandExtensions")->setText(fields.Extensions);
-    BOX("chkFileCommandTypeComparer")->setChecked(fields.Comparer);
-    BOX("chkFileCommandTypeFiles")->setChecked(fields.Files);
-    BOX("chkFileCommandTypeFolders")->setChecked(fields.Folders);
-    CheckControls();
-}
+// Other click handlers ---------------------------------------------------------------------------
 
 void frmOptions::refusedCommand(const QString &message)
 {
-    showCommandFields();
     SelectPane(OptionsRules::PaneFileCommands);
     modMain::ShowMessageBox(modMain::Localized(message), MessageBoxAlert, windowTitle());
     ApplyFailed = true;
-}
-
-void frmOptions::selectCommand(int entry)
-{
-    storeCommandFields();
-    const QString refused = m_commands.Select(entry);
-    if (!refused.isEmpty()) {
-        // The fields keep what was typed; the list goes back to the command they belong to.
-        refusedCommand(refused);
-        return;
-    }
-    showCommandFields();
-}
-
-void frmOptions::addCommand()
-{
-    storeCommandFields();
-    const QString refused = m_commands.Add(modMain::Localized(QStringLiteral("New command")));
-    if (!refused.isEmpty()) {
-        refusedCommand(refused);
-        return;
-    }
-    showCommandFields();
-    EDIT("txtFileCommandName")->setFocus();
-}
-
-void frmOptions::removeCommand()
-{
-    if (m_commands.Selected < 0)
-        return;
-    const QString name = m_commands.Entries.value(m_commands.Selected);
-    const bool confirmed =
-        modMain::ShowMessageBox(
-            modMain::Localized(QStringLiteral("Do you really want to remove the command %1?"), {name}),
-            MessageBoxQuestion | MessageBoxYes | MessageBoxNo) == 0;
-    m_commands.Remove(confirmed);
-    showCommandFields();
-}
-
-void frmOptions::pickExecutable()
-{
-    if (!modMain::gCommonDialogs)
-        return;
-    const QString path = modMain::gCommonDialogs
-                             ->GetOpenFile(QStringLiteral("/usr/bin/"),
-                                           modMain::Localized(QStringLiteral("Select an application")),
-                                           modMain::Localized(QStringLiteral("All files (*)|*")))
-                             .toString();
-    if (!path.isEmpty())
-        EDIT("txtFileCommandPath")->setText(path);
-}
-
-// Plug-ins ---------------------------------------------------------------------------------------
-
-void frmOptions::selectPlugin(const QString &name)
-{
-    if (!modMain::gInterface)
-        return;
-    const iPCPtr plugin = modMain::gInterface->TemplatePlugins.value(name);
-    if (!plugin)
-        return;
-    SelectedPlugin = plugin;
-    const cPluginProperties &properties = plugin->Properties();
-    control<QLabel>(this, "imgPlugin")->setPixmap(properties.Icon.pixmap(32, 32));
-    auto *author = control<QLabel>(this, "lblPluginInfo1");
-    author->setText(properties.Author);
-    author->setToolTip(properties.URL);
-    setAuthorColour(false);
-    control<QPushButton>(this, "cmdPluginOptions")->setEnabled(properties.HasOptions);
-    control<QLabel>(this, "lblPluginInfo2")
-        ->setText(modMain::Localized(QStringLiteral("Version %1"), {properties.Version}));
-}
-
-void frmOptions::setAuthorColour(bool hover)
-{
-    auto *author = control<QLabel>(this, "lblPluginInfo1");
-    const bool link = SelectedPlugin && !SelectedPlugin->Properties().URL.isEmpty();
-    QPalette palette = author->palette();
-    palette.setColor(QPalette::WindowText, link ? (hover ? linkHoverColour : linkColour)
-                                                : QApplication::palette().color(QPalette::ButtonText));
-    author->setPalette(palette);
-    author->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-QVariant frmOptions::hostCommand(const iPCPtr &plugin, const QString &word)
-{
-    return plugin->ExecuteCommand(nullptr, QVariant(), QVariant(),
-                                  QVariantList{word, QVariant::fromValue(static_cast<QObject *>(this))});
-}
-
-void frmOptions::pluginAbout()
-{
-    if (SelectedPlugin)
-        hostCommand(SelectedPlugin, QStringLiteral("ShowAbout"));
-}
-
-void frmOptions::pluginOptions()
-{
-    if (!SelectedPlugin || !modMain::gInterface)
-        return;
-    if (hostCommand(SelectedPlugin, QStringLiteral("ShowOptions")).toString().isEmpty())
-        return;
-    const QString name = SelectedPlugin->Properties().Name;
-    // A snapshot: a connection may go while another one reloads.
-    QList<iPCPtr> connected;
-    for (const iPCPtr &plugin : modMain::gInterface->Plugins)
-        connected.append(plugin);
-    for (const iPCPtr &plugin : connected)
-        if (plugin->Properties().Name == name)
-            hostCommand(plugin, QStringLiteral("OnOptionsChange"));
-}
-
-bool frmOptions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == control<QLabel>(this, "lblPluginInfo1")) {
-        const QString url = SelectedPlugin ? SelectedPlugin->Properties().URL : QString();
-        if (event->type() == QEvent::Enter && !url.isEmpty())
-            setAuthorColour(true);
-        else if (event->type() == QEvent::Leave)
-            setAuthorColour(false);
-        else if (event->type() == QEvent::MouseButtonRelease && !url.isEmpty() &&
-                 static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            QDesktopServices::openUrl(QUrl(url));
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-// Other click handlers ---------------------------------------------------------------------------
-
-void frmOptions::showLogBarClicked(int index)
-{
-    const bool shown = BOX(index == 0 ? "chkShowLogBar_0" : "chkShowLogBar_1")->isChecked();
-    BOX(index == 0 ? "chkShowLogBar_1" : "chkShowLogBar_0")->setChecked(shown);
-}
-
-void frmOptions::logDeleteFilesClicked()
-{
-    const bool enabled = BOX("chkLogDeleteFiles")->isChecked();
-    EDIT("txtLogDeleteDaysInterval")->setEnabled(enabled);
-    BOX("chkLogDeleteAsk")->setEnabled(enabled);
-    QLineEdit *days = EDIT("txtLogDeleteDaysInterval");
-    days->setText(OptionsRules::LogDeleteDaysShown(days->text()));
-}
-
-void frmOptions::speedLimitClicked()
-{
-    EDIT("txtProjectSpeedLimit")->setEnabled(BOX("chkProjectSpeedLimitEnabled")->isChecked());
 }
 
 void frmOptions::registerClicked()
@@ -1256,46 +611,6 @@ void frmOptions::registerClicked()
         return;
     ProjectFileType(*modMain::gInterface->FileClass)
         .Register(BOX("chkRegProjectFiles")->isChecked() ? ExtensionRegister : ExtensionUnregister);
-}
-
-void frmOptions::browseFolder(QLineEdit *field, const QString &title, qint32 rootFolder)
-{
-    const QString folder = qeltBrowseForFolder::BrowseForFolder(modMain::Localized(title), field->text(),
-                                                                rootFolder, false, false, this);
-    if (!folder.isEmpty())
-        field->setText(folder);
-}
-
-void frmOptions::pickLogFile()
-{
-    if (!modMain::gCommonDialogs)
-        return;
-    const QString path = modMain::gCommonDialogs->GetSaveFile(
-        EDIT("txtLogFile")->text(), modMain::Localized(QStringLiteral("Save Log File")),
-        modMain::Localized(QStringLiteral("Log File (*.txt;*.log)|*.txt;*.log|All Files (*.*)|*.*")), false);
-    if (!path.isEmpty())
-        EDIT("txtLogFile")->setText(path);
-}
-
-void frmOptions::clearLog()
-{
-    if (modMain::ShowMessageBox(
-            modMain::Localized(QStringLiteral("Do you really want to clear the log file?")),
-            MessageBoxQuestion | MessageBoxYes | MessageBoxNo, windowTitle()) != 0)
-        return;
-    if (SmartLog *bar = logBar())
-        bar->ClearFile();
-}
-
-void frmOptions::showLog()
-{
-    if (SmartLog *bar = logBar())
-        bar->ShowLog();
-}
-
-SmartLog *frmOptions::logBar() const
-{
-    return modMain::gMainForm ? modMain::gMainForm->smlMain() : nullptr;
 }
 
 } // namespace zaltor

@@ -1,35 +1,29 @@
 #pragma once
 
-#include "app/dialogs/FileCommandEditor.h"
-#include "contract/iPC.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
 
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListView;
 class QPushButton;
-class QRadioButton;
 class QStackedLayout;
 class QStandardItemModel;
 class QStatusBar;
-class QStringListModel;
 class QTimer;
 class QTreeView;
 
 namespace zaltor {
 
 class ImageButton;
+class OptionsAppearancePane;
+class OptionsCurrentProjectPane;
+class OptionsFileCommandsPane;
+class OptionsLoggingPane;
 class OptionsPaneTree;
+class OptionsPluginsPane;
+class OptionsProjectManagementPane;
 class SmartFrame;
-class SmartList;
-class SmartLog;
-class TimeEdit;
 
 // The options dialog, modal: a tree of panes on the left, one pane on the right, the application
 // settings, the current project's options, the log bar, the user's file commands and the
@@ -50,8 +44,6 @@ public:
     bool Loading = false;
     // Set by a check of Apply that failed; OK closes the dialog only when it is clear.
     bool ApplyFailed = false;
-    // The plug-in the plug-ins pane shows.
-    iPCPtr SelectedPlugin;
 
     // Enables the controls that depend on others.
     void CheckControls();
@@ -61,35 +53,16 @@ public:
     SmartFrame *Pane(int index) const;
     QTreeView *trvMain() const { return m_trvMain; }
     QStatusBar *staMain() const { return m_staMain; }
-    const FileCommandEditor &FileCommands() const { return m_commands; }
     // What the status bar shows while the pointer is over the widget: the tooltip of the dialog's
     // control that holds it; nothing over labels, pictures and the panes themselves.
     QString ToolTipLine(QWidget *underPointer) const;
     // One tick of the tooltip line's timer.
     void UpdateToolTipLine();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
-    // A check box of the dialog with its caption, shortcut letter and tooltip in the user's language.
-    QCheckBox *addBox(const char *name, const char *caption, QChar letter, const char *toolTip = nullptr);
-    QWidget *buildGeneral();
-    QWidget *buildAppearance();
-    QWidget *buildSizeFormat();
-    QWidget *buildProjectManagement();
-    QWidget *buildCurrentProject();
-    QWidget *buildTimeShifting();
-    QWidget *buildIgnoreLists();
-    QWidget *buildPlugins();
-    QWidget *buildFileCommands();
-    QWidget *buildLogging();
-    QWidget *buildTemporaryFiles();
-
     void ReadOptions();
     void readLogging();
-    void readPlugins();
     void WriteOptions();
     void writeLogging();
     void writeTimeShifting(bool &reread);
@@ -99,30 +72,9 @@ private:
     void ok();
     void help();
 
-    // The file-command fields into the editor and back.
-    void storeCommandFields();
-    void showCommandFields();
-    void selectCommand(int entry);
-    void addCommand();
-    void removeCommand();
-    void pickExecutable();
+    // A file command the editor refused: its pane shown, with the editor's message.
     void refusedCommand(const QString &message);
-
-    void selectPlugin(const QString &name);
-    void pluginAbout();
-    void pluginOptions();
-    QVariant hostCommand(const iPCPtr &plugin, const QString &word);
-    void setAuthorColour(bool hover);
-
-    void showLogBarClicked(int index);
-    void logDeleteFilesClicked();
-    void speedLimitClicked();
     void registerClicked();
-    void browseFolder(QLineEdit *field, const QString &title, qint32 rootFolder);
-    void pickLogFile();
-    void clearLog();
-    void showLog();
-    SmartLog *logBar() const;
 
     QTreeView *m_trvMain;
     QStandardItemModel *m_paneModel;
@@ -134,10 +86,13 @@ private:
     QPointer<QWidget> m_lastToolTipWindow;
     // Every control of the dialog by which the tooltip line finds the one under the pointer.
     QSet<const QWidget *> m_controls;
-    FileCommandEditor m_commands;
-    QStringListModel *m_commandNames;
-    QListView *m_lstFileCommands = nullptr;
-    bool m_showingCommand = false;
+    // The panes the dialog reads, writes or links beyond their controls.
+    OptionsAppearancePane *m_appearance;
+    OptionsPluginsPane *m_plugins;
+    OptionsLoggingPane *m_logging;
+    OptionsFileCommandsPane *m_fileCommands;
+    OptionsProjectManagementPane *m_projectManagement;
+    OptionsCurrentProjectPane *m_currentProject;
     QPushButton *m_cmdOK, *m_cmdCancel, *m_cmdApply;
     ImageButton *m_cmdHelp;
 };

@@ -5,6 +5,7 @@
 #include "app/controls/SmartList.h"
 #include "app/controls/TimeEdit.h"
 #include "app/controls/frmMessageBox.h"
+#include "app/dialogs/OptionsPluginsPane.h"
 #include "app/dialogs/frmOptions.h"
 #include "app/settings/LocalizerTable.h"
 #include "app/views/ListViewEx.h"
@@ -836,7 +837,7 @@ private slots:
 
         frmOptions dialog(f.window);
         emit c<SmartList>(dialog, "slsPlugin")->OnBeforeSelect(const_cast<QString *>(&ftpName));
-        QCOMPARE(dialog.SelectedPlugin->Properties().Name, ftpName);
+        QCOMPARE(dialog.findChild<OptionsPluginsPane *>()->SelectedPlugin->Properties().Name, ftpName);
         DialogDriver driver([accept](QWidget *options, int) {
             options->findChild<QPushButton *>(accept ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"))
                 ->click();
