@@ -475,13 +475,6 @@ void frmJobControl::fitCommandLine()
                        2 * (box.frameWidth() + margin) + 1);
 }
 
-bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_txtComandLine && event->type() == QEvent::Resize)
-        fitCommandLine();
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmJobControl::ToolbarCommand(const QString &key)
 {
     if (key == QLatin1String("jobnew")) {
@@ -626,6 +619,8 @@ void frmJobControl::confirm()
 
 bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_txtComandLine && event->type() == QEvent::Resize)
+        fitCommandLine();
     // Enter in a name box stores the name, and nothing more: it doesn't press OK.
     if ((watched == m_txtJobName || watched == m_txtTaskName) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
