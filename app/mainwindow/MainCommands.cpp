@@ -109,9 +109,12 @@ void MainCommands::Menu_OnItemClick(MenuItemEx *item)
 {
     if (!item || !modMain::gBase)
         return;
+    // A command may rebuild the item's own menu (a project from the history does): the key is
+    // kept apart from the item.
+    const QString key = item->Key;
     try {
-        if (!Run(item->Key.toLower(), item))
-            runPrefixed(item->Key, *item);
+        if (!Run(key.toLower(), item))
+            runPrefixed(key, *item);
     } catch (const std::exception &) {
         // A command on nothing (no folder selected, a command that is gone) does nothing.
     }
