@@ -216,6 +216,9 @@ void TestProgramStart::priorityOnEveryThread()
     errno = 0;
     const int before = ::getpriority(PRIO_PROCESS, 0);
     QCOMPARE(errno, 0);
+    // A run started under nice already has the value; start from the normal one (root may).
+    if (before != 0 && ::setpriority(PRIO_PROCESS, 0, 0) != 0)
+        QSKIP("The test runs below the normal priority and may not raise it.");
     // A second thread, which must get the value too.
     QThread worker;
     worker.start();
