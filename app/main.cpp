@@ -1,8 +1,8 @@
 #include "app/controller/CommandLine.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/RunReport.h"
-#include "app/controller/modMain.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 
 #include <QApplication>
 #include <QStyleFactory>

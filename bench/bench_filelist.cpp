@@ -9,8 +9,8 @@
 #include "BenchHost.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/views/FileListModel.h"
 #include "app/views/ListRoles.h"
 #include "app/views/cqListView.h"

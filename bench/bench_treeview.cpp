@@ -10,8 +10,8 @@
 // it loads.
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cFolder.h"

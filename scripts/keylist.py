@@ -107,7 +107,7 @@ def main():
         if info not in infos:
             infos.append(info)
 
-    table = (ROOT / "app/settings/LocalizerTable.cpp").read_text(encoding="utf-8")
+    table = (ROOT / "app/program/LocalizerTable.cpp").read_text(encoding="utf-8")
     starts = [(m.start(), m.group(1)) for m in WINDOW.finditer(table)]
     for m in ROW.finditer(table):
         window = [name for start, name in starts if start < m.start()][-1]

@@ -1,6 +1,6 @@
 #include "app/controller/CommandLine.h"
 
-#include "app/controller/qeltThreading.h"
+#include "app/program/qeltThreading.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/storage/cSettings.h"
 

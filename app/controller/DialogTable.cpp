@@ -1,7 +1,6 @@
 #include "app/controller/DialogTable.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/dialogs/frmAddIgnore.h"
 #include "app/dialogs/frmAttachFolder.h"
 #include "app/dialogs/frmBinaryCompare.h"
@@ -17,6 +16,7 @@
 #include "app/dialogs/frmSync.h"
 #include "app/dialogs/frmTagging.h"
 #include "app/dialogs/frmVirtualFolders.h"
+#include "app/program/modMain.h"
 #include "app/settings/frmAbout.h"
 #include "app/settings/frmCommandLineTask.h"
 #include "app/settings/frmJobControl.h"

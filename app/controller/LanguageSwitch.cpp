@@ -1,11 +1,11 @@
 #include "app/controller/LanguageSwitch.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/mainwindow/frmMain.h"
-#include "app/settings/modLocEXE.h"
+#include "app/program/modLocEXE.h"
+#include "app/program/modMain.h"
 #include "app/views/cqListView.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"

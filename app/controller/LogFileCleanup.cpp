@@ -1,6 +1,6 @@
 #include "app/controller/LogFileCleanup.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "engine/storage/cSettings.h"
 

@@ -1,7 +1,7 @@
 #include "app/controller/MainTitle.h"
 
-#include "app/controller/modMain.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "engine/operations/cProject.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "app/controller/MessageRouting.h"
 
-#include "app/controller/modMain.h"
-#include "app/controls/MessageBoxPlan.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/MessageBoxPlan.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/iUI.h"
 #include "engine/storage/cSettings.h"

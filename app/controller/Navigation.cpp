@@ -1,9 +1,9 @@
 #include "app/controller/Navigation.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/SmartBar.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/views/cqListView.h"
 #include "engine/model/cInterface.h"
 

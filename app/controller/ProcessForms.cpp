@@ -2,9 +2,9 @@
 
 #include "app/controller/MainTitle.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/dialogs/ProcessForm.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
 

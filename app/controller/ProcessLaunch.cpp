@@ -2,12 +2,12 @@
 
 #include "app/controller/ProcessForms.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSync.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "contract/Error.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cSelection.h"

@@ -1,6 +1,6 @@
 #include "app/controller/ProjectFileType.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "platform/DesktopFileType.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "app/controller/ProjectHistory.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "engine/storage/cSettings.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "app/controller/SelectionContext.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "contract/cCommands.h"

@@ -1,7 +1,7 @@
 #include "app/controller/TemporaryFolder.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
 #include "engine/storage/FileSystemEx.h"

@@ -1,7 +1,7 @@
 #include "app/controls/ColorPicker.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
+#include "app/program/modMain.h"
 #include "contract/Numbers.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "app/controls/CommonDialogs.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "contract/Numbers.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/Graphics.h"

@@ -1,10 +1,10 @@
 #include "app/controls/PluginBar.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartList.h"
+#include "app/program/modMain.h"
 #include "app/views/cDragDrop.h"
 #include "contract/Error.h"
 #include "engine/model/cInterface.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/ColumnCaptions.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 
 #include <QAbstractItemModel>
 

@@ -1,6 +1,6 @@
 #include "app/dialogs/IgnoreListModel.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "contract/ShownPath.h"
 #include "engine/model/cIgnore.h"
 #include "engine/operations/cProject.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/OptionsAppearancePane.h"
 
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
 
 #include <QCheckBox>
 #include <QLabel>

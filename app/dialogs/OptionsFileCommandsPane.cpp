@@ -1,9 +1,9 @@
 #include "app/dialogs/OptionsFileCommandsPane.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "app/dialogs/OptionsLoggingPane.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/OptionsRules.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "app/dialogs/OptionsPane.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
+#include "app/program/modMain.h"
 #include "engine/windows/qeltBrowseForFolder.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "app/dialogs/OptionsPluginsPane.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/SmartList.h"
+#include "app/program/modMain.h"
 #include "engine/model/cInterface.h"
 
 #include <QApplication>

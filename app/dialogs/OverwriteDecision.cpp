@@ -1,6 +1,6 @@
 #include "app/dialogs/OverwriteDecision.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "contract/ShownPath.h"
 #include "contract/cpFile.h"
 #include "engine/model/cInterface.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/ProcessForm.h"
 
-#include "app/controller/modMain.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "engine/model/cInterface.h"

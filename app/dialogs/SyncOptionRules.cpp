@@ -1,6 +1,6 @@
 #include "app/dialogs/SyncOptionRules.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "contract/Numbers.h"
 
 namespace zaltor {

@@ -1,7 +1,7 @@
 #include "app/dialogs/SyncStatusModel.h"
 
-#include "app/controller/modMain.h"
 #include "app/dialogs/SyncPictures.h"
+#include "app/program/modMain.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/operations/cJobTask.h"

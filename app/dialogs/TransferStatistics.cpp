@@ -1,7 +1,7 @@
 #include "app/dialogs/TransferStatistics.h"
 
-#include "app/controller/modMain.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "engine/operations/cTransactionStatus.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "app/dialogs/VirtualFolderListModel.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "contract/ShownPath.h"

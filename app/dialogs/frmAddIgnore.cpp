@@ -1,10 +1,10 @@
 #include "app/dialogs/frmAddIgnore.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/AddIgnoreRules.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"

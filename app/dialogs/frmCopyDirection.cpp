@@ -1,8 +1,8 @@
 #include "app/dialogs/frmCopyDirection.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
 

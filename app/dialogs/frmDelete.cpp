@@ -1,9 +1,9 @@
 #include "app/dialogs/frmDelete.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/ShownPath.h"
 #include "engine/model/cInterface.h"

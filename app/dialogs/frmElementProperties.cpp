@@ -1,10 +1,10 @@
 #include "app/dialogs/frmElementProperties.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
-#include "app/dialogs/DialogLayout.h"
 #include "app/mainwindow/frmMain.h"
-#include "app/settings/modLocEXE.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modLocEXE.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "contract/ShownPath.h"

@@ -1,11 +1,11 @@
 #include "app/dialogs/frmIgnore.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
-#include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/IgnoreListModel.h"
 #include "app/dialogs/frmAddIgnore.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cProject.h"

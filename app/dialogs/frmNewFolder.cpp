@@ -1,11 +1,11 @@
 #include "app/dialogs/frmNewFolder.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartFrame.h"
-#include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/NewFolderRules.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "contract/EnginePath.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cFolder.h"

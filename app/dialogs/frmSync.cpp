@@ -1,7 +1,6 @@
 #include "app/dialogs/frmSync.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/PluginBar.h"
@@ -9,7 +8,8 @@
 #include "app/dialogs/DirectionCheckBox.h"
 #include "app/dialogs/SyncPictures.h"
 #include "app/dialogs/frmSyncProcess.h"
-#include "app/settings/modLocEXE.h"
+#include "app/program/modLocEXE.h"
+#include "app/program/modMain.h"
 #include "app/views/TreeViewEx.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"

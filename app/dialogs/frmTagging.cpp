@@ -1,6 +1,6 @@
 #include "app/dialogs/frmTagging.h"
 
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
 

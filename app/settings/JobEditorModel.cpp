@@ -1,8 +1,8 @@
 #include "app/settings/JobEditorModel.h"
 
 #include "app/controller/JobExecution.h"
-#include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
+#include "app/program/modMain.h"
 #include "app/views/TreeNodeModel.h"
 #include "contract/Enumerations.h"
 #include "engine/model/ModelEnumerations.h"

@@ -1,9 +1,9 @@
 #include "app/settings/frmCommandLineTask.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "engine/operations/cJobTask.h"
 
 #include <QCheckBox>

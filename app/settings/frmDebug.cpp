@@ -1,7 +1,7 @@
 #include "app/settings/frmDebug.h"
 
-#include "app/controller/modMain.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 

@@ -1,8 +1,8 @@
 #include "app/settings/frmPlaceholders.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
+#include "app/program/modMain.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

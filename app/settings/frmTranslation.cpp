@@ -1,9 +1,9 @@
 #include "app/settings/frmTranslation.h"
 
 #include "app/controller/LanguageSwitch.h"
-#include "app/controller/modMain.h"
 #include "app/controls/CommonDialogs.h"
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
+#include "app/program/modMain.h"
 #include "app/settings/KeyListFile.h"
 #include "contract/Enumerations.h"
 #include "engine/storage/cLocalization.h"

@@ -1,6 +1,6 @@
 #include "app/views/TreeViewEx.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "app/views/TreeNodeDelegate.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"

@@ -1,9 +1,9 @@
 #include "app/views/ViewDragDrop.h"
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
-#include "app/controller/qeltCursor.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
+#include "app/program/qeltCursor.h"
 #include "app/views/FileListModel.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"

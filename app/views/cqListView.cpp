@@ -2,11 +2,11 @@
 
 #include "app/controller/SelectionContext.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/DateText.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/views/FileListModel.h"
 #include "app/views/FileListRules.h"
 #include "app/views/ListColumns.h"

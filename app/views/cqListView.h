@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controller/HostViews.h"
+#include "app/program/HostViews.h"
 #include "app/views/ViewFilter.h"
 
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "app/controller/SelectionContext.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/views/FolderNodeRules.h"
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqListView.h"

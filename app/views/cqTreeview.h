@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controller/HostViews.h"
+#include "app/program/HostViews.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "app/views/qeltShellNotification.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "app/views/DragMarker.h"
 #include "app/views/cDragDrop.h"
 

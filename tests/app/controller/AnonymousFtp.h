@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
 #include "tests/support/FtpServer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/frmMessageBox.h"
+#include "app/program/frmMessageBox.h"
 #include "tests/app/controls/ModalAnswer.h"
 
 #include <QApplication>

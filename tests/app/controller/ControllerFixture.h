@@ -2,10 +2,10 @@
 
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/LogModel.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "engine/model/cInterface.h"
 #include "engine/storage/cSettings.h"
 #include "tests/support/ProgramFolder.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
 #include "tests/support/TreeFixture.h"

@@ -1,7 +1,7 @@
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
+#include "app/program/modMain.h"
 #include "contract/Error.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"

@@ -1,5 +1,5 @@
 #include "app/controller/DialogTable.h"
-#include "app/controller/HostViews.h"
+#include "app/program/HostViews.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"

@@ -1,6 +1,6 @@
-#include "app/controller/HostViews.h"
 #include "app/controller/MessageRouting.h"
-#include "app/controls/frmMessageBox.h"
+#include "app/program/HostViews.h"
+#include "app/program/frmMessageBox.h"
 #include "contract/Error.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cRoot.h"

@@ -2,7 +2,7 @@
 #include "app/controller/cBase.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
-#include "app/controls/frmMessageBox.h"
+#include "app/program/frmMessageBox.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"

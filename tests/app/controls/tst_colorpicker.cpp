@@ -1,6 +1,6 @@
-#include "app/controller/modMain.h"
 #include "app/controls/ColorPicker.h"
 #include "app/controls/CommonDialogs.h"
+#include "app/program/modMain.h"
 #include "tests/app/controls/ModalAnswer.h"
 #include "tests/support/TestMain.h"
 

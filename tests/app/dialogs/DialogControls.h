@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/frmMessageBox.h"
+#include "app/program/frmMessageBox.h"
 #include "engine/model/cRoot.h"
 #include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controls/ModalAnswer.h"

@@ -1,6 +1,6 @@
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/dialogs/frmDelete.h"
+#include "app/program/modMain.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cDeleteInterface.h"
 #include "engine/storage/cLocalization.h"

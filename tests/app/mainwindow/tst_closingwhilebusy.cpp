@@ -1,5 +1,5 @@
 #include "app/controller/cBase.h"
-#include "app/controls/frmMessageBox.h"
+#include "app/program/frmMessageBox.h"
 #include "engine/operations/cProject.h"
 #include "tests/app/controller/LogHook.h"
 #include "tests/app/mainwindow/RunningProgram.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/controls/SmartFrame.h"
-#include "app/settings/LocalizerTable.h"
+#include "app/program/LocalizerTable.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,5 +1,5 @@
-#include "app/controller/modMain.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/settings/frmAbout.h"
 #include "app/settings/frmDebug.h"
 #include "engine/model/cInterface.h"

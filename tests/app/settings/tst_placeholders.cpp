@@ -1,5 +1,5 @@
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "app/settings/frmPlaceholders.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/support/TestMain.h"

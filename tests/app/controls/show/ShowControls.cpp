@@ -5,7 +5,6 @@
 // SHOW_SIZE=WxH in the environment gives the window that size.
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/ColorPicker.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
@@ -17,6 +16,7 @@
 #include "app/controls/SmartLog.h"
 #include "app/controls/TimeEdit.h"
 #include "app/controls/frmTooltip.h"
+#include "app/program/modMain.h"
 #include "contract/iUI.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/iUIBase.h"

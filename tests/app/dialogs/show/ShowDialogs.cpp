@@ -13,7 +13,6 @@
 // SHOW_SIZE=WxH in the environment gives the main window that size.
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/frmAddIgnore.h"
 #include "app/dialogs/frmAttachFolder.h"
@@ -23,6 +22,7 @@
 #include "app/dialogs/frmStart.h"
 #include "app/dialogs/frmVirtualFolders.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"

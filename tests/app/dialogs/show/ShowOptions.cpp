@@ -3,10 +3,10 @@
 // SHOW_SIZE=WxH in the environment gives the dialog that size.
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/frmOptions.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/cCommands.h"
 #include "engine/model/cInterface.h"

@@ -31,17 +31,17 @@
 //   zaltor-show-mainwindow tagging   the tagging dialog of the compared root
 // SHOW_SIZE=WxH in the environment gives the window that size; with SHOW_GRAB=PATH the process
 // windows' demos also save the open dialog as a picture there.
-#include "app/controller/WindowPlacement.h"
 #include "app/controller/DialogTable.h"
 #include "app/controller/HostCallbacks.h"
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/ProcessForm.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cFolder.h"

@@ -7,11 +7,11 @@
 // main window with the root in its tree: Ctrl+Down+D on the tree opens the debug window.
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/frmDelete.h"
 #include "app/dialogs/frmElementProperties.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/settings/frmAbout.h"
 #include "app/settings/frmCommandLineTask.h"
 #include "app/settings/frmJobControl.h"

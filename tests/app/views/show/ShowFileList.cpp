@@ -11,9 +11,9 @@
 // SHOW_SIZE=WxH in the environment gives the window that size.
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
-#include "app/controller/modMain.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/modMain.h"
 #include "app/views/FileListModel.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/cqListView.h"

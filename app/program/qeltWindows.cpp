@@ -1,4 +1,4 @@
-#include "app/controller/qeltWindows.h"
+#include "app/program/qeltWindows.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "app/controller/qeltThreading.h"
+#include "app/program/qeltThreading.h"
 
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 
 #include <QDir>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "app/dialogs/DialogLayout.h"
+#include "app/program/DialogLayout.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartFrame.h"
+#include "app/program/modMain.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,10 +1,10 @@
-#include "app/controls/frmMessageBox.h"
+#include "app/program/frmMessageBox.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/ImageList.h"
-#include "app/controls/MessageBoxPlan.h"
 #include "app/controls/SmartFrame.h"
-#include "app/settings/modLocEXE.h"
+#include "app/program/MessageBoxPlan.h"
+#include "app/program/modLocEXE.h"
+#include "app/program/modMain.h"
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>

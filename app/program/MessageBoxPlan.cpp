@@ -1,4 +1,4 @@
-#include "app/controls/MessageBoxPlan.h"
+#include "app/program/MessageBoxPlan.h"
 
 #include "contract/Enumerations.h"
 #include "engine/storage/cLocalization.h"

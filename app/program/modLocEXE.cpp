@@ -1,8 +1,8 @@
-#include "app/settings/modLocEXE.h"
+#include "app/program/modLocEXE.h"
 
-#include "app/controller/modMain.h"
 #include "app/controls/SmartFrame.h"
-#include "app/settings/LocalizerTable.h"
+#include "app/program/LocalizerTable.h"
+#include "app/program/modMain.h"
 #include "contract/Error.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "app/controller/qeltCursor.h"
+#include "app/program/qeltCursor.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "app/settings/LocalizerTable.h"
+#include "app/program/LocalizerTable.h"
 
 namespace zaltor {
 

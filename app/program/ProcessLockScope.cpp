@@ -1,4 +1,4 @@
-#include "app/controller/ProcessLockScope.h"
+#include "app/program/ProcessLockScope.h"
 
 #include "engine/model/cInterface.h"
 
