@@ -1,7 +1,7 @@
 #include "app/dialogs/ProvisionalRoot.h"
 
-#include "app/controls/PluginBar.h"
 #include "app/program/modMain.h"
+#include "app/views/PluginBar.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"

@@ -2,11 +2,11 @@
 
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
-#include "app/controls/PluginBar.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/AttachFolderRules.h"
 #include "app/program/DialogLayout.h"
 #include "app/program/modMain.h"
+#include "app/views/PluginBar.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "engine/model/cFolder.h"

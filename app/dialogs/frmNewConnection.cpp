@@ -1,12 +1,12 @@
 #include "app/dialogs/frmNewConnection.h"
 
 #include "app/controls/ImageButton.h"
-#include "app/controls/PluginBar.h"
 #include "app/controls/SmartFrame.h"
 #include "app/controls/SmartList.h"
 #include "app/dialogs/ProvisionalRoot.h"
 #include "app/program/DialogLayout.h"
 #include "app/program/modMain.h"
+#include "app/views/PluginBar.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"

@@ -1,7 +1,6 @@
 #include "app/dialogs/frmSimpleCopy.h"
 
 #include "app/controller/cBase.h"
-#include "app/controls/PluginBar.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/SimpleCopyRules.h"
 #include "app/dialogs/TransferStatistics.h"
@@ -9,6 +8,7 @@
 #include "app/program/DialogLayout.h"
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
+#include "app/views/PluginBar.h"
 #include "contract/Enumerations.h"
 #include "contract/ShownPath.h"
 #include "contract/cFileStream.h"

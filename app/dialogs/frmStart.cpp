@@ -2,7 +2,6 @@
 
 #include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
-#include "app/controls/PluginBar.h"
 #include "app/controls/SmartFrame.h"
 #include "app/controls/SmartList.h"
 #include "app/controls/frmTooltip.h"
@@ -13,6 +12,7 @@
 #include "app/program/DialogLayout.h"
 #include "app/program/modMain.h"
 #include "app/views/ListViewEx.h"
+#include "app/views/PluginBar.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"

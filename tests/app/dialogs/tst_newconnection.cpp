@@ -1,6 +1,6 @@
-#include "app/controls/PluginBar.h"
 #include "app/controls/SmartList.h"
 #include "app/dialogs/frmNewConnection.h"
+#include "app/views/PluginBar.h"
 #include "engine/model/cRoot.h"
 #include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/controller/ControllerFixture.h"

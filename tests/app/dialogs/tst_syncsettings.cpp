@@ -1,5 +1,5 @@
-#include "app/controls/PluginBar.h"
 #include "app/dialogs/frmSync.h"
+#include "app/views/PluginBar.h"
 #include "app/views/TreeNodeModel.h"
 #include "engine/storage/IniFile.h"
 #include "tests/app/controller/BoxAnswer.h"

@@ -1,4 +1,4 @@
-#include "app/controls/PluginBar.h"
+#include "app/views/PluginBar.h"
 
 #include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
