@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/operations/cProject.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/JobProject.h"
 
 namespace zaltor::test {

@@ -2,7 +2,7 @@
 
 #include "app/controls/LogModel.h"
 #include "app/controls/SmartLog.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "engine/operations/cJob.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/IniFile.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/JobProject.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TreeFixture.h"

@@ -13,9 +13,9 @@
 #include "engine/storage/ClipBoardEx.h"
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ArgumentScript.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
-#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 

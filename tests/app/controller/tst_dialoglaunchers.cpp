@@ -5,9 +5,9 @@
 #include "engine/model/cSelection.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cJobTask.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controller/RecordingMaker.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 

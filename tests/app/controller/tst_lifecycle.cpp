@@ -4,7 +4,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 

@@ -1,7 +1,7 @@
 #include "app/controls/SmartBar.h"
 #include "app/views/cqListView.h"
 #include "engine/model/cRoot.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 

@@ -12,9 +12,9 @@
 #include "engine/model/cInterface.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/storage/cSettings.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controller/StartedProgram.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 

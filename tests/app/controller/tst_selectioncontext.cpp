@@ -5,7 +5,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
 #include "engine/storage/IniFile.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"

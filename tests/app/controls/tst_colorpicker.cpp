@@ -1,7 +1,7 @@
 #include "app/controls/ColorPicker.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/program/modMain.h"
-#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TestMain.h"
 
 #include <QSignalSpy>

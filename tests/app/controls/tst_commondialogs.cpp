@@ -1,5 +1,5 @@
 #include "app/controls/CommonDialogs.h"
-#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TestMain.h"
 
 #include <QComboBox>

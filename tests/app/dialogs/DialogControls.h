@@ -2,8 +2,8 @@
 
 #include "app/program/frmMessageBox.h"
 #include "engine/model/cRoot.h"
-#include "tests/app/controller/ControllerFixture.h"
-#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TreeFixture.h"
 
 #include <QLabel>

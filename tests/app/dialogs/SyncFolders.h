@@ -5,7 +5,7 @@
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 
 namespace zaltor::test {

@@ -8,7 +8,7 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "tests/app/controller/AnonymousFtp.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 

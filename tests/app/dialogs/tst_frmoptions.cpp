@@ -19,10 +19,10 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/cFileClass.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/app/controller/ControllerFixture.h"
-#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 

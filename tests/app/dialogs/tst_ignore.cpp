@@ -5,9 +5,9 @@
 #include "engine/model/cIgnore.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProject.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/dialogs/DialogControls.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 

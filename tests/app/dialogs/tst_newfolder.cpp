@@ -1,8 +1,8 @@
 #include "app/dialogs/frmNewFolder.h"
 #include "engine/model/cRoot.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/dialogs/DialogControls.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 

@@ -7,9 +7,9 @@
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controller/LoadedProject.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 

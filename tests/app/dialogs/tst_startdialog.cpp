@@ -10,10 +10,10 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProjectInfo.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
-#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/JobProject.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "app/views/PluginBar.h"
 #include "app/views/TreeNodeModel.h"
 #include "engine/storage/IniFile.h"
-#include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/dialogs/SyncFolders.h"
+#include "tests/support/BoxAnswer.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>

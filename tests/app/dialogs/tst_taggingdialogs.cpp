@@ -6,8 +6,8 @@
 #include "engine/model/cFile.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 

@@ -22,9 +22,9 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controller/StartedProgram.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 
 #include <QComboBox>

@@ -17,8 +17,8 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/app/controller/BoxAnswer.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/BoxAnswer.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 

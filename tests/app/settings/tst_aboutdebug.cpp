@@ -5,7 +5,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/UrlCatcher.h"

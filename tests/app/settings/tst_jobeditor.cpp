@@ -7,10 +7,10 @@
 #include "app/views/TreeNodeModel.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/storage/IniFile.h"
-#include "tests/app/controller/BoxAnswer.h"
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/app/controller/LogHook.h"
 #include "tests/app/dialogs/DialogControls.h"
+#include "tests/support/BoxAnswer.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>

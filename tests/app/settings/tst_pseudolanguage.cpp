@@ -23,7 +23,7 @@
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestMain.h"

@@ -11,10 +11,10 @@
 #include "app/settings/frmTranslation.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/app/controller/ControllerFixture.h"
-#include "tests/app/controls/ModalAnswer.h"
 #include "tests/app/dialogs/DialogControls.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestMain.h"
 

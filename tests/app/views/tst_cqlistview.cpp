@@ -3,8 +3,8 @@
 #include "app/views/ListRoles.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/cqListView.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/views/ComparedPair.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 

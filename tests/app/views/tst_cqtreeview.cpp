@@ -2,7 +2,7 @@
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cSelection.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"

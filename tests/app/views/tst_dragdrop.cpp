@@ -12,7 +12,7 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"

@@ -4,8 +4,8 @@
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/views/ComparedPair.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 
 #include <QSignalSpy>

@@ -7,7 +7,7 @@
 #include "app/views/cqListView.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/app/controller/ControllerFixture.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 #include "tests/support/Utf16.h"

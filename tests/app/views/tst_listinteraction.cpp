@@ -3,12 +3,12 @@
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeNodeModel.h"
 #include "app/views/TreeViewEx.h"
-#include "app/views/cqTreeview.h"
 #include "app/views/cqListView.h"
+#include "app/views/cqTreeview.h"
 #include "engine/model/cSelection.h"
-#include "tests/app/controller/ControllerFixture.h"
 #include "tests/app/controller/RecordingMaker.h"
 #include "tests/app/views/ComparedPair.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 
 #include <QHeaderView>

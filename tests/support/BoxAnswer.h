@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/program/frmMessageBox.h"
-#include "tests/app/controls/ModalAnswer.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QCheckBox>
