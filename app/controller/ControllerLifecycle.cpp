@@ -141,7 +141,12 @@ bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
     tryStep(failed, [] { modMain::gFileSystemEx = std::make_shared<FileSystemEx>(); });
     tryStep(failed, [] { modMain::gSettings = std::make_shared<cSettings>(); });
     tryStep(failed, [] { modMain::gProject = std::make_shared<cProject>(); });
-    tryStep(failed, [] { modMain::gCommonDialogs = std::make_shared<CommonDialogs>(); });
+    tryStep(failed, [] {
+        modMain::gCommonDialogs = std::make_shared<CommonDialogs>();
+        modMain::gCommonDialogs->Translate = [](const QString &text) {
+            return modMain::gLocalization ? modMain::gLocalization->Item(text) : text;
+        };
+    });
     tryStep(failed, [] { makePictures(); });
     tryStep(failed, [&base] { base.Ignore = std::make_shared<cIgnore>(); });
     tryStep(failed, [&base] { base.Selection = std::make_shared<cSelection>(); });

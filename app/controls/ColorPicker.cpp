@@ -1,7 +1,5 @@
 #include "app/controls/ColorPicker.h"
 
-#include "app/controls/CommonDialogs.h"
-#include "app/program/modMain.h"
 #include "contract/Numbers.h"
 
 #include <QMouseEvent>
@@ -20,8 +18,9 @@ std::pair<int, int> swatchSpan(int length)
 
 } // namespace
 
-ColorPicker::ColorPicker(QWidget *parent)
+ColorPicker::ColorPicker(ColorChooser chooseColor, QWidget *parent)
     : QWidget(parent)
+    , m_chooseColor(std::move(chooseColor))
 {}
 
 void ColorPicker::setColor(qint32 value)
@@ -78,10 +77,10 @@ void ColorPicker::mouseReleaseEvent(QMouseEvent *event)
 
 void ColorPicker::pick()
 {
-    if (!modMain::gCommonDialogs)
+    if (!m_chooseColor)
         return;
     bool ok = false;
-    const qint32 chosen = toInt32(modMain::gCommonDialogs->GetColor(m_color).toString(), &ok);
+    const qint32 chosen = toInt32(m_chooseColor(m_color).toString(), &ok);
     if (!ok || chosen == -1 || chosen == m_color)
         return;
     setColor(chosen);

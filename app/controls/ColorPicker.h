@@ -2,19 +2,26 @@
 
 #include "engine/storage/Graphics.h"
 
+#include <QVariant>
 #include <QWidget>
+
+#include <functional>
 
 namespace zaltor {
 
-// Shows one colour as a swatch on a button-like face; a click opens the colour dialog of
-// modMain::gCommonDialogs, and picking another colour shows it and raises Change. The face lights
-// up while the pointer is over it and darkens while a button is down.
+// Shows one colour as a swatch on a button-like face; a click asks its colour chooser, and picking
+// another colour shows it and raises Change. The face lights up while the pointer is over it and
+// darkens while a button is down.
 class ColorPicker : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ColorPicker(QWidget *parent = nullptr);
+    // Asks the user for a colour, starting from a number 0x00BBGGRR; -1 when cancelled (the form
+    // of CommonDialogs::GetColor). Without one a click picks nothing.
+    using ColorChooser = std::function<QVariant(const QVariant &color)>;
+
+    explicit ColorPicker(ColorChooser chooseColor = {}, QWidget *parent = nullptr);
 
     // The colour shown, 0x00BBGGRR. Setting it raises no Change.
     qint32 Color() const { return m_color; }
@@ -42,6 +49,7 @@ private:
     void setFace(qint32 color);
     void pick();
 
+    ColorChooser m_chooseColor;
     qint32 m_color = 0;
     qint32 m_face = Graphics::SysButtonFace;
     QRect m_swatch;

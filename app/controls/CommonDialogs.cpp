@@ -1,10 +1,8 @@
 #include "app/controls/CommonDialogs.h"
 
-#include "app/program/modMain.h"
 #include "contract/Numbers.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/Graphics.h"
-#include "engine/storage/cLocalization.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -31,7 +29,7 @@ bool isDigit(QChar c)
 
 QString CommonDialogs::translated(const QString &text) const
 {
-    return modMain::gLocalization ? modMain::gLocalization->Item(text) : text;
+    return Translate ? Translate(text) : text;
 }
 
 qint32 CommonDialogs::startColor(const QVariant &color)

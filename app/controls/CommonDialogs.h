@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 namespace zaltor {
 
 // The system's colour, font, open and save dialogs behind four calls with plain arguments and
@@ -21,6 +23,8 @@ public:
     QString DefaultSaveFileTitle = QStringLiteral("Save File...");
     QString DefaultOpenFileTitle = QStringLiteral("Open File...");
     QString DefaultFileFilter = QStringLiteral("All Files (*.*)|*.*");
+    // Puts the default title and filter into the user's language; shown as they are without one.
+    std::function<QString(const QString &text)> Translate;
 
     // Lets the user pick a colour, starting from Color: a text "RRGGBB" of six hexadecimal digits
     // (longer than five characters), else a number 0x00BBGGRR. The answer has the form of the

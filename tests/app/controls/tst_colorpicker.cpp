@@ -1,6 +1,5 @@
 #include "app/controls/ColorPicker.h"
 #include "app/controls/CommonDialogs.h"
-#include "app/program/modMain.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TestMain.h"
 
@@ -22,10 +21,13 @@ class TestColorPicker : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase() { modMain::gCommonDialogs = std::make_shared<CommonDialogs>(); }
-    void cleanupTestCase() { modMain::gCommonDialogs.reset(); }
+    CommonDialogs dialogs;
+    ColorPicker::ColorChooser chooser()
+    {
+        return [this](const QVariant &color) { return dialogs.GetColor(color); };
+    }
 
+private slots:
     void swatchInTheMiddle_data()
     {
         QTest::addColumn<QSize>("size");
@@ -76,7 +78,7 @@ private slots:
         QFETCH(qint32, color);
         QFETCH(int, changes);
 
-        ColorPicker picker;
+        ColorPicker picker(chooser());
         picker.resize(30, 30);
         QSignalSpy change(&picker, &ColorPicker::Change);
         picker.setColor(0x0080FF);
@@ -90,16 +92,13 @@ private slots:
         QCOMPARE(change.count(), changes);
     }
 
-    void withoutDialogsNothingChanges()
+    void withoutAChooserNothingChanges()
     {
-        const auto dialogs = modMain::gCommonDialogs;
-        modMain::gCommonDialogs.reset();
         ColorPicker picker;
         picker.resize(30, 30);
         QSignalSpy change(&picker, &ColorPicker::Change);
         click(picker);
         QCOMPARE(change.count(), 0);
-        modMain::gCommonDialogs = dialogs;
     }
 
     void faceFollowsThePointer()

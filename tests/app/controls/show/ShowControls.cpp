@@ -6,6 +6,7 @@
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controls/ColorPicker.h"
+#include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
@@ -209,7 +210,9 @@ QWidget *showMenus(const QStringList &args)
                                                {QStringLiteral("Newer on the source:"), 0x80FF80}};
     int row = 0;
     for (const auto &[caption, color] : colors) {
-        auto *picker = new ColorPicker;
+        auto *picker = new ColorPicker([](const QVariant &current) {
+            return modMain::gCommonDialogs ? modMain::gCommonDialogs->GetColor(current) : QVariant(-1);
+        });
         picker->setColor(color);
         picker->setFixedSize(24, 20);
         layout->addWidget(new QLabel(caption), row, 0);
