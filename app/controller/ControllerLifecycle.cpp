@@ -12,6 +12,7 @@
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "app/program/qeltCursor.h"
+#include "app/views/ViewPictures.h"
 #include "app/views/cDragDrop.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
@@ -107,7 +108,7 @@ void makePictures()
                                         ImageList::themeIcon(QLatin1String(picture.theme), picture.fallback));
     // The sides of a mapped folder, as the folder tree draws a folder of one side, and the
     // backups, as the file list draws them.
-    const std::shared_ptr<ImageList> tree = frmMain::MakeViewPictures();
+    const std::shared_ptr<ImageList> tree = ViewPictures::MakeViewPictures();
     modMain::Images16->Add(QStringLiteral("virtualfoldersource"), tree->IconAt(4));
     modMain::Images16->Add(QStringLiteral("virtualfoldertarget"), tree->IconAt(6));
     modMain::Images16->Add(QStringLiteral("filebackupsource"), tree->IconAt(19));

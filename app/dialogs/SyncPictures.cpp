@@ -1,7 +1,7 @@
 #include "app/dialogs/SyncPictures.h"
 
 #include "app/controls/ImageList.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/views/ViewPictures.h"
 
 namespace zaltor {
 
@@ -15,7 +15,7 @@ QIcon SyncPictures::picture(qint32 position)
     case 4:
     case 6: {
         // The folder tree's pictures of a folder on one side only.
-        static const std::shared_ptr<ImageList> folders = frmMain::MakeViewPictures();
+        static const std::shared_ptr<ImageList> folders = ViewPictures::MakeViewPictures();
         return folders->IconAt(position);
     }
     case 10:

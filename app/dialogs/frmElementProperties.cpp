@@ -1,10 +1,10 @@
 #include "app/dialogs/frmElementProperties.h"
 
 #include "app/controls/ImageList.h"
-#include "app/mainwindow/frmMain.h"
 #include "app/program/DialogLayout.h"
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
+#include "app/views/ViewPictures.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "contract/ShownPath.h"
@@ -243,7 +243,7 @@ void frmElementProperties::Init(const std::shared_ptr<cSelection> &selection)
                                  : nullptr;
     }
 
-    const QIcon icon = frmMain::MakeViewPictures()->IconAt(shown.iconIndex);
+    const QIcon icon = ViewPictures::MakeViewPictures()->IconAt(shown.iconIndex);
     if (!icon.isNull())
         setWindowIcon(icon);
     if (shown.root) {

@@ -3,10 +3,10 @@
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/VirtualFolderListModel.h"
-#include "app/mainwindow/frmMain.h"
 #include "app/program/DialogLayout.h"
 #include "app/program/modMain.h"
 #include "app/views/PluginBar.h"
+#include "app/views/ViewPictures.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cVirtualFolder.h"
@@ -40,7 +40,7 @@ frmVirtualFolders::frmVirtualFolders(QWidget *owner)
     m_lvwMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lvwMain->viewport()->installEventFilter(this);
     if (modMain::gInterface) {
-        m_rows = new VirtualFolderListModel(*modMain::gInterface, frmMain::MakeViewPictures(), this);
+        m_rows = new VirtualFolderListModel(*modMain::gInterface, ViewPictures::MakeViewPictures(), this);
         m_lvwMain->setModel(m_rows);
         connect(m_lvwMain->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &frmVirtualFolders::selectionChanged);

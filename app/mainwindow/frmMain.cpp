@@ -18,6 +18,7 @@
 #include "app/settings/DebugChord.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/PluginBar.h"
+#include "app/views/ViewPictures.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
@@ -53,8 +54,6 @@ namespace {
 
 constexpr int splashWidth = 400;
 constexpr int splashHeight = 240;
-// The views' pictures, in the order of their file names.
-const QString viewPictures = QStringLiteral(":/mainwindow/pictures/views");
 
 } // namespace
 
@@ -77,7 +76,7 @@ frmMain::frmMain(QWidget *parent)
     , m_lvwMain(new QTreeView)
     , m_txtLocation(new QLineEdit)
     , m_cmdListCancel(new QPushButton)
-    , m_fs16(MakeViewPictures())
+    , m_fs16(ViewPictures::MakeViewPictures())
     , m_systemTray(new cSystemtray(this))
     , m_state(std::make_unique<MainWindowState>(*this))
 {
@@ -330,15 +329,6 @@ void frmMain::closeEvent(QCloseEvent *event)
     auto *unload = new QObject;
     connect(unload, &QObject::destroyed, [] { ProgramStart::Unload(); });
     unload->deleteLater();
-}
-
-std::shared_ptr<ImageList> frmMain::MakeViewPictures()
-{
-    initMainWindowPictures();
-    auto pictures = std::make_shared<ImageList>(16);
-    for (const QString &name : QDir(viewPictures).entryList(QDir::Files, QDir::Name))
-        pictures->Add(QIcon(viewPictures + u'/' + name));
-    return pictures;
 }
 
 void frmMain::PrepareListView(ListViewEx &wrapper) const

@@ -90,8 +90,6 @@ public:
     // and files, the overlay marks at 22 to 25 (ignored, mapped on the source side, the target side, both
     // sides) and the root that isn't connected at 26.
     const std::shared_ptr<ImageList> &FS16() const { return m_fs16; }
-    // A table of those pictures, for windows that show them without the main window.
-    static std::shared_ptr<ImageList> MakeViewPictures();
     static constexpr int FirstOverlay = 22;
     static constexpr int LastOverlay = 25;
     // Gives the file list's wrapper the views' pictures and their overlay marks.

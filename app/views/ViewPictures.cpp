@@ -2,8 +2,15 @@
 
 #include "app/controls/ImageList.h"
 
+#include <QDir>
 #include <QIconEngine>
 #include <QPainter>
+
+// The pictures live in the program's static library: a program links them only when asked to.
+static void initViewPictures()
+{
+    Q_INIT_RESOURCE(ZaltorViews);
+}
 
 namespace zaltor {
 
@@ -66,6 +73,16 @@ QIcon ViewPictures::icon(int image, int overlay, bool dimmed) const
         made = QIcon(new OverlayEngine(picture, overlay > 0 ? m_pictures.value(overlay - 1) : QIcon(), dimmed));
     m_made.insert(key, made);
     return made;
+}
+
+std::shared_ptr<ImageList> ViewPictures::MakeViewPictures()
+{
+    initViewPictures();
+    const QString folder = QStringLiteral(":/views/pictures/views");
+    auto pictures = std::make_shared<ImageList>(16);
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        pictures->Add(QIcon(folder + u'/' + name));
+    return pictures;
 }
 
 } // namespace zaltor

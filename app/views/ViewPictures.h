@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QList>
 
+#include <memory>
+
 namespace zaltor {
 
 class ImageList;
@@ -14,6 +16,10 @@ class ImageList;
 class ViewPictures
 {
 public:
+    // The view picture list, in the order of the pictures' file names: the main window's views and
+    // the windows that show the same elements without it take it from here.
+    static std::shared_ptr<ImageList> MakeViewPictures();
+
     explicit ViewPictures(const ImageList &pictures);
 
     // Entries by 1-based position; overlay 0 is none. A null icon for an image outside the list.
