@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <ctime>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -100,6 +101,15 @@ inline bool appendTimes(const QString &path, std::initializer_list<qint64> nanos
         return false;
     }
     return true;
+}
+
+// The processor time the calling thread has used, in nanoseconds: on a loaded machine it tells the
+// work of the engine's thread apart from its waits.
+inline qint64 threadCpu()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000000000 + used.tv_nsec;
 }
 
 // The resident set now and at its peak, in KiB.

@@ -10,7 +10,7 @@
 // byte by byte; every pair must be found identical.
 
 #include "BenchHost.h"
-#include "TreeCounts.h"
+#include "TreeKinds.h"
 
 #include "contract/Enumerations.h"
 #include "engine/model/CFolderState.h"
@@ -31,47 +31,10 @@
 using namespace zaltor;
 using zaltor::bench::BenchHost;
 using zaltor::bench::TreeCounts;
+using zaltor::bench::countKinds;
+using zaltor::bench::print;
 
 namespace {
-
-// Every merged file by the state the compare gave it; a file in a state that no kind describes
-// counts in none, so the totals don't add up.
-void countKinds(const cFolderPtr &folder, TreeCounts &counts)
-{
-    for (const cFilePtr &file : folder->Files()) {
-        ++counts.merged;
-        const qint32 direction = file->CopyDirection();
-        switch (file->Exists()) {
-        case 1:
-            counts.sourceOnly += direction == DirectionSourceToTarget;
-            break;
-        case 2:
-            counts.targetOnly += direction == DirectionTargetToSource;
-            break;
-        case 3:
-            const qint64 newer = file->TargetDate.secondsTo(file->SourceDate); // above 0: the source
-            if (file->SourceSize == file->TargetSize) {
-                counts.equal += direction == DirectionNone && newer == 0;
-                counts.sourceNewer += direction == DirectionSourceToTarget && newer > 0;
-                counts.targetNewer += direction == DirectionTargetToSource && newer < 0;
-            } else {
-                counts.sizeChanged += direction == DirectionUndefined && newer == 0;
-            }
-            break;
-        }
-    }
-    for (const cFolderPtr &child : folder->Folders())
-        countKinds(child, counts);
-}
-
-void print(const char *title, const TreeCounts &counts)
-{
-    std::printf("%s: merged %lld, equal %lld, size changed %lld, source newer %lld, target newer %lld, "
-                "source only %lld, target only %lld\n",
-                title, (long long)counts.merged, (long long)counts.equal, (long long)counts.sizeChanged,
-                (long long)counts.sourceNewer, (long long)counts.targetNewer, (long long)counts.sourceOnly,
-                (long long)counts.targetOnly);
-}
 
 int usage()
 {
@@ -119,6 +82,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpuBefore = zaltor::bench::threadCpu();
     const cRootPtr root = front->GetNewRoot(source, target, true, RootDisplay);
     if (!root->Connected()) {
         std::fprintf(stderr, "The root did not connect\n");
@@ -132,6 +96,7 @@ int main(int argc, char **argv)
     compareTask->ErrorHandlingMode = TaskErrorHandlingIgnore;
     front->CompareInterface->CompareSelection(compareTask);
     const qint64 elapsed = clock.nsecsElapsed();
+    const qint64 cpu = zaltor::bench::threadCpu() - cpuBefore;
     const CFolderState &sourceState = *front->CompareInterface->SourceFolderState;
     const CFolderState &targetState = *front->CompareInterface->TargetFolderState;
 
@@ -151,8 +116,9 @@ int main(int argc, char **argv)
     zaltor::bench::memory(current, peak);
     TreeCounts found;
     countKinds(root->RootFolder, found);
-    std::printf("compare: %.3f s, %lld files merged, %lld records listed\n", double(elapsed) / 1e9,
-                (long long)found.merged, (long long)front->CompareInterface->FilesCount);
+    std::printf("compare: %.3f s (the engine's thread busy %.3f s), %lld files merged, %lld records listed\n",
+                double(elapsed) / 1e9, double(cpu) / 1e9, (long long)found.merged,
+                (long long)front->CompareInterface->FilesCount);
     std::printf("memory: %lld KiB resident before, %lld KiB after, %lld KiB at the peak; "
                 "%.0f bytes per merged file above the start\n",
                 baseline, current, peak,
