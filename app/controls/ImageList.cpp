@@ -1,6 +1,7 @@
 #include "app/controls/ImageList.h"
 
 #include <QApplication>
+#include <QHash>
 
 // The pictures live in the program's static library: a program links them only when asked to.
 static void initControlPictures()
@@ -27,17 +28,51 @@ QPixmap ImageList::Picture(const QString &key) const
     return icon->pixmap(m_size, qApp->devicePixelRatio());
 }
 
+namespace {
+
+// The theme's icon of that name, null where the theme has none; each name is asked once.
+QIcon themed(const QString &name)
+{
+    static QHash<QString, QIcon> asked;
+    if (name.isEmpty())
+        return QIcon();
+    auto found = asked.constFind(name);
+    if (found == asked.cend()) {
+        QIcon icon = QIcon::fromTheme(name);
+        if (icon.isNull() || icon.availableSizes().isEmpty())
+            icon = QIcon();
+        found = asked.insert(name, icon);
+    }
+    return *found;
+}
+
+} // namespace
+
+QIcon ImageList::themeIcon(const QString &name, const QIcon &fallback)
+{
+    const QIcon icon = themed(name);
+    return icon.isNull() ? fallback : icon;
+}
+
 QIcon ImageList::themeIcon(const QString &name, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback));
+    const QIcon icon = themed(name);
+    if (!icon.isNull())
+        return icon;
+    // The style reads its standard pictures from their files each time it is asked.
+    static QHash<int, QIcon> standard;
+    auto found = standard.constFind(int(fallback));
+    if (found == standard.cend())
+        found = standard.insert(int(fallback), QApplication::style()->standardIcon(fallback));
+    return *found;
 }
 
 QIcon ImageList::themeIcon(const QString &name, const QString &ownPicture)
 {
     static const bool registered = (initControlPictures(), true);
     Q_UNUSED(registered)
-    return QIcon::fromTheme(
-        name, QIcon(QStringLiteral(":/controls/pictures/") + ownPicture + QStringLiteral(".svg")));
+    const QIcon icon = themed(name);
+    return icon.isNull() ? QIcon(QStringLiteral(":/controls/pictures/") + ownPicture + QStringLiteral(".svg")) : icon;
 }
 
 } // namespace zaltor

@@ -42,6 +42,9 @@ public:
     // The desktop theme's icon of that name, else the program's own picture of that key, for
     // pictures the style has none of.
     static QIcon themeIcon(const QString &name, const QString &ownPicture);
+    // The desktop theme's icon of that name (none for an empty name), else the fallback. The theme
+    // is asked for a name once: a look-up searches every folder of the theme.
+    static QIcon themeIcon(const QString &name, const QIcon &fallback);
 
 private:
     QSize m_size;

@@ -116,7 +116,7 @@ void MenuPictures::add(ImageList &images)
         put(images, picture.key, ImageList::themeIcon(QLatin1String(picture.theme), picture.standard),
             picture.greyed);
     for (const OwnPicture &picture : ownPictures)
-        put(images, picture.key, QIcon::fromTheme(QLatin1String(picture.theme), own(picture.picture)),
+        put(images, picture.key, ImageList::themeIcon(QLatin1String(picture.theme), own(picture.picture)),
             picture.greyed);
     // The clipboard's picture is the controls' own.
     for (const char *key : {"copy", "copyfiles"})
