@@ -37,6 +37,7 @@ void iPC::BeginWalk() {}
 void iPC::EndWalk() {}
 
 QVariant iPC::ExecuteCommand(const cCommand *, const QVariant &, const QVariant &, const QVariant &)
+void iPC::WalkKnown(const QString &, const QStringList &) {}
 {
     return QVariant();
 }

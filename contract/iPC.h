@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -91,3 +92,7 @@ public:
 using iPCPtr = std::shared_ptr<iPC>;
 
 } // namespace zaltor
+    // During a walk, the host goes into these subfolders of folderPath (in this order) without
+    // asking GetFolders again, because it listed them before the walk began: a location may read
+    // them ahead as it does the subfolders GetFolders hands out while the walk lasts.
+    virtual void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths);

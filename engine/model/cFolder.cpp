@@ -27,9 +27,11 @@ qint32 sideOf(qint32 direction)
     return direction == 1 ? 1 : 2;
 }
 
-void pumpEvents()
+void pumpEvents(cInterface *front)
 {
-    if (QCoreApplication::instance())
+    if (front)
+        front->PumpEvents();
+    else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
 
@@ -748,7 +750,7 @@ void cFolder::listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAcce
     }
     if (m_folders == list)
         m_caseTwins.foldersListed(*this);
-    pumpEvents();
+    pumpEvents(Interface);
 }
 
 void cFolder::attachVirtualFolders()
@@ -1113,7 +1115,7 @@ void cFolder::GetStateInfo(CFolderState &sourceFolderState, CFolderState &target
                     child->GetStateInfo(sourceFolderState, targetFolderState, true, forceLoad, taggedOnly);
             }
         }
-        pumpEvents();
+        pumpEvents(Interface);
     }
     if (m_files || forceLoad) {
         if (!m_files)
@@ -1121,7 +1123,7 @@ void cFolder::GetStateInfo(CFolderState &sourceFolderState, CFolderState &target
         if (const std::shared_ptr<FileList> list = m_files)
             for (qsizetype i = 1; i <= list->count(); ++i)
                 list->item(i)->GetStateInfo(sourceFolderState, targetFolderState, taggedOnly);
-        pumpEvents();
+        pumpEvents(Interface);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/UserFolder.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -225,6 +226,16 @@ void cInterface::AddUpdateFolder(cFolder *folder)
     } catch (const Error &) {
         // A refresh that can't be queued is only a refresh missed.
     }
+}
+
+void cInterface::PumpEvents()
+{
+    const qint64 now = GetTicks();
+    if (m_pumped && now - m_lastPump < PumpInterval)
+        return;
+    QCoreApplication::processEvents();
+    m_pumped = true;
+    m_lastPump = GetTicks();
 }
 
 void cInterface::Update()

@@ -209,6 +209,11 @@ public:
     }
     // Milliseconds of the monotonic clock; only differences mean anything.
     qint64 GetTicks() const { return Clock->ticks(); }
+    // Lets the window work (the message pump runs once) when PumpInterval milliseconds have passed
+    // since it last did so here: long runs call it at every step, and the window answers and paints
+    // meanwhile without painting its views again for every folder.
+    void PumpEvents();
+    qint32 PumpInterval = 40;
 
     // Time stamps and display texts.
     qint32 CompareTimeStamps(DateTime date1, DateTime date2) const;
@@ -242,6 +247,9 @@ private:
 
     bool m_disposed = false;
     qint32 m_processLocks = 0;
+    // The tick of the last turn PumpEvents made, and whether it made one.
+    qint64 m_lastPump = 0;
+    bool m_pumped = false;
     std::unique_ptr<ClassFactory> m_factory;
     Collection<std::shared_ptr<cCache>> m_caches;
 };

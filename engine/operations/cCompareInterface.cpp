@@ -159,14 +159,41 @@ void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)
     const qint32 options = Task->CompareOptions;
     if (folder->VirtualFolderState > 0 && (options & (CompareRecompare | CompareUpdate)))
         folder->ClearCache(true, true);
-    QCoreApplication::processEvents();
+    Interface->PumpEvents();
     folder->GetFiles(options);
-    QCoreApplication::processEvents();
+    Interface->PumpEvents();
+    // Subfolders listed before the walk (the folder tree lists two levels of them) are not asked
+    // of the locations again.
+    const bool known = folder->CountFolders() != -1 && !recompare && !(options & CompareUpdate);
     folder->GetFolders(options, recompare);
-    if (options & CompareRecursive)
+    if (options & CompareRecursive) {
+        if (known)
+            walkKnown(*folder);
         for (const cFolderPtr &child : folder->Folders())
             CompareFolder(child, false);
+    }
     folder->GetStateInfo(*SourceFolderState, *TargetFolderState, false, false, false);
+}
+
+void cCompareInterface::walkKnown(cFolder &folder)
+{
+    if (folder.Ignored() || folder.CountFolders() <= 0)
+        return;
+    const qint32 filter = Task->CompareFilter;
+    for (const qint32 side : {1, 2}) {
+        const iPCPtr plugin = folder.Plugin(side);
+        if (!(folder.Exists & side) || !plugin)
+            continue;
+        QStringList paths;
+        for (qsizetype row = 0; row < folder.CountFolders(); ++row) {
+            const cFolderPtr child = folder.folderAt(row);
+            // Only where the walk goes: on this side, through the same location, not left out.
+            if ((child->Exists & side) && !child->Ignored() && child->Plugin(side) == plugin &&
+                (filter <= 0 || child->Exists == filter))
+                paths.append(child->AbsolutePath(side));
+        }
+        plugin->WalkKnown(folder.AbsolutePath(side), paths);
+    }
 }
 
 bool cCompareInterface::IsBinaryCandidate(const cFile &file) const

@@ -76,6 +76,9 @@ private:
     bool canceled() const;
     void log(const QString &text, const QVariantList &values, qint32 logType);
     void CompareFolder(const cFolderPtr &folder, bool recompare);
+    // Tells the locations of the folder's sides which of its subfolders, listed before the walk,
+    // the walk goes into next, so that they may read them ahead.
+    void walkKnown(cFolder &folder);
     bool IsBinaryCandidate(const cFile &file) const;
     void CountBinaryCandidates(const cFolderPtr &folder);
     void countCandidates(const cFolder::FileList &files);

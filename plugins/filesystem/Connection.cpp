@@ -171,6 +171,11 @@ void Connection::EndWalk()
 }
 
 cpFilesPtr Connection::GetFiles(const QString &folderPath)
+void Connection::WalkKnown(const QString &folderPath, const QStringList &subfolderPaths)
+{
+    m_ahead.listed(folderPath, subfolderPaths);
+}
+
 {
     requireConnection();
     return guarded(Operation::GetFiles, {folderPath}, [&] {

@@ -45,6 +45,7 @@ public:
     void EndWalk() override;
 
 protected:
+    void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths) override;
     QVariant initNew(QWidget *owner) override;
     QVariant runCommand(qint32 id, const QVariant &options) override;
 

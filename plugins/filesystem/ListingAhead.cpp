@@ -93,17 +93,29 @@ void ListingAhead::stop()
 
 void ListingAhead::listed(const QString &folderPath, const cpFolders &subfolders)
 {
+    addLevel(folderPath, subfolders, [](const cpFolderPtr &subfolder) -> const QString & { return subfolder->Path; });
+}
+
+void ListingAhead::listed(const QString &folderPath, const QStringList &subfolderPaths)
+{
+    addLevel(folderPath, subfolderPaths, [](const QString &path) -> const QString & { return path; });
+}
+
+template <typename Subfolders, typename PathOf>
+void ListingAhead::addLevel(const QString &folderPath, const Subfolders &subfolders, PathOf &&pathOf)
+{
     if (!walking() || subfolders.isEmpty())
         return;
     const std::lock_guard lock(m_mutex);
     reach(folderPath);
     Level level{folderPath, {}};
     level.entries.reserve(size_t(subfolders.count()));
-    for (const cpFolderPtr &subfolder : subfolders) {
+    for (const auto &subfolder : subfolders) {
+        const QString &path = pathOf(subfolder);
         // A folder listed again in the same walk is read again.
-        if (const std::shared_ptr<Entry> earlier = m_entries.value(subfolder->Path))
+        if (const std::shared_ptr<Entry> earlier = m_entries.value(path))
             forget(earlier);
-        const auto entry = std::make_shared<Entry>(subfolder->Path, m_levels.size(), level.entries.size());
+        const auto entry = std::make_shared<Entry>(path, m_levels.size(), level.entries.size());
         m_entries.insert(entry->path, entry);
         level.entries.push_back(entry);
     }
@@ -146,13 +158,14 @@ Part ListingAhead::take(const QString &folderPath, Part Entry::*part, bool files
     const std::shared_ptr<Entry> entry = reach(folderPath);
     if (!entry)
         return std::nullopt;
-    // The folders the walk passed over in this level (left out, or to be asked later, out of listing
-    // order) no longer hold the budget: they are dropped, and read on demand if asked.
+    // A walk never comes back to a folder it left: the folders before this one in its level (asked
+    // already, part of whose reading may be left untaken because the host knew it, or passed over:
+    // left out, or to be asked later out of listing order) no longer hold the budget. They are
+    // dropped, and read on demand if asked.
     Level &level = m_levels[entry->depth];
     const bool passedOver = level.passed < entry->index;
     for (; level.passed < entry->index; ++level.passed)
         forget(level.entries[level.passed]);
-    level.passed = std::max(level.passed, entry->index + 1);
     if (entry->state == Entry::State::Waiting) {
         // No worker has started on it: the caller reads it now, as without a walk.
         forget(entry);

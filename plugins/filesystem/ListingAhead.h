@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <atomic>
@@ -41,8 +42,10 @@ public:
     // Ends every walk at once: the connection is made again or goes.
     void stop();
 
-    // The engine was given the subfolders of folderPath: they are read ahead.
+    // The engine was given the subfolders of folderPath, or walks into those it knew before the walk
+    // began: they are read ahead.
     void listed(const QString &folderPath, const cpFolders &subfolders);
+    void listed(const QString &folderPath, const QStringList &subfolderPaths);
     // The reading ahead of the folder's files (subfolders), taken from this object; none when the
     // folder was not read ahead, when the walk has left it behind, or before a worker started on it.
     std::optional<FileListing> takeFiles(const QString &folderPath);
@@ -61,9 +64,12 @@ private:
         size_t next = 0; // entries before it have no reading waiting to start
         size_t end = 0;  // entries from it on have never been started
         int held = 0;    // readings made and wholly untaken
-        size_t passed = 0; // entries before it were asked or passed over by the walk
+        size_t passed = 0; // entries before it were left behind by the walk
     };
 
+    // Adds the level of folderPath's subfolders, each path given by pathOf(subfolder).
+    template <typename Subfolders, typename PathOf>
+    void addLevel(const QString &folderPath, const Subfolders &subfolders, PathOf &&pathOf);
     // The entry of folderPath, after leaving every level whose folder does not hold it: a walk
     // that went past a folder never comes back into it. Called with the lock held.
     std::shared_ptr<Entry> reach(const QString &folderPath);

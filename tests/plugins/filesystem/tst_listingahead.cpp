@@ -524,6 +524,25 @@ private slots:
             QVERIFY2(walk.readAhead(AheadOfWalk::top(folder)), qPrintable(QString::number(folder)));
     }
 
+    // Subfolders the host knew before the walk are read ahead as those it is handed. Their own
+    // subfolders it knew as well, so it takes only their files: the part it leaves must not hold
+    // the budget once the walk has gone on, or the folders after the sixteenth are all read on
+    // demand.
+    void knownFoldersReadAhead()
+    {
+        AheadOfWalk walk;
+        QStringList known;
+        for (int folder = 0; folder < AheadOfWalk::Folders; ++folder)
+            known << walk.below(AheadOfWalk::top(folder));
+        walk.ahead.listed(walk.location, known);
+        walk.ahead.settle();
+        for (int folder = 0; folder < AheadOfWalk::Folders; ++folder) {
+            const std::optional<fs::FileListing> files = walk.ahead.takeFiles(known[folder]);
+            QVERIFY2(files && files->records && files->records->count() == 1, qPrintable(known[folder]));
+            walk.ahead.settle();
+        }
+    }
+
     // Folders the walk passes over (left out by a filter, or asked later than their listing order
     // has them) must not hold the budget: they are read on demand if asked at all.
     void passedOverDropped()
