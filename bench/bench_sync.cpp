@@ -204,6 +204,7 @@ int main(int argc, char **argv)
 
     // A job's sync task over the root folder: the source creates what the target lacks.
     clock.restart();
+    const qint64 cpuBefore = zaltor::bench::threadCpu();
     cFolder::FolderList folders(KeyCompare::Exact);
     folders.add(root->RootFolder);
     const cJobTaskPtr task = front->GetNewTask(TaskSync, &folders, nullptr, TaskJobMode);
@@ -215,14 +216,15 @@ int main(int argc, char **argv)
     sync.Interface = front.get();
     const bool synced = task->InitializeSyncSettings(nullptr) && sync.SyncSelection(task);
     const qint64 syncElapsed = clock.nsecsElapsed();
+    const qint64 cpu = zaltor::bench::threadCpu() - cpuBefore;
 
     Count count;
     countSource(root->RootFolder, count);
     const cRootSynchronizer *by = root->SourceSynchonizer.get();
     const cRootSynchronizer *other = root->TargetSynchronizer.get();
-    std::printf("list: %.3f s; sync: %.3f s, %lld files created (%lld bytes)\n", double(listed) / 1e9,
-                double(syncElapsed) / 1e9, by ? (long long)by->SyncCreatedCount : -1LL,
-                by ? (long long)by->SyncCreatedSize : -1LL);
+    std::printf("list: %.3f s; sync: %.3f s (the engine's thread busy %.3f s), %lld files created (%lld bytes)\n",
+                double(listed) / 1e9, double(syncElapsed) / 1e9, double(cpu) / 1e9,
+                by ? (long long)by->SyncCreatedCount : -1LL, by ? (long long)by->SyncCreatedSize : -1LL);
 
     bool ok = synced && host.problems == 0 && task->State == TaskCompleted && task->ErrorID == TaskErrorNone;
     if (!ok)

@@ -29,6 +29,7 @@ bool cFileStream::OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBuffe
     File = file;
     Mode = mode;
     Position = 0;
+    FinishesLater = false;
     m_bufferSize = plugin->Properties().BufferSize;
     if (maxBufferSize < m_bufferSize)
         m_bufferSize = maxBufferSize;

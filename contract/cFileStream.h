@@ -32,6 +32,11 @@ public:
     qintptr Handle = 0;
     QVariant Tag;
     QString LastErrorMessage;
+    // Set by the host before a write stream opens: the location may finish the write on a thread of
+    // its own once the stream is closed, and the host takes its outcome from FinishedWrites.
+    bool MayFinishLater = false;
+    // Set by the location when it closed the stream so: the write is not done yet.
+    bool FinishesLater = false;
 
     // The size of the block being moved.
     qint32 BufferSize() const { return m_bufferSize; }

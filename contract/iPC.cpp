@@ -30,14 +30,16 @@ bool iPC::WriteFile(cFileStream &, const char *) { return false; }
 bool iPC::ReadFile(cFileStream &, char *) { return false; }
 bool iPC::SeekFile(cFileStream &, qint64) { return false; }
 bool iPC::CloseFile(cFileStream &) { return false; }
+QList<FinishedWrite> iPC::FinishedWrites(bool) { return {}; }
+void iPC::ContinueWrites(bool) {}
 cpFolderPtr iPC::CreateFolder(const QString &) { return nullptr; }
 void iPC::ClearFolderCache(const QString &, bool) {}
 QList<ElementIdentity> iPC::FolderIdentities(const QString &) { return {}; }
 void iPC::BeginWalk() {}
 void iPC::EndWalk() {}
+void iPC::WalkKnown(const QString &, const QStringList &) {}
 
 QVariant iPC::ExecuteCommand(const cCommand *, const QVariant &, const QVariant &, const QVariant &)
-void iPC::WalkKnown(const QString &, const QStringList &) {}
 {
     return QVariant();
 }

@@ -24,6 +24,19 @@ using cpFolders = Collection<cpFolderPtr>;
 using cpFilesPtr = std::shared_ptr<cpFiles>;
 using cpFoldersPtr = std::shared_ptr<cpFolders>;
 
+// A write that a location finished on a thread of its own (see cFileStream::MayFinishLater).
+struct FinishedWrite
+{
+    // The stream's record, as the host gave it.
+    cpFilePtr File;
+    // The written file's record; none when the write failed or was dropped.
+    cpFilePtr Written;
+    // Why it failed, as the location logged it and keeps it as its last error.
+    QString Failure;
+    // Dropped before it started (the host said so after a failure): nothing of it was written.
+    bool Dropped = false;
+};
+
 // A location connection. Paths are absolute in the plug-in's own syntax: the connection's Location,
 // then "\" and one name per level. Once connected, every operation catches its own failures, logs
 // them and answers none, false or a Deleted record, keeping the text in Properties().LastErrorMessage.
@@ -66,6 +79,14 @@ public:
     virtual bool SeekFile(cFileStream &fileStream, qint64 position);
     virtual bool CloseFile(cFileStream &fileStream);
 
+    // The writes the location finished on its own threads since the last call (streams it closed
+    // with FinishesLater), in any order; with wait, once one has ended, unless none is waiting or
+    // under way. After a failure it starts no more until ContinueWrites.
+    virtual QList<FinishedWrite> FinishedWrites(bool wait);
+    // After a failure: the writes waiting go on, or with proceed false are dropped and handed back
+    // by FinishedWrites as Dropped.
+    virtual void ContinueWrites(bool proceed);
+
     virtual cpFolderPtr CreateFolder(const QString &folderPath);
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
 
@@ -81,6 +102,10 @@ public:
     // nest; the outermost EndWalk ends them.
     virtual void BeginWalk();
     virtual void EndWalk();
+    // During a walk, the host goes into these subfolders of folderPath (in this order) without
+    // asking GetFolders again, because it listed them before the walk began: a location may read
+    // them ahead as it does the subfolders GetFolders hands out while the walk lasts.
+    virtual void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths);
 
     // A context command of the connection, or with no command a host word in options[0]
     // ("ShowAbout", "ShowOptions", "OnOptionsChange", "InitNew", any case) and the calling
@@ -92,7 +117,3 @@ public:
 using iPCPtr = std::shared_ptr<iPC>;
 
 } // namespace zaltor
-    // During a walk, the host goes into these subfolders of folderPath (in this order) without
-    // asking GetFolders again, because it listed them before the walk began: a location may read
-    // them ahead as it does the subfolders GetFolders hands out while the walk lasts.
-    virtual void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths);

@@ -15,6 +15,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace zaltor {
 
 namespace {
@@ -331,7 +333,25 @@ cpFilePtr cSyncInterface::treeTarget(const cpFile &source, const cFolderPtr &tar
 bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin,
                               cpFilePtr sourcePFile, const cFolderPtr &targetParentFolder,
                               qint32 targetDirection, iPCPtr targetPlugin, const QString &targetFilePath,
-                              cpFilePtr targetPFile, qint32 options)
+                              cpFilePtr targetPFile, qint32 options, const CopyFinished &finished)
+{
+    const Copied copied = copyFile(sourceFile, sourceDirection, std::move(sourcePlugin), std::move(sourcePFile),
+                                   targetParentFolder, targetDirection, std::move(targetPlugin), targetFilePath,
+                                   std::move(targetPFile), options, finished ? &finished : nullptr);
+    if (copied == Copied::Later) {
+        takeFinishedCopies(false);
+        return true;
+    }
+    if (finished)
+        finished(copied == Copied::Done ? CopyOutcome::Done : CopyOutcome::Failed);
+    return copied == Copied::Done;
+}
+
+cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirection,
+                                                iPCPtr sourcePlugin, cpFilePtr sourcePFile,
+                                                const cFolderPtr &targetParentFolder, qint32 targetDirection,
+                                                iPCPtr targetPlugin, const QString &targetFilePath,
+                                                cpFilePtr targetPFile, qint32 options, const CopyFinished *finished)
 {
     cFileStream readStream;
     cFileStream writeStream;
@@ -381,11 +401,11 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             bool skip = false;
             emit OnBeforeOverwrite(sourcePFile.get(), targetPFile.get(), &cancel, &skip);
             if (skip)
-                return false;
+                return Copied::Failed;
             if (cancel)
                 Task->State = TaskCanceled;
             if (cancel || canceled())
-                return false;
+                return Copied::Failed;
         }
 
         const qint32 blockSize =
@@ -394,6 +414,8 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
                         QStringLiteral("\r\n") + readStream.LastErrorMessage);
         targetPFile->Size = readStream.File->Size;
+        // A move deletes its source once the copy is in place, so it never leaves its end to later.
+        writeStream.MayFinishLater = finished && !(options & CopyMove);
         if (!writeStream.OpenStream(targetPFile, targetPlugin.get(), blockSize, FileStreamWrite))
             Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
                         QStringLiteral("\r\n") + writeStream.LastErrorMessage);
@@ -432,7 +454,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             writeStream.Status |= FileStreamCanceled;
             writeStream.CloseStream();
             if (stopped)
-                return false;
+                return Copied::Failed;
             Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
         }
 
@@ -447,6 +469,13 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         if (writeStream.Status != 0)
             Error::fail(engine.Localize(QStringLiteral("Error closing file stream.")) +
                         QStringLiteral("\r\n") + writeStream.LastErrorMessage);
+        if (writeStream.FinishesLater) {
+            if (std::find(m_finishing.begin(), m_finishing.end(), targetPlugin) == m_finishing.end())
+                m_finishing.push_back(targetPlugin);
+            m_pending.push_back({targetPlugin, writeStream.File, targetParentFolder, targetDirection,
+                                 readStream.File->Size, *finished});
+            return Copied::Later;
+        }
         if (targetParentFolder && targetParentFolder->CountFiles() != -1)
             targetParentFolder->UpdateFile(*writeStream.File, targetDirection, BoolFalse, true);
         Status->CompletedSize += double(readStream.File->Size);
@@ -458,7 +487,7 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
             if (!deleted)
                 Task->RaiseError(sourcePlugin->Properties().LastErrorMessage, false);
         }
-        return true;
+        return Copied::Done;
     } catch (const std::exception &failure) {
         // Nothing half-written is put in place.
         if (writeStream.Status & FileStreamOpen)
@@ -467,7 +496,71 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         writeStream.CloseStream();
         if (Task)
             Task->RaiseError(Error::describe(failure), false);
-        return false;
+        return Copied::Failed;
+    }
+}
+
+void cSyncInterface::takeFinishedCopies(bool wait)
+{
+    for (const iPCPtr &plugin : std::vector<iPCPtr>(m_finishing)) {
+        bool failed = false;
+        const QList<FinishedWrite> writes = plugin->FinishedWrites(wait);
+        // A location that has nothing under way any more hands every write back; one it lost
+        // counts as failed rather than as done.
+        if (wait && writes.isEmpty())
+            for (PendingCopy &lost : m_pending)
+                if (lost.plugin == plugin) {
+                    failed = true;
+                    Task->RaiseError(front().Localize(QStringLiteral("Error closing file stream.")) +
+                                         QStringLiteral("\r\n") + lost.record->Path,
+                                     false);
+                    lost.plugin = nullptr;
+                    lost.finished(CopyOutcome::Failed);
+                }
+        std::erase_if(m_pending, [](const PendingCopy &pending) { return !pending.plugin; });
+        for (const FinishedWrite &write : writes) {
+            const auto found = std::find_if(m_pending.begin(), m_pending.end(), [&](const PendingCopy &pending) {
+                return pending.plugin == plugin && pending.record == write.File;
+            });
+            if (found == m_pending.end())
+                continue;
+            const PendingCopy pending = std::move(*found);
+            m_pending.erase(found);
+            if (write.Dropped) {
+                pending.finished(CopyOutcome::Dropped);
+            } else if (!write.Failure.isEmpty() || !write.Written) {
+                // The failure names the file, and the task's error mode says whether the run goes on.
+                failed = true;
+                Task->RaiseError(front().Localize(QStringLiteral("Error closing file stream.")) +
+                                     QStringLiteral("\r\n") + write.Failure,
+                                 false);
+                pending.finished(CopyOutcome::Failed);
+            } else {
+                if (pending.targetFolder && pending.targetFolder->CountFiles() != -1)
+                    pending.targetFolder->UpdateFile(*write.Written, pending.targetDirection, BoolFalse, true);
+                Status->CompletedSize += double(pending.size);
+                Status->CompletedCount += 1;
+                pending.finished(CopyOutcome::Done);
+            }
+        }
+        if (failed)
+            plugin->ContinueWrites(!canceled());
+    }
+    std::erase_if(m_finishing, [this](const iPCPtr &plugin) {
+        return std::none_of(m_pending.begin(), m_pending.end(),
+                            [&plugin](const PendingCopy &pending) { return pending.plugin == plugin; });
+    });
+}
+
+void cSyncInterface::finishCopies()
+{
+    while (!m_pending.empty()) {
+        // Once the run has stopped, nothing more is written.
+        if (canceled())
+            for (const iPCPtr &plugin : m_finishing)
+                plugin->ContinueWrites(false);
+        takeFinishedCopies(true);
+        front().PumpEvents();
     }
 }
 
@@ -537,6 +630,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
 
     const bool tagFiles = engine.TagFiles;
     engine.TagFiles = false;
+    m_failedCopies = false;
     bool result = m_keptRoots.isEmpty();
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
@@ -548,6 +642,8 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
         }
     if (files && !canceled())
         result = syncFiles(*files, task->Selection->IsMultiselect()) && result;
+    finishCopies();
+    result = result && !m_failedCopies;
     Status->Update(Status->CompletedSize);
     engine.TagFiles = tagFiles;
 
@@ -708,9 +804,7 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
     cInterface &engine = front();
     // A failure of a step: the step has told the task already, the log says which file it was.
     const auto failed = [&](const char *text) {
-        engine.LogMessage(engine.Localize(QStringLiteral("Error while synchronizing file. %b%b %1 %b%b %2"),
-                                          {file->DisplayPath(), engine.Localize(QString::fromLatin1(text))}),
-                          LogExceptions);
+        logSyncFailure(*file, text);
         return false;
     };
     try {
@@ -758,37 +852,45 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
             const bool overwrite = !create && exists == 3 && by.SyncOverwriteEnabled;
             if (create || overwrite) {
                 bool &folderMade = fromSource ? flags.target : flags.source;
-                const char *folderFailure = fromSource
-                                                ? QT_TR_NOOP("Failed to create folder on sync target.")
-                                                : QT_TR_NOOP("Failed to create folder on sync source.");
-                bool copied;
-                if (by.UseAltDestPath) {
-                    if (!folderMade) {
-                        if (!CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
-                                                by.TargetPlugin))
-                            return failed(folderFailure);
-                        folderMade = true;
-                    }
-                    copied =
-                        CopyFile(file, from, nullptr, nullptr, nullptr, 0, by.TargetPlugin,
-                                 engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault);
-                } else {
-                    if (!folderMade) {
-                        if (!CreateFolder(parent, to))
-                            return failed(folderFailure);
-                        folderMade = true;
-                    }
-                    copied = CopyFile(file, from, nullptr, nullptr, parent, to, nullptr, QString(), nullptr,
-                                      CopyDefault);
+                const bool elsewhere = by.UseAltDestPath;
+                if (!folderMade) {
+                    if (elsewhere ? !CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
+                                                        by.TargetPlugin)
+                                  : !CreateFolder(parent, to))
+                        return failed(fromSource ? QT_TR_NOOP("Failed to create folder on sync target.")
+                                                 : QT_TR_NOOP("Failed to create folder on sync source."));
+                    folderMade = true;
                 }
-                if (!copied)
-                    return failed(fromSource ? "Failed to copy file to target."
-                                             : "Failed to copy file to source.");
+                // The file counts once its copy is in place; a failed one is logged with its name.
+                const cRootSynchronizerPtr counter = fromSource ? root->SourceSynchonizer : root->TargetSynchronizer;
                 const qint64 size = fromSource ? file->SourceSize : file->TargetSize;
-                if (create)
-                    by.AddSyncCreatedFile(size);
-                else
-                    by.AddSyncOverwrittenFile(size);
+                const CopyFinished ended = [this, file, counter, create, size, fromSource](CopyOutcome outcome) {
+                    if (outcome == CopyOutcome::Done) {
+                        if (create)
+                            counter->AddSyncCreatedFile(size);
+                        else
+                            counter->AddSyncOverwrittenFile(size);
+                    } else if (outcome == CopyOutcome::Failed) {
+                        m_failedCopies = true;
+                        logSyncFailure(*file, fromSource ? "Failed to copy file to target."
+                                                         : "Failed to copy file to source.");
+                    }
+                };
+                if (!elsewhere) {
+                    // The target's location may end the copy on a thread of its own. Either way the
+                    // file is no orphan of the side it comes from: the tree holds it on both sides
+                    // once the copy is in place, and a failed copy leaves it alone.
+                    CopyFile(file, from, nullptr, nullptr, parent, to, nullptr, QString(), nullptr, CopyDefault,
+                             ended);
+                    return true;
+                }
+                // A copy outside the tree leaves the tree as it is, and the file to the orphan step.
+                const bool copied =
+                    CopyFile(file, from, nullptr, nullptr, nullptr, 0, by.TargetPlugin,
+                             engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault);
+                ended(copied ? CopyOutcome::Done : CopyOutcome::Failed);
+                if (!copied)
+                    return false;
             }
         }
 
@@ -808,6 +910,14 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
             Task->RaiseError(Error::describe(failure), false);
         return false;
     }
+}
+
+void cSyncInterface::logSyncFailure(const cFile &file, const char *step)
+{
+    cInterface &engine = front();
+    engine.LogMessage(engine.Localize(QStringLiteral("Error while synchronizing file. %b%b %1 %b%b %2"),
+                                      {file.DisplayPath(), engine.Localize(QString::fromLatin1(step))}),
+                      LogExceptions);
 }
 
 bool cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace zaltor {
 
@@ -58,13 +60,23 @@ public:
     bool CopyFolder(const cFolderPtr &folder, qint32 sourceDirection, const cFolderPtr &targetParentFolder,
                     qint32 targetDirection, iPCPtr targetPlugin, const QString &targetFolderPath,
                     cpFolderPtr *targetPFolder, qint32 options);
+    // How a copy ended: put in place, failed (the task was told why), or dropped unwritten once the
+    // run stopped.
+    enum class CopyOutcome { Done, Failed, Dropped };
+    using CopyFinished = std::function<void(CopyOutcome)>;
     // Copies one file of the tree. Without sourcePFile the source is the file's side
     // sourceDirection. With targetParentFolder the target is that folder's side targetDirection,
     // else the full path targetFilePath on targetPlugin. True only when the file was transferred
     // completely and its copy was put in place.
+    //
+    // With finished, the target's location may finish the write on a thread of its own while the
+    // run goes on: CopyFile then returns true once the content is handed over, and finished tells
+    // how the copy ended when that is known (at once for a copy that ended here); only then does
+    // the file count as copied. The run's end waits for every copy handed over.
     bool CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin,
                   cpFilePtr sourcePFile, const cFolderPtr &targetParentFolder, qint32 targetDirection,
-                  iPCPtr targetPlugin, const QString &targetFilePath, cpFilePtr targetPFile, qint32 options);
+                  iPCPtr targetPlugin, const QString &targetFilePath, cpFilePtr targetPFile, qint32 options,
+                  const CopyFinished &finished = {});
 
     // A new Status with the task's speed limit and the totals of every root the task synchronises;
     // connects their destinations. False when a root's synchronisers can't be prepared.
@@ -106,8 +118,33 @@ private:
         bool targetBackup = false;
     };
 
+    // A copy whose write its target's location finishes on a thread of its own.
+    struct PendingCopy
+    {
+        iPCPtr plugin;
+        // The write stream's record, by which the location hands the write back.
+        cpFilePtr record;
+        cFolderPtr targetFolder;
+        qint32 targetDirection = 0;
+        qint64 size = 0;
+        CopyFinished finished;
+    };
+    enum class Copied { Failed, Done, Later };
+
     cInterface &front() const;
     bool canceled() const;
+    // CopyFile's work; a copy handed over to finish later is left to takeFinishedCopies.
+    Copied copyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin, cpFilePtr sourcePFile,
+                    const cFolderPtr &targetParentFolder, qint32 targetDirection, iPCPtr targetPlugin,
+                    const QString &targetFilePath, cpFilePtr targetPFile, qint32 options,
+                    const CopyFinished *finished);
+    // Ends the copies whose writes their locations finished meanwhile (with wait, each location
+    // first waits for one): a failure is the task's error, and the location goes on with its other
+    // writes unless the run stops.
+    void takeFinishedCopies(bool wait);
+    // Waits, letting the window work, until every copy handed over has ended; once the run has
+    // stopped, the writes not started yet are dropped.
+    void finishCopies();
     // The target record of a copy into the tree folder, asking the connection where the tree can't
     // say whether the file exists.
     cpFilePtr treeTarget(const cpFile &source, const cFolderPtr &targetParentFolder, qint32 targetDirection,
@@ -117,6 +154,8 @@ private:
     bool syncFolder(const cFolderPtr &folder);
     bool syncFiles(const cFolder::FileList &files, bool multiselect);
     bool syncFile(const cFilePtr &file, FolderFlags &flags);
+    // The log line of a failed step of a file's sync: the step has told the task already.
+    void logSyncFailure(const cFile &file, const char *step);
     // Deletes an orphan folder of one side once everything in it was handled, only when empty.
     void deleteOrphanFolder(const cFolderPtr &folder, qint32 side);
     // Whether the run may touch root: where one side lists empty while the other holds elements
@@ -132,6 +171,11 @@ private:
     const cJobTask *m_preparedFor = nullptr;
     // Roots of the current run that stay untouched.
     QSet<const cRoot *> m_keptRoots;
+    // Copies handed over and not ended yet, and the locations that finish them.
+    std::vector<PendingCopy> m_pending;
+    std::vector<iPCPtr> m_finishing;
+    // A copy of the run failed after it was handed over.
+    bool m_failedCopies = false;
 };
 
 } // namespace zaltor

@@ -157,6 +157,7 @@ bool Connection::Connect(qint32 create)
 void Connection::Disconnect()
 {
     m_ahead.stop();
+    m_writer.settle();
     m_connected = false;
 }
 
@@ -170,12 +171,12 @@ void Connection::EndWalk()
     m_ahead.end();
 }
 
-cpFilesPtr Connection::GetFiles(const QString &folderPath)
 void Connection::WalkKnown(const QString &folderPath, const QStringList &subfolderPaths)
 {
     m_ahead.listed(folderPath, subfolderPaths);
 }
 
+cpFilesPtr Connection::GetFiles(const QString &folderPath)
 {
     requireConnection();
     return guarded(Operation::GetFiles, {folderPath}, [&] {
@@ -439,13 +440,37 @@ bool Connection::CloseFile(cFileStream &stream)
                 stream.File = fresh;
         return false;
     }
-    if (writing) {
+    if (writing && !stream.FinishesLater) {
         if (!written)
             written = GetFile(stream.File->Path);
         if (written)
             stream.File = std::move(written);
     }
     return true;
+}
+
+QList<FinishedWrite> Connection::FinishedWrites(bool wait)
+{
+    QList<FinishedWrite> writes;
+    for (FileWriter::Finished &finished : m_writer.finished(wait)) {
+        FinishedWrite write{finished.file, std::move(finished.written), QString(), finished.canceled};
+        if (const std::optional<ListingText> &failure = finished.failure) {
+            reportFailure(Operation::CloseFile, {finished.file->Path},
+                          failure->translate ? localize(failure->text, failure->values) : failure->text);
+            write.Failure = m_properties.LastErrorMessage;
+        } else if (!write.Dropped && !write.Written) {
+            write.Written = GetFile(finished.file->Path);
+            if (!write.Written)
+                write.Failure = m_properties.LastErrorMessage;
+        }
+        writes.append(std::move(write));
+    }
+    return writes;
+}
+
+void Connection::ContinueWrites(bool proceed)
+{
+    m_writer.proceed(proceed);
 }
 
 void Connection::ClearFolderCache(const QString &, bool)

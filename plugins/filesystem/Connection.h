@@ -37,15 +37,17 @@ public:
     bool ReadFile(cFileStream &fileStream, char *buffer) override;
     bool SeekFile(cFileStream &fileStream, qint64 position) override;
     bool CloseFile(cFileStream &fileStream) override;
+    QList<FinishedWrite> FinishedWrites(bool wait) override;
+    void ContinueWrites(bool proceed) override;
 
     cpFolderPtr CreateFolder(const QString &folderPath) override;
     void ClearFolderCache(const QString &folderPath, bool recursive) override;
     QList<ElementIdentity> FolderIdentities(const QString &folderPath) override;
     void BeginWalk() override;
     void EndWalk() override;
+    void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths) override;
 
 protected:
-    void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths) override;
     QVariant initNew(QWidget *owner) override;
     QVariant runCommand(qint32 id, const QVariant &options) override;
 

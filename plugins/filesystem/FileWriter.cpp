@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +32,11 @@ constexpr qsizetype NameLimit = 255;
 // What a write stream gathers before it writes: whole pages, and as much as cp writes at a time.
 constexpr qint64 WriteChunk = 128 * 1024;
 constexpr size_t PageSize = 4096;
+
+// Workers that finish writes, while the host's thread reads the next files.
+constexpr int Workers = 3;
+// Writes finished later that may wait or be under way at once: their chunks bound the memory.
+constexpr int MostLater = 64;
 
 // File systems that keep a file's permission bits and whole-second times exactly as they are set
 // (FAT rounds times, network file systems may map modes), so a written file's record can be made
@@ -87,16 +93,31 @@ QByteArrayView nameOfPath(const QByteArray &path)
     return QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
 }
 
+// Whether the element at path is the file that status describes.
+bool sameFile(const QByteArray &path, const struct stat &status)
+{
+    struct stat now;
+    return ::lstat(path.constData(), &now) == 0 && now.st_dev == status.st_dev && now.st_ino == status.st_ino;
+}
+
 } // namespace
 
 FileWriter::FileWriter(Localize localize)
     : m_localize(std::move(localize))
-{}
+{
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, Workers));
+}
 
-FileWriter::~FileWriter() = default;
+FileWriter::~FileWriter()
+{
+    settle();
+    m_pool.waitForDone();
+}
 
 void FileWriter::connected(quint64 device, long fileSystemType)
 {
+    // The workers read these; none may be writing meanwhile.
+    settle();
     m_device = device;
     m_keepsWhatIsSet = keepsWhatIsSet(fileSystemType);
     m_umask = currentUmask();
@@ -136,29 +157,49 @@ void FileWriter::closeHandle(cFileStream &stream)
         Error::fail(fsx.LastError());
 }
 
-void FileWriter::open(cFileStream &stream)
+template <typename Work> auto FileWriter::localized(Work &&work) -> decltype(work())
 {
-    const QString &path = stream.File->Path;
-    // The buffer is at hand before the file exists, so nothing fails once it is made.
-    WriteBehind &writes = m_writes[spareWrites()];
-    writes.temporary = temporaryPath(path);
-    const int handle = createTemporary(writes.temporary);
-    stream.Handle = handle;
-    writes.fd = handle;
-    writes.used = 0;
-    // The file this write will replace: the host compares its identity with the source's,
-    // and a replaced file keeps its permission bits.
-    writes.replacedMode = -1;
-    struct stat target;
-    if (!stream.File->Deleted && ::stat(FileSystemEx::systemPath(path).constData(), &target) == 0 &&
-        S_ISREG(target.st_mode)) {
-        writes.replacedMode = qint32(target.st_mode & 07777);
-        stream.File->Identity = {quint64(target.st_dev), quint64(target.st_ino)};
+    try {
+        return work();
+    } catch (const ListingFailure &failure) {
+        Error::fail(failure.text.translate ? m_localize(failure.text.text, failure.text.values) : failure.text.text);
     }
 }
 
-int FileWriter::createTemporary(const QByteArray &temporary)
+void FileWriter::open(cFileStream &stream)
 {
+    const QString &path = stream.File->Path;
+    auto copy = std::make_unique<Copy>();
+    copy->stream = &stream;
+    // A small file is gathered whole and finished by a worker; the host knows its size from the
+    // source it reads.
+    copy->later = stream.MayFinishLater && stream.File->Size >= 0 && stream.File->Size <= WriteChunk;
+    copy->temporary = temporaryPath(path);
+    // The chunk is at hand before the file exists, so nothing fails once it is made.
+    copy->chunk = takeChunk(copy->later);
+    if (!copy->later) {
+        try {
+            localized([&] { createTemporary(*copy); });
+        } catch (...) {
+            giveBack(copy->chunk, false);
+            throw;
+        }
+    }
+    stream.Handle = copy->fd;
+    // The file this write will replace: the host compares its identity with the source's, and a
+    // replaced file keeps its permission bits.
+    struct stat target;
+    if (!stream.File->Deleted && ::stat(FileSystemEx::systemPath(path).constData(), &target) == 0 &&
+        S_ISREG(target.st_mode)) {
+        copy->replacedMode = qint32(target.st_mode & 07777);
+        stream.File->Identity = {quint64(target.st_dev), quint64(target.st_ino)};
+    }
+    m_open.push_back(std::move(copy));
+}
+
+void FileWriter::createTemporary(Copy &copy) const
+{
+    const QByteArray &temporary = copy.temporary;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK;
     int fd = ::open(temporary.constData(), flags, 0666);
     int error = errno;
@@ -170,10 +211,9 @@ int FileWriter::createTemporary(const QByteArray &temporary)
     }
     if (fd < 0) {
         if (error == EEXIST)
-            Error::fail(
-                m_localize(QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
-                                          "as it is; remove it if it is a leftover"),
-                           {QFile::decodeName(temporary)}));
+            throw ListingFailure({QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
+                                                 "as it is; remove it if it is a leftover"),
+                                  {QFile::decodeName(temporary)}});
         Error::fail(FileSystemEx::errorText(error));
     }
     // The lock, held till the descriptor closes, tells a writer that lives (in any process) from a
@@ -183,154 +223,276 @@ int FileWriter::createTemporary(const QByteArray &temporary)
     ::flock(fd, LOCK_EX | LOCK_NB);
     const QByteArrayView name = nameOfPath(temporary);
     ::fsetxattr(fd, TemporaryMark, name.data(), size_t(name.size()), 0);
-    return fd;
+    copy.fd = fd;
 }
 
-size_t FileWriter::spareWrites()
+char *FileWriter::takeChunk(bool later)
 {
-    for (size_t i = 0; i < m_writes.size(); ++i)
-        if (m_writes[i].fd == -1)
-            return i;
-    WriteBehind &added = m_writes.emplace_back();
-    added.data.reset(static_cast<char *>(std::aligned_alloc(PageSize, size_t(WriteChunk))));
-    if (!added.data) {
-        m_writes.pop_back();
+    std::unique_lock lock(m_mutex);
+    if (later) {
+        // The workers hold at most so many. After a failure they start none until the host has
+        // taken it, which it does before it closes another stream; one more is made meanwhile.
+        m_changed.wait(lock, [this] { return m_laterChunks < MostLater || m_halted; });
+        ++m_laterChunks;
+    }
+    if (!m_spareChunks.empty()) {
+        char *chunk = m_spareChunks.back();
+        m_spareChunks.pop_back();
+        return chunk;
+    }
+    char *made = static_cast<char *>(std::aligned_alloc(PageSize, size_t(WriteChunk)));
+    if (!made) {
+        if (later)
+            --m_laterChunks;
         throw std::bad_alloc();
     }
-    return m_writes.size() - 1;
+    m_chunks.emplace_back(made);
+    return made;
 }
 
-FileWriter::WriteBehind *FileWriter::writesOf(int fd)
+void FileWriter::giveBack(char *chunk, bool later)
 {
-    for (WriteBehind &writes : m_writes)
-        if (writes.fd == fd)
-            return &writes;
-    return nullptr;
+    const std::lock_guard lock(m_mutex);
+    m_spareChunks.push_back(chunk);
+    if (later)
+        --m_laterChunks;
+    m_changed.notify_all();
 }
 
-void FileWriter::flushWrites(WriteBehind &writes)
+FileWriter::Copy &FileWriter::copyOf(const cFileStream &stream)
 {
-    const qint64 size = std::exchange(writes.used, 0);
+    for (const std::unique_ptr<Copy> &copy : m_open)
+        if (copy->stream == &stream)
+            return *copy;
+    Error::fail(QStringLiteral("The file is not open for writing"));
+}
+
+void FileWriter::writeGathered(Copy &copy)
+{
+    const qint64 size = std::exchange(copy.used, 0);
     if (size == 0)
         return;
+    FileSystemEx fsx;
     qint32 written = 0;
-    if (!m_fsx.WriteFileStream(writes.fd, QByteArray::fromRawData(writes.data.get(), size), qint32(size),
-                               written))
-        Error::fail(m_fsx.LastError());
+    if (!fsx.WriteFileStream(copy.fd, QByteArray::fromRawData(copy.chunk, size), qint32(size), written))
+        Error::fail(fsx.LastError());
     if (written != size)
         Error::fail(QStringLiteral("Written bytes not matching"));
+    copy.written += size;
 }
 
 void FileWriter::write(cFileStream &stream, const char *buffer)
 {
-    WriteBehind *writes = stream.Handle == -1 ? nullptr : writesOf(qint32(stream.Handle));
-    if (!writes)
-        Error::fail(QStringLiteral("The file is not open for writing"));
-    // A chunk that fills is written at once, so a failure surfaces on the block that filled it.
+    Copy &copy = copyOf(stream);
     const qint64 size = stream.BufferSize();
+    if (copy.later && copy.used + size > WriteChunk) {
+        // The file grew past what its source said: it is written here after all.
+        localized([&] { createTemporary(copy); });
+        stream.Handle = copy.fd;
+        copy.later = false;
+        const std::lock_guard lock(m_mutex);
+        --m_laterChunks;
+        m_changed.notify_all();
+    }
+    // A chunk that fills is written at once, so a failure surfaces on the block that filled it.
     for (qint64 done = 0; done < size;) {
-        const qint64 part = std::min(WriteChunk - writes->used, size - done);
-        std::memcpy(writes->data.get() + writes->used, buffer + done, size_t(part));
-        writes->used += part;
+        const qint64 part = std::min(WriteChunk - copy.used, size - done);
+        std::memcpy(copy.chunk + copy.used, buffer + done, size_t(part));
+        copy.used += part;
         done += part;
-        if (writes->used == WriteChunk)
-            flushWrites(*writes);
+        if (copy.used == WriteChunk && !copy.later)
+            writeGathered(copy);
     }
 }
 
 cpFilePtr FileWriter::close(cFileStream &stream)
 {
-    WriteBehind *writes = stream.Handle == -1 ? nullptr : writesOf(qint32(stream.Handle));
-    if (!writes)
+    const auto found = std::find_if(m_open.begin(), m_open.end(),
+                                    [&stream](const std::unique_ptr<Copy> &copy) { return copy->stream == &stream; });
+    if (found == m_open.end())
         Error::fail(QStringLiteral("The file is not open for writing"));
-    // Whatever becomes of the file, its buffer is free for the next stream (and unwritten blocks
-    // of a cancelled or failed stream go with it).
-    struct FreeWrites
-    {
-        WriteBehind &writes;
-        ~FreeWrites()
-        {
-            writes.fd = -1;
-            writes.used = 0;
-        }
-    } const freeWrites{*writes};
-    return commit(stream, *writes);
-}
-
-cpFilePtr FileWriter::commit(cFileStream &stream, WriteBehind &writes)
-{
-    cpFile &file = *stream.File;
-    const qint32 handle = qint32(stream.Handle);
-    const QByteArray temporary = writes.temporary;
-    struct stat own;
-    if (::fstat(handle, &own) != 0)
-        Error::fail(FileSystemEx::errorText(errno));
-    // Only the file this stream created is ours to change, move or delete; one put in its place
-    // meanwhile is someone else's.
-    const auto stillOurs = [&temporary, &own] {
-        struct stat now;
-        return ::lstat(temporary.constData(), &now) == 0 && now.st_dev == own.st_dev &&
-               now.st_ino == own.st_ino;
-    };
-    const auto removeTemporary = [&] {
-        if (stillOurs())
-            ::unlink(temporary.constData());
-    };
+    std::unique_ptr<Copy> copy = std::move(*found);
+    m_open.erase(found);
+    // The copy holds its descriptor from here on, whatever becomes of the file.
+    stream.Handle = -1;
     if (stream.Status & FileStreamCanceled) {
-        try {
-            closeHandle(stream);
-        } catch (...) {
-            // Discarded anyway.
+        // Discarded, with the blocks not written yet; only the file this stream made goes.
+        if (copy->fd >= 0) {
+            struct stat own;
+            const bool examined = ::fstat(copy->fd, &own) == 0;
+            ::close(copy->fd);
+            if (examined && sameFile(copy->temporary, own))
+                ::unlink(copy->temporary.constData());
         }
-        removeTemporary();
+        giveBack(copy->chunk, copy->later);
         return nullptr;
     }
+    const cpFile &file = *stream.File;
+    Target target{file.Path, file.DateModified, file.Mode, file.Attributes, file.Deleted};
+    if (copy->later) {
+        const std::lock_guard lock(m_mutex);
+        m_waiting.push_back(Job{std::move(*copy), std::move(target), stream.File});
+        stream.FinishesLater = true;
+        startWorkers();
+        return nullptr;
+    }
+    struct GiveBack
+    {
+        FileWriter &writer;
+        char *chunk;
+        ~GiveBack() { writer.giveBack(chunk, false); }
+    } const giveBack{*this, copy->chunk};
+    return localized([&] { return putInPlace(*copy, target); });
+}
+
+cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
+{
+    const QByteArray &temporary = copy.temporary;
+    struct stat own;
+    bool examined = false;
     try {
+        if (::fstat(copy.fd, &own) != 0)
+            Error::fail(FileSystemEx::errorText(errno));
+        examined = true;
         // What is still gathered goes out first: a later write would move the date set below.
-        const qint64 size = own.st_size + writes.used;
-        flushWrites(writes);
-        if (!file.DateModified.isZero() && !m_fsx.SetOpenFileDate(handle, file.DateModified))
-            Error::fail(m_fsx.LastError());
+        const qint64 size = own.st_size + copy.used;
+        writeGathered(copy);
+        FileSystemEx fsx;
+        if (!target.date.isZero() && !fsx.SetOpenFileDate(copy.fd, target.date))
+            Error::fail(fsx.LastError());
         // A file written in place of another keeps that file's permissions; a new one takes the
         // source's within the umask, as cp does (0666 within the umask where they are unknown).
-        // Then the attributes asked for act on them; one change, on the open file. A record
-        // marked deleted is a new file: nothing may be replaced.
-        const QByteArray target = FileSystemEx::systemPath(file.Path);
-        const bool creating = file.Deleted;
-        quint32 mode = writes.replacedMode >= 0 ? quint32(writes.replacedMode)
-                                                : (file.Mode ? file.Mode & 0777 : 0666) & ~m_umask;
-        if (file.Attributes > 0)
-            mode = FileSystemEx::attributeMode(mode, file.Attributes);
-        if (mode != (own.st_mode & 07777) && ::fchmod(handle, mode_t(mode)) != 0)
+        // Then the attributes asked for act on them; one change, on the open file.
+        quint32 mode = copy.replacedMode >= 0 ? quint32(copy.replacedMode)
+                                              : (target.mode ? target.mode & 0777 : 0666) & ~m_umask;
+        if (target.attributes > 0)
+            mode = FileSystemEx::attributeMode(mode, target.attributes);
+        if (mode != (own.st_mode & 07777) && ::fchmod(copy.fd, mode_t(mode)) != 0)
             Error::fail(FileSystemEx::errorText(errno));
-        closeHandle(stream);
-        if (!stillOurs())
-            Error::fail(m_localize(QStringLiteral("The temporary copy '%1' was replaced by another file"),
-                                   {QFile::decodeName(temporary)}));
+        if (!fsx.CloseFileStream(std::exchange(copy.fd, -1)))
+            Error::fail(fsx.LastError());
+        // Only the file this stream created is ours to change, move or delete; one put in its
+        // place meanwhile is someone else's.
+        if (!sameFile(temporary, own))
+            throw ListingFailure({QStringLiteral("The temporary copy '%1' was replaced by another file"),
+                                  {QFile::decodeName(temporary)}});
         // One step: the old content stays in place until the new one takes its name. A file that
         // took the name of a new one since it was listed is someone else's and stays.
-        if (creating) {
-            if (const int error = FileSystemEx::renameExclusive(temporary.constData(), target.constData()))
-                Error::fail(error == EEXIST ? m_localize(QStringLiteral("A file of that name appeared "
-                                                                        "meanwhile and is left as it is"),
-                                                         {})
-                                            : FileSystemEx::errorText(error));
-        } else if (::rename(temporary.constData(), target.constData()) != 0) {
+        const QByteArray path = FileSystemEx::systemPath(target.path);
+        if (target.creating) {
+            if (const int error = FileSystemEx::renameExclusive(temporary.constData(), path.constData())) {
+                if (error == EEXIST)
+                    throw ListingFailure(
+                        {QStringLiteral("A file of that name appeared meanwhile and is left as it is"), {}});
+                Error::fail(FileSystemEx::errorText(error));
+            }
+        } else if (::rename(temporary.constData(), path.constData()) != 0) {
             Error::fail(FileSystemEx::errorText(errno));
         }
         // The record from what was written and set, where the file system keeps that as it was set
         // (the temporary file's device is the location's); elsewhere the caller asks for it.
-        if (!m_keepsWhatIsSet || quint64(own.st_dev) != m_device || file.DateModified.isZero())
+        if (!m_keepsWhatIsSet || quint64(own.st_dev) != m_device || target.date.isZero())
             return nullptr;
         auto written = std::make_shared<cpFile>();
-        const QString name = FileSystemEx::elementName(file.Path);
-        written->Build(file.Path, name, size, DateTime::fromUnixTime(file.DateModified.toUnixTime()),
+        const QString name = FileSystemEx::elementName(target.path);
+        written->Build(target.path, name, size, DateTime::fromUnixTime(target.date.toUnixTime()),
                        FileSystemEx::fileAttributes(name, S_IFREG | mode));
         return written;
     } catch (...) {
-        removeTemporary();
+        if (copy.fd >= 0)
+            ::close(std::exchange(copy.fd, -1));
+        if (examined && sameFile(temporary, own))
+            ::unlink(temporary.constData());
         throw;
     }
+}
+
+void FileWriter::startWorkers()
+{
+    while (!m_halted && m_workers < m_pool.maxThreadCount() && m_workers < m_running + int(m_waiting.size())) {
+        ++m_workers;
+        m_pool.start([this] { work(); });
+    }
+}
+
+void FileWriter::work()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_halted && !m_waiting.empty()) {
+        Job job = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        ++m_running;
+        lock.unlock();
+        Finished outcome;
+        outcome.file = std::move(job.file);
+        try {
+            createTemporary(job.copy);
+            outcome.written = putInPlace(job.copy, job.target);
+        } catch (const ListingFailure &failure) {
+            outcome.failure = failure.text;
+        } catch (const std::exception &failure) {
+            outcome.failure = ListingText{Error::describe(failure), {}, false};
+        }
+        lock.lock();
+        m_spareChunks.push_back(job.copy.chunk);
+        --m_laterChunks;
+        --m_running;
+        // Nothing more is written until the host has taken the failure and said how to go on.
+        if (outcome.failure)
+            m_halted = true;
+        m_finished.push_back(std::move(outcome));
+        m_changed.notify_all();
+    }
+    --m_workers;
+    m_changed.notify_all();
+}
+
+std::vector<FileWriter::Finished> FileWriter::finished(bool wait)
+{
+    std::unique_lock lock(m_mutex);
+    if (wait)
+        m_changed.wait(lock, [this] {
+            return !m_finished.empty() || (m_running == 0 && (m_waiting.empty() || m_halted));
+        });
+    return std::exchange(m_finished, {});
+}
+
+void FileWriter::dropWaiting()
+{
+    for (Job &job : m_waiting) {
+        m_spareChunks.push_back(job.copy.chunk);
+        --m_laterChunks;
+        Finished dropped;
+        dropped.file = std::move(job.file);
+        dropped.canceled = true;
+        m_finished.push_back(std::move(dropped));
+    }
+    m_waiting.clear();
+    m_changed.notify_all();
+}
+
+void FileWriter::proceed(bool go)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!go)
+        dropWaiting();
+    m_halted = false;
+    startWorkers();
+    m_changed.notify_all();
+}
+
+void FileWriter::settle()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (m_halted)
+            dropWaiting();
+        if (m_waiting.empty() && m_running == 0)
+            break;
+        m_changed.wait(lock);
+    }
+    // Nothing waits any more: the next writes start again.
+    m_halted = false;
 }
 
 } // namespace zaltor::fs

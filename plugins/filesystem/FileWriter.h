@@ -2,14 +2,20 @@
 
 #include "contract/cpFile.h"
 #include "engine/storage/FileSystemEx.h"
+#include "plugins/filesystem/Listing.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QThreadPool>
 #include <QVariant>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace zaltor {
@@ -21,6 +27,12 @@ namespace zaltor::fs {
 // Writes the file-system location's files: each stream writes a temporary copy beside its file,
 // which takes the file's name only once it is complete, so the old content stays whole until then.
 // Failures throw Error with the cause.
+//
+// A stream the host lets finish later (cFileStream::MayFinishLater) whose file fits in one chunk
+// gathers its content and, when it is closed, goes to a worker of the writer's own, which makes the
+// temporary copy, writes, dates and puts it in place while the host goes on; the host takes the
+// outcome with finished(). A write that fails there stops the workers from starting others until
+// the host says with proceed() whether the waiting ones go on.
 class FileWriter
 {
 public:
@@ -30,19 +42,42 @@ public:
     // The end of a temporary copy's name.
     static constexpr char TemporarySuffix[] = ".zlt";
 
+    // A write the workers finished.
+    struct Finished
+    {
+        // The stream's record, as the host gave it.
+        cpFilePtr file;
+        // The written file's record; none where the file system must be asked for it.
+        cpFilePtr written;
+        std::optional<ListingText> failure;
+        // Dropped before a worker started it: nothing of it was written.
+        bool canceled = false;
+    };
+
     explicit FileWriter(Localize localize);
     ~FileWriter();
 
-    // The location's device and file-system type at connecting.
+    // The location's device and file-system type at connecting; the workers have stopped first.
     void connected(quint64 device, long fileSystemType);
 
-    // Opens the stream's file for writing: its temporary copy is made.
+    // Opens the stream's file for writing: its temporary copy is made, or for a write finished
+    // later only its buffer taken (waiting while the workers have as many as they may hold).
     void open(cFileStream &stream);
     void write(cFileStream &stream, const char *buffer);
     // Gives the complete copy the file's name, or discards it when the stream was cancelled; the
     // written file's record, or none where the file system must be asked for it (also after a
-    // cancelled stream). The stream's buffer is free for the next stream afterwards.
+    // cancelled stream). A write finished later goes to the workers instead: the stream gets
+    // FinishesLater, and its outcome comes from finished().
     cpFilePtr close(cFileStream &stream);
+
+    // The writes the workers finished since the last call; with wait, once one has ended, unless
+    // none is waiting or under way.
+    std::vector<Finished> finished(bool wait);
+    // After a failure: the waiting writes go on, or are dropped (handed back cancelled).
+    void proceed(bool go);
+    // Waits until every write handed to the workers has ended; after a failure the waiting ones
+    // are dropped. Their outcomes stay to be taken.
+    void settle();
 
     // Whether the file at path is a temporary copy that one of our writes made and never finished.
     static bool markedTemporary(const QByteArray &path);
@@ -54,42 +89,90 @@ public:
     static void closeHandle(cFileStream &stream);
 
 private:
-    // Blocks written through a stream gather in a page-aligned buffer and go to the file in whole
+    // Blocks written through a stream gather in a page-aligned chunk and go to the file in whole
     // chunks: the blocks' odd size would make every write start inside a page, which costs the
-    // kernel far more than the copy into the buffer. A buffer stays with the writer for the
-    // next stream once its stream is closed (fd -1).
-    struct WriteBehind
+    // kernel far more than the copy into the chunk.
+    struct Chunk
     {
-        struct Release
-        {
-            void operator()(char *data) const { std::free(data); }
-        };
-        int fd = -1;
-        qint64 used = 0;
-        std::unique_ptr<char, Release> data;
-        // The stream's temporary copy, and the permission bits of the file it replaces (-1 for a
-        // new file).
-        QByteArray temporary;
-        qint32 replacedMode = -1;
+        void operator()(char *data) const { std::free(data); }
     };
-    // Creates the temporary copy at that path exclusively and marks it as ours; its descriptor.
-    int createTemporary(const QByteArray &temporary);
-    // The index of a buffer no stream uses, made when there is none.
-    size_t spareWrites();
-    WriteBehind *writesOf(int fd);
-    // Writes out what the buffer holds.
-    void flushWrites(WriteBehind &writes);
-    cpFilePtr commit(cFileStream &stream, WriteBehind &writes);
+    // A write under way.
+    struct Copy
+    {
+        const cFileStream *stream = nullptr;
+        // The temporary copy, once made.
+        int fd = -1;
+        char *chunk = nullptr;
+        // Gathered in the chunk and not written yet, and written to the temporary copy.
+        qint64 used = 0;
+        qint64 written = 0;
+        QByteArray temporary;
+        // The permission bits of the file it replaces; -1 for a new file.
+        qint32 replacedMode = -1;
+        // Made, written and put in place by a worker once the stream is closed.
+        bool later = false;
+    };
+    // What a complete copy becomes, from the stream's record at closing.
+    struct Target
+    {
+        QString path;
+        DateTime date;
+        // The source's permission bits (0 unknown), and the attributes asked for.
+        quint32 mode = 0;
+        qint32 attributes = 0;
+        // A new file: nothing may be replaced.
+        bool creating = false;
+    };
+    struct Job
+    {
+        Copy copy;
+        Target target;
+        cpFilePtr file;
+    };
+
+    Copy &copyOf(const cFileStream &stream);
+    // A chunk no copy uses, made when there is none.
+    char *takeChunk(bool later);
+    void giveBack(char *chunk, bool later);
+    // Makes the temporary copy; any thread.
+    void createTemporary(Copy &copy) const;
+    // Writes out what the chunk holds; any thread.
+    static void writeGathered(Copy &copy);
+    // Writes what is left, dates the copy, gives it its permission bits, closes it and puts it in
+    // place; the written file's record, or none where the file system must be asked. On failure
+    // the temporary copy is removed, if it is still ours. Any thread; texts for the user come as
+    // ListingFailure.
+    cpFilePtr putInPlace(Copy &copy, const Target &target) const;
+    // Runs work on the connection's thread, where texts for the user take the user's language.
+    template <typename Work> auto localized(Work &&work) -> decltype(work());
+    void startWorkers();
+    void work();
+    // Hands the waiting jobs back cancelled. Called with the lock held.
+    void dropWaiting();
 
     const Localize m_localize;
-    FileSystemEx m_fsx;
-    std::vector<WriteBehind> m_writes;
     // The location folder's device at connecting.
     quint64 m_device = 0;
     // The location's file system keeps permission bits and times as they are set.
     bool m_keepsWhatIsSet = false;
     // The process's file mode mask at connecting, which new copies take as cp does.
     quint32 m_umask = 022;
+    // Copies of open streams; only the connection's thread touches them.
+    std::vector<std::unique_ptr<Copy>> m_open;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<char, Chunk>> m_chunks;
+    std::vector<char *> m_spareChunks;
+    // Chunks that writes finished later hold, waiting or under way.
+    int m_laterChunks = 0;
+    std::deque<Job> m_waiting;
+    int m_running = 0;
+    int m_workers = 0;
+    // A write failed and the host has not said yet whether the waiting ones go on.
+    bool m_halted = false;
+    std::vector<Finished> m_finished;
+    QThreadPool m_pool;
 };
 
 } // namespace zaltor::fs

@@ -5,7 +5,7 @@
 namespace zaltor::test {
 
 bool copyBetween(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
-                 qint32 blockSize, cFileStream &source, cFileStream &target, int cancelAfter)
+                 qint32 blockSize, cFileStream &source, cFileStream &target, int cancelAfter, bool later)
 {
     const cpFilePtr record = from->GetFile(sourcePath);
     if (!record || record->Deleted)
@@ -17,6 +17,7 @@ bool copyBetween(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to
         return false;
     // As the engine's copy does: a new file takes the permission bits opening the source found.
     targetRecord->Mode = record->Mode;
+    target.MayFinishLater = later;
     if (!target.OpenStream(targetRecord, to.get(), blockSize, FileStreamWrite))
         return false;
     QByteArray buffer(blockSize, Qt::Uninitialized);
@@ -38,6 +39,16 @@ bool copyBetween(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to
         }
     }
     target.CloseStream();
+    if (target.FinishesLater) {
+        const QList<FinishedWrite> finished = to->FinishedWrites(true);
+        if (finished.size() != 1 || finished[0].File != target.File)
+            return false;
+        if (!finished[0].Failure.isEmpty()) {
+            target.LastErrorMessage = finished[0].Failure;
+            return false;
+        }
+        target.File = finished[0].Written;
+    }
     return done && source.Status == 0 && target.Status == 0;
 }
 

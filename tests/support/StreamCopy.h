@@ -9,9 +9,12 @@ namespace zaltor::test {
 
 // Moves a file between two connections in blocks of blockSize as the engine's copy does: the target
 // record carries the source's size, time and attributes. The target is cancelled after cancelAfter
-// blocks when that is not negative. The streams stay with the caller for a look afterwards; true
-// when the whole file went and both streams closed cleanly.
+// blocks when that is not negative. With later the target may finish the write on a thread of its
+// own, and the copy waits for it: the target stream's record is then the written file's, or its
+// message the failure. The streams stay with the caller for a look afterwards; true when the whole
+// file went, both streams closed cleanly and the write was put in place.
 bool copyBetween(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
-                 qint32 blockSize, cFileStream &source, cFileStream &target, int cancelAfter = -1);
+                 qint32 blockSize, cFileStream &source, cFileStream &target, int cancelAfter = -1,
+                 bool later = false);
 
 } // namespace zaltor::test

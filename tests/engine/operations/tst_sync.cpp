@@ -9,6 +9,9 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
+#include <QHash>
+
 using namespace zaltor;
 using namespace zaltor::test;
 
@@ -39,6 +42,15 @@ void pending(const cFolderPtr &folder, QStringList &paths)
             paths.append(child->Path() + u'/');
         pending(child, paths);
     }
+}
+
+// The files of a side's folder that hold data, by name; none may be a temporary copy.
+QHash<QString, QByteArray> filesOf(const TestSide &side)
+{
+    QHash<QString, QByteArray> files;
+    for (const QString &name : QDir(side.path()).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, side.readFile(name));
+    return files;
 }
 
 // A front object over two real folders, with backup and alternative locations for each side.
@@ -125,6 +137,9 @@ private slots:
     void speedLimitOfARun_data();
     void speedLimitOfARun();
     void failedBackupKeepsTheTarget();
+    void failedCopyNamesTheFile_data();
+    void failedCopyNamesTheFile();
+    void stoppedRunCountsWhatIsWritten();
 };
 
 void tst_sync::oneFile_data()
@@ -549,6 +564,82 @@ void tst_sync::failedBackupKeepsTheTarget()
                  failures.first().contains(QStringLiteral("Failed to copy backup file from target.")),
              qPrintable(failures.first()));
     QVERIFY(job->ErrorID > 0);
+}
+
+void tst_sync::failedCopyNamesTheFile_data()
+{
+    QTest::addColumn<qint32>("mode");
+    QTest::newRow("the run goes on") << qint32(TaskErrorHandlingIgnore);
+    QTest::newRow("the run stops") << qint32(TaskErrorHandlingAbort);
+}
+
+void tst_sync::failedCopyNamesTheFile()
+{
+    // A file appeared on the target after the compare where a new one goes: its copy, which the
+    // target's location finishes on a thread of its own, fails there. The failure names the file
+    // before anything counts it, the run goes on or stops as the task's error mode says, and the
+    // synchroniser counts exactly the files put in place.
+    QFETCH(qint32, mode);
+    SyncRun run;
+    constexpr int Files = 40;
+    const auto name = [](int i) { return QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 0; i < Files; ++i)
+        QVERIFY(run.engine.source.createFile(name(i), name(i).toLatin1(), day(1)));
+    run.build();
+    QVERIFY(run.engine.target.createFile(name(10), "theirs", day(1)));
+    const cJobTaskPtr job = run.task(SyncCreateFiles, 0);
+    job->ErrorHandlingMode = mode;
+    QVERIFY(!run.run(job));
+
+    QCOMPARE(run.engine.target.readFile(name(10)), QByteArray("theirs"));
+    const QStringList failures = run.engine.host.messages(LogExceptions);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().contains(name(10)) &&
+                 failures.first().contains(QStringLiteral("Failed to copy file to target.")),
+             qPrintable(failures.first()));
+    QVERIFY2(run.engine.host.messages(LogErrors).join(u'\n').contains(QStringLiteral("appeared meanwhile")),
+             qPrintable(run.engine.host.messages().join(u'\n')));
+    QVERIFY(job->ErrorID > 0);
+    QCOMPARE(job->State, mode == TaskErrorHandlingAbort ? qint32(TaskCanceled) : qint32(TaskCompleted));
+
+    QHash<QString, QByteArray> copied = filesOf(run.engine.target);
+    copied.remove(name(10));
+    for (auto file = copied.cbegin(); file != copied.cend(); ++file) {
+        QCOMPARE(file.value(), file.key().toLatin1());
+        QCOMPARE(run.root->RootFolder->File(file.key())->Exists(), 3);
+    }
+    QCOMPARE(run.root->SourceSynchonizer->SyncCreatedCount, qint32(copied.size()));
+    if (mode == TaskErrorHandlingIgnore)
+        QCOMPARE(copied.size(), Files - 1);
+}
+
+void tst_sync::stoppedRunCountsWhatIsWritten()
+{
+    // The user stops a run while the target's location finishes copies on threads of its own: the
+    // copies not started yet are dropped unwritten, nothing half-written is left, and the
+    // synchroniser counts exactly the files put in place.
+    SyncRun run;
+    constexpr int Files = 60;
+    for (int i = 0; i < Files; ++i)
+        QVERIFY(run.engine.source.createFile(QStringLiteral("f%1.txt").arg(i), "data", day(1)));
+    run.build();
+    run.sync.UpdateInterval = -1; // a progress signal at every block
+    int copies = 0;
+    QObject::connect(&run.sync, &cSyncInterface::OnCopyFile, &run.sync, [&] {
+        if (++copies == 20)
+            run.sync.Task->State = TaskCanceled;
+    });
+    const cJobTaskPtr job = run.task(SyncCreateFiles, 0);
+    run.run(job);
+
+    QCOMPARE(job->State, qint32(TaskCanceled));
+    const QHash<QString, QByteArray> copied = filesOf(run.engine.target);
+    QVERIFY(copied.size() < 20);
+    for (auto file = copied.cbegin(); file != copied.cend(); ++file) {
+        QCOMPARE(file.value(), QByteArray("data"));
+        QCOMPARE(run.root->RootFolder->File(file.key())->Exists(), 3);
+    }
+    QCOMPARE(run.root->SourceSynchonizer->SyncCreatedCount, qint32(copied.size()));
 }
 
 ZALTOR_TEST_MAIN(tst_sync)

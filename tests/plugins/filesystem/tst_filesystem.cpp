@@ -6,9 +6,11 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPixmap>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -603,27 +605,48 @@ private slots:
         QTest::addColumn<int>("sourceMode");
         QTest::addColumn<int>("targetMode"); // -1: no target yet
         QTest::addColumn<int>("mode");
+        // The host lets the connection finish the write on a worker of its own; it does so for a
+        // file that fits in a chunk, and writes a larger one as it goes.
+        QTest::addColumn<bool>("later");
         // A new file takes the source's bits within the umask (022 here), as cp does; a replaced
         // file keeps its own.
-        QTest::newRow("empty, new") << qsizetype(0) << 0644 << -1 << 0644;
-        QTest::newRow("one byte, new") << qsizetype(1) << 0755 << -1 << 0755;
-        QTest::newRow("private, new") << qsizetype(3) << 0600 << -1 << 0600;
-        QTest::newRow("wide open, new") << qsizetype(3) << 0777 << -1 << 0755;
-        QTest::newRow("set-user-ID, new") << qsizetype(3) << 04755 << -1 << 0755;
-        QTest::newRow("one block, new") << qsizetype(Block) << 0644 << -1 << 0644;
-        QTest::newRow("a block and a byte, new") << qsizetype(Block + 1) << 0644 << -1 << 0644;
-        QTest::newRow("read-only source, new") << qsizetype(10) << 0444 << -1 << 0444;
-        QTest::newRow("over an existing file") << qsizetype(200000) << 0644 << 0640 << 0640;
-        QTest::newRow("over a read-only file") << qsizetype(Block + 1) << 0644 << 0400 << 0400;
-        QTest::newRow("empty over a file") << qsizetype(0) << 0644 << 0600 << 0600;
+        QTest::newRow("empty, new") << qsizetype(0) << 0644 << -1 << 0644 << false;
+        QTest::newRow("empty, new, finished later") << qsizetype(0) << 0644 << -1 << 0644 << true;
+        QTest::newRow("one byte, new") << qsizetype(1) << 0755 << -1 << 0755 << false;
+        QTest::newRow("one byte, new, finished later") << qsizetype(1) << 0755 << -1 << 0755 << true;
+        QTest::newRow("private, new") << qsizetype(3) << 0600 << -1 << 0600 << false;
+        QTest::newRow("private, new, finished later") << qsizetype(3) << 0600 << -1 << 0600 << true;
+        QTest::newRow("wide open, new") << qsizetype(3) << 0777 << -1 << 0755 << false;
+        QTest::newRow("wide open, new, finished later") << qsizetype(3) << 0777 << -1 << 0755 << true;
+        QTest::newRow("set-user-ID, new") << qsizetype(3) << 04755 << -1 << 0755 << false;
+        QTest::newRow("set-user-ID, new, finished later") << qsizetype(3) << 04755 << -1 << 0755 << true;
+        QTest::newRow("one block, new") << qsizetype(Block) << 0644 << -1 << 0644 << false;
+        QTest::newRow("one block, new, finished later") << qsizetype(Block) << 0644 << -1 << 0644 << true;
+        QTest::newRow("a block and a byte, new") << qsizetype(Block + 1) << 0644 << -1 << 0644 << false;
+        QTest::newRow("a block and a byte, new, finished later") << qsizetype(Block + 1) << 0644 << -1 << 0644 << true;
+        QTest::newRow("read-only source, new") << qsizetype(10) << 0444 << -1 << 0444 << false;
+        QTest::newRow("read-only source, new, finished later") << qsizetype(10) << 0444 << -1 << 0444 << true;
+        QTest::newRow("over an existing file") << qsizetype(200000) << 0644 << 0640 << 0640 << false;
+        QTest::newRow("over an existing file, finished later") << qsizetype(200000) << 0644 << 0640 << 0640 << true;
+        QTest::newRow("over a read-only file") << qsizetype(Block + 1) << 0644 << 0400 << 0400 << false;
+        QTest::newRow("over a read-only file, finished later") << qsizetype(Block + 1) << 0644 << 0400 << 0400 << true;
+        QTest::newRow("empty over a file") << qsizetype(0) << 0644 << 0600 << 0600 << false;
+        QTest::newRow("empty over a file, finished later") << qsizetype(0) << 0644 << 0600 << 0600 << true;
         // Blocks gather into chunks: every size around where one ends or the next begins.
-        QTest::newRow("a byte short of a chunk") << qsizetype(Chunk - 1) << 0644 << -1 << 0644;
-        QTest::newRow("one chunk") << qsizetype(Chunk) << 0644 << -1 << 0644;
-        QTest::newRow("a chunk and a byte") << qsizetype(Chunk + 1) << 0644 << -1 << 0644;
-        QTest::newRow("two blocks") << qsizetype(2 * Block) << 0644 << -1 << 0644;
+        QTest::newRow("a byte short of a chunk") << qsizetype(Chunk - 1) << 0644 << -1 << 0644 << false;
+        QTest::newRow("a byte short of a chunk, finished later") << qsizetype(Chunk - 1) << 0644 << -1 << 0644 << true;
+        QTest::newRow("one chunk") << qsizetype(Chunk) << 0644 << -1 << 0644 << false;
+        QTest::newRow("one chunk, finished later") << qsizetype(Chunk) << 0644 << -1 << 0644 << true;
+        QTest::newRow("a chunk and a byte") << qsizetype(Chunk + 1) << 0644 << -1 << 0644 << false;
+        QTest::newRow("a chunk and a byte, finished later") << qsizetype(Chunk + 1) << 0644 << -1 << 0644 << true;
+        QTest::newRow("two blocks") << qsizetype(2 * Block) << 0644 << -1 << 0644 << false;
+        QTest::newRow("two blocks, finished later") << qsizetype(2 * Block) << 0644 << -1 << 0644 << true;
         QTest::newRow("two blocks and a byte, over a file")
-            << qsizetype(2 * Block + 1) << 0644 << 0600 << 0600;
-        QTest::newRow("many chunks and blocks") << qsizetype(9 * Chunk + 3 * Block + 7) << 0644 << -1 << 0644;
+            << qsizetype(2 * Block + 1) << 0644 << 0600 << 0600 << false;
+        QTest::newRow("two blocks and a byte, over a file, finished later")
+            << qsizetype(2 * Block + 1) << 0644 << 0600 << 0600 << true;
+        QTest::newRow("many chunks and blocks") << qsizetype(9 * Chunk + 3 * Block + 7) << 0644 << -1 << 0644 << false;
+        QTest::newRow("many chunks and blocks, finished later") << qsizetype(9 * Chunk + 3 * Block + 7) << 0644 << -1 << 0644 << true;
     }
 
     void copies()
@@ -632,6 +655,7 @@ private slots:
         QFETCH(int, sourceMode);
         QFETCH(int, targetMode);
         QFETCH(int, mode);
+        QFETCH(bool, later);
         TreeFixture sourceTree, targetTree;
         const QByteArray data = pattern(size);
         QVERIFY(sourceTree.createFile(QStringLiteral("f.bin"), data, Modified));
@@ -647,9 +671,10 @@ private slots:
         const iPCPtr to = engine.connected(targetTree.path(), QStringLiteral("t1000"));
         QVERIFY(from && to);
         cFileStream source, target;
-        QVERIFY2(copy(from, below(from, QStringLiteral("f.bin")), to, below(to, QStringLiteral("f.bin")),
-                      source, target),
+        QVERIFY2(test::copyBetween(from, below(from, QStringLiteral("f.bin")), to, below(to, QStringLiteral("f.bin")),
+                                   Block, source, target, -1, later),
                  qPrintable(source.LastErrorMessage + target.LastErrorMessage));
+        QCOMPARE(target.FinishesLater, later && size <= Chunk);
         QCOMPARE(source.Position, size);
         QCOMPARE(target.Position, size);
         QCOMPARE(targetTree.readFile(QStringLiteral("f.bin")), data);
@@ -1195,6 +1220,105 @@ private slots:
         // The record handed back describes what is there now.
         QVERIFY(!target.File->Deleted);
         QCOMPARE(target.File->Size, 6);
+    }
+
+    // Writes the host lets finish later are made, dated and put in place by the connection's
+    // workers: each comes back once, with the record of the file written, while the host goes on.
+    void writesFinishedLater()
+    {
+        TreeFixture tree;
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        QVERIFY(plugin);
+        constexpr int Files = 50;
+        QHash<cpFile *, QString> names;
+        for (int i = 0; i < Files; ++i) {
+            const QString name = QStringLiteral("n%1.txt").arg(i);
+            QByteArray data = pattern(100 + i, i);
+            const cpFilePtr record = plugin->GetFile(below(plugin, name));
+            record->DateModified = Modified;
+            cFileStream target;
+            target.MayFinishLater = true;
+            QVERIFY(target.OpenStream(record, plugin.get(), Block, FileStreamWrite));
+            qint32 size = qint32(data.size());
+            QVERIFY(target.WriteData(data, size));
+            QVERIFY(target.CloseStream());
+            QVERIFY(target.FinishesLater);
+            names.insert(record.get(), name);
+        }
+        QSet<QString> written;
+        for (QList<FinishedWrite> finished = plugin->FinishedWrites(true); !finished.isEmpty();
+             finished = plugin->FinishedWrites(true))
+            for (const FinishedWrite &write : finished) {
+                QVERIFY2(write.Failure.isEmpty() && !write.Dropped && write.Written, qPrintable(write.Failure));
+                const QString name = names.value(write.File.get());
+                QVERIFY2(!name.isEmpty() && !written.contains(name), qPrintable(name));
+                written.insert(name);
+                QCOMPARE(describe(*write.Written), describe(*plugin->GetFile(below(plugin, name))));
+            }
+        QCOMPARE(written.size(), Files);
+        for (int i = 0; i < Files; ++i)
+            QCOMPARE(tree.readFile(QStringLiteral("n%1.txt").arg(i)), pattern(100 + i, i));
+        QVERIFY(temporaries(tree.path()).isEmpty());
+        QVERIFY(engine.host.log.isEmpty());
+    }
+
+    // A write that fails on a worker is handed back with its failure, which names the file and is
+    // logged; the workers start no other write until the host says whether the waiting ones go on
+    // or are dropped, unwritten.
+    void laterWriteFailureWaitsForTheHost_data()
+    {
+        QTest::addColumn<bool>("proceed");
+        QTest::newRow("the others go on") << true;
+        QTest::newRow("the others are dropped") << false;
+    }
+
+    void laterWriteFailureWaitsForTheHost()
+    {
+        QFETCH(bool, proceed);
+        TreeFixture tree;
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.path());
+        QVERIFY(plugin);
+        const auto handOver = [&](const QString &name, const std::function<void()> &beforeClosing) {
+            const cpFilePtr record = plugin->GetFile(below(plugin, name));
+            cFileStream target;
+            target.MayFinishLater = true;
+            QByteArray data("mine");
+            qint32 size = 4;
+            if (!target.OpenStream(record, plugin.get(), Block, FileStreamWrite) || !target.WriteData(data, size))
+                return cpFilePtr();
+            if (beforeClosing)
+                beforeClosing();
+            return target.CloseStream() && target.FinishesLater ? record : cpFilePtr();
+        };
+        const cpFilePtr failing =
+            handOver(QStringLiteral("n"), [&] { QVERIFY(tree.createFile(QStringLiteral("n"), "theirs")); });
+        QVERIFY(failing);
+        QList<FinishedWrite> finished = plugin->FinishedWrites(true);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0].File, failing);
+        QVERIFY(!finished[0].Written);
+        QVERIFY2(finished[0].Failure.contains(below(plugin, QStringLiteral("n"))) &&
+                     finished[0].Failure.contains(QStringLiteral("appeared meanwhile")),
+                 qPrintable(finished[0].Failure));
+        const QStringList errors = engine.host.messages(LogErrors);
+        QVERIFY2(errors.size() == 1 && errors[0].endsWith(finished[0].Failure), qPrintable(errors.join(u'\n')));
+        QCOMPARE(tree.readFile(QStringLiteral("n")), QByteArray("theirs"));
+
+        // Handed over after the failure, it waits for the host.
+        const cpFilePtr waiting = handOver(QStringLiteral("m"), {});
+        QVERIFY(waiting);
+        QVERIFY(plugin->FinishedWrites(true).isEmpty());
+        QVERIFY(!tree.exists(QStringLiteral("m")));
+        plugin->ContinueWrites(proceed);
+        finished = plugin->FinishedWrites(true);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0].File, waiting);
+        QCOMPARE(finished[0].Dropped, !proceed);
+        QCOMPARE(finished[0].Written != nullptr, proceed);
+        QCOMPARE(tree.exists(QStringLiteral("m")), proceed);
+        QVERIFY(temporaries(tree.path()).isEmpty());
     }
 
     void renames_data()
