@@ -1,5 +1,6 @@
 #include "app/controller/ProgramStart.h"
 
+#include "app/controller/AfterPaint.h"
 #include "app/controller/ControllerLifecycle.h"
 #include "app/controller/DialogLaunchers.h"
 #include "app/controller/HostCallbacks.h"
@@ -95,31 +96,20 @@ int ProgramStart::Main(const QStringList &tokens)
     modMain::gCommonDialogs->mobjCommonDialog = window;
 
     presentWindow(*window, settings.StartupHidden);
-    if (!settings.StartupHidden)
-        LogFileCleanup::CheckLogFiles(settings, DateTime::currentDateTime());
-    const qint64 startedAt = DateTime::currentDateTime().seconds();
-    bool namedLoaded = false;
-    if (!settings.LoadProject.isEmpty() && QFileInfo(settings.LoadProject).isFile())
-        namedLoaded = base->ProjectLoad(false, settings.LoadProject, settings.StartupJobKey);
-    else if (!commandLine.missingProject.isEmpty())
-        ask(*base,
-            modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"),
-                               {QFileInfo(commandLine.missingProject).absoluteFilePath()}),
-            MessageBoxCritical);
-    bool anyLoaded = namedLoaded;
-    if (!anyLoaded && settings.ProjectsStartLastUsed && !settings.ProjectsLastUsed.isEmpty() &&
-        QFileInfo(settings.ProjectsLastUsed).isFile())
-        anyLoaded = base->ProjectLoad(false, settings.ProjectsLastUsed, QString());
-
-    if (!anyLoaded && !settings.StartupHidden)
-        DialogLaunchers::showModal(QStringLiteral("frmStart"), DialogRequest());
-
-    // A hidden run whose window came up on a question goes on as a visible one.
     if (!settings.StartupHidden) {
-        settings.StartupJobKey.clear();
-        window->CheckControls();
+        LogFileCleanup::CheckLogFiles(settings, DateTime::currentDateTime());
+        // The window is on the screen before a project loads into it, however long that takes.
+        AfterPaint::run(*window, [missing = commandLine.missingProject] {
+            if (modMain::gBase && modMain::gMainForm)
+                openProject(*modMain::gBase, *modMain::gMainForm, missing);
+        });
         return RunEventLoop;
     }
+    const qint64 startedAt = DateTime::currentDateTime().seconds();
+    bool namedLoaded = false;
+    const bool anyLoaded = openProject(*base, *window, commandLine.missingProject, &namedLoaded);
+    if (!settings.StartupHidden)
+        return RunEventLoop;
     QString reason;
     status = runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(), namedLoaded,
                        anyLoaded, startedAt, reason);
@@ -135,6 +125,34 @@ void ProgramStart::presentWindow(frmMain &window, bool hidden)
     // Only the icon shows: no task bar entry either, until a click on the icon shows the window.
     window.SystemTray()->AddToTray(window.windowIcon(), window.windowTitle());
     window.SystemTray()->setShowInTaskBar(false);
+}
+
+bool ProgramStart::openProject(cBase &base, frmMain &window, const QString &missingProject, bool *namedLoaded)
+{
+    cSettings &settings = *modMain::gSettings;
+    bool named = false;
+    if (!settings.LoadProject.isEmpty() && QFileInfo(settings.LoadProject).isFile())
+        named = base.ProjectLoad(false, settings.LoadProject, settings.StartupJobKey);
+    else if (!missingProject.isEmpty())
+        ask(base,
+            modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"),
+                               {QFileInfo(missingProject).absoluteFilePath()}),
+            MessageBoxCritical);
+    if (namedLoaded)
+        *namedLoaded = named;
+    bool anyLoaded = named;
+    if (!anyLoaded && settings.ProjectsStartLastUsed && !settings.ProjectsLastUsed.isEmpty() &&
+        QFileInfo(settings.ProjectsLastUsed).isFile())
+        anyLoaded = base.ProjectLoad(false, settings.ProjectsLastUsed, QString());
+
+    if (!anyLoaded && !settings.StartupHidden)
+        DialogLaunchers::showModal(QStringLiteral("frmStart"), DialogRequest());
+    // A hidden run whose window came up on a question goes on as a visible one.
+    if (!settings.StartupHidden) {
+        settings.StartupJobKey.clear();
+        window.CheckControls();
+    }
+    return anyLoaded;
 }
 
 int ProgramStart::EndHiddenRun(int status, const QString &reason)

@@ -77,6 +77,11 @@ public:
 private:
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
+    // Opens the project the command line names (saying so when it names one that doesn't exist),
+    // else the last one used when the settings say so, else (in a window) offers the start dialog;
+    // whether a project loaded, and in namedLoaded whether the named one did.
+    static bool openProject(cBase &base, frmMain &window, const QString &missingProject,
+                            bool *namedLoaded = nullptr);
     // The hidden run's status and, for one other than ExitDone, why.
     static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, qint64 startedAt,
                          QString &reason);

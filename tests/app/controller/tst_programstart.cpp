@@ -1,3 +1,4 @@
+#include "app/controller/AfterPaint.h"
 #include "app/controller/CommandLine.h"
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/ProgramStart.h"
@@ -57,6 +58,8 @@ private slots:
     void endOfAHiddenRun_data();
     void endOfAHiddenRun();
     void windowPartOfTheStart();
+    void projectOpensAfterThePaint();
+    void projectOpensWithoutAShownWindow();
 };
 
 void TestProgramStart::tokens_data()
@@ -548,6 +551,56 @@ void TestProgramStart::windowPartOfTheStart()
     QVERIFY(f.base->TreeView);
     // The build's program folder carries the help pages.
     QVERIFY(settings.HelpEnabled);
+}
+
+// Counts a widget's paints.
+class Paints : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void TestProgramStart::projectOpensAfterThePaint()
+{
+    // The start loads its project once the window is on the screen, never into a window the
+    // system has not painted yet; and not at all into a window closed first.
+    QWidget window;
+    Paints paints;
+    window.installEventFilter(&paints);
+    window.resize(200, 100);
+    window.show();
+    int paintedFirst = -1;
+    AfterPaint::run(window, [&] { paintedFirst = paints.count; });
+    QCOMPARE(paintedFirst, -1);
+    QTRY_VERIFY(paintedFirst >= 0);
+    QVERIFY(paintedFirst > 0);
+
+    auto *closed = new QWidget;
+    closed->show();
+    bool ran = false;
+    AfterPaint::run(*closed, [&] { ran = true; }, 0);
+    delete closed;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!ran);
+}
+
+void TestProgramStart::projectOpensWithoutAShownWindow()
+{
+    // A window the system does not show (started minimised, never mapped) gets its project all
+    // the same, once its while has passed.
+    QWidget window;
+    bool ran = false;
+    AfterPaint::run(window, [&] { ran = true; }, 0);
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
 }
 
 ZALTOR_TEST_MAIN(TestProgramStart)
