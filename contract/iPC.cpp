@@ -38,6 +38,8 @@ QList<ElementIdentity> iPC::FolderIdentities(const QString &) { return {}; }
 void iPC::BeginWalk() {}
 void iPC::EndWalk() {}
 void iPC::WalkKnown(const QString &, const QStringList &) {}
+bool iPC::ReadFilesAhead(const QString &, std::function<void()>) { return false; }
+void iPC::ForgetFilesAhead(const QString &) {}
 
 QVariant iPC::ExecuteCommand(const cCommand *, const QVariant &, const QVariant &, const QVariant &)
 {

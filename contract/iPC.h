@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace zaltor {
@@ -102,6 +103,15 @@ public:
     // nest; the outermost EndWalk ends them.
     virtual void BeginWalk();
     virtual void EndWalk();
+    // Starts reading the files of folderPath on a thread of the location's own, so that the host's
+    // next listing of them takes that reading instead of waiting for the disk while its window
+    // stands still; ready is called on that thread once the reading is made (or given up). False,
+    // and ready never called, where the location reads only on demand. The reading is for the
+    // host's next listing on the connection: a listing of another folder, another request or a
+    // walk drops it.
+    virtual bool ReadFilesAhead(const QString &folderPath, std::function<void()> ready);
+    // The host no longer wants the reading it asked for: its next listing of the folder reads it.
+    virtual void ForgetFilesAhead(const QString &folderPath);
     // During a walk, the host goes into these subfolders of folderPath (in this order) without
     // asking GetFolders again, because it listed them before the walk began: a location may read
     // them ahead as it does the subfolders GetFolders hands out while the walk lasts.

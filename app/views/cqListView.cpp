@@ -34,13 +34,16 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace zaltor {
 
 namespace {
 
-// The list lets the window work when more than this many milliseconds have passed.
-constexpr qint64 yieldInterval = 500;
+// The list lets the window work when more than this many milliseconds have passed: it answers and
+// paints while a large folder fills in.
+constexpr qint64 yieldInterval = 50;
 // The overlay entry that stands for none.
 constexpr int noOverlay = 21;
 
@@ -407,8 +410,11 @@ bool cqListView::LoadItems(const cFolderPtr &folder, const QString &key, bool re
     if (frmMain *window = modMain::gMainForm)
         window->txtLocation()->setText(translated(QStringLiteral("Loading: %1"), folder->DisplayPath()));
     // Copies of the lists: a look at the window may change the tree, and a node that left it
-    // meanwhile is passed over.
+    // meanwhile is passed over. A list the engine reads here is told to the list as a whole; its
+    // rows come below, in steps between which the window works.
+    m_listing = folder.get();
     const cFolder::FolderList folders = folder->Folders();
+    m_listing = nullptr;
     for (const cFolderPtr &child : folders) {
         if (child->ParentFolder != folder.get())
             continue;
@@ -420,7 +426,11 @@ bool cqListView::LoadItems(const cFolderPtr &folder, const QString &key, bool re
         if (cancelledAtYield())
             return false;
     }
+    if (folder->CountFiles() == -1 && !awaitFiles(*folder))
+        return false;
+    m_listing = folder.get();
     const cFolder::FileList files = folder->Files();
+    m_listing = nullptr;
     for (const cFilePtr &file : files) {
         if (file->ParentFolder != folder.get())
             continue;
@@ -438,6 +448,27 @@ bool cqListView::LoadItems(const cFolderPtr &folder, const QString &key, bool re
                 (!LoadItems(child, childKey(key, child->Name), true, refresh) || !InProcess))
                 return false;
     return true;
+}
+
+bool cqListView::awaitFiles(cFolder &folder)
+{
+    // A reading made wakes the window's loop with an event of its own.
+    const auto made = std::make_shared<std::atomic<qint32>>(0);
+    const qint32 asked = folder.ReadFilesAhead([made] {
+        made->fetch_add(1);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    });
+    m_model->flush();
+    // The window gets a turn at least once; each reading made wakes it.
+    if (asked > 0)
+        do
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (made->load() < asked && InProcess);
+    m_lastYield = Clock->ticks();
+    // A list stopped meanwhile reads the disk again when it is opened again.
+    if (!InProcess)
+        folder.ForgetFilesAhead();
+    return InProcess;
 }
 
 bool cqListView::cancelledAtYield()
@@ -650,7 +681,7 @@ bool cqListView::showsChildrenOf(const cFolder *folder) const
 void cqListView::listChildrenChanging(const ChildChange &change)
 {
     if (change.list == ChildChange::Roots || change.action == ChildChange::Insert ||
-        !showsChildrenOf(change.folder))
+        change.folder == m_listing || !showsChildrenOf(change.folder))
         return;
     // The nodes about to go are still in their lists: their rows go now.
     const cFolder &folder = *change.folder;
@@ -671,7 +702,7 @@ void cqListView::listChildrenChanging(const ChildChange &change)
 void cqListView::listChildrenChanged(const ChildChange &change)
 {
     if (change.list == ChildChange::Roots || change.action == ChildChange::Remove ||
-        !showsChildrenOf(change.folder))
+        change.folder == m_listing || !showsChildrenOf(change.folder))
         return;
     const cFolder &folder = *change.folder;
     const QString key = rowKey(folder.Path());

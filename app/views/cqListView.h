@@ -146,8 +146,11 @@ private:
     // Adds (or with refresh updates) the rows of the folder's children, then with recursive those
     // below each child folder; false when the user cancelled.
     bool LoadItems(const std::shared_ptr<cFolder> &folder, const QString &key, bool recursive, bool refresh);
-    // Lets the window work when more than half a second has passed since it last did; true when
-    // the run was cancelled meanwhile.
+    // Lets the locations read the folder's files on their own threads while the window works and
+    // paints; false when the user stopped the run meanwhile.
+    bool awaitFiles(cFolder &folder);
+    // Lets the window work when more than a twentieth of a second has passed since it last did;
+    // true when the run was cancelled meanwhile.
     bool cancelledAtYield();
 
     // Whether the list holds rows of the folder's children.
@@ -167,6 +170,8 @@ private:
     // The shown columns in the order they were shown.
     QList<int> m_shownColumns;
     qint64 m_lastYield = 0;
+    // The folder whose list the fill has the engine read right now: the fill makes its rows.
+    const cFolder *m_listing = nullptr;
     // The sort key before the list became recursive.
     qint32 m_savedSortKey = 0;
 };

@@ -521,6 +521,24 @@ bool cFolder::sidesReadable()
     return true;
 }
 
+qint32 cFolder::ReadFilesAhead(const std::function<void()> &ready)
+{
+    if (m_files || m_ignored)
+        return 0;
+    qint32 started = 0;
+    for (const qint32 side : {1, 2})
+        if (sideAccess(side) == SideAccess::Read && Plugin(side)->ReadFilesAhead(AbsolutePath(side), ready))
+            ++started;
+    return started;
+}
+
+void cFolder::ForgetFilesAhead()
+{
+    for (const qint32 side : {1, 2})
+        if (sideAccess(side) == SideAccess::Read)
+            Plugin(side)->ForgetFilesAhead(AbsolutePath(side));
+}
+
 void cFolder::GetFiles(qint32 compareOptions)
 {
     if (m_ignored) {

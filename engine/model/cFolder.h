@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace zaltor {
@@ -90,6 +91,13 @@ public:
     qint32 IconIndex();
     qint32 SubIconIndex();
 
+    // Asks the locations of both sides to read the folder's files on threads of their own for the
+    // next listing of them, so that a window can work while they are read; ready is called on
+    // such a thread once for each reading started, when it is made. The number of readings
+    // started: none once the files are loaded, for an ignored folder, or where no side reads ahead.
+    qint32 ReadFilesAhead(const std::function<void()> &ready);
+    // The readings asked for are no longer wanted: the next listing reads the disk.
+    void ForgetFilesAhead();
     // Lists the files of both sides (QCompareOptions: CompareRecompare reloads, CompareUpdate reads
     // again into the existing nodes).
     void GetFiles(qint32 compareOptions = 0);

@@ -176,6 +176,24 @@ void Connection::WalkKnown(const QString &folderPath, const QStringList &subfold
     m_ahead.listed(folderPath, subfolderPaths);
 }
 
+bool Connection::ReadFilesAhead(const QString &folderPath, std::function<void()> ready)
+{
+    if (!m_connected)
+        return false;
+    try {
+        requireInside(folderPath);
+    } catch (const std::exception &) {
+        return false; // read on demand, which reports it
+    }
+    m_ahead.request(folderPath, std::move(ready));
+    return true;
+}
+
+void Connection::ForgetFilesAhead(const QString &folderPath)
+{
+    m_ahead.forgetRequest(folderPath);
+}
+
 cpFilesPtr Connection::GetFiles(const QString &folderPath)
 {
     requireConnection();

@@ -46,6 +46,8 @@ public:
     void BeginWalk() override;
     void EndWalk() override;
     void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths) override;
+    bool ReadFilesAhead(const QString &folderPath, std::function<void()> ready) override;
+    void ForgetFilesAhead(const QString &folderPath) override;
 
 protected:
     QVariant initNew(QWidget *owner) override;

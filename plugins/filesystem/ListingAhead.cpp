@@ -62,6 +62,8 @@ ListingAhead::~ListingAhead()
 void ListingAhead::begin()
 {
     ++m_walks;
+    const std::lock_guard lock(m_mutex);
+    m_requested.reset();
 }
 
 void ListingAhead::end()
@@ -82,6 +84,7 @@ void ListingAhead::stop()
                 forget(entry);
         m_levels.clear();
         m_entries.clear();
+        m_requested.reset();
     }
     // A worker leaves its reading at the next block of entries and then finds nothing more to do.
     m_pool.waitForDone();
@@ -190,6 +193,8 @@ Part ListingAhead::take(const QString &folderPath, Part Entry::*part, bool files
 
 std::optional<FileListing> ListingAhead::takeFiles(const QString &folderPath)
 {
+    if (std::optional<FileListing> requested = takeRequested(folderPath, true))
+        return requested;
     if (!walking())
         return std::nullopt;
     return take(folderPath, &Entry::files, true);
@@ -197,9 +202,56 @@ std::optional<FileListing> ListingAhead::takeFiles(const QString &folderPath)
 
 std::optional<FolderListing> ListingAhead::takeFolders(const QString &folderPath)
 {
+    takeRequested(folderPath, false);
     if (!walking())
         return std::nullopt;
     return take(folderPath, &Entry::folders, false);
+}
+
+void ListingAhead::request(const QString &folderPath, std::function<void()> ready)
+{
+    auto requested = std::make_shared<Requested>();
+    requested->path = folderPath;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_requested = requested;
+    }
+    m_pool.start([this, requested, ready = std::move(ready)] {
+        FileListing files = m_reader.listFiles(requested->path, &m_stop);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_requested == requested)
+                requested->files = std::move(files);
+            requested->made = true;
+            m_read.notify_all();
+        }
+        ready();
+    });
+}
+
+void ListingAhead::forgetRequest(const QString &folderPath)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_requested && m_requested->path == folderPath)
+        m_requested.reset();
+}
+
+std::optional<FileListing> ListingAhead::takeRequested(const QString &folderPath, bool files)
+{
+    std::unique_lock lock(m_mutex);
+    const std::shared_ptr<Requested> requested = m_requested;
+    if (!requested)
+        return std::nullopt;
+    if (requested->path != folderPath) {
+        m_requested.reset();
+        return std::nullopt;
+    }
+    // The folder's subfolders are listed on demand beside it.
+    if (!files)
+        return std::nullopt;
+    m_read.wait(lock, [&] { return requested->made; });
+    m_requested.reset();
+    return std::move(requested->files);
 }
 
 void ListingAhead::settle()

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,11 +51,27 @@ public:
     // folder was not read ahead, when the walk has left it behind, or before a worker started on it.
     std::optional<FileListing> takeFiles(const QString &folderPath);
     std::optional<FolderListing> takeFolders(const QString &folderPath);
+    // Reads the folder's files on a worker now, outside any walk, for the next listing of the
+    // connection; ready is called on the worker once the reading is made or given up. A listing of
+    // another folder, another request or a walk's begin drops the reading.
+    void request(const QString &folderPath, std::function<void()> ready);
+    // Drops the requested reading of that folder, made or under way.
+    void forgetRequest(const QString &folderPath);
     // Waits until the workers have made every reading they may start now.
     void settle();
 
 private:
     struct Entry;
+    // A reading of one folder's files that the host asked for outside a walk.
+    struct Requested
+    {
+        QString path;
+        std::optional<FileListing> files;
+        bool made = false;
+    };
+    // The requested reading of that folder, waited for when under way; none when there is none,
+    // and a reading of another folder is dropped.
+    std::optional<FileListing> takeRequested(const QString &folderPath, bool files);
     // The subfolders of one listed folder, in the order they were listed; the levels lie along
     // the walk's current path, the deepest last.
     struct Level
@@ -101,6 +118,7 @@ private:
     int m_ahead = 0;
     qsizetype m_records = 0;
     int m_workers = 0;
+    std::shared_ptr<Requested> m_requested;
     std::atomic<bool> m_stop{false};
     QThreadPool m_pool;
 };

@@ -291,8 +291,8 @@ private slots:
         QCOMPARE(f.names().mid(12, 3), (QStringList{"on target.txt", "new.txt", "on source.txt"}));
     }
 
-    // A fill that takes no longer than half a second never lets the window work.
-    void noYieldWithinHalfASecond()
+    // A fill that takes no longer than a twentieth of a second never lets the window work.
+    void noYieldWithinATwentiethOfASecond()
     {
         ListFixture f;
         ComparedPair pair;
@@ -304,7 +304,7 @@ private slots:
         QTimer::singleShot(0, &context, [&pumped] { pumped = true; });
         f.list->BuildList(root->RootFolder, true, true);
         QVERIFY(!pumped);
-        QVERIFY(clock.tick - 1000 < 500);
+        QVERIFY(clock.tick - 1000 < 50);
         QCOMPARE(f.model->rowCount(), 29);
         QVERIFY(pumped || (QCoreApplication::processEvents(), pumped));
     }
@@ -346,15 +346,45 @@ private slots:
         QVERIFY(!during.displayed);
         QVERIFY(during.inProcess);
 
-        // The second look at the clock passed 500 milliseconds: two rows came before.
-        QCOMPARE(f.rowCount(), 2);
+        // The first look at the clock passed 50 milliseconds: one row came before.
+        QCOMPARE(f.rowCount(), 1);
         QVERIFY(!f.list->InProcess);
         QVERIFY(f.window->cmdListCancel()->isHidden());
         QCOMPARE(f.window->txtLocation()->text(), top->DisplayPath() + QStringLiteral(" (recursive)"));
-        QCOMPARE(f.panel(1), QStringLiteral("2 folders, 0 files"));
+        QCOMPARE(f.panel(1), QStringLiteral("1 folders, 0 files"));
         QCOMPARE(f.engine->DisplayedFolder, top);
         QVERIFY(!f.engine->DisplayLoadingFolder);
         QVERIFY(f.engine->DisplayIsRecursive);
+    }
+
+    // A folder whose files are not listed yet is read on the locations' own threads while the
+    // window works and paints; the cancel button stops the wait, and the list opened again reads
+    // the disk afresh.
+    void filesReadWhileTheWindowWorks()
+    {
+        ListFixture f;
+        TestSide source, target;
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(source.createFile(QStringLiteral("big/f%1.txt").arg(i), "f", day(1)));
+        QVERIFY(target.createDir(QStringLiteral("big")));
+        const cRootPtr root = ModelEngine::shownRoot(*f.engine, source.path(), target.path());
+        const cFolderPtr big = root->RootFolder->Folder(QStringLiteral("big"));
+        QVERIFY(big && big->CountFiles() == -1);
+        bool waiting = false;
+        const QObject context;
+        QTimer::singleShot(0, &context, [&] { waiting = f.list->InProcess && f.model->rowCount() == 0; });
+        f.list->BuildList(big, true, false);
+        QVERIFY(waiting);
+        QCOMPARE(f.rowCount(), 30);
+
+        big->ClearChildren();
+        QTimer::singleShot(0, &context, [&] { f.window->cmdListCancel()->click(); });
+        f.list->BuildList(big, true, false);
+        QCOMPARE(f.rowCount(), 0);
+        QVERIFY(!f.list->InProcess);
+        QVERIFY(source.createFile(QStringLiteral("big/late.txt"), "l", day(1)));
+        f.list->BuildList(big, true, false);
+        QCOMPARE(f.rowCount(), 31);
     }
 
     // The folder shown, shown again the same way, changes nothing.

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSemaphore>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -541,6 +542,40 @@ private slots:
             QVERIFY2(files && files->records && files->records->count() == 1, qPrintable(known[folder]));
             walk.ahead.settle();
         }
+    }
+
+    // A folder's files asked for outside a walk are read on a worker, the host is told when they
+    // are made, and its next listing of that folder takes them, once. A listing of another folder,
+    // a walk's beginning or the host's change of mind drops them: the folder is read afresh then.
+    // The host is told also of a reading the connection's end stopped.
+    void requestedReading()
+    {
+        AheadOfWalk walk;
+        const QString folder = walk.below(AheadOfWalk::top(1));
+        const auto requested = [&] {
+            QSemaphore made;
+            walk.ahead.request(folder, [&made] { made.release(); });
+            made.acquire();
+        };
+        requested();
+        QVERIFY(walk.tree.createFile(AheadOfWalk::top(1) + QStringLiteral("/late.txt")));
+        const std::optional<fs::FileListing> taken = walk.ahead.takeFiles(folder);
+        QVERIFY(taken && taken->records && taken->records->count() == 1);
+        QVERIFY(!walk.ahead.takeFiles(folder));
+        for (int way = 0; way < 3; ++way) {
+            requested();
+            if (way == 0)
+                walk.ahead.takeFolders(walk.below(AheadOfWalk::top(2)));
+            else if (way == 1)
+                walk.ahead.begin();
+            else
+                walk.ahead.forgetRequest(folder);
+            QVERIFY2(!walk.ahead.takeFiles(folder), qPrintable(QString::number(way)));
+        }
+        QSemaphore made;
+        walk.ahead.request(folder, [&made] { made.release(); });
+        walk.ahead.stop();
+        QVERIFY(made.tryAcquire());
     }
 
     // Folders the walk passes over (left out by a filter, or asked later than their listing order
