@@ -5,15 +5,19 @@
 # of listing alone. Every program runs with a warm cache and, when the script runs as root, with a
 # cold one (the kernel's caches dropped before each run of each program).
 #
-#   bench/run-compare.sh [--files N] [--runs R] [--seed S] [--bin FOLDER] [FOLDER]
+#   bench/run-compare.sh [--files N] [--runs R] [--seed S] [--bin FOLDER] [--warm] [--only SCENARIO]
+#                        [FOLDER]
 #
 # FOLDER (default /tmp/zaltor-bench) holds the generated trees, one sub-folder per file count;
 # they are made once and kept for later runs. --bin is the program folder of a build made with
-# -DZALTOR_BUILD_BENCH=ON (default: build-o/bin beside this script's repository).
+# -DZALTOR_BUILD_BENCH=ON (default: build-o/bin beside this script's repository). --warm skips the
+# cold-cache runs; --only runs one scenario (same or changed).
 source "$(dirname "$0")/lib.sh"
 
 files=100000
 seed=1
+warm=0
+scenarios=(same changed)
 base=/tmp/zaltor-bench
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -21,6 +25,8 @@ while [ $# -gt 0 ]; do
         --runs) runs=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --bin) bin=$2; shift 2 ;;
+        --warm) warm=1; shift ;;
+        --only) scenarios=("$2"); shift 2 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) base=$1; shift ;;
     esac
@@ -54,14 +60,16 @@ SCRIPT
 chmod +x "$finder"
 
 modes=(warm)
-if [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
+if [ "$warm" = 1 ]; then
+    :
+elif [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
     modes+=(cold)
 else
     echo "Skipping the cold-cache runs: dropping the kernel's caches needs root"
 fi
 drop="sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
 
-for scenario in same changed; do
+for scenario in "${scenarios[@]}"; do
     engine=("$bin/zaltor-bench-compare" --source "$trees/source" --target "$trees/$scenario"
             --expect "$trees/$scenario.counts")
     peer="rsync -a -n --delete $trees/source/ $trees/$scenario/"
