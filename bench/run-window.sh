@@ -95,7 +95,8 @@ for ((i = 1; i <= runs; ++i)); do
     measure engine "" "${engine[*]} --times $results/engine.times"
     measure start "" "${start[*]} --times $results/start.times"
     measure opening "" "${opening[*]} --times $results/opening.times"
-    measure cancel "" "${opening[*]} --cancel --times $results/cancel.times"
+    # A program that can't stop the loading fails this run; the summary says so.
+    quiet "${opening[@]}" --cancel --times "$results/cancel.times" >/dev/null || echo "0 0 0 0 failed" >>"$results/cancel.times"
     printf 'run %d: window %s s, engine %s s (the compares alone), start %s s, opening %s s\n' "$i" \
         "$(tail -n 1 "$results/window.times" | cut -d' ' -f1)" "$(tail -n 1 "$results/engine.times" | cut -d' ' -f1)" \
         "$(tail -n 1 "$results/start" | cut -d' ' -f1)" "$(tail -n 1 "$results/opening" | cut -d' ' -f1)"
@@ -107,7 +108,12 @@ e=$(column engine.times 1)
 {
     echo "window compare: Start to the window closed $w s, the engine bench's compare $e s (process $(median_of engine) s); ratio $(ratio "$w" "$e")"
     echo "start: process start to the painted window $(median_of start) s (main() to painted $(column start.times 1) s)"
-    echo "opening: shown to painted $(column opening.times 2) s, shown to the list filled $(column opening.times 3) s, longest wait of the events $(column opening.times 4) s; cancel: stopped $(column cancel.times 3) s after the press, longest wait $(column cancel.times 4) s"
+    if grep -q failed "$results/cancel.times"; then
+        stopped="the cancel button did not stop the loading in $(grep -c failed "$results/cancel.times") of $runs runs"
+    else
+        stopped="cancel: stopped $(column cancel.times 3) s after the press, longest wait $(column cancel.times 4) s"
+    fi
+    echo "opening: shown to painted $(column opening.times 2) s, shown to the list filled $(column opening.times 3) s, longest wait of the events $(column opening.times 4) s; $stopped"
 } | tee -a "$results/summary"
 echo
 echo "== summary (medians of $runs runs, $platform, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
