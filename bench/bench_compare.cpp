@@ -102,14 +102,17 @@ int main(int argc, char **argv)
 
     // The binary step, as the compare operation runs it after listing: a task over the root folder.
     qint64 binaryElapsed = 0;
+    qint64 binaryCpu = 0;
     cJobTaskPtr binaryTask;
     if (binary) {
         clock.restart();
+        binaryCpu = zaltor::bench::threadCpu();
         binaryTask = front->GetNewTask(TaskCompare, &rootFolders, nullptr);
         binaryTask->CompareOptions = CompareRecursive;
         binaryTask->ErrorHandlingMode = TaskErrorHandlingIgnore;
         front->CompareInterface->CompareSelectionBinary(binaryTask);
         binaryElapsed = clock.nsecsElapsed();
+        binaryCpu = zaltor::bench::threadCpu() - binaryCpu;
     }
 
     long long current = 0;
@@ -126,9 +129,10 @@ int main(int argc, char **argv)
     print("found", found);
     const cCompareInterface &compare = *front->CompareInterface;
     if (binary)
-        std::printf("binary compare: %.3f s, %lld pairs compared, %.0f bytes on each side, %lld different\n",
-                    double(binaryElapsed) / 1e9, (long long)compare.BinaryFilesCount, compare.FilesSize,
-                    (long long)compare.BinaryDifferenciesCount);
+        std::printf("binary compare: %.3f s (the engine's thread busy %.3f s), %lld pairs compared, %.0f bytes on "
+                    "each side, %lld different\n",
+                    double(binaryElapsed) / 1e9, double(binaryCpu) / 1e9, (long long)compare.BinaryFilesCount,
+                    compare.FilesSize, (long long)compare.BinaryDifferenciesCount);
 
     bool ok = host.problems == 0;
     // The totals the engine gathered agree with the walk.

@@ -30,6 +30,8 @@ bool iPC::WriteFile(cFileStream &, const char *) { return false; }
 bool iPC::ReadFile(cFileStream &, char *) { return false; }
 bool iPC::SeekFile(cFileStream &, qint64) { return false; }
 bool iPC::CloseFile(cFileStream &) { return false; }
+void iPC::ReadFileAhead(const QString &, qint64) {}
+void iPC::EndFileReadAhead() {}
 QList<FinishedWrite> iPC::FinishedWrites(bool) { return {}; }
 void iPC::ContinueWrites(bool) {}
 cpFolderPtr iPC::CreateFolder(const QString &) { return nullptr; }

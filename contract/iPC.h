@@ -80,6 +80,13 @@ public:
     virtual bool SeekFile(cFileStream &fileStream, qint64 position);
     virtual bool CloseFile(cFileStream &fileStream);
 
+    // The host is about to read the file at filePath, listed with size bytes, after those it named
+    // before: a location may read it ahead on a thread of its own, so that the file's read stream
+    // finds it read. A file the host passes by (it opens a later one) is dropped, and so is every
+    // reading at EndFileReadAhead.
+    virtual void ReadFileAhead(const QString &filePath, qint64 size);
+    virtual void EndFileReadAhead();
+
     // The writes the location finished on its own threads since the last call (streams it closed
     // with FinishesLater), in any order; with wait, once one has ended, unless none is waiting or
     // under way. After a failure it starts no more until ContinueWrites.

@@ -203,23 +203,16 @@ bool cCompareInterface::IsBinaryCandidate(const cFile &file) const
             Interface->CompareTimeStamps(file.SourceDate, file.TargetDate) == 0);
 }
 
-void cCompareInterface::countCandidates(const cFolder::FileList &files)
-{
-    for (const cFilePtr &file : files)
-        if (IsBinaryCandidate(*file)) {
-            Status->FullCount += 1;
-            Status->FullSize += double(file->SourceSize);
-        }
-}
-
-void cCompareInterface::CountBinaryCandidates(const cFolderPtr &folder)
+void cCompareInterface::collectCandidates(cFolder &folder, std::vector<cFilePtr> &pairs) const
 {
     // Only what is loaded: the binary compare never lists.
-    if (folder->CountFiles() >= 0)
-        countCandidates(folder->Files());
-    if ((Task->CompareOptions & CompareRecursive) && folder->CountFolders() >= 0)
-        for (const cFolderPtr &child : folder->Folders())
-            CountBinaryCandidates(child);
+    if (folder.CountFiles() >= 0)
+        for (qsizetype row = 0; row < folder.CountFiles(); ++row)
+            if (const cFilePtr file = folder.fileAt(row); IsBinaryCandidate(*file))
+                pairs.push_back(file);
+    if ((Task->CompareOptions & CompareRecursive) && folder.CountFolders() >= 0)
+        for (qsizetype row = 0; row < folder.CountFolders(); ++row)
+            collectCandidates(*folder.folderAt(row), pairs);
 }
 
 void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &task, bool getSettingsOnly)
@@ -238,12 +231,20 @@ void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &
     Task = task;
     const std::shared_ptr<cFolder::FileList> files = Task->Files();
     const std::shared_ptr<cFolder::FolderList> folders = Task->Folders();
-    const bool recursive = Task->CompareOptions & CompareRecursive;
+    // The pairs in the order they are compared: the task's files, then (recursive) each folder's
+    // files and its subfolders', depth first.
+    std::vector<cFilePtr> pairs;
     if (files)
-        countCandidates(*files);
-    if (recursive && folders)
+        for (const cFilePtr &file : *files)
+            if (IsBinaryCandidate(*file))
+                pairs.push_back(file);
+    if ((Task->CompareOptions & CompareRecursive) && folders)
         for (const cFolderPtr &folder : *folders)
-            CountBinaryCandidates(folder);
+            collectCandidates(*folder, pairs);
+    for (const cFilePtr &file : pairs) {
+        Status->FullCount += 1;
+        Status->FullSize += double(file->SourceSize);
+    }
     emit OnCompareBinaryStart();
     if (getSettingsOnly)
         return;
@@ -252,14 +253,7 @@ void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &
         {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
     Task->State = TaskStarted;
     Status->Start();
-    if (files)
-        CompareFilesBinary(cFolder::FileList(*files));
-    if (recursive && folders)
-        for (const cFolderPtr &folder : cFolder::FolderList(*folders)) {
-            if (canceled())
-                break;
-            CompareFolderBinary(folder);
-        }
+    compareCandidates(pairs);
     m_sourceBuffer = QByteArray();
     m_targetBuffer = QByteArray();
     Status->Update(FilesSize);
@@ -278,18 +272,6 @@ void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &
         Task->State = TaskCompleted;
 }
 
-void cCompareInterface::CompareFolderBinary(const cFolderPtr &folder)
-{
-    if (folder->CountFiles() >= 0)
-        CompareFilesBinary(folder->Files());
-    if ((Task->CompareOptions & CompareRecursive) && folder->CountFolders() >= 0)
-        for (const cFolderPtr &child : folder->Folders()) {
-            if (canceled())
-                return;
-            CompareFolderBinary(child);
-        }
-}
-
 cpFilePtr cCompareInterface::pluginFile(const cFile &file, qint32 side, const QString &folderPath,
                                         cpFilePtr &spare)
 {
@@ -302,8 +284,22 @@ cpFilePtr cCompareInterface::pluginFile(const cFile &file, qint32 side, const QS
     return spare;
 }
 
-void cCompareInterface::CompareFilesBinary(const cFolder::FileList &files)
+void cCompareInterface::compareCandidates(const std::vector<cFilePtr> &pairs)
 {
+    // The locations read the next files ahead on their own threads while a pair is compared.
+    constexpr size_t ReadAhead = 64;
+    std::vector<iPCPtr> readingAhead;
+    const auto announce = [&readingAhead](const cFile &file) {
+        for (const qint32 side : {1, 2}) {
+            const iPCPtr plugin = file.Plugin(side);
+            if (!plugin)
+                continue;
+            if (std::find(readingAhead.begin(), readingAhead.end(), plugin) == readingAhead.end())
+                readingAhead.push_back(plugin);
+            plugin->ReadFileAhead(file.AbsolutePath(side), side == 1 ? file.SourceSize : file.TargetSize);
+        }
+    };
+    size_t announced = 0;
     // Files of one folder share its location paths: made once for them, not once per file.
     const cFolder *folder = nullptr;
     quint64 pathsMadeAt = 0;
@@ -311,11 +307,16 @@ void cCompareInterface::CompareFilesBinary(const cFolder::FileList &files)
     QString targetFolder;
     cpFilePtr sourceSpare;
     cpFilePtr targetSpare;
-    for (const cFilePtr &file : files) {
-        if (!IsBinaryCandidate(*file))
-            continue;
+    for (size_t at = 0; at < pairs.size(); ++at) {
         if (canceled())
-            return;
+            break;
+        for (; announced < pairs.size() && announced <= at + ReadAhead; ++announced)
+            if (pairs[announced]->ParentFolder)
+                announce(*pairs[announced]);
+        const cFilePtr &file = pairs[at];
+        // A handler of an earlier pair may have changed the tree.
+        if (!file->ParentFolder || !IsBinaryCandidate(*file))
+            continue;
         if (file->ParentFolder != folder || pathsMadeAt != m_signalsRaised) {
             folder = file->ParentFolder;
             pathsMadeAt = m_signalsRaised;
@@ -333,9 +334,11 @@ void cCompareInterface::CompareFilesBinary(const cFolder::FileList &files)
             ++BinaryDifferenciesCount;
         }
         if (canceled())
-            return;
+            break;
         ++BinaryFilesCount;
     }
+    for (const iPCPtr &plugin : readingAhead)
+        plugin->EndFileReadAhead();
 }
 
 qint32 cCompareInterface::CompareFilePair(const cpFilePtr &sourceFile, const iPCPtr &sourcePlugin,

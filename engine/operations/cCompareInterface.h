@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 namespace zaltor {
 
@@ -80,10 +81,11 @@ private:
     // the walk goes into next, so that they may read them ahead.
     void walkKnown(cFolder &folder);
     bool IsBinaryCandidate(const cFile &file) const;
-    void CountBinaryCandidates(const cFolderPtr &folder);
-    void countCandidates(const cFolder::FileList &files);
-    void CompareFolderBinary(const cFolderPtr &folder);
-    void CompareFilesBinary(const cFolder::FileList &files);
+    // The folder's loaded files that the binary compare reads, and with CompareRecursive those of
+    // its loaded subfolders, in the order they are compared.
+    void collectCandidates(cFolder &folder, std::vector<cFilePtr> &pairs) const;
+    // Compares the pairs in turn, their locations reading the next ones ahead meanwhile.
+    void compareCandidates(const std::vector<cFilePtr> &pairs);
     // -1 identical, 0 different, -2 canceled or failed.
     qint32 CompareFilePair(const cpFilePtr &sourceFile, const iPCPtr &sourcePlugin,
                            const cpFilePtr &targetFile, const iPCPtr &targetPlugin);

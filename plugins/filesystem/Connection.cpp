@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -67,6 +68,7 @@ Connection::~Connection()
 {
     // The workers read through the reader; they stop before anything of the connection goes.
     m_ahead.stop();
+    m_filesAhead.end();
 }
 
 QString Connection::LocationName() const
@@ -114,6 +116,7 @@ bool Connection::Connect(qint32 create)
 {
     // The reader's settings change below, and no worker may read with them meanwhile.
     m_ahead.stop();
+    m_filesAhead.end();
     try {
         // Only an absolute path names one folder; anything else would be taken relative to
         // wherever the program happens to run.
@@ -157,6 +160,7 @@ bool Connection::Connect(qint32 create)
 void Connection::Disconnect()
 {
     m_ahead.stop();
+    m_filesAhead.end();
     m_writer.settle();
     m_connected = false;
 }
@@ -347,12 +351,22 @@ bool Connection::OpenFile(cFileStream &stream)
 {
     requireConnection();
     stream.Handle = -1;
+    // A stream opened again, or one made where a stream that was never closed lay, starts afresh.
+    std::erase_if(m_readings, [&stream](const auto &reading) { return reading.first == &stream; });
     const QString path = stream.File ? stream.File->Path : QString();
     try {
         if (!stream.File)
             Error::fail(localize(QStringLiteral("No file is given")));
         requireInside(path);
         if (stream.Mode == FileStreamRead) {
+            // A file read ahead is handed out from memory, as it was when it was read.
+            if (std::optional<FileReadAhead::Reading> reading = m_filesAhead.take(FileSystemEx::systemPath(path))) {
+                stream.File->Size = reading->size;
+                stream.File->Mode = reading->mode;
+                stream.File->Identity = reading->identity;
+                m_readings.emplace_back(&stream, std::move(*reading));
+                return true;
+            }
             // The size now, as opening checked it, not at listing: a file that grew since is
             // copied whole. Its permission bits and identity come with it, also where the record
             // came from a cached listing.
@@ -393,10 +407,26 @@ void Connection::failChangedSize(const cFileStream &stream, qint64 readSoFar)
                          {stream.File->Size, std::max(now, readSoFar)}));
 }
 
+FileReadAhead::Reading *Connection::readingOf(const cFileStream &stream)
+{
+    if (stream.Handle != -1)
+        return nullptr;
+    for (auto &[owner, reading] : m_readings)
+        if (owner == &stream)
+            return &reading;
+    return nullptr;
+}
+
 bool Connection::ReadFile(cFileStream &stream, char *buffer)
 {
     return guarded(Operation::ReadFile, {stream.File->Path}, [&] {
         const qint32 size = stream.BufferSize();
+        if (const FileReadAhead::Reading *reading = readingOf(stream)) {
+            if (stream.Position < 0 || stream.Position + size > reading->data.size())
+                Error::fail(QStringLiteral("Number of read bytes not matching"));
+            std::memcpy(buffer, reading->data.constData() + stream.Position, size_t(size));
+            return true;
+        }
         const qint32 handle = qint32(stream.Handle);
         qint64 read = 0;
         // A file that grew while it was read would be copied short: its last block is read so
@@ -426,6 +456,14 @@ bool Connection::SeekFile(cFileStream &, qint64)
 
 void Connection::closeRead(cFileStream &stream)
 {
+    // A file read ahead was checked whole when it was read.
+    if (readingOf(stream)) {
+        const auto taken = std::find_if(m_readings.begin(), m_readings.end(),
+                                        [&stream](const auto &reading) { return reading.first == &stream; });
+        m_filesAhead.giveBack(std::move(taken->second.data));
+        m_readings.erase(taken);
+        return;
+    }
     // A read of the last block checked the size already; only an empty file was never read, and
     // asking it for a byte tells whether it grew.
     if (stream.File->Size == 0) {
@@ -465,6 +503,23 @@ bool Connection::CloseFile(cFileStream &stream)
             stream.File = std::move(written);
     }
     return true;
+}
+
+void Connection::ReadFileAhead(const QString &filePath, qint64 size)
+{
+    if (!m_connected)
+        return;
+    try {
+        requireInside(filePath);
+    } catch (const std::exception &) {
+        return; // its stream reports it
+    }
+    m_filesAhead.announce(FileSystemEx::systemPath(filePath), size);
+}
+
+void Connection::EndFileReadAhead()
+{
+    m_filesAhead.end();
 }
 
 QList<FinishedWrite> Connection::FinishedWrites(bool wait)

@@ -2,6 +2,7 @@
 
 #include "engine/storage/FileSystemEx.h"
 #include "plugins/common/ConnectionBase.h"
+#include "plugins/filesystem/FileReadAhead.h"
 #include "plugins/filesystem/FileWriter.h"
 #include "plugins/filesystem/FolderReader.h"
 #include "plugins/filesystem/ListingAhead.h"
@@ -37,6 +38,8 @@ public:
     bool ReadFile(cFileStream &fileStream, char *buffer) override;
     bool SeekFile(cFileStream &fileStream, qint64 position) override;
     bool CloseFile(cFileStream &fileStream) override;
+    void ReadFileAhead(const QString &filePath, qint64 size) override;
+    void EndFileReadAhead() override;
     QList<FinishedWrite> FinishedWrites(bool wait) override;
     void ContinueWrites(bool proceed) override;
 
@@ -61,12 +64,17 @@ private:
     QString rename(const QString &path, const QString &newName, bool folder);
     [[noreturn]] void failChangedSize(const cFileStream &stream, qint64 readSoFar);
     void closeRead(cFileStream &stream);
+    // The file a read stream took from the reading ahead, none for a stream that reads the disk.
+    FileReadAhead::Reading *readingOf(const cFileStream &stream);
 
     FileSystemEx m_fsx;
     FolderReader m_reader;
     FileWriter m_writer;
     // Reads with m_reader on its own threads; goes before it.
     ListingAhead m_ahead;
+    FileReadAhead m_filesAhead;
+    // Read streams that took a file read ahead, with its bytes.
+    std::vector<std::pair<const cFileStream *, FileReadAhead::Reading>> m_readings;
 };
 
 } // namespace zaltor::fs

@@ -1,0 +1,230 @@
+#include "plugins/filesystem/FileReadAhead.h"
+
+#include "engine/storage/FileSystemEx.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zaltor::fs {
+
+namespace {
+
+// Workers of one connection; the other side of a compare has as many of its own.
+constexpr int Workers = 3;
+// Files read or being read that the host has not taken yet, and their bytes: the memory ahead
+// stays bounded whatever the files.
+constexpr int MostAhead = 64;
+constexpr qint64 MostBytes = 32 * 1024 * 1024;
+
+} // namespace
+
+FileReadAhead::FileReadAhead()
+{
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, Workers));
+}
+
+FileReadAhead::~FileReadAhead()
+{
+    end();
+}
+
+void FileReadAhead::announce(const QByteArray &systemPath, qint64 size)
+{
+    if (size < 0 || size > MostSize)
+        return;
+    const std::lock_guard lock(m_mutex);
+    if (m_byPath.contains(systemPath))
+        return;
+    auto entry = std::make_shared<Entry>();
+    entry->path = systemPath;
+    entry->size = size;
+    m_entries.push_back(entry);
+    m_byPath.insert(systemPath, entry);
+    startWorkers();
+}
+
+std::optional<FileReadAhead::Reading> FileReadAhead::take(const QByteArray &systemPath)
+{
+    std::unique_lock lock(m_mutex);
+    const std::shared_ptr<Entry> entry = m_byPath.value(systemPath);
+    if (!entry)
+        return std::nullopt;
+    // The host never comes back to a file it passed by.
+    while (!m_entries.empty()) {
+        const std::shared_ptr<Entry> first = m_entries.front();
+        m_entries.pop_front();
+        m_byPath.remove(first->path);
+        if (first == entry)
+            break;
+        if (first->state == Entry::State::Read || first->state == Entry::State::Failed) {
+            --m_ahead;
+            m_bytes -= first->size;
+            if (m_spare.size() < size_t(MostAhead))
+                m_spare.push_back(std::move(first->reading.data));
+        }
+        first->dropped = true;
+    }
+    // Not started: the stream reads it now.
+    if (entry->state == Entry::State::Waiting) {
+        entry->dropped = true;
+        startWorkers();
+        return std::nullopt;
+    }
+    m_hostWaits = true;
+    m_read.wait(lock, [&] { return entry->state != Entry::State::Reading; });
+    m_hostWaits = false;
+    --m_ahead;
+    m_bytes -= entry->size;
+    startWorkers();
+    if (entry->state != Entry::State::Read)
+        return std::nullopt;
+    return std::move(entry->reading);
+}
+
+void FileReadAhead::end()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+        for (const std::shared_ptr<Entry> &entry : m_entries)
+            entry->dropped = true;
+        m_entries.clear();
+        m_byPath.clear();
+        m_room.notify_all();
+    }
+    // A worker leaves its file at the next block and finds nothing more to do.
+    m_pool.waitForDone();
+    const std::lock_guard lock(m_mutex);
+    m_stop = false;
+    m_ahead = 0;
+    m_bytes = 0;
+}
+
+void FileReadAhead::giveBack(QByteArray &&data)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_spare.size() < size_t(MostAhead))
+        m_spare.push_back(std::move(data));
+}
+
+QByteArray FileReadAhead::spare()
+{
+    if (m_spare.empty())
+        return QByteArray();
+    QByteArray data = std::move(m_spare.back());
+    m_spare.pop_back();
+    return data;
+}
+
+void FileReadAhead::settle()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_idle == m_workers; });
+}
+
+std::shared_ptr<FileReadAhead::Entry> FileReadAhead::nextToRead()
+{
+    if (m_stop)
+        return nullptr;
+    for (const std::shared_ptr<Entry> &entry : m_entries) {
+        if (entry->state != Entry::State::Waiting)
+            continue;
+        // The first file waiting is read even when it alone is larger than the room.
+        if (m_ahead > 0 && (m_ahead >= MostAhead || m_bytes + entry->size > MostBytes))
+            return nullptr;
+        return entry;
+    }
+    return nullptr;
+}
+
+bool FileReadAhead::anyWaiting() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [](const std::shared_ptr<Entry> &entry) { return entry->state == Entry::State::Waiting; });
+}
+
+void FileReadAhead::startWorkers()
+{
+    if (!nextToRead())
+        return;
+    if (m_idle > 0) {
+        m_room.notify_one();
+        return;
+    }
+    if (m_workers < m_pool.maxThreadCount()) {
+        ++m_workers;
+        m_pool.start([this] { work(); });
+    }
+}
+
+void FileReadAhead::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        const std::shared_ptr<Entry> entry = nextToRead();
+        if (!entry) {
+            // Files that wait for room get it as the host takes readings: a worker waits for it
+            // instead of ending and being started again for every file.
+            if (m_stop || !anyWaiting()) {
+                --m_workers;
+                m_changed.notify_all();
+                return;
+            }
+            ++m_idle;
+            m_changed.notify_all();
+            m_room.wait(lock);
+            --m_idle;
+            continue;
+        }
+        entry->state = Entry::State::Reading;
+        ++m_ahead;
+        m_bytes += entry->size;
+        Reading reading;
+        reading.data = spare();
+        lock.unlock();
+        const bool made = read(entry->path, reading, m_stop);
+        lock.lock();
+        if (entry->dropped) {
+            --m_ahead;
+            m_bytes -= entry->size;
+            if (m_spare.size() < size_t(MostAhead))
+                m_spare.push_back(std::move(reading.data));
+            continue;
+        }
+        entry->state = made ? Entry::State::Read : Entry::State::Failed;
+        entry->reading = std::move(reading);
+        // Another worker may start on the next file only now that this one is counted as made.
+        if (m_hostWaits)
+            m_read.notify_all();
+        if (m_idle > 0 && nextToRead())
+            m_room.notify_one();
+    }
+}
+
+bool FileReadAhead::read(const QByteArray &path, Reading &reading, const std::atomic<bool> &stop)
+{
+    // As a read stream opens it: not blocking, and only a regular file is read.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    bool made = !stop && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= MostSize;
+    if (made) {
+        reading.size = status.st_size;
+        reading.mode = status.st_mode & 07777;
+        reading.identity = {quint64(status.st_dev), quint64(status.st_ino)};
+        // A buffer keeps its room when it is made smaller.
+        reading.data.resize(status.st_size);
+        // One byte more is asked for: a file that grew meanwhile tells it, and one that shrank reads
+        // short. Either is read again by its stream, which reports it.
+        made = FileSystemEx::readBlock(fd, reading.data.data(), status.st_size, true) == status.st_size;
+    }
+    ::close(fd);
+    return made;
+}
+
+} // namespace zaltor::fs
