@@ -25,16 +25,17 @@ class cRoot;
 class cFile
 {
 public:
+    // The fields lie so that a node of a million takes no room for padding.
     QString Name;
     // -1 where the file is absent.
     qint64 SourceSize = -1;
     // Zero where the file is absent.
     DateTime SourceDate;
-    qint32 SourceAttributes = 0;
     qint64 TargetSize = -1;
     DateTime TargetDate;
-    qint32 TargetAttributes = 0;
     cFolder *ParentFolder = nullptr;
+    qint32 SourceAttributes = 0;
+    qint32 TargetAttributes = 0;
 
     void Build(const QString &name, cFolder *parentFolder);
     // Applies one side's record: side 1 for direction 1, side 2 for any other value.

@@ -207,7 +207,11 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
         // Where the location went since, the folder is read now and fails as it does then.
         if (ahead && !m_reader.locationInPlace())
             ahead.reset();
-        return ahead ? m_reader.deliver(std::move(*ahead)) : m_reader.files(folderPath);
+        if (!ahead)
+            return m_reader.files(folderPath);
+        cpFilesPtr files = m_reader.deliver(std::move(*ahead));
+        m_ahead.handedOut(files);
+        return files;
     });
 }
 
@@ -220,6 +224,8 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
         if (ahead && !m_reader.locationInPlace())
             ahead.reset();
         cpFoldersPtr folders = ahead ? m_reader.deliver(std::move(*ahead)) : m_reader.folders(folderPath);
+        if (ahead)
+            m_ahead.handedOut(folders);
         m_ahead.listed(folderPath, *folders);
         return folders;
     });

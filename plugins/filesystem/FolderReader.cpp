@@ -227,8 +227,14 @@ bool FolderReader::acceptName(const char *name, const QString &folderPath, QStri
                               Lines &lines) const
 {
     const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
-    // Most names are ASCII, which decodes to itself in UTF-8, the file-name encoding here: no
-    // decoder, and nothing that could fail the way back.
+    // Most names are printable ASCII, which decodes to itself in UTF-8, the file-name encoding
+    // here: no decoder, nothing that could fail the way back, and no character a name can't hold
+    // ("." and ".." never come here).
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return uchar(c) >= 0x20 && uchar(c) < 0x7F && c != '\\'; })) {
+        decoded = QString::fromLatin1(bytes);
+        return true;
+    }
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
         decoded = QString::fromLatin1(bytes);
     } else {
@@ -311,6 +317,8 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
     const int fd = dir.fd;
     QByteArray folderSystemPath; // made for the first temporary copy met
     std::vector<cpFile> found;
+    // Room for a folder of a hundred files or so without moving the records as it fills.
+    found.reserve(128);
     forEachEntry(fd, stop, [&](const char *raw, unsigned char type) {
         if (type == DT_DIR)
             return;

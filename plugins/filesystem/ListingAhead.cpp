@@ -85,6 +85,7 @@ void ListingAhead::stop()
         m_levels.clear();
         m_entries.clear();
         m_requested.reset();
+        m_handedOut.clear();
     }
     // A worker leaves its reading at the next block of entries and then finds nothing more to do.
     m_pool.waitForDone();
@@ -217,6 +218,7 @@ void ListingAhead::request(const QString &folderPath, std::function<void()> read
         m_requested = requested;
     }
     m_pool.start([this, requested, ready = std::move(ready)] {
+        freeReleased();
         FileListing files = m_reader.listFiles(requested->path, &m_stop);
         {
             const std::lock_guard lock(m_mutex);
@@ -252,6 +254,27 @@ std::optional<FileListing> ListingAhead::takeRequested(const QString &folderPath
     m_read.wait(lock, [&] { return requested->made; });
     m_requested.reset();
     return std::move(requested->files);
+}
+
+void ListingAhead::handedOut(std::shared_ptr<const void> records)
+{
+    if (!records)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_handedOut.push_back(std::move(records));
+}
+
+void ListingAhead::freeReleased()
+{
+    std::vector<std::shared_ptr<const void>> released;
+    {
+        const std::lock_guard lock(m_mutex);
+        // Nothing takes a listing back once the host let it go: one only this holds stays so.
+        const auto unused = std::partition(m_handedOut.begin(), m_handedOut.end(),
+                                           [](const std::shared_ptr<const void> &listing) { return listing.use_count() > 1; });
+        released.assign(std::make_move_iterator(unused), std::make_move_iterator(m_handedOut.end()));
+        m_handedOut.erase(unused, m_handedOut.end());
+    }
 }
 
 void ListingAhead::settle()
@@ -330,6 +353,7 @@ void ListingAhead::work()
         entry->state = Entry::State::Reading;
         ++m_ahead;
         lock.unlock();
+        freeReleased();
         FileListing files = m_reader.listFiles(entry->path, &m_stop);
         lock.lock();
         if (entry->state != Entry::State::Reading) {

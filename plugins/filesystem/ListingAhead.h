@@ -57,6 +57,9 @@ public:
     void request(const QString &folderPath, std::function<void()> ready);
     // Drops the requested reading of that folder, made or under way.
     void forgetRequest(const QString &folderPath);
+    // A listing read ahead was handed to the host: once the host lets go of it, a worker frees its
+    // records, which a worker made, so that the host's thread spends no time on them.
+    void handedOut(std::shared_ptr<const void> records);
     // Waits until the workers have made every reading they may start now.
     void settle();
 
@@ -119,6 +122,10 @@ private:
     qsizetype m_records = 0;
     int m_workers = 0;
     std::shared_ptr<Requested> m_requested;
+    // Listings handed to the host, freed by a worker once only this holds them.
+    std::vector<std::shared_ptr<const void>> m_handedOut;
+    // Frees the handed-out listings the host let go of; called by a worker without the lock.
+    void freeReleased();
     std::atomic<bool> m_stop{false};
     QThreadPool m_pool;
 };
