@@ -554,11 +554,10 @@ void cSyncInterface::takeFinishedCopies(bool wait)
 
 void cSyncInterface::finishCopies()
 {
+    // Writes handed over before the run stopped are of files it reached before the stop: they are
+    // finished, as they were when every file was written in turn, so that what a stopped run leaves
+    // does not hang on the workers' timing. Only a failed write's error mode drops those after it.
     while (!m_pending.empty()) {
-        // Once the run has stopped, nothing more is written.
-        if (canceled())
-            for (const iPCPtr &plugin : m_finishing)
-                plugin->ContinueWrites(false);
         takeFinishedCopies(true);
         front().PumpEvents();
     }
