@@ -213,6 +213,9 @@ public:
     // since it last did so here: long runs call it at every step, and the window answers and paints
     // meanwhile without painting its views again for every folder.
     void PumpEvents();
+    // The next PumpEvents lets the window work at once: a run the user may stop calls it as it
+    // starts, so that what the user did just before (a close, a click) is not held back to its end.
+    void RestartPump() { m_pumped = false; }
     qint32 PumpInterval = 40;
 
     // Time stamps and display texts.

@@ -106,6 +106,8 @@ bool cSelection::GetState(bool recursive, bool forceLoad)
     // The folders set it again as they count, for a progress display.
     if (Interface && Interface->CompareInterface)
         Interface->CompareInterface->CurrentFolder = nullptr;
+    if (Interface)
+        Interface->RestartPump();
 
     SourceState = std::make_shared<CFolderState>();
     TargetState = std::make_shared<CFolderState>();

@@ -74,6 +74,7 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     Task = task;
     Task->State = TaskStarted;
     Task->ErrorID = 0;
+    Interface->RestartPump();
     FilesCount = 0;
     BinaryFilesCount = 0;
     BinaryDifferenciesCount = 0;
