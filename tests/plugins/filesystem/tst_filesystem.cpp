@@ -1299,7 +1299,7 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0].File, failing);
         QVERIFY(!finished[0].Written);
-        QVERIFY2(finished[0].Failure.contains(below(plugin, QStringLiteral("n"))) &&
+        QVERIFY2(finished[0].Failure.contains(shownBelow(plugin, QStringLiteral("n"))) &&
                      finished[0].Failure.contains(QStringLiteral("appeared meanwhile")),
                  qPrintable(finished[0].Failure));
         const QStringList errors = engine.host.messages(LogErrors);
