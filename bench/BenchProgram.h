@@ -4,7 +4,7 @@
 
 #include "app/controller/CommandLine.h"
 #include "app/controller/ProgramStart.h"
-#include "app/controller/modMain.h"
+#include "app/program/modMain.h"
 #include "app/mainwindow/frmMain.h"
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
