@@ -19,6 +19,7 @@
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/TaskPictures.h"
 #include "app/program/modMain.h"
 #include "app/settings/frmPlaceholders.h"
 #include "app/views/ListViewEx.h"
@@ -367,7 +368,7 @@ void cBase::PreloadProject(cProject *project)
 
 QString cBase::GetTaskIconKey(qint32 taskType)
 {
-    return JobExecution::GetTaskIconKey(taskType);
+    return TaskPictures::Key(taskType);
 }
 
 void cBase::ProjectUpdateJobMenu()

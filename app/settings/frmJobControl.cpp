@@ -8,6 +8,7 @@
 #include "app/controls/SmartFrame.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/DialogLayout.h"
+#include "app/program/TaskPictures.h"
 #include "app/program/modMain.h"
 #include "app/views/TreeNodeModel.h"
 #include "app/views/TreeViewEx.h"
@@ -130,7 +131,7 @@ frmJobControl::frmJobControl(QWidget *owner)
         QAction *item = m_mnuNewTask->addAction(typeCaptions[type - 1]);
         item->setObjectName(QStringLiteral("mnuNewTaskAdd_") + QString::number(type));
         if (modMain::Images16)
-            item->setIcon(modMain::Images16->Icon(cBase::GetTaskIconKey(type)));
+            item->setIcon(modMain::Images16->Icon(TaskPictures::Key(type)));
         connect(item, &QAction::triggered, this, [this, type] { CreateTask(type); });
     }
 
