@@ -17,6 +17,7 @@ namespace zaltor {
 
 class CommonDialogs;
 class FileSystemEx;
+class FormHost;
 class ImageList;
 class cBase;
 class cInterface;
@@ -51,6 +52,8 @@ extern std::shared_ptr<cInterface> gInterface;
 extern cBase *gBase;
 // The main window while it lives.
 extern QPointer<frmMain> gMainForm;
+// What the forms ask of the controller, while the controller lives.
+extern FormHost *gFormHost;
 
 // The text in the user's language with its placeholders filled; filled but untranslated while
 // there is no translation table.
