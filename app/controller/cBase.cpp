@@ -39,6 +39,8 @@
 
 namespace zaltor {
 
+cBase *modMain::gBase = nullptr;
+
 cBase::cBase()
     : m_host(std::make_unique<HostCallbacks>())
 {

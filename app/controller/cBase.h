@@ -233,4 +233,9 @@ private:
     bool m_initialized = false;
 };
 
+namespace modMain {
+// The controller while it lives.
+extern cBase *gBase;
+} // namespace modMain
+
 } // namespace zaltor

@@ -57,6 +57,8 @@ constexpr int splashHeight = 240;
 
 } // namespace
 
+QPointer<frmMain> modMain::gMainForm;
+
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
     , m_smlMain(new SmartLog)

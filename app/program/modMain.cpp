@@ -1,11 +1,9 @@
 #include "app/program/modMain.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartLog.h"
-#include "app/mainwindow/frmMain.h"
 #include "app/program/FormHost.h"
 #include "app/program/frmMessageBox.h"
 #include "app/program/modLocEXE.h"
@@ -31,8 +29,6 @@ std::shared_ptr<ImageList> Images32;
 std::shared_ptr<CommonDialogs> gCommonDialogs;
 std::shared_ptr<ImageList> ImagesPlugins;
 std::shared_ptr<cInterface> gInterface;
-cBase *gBase = nullptr;
-QPointer<frmMain> gMainForm;
 FormHost *gFormHost = nullptr;
 
 QString Localized(const QString &text, const QVariantList &values)
