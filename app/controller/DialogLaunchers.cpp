@@ -1,12 +1,12 @@
 #include "app/controller/DialogLaunchers.h"
 
 #include "app/controller/HostCallbacks.h"
-#include "app/controller/LanguageSwitch.h"
 #include "app/controller/cBase.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/MainMenuTree.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/HostViews.h"
+#include "app/program/LanguageFiles.h"
 #include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
@@ -186,7 +186,7 @@ void DialogLaunchers::ShowTranslate(const cBase &base)
     modMain::gLocalization->Load(modMain::gLocalization->Language());
     if (modMain::gMainForm && modMain::gMainForm->Menu())
         MainMenuTree::listLanguages(*modMain::gMainForm->Menu(), modMain::gLocalization.get(),
-                                    LanguageSwitch::Folders(base.Interface->ExePath));
+                                    LanguageFiles::Folders(base.Interface->ExePath));
 }
 
 void DialogLaunchers::ShowVirtualFolders()

@@ -188,24 +188,6 @@ void JobExecution::PreloadProject(cBase &base, cProject *project)
     }
 }
 
-QString JobExecution::GetTaskIconKey(qint32 taskType)
-{
-    switch (taskType) {
-    case TaskCompare:
-        return QStringLiteral("compare");
-    case TaskChangeSync:
-        return QStringLiteral("folderboth_capt");
-    case TaskTagging:
-        return QStringLiteral("foldertagging");
-    case TaskSync:
-        return QStringLiteral("sync");
-    case TaskCommandLine:
-        return QStringLiteral("cmd");
-    default:
-        return QStringLiteral("task");
-    }
-}
-
 void JobExecution::ProjectUpdateJobMenu(cBase &base)
 {
     const frmMain *window = modMain::gMainForm;

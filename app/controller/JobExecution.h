@@ -30,7 +30,6 @@ public:
     // The enabled pre-load tasks, validated or not, of the job a project load is to run, in the
     // mode the job runs in; the first that fails cancels the job.
     static void PreloadProject(cBase &base, cProject *project);
-    static QString GetTaskIconKey(qint32 taskType);
     // The "jobs" menu: one item per job that has tasks, disabled while the process lock is held.
     static void ProjectUpdateJobMenu(cBase &base);
 

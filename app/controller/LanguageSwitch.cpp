@@ -9,28 +9,8 @@
 #include "app/views/cqListView.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
-#include "platform/UserFolder.h"
 
 namespace zaltor {
-
-QStringList LanguageSwitch::Folders(const QString &programFolder)
-{
-    return {programFolder + QStringLiteral("/languages"), UserLanguages()};
-}
-
-QString LanguageSwitch::UserLanguages()
-{
-    return UserFolder::path() + QStringLiteral("/languages");
-}
-
-bool LanguageSwitch::ListFiles(cLocalization &table, const QStringList &folders)
-{
-    table.ClearFiles();
-    bool listed = false;
-    for (const QString &folder : folders)
-        listed = (listed ? table.AddFiles(folder) : table.GetFiles(folder)) || listed;
-    return listed;
-}
 
 void LanguageSwitch::LoadLanguage(const QString &languageName)
 {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
 namespace zaltor {
-
-class cLocalization;
 
 // The language of the program's texts.
 class LanguageSwitch
@@ -13,13 +11,6 @@ public:
     // Loads the listed language of that name, or with "" goes back to the English texts; ticks its
     // item of the menu "language", stores the name and translates the menu again.
     static void LoadLanguage(const QString &languageName);
-    // The folders of the language files: the program folder's "languages", then the user's own
-    // (where the translation editor saves, since an installed program folder is not the user's).
-    static QStringList Folders(const QString &programFolder);
-    static QString UserLanguages();
-    // Lists the languages of the folders in the table, a later folder's file standing for an
-    // earlier one's of the same name; false when none of the folders is there.
-    static bool ListFiles(cLocalization &table, const QStringList &folders);
 };
 
 } // namespace zaltor

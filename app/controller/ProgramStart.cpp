@@ -4,7 +4,6 @@
 #include "app/controller/ControllerLifecycle.h"
 #include "app/controller/DialogLaunchers.h"
 #include "app/controller/HostCallbacks.h"
-#include "app/controller/LanguageSwitch.h"
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/RunReport.h"
@@ -17,6 +16,7 @@
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/LanguageFiles.h"
 #include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "engine/model/ModelEnumerations.h"
@@ -253,7 +253,7 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
     if (!QFileInfo(settings.ProjectsDefaultFolder).isDir())
         settings.ProjectsDefaultFolder =
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor");
-    LanguageSwitch::ListFiles(*modMain::gLocalization, LanguageSwitch::Folders(engine.ExePath));
+    LanguageFiles::ListFiles(*modMain::gLocalization, LanguageFiles::Folders(engine.ExePath));
     if (!QFileInfo::exists(engine.ExePath + QStringLiteral("/ReadMe.txt")))
         disable(window, QStringLiteral("helpreadme"));
 

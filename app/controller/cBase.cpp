@@ -3,6 +3,7 @@
 #include "app/controller/ContextCommands.h"
 #include "app/controller/ControllerLifecycle.h"
 #include "app/controller/DialogLaunchers.h"
+#include "app/controller/DialogTable.h"
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/JobExecution.h"
 #include "app/controller/LanguageSwitch.h"
@@ -11,6 +12,7 @@
 #include "app/controller/ProcessForms.h"
 #include "app/controller/ProcessLaunch.h"
 #include "app/controller/ProgramHelp.h"
+#include "app/controller/ProjectFileType.h"
 #include "app/controller/ProjectFiles.h"
 #include "app/controller/ProjectHistory.h"
 #include "app/controller/SelectionContext.h"
@@ -18,7 +20,10 @@
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/controls/SmartBar.h"
+#include "app/dialogs/ProcessForm.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/TaskPictures.h"
 #include "app/program/modMain.h"
 #include "app/settings/frmPlaceholders.h"
 #include "app/views/ListViewEx.h"
@@ -30,8 +35,11 @@
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
+#include <QStatusBar>
 
 namespace zaltor {
+
+cBase *modMain::gBase = nullptr;
 
 cBase::cBase()
     : m_host(std::make_unique<HostCallbacks>())
@@ -367,7 +375,7 @@ void cBase::PreloadProject(cProject *project)
 
 QString cBase::GetTaskIconKey(qint32 taskType)
 {
-    return JobExecution::GetTaskIconKey(taskType);
+    return TaskPictures::Key(taskType);
 }
 
 void cBase::ProjectUpdateJobMenu()
@@ -399,6 +407,111 @@ void cBase::ClosePlaceholdersForm(bool releaseOnly)
     PlaceholdersForm = nullptr;
     if (!releaseOnly)
         delete form;
+}
+
+void cBase::prepareToolBar(SmartBar *bar) const
+{
+    bar->UpdateButtonStyle(ButtonDefaultToolBar, ButtonHover, ButtonPressed, 22);
+}
+
+QWidget *cBase::placeholdersForm() const
+{
+    return PlaceholdersForm;
+}
+
+cProject *cBase::project() const
+{
+    return CurrentProject.get();
+}
+
+cInterface *cBase::engine() const
+{
+    return Interface.get();
+}
+
+ProcessForm *cBase::compareForm() const
+{
+    return CompareForm;
+}
+
+ProcessForm *cBase::binaryCompareForm() const
+{
+    return BinaryCompareForm;
+}
+
+void cBase::setBinaryCompareForm(ProcessForm *form)
+{
+    BinaryCompareForm = form;
+}
+
+QDialog *cBase::jobControlForm() const
+{
+    return JobControlForm;
+}
+
+void cBase::setJobControlForm(QDialog *form)
+{
+    JobControlForm = form;
+}
+
+QDialog *cBase::makeTaskDialog(const QString &formName, QWidget *owner, const std::shared_ptr<cJobTask> &task)
+{
+    DialogRequest request;
+    request.Task = task;
+    return DialogTable::make(formName, owner, request);
+}
+
+TreeViewEx *cBase::folderTree() const
+{
+    return TreeView ? TreeView->wTreeView.get() : nullptr;
+}
+
+ListViewEx *cBase::fileList() const
+{
+    return ListView ? ListView->wListView.get() : nullptr;
+}
+
+HostListView *cBase::listHost() const
+{
+    return m_host->List;
+}
+
+void cBase::registerProjectFiles(bool registered)
+{
+    if (modMain::gInterface && modMain::gInterface->FileClass)
+        ProjectFileType(*modMain::gInterface->FileClass)
+            .Register(registered ? ExtensionRegister : ExtensionUnregister);
+}
+
+QMainWindow *cBase::mainWindow() const
+{
+    return modMain::gMainForm;
+}
+
+SmartLog *cBase::logPane() const
+{
+    return modMain::gMainForm ? modMain::gMainForm->smlMain() : nullptr;
+}
+
+MainMenuEx *cBase::mainMenu() const
+{
+    return modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
+}
+
+QStatusBar *cBase::mainStatusBar() const
+{
+    return modMain::gMainForm ? modMain::gMainForm->staMain() : nullptr;
+}
+
+QLabel *cBase::statusPanel(int index) const
+{
+    return modMain::gMainForm ? modMain::gMainForm->Panel(index) : nullptr;
+}
+
+void cBase::arrangeMainWindow()
+{
+    if (modMain::gMainForm)
+        modMain::gMainForm->Form_Resize();
 }
 
 } // namespace zaltor

@@ -3,6 +3,7 @@
 #include "app/controller/FolderHistory.h"
 #include "app/controller/RunResult.h"
 #include "app/controls/cButtonStyle.h"
+#include "app/program/FormHost.h"
 #include "engine/model/cFolder.h"
 
 #include <QDialog>
@@ -33,12 +34,12 @@ class frmPlaceholders;
 // The controller: one per program, made before the first window; modMain's gBase names it while it
 // lives. It makes the engine and the program-wide objects (their order is ControllerLifecycle's),
 // is the host the engine and the plug-ins call back (HostCallbacks), holds the shared button looks
-// and offers the program's operations to the windows.
-class cBase
+// and offers the program's operations to the windows (the forms' part as their FormHost).
+class cBase : public FormHost
 {
 public:
     cBase();
-    ~cBase();
+    ~cBase() override;
     cBase(const cBase &) = delete;
     cBase &operator=(const cBase &) = delete;
 
@@ -113,7 +114,7 @@ public:
     // Gives a button the program's looks, vertical gradient and 22 pixels square size and, with a
     // key, its picture and greyed picture (key followed by "_d") from Images16. A missing picture
     // leaves the button's one as it is.
-    void PrepareButton(ImageButton *button, const QString &imageKey, bool alternative) const;
+    void PrepareButton(ImageButton *button, const QString &imageKey, bool alternative) const override;
     // The start-up's tree steps: the adapter on the window's tree with the saved check-box
     // setting, hot tracking, the tree's pictures and overlays; the host callbacks reach it from
     // then on.
@@ -136,13 +137,14 @@ public:
     bool ShowCompare(const std::shared_ptr<cSelection> &selection, std::shared_ptr<cJobTask> &task);
     void CompareSelection(const cFolder::FolderList &folders, const cFolder::FileList &files,
                           qint32 compareOptions, qint32 behaviour);
-    void ShowSyncSettings(const std::shared_ptr<cSelection> &selection, std::shared_ptr<cJobTask> &task);
+    void ShowSyncSettings(const std::shared_ptr<cSelection> &selection,
+                          std::shared_ptr<cJobTask> &task) override;
     bool ShowSyncProcess(const std::shared_ptr<cJobTask> &task);
 
     // Closes an open placeholder list and shows a new one on top, leaving the focus where it is.
-    void ShowPlaceholdersForm();
+    void ShowPlaceholdersForm() override;
     // Forgets the open placeholder list, closing it first unless releaseOnly.
-    void ClosePlaceholdersForm(bool releaseOnly);
+    void ClosePlaceholdersForm(bool releaseOnly) override;
     // Dialogs (DialogLaunchers): each made through the dialog table and shown modal over the main
     // window, unless it says otherwise. Those on the selection take Selection's lists.
     void ShowAbout();
@@ -186,8 +188,8 @@ public:
     bool CopyItemsToClipboard(const std::shared_ptr<cSelection> &selection, qint32 side);
 
     // Projects (ProjectFiles, ProjectHistory), language and temporary folder.
-    bool ProjectClear();
-    bool ProjectLoad(bool openNew, const QString &projectFilePath, const QString &startupJobKey);
+    bool ProjectClear() override;
+    bool ProjectLoad(bool openNew, const QString &projectFilePath, const QString &startupJobKey) override;
     bool ProjectSave(bool saveNew, const QString &projectFilePath, bool beforeClose);
     bool ProjectCheckChanges(bool beforeClose);
     static QString GetProjectPath(bool makeDefault = false);
@@ -196,15 +198,44 @@ public:
     bool ClearTempFolder();
 
     // Jobs (JobExecution).
-    bool ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode);
-    bool ExecuteTask(const std::shared_ptr<cJobTask> &task);
+    bool ExecuteJob(const QString &jobKey, std::shared_ptr<cJob> &job, qint32 errorHandlingMode) override;
+    bool ExecuteTask(const std::shared_ptr<cJobTask> &task) override;
     void PreloadProject(cProject *project);
     static QString GetTaskIconKey(qint32 taskType);
-    void ProjectUpdateJobMenu();
+    void ProjectUpdateJobMenu() override;
+
+    // The rest of what the forms ask of it as their FormHost: what it holds, and the main window's
+    // controls.
+    void prepareToolBar(SmartBar *bar) const override;
+    QWidget *placeholdersForm() const override;
+    cProject *project() const override;
+    cInterface *engine() const override;
+    ProcessForm *compareForm() const override;
+    ProcessForm *binaryCompareForm() const override;
+    void setBinaryCompareForm(ProcessForm *form) override;
+    QDialog *jobControlForm() const override;
+    void setJobControlForm(QDialog *form) override;
+    QDialog *makeTaskDialog(const QString &formName, QWidget *owner,
+                            const std::shared_ptr<cJobTask> &task) override;
+    TreeViewEx *folderTree() const override;
+    ListViewEx *fileList() const override;
+    HostListView *listHost() const override;
+    void registerProjectFiles(bool registered) override;
+    QMainWindow *mainWindow() const override;
+    SmartLog *logPane() const override;
+    MainMenuEx *mainMenu() const override;
+    QStatusBar *mainStatusBar() const override;
+    QLabel *statusPanel(int index) const override;
+    void arrangeMainWindow() override;
 
 private:
     std::unique_ptr<HostCallbacks> m_host;
     bool m_initialized = false;
 };
+
+namespace modMain {
+// The controller while it lives.
+extern cBase *gBase;
+} // namespace modMain
 
 } // namespace zaltor

@@ -5,7 +5,7 @@
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/OptionsRules.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/program/FormHost.h"
 #include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 
@@ -120,7 +120,7 @@ void OptionsLoggingPane::showLog()
 
 SmartLog *OptionsLoggingPane::logBar()
 {
-    return modMain::gMainForm ? modMain::gMainForm->smlMain() : nullptr;
+    return modMain::gFormHost ? modMain::gFormHost->logPane() : nullptr;
 }
 
 } // namespace zaltor

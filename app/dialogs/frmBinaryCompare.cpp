@@ -1,12 +1,12 @@
 #include "app/dialogs/frmBinaryCompare.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/CompareOptionRules.h"
 #include "app/dialogs/TransferStatistics.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/program/DialogLayout.h"
+#include "app/program/FormHost.h"
 #include "app/program/modMain.h"
 #include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
@@ -236,7 +236,7 @@ bool frmBinaryCompare::Run()
     const cSettings *settings = Task->Interface ? Task->Interface->Settings.get() : nullptr;
     finishRun(false);
     // The compare window that holds this run sounds at its own end.
-    if (settings && settings->BehaviourProcessBeep && !(modMain::gBase && modMain::gBase->CompareForm))
+    if (settings && settings->BehaviourProcessBeep && !(modMain::gFormHost && modMain::gFormHost->compareForm()))
         Beep();
     return true;
 }

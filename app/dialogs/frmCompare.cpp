@@ -1,11 +1,10 @@
 #include "app/dialogs/frmCompare.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/frmBinaryCompare.h"
-#include "app/mainwindow/frmMain.h"
 #include "app/program/DialogLayout.h"
+#include "app/program/FormHost.h"
 #include "app/program/modMain.h"
 #include "engine/model/CFolderState.h"
 #include "engine/model/cFolder.h"
@@ -293,12 +292,12 @@ void frmCompare::openBinaryCompare(const std::shared_ptr<cJobTask> &task)
     // Only the binary part of this window's own run.
     if (!running() || task != Task || m_binaryForm)
         return;
-    cBase *base = modMain::gBase;
-    if (base && base->BinaryCompareForm)
+    FormHost *host = modMain::gFormHost;
+    if (host && host->binaryCompareForm())
         return;
     m_binaryForm = new frmBinaryCompare(this);
-    if (base)
-        base->BinaryCompareForm = m_binaryForm.data();
+    if (host)
+        host->setBinaryCompareForm(m_binaryForm.data());
     m_binaryForm->Initialize(task);
     if (!(modMain::gSettings && modMain::gSettings->StartupHidden))
         m_binaryForm->show();
@@ -348,8 +347,8 @@ void frmCompare::StartProcess()
         failed(error);
     }
     setRunning(false);
-    if (modMain::gMainForm)
-        modMain::gMainForm->Panel(2)->clear();
+    if (QLabel *panel = modMain::gFormHost ? modMain::gFormHost->statusPanel(2) : nullptr)
+        panel->clear();
     staMain()->clearMessage();
     if (Task->State == TaskCanceled)
         staMain()->showMessage(modMain::Localized(QStringLiteral("Compare canceled")));
@@ -369,9 +368,9 @@ void frmCompare::cancelOrClose()
         return;
     }
     if (m_binaryForm) {
-        cBase *base = modMain::gBase;
-        if (base && base->BinaryCompareForm == m_binaryForm.data())
-            base->BinaryCompareForm = nullptr;
+        FormHost *host = modMain::gFormHost;
+        if (host && host->binaryCompareForm() == m_binaryForm.data())
+            host->setBinaryCompareForm(nullptr);
         m_binaryForm->hide();
         m_binaryForm->deleteLater();
         m_binaryForm = nullptr;

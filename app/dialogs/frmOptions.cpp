@@ -1,8 +1,5 @@
 #include "app/dialogs/frmOptions.h"
 
-#include "app/controller/HostCallbacks.h"
-#include "app/controller/ProjectFileType.h"
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
@@ -23,14 +20,12 @@
 #include "app/dialogs/OptionsSizeFormatPane.h"
 #include "app/dialogs/OptionsTemporaryFilesPane.h"
 #include "app/dialogs/OptionsTimeShiftingPane.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/program/FormHost.h"
 #include "app/program/HostViews.h"
 #include "app/program/modMain.h"
 #include "app/program/qeltGlobal.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
-#include "app/views/cqListView.h"
-#include "app/views/cqTreeview.h"
 #include "contract/Enumerations.h"
 #include "contract/Numbers.h"
 #include "contract/cCommands.h"
@@ -242,19 +237,17 @@ void frmOptions::ReadOptions()
         OptionsPane::setPictures(control<ImageButton>(this, name), open);
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
-    if (modMain::gBase) {
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandGetPath"),
-                                      QStringLiteral("open"), false);
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandAdd"), QStringLiteral("new"),
-                                      false);
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdFileCommandRemove"),
-                                      QStringLiteral("delete"), false);
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdBrowseTempFolder"),
-                                      QStringLiteral("openfolder"), false);
-        modMain::gBase->PrepareButton(control<ImageButton>(this, "cmdLogFile"), QStringLiteral("open"),
-                                      false);
+    if (const FormHost *host = modMain::gFormHost) {
+        const auto prepare = [this, host](const char *name, const QString &imageKey) {
+            host->PrepareButton(control<ImageButton>(this, name), imageKey, false);
+        };
+        prepare("cmdFileCommandGetPath", QStringLiteral("open"));
+        prepare("cmdFileCommandAdd", QStringLiteral("new"));
+        prepare("cmdFileCommandRemove", QStringLiteral("delete"));
+        prepare("cmdBrowseTempFolder", QStringLiteral("openfolder"));
+        prepare("cmdLogFile", QStringLiteral("open"));
         auto *projectPath = control<ImageButton>(this, "cmdDefaultProjectPath");
-        modMain::gBase->PrepareButton(projectPath, QString(), false);
+        host->PrepareButton(projectPath, QString(), false);
         if (modMain::Images16)
             projectPath->setPicturesFrom(*modMain::Images16, QStringLiteral("openfolder"),
                                          QStringLiteral("openfolder_d"));
@@ -430,7 +423,7 @@ void frmOptions::WriteOptions()
 
     cSettings &s = settings();
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
-    frmMain *window = modMain::gMainForm;
+    FormHost *host = modMain::gFormHost;
     const bool tagFiles = BOX("chkCheckFiles")->isChecked();
     s.CompareOptions = qeltGlobal::SetFlag(s.CompareOptions, CompareTagFiles, tagFiles);
     if (engine)
@@ -442,15 +435,13 @@ void frmOptions::WriteOptions()
     const bool statusBar = BOX("chkShowStatus")->isChecked();
     s.ViewMainStatusBar = statusBar;
     const bool treeCheckBoxes = BOX("chkShowCheckBoxes")->isChecked();
-    TreeViewEx *tree =
-        modMain::gBase && modMain::gBase->TreeView ? modMain::gBase->TreeView->wTreeView.get() : nullptr;
+    TreeViewEx *tree = host ? host->folderTree() : nullptr;
     if (tree ? tree->CheckBoxes() != treeCheckBoxes : s.ViewMainTreeCheckBoxes != treeCheckBoxes) {
         if (tree)
             tree->setCheckBoxes(treeCheckBoxes);
         s.ViewMainTreeCheckBoxes = treeCheckBoxes;
     }
-    ListViewEx *list =
-        modMain::gBase && modMain::gBase->ListView ? modMain::gBase->ListView->wListView.get() : nullptr;
+    ListViewEx *list = host ? host->fileList() : nullptr;
     s.ViewGridLines = BOX("chkGridLines")->isChecked();
     s.BehaviourFullRowSelect = BOX("chkFullRowSelect")->isChecked();
     s.BehaviourSingleClick = BOX("chkSingleClick")->isChecked();
@@ -462,13 +453,14 @@ void frmOptions::WriteOptions()
     s.ViewMainTreeNodeFollowsList = BOX("chkViewMainTreeNodeFollowsList")->isChecked();
     s.ViewFilterFolders = BOX("chkFilterFolders")->isChecked();
     s.ViewSaveFilter = BOX("chkViewSaveFilter")->isChecked();
-    if (window) {
-        if (MenuItemEx *item = window->Menu()->Item(QStringLiteral("viewtreecheck")))
+    if (MainMenuEx *menu = host ? host->mainMenu() : nullptr) {
+        if (MenuItemEx *item = menu->Item(QStringLiteral("viewtreecheck")))
             item->setCheckState(treeCheckBoxes ? 1 : -1);
-        if (MenuItemEx *item = window->Menu()->Item(QStringLiteral("viewstatus")))
+        if (MenuItemEx *item = menu->Item(QStringLiteral("viewstatus")))
             item->setCheckState(statusBar ? 1 : -1);
-        window->staMain()->setVisible(statusBar);
     }
+    if (QStatusBar *bar = host ? host->mainStatusBar() : nullptr)
+        bar->setVisible(statusBar);
     bool reread = false;
     for (int format = 0; format < 3; ++format)
         if (findChild<QRadioButton *>(QStringLiteral("optSize_%1").arg(format))->isChecked() &&
@@ -496,13 +488,13 @@ void frmOptions::WriteOptions()
     s.TemporaryFolder = EDIT("txtTempFolder")->text();
     s.ClearTemporaryFolder = BOX("chkClearTempFolder")->isChecked();
 
-    if (reread && modMain::gBase) {
-        if (HostListView *shown = modMain::gBase->Host().List)
+    if (reread && host) {
+        if (HostListView *shown = host->listHost())
             if (const std::shared_ptr<cFolder> folder = shown->listFolder())
                 shown->listBuild(folder);
     }
-    if (window)
-        window->Form_Resize();
+    if (host)
+        host->arrangeMainWindow();
     s.WriteSettings();
 }
 
@@ -513,7 +505,7 @@ void frmOptions::writeLogging()
         const bool shown = BOX("chkShowLogBar_0")->isChecked();
         bar->setVisible(shown);
         bar->setAnimated(BOX("chkLogAnimate")->isChecked());
-        if (MenuItemEx *item = modMain::gMainForm->Menu()->Item(QStringLiteral("viewlog")))
+        if (MenuItemEx *item = modMain::gFormHost->mainMenu()->Item(QStringLiteral("viewlog")))
             item->setCheckState(shown ? 1 : -1);
         bar->setLogType(OptionsRules::BarLogType(BOX("chkLogDebugInfo")->isChecked()));
         if (modMain::gInterface)
@@ -607,10 +599,9 @@ void frmOptions::refusedCommand(const QString &message)
 
 void frmOptions::registerClicked()
 {
-    if (Loading || !modMain::gInterface || !modMain::gInterface->FileClass)
+    if (Loading || !modMain::gFormHost)
         return;
-    ProjectFileType(*modMain::gInterface->FileClass)
-        .Register(BOX("chkRegProjectFiles")->isChecked() ? ExtensionRegister : ExtensionUnregister);
+    modMain::gFormHost->registerProjectFiles(BOX("chkRegProjectFiles")->isChecked());
 }
 
 } // namespace zaltor

@@ -1,11 +1,11 @@
 #include "app/dialogs/frmSimpleCopy.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/SimpleCopyRules.h"
 #include "app/dialogs/TransferStatistics.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/program/DialogLayout.h"
+#include "app/program/FormHost.h"
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
 #include "app/views/PluginBar.h"
@@ -90,8 +90,8 @@ frmSimpleCopy::frmSimpleCopy(QWidget *owner)
                        .arg(modMain::Localized(QStringLiteral("Location placeholders")).toHtmlEscaped()));
     placeholders->setObjectName(QStringLiteral("lblPlaceholders"));
     connect(placeholders, &QLabel::linkActivated, this, [] {
-        if (modMain::gBase)
-            modMain::gBase->ShowPlaceholdersForm();
+        if (modMain::gFormHost)
+            modMain::gFormHost->ShowPlaceholdersForm();
     });
 
     m_picOptions->setObjectName(QStringLiteral("picOptions"));

@@ -1,6 +1,5 @@
 #include "app/dialogs/frmStart.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartFrame.h"
 #include "app/controls/SmartList.h"
@@ -8,8 +7,8 @@
 #include "app/dialogs/ProvisionalRoot.h"
 #include "app/dialogs/StartProjectModel.h"
 #include "app/dialogs/StartRules.h"
-#include "app/mainwindow/frmMain.h"
 #include "app/program/DialogLayout.h"
+#include "app/program/FormHost.h"
 #include "app/program/modMain.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/PluginBar.h"
@@ -27,6 +26,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -92,8 +92,8 @@ frmStart::frmStart(QWidget *owner)
     auto *lblPlaceholders =
         DialogLayout::named(new QLabel(QStringLiteral("<a href=\"#\">Location placeholders</a>")), "lblPlaceholders");
     connect(lblPlaceholders, &QLabel::linkActivated, this, [] {
-        if (modMain::gBase)
-            modMain::gBase->ShowPlaceholdersForm();
+        if (modMain::gFormHost)
+            modMain::gFormHost->ShowPlaceholdersForm();
     });
     connect(m_chkNewProject, &QCheckBox::clicked, this, &frmStart::UpdateControls);
     // A typed location gets a connection of the plug-in that serves it.
@@ -132,8 +132,8 @@ frmStart::frmStart(QWidget *owner)
     setTabOrder(m_lvwMain, m_cboJobs);
     setTabOrder(m_cboJobs, m_chkNewProject);
     modMain::PrepareForm(this);
-    if (modMain::gMainForm)
-        setWindowIcon(modMain::gMainForm->windowIcon());
+    if (QWidget *main = modMain::gFormHost ? modMain::gFormHost->mainWindow() : nullptr)
+        setWindowIcon(main->windowIcon());
     resize(560, 480);
 }
 
@@ -290,9 +290,9 @@ void frmStart::removeRoot()
 
 void frmStart::confirm()
 {
-    if (!m_cmdOK->isEnabled() || !modMain::gBase)
+    if (!m_cmdOK->isEnabled() || !modMain::gFormHost)
         return;
-    if (!modMain::gBase->ProjectClear())
+    if (!modMain::gFormHost->ProjectClear())
         return;
     if (m_chkNewProject->isChecked()) {
         if (!Root)
@@ -316,7 +316,7 @@ void frmStart::confirm()
         removeRoot();
         QCoreApplication::processEvents();
         accept();
-        modMain::gBase->ProjectLoad(false, path, jobKey);
+        modMain::gFormHost->ProjectLoad(false, path, jobKey);
     }
     if (modMain::gSettings)
         modMain::gSettings->ProjectsStartLastUsed = m_chkUseLastProject->isChecked();
@@ -327,8 +327,8 @@ void frmStart::open()
     removeRoot();
     QCoreApplication::processEvents();
     accept();
-    if (modMain::gBase)
-        modMain::gBase->ProjectLoad(true, QString(), QString());
+    if (modMain::gFormHost)
+        modMain::gFormHost->ProjectLoad(true, QString(), QString());
 }
 
 void frmStart::reject()

@@ -1,12 +1,12 @@
 #include "app/dialogs/frmSync.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/DirectionCheckBox.h"
 #include "app/dialogs/SyncPictures.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/program/FormHost.h"
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
 #include "app/views/PluginBar.h"
@@ -199,8 +199,8 @@ frmSync::frmSync(QWidget *owner)
     connect(expert, &QCheckBox::clicked, this, [this] { boxClicked(Rules::ExpertMode); });
     m_lblPlaceholders->setObjectName(QStringLiteral("lblPlaceholders"));
     connect(m_lblPlaceholders, &QLabel::linkActivated, this, [] {
-        if (modMain::gBase)
-            modMain::gBase->ShowPlaceholdersForm();
+        if (modMain::gFormHost)
+            modMain::gFormHost->ShowPlaceholdersForm();
     });
     m_lblPlaceholders->setText(
         QStringLiteral("<a href=\"#\">%1</a>")

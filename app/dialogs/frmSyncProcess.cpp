@@ -1,9 +1,9 @@
 #include "app/dialogs/frmSyncProcess.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/SmartFrame.h"
 #include "app/dialogs/SyncStatusModel.h"
 #include "app/dialogs/TransferStatistics.h"
+#include "app/program/FormHost.h"
 #include "app/program/ProcessLockScope.h"
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
@@ -212,13 +212,13 @@ void frmSyncProcess::StartProcess()
 
 void frmSyncProcess::back()
 {
-    if (running() || !modMain::gBase)
+    if (running() || !modMain::gFormHost)
         return;
     // Once this click has returned: the controller unloads this window and opens the settings of
     // the same task.
     QTimer::singleShot(0, qApp, [task = Task]() mutable {
-        if (modMain::gBase)
-            modMain::gBase->ShowSyncSettings(nullptr, task);
+        if (modMain::gFormHost)
+            modMain::gFormHost->ShowSyncSettings(nullptr, task);
     });
 }
 

@@ -1,8 +1,8 @@
 #include "app/mainwindow/MainMenuTree.h"
 
 #include "app/controls/ImageList.h"
-#include "app/controller/LanguageSwitch.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/program/LanguageFiles.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
@@ -202,7 +202,7 @@ void MainMenuTree::listLanguages(MainMenuEx &menu, cLocalization *languages,
 {
     for (qint32 n = 1; MenuItemEx *listed = menu.Item(QStringLiteral("langx%1").arg(n)); ++n)
         listed->Delete();
-    const QStringList names = languages && LanguageSwitch::ListFiles(*languages, languageFolders)
+    const QStringList names = languages && LanguageFiles::ListFiles(*languages, languageFolders)
                                   ? languages->Languages()
                                   : QStringList();
     MenuItemEx *language = menu.Item(QStringLiteral("language"));

@@ -1,6 +1,5 @@
 #include "app/mainwindow/frmMain.h"
 
-#include "app/controller/LanguageSwitch.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
@@ -14,6 +13,7 @@
 #include "app/mainwindow/MainMenuTree.h"
 #include "app/mainwindow/MainWindowState.h"
 #include "app/mainwindow/cSystemtray.h"
+#include "app/program/LanguageFiles.h"
 #include "app/program/modMain.h"
 #include "app/settings/DebugChord.h"
 #include "app/views/ListViewEx.h"
@@ -56,6 +56,8 @@ constexpr int splashWidth = 400;
 constexpr int splashHeight = 240;
 
 } // namespace
+
+QPointer<frmMain> modMain::gMainForm;
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
@@ -274,7 +276,7 @@ void frmMain::BuildMainMenu()
     // Built in English; the language load relabels the items through the attached table.
     const QString programFolder =
         modMain::gInterface ? modMain::gInterface->ExePath : QCoreApplication::applicationDirPath();
-    MainMenuTree::build(*m_menu, modMain::gLocalization.get(), LanguageSwitch::Folders(programFolder));
+    MainMenuTree::build(*m_menu, modMain::gLocalization.get(), LanguageFiles::Folders(programFolder));
     m_menu->Localizer = modMain::gLocalization;
     if (modMain::gSettings)
         MainMenuTree::applySettings(*m_menu, *modMain::gSettings, programFolder);

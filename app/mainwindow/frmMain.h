@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -157,5 +158,10 @@ private:
     std::unique_ptr<MainWindowState> m_state;
     bool m_closing = false;
 };
+
+namespace modMain {
+// The main window while it lives.
+extern QPointer<frmMain> gMainForm;
+} // namespace modMain
 
 } // namespace zaltor

@@ -1,11 +1,10 @@
 #include "app/program/modMain.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartLog.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/program/FormHost.h"
 #include "app/program/frmMessageBox.h"
 #include "app/program/modLocEXE.h"
 #include "contract/Enumerations.h"
@@ -16,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTabBar>
 
 namespace zaltor::modMain {
@@ -29,8 +29,7 @@ std::shared_ptr<ImageList> Images32;
 std::shared_ptr<CommonDialogs> gCommonDialogs;
 std::shared_ptr<ImageList> ImagesPlugins;
 std::shared_ptr<cInterface> gInterface;
-cBase *gBase = nullptr;
-QPointer<frmMain> gMainForm;
+FormHost *gFormHost = nullptr;
 
 QString Localized(const QString &text, const QVariantList &values)
 {
@@ -42,8 +41,9 @@ qint32 ShowMessageBox(const QString &message, qint32 style, const QString &title
 {
     // Over the window the user works in, else over the main window.
     QWidget *owner = QApplication::activeWindow();
-    if (!owner && gMainForm && gMainForm->isVisible())
-        owner = gMainForm;
+    QWidget *main = gFormHost ? gFormHost->mainWindow() : nullptr;
+    if (!owner && main && main->isVisible())
+        owner = main;
     const QPointer<QWidget> back(owner);
     frmMessageBox box(owner);
     box.Initialize(message, style, title, optionText, icon, userButtons);
@@ -65,8 +65,8 @@ void PrepareForm(QWidget *form, const QString &imageKey)
         while (tabs->count() > 0)
             tabs->removeTab(0);
     auto *help = form->findChild<ImageButton *>(QStringLiteral("cmdHelp"));
-    if (help && gBase)
-        gBase->PrepareButton(help, QStringLiteral("help"), false);
+    if (help && gFormHost)
+        gFormHost->PrepareButton(help, QStringLiteral("help"), false);
     if (!imageKey.isEmpty()) {
         if (Images16 && Images16->Exists(imageKey))
             form->setWindowIcon(Images16->Icon(imageKey));
@@ -80,13 +80,14 @@ void PrepareForm(QWidget *form, const QString &imageKey)
 
 void DebugLogLine(const QVariantList &values)
 {
-    if (!gMainForm || !(gMainForm->smlMain()->LogType() & LogDebug))
+    SmartLog *pane = gFormHost ? gFormHost->logPane() : nullptr;
+    if (!pane || !(pane->LogType() & LogDebug))
         return;
     QStringList texts;
     texts.reserve(values.size());
     for (const QVariant &value : values)
         texts.append(value.toString());
-    gMainForm->smlMain()->Log(texts.join(QStringLiteral(", ")), LogDebug);
+    pane->Log(texts.join(QStringLiteral(", ")), LogDebug);
 }
 
 } // namespace zaltor::modMain

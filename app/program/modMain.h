@@ -3,7 +3,6 @@
 #include "contract/Dictionary.h"
 
 #include <QIcon>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,13 +16,12 @@ namespace zaltor {
 
 class CommonDialogs;
 class FileSystemEx;
+class FormHost;
 class ImageList;
-class cBase;
 class cInterface;
 class cLocalization;
 class cProject;
 class cSettings;
-class frmMain;
 
 // The program-wide objects every window reaches, and the routines every window shares. The
 // controller makes and releases the objects.
@@ -47,10 +45,8 @@ extern std::shared_ptr<CommonDialogs> gCommonDialogs;
 extern std::shared_ptr<ImageList> ImagesPlugins;
 // The engine's front object, made by the program's start.
 extern std::shared_ptr<cInterface> gInterface;
-// The controller while it lives.
-extern cBase *gBase;
-// The main window while it lives.
-extern QPointer<frmMain> gMainForm;
+// What the forms ask of the controller, while the controller lives.
+extern FormHost *gFormHost;
 
 // The text in the user's language with its placeholders filled; filled but untranslated while
 // there is no translation table.

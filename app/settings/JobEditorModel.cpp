@@ -1,7 +1,7 @@
 #include "app/settings/JobEditorModel.h"
 
-#include "app/controller/JobExecution.h"
 #include "app/controls/ImageList.h"
+#include "app/program/TaskPictures.h"
 #include "app/program/modMain.h"
 #include "app/views/TreeNodeModel.h"
 #include "contract/Enumerations.h"
@@ -228,7 +228,7 @@ void JobEditorModel::CommitTask(TaskPage &page)
     task.IsPreLoadTask = page.PreLoad;
     if (QStandardItem *taskNode = node(task.Path())) {
         taskNode->setText(taskNodeText(task));
-        setImage(taskNode, JobExecution::GetTaskIconKey(task.TaskType));
+        setImage(taskNode, TaskPictures::Key(task.TaskType));
     }
     task.dcTaskRootKeys.removeAll();
     for (int row = 0; row < m_roots->rowCount(); ++row) {
@@ -336,7 +336,7 @@ QStandardItem *JobEditorModel::makeTaskNode(const cJobTask &task, const QString 
     auto *taskNode = new QStandardItem(text);
     taskNode->setData(task.Path(), KeyRole);
     taskNode->setEditable(false);
-    setImage(taskNode, JobExecution::GetTaskIconKey(task.TaskType));
+    setImage(taskNode, TaskPictures::Key(task.TaskType));
     return taskNode;
 }
 

@@ -1,11 +1,12 @@
 #include "app/settings/frmDebug.h"
 
-#include "app/mainwindow/frmMain.h"
+#include "app/program/FormHost.h"
 #include "app/program/modMain.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -63,7 +64,7 @@ frmDebug *frmDebug::ShowShared()
 {
     static QPointer<frmDebug> shared;
     if (!shared)
-        shared = new frmDebug(modMain::gMainForm);
+        shared = new frmDebug(modMain::gFormHost ? modMain::gFormHost->mainWindow() : nullptr);
     shared->show();
     shared->raise();
     shared->activateWindow();

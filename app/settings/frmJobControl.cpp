@@ -1,13 +1,12 @@
 #include "app/settings/frmJobControl.h"
 
-#include "app/controller/DialogTable.h"
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartBar.h"
 #include "app/controls/SmartFrame.h"
-#include "app/mainwindow/frmMain.h"
 #include "app/program/DialogLayout.h"
+#include "app/program/FormHost.h"
+#include "app/program/TaskPictures.h"
 #include "app/program/modMain.h"
 #include "app/views/TreeNodeModel.h"
 #include "app/views/TreeViewEx.h"
@@ -28,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -104,10 +104,10 @@ frmJobControl::frmJobControl(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmJobControl"));
     setWindowTitle(QStringLiteral("Project Task Control"));
-    cBase *base = modMain::gBase;
+    const FormHost *host = modMain::gFormHost;
     // The program's pictures hold the task types' and the tree's.
-    m_model = std::make_unique<JobEditorModel>(base ? base->CurrentProject.get() : nullptr,
-                                               base ? base->Interface.get() : modMain::gInterface.get(),
+    m_model = std::make_unique<JobEditorModel>(host ? host->project() : nullptr,
+                                               host ? host->engine() : modMain::gInterface.get(),
                                                modMain::Images16.get());
 
     // The toolbar and its menu of task types.
@@ -120,8 +120,8 @@ frmJobControl::frmJobControl(QWidget *owner)
     m_tlbMain->AddSpacer();
     m_tlbMain->AddButton(QStringLiteral("arrowup"), translated(QStringLiteral("Move task upwards")));
     m_tlbMain->AddButton(QStringLiteral("arrowdown"), translated(QStringLiteral("Move task downwards")));
-    if (base)
-        m_tlbMain->UpdateButtonStyle(base->ButtonDefaultToolBar, base->ButtonHover, base->ButtonPressed, 22);
+    if (host)
+        host->prepareToolBar(m_tlbMain);
     connect(m_tlbMain, &SmartBar::ButtonClick, this, &frmJobControl::ToolbarCommand);
     const QStringList typeCaptions{QStringLiteral("Compare"), QStringLiteral("Change sync direction"),
                                    QStringLiteral("Tagging"), QStringLiteral("Sync"),
@@ -130,7 +130,7 @@ frmJobControl::frmJobControl(QWidget *owner)
         QAction *item = m_mnuNewTask->addAction(typeCaptions[type - 1]);
         item->setObjectName(QStringLiteral("mnuNewTaskAdd_") + QString::number(type));
         if (modMain::Images16)
-            item->setIcon(modMain::Images16->Icon(cBase::GetTaskIconKey(type)));
+            item->setIcon(modMain::Images16->Icon(TaskPictures::Key(type)));
         connect(item, &QAction::triggered, this, [this, type] { CreateTask(type); });
     }
 
@@ -221,8 +221,8 @@ QWidget *frmJobControl::buildJobPage()
     m_txtComandLine->installEventFilter(this);
     grid->addWidget(m_txtComandLine, 6, 1);
     m_cmdCommandLineCopy->setToolTip(QStringLiteral("Copy to clipboard"));
-    if (modMain::gBase)
-        modMain::gBase->PrepareButton(m_cmdCommandLineCopy, QStringLiteral("copy"), false);
+    if (modMain::gFormHost)
+        modMain::gFormHost->PrepareButton(m_cmdCommandLineCopy, QStringLiteral("copy"), false);
     grid->addWidget(m_cmdCommandLineCopy, 6, 2);
     grid->addWidget(m_cmdExecuteJob, 7, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
@@ -261,7 +261,7 @@ QWidget *frmJobControl::buildTaskPage()
     QGridLayout *grid = pageGrid(page, label("Label2", QStringLiteral("Task options")),
                                  label("Label4", QStringLiteral("&Name"), m_txtTaskName), m_txtTaskName);
     grid->addWidget(label("Label5", QStringLiteral("&Type"), m_cboTaskType), 2, 0);
-    cInterface *engine = modMain::gBase ? modMain::gBase->Interface.get() : modMain::gInterface.get();
+    cInterface *engine = modMain::gFormHost ? modMain::gFormHost->engine() : modMain::gInterface.get();
     for (qint32 type = 1; type <= 5; ++type)
         m_cboTaskType->addItem(engine ? engine->GetTaskName(type) : QString::number(type));
     grid->addWidget(m_cboTaskType, 2, 1, 1, 2);
@@ -543,8 +543,8 @@ void frmJobControl::executeJob()
     }
     runDisabled([&job] {
         std::shared_ptr<cJob> run = job;
-        if (modMain::gBase)
-            modMain::gBase->ExecuteJob(QString(), run, TaskErrorHandlingPrompt);
+        if (modMain::gFormHost)
+            modMain::gFormHost->ExecuteJob(QString(), run, TaskErrorHandlingPrompt);
     });
 }
 
@@ -561,8 +561,8 @@ void frmJobControl::executeTask()
     const std::shared_ptr<cJobTask> run = task->Clone();
     run->Job = task->Job;
     runDisabled([&run] {
-        if (modMain::gBase)
-            modMain::gBase->ExecuteTask(run);
+        if (modMain::gFormHost)
+            modMain::gFormHost->ExecuteTask(run);
     });
 }
 
@@ -592,14 +592,15 @@ void frmJobControl::taskSettings()
 void frmJobControl::openSettings(const QString &formName, const std::shared_ptr<cJobTask> &task)
 {
     // The sync settings belong to the main window; the command line editor has no owner.
+    FormHost *host = modMain::gFormHost;
+    if (!host)
+        return;
     QWidget *owner = this;
     if (formName == QLatin1String("frmSync"))
-        owner = modMain::gMainForm;
+        owner = host->mainWindow();
     else if (formName == QLatin1String("frmCommandLineTask"))
         owner = nullptr;
-    DialogRequest request;
-    request.Task = task;
-    QPointer<QDialog> dialog = DialogTable::make(formName, owner, request);
+    QPointer<QDialog> dialog = host->makeTaskDialog(formName, owner, task);
     if (!dialog)
         return;
     dialog->exec();
@@ -610,9 +611,9 @@ void frmJobControl::confirm()
 {
     m_model->HandOver();
     CommitJobPage();
-    if (modMain::gBase) {
-        modMain::gBase->ProjectUpdateJobMenu();
-        modMain::gBase->JobControlForm = nullptr;
+    if (modMain::gFormHost) {
+        modMain::gFormHost->ProjectUpdateJobMenu();
+        modMain::gFormHost->setJobControlForm(nullptr);
     }
     accept();
 }
@@ -636,8 +637,8 @@ void frmJobControl::reject()
 {
     if (!ControlEnabled())
         return;
-    if (modMain::gBase && modMain::gBase->JobControlForm == this)
-        modMain::gBase->JobControlForm = nullptr;
+    if (modMain::gFormHost && modMain::gFormHost->jobControlForm() == this)
+        modMain::gFormHost->setJobControlForm(nullptr);
     QDialog::reject();
 }
 

@@ -1,7 +1,7 @@
 #include "app/settings/frmPlaceholders.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
+#include "app/program/FormHost.h"
 #include "app/program/modMain.h"
 
 #include <QAbstractButton>
@@ -139,8 +139,8 @@ void frmPlaceholders::placeBeside(const QWidget &opener)
 
 void frmPlaceholders::closeEvent(QCloseEvent *event)
 {
-    if (modMain::gBase && modMain::gBase->PlaceholdersForm == this)
-        modMain::gBase->ClosePlaceholdersForm(true);
+    if (modMain::gFormHost && modMain::gFormHost->placeholdersForm() == this)
+        modMain::gFormHost->ClosePlaceholdersForm(true);
     QWidget::closeEvent(event);
 }
 

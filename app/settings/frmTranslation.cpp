@@ -1,8 +1,8 @@
 #include "app/settings/frmTranslation.h"
 
-#include "app/controller/LanguageSwitch.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/program/DialogLayout.h"
+#include "app/program/LanguageFiles.h"
 #include "app/program/modMain.h"
 #include "app/settings/KeyListFile.h"
 #include "contract/Enumerations.h"
@@ -188,7 +188,7 @@ void frmTranslation::Initialize(const QString &keyFile, const QString &extension
     Extension = extension;
     LanguageFolder = QFileInfo(keyFile).absolutePath();
     if (UserLanguageFolder.isEmpty())
-        UserLanguageFolder = LanguageSwitch::UserLanguages();
+        UserLanguageFolder = LanguageFiles::UserLanguages();
     fillLanguageList();
     languageChosen(m_cboLanguages->currentIndex());
     loadKeyFile();
@@ -238,7 +238,7 @@ void frmTranslation::showCount()
 
 void frmTranslation::fillLanguageList()
 {
-    LanguageSwitch::ListFiles(*Localizer, {LanguageFolder, UserLanguageFolder});
+    LanguageFiles::ListFiles(*Localizer, {LanguageFolder, UserLanguageFolder});
     m_filling = true;
     m_cboLanguages->clear();
     m_cboLanguages->addItem(QStringLiteral("- New file -"));

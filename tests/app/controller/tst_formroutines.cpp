@@ -10,6 +10,7 @@
 #include "app/program/qeltWindows.h"
 #include "contract/Enumerations.h"
 #include "engine/storage/cSettings.h"
+#include "tests/support/FakeFormHost.h"
 #include "tests/support/TestMain.h"
 
 #include <QCursor>
@@ -112,6 +113,29 @@ private slots:
         QVERIFY(pane->rows()->row(1).text.endsWith(QStringLiteral(" » ")));
         modMain::gMainForm = nullptr;
         modMain::DebugLog(QStringLiteral("no window"));
+    }
+
+    // The routines reach the controller and main window only through the form host: the help
+    // button's looks and the debug lines are its, and without a host they are left alone.
+    void throughTheFormHost()
+    {
+        QDialog form;
+        auto *help = new ImageButton(&form);
+        help->setObjectName(QStringLiteral("cmdHelp"));
+        SmartLog pane;
+        pane.setLogType(LogDebug);
+        {
+            test::FakeFormHost host;
+            host.log = &pane;
+            modMain::PrepareForm(&form);
+            modMain::DebugLog(QStringLiteral("key"), 3);
+            QCOMPARE(host.calls, QStringList{QStringLiteral("PrepareButton help")});
+            QCOMPARE(pane.rows()->rowCount(), 1);
+        }
+        QVERIFY(!modMain::gFormHost);
+        modMain::PrepareForm(&form);
+        modMain::DebugLog(QStringLiteral("no host"));
+        QCOMPARE(pane.rows()->rowCount(), 1);
     }
 
     void cloneDictionary()

@@ -11,6 +11,7 @@
 #include "tests/app/controller/LogHook.h"
 #include "tests/app/dialogs/DialogControls.h"
 #include "tests/support/BoxAnswer.h"
+#include "tests/support/FakeFormHost.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
@@ -149,6 +150,7 @@ private slots:
     void mainWindowBusyWhileOpen();
     void commandLineTask_data();
     void commandLineTask();
+    void drivenByItsHost();
 };
 
 void TestJobEditor::priorities_data()
@@ -732,6 +734,43 @@ void TestJobEditor::commandLineTask()
     QCOMPARE(task->Settings, ok ? typed : QStringLiteral("old"));
     QCOMPARE(task->Validated, ok ? !typed.isEmpty() : true);
     QCOMPARE(task->Asynchronous, ok && !wait);
+}
+
+// Without a controller or a main window the editor gets what it asks from its form host: the
+// project and engine it edits, its buttons' looks, the runs, a sync task's settings over the main
+// window, and on OK the job menu filled again and the editor let go.
+void TestJobEditor::drivenByItsHost()
+{
+    ModelEngine m;
+    JobProject jobs;
+    QVERIFY(m.loaded);
+    QVERIFY(jobs.write(m.front) && m.project->LoadSettings(&m.front, jobs.file));
+    FakeFormHost host;
+    QMainWindow window;
+    host.window = &window;
+    host.currentProject = m.project.get();
+    host.front = &m.front;
+    QPointer<frmJobControl> form = new frmJobControl;
+    form->Initialize();
+    host.jobControl = form.data();
+    QVERIFY(host.calls.contains(QStringLiteral("prepareToolBar")));
+    QVERIFY(host.calls.contains(QStringLiteral("PrepareButton copy")));
+    QVERIFY(form->Model()->node(QStringLiteral("j1|t3")));
+    host.calls.clear();
+
+    form->ChooseNode(QStringLiteral("j2"));
+    QTest::mouseClick(child<QPushButton>(*form, "cmdExecuteJob"), Qt::LeftButton);
+    form->ChooseNode(QStringLiteral("j1|t3"));
+    const QString sync = form->Model()->CurrentTask->Name;
+    QTest::mouseClick(child<QPushButton>(*form, "cmdExecuteTask"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, "cmdTaskSettings"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(host.calls,
+             (QStringList{QStringLiteral("ExecuteJob Copy"), QStringLiteral("ExecuteTask ") + sync,
+                          QStringLiteral("makeTaskDialog frmSync ") + sync + QStringLiteral(" over the main window"),
+                          QStringLiteral("ProjectUpdateJobMenu")}));
+    QVERIFY(!host.jobControl);
+    delete form.data();
 }
 
 ZALTOR_TEST_MAIN(TestJobEditor)

@@ -1,9 +1,9 @@
 #include "app/controller/DialogTable.h"
-#include "app/controller/LanguageSwitch.h"
 #include "app/controller/cBase.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/LanguageFiles.h"
 #include "app/program/LocalizerTable.h"
 #include "app/program/frmMessageBox.h"
 #include "app/program/modMain.h"
@@ -385,7 +385,7 @@ void TestTranslation::saveQuestion()
         QCOMPARE(list->currentText(), listed ? before : QStringLiteral("- New file -"));
     }
     cLocalization reader;
-    LanguageSwitch::ListFiles(reader, {e.languages.folder.path(), e.user.path()});
+    LanguageFiles::ListFiles(reader, {e.languages.folder.path(), e.user.path()});
     QCOMPARE(reader.Load(before.isEmpty() ? QStringLiteral("Mine") : before) &&
                  reader.ItemA(QStringLiteral("Delete")) == QStringLiteral("Löschen"),
              saved);
@@ -460,12 +460,12 @@ void TestTranslation::userLanguages()
     QCOMPARE(e.form.Localizer->ItemA(QStringLiteral("Delete")), QStringLiteral("Löschen"));
 
     cLocalization languages;
-    QVERIFY(LanguageSwitch::ListFiles(languages, {e.languages.folder.path(), e.user.path()}));
+    QVERIFY(LanguageFiles::ListFiles(languages, {e.languages.folder.path(), e.user.path()}));
     QCOMPARE(languages.Languages(), (QStringList{"Deutsch", "Mine"}));
-    QVERIFY(LanguageSwitch::ListFiles(languages,
+    QVERIFY(LanguageFiles::ListFiles(languages,
                                       {e.languages.folder.path() + QStringLiteral("/none"), e.user.path()}));
     QVERIFY(
-        !LanguageSwitch::ListFiles(languages, {QStringLiteral("/nowhere/a"), QStringLiteral("/nowhere/b")}));
+        !LanguageFiles::ListFiles(languages, {QStringLiteral("/nowhere/a"), QStringLiteral("/nowhere/b")}));
 }
 
 // The table's failures and a missing key list show in the status bar.
