@@ -27,9 +27,9 @@ BarCommands::BarCommands(frmMain &window, MainCommands &commands)
     , m_window(window)
     , m_commands(commands)
 {
-    connect(window.tlbMain(), &SmartBar::ButtonClick, this, &BarCommands::tlbMain_ButtonClick);
-    connect(window.tlbRoot(), &SmartBar::ButtonClick, this, &BarCommands::tlbRoot_ButtonClick);
-    connect(window.tlbNavigation(), &SmartBar::ButtonClick, this, &BarCommands::tlbNavigation_ButtonClick);
+    connect(&window, &frmMain::MainButtonClick, this, &BarCommands::tlbMain_ButtonClick);
+    connect(&window, &frmMain::RootButtonClick, this, &BarCommands::tlbRoot_ButtonClick);
+    connect(&window, &frmMain::NavigationButtonClick, this, &BarCommands::tlbNavigation_ButtonClick);
     connect(window.pbrSource(), &PluginBar::OnBeforeChange, this,
             [this](QString *location, bool *cancel) { LocationChange(1, *location, cancel); });
     connect(window.pbrTarget(), &PluginBar::OnBeforeChange, this,

@@ -94,8 +94,8 @@ MainCommands::MainCommands(frmMain &window)
 MainCommands *MainCommands::attach(frmMain &window)
 {
     auto *commands = new MainCommands(window);
-    connect(window.Menu(), &MainMenuEx::OnItemClick, commands, &MainCommands::Menu_OnItemClick);
-    connect(window.Menu(), &MainMenuEx::OnMenuPopup, commands, &MainCommands::Menu_OnMenuPopup);
+    connect(&window, &frmMain::MenuItemClick, commands, &MainCommands::Menu_OnItemClick);
+    connect(&window, &frmMain::MenuPopup, commands, &MainCommands::Menu_OnMenuPopup);
     for (const QString &key : webKeys)
         if (MenuItemEx *item = window.Menu()->Item(key))
             item->setEnabled(!WebAddress(key).isEmpty());

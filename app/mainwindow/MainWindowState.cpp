@@ -213,6 +213,14 @@ void MainWindowState::UpdateRootControls(bool buttonOnly)
                                                             : QStringLiteral("Connect")));
 }
 
+std::optional<MainWindowHost::ButtonLooks> MainWindowState::BarButtonLooks() const
+{
+    const cBase *base = modMain::gBase;
+    if (!base)
+        return std::nullopt;
+    return ButtonLooks{base->ButtonDefaultToolBar, base->ButtonHover, base->ButtonPressed};
+}
+
 void MainWindowState::Tick()
 {
     if (m_running)
