@@ -15,7 +15,7 @@
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/MainCommands.h"
-#include "app/mainwindow/MainWindowState.h"
+#include "app/controller/MainWindowState.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"

@@ -1,4 +1,4 @@
-#include "app/mainwindow/MainWindowState.h"
+#include "app/controller/MainWindowState.h"
 
 #include "app/controller/cBase.h"
 #include "app/controls/ImageList.h"
