@@ -33,6 +33,7 @@
 // windows' demos also save the open dialog as a picture there.
 #include "app/controller/DialogTable.h"
 #include "app/controller/HostCallbacks.h"
+#include "app/controller/MainCommands.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
@@ -40,7 +41,6 @@
 #include "app/dialogs/ProcessForm.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSyncProcess.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "app/views/cqListView.h"

@@ -1,5 +1,6 @@
-#include "app/mainwindow/MainCommands.h"
+#include "app/controller/MainCommands.h"
 
+#include "app/controller/BarCommands.h"
 #include "app/controller/ProgramHelp.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/SelectionContext.h"
@@ -7,7 +8,6 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartLog.h"
-#include "app/mainwindow/BarCommands.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "app/settings/frmAbout.h"

@@ -1,10 +1,10 @@
-#include "app/mainwindow/BarCommands.h"
+#include "app/controller/BarCommands.h"
 
+#include "app/controller/MainCommands.h"
 #include "app/controller/cBase.h"
 #include "app/controls/SmartBar.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/ProcessForm.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "app/views/PluginBar.h"
