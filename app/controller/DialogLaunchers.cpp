@@ -184,9 +184,10 @@ void DialogLaunchers::ShowTranslate(const cBase &base)
     if (!modMain::gLocalization)
         return;
     modMain::gLocalization->Load(modMain::gLocalization->Language());
-    LanguageSwitch::ListFiles(*modMain::gLocalization, LanguageSwitch::Folders(base.Interface->ExePath));
-    if (modMain::gMainForm && modMain::gMainForm->Menu())
+    if (modMain::gMainForm && modMain::gMainForm->Menu()) {
+        LanguageSwitch::ListFiles(*modMain::gLocalization, LanguageSwitch::Folders(base.Interface->ExePath));
         MainMenuTree::listLanguages(*modMain::gMainForm->Menu(), modMain::gLocalization.get());
+    }
 }
 
 void DialogLaunchers::ShowVirtualFolders()

@@ -43,8 +43,9 @@ public:
     static void selectPlatform(bool hidden);
 
     // Gives a new main window the controller's side of it (MainWindowState), stops the views'
-    // loading at its cancel buttons, and answers its close requests: the closing checks, then the unload once the event loop is back at its top, so
-    // that no run that let events in loses the window under it.
+    // loading at its cancel buttons, and answers its close requests: the closing checks, then the
+    // unload once the event loop is back at its top, so that no run that let events in loses the
+    // window under it.
     static void ConnectMainWindow(frmMain &window);
     // The window's load: its title, an empty project, the settings file of the user folder, the
     // languages listed, then the menus, which the settings make plain or owner-drawn.

@@ -43,7 +43,6 @@ public:
     // Hands the window the controller's side of it, which it keeps; the log pane takes its button
     // looks at once, the bars when they are built.
     void setHost(std::unique_ptr<MainWindowHost> host);
-    MainWindowHost *Host() const { return m_host.get(); }
 
     SmartLog *smlMain() const { return m_smlMain; }
     // The button bars: main commands and view filters, roots, back / forward / up.
