@@ -8,6 +8,7 @@
 
 #include "BenchHost.h"
 
+#include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
@@ -134,6 +135,7 @@ int measure(const QHash<QString, QString> &options)
         return 1;
     }
     frmMain window;
+    ProgramStart::ConnectMainWindow(window);
     modMain::gMainForm = &window;
     window.resize(1000, 700);
     window.show();

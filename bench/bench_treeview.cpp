@@ -9,6 +9,7 @@
 // on the offscreen platform unless another is asked for, from the program folder, whose plug-ins
 // it loads.
 
+#include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
@@ -114,6 +115,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         auto *window = new frmMain;
+        ProgramStart::ConnectMainWindow(*window);
         modMain::gMainForm = window;
         window->resize(900, 600);
         window->show();

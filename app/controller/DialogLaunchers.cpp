@@ -184,9 +184,10 @@ void DialogLaunchers::ShowTranslate(const cBase &base)
     if (!modMain::gLocalization)
         return;
     modMain::gLocalization->Load(modMain::gLocalization->Language());
-    if (modMain::gMainForm && modMain::gMainForm->Menu())
-        MainMenuTree::listLanguages(*modMain::gMainForm->Menu(), modMain::gLocalization.get(),
-                                    LanguageFiles::Folders(base.Interface->ExePath));
+    if (modMain::gMainForm && modMain::gMainForm->Menu()) {
+        LanguageFiles::ListFiles(*modMain::gLocalization, LanguageFiles::Folders(base.Interface->ExePath));
+        MainMenuTree::listLanguages(*modMain::gMainForm->Menu(), modMain::gLocalization.get());
+    }
 }
 
 void DialogLaunchers::ShowVirtualFolders()

@@ -5,6 +5,8 @@
 #include "app/controller/DialogLaunchers.h"
 #include "app/controller/HostCallbacks.h"
 #include "app/controller/LogFileCleanup.h"
+#include "app/controller/MainCommands.h"
+#include "app/controller/MainWindowState.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/RunReport.h"
 #include "app/controller/WindowPlacement.h"
@@ -13,11 +15,12 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartLog.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/cSystemtray.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/LanguageFiles.h"
 #include "app/program/modMain.h"
+#include "app/views/cqListView.h"
+#include "app/views/cqTreeview.h"
 #include "contract/Enumerations.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cInterface.h"
@@ -29,6 +32,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -75,6 +79,7 @@ int ProgramStart::Main(const QStringList &tokens)
     modMain::gInterface = base->Interface;
     auto *window = new frmMain;
     modMain::gMainForm = window;
+    ConnectMainWindow(*window);
 
     LoadMainWindow(*base, *window);
     CommandLine::Outcome commandLine;
@@ -211,6 +216,32 @@ int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bo
     return ExitDone;
 }
 
+void ProgramStart::ConnectMainWindow(frmMain &window)
+{
+    window.setHost(std::make_unique<MainWindowState>(window));
+    // The cancel buttons stop the loading of the views.
+    QObject::connect(window.cmdTreeCancel(), &QPushButton::clicked, &window, [] {
+        if (modMain::gBase && modMain::gBase->TreeView)
+            modMain::gBase->TreeView->InProcess = false;
+    });
+    QObject::connect(window.cmdListCancel(), &QPushButton::clicked, &window, [] {
+        if (modMain::gBase && modMain::gBase->ListView)
+            modMain::gBase->ListView->InProcess = false;
+    });
+    QObject::connect(&window, &frmMain::CloseRequest, &window, [&window](bool *refused) {
+        if (!modMain::gBase)
+            return;
+        if (!QueryUnload(*modMain::gBase, window)) {
+            *refused = true;
+            return;
+        }
+        // A deferred deletion waits for the loop it was posted from, not for one that a fill runs.
+        auto *unload = new QObject;
+        QObject::connect(unload, &QObject::destroyed, [] { Unload(); });
+        unload->deleteLater();
+    });
+}
+
 void ProgramStart::LoadMainWindow(cBase &base, frmMain &window)
 {
     base.UpdateMainTitle();
@@ -219,6 +250,11 @@ void ProgramStart::LoadMainWindow(cBase &base, frmMain &window)
     const QString path = base.Interface->UserFolder + QStringLiteral("/settings/Zaltor.ini");
     if (!settings.LoadSettings(base.Interface.get(), path))
         settings.INI->File = path;
+    // The language menu lists them.
+    const QString programFolder =
+        modMain::gInterface ? modMain::gInterface->ExePath : QCoreApplication::applicationDirPath();
+    if (modMain::gLocalization)
+        LanguageFiles::ListFiles(*modMain::gLocalization, LanguageFiles::Folders(programFolder));
     // After the settings, which choose plain or owner-drawn menus.
     window.BuildMainMenu();
 }

@@ -42,8 +42,13 @@ public:
     // chosen; called before the application object exists.
     static void selectPlatform(bool hidden);
 
-    // The window's load: its title, an empty project, the settings file of the user folder, then
-    // the menus, which the settings make plain or owner-drawn.
+    // Gives a new main window the controller's side of it (MainWindowState), stops the views'
+    // loading at its cancel buttons, and answers its close requests: the closing checks, then the
+    // unload once the event loop is back at its top, so that no run that let events in loses the
+    // window under it.
+    static void ConnectMainWindow(frmMain &window);
+    // The window's load: its title, an empty project, the settings file of the user folder, the
+    // languages listed, then the menus, which the settings make plain or owner-drawn.
     static void LoadMainWindow(cBase &base, frmMain &window);
     // The window's part of the start; false when the program ended there (no plug-ins, or the
     // uninstall switch), with the status to end with. commandLine tells what the tokens held.

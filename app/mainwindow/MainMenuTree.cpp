@@ -2,7 +2,6 @@
 
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
-#include "app/program/LanguageFiles.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
@@ -183,13 +182,13 @@ template <size_t N> void addRows(MainMenuEx &menu, const MenuRow (&rows)[N])
 
 } // namespace
 
-void MainMenuTree::build(MainMenuEx &menu, cLocalization *languages, const QStringList &languageFolders)
+void MainMenuTree::build(MainMenuEx &menu, cLocalization *languages)
 {
     menu.IconKeyChecked = QStringLiteral("checked");
     menu.IconKeyUnChecked = QStringLiteral("unchecked");
     addRows(menu, menusBeforeLanguages);
     addRows(menu, menusAfterLanguages);
-    listLanguages(menu, languages, languageFolders);
+    listLanguages(menu, languages);
     for (const auto &filter : filterTags)
         menu.Item(QLatin1String(filter.key))->Tag = QLatin1String(filter.tag);
     menu.Item(QStringLiteral("jobs"))->setEnabled(false);
@@ -197,14 +196,11 @@ void MainMenuTree::build(MainMenuEx &menu, cLocalization *languages, const QStri
     menu.Item(QStringLiteral("plugin"))->setVisible(false);
 }
 
-void MainMenuTree::listLanguages(MainMenuEx &menu, cLocalization *languages,
-                                 const QStringList &languageFolders)
+void MainMenuTree::listLanguages(MainMenuEx &menu, cLocalization *languages)
 {
     for (qint32 n = 1; MenuItemEx *listed = menu.Item(QStringLiteral("langx%1").arg(n)); ++n)
         listed->Delete();
-    const QStringList names = languages && LanguageFiles::ListFiles(*languages, languageFolders)
-                                  ? languages->Languages()
-                                  : QStringList();
+    const QStringList names = languages ? languages->Languages() : QStringList();
     MenuItemEx *language = menu.Item(QStringLiteral("language"));
     // Between "English" and the separator.
     for (qsizetype n = 0; n < names.size(); ++n) {

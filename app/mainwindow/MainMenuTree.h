@@ -14,13 +14,12 @@ class cSettings;
 class MainMenuTree
 {
 public:
-    // Adds every menu and item to an empty menu system: the language menu lists the ".lng" files
-    // of languageFolder through languages (none when the folder can't be read); "jobs" starts
-    // empty and disabled; "drop" and "plugin" never show on the bar.
-    static void build(MainMenuEx &menu, cLocalization *languages, const QStringList &languageFolders);
-    // Lists the ".lng" files of languageFolder in the language menu anew, the loaded language
-    // ticked.
-    static void listLanguages(MainMenuEx &menu, cLocalization *languages, const QStringList &languageFolders);
+    // Adds every menu and item to an empty menu system: the language menu lists the languages the
+    // table has listed (the controller lists their files); "jobs" starts empty and disabled;
+    // "drop" and "plugin" never show on the bar.
+    static void build(MainMenuEx &menu, cLocalization *languages);
+    // Lists the table's languages in the language menu anew, the loaded language ticked.
+    static void listLanguages(MainMenuEx &menu, cLocalization *languages);
     // The start-up's menu steps: the view items ticked as the settings say; "helpreadme" disabled
     // without the program folder's ReadMe.txt, and "helpcontent" without its help pages, which
     // HelpEnabled then records.

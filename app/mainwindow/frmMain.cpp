@@ -1,7 +1,5 @@
 #include "app/mainwindow/frmMain.h"
 
-#include "app/controller/ProgramStart.h"
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
@@ -11,9 +9,8 @@
 #include "app/controls/SmartLogPlan.h"
 #include "app/mainwindow/MainLayout.h"
 #include "app/mainwindow/MainMenuTree.h"
-#include "app/mainwindow/MainWindowState.h"
+#include "app/mainwindow/MainWindowHost.h"
 #include "app/mainwindow/cSystemtray.h"
-#include "app/program/LanguageFiles.h"
 #include "app/program/modMain.h"
 #include "app/settings/DebugChord.h"
 #include "app/views/ListViewEx.h"
@@ -80,7 +77,6 @@ frmMain::frmMain(QWidget *parent)
     , m_cmdListCancel(new QPushButton)
     , m_fs16(ViewPictures::MakeViewPictures())
     , m_systemTray(new cSystemtray(this))
-    , m_state(std::make_unique<MainWindowState>(*this))
 {
     initMainWindowPictures();
     // Behind the states' pictures, those of roots, jobs and tasks under their keys.
@@ -124,10 +120,6 @@ frmMain::frmMain(QWidget *parent)
                                                   : QStringLiteral("Cancel");
     m_cmdTreeCancel->setText(cancel);
     m_cmdTreeCancel->hide();
-    connect(m_cmdTreeCancel, &QPushButton::clicked, this, [] {
-        if (modMain::gBase && modMain::gBase->TreeView)
-            modMain::gBase->TreeView->InProcess = false;
-    });
     m_txtLocation->setParent(client);
     m_txtLocation->setObjectName(QStringLiteral("txtLocation"));
     m_txtLocation->setReadOnly(true);
@@ -137,17 +129,16 @@ frmMain::frmMain(QWidget *parent)
     m_cmdListCancel->setObjectName(QStringLiteral("cmdListCancel"));
     m_cmdListCancel->setText(cancel);
     m_cmdListCancel->hide();
-    connect(m_cmdListCancel, &QPushButton::clicked, this, &frmMain::cmdListCancel_Click);
     m_smlMain->setParent(client);
     m_smlMain->setObjectName(QStringLiteral("smlMain"));
-    if (modMain::gBase)
-        m_smlMain->UpdateButtonStyle(modMain::gBase->ButtonDefaultToolBar, modMain::gBase->ButtonHover,
-                                     modMain::gBase->ButtonPressed, 22);
     m_smlMain->setFixedHeight(m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight);
     // The splitter lies under the file list's left edge: the gap between the views is its handle.
     m_imgSplitter->lower();
     client->installEventFilter(this);
     connect(m_smlMain, &SmartLog::OnResize, this, &frmMain::Form_Resize);
+    connect(m_tlbMain, &SmartBar::ButtonClick, this, &frmMain::MainButtonClick);
+    connect(m_tlbRoot, &SmartBar::ButtonClick, this, &frmMain::RootButtonClick);
+    connect(m_tlbNavigation, &SmartBar::ButtonClick, this, &frmMain::NavigationButtonClick);
 
     m_staMain->setObjectName(QStringLiteral("staMain"));
     setStatusBar(m_staMain);
@@ -198,6 +189,19 @@ void frmMain::openFirstMenu()
     });
     if (first != entries.cend())
         bar->setActiveAction(*first);
+}
+
+void frmMain::setHost(std::unique_ptr<MainWindowHost> host)
+{
+    m_host = std::move(host);
+    styleLog();
+}
+
+void frmMain::styleLog()
+{
+    if (const auto looks = m_host ? m_host->BarButtonLooks() : std::nullopt)
+        m_smlMain->UpdateButtonStyle(looks->normal, looks->hover, looks->pressed, 22);
+    m_smlMain->setFixedHeight(m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight);
 }
 
 frmMain::~frmMain()
@@ -258,12 +262,10 @@ void frmMain::BuildBars()
     for (const SmartBar *bar : {m_tlbMain, m_tlbNavigation})
         for (ImageButton *button : bar->Buttons())
             button->setFocusPolicy(Qt::NoFocus);
-    if (modMain::gBase) {
-        const cBase &base = *modMain::gBase;
-        m_tlbMain->UpdateButtonStyle(base.ButtonDefaultToolBar, base.ButtonHover, base.ButtonPressed, 22);
-        m_tlbRoot->UpdateButtonStyle(base.ButtonDefaultToolBar, base.ButtonHover, base.ButtonPressed, 22);
-        m_tlbNavigation->UpdateButtonStyle(base.ButtonDefaultToolBar, base.ButtonHover, base.ButtonPressed,
-                                           20);
+    if (const auto looks = m_host ? m_host->BarButtonLooks() : std::nullopt) {
+        m_tlbMain->UpdateButtonStyle(looks->normal, looks->hover, looks->pressed, 22);
+        m_tlbRoot->UpdateButtonStyle(looks->normal, looks->hover, looks->pressed, 22);
+        m_tlbNavigation->UpdateButtonStyle(looks->normal, looks->hover, looks->pressed, 20);
     }
 }
 
@@ -273,11 +275,13 @@ void frmMain::BuildMainMenu()
         return;
     m_menu = std::make_unique<MainMenuEx>();
     m_menu->Initialize(this, modMain::Images16.get(), MainMenuTree::ownerDrawn(modMain::gSettings.get()));
+    connect(m_menu.get(), &MainMenuEx::OnItemClick, this, &frmMain::MenuItemClick);
+    connect(m_menu.get(), &MainMenuEx::OnMenuPopup, this, &frmMain::MenuPopup);
     // Built in English; the language load relabels the items through the attached table.
+    MainMenuTree::build(*m_menu, modMain::gLocalization.get());
+    m_menu->Localizer = modMain::gLocalization;
     const QString programFolder =
         modMain::gInterface ? modMain::gInterface->ExePath : QCoreApplication::applicationDirPath();
-    MainMenuTree::build(*m_menu, modMain::gLocalization.get(), LanguageFiles::Folders(programFolder));
-    m_menu->Localizer = modMain::gLocalization;
     if (modMain::gSettings)
         MainMenuTree::applySettings(*m_menu, *modMain::gSettings, programFolder);
 }
@@ -317,32 +321,24 @@ bool frmMain::splitterEvent(QEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_closing || !modMain::gBase) {
+    if (m_closing) {
         event->accept();
         return;
     }
-    if (!ProgramStart::QueryUnload(*modMain::gBase, *this)) {
+    bool refused = false;
+    emit CloseRequest(&refused);
+    if (refused) {
         event->ignore();
         return;
     }
     m_closing = true;
     event->accept();
-    // A deferred deletion waits for the loop it was posted from, not for one that a fill runs.
-    auto *unload = new QObject;
-    connect(unload, &QObject::destroyed, [] { ProgramStart::Unload(); });
-    unload->deleteLater();
 }
 
 void frmMain::PrepareListView(ListViewEx &wrapper) const
 {
     wrapper.setImages(m_fs16.get());
     wrapper.InitializeOverlayIcons(FirstOverlay, LastOverlay);
-}
-
-void frmMain::cmdListCancel_Click()
-{
-    if (modMain::gBase && modMain::gBase->ListView)
-        modMain::gBase->ListView->InProcess = false;
 }
 
 void frmMain::Form_Resize()
@@ -390,42 +386,50 @@ void frmMain::setProcessPicture(const QIcon &icon)
 
 void frmMain::DisableControl(bool noRoots)
 {
-    m_state->DisableControl(noRoots);
+    if (m_host)
+        m_host->DisableControl(noRoots);
 }
 
 void frmMain::EnableControl()
 {
-    m_state->EnableControl();
+    if (m_host)
+        m_host->EnableControl();
 }
 
 void frmMain::CheckControls()
 {
-    m_state->CheckControls();
+    if (m_host)
+        m_host->CheckControls();
 }
 
 void frmMain::SetSyncFilter(qint32 value)
 {
-    m_state->SetSyncFilter(value);
+    if (m_host)
+        m_host->SetSyncFilter(value);
 }
 
 void frmMain::SetExistsFilter(qint32 value)
 {
-    m_state->SetExistsFilter(value);
+    if (m_host)
+        m_host->SetExistsFilter(value);
 }
 
 void frmMain::UpdateRootControls(bool buttonOnly)
 {
-    m_state->UpdateRootControls(buttonOnly);
+    if (m_host)
+        m_host->UpdateRootControls(buttonOnly);
 }
 
 void frmMain::UpdateFilterControls()
 {
-    m_state->UpdateFilterControls();
+    if (m_host)
+        m_host->UpdateFilterControls();
 }
 
 void frmMain::tmrMain_Timer()
 {
-    m_state->Tick();
+    if (m_host)
+        m_host->Tick();
 }
 
 void frmMain::SetDynLanguage()
@@ -476,10 +480,7 @@ void frmMain::CompleteLoad()
     m_pbrSource->LoadPlugin(nullptr);
     m_pbrTarget->LoadPlugin(nullptr);
     SetDynLanguage();
-    if (modMain::gBase)
-        m_smlMain->UpdateButtonStyle(modMain::gBase->ButtonDefaultToolBar, modMain::gBase->ButtonHover,
-                                     modMain::gBase->ButtonPressed, 22);
-    m_smlMain->setFixedHeight(m_smlMain->OriginalHeight() + SmartLogPlan::SplitterHeight);
+    styleLog();
     m_smlMain->Collapse();
     DisableControl(true);
     UpdateFilterControls();

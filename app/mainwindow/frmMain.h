@@ -19,10 +19,11 @@ namespace zaltor {
 class ImageList;
 class ListViewEx;
 class MainMenuEx;
+class MainWindowHost;
+class MenuItemEx;
 class PluginBar;
 class SmartBar;
 class SmartLog;
-class MainWindowState;
 class cSystemtray;
 
 // The program's main window: the main and root button bars with the source and target location
@@ -30,7 +31,8 @@ class cSystemtray;
 // navigation bar and the location of the folder it shows above it and its cancel button, the
 // splitter between them, the log pane above the status bar, the status bar with its four panels
 // and the progress bar over the third, the About picture, the views' pictures, the caption, the
-// menu tree and the state timer.
+// menu tree and the state timer. What its menus, bars and close box ask for it raises; the
+// controller decides.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -38,6 +40,10 @@ class frmMain : public QMainWindow
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
+
+    // Hands the window the controller's side of it, which it keeps; the log pane takes its button
+    // looks at once, the bars when they are built.
+    void setHost(std::unique_ptr<MainWindowHost> host);
 
     SmartLog *smlMain() const { return m_smlMain; }
     // The button bars: main commands and view filters, roots, back / forward / up.
@@ -72,7 +78,7 @@ public:
     QLabel *imgSplash() const { return m_imgSplash; }
     MainMenuEx *Menu() const { return m_menu.get(); }
     // Makes the menu system and its tree, once, after the settings were read (they choose plain
-    // or owner-drawn menus): the window's load calls it.
+    // or owner-drawn menus) and the languages were listed: the window's load calls it.
     void BuildMainMenu();
     // The folder tree, and the button that stops its loading while it shows.
     QTreeView *trvMain() const { return m_trvMain; }
@@ -97,7 +103,7 @@ public:
     void PrepareListView(ListViewEx &wrapper) const;
 
     // The commands in their no-roots (true) or busy (false) state, all enabled, and back to what
-    // applies now.
+    // applies now; these and the next ones are the host's (nothing without one).
     void DisableControl(bool noRoots);
     void EnableControl();
     void CheckControls();
@@ -120,15 +126,28 @@ public:
     // The notification-area icon; it shows only at a hidden start, till the window unloads.
     cSystemtray *SystemTray() const { return m_systemTray; }
 
+signals:
+    // A chosen item of the menu bar or of a popup; its key says the command.
+    void MenuItemClick(MenuItemEx *item);
+    // A menu about to open.
+    void MenuPopup(MenuItemEx *item);
+    // A button of the main, the root and the navigation bar, by its key.
+    void MainButtonClick(const QString &key);
+    void RootButtonClick(const QString &key);
+    void NavigationButtonClick(const QString &key);
+    // The window is asked to close, in any way; a receiver that sets *refused keeps it open.
+    void CloseRequest(bool *refused);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Every way of closing passes the closing checks; the unload follows once the event loop is
-    // back at its top, so that no run that let events in loses the window under it.
+    // Every way of closing raises CloseRequest, until one is let through; after it the window
+    // closes without asking again.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void cmdListCancel_Click();
     void openFirstMenu();
+    // The log pane's buttons in the host's looks, and its height with them.
+    void styleLog();
     // The splitter's mouse: a press starts a drag, a release ends it, a move during it gives the
     // tree its new width.
     bool splitterEvent(QEvent *event);
@@ -155,7 +174,7 @@ private:
     std::shared_ptr<ImageList> m_fs16;
     std::unique_ptr<MainMenuEx> m_menu;
     cSystemtray *m_systemTray;
-    std::unique_ptr<MainWindowState> m_state;
+    std::unique_ptr<MainWindowHost> m_host;
     bool m_closing = false;
 };
 

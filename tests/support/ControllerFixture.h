@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controller/HostCallbacks.h"
+#include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controls/LogModel.h"
 #include "app/controls/SmartLog.h"
@@ -25,6 +26,7 @@ struct ControllerFixture
     {
         modMain::gInterface = engine;
         window = new frmMain;
+        ProgramStart::ConnectMainWindow(*window);
         window->BuildMainMenu();
         modMain::gMainForm = window;
         loaded = engine->LoadPlugins(programPluginFolder()) &&

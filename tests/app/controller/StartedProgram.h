@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controls/SmartLog.h"
 #include "app/mainwindow/frmMain.h"
@@ -20,6 +21,7 @@ struct StartedProgram
     {
         modMain::gInterface = base->Interface;
         window = new frmMain;
+        ProgramStart::ConnectMainWindow(*window);
         window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);

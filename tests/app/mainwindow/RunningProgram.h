@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/controller/CommandLine.h"
+#include "app/controller/MainCommands.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/dialogs/ProcessForm.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/views/FileListModel.h"
 #include "app/views/cqListView.h"
 #include "engine/model/cInterface.h"

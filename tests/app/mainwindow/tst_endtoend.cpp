@@ -1,4 +1,5 @@
 #include "app/controller/CommandLine.h"
+#include "app/controller/MainCommands.h"
 #include "app/controller/ProcessForms.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controls/CommonDialogs.h"
@@ -8,7 +9,6 @@
 #include "app/dialogs/ProcessForm.h"
 #include "app/dialogs/frmStart.h"
 #include "app/dialogs/frmSync.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/views/FileListModel.h"
 #include "app/views/ListRoles.h"
 #include "app/views/PluginBar.h"

@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -85,6 +86,48 @@ private slots:
         QCOMPARE(pane.height(), window.smlMain()->OriginalHeight() + 3);
         window.DisableControl(true);
         window.CheckControls();
+    }
+
+    // What the menus, the bars and the close box ask for, the window raises for the controller: the
+    // chosen item, a bar button's key, and the close, which a receiver may refuse.
+    void raisesRequests()
+    {
+        frmMain window;
+        window.BuildMainMenu();
+        window.BuildBars();
+        QSignalSpy items(&window, &frmMain::MenuItemClick);
+        QSignalSpy popups(&window, &frmMain::MenuPopup);
+        MenuItemEx *exit = window.Menu()->Item(QStringLiteral("projectexit"));
+        exit->Action()->trigger();
+        QTRY_COMPARE(items.count(), 1);
+        QCOMPARE(items.at(0).at(0).value<MenuItemEx *>(), exit);
+        emit window.Menu()->OnMenuPopup(window.Menu()->Item(QStringLiteral("file")));
+        QCOMPARE(popups.count(), 1);
+        const std::pair<SmartBar *, void (frmMain::*)(const QString &)> bars[] = {
+            {window.tlbMain(), &frmMain::MainButtonClick},
+            {window.tlbRoot(), &frmMain::RootButtonClick},
+            {window.tlbNavigation(), &frmMain::NavigationButtonClick}};
+        for (const auto &[bar, signal] : bars) {
+            QSignalSpy clicks(&window, signal);
+            const QString key = bar->Buttons().keys().constLast();
+            emit bar->Button(key)->Click();
+            QCOMPARE(clicks.count(), 1);
+            QCOMPARE(clicks.at(0).at(0).toString(), key);
+        }
+
+        bool refuse = true;
+        int asked = 0;
+        connect(&window, &frmMain::CloseRequest, &window, [&](bool *refused) {
+            ++asked;
+            *refused = refuse;
+        });
+        window.show();
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        refuse = false;
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(asked, 2);
     }
 
     // The left button turns a hidden start into a visible run; other buttons do nothing.
@@ -275,6 +318,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        ProgramStart::ConnectMainWindow(window);
         window.BuildMainMenu();
         QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("trvMain")), window.trvMain());
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cmdTreeCancel")), window.cmdTreeCancel());
@@ -308,6 +352,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        ProgramStart::ConnectMainWindow(window);
         window.BuildMainMenu();
         QCOMPARE(window.findChild<QTreeView *>(QStringLiteral("lvwMain")), window.lvwMain());
         QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("txtLocation")), window.txtLocation());
@@ -346,6 +391,7 @@ private slots:
     {
         cBase base;
         frmMain window;
+        ProgramStart::ConnectMainWindow(window);
         window.BuildMainMenu();
         window.BuildBars();
         window.CompleteLoad();

@@ -1,3 +1,4 @@
+#include "app/controller/LanguageSwitch.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controls/ImageList.h"
@@ -37,7 +38,8 @@ struct BuiltMenu
     explicit BuiltMenu(const QString &languageFolder)
     {
         menu.Initialize(&window, modMain::Images16.get());
-        MainMenuTree::build(menu, &languages, {languageFolder});
+        LanguageSwitch::ListFiles(languages, {languageFolder});
+        MainMenuTree::build(menu, &languages);
     }
     ~BuiltMenu() { menu.Dispose(); }
 

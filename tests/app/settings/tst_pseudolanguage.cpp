@@ -1,4 +1,5 @@
 #include "app/controller/DialogTable.h"
+#include "app/controller/MainCommands.h"
 #include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/LogModel.h"
@@ -9,7 +10,6 @@
 #include "app/dialogs/frmOptions.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSyncProcess.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/program/frmMessageBox.h"
 #include "app/program/modMain.h"
 #include "app/settings/KeyListFile.h"

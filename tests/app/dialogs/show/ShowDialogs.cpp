@@ -11,6 +11,7 @@
 //                                    two jobs
 //   zaltor-show-dialogs startempty   the start dialog without recent projects
 // SHOW_SIZE=WxH in the environment gives the main window that size.
+#include "app/controller/ProgramStart.h"
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controls/SmartLog.h"
@@ -149,6 +150,7 @@ int main(int argc, char *argv[])
             QStringLiteral("/plugins"));
         base.AddPluginPictures(*base.Interface);
         auto *window = new frmMain;
+        ProgramStart::ConnectMainWindow(*window);
         window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);

@@ -1,6 +1,7 @@
 // Shows the options dialog over the main window on a real display, to look at it:
 //   zaltor-show-options [PANE]    the dialog opened on pane PANE (1 to 11; none: as never opened)
 // SHOW_SIZE=WxH in the environment gives the dialog that size.
+#include "app/controller/ProgramStart.h"
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controls/SmartLog.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
             QStringLiteral("/plugins"));
         base.AddPluginPictures(*base.Interface);
         auto *window = new frmMain;
+        ProgramStart::ConnectMainWindow(*window);
         window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(LogEvents | LogErrors | LogAlerts);

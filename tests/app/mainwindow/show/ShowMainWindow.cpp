@@ -33,13 +33,14 @@
 // windows' demos also save the open dialog as a picture there.
 #include "app/controller/DialogTable.h"
 #include "app/controller/HostCallbacks.h"
+#include "app/controller/MainCommands.h"
+#include "app/controller/ProgramStart.h"
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/ProcessForm.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSyncProcess.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "app/views/cqListView.h"
@@ -361,6 +362,7 @@ int main(int argc, char *argv[])
             QStringLiteral("/plugins"));
         base.AddPluginPictures(*base.Interface);
         auto *window = new frmMain;
+        ProgramStart::ConnectMainWindow(*window);
         window->BuildMainMenu();
         modMain::gMainForm = window;
         // As a user's settings give them.

@@ -5,6 +5,7 @@
 //   [de]
 // over a root of two real folders; "de" loads a small German language first. "debug" shows the
 // main window with the root in its tree: Ctrl+Down+D on the tree opens the debug window.
+#include "app/controller/ProgramStart.h"
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controls/SmartLog.h"
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
         if (app.arguments().value(2) == QStringLiteral("de"))
             german();
         auto *window = new frmMain;
+        ProgramStart::ConnectMainWindow(*window);
         window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);

@@ -9,6 +9,7 @@
 //   zaltor-show-filelist context      the root folder with the context menu of its third row open
 // The list has the focus, so keys sent to the window (F5, ctrl+a, Delete) reach it.
 // SHOW_SIZE=WxH in the environment gives the window that size.
+#include "app/controller/ProgramStart.h"
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/controls/SmartLog.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
         modMain::gInterface = base.Interface;
         base.Interface->LoadPlugins(programPluginFolder());
         auto *window = new frmMain;
+        ProgramStart::ConnectMainWindow(*window);
         window->BuildMainMenu();
         modMain::gMainForm = window;
         window->smlMain()->setLogType(-1);

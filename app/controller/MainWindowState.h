@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowHost.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,9 +19,10 @@ class frmMain;
 
 // Keeps the main window's commands, location bars, filter controls, folder tree and file list in
 // step with the engine: the state timer's run, the three states of the commands (no roots, busy,
-// enabled), the view filters and the selected root on the bars. It reaches the controller, the
-// engine and the settings through modMain, and does nothing while the controller is gone.
-class MainWindowState
+// enabled), the view filters and the selected root on the bars; the window's host, which gives
+// its buttons the controller's looks. It reaches the controller, the engine and the settings
+// through modMain, and does nothing while the controller is gone.
+class MainWindowState : public MainWindowHost
 {
 public:
     enum class Commands { NoRoots, Busy, Enabled };
@@ -43,16 +46,17 @@ public:
 
     explicit MainWindowState(frmMain &window);
 
-    void DisableControl(bool noRoots);
-    void EnableControl();
-    void CheckControls();
-    void SetSyncFilter(qint32 value);
-    void SetExistsFilter(qint32 value);
-    void UpdateRootControls(bool buttonOnly);
-    void UpdateFilterControls();
+    void DisableControl(bool noRoots) override;
+    void EnableControl() override;
+    void CheckControls() override;
+    void SetSyncFilter(qint32 value) override;
+    void SetExistsFilter(qint32 value) override;
+    void UpdateRootControls(bool buttonOnly) override;
+    void UpdateFilterControls() override;
     // One run of the state timer. A run that starts while one is under way (events let in by a
     // fill, the close's check) does nothing.
-    void Tick();
+    void Tick() override;
+    std::optional<ButtonLooks> BarButtonLooks() const override;
 
 private:
     void apply(Commands state);

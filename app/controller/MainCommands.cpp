@@ -1,5 +1,6 @@
-#include "app/mainwindow/MainCommands.h"
+#include "app/controller/MainCommands.h"
 
+#include "app/controller/BarCommands.h"
 #include "app/controller/ProgramHelp.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/SelectionContext.h"
@@ -7,7 +8,6 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartLog.h"
-#include "app/mainwindow/BarCommands.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "app/settings/frmAbout.h"
@@ -94,8 +94,8 @@ MainCommands::MainCommands(frmMain &window)
 MainCommands *MainCommands::attach(frmMain &window)
 {
     auto *commands = new MainCommands(window);
-    connect(window.Menu(), &MainMenuEx::OnItemClick, commands, &MainCommands::Menu_OnItemClick);
-    connect(window.Menu(), &MainMenuEx::OnMenuPopup, commands, &MainCommands::Menu_OnMenuPopup);
+    connect(&window, &frmMain::MenuItemClick, commands, &MainCommands::Menu_OnItemClick);
+    connect(&window, &frmMain::MenuPopup, commands, &MainCommands::Menu_OnMenuPopup);
     for (const QString &key : webKeys)
         if (MenuItemEx *item = window.Menu()->Item(key))
             item->setEnabled(!WebAddress(key).isEmpty());

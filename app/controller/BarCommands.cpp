@@ -1,10 +1,10 @@
-#include "app/mainwindow/BarCommands.h"
+#include "app/controller/BarCommands.h"
 
+#include "app/controller/MainCommands.h"
 #include "app/controller/cBase.h"
 #include "app/controls/SmartBar.h"
 #include "app/controls/SmartLog.h"
 #include "app/dialogs/ProcessForm.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "app/views/PluginBar.h"
@@ -27,9 +27,9 @@ BarCommands::BarCommands(frmMain &window, MainCommands &commands)
     , m_window(window)
     , m_commands(commands)
 {
-    connect(window.tlbMain(), &SmartBar::ButtonClick, this, &BarCommands::tlbMain_ButtonClick);
-    connect(window.tlbRoot(), &SmartBar::ButtonClick, this, &BarCommands::tlbRoot_ButtonClick);
-    connect(window.tlbNavigation(), &SmartBar::ButtonClick, this, &BarCommands::tlbNavigation_ButtonClick);
+    connect(&window, &frmMain::MainButtonClick, this, &BarCommands::tlbMain_ButtonClick);
+    connect(&window, &frmMain::RootButtonClick, this, &BarCommands::tlbRoot_ButtonClick);
+    connect(&window, &frmMain::NavigationButtonClick, this, &BarCommands::tlbNavigation_ButtonClick);
     connect(window.pbrSource(), &PluginBar::OnBeforeChange, this,
             [this](QString *location, bool *cancel) { LocationChange(1, *location, cancel); });
     connect(window.pbrTarget(), &PluginBar::OnBeforeChange, this,

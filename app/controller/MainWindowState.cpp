@@ -1,4 +1,4 @@
-#include "app/mainwindow/MainWindowState.h"
+#include "app/controller/MainWindowState.h"
 
 #include "app/controller/cBase.h"
 #include "app/controls/ImageList.h"
@@ -211,6 +211,14 @@ void MainWindowState::UpdateRootControls(bool buttonOnly)
         connect->setPicturesFrom(*modMain::Images16, picture, picture + QStringLiteral("_d"));
     connect->setToolTip(modMain::Localized(root.Connected() ? QStringLiteral("Disconnect")
                                                             : QStringLiteral("Connect")));
+}
+
+std::optional<MainWindowHost::ButtonLooks> MainWindowState::BarButtonLooks() const
+{
+    const cBase *base = modMain::gBase;
+    if (!base)
+        return std::nullopt;
+    return ButtonLooks{base->ButtonDefaultToolBar, base->ButtonHover, base->ButtonPressed};
 }
 
 void MainWindowState::Tick()
