@@ -1,10 +1,10 @@
-#include "app/controller/LanguageSwitch.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/mainwindow/MainMenuTree.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/LanguageFiles.h"
 #include "app/program/modMain.h"
 #include "engine/model/cInterface.h"
 #include "engine/storage/IniFile.h"
@@ -38,7 +38,7 @@ struct BuiltMenu
     explicit BuiltMenu(const QString &languageFolder)
     {
         menu.Initialize(&window, modMain::Images16.get());
-        LanguageSwitch::ListFiles(languages, {languageFolder});
+        LanguageFiles::ListFiles(languages, {languageFolder});
         MainMenuTree::build(menu, &languages);
     }
     ~BuiltMenu() { menu.Dispose(); }
