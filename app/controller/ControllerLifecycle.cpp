@@ -137,6 +137,7 @@ void ControllerLifecycle::reportFailure(const QString &message, const QString &l
 bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
 {
     modMain::gBase = &base;
+    modMain::gViewHost = &base;
     bool failed = false;
     tryStep(failed, [] { modMain::gLocalization = std::make_shared<cLocalization>(); });
     tryStep(failed, [] { modMain::gFileSystemEx = std::make_shared<FileSystemEx>(); });
@@ -239,6 +240,7 @@ void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
     modMain::Images32.reset();
     modMain::Images16.reset();
     modMain::gBase = nullptr;
+    modMain::gViewHost = nullptr;
 }
 
 QStringList ControllerLifecycle::missingComponents(const cInterface *engine)

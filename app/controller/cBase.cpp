@@ -47,10 +47,40 @@ cBase::~cBase()
 
 bool cBase::BuildContext(const cFolder::FolderList &folders, const cFolder::FileList &files)
 {
-    MainMenuEx *menu = modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
+    MainMenuEx *menu = MainMenu();
     if (!menu || !Selection)
         return false;
     return SelectionContext::BuildContext(*menu, *Selection, folders, files);
+}
+
+MainMenuEx *cBase::MainMenu() const
+{
+    return modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
+}
+
+std::shared_ptr<cSelection> cBase::NewSelection() const
+{
+    return Interface ? SelectionContext::emptySelection(Interface.get()) : nullptr;
+}
+
+void cBase::SelectFolder(const cFolderPtr &folder)
+{
+    SelectionContext::selectFolder(*this, folder);
+}
+
+void cBase::PopupFileMenu()
+{
+    SelectionContext::PopupFileMenu(*this);
+}
+
+bool cBase::StartDropCopy(const cFolder::FolderList *folders, const cFolder::FileList *files,
+                          qint32 copyOptions, qint32 sourceDirection, const cFolderPtr &targetFolder,
+                          qint32 targetDirection, const iPCPtr &targetPlugin)
+{
+    if (CheckProcessForms(true) != ProcessForms::Idle)
+        return false;
+    return ProcessLaunch::showCopy(*this, folders, files, copyOptions, sourceDirection, targetFolder,
+                                   targetDirection, targetPlugin) != nullptr;
 }
 
 void cBase::UpdateFolders()

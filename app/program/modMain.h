@@ -18,6 +18,7 @@ namespace zaltor {
 class CommonDialogs;
 class FileSystemEx;
 class ImageList;
+class ViewHost;
 class cBase;
 class cInterface;
 class cLocalization;
@@ -49,6 +50,8 @@ extern std::shared_ptr<ImageList> ImagesPlugins;
 extern std::shared_ptr<cInterface> gInterface;
 // The controller while it lives.
 extern cBase *gBase;
+// What the views ask of the controller: the controller while it lives.
+extern ViewHost *gViewHost;
 // The main window while it lives.
 extern QPointer<frmMain> gMainForm;
 
