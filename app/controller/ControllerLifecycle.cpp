@@ -138,6 +138,7 @@ bool ControllerLifecycle::construct(cBase &base, HostCallbacks &host)
 {
     modMain::gBase = &base;
     modMain::gFormHost = &base;
+    modMain::gViewHost = &base;
     bool failed = false;
     tryStep(failed, [] { modMain::gLocalization = std::make_shared<cLocalization>(); });
     tryStep(failed, [] { modMain::gFileSystemEx = std::make_shared<FileSystemEx>(); });
@@ -241,6 +242,7 @@ void ControllerLifecycle::teardown(cBase &base, HostCallbacks &host)
     modMain::Images16.reset();
     modMain::gBase = nullptr;
     modMain::gFormHost = nullptr;
+    modMain::gViewHost = nullptr;
 }
 
 QStringList ControllerLifecycle::missingComponents(const cInterface *engine)

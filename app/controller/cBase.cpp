@@ -17,6 +17,7 @@
 #include "app/controller/ProjectHistory.h"
 #include "app/controller/SelectionContext.h"
 #include "app/controller/TemporaryFolder.h"
+#include "app/controller/ViewWiring.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
@@ -55,10 +56,40 @@ cBase::~cBase()
 
 bool cBase::BuildContext(const cFolder::FolderList &folders, const cFolder::FileList &files)
 {
-    MainMenuEx *menu = modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
+    MainMenuEx *menu = MainMenu();
     if (!menu || !Selection)
         return false;
     return SelectionContext::BuildContext(*menu, *Selection, folders, files);
+}
+
+MainMenuEx *cBase::MainMenu() const
+{
+    return modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
+}
+
+std::shared_ptr<cSelection> cBase::NewSelection() const
+{
+    return Interface ? SelectionContext::emptySelection(Interface.get()) : nullptr;
+}
+
+void cBase::SelectFolder(const cFolderPtr &folder)
+{
+    SelectionContext::selectFolder(*this, folder);
+}
+
+void cBase::PopupFileMenu()
+{
+    SelectionContext::PopupFileMenu(*this);
+}
+
+bool cBase::StartDropCopy(const cFolder::FolderList *folders, const cFolder::FileList *files,
+                          qint32 copyOptions, qint32 sourceDirection, const cFolderPtr &targetFolder,
+                          qint32 targetDirection, const iPCPtr &targetPlugin)
+{
+    if (CheckProcessForms(true) != ProcessForms::Idle)
+        return false;
+    return ProcessLaunch::showCopy(*this, folders, files, copyOptions, sourceDirection, targetFolder,
+                                   targetDirection, targetPlugin) != nullptr;
 }
 
 void cBase::UpdateFolders()
@@ -73,19 +104,22 @@ void cBase::InitializeListView(frmMain &window)
     window.PrepareListView(*ListView->wListView);
     m_host->List = ListView.get();
     ListView->Folder = std::make_shared<cFolder>();
-    // The folder tree's clicks and collapses show their folders here.
-    if (TreeView)
+    // The folder tree's clicks, collapses and keyboard moves show their folders here.
+    if (TreeView) {
+        TreeView->List = ListView;
         QObject::connect(TreeView.get(), &cqTreeview::ShowInList, TreeView.get(),
                          [list = std::weak_ptr<cqListView>(ListView)](const cFolderPtr &folder, bool refresh) {
                              if (const std::shared_ptr<cqListView> shown = list.lock())
                                  shown->BuildList(folder, refresh, false);
                          });
+    }
+    ViewWiring::connectList(*ListView, window);
     ListView->BuildColumns();
     ListViewEx &wrapper = *ListView->wListView;
     wrapper.setHeaderDragDrop(true);
     wrapper.setLabelTip(true);
     wrapper.setCheckBoxes(true);
-    ViewDragDrop::attach(*ListView);
+    ViewWiring::connectDrag(*ViewDragDrop::attach(*ListView), window);
     if (const cSettings *settings = modMain::gSettings.get()) {
         wrapper.setFullRowSelect(settings->BehaviourFullRowSelect);
         wrapper.setGridLines(settings->ViewGridLines);
@@ -125,7 +159,8 @@ void cBase::InitializeTreeView(frmMain &window)
     wrapper.setTrackSelect(true);
     TreeView->setPictures(window.FS16());
     wrapper.InitializeOverlayIcons(frmMain::FirstOverlay, frmMain::LastOverlay);
-    ViewDragDrop::attach(*TreeView);
+    ViewWiring::connectTree(*TreeView, window);
+    ViewWiring::connectDrag(*ViewDragDrop::attach(*TreeView), window);
     m_host->Tree = TreeView.get();
 }
 

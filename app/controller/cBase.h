@@ -4,6 +4,7 @@
 #include "app/controller/RunResult.h"
 #include "app/controls/cButtonStyle.h"
 #include "app/program/FormHost.h"
+#include "app/program/ViewHost.h"
 #include "engine/model/cFolder.h"
 
 #include <QDialog>
@@ -34,8 +35,9 @@ class frmPlaceholders;
 // The controller: one per program, made before the first window; modMain's gBase names it while it
 // lives. It makes the engine and the program-wide objects (their order is ControllerLifecycle's),
 // is the host the engine and the plug-ins call back (HostCallbacks), holds the shared button looks
-// and offers the program's operations to the windows (the forms' part as their FormHost).
-class cBase : public FormHost
+// and offers the program's operations to the windows (the forms' part as their FormHost, the
+// views' as their ViewHost).
+class cBase : public FormHost, public ViewHost
 {
 public:
     cBase();
@@ -124,10 +126,10 @@ public:
     void AddPluginPictures(const cInterface &engine) const;
 
     // Navigation in the file list (Navigation): the list reports each folder it shows.
-    void SetNavigationFolder(const cFolderPtr &folder);
+    void SetNavigationFolder(const cFolderPtr &folder) override;
     void NavigateBack();
     void NavigateForward();
-    void NavigateUp();
+    void NavigateUp() override;
     void UpdateNavigationBar() const;
 
     // Process windows (ProcessForms, ProcessLaunch, MainTitle).
@@ -154,12 +156,12 @@ public:
     void ShowTagging();
     void ShowUnignore();
     void ShowProperties();
-    void ShowAddIgnore();
+    void ShowAddIgnore() override;
     // Renames the one selected file, else the one selected folder that is no root folder.
-    void ShowRename();
+    void ShowRename() override;
     // Makes a folder in the one selected folder.
     void ShowNewFolder();
-    void ShowDelete();
+    void ShowDelete() override;
     // Attaches a mapped folder at the first selected folder; a list on it or below it is built
     // again afterwards.
     void ShowAttachVirtualFolder();
@@ -172,7 +174,7 @@ public:
     // when the user says Yes; nothing when it is not mapped there.
     void ShowRemoveVirtualFolder(qint32 direction);
     // Pops the drop menu up at the pointer.
-    void ShowDropMenu();
+    void ShowDropMenu() override;
     // The start dialog as "New project", its new project ticked.
     void ShowNewProject();
     // The new-root dialog, held in NewConnectionForm while it shows; the dialog adds the root.
@@ -227,6 +229,20 @@ public:
     QStatusBar *mainStatusBar() const override;
     QLabel *statusPanel(int index) const override;
     void arrangeMainWindow() override;
+
+    // ViewHost: what the views ask, answered from the members above.
+    std::shared_ptr<cSelection> CurrentSelection() const override { return Selection; }
+    void SetSelection(const std::shared_ptr<cSelection> &selection) override { Selection = selection; }
+    std::shared_ptr<cSelection> NewSelection() const override;
+    void SelectFolder(const cFolderPtr &folder) override;
+    qint32 ViewExistFilter() const override { return ExistFilter; }
+    qint32 ViewCopyFilter() const override { return CopyFilter; }
+    void PopupFileMenu() override;
+    cDragDrop *DragAndDrop() const override { return DragDrop.get(); }
+    MainMenuEx *MainMenu() const override;
+    bool StartDropCopy(const cFolder::FolderList *folders, const cFolder::FileList *files, qint32 copyOptions,
+                       qint32 sourceDirection, const cFolderPtr &targetFolder, qint32 targetDirection,
+                       const iPCPtr &targetPlugin) override;
 
 private:
     std::unique_ptr<HostCallbacks> m_host;

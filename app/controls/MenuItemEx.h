@@ -2,13 +2,13 @@
 
 #include "contract/Collection.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 
-class QAction;
 class QWidget;
 
 namespace zaltor {

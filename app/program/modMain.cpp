@@ -30,6 +30,7 @@ std::shared_ptr<CommonDialogs> gCommonDialogs;
 std::shared_ptr<ImageList> ImagesPlugins;
 std::shared_ptr<cInterface> gInterface;
 FormHost *gFormHost = nullptr;
+ViewHost *gViewHost = nullptr;
 
 QString Localized(const QString &text, const QVariantList &values)
 {

@@ -18,6 +18,7 @@ class CommonDialogs;
 class FileSystemEx;
 class FormHost;
 class ImageList;
+class ViewHost;
 class cInterface;
 class cLocalization;
 class cProject;
@@ -47,6 +48,8 @@ extern std::shared_ptr<ImageList> ImagesPlugins;
 extern std::shared_ptr<cInterface> gInterface;
 // What the forms ask of the controller, while the controller lives.
 extern FormHost *gFormHost;
+// What the views ask of the controller, while the controller lives.
+extern ViewHost *gViewHost;
 
 // The text in the user's language with its placeholders filled; filled but untranslated while
 // there is no translation table.

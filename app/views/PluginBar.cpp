@@ -1,9 +1,9 @@
 #include "app/views/PluginBar.h"
 
-#include "app/controller/cBase.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartList.h"
+#include "app/program/ViewHost.h"
 #include "app/program/modMain.h"
 #include "app/views/cDragDrop.h"
 #include "contract/Error.h"
@@ -28,6 +28,12 @@ constexpr int DesignButtonSize = 25;
 QString translated(const QString &text)
 {
     return modMain::gLocalization ? modMain::gLocalization->Item(text) : text;
+}
+
+// The program's drag-and-drop exchange; none without the controller.
+cDragDrop *dragDrop()
+{
+    return modMain::gViewHost ? modMain::gViewHost->DragAndDrop() : nullptr;
 }
 
 void logError(const QString &message)
@@ -75,14 +81,12 @@ PluginBar::PluginBar(QWidget *parent)
     connect(
         m_slsLocation, &SmartList::OLEDragOver, this,
         [](const QMimeData *data, Qt::DropAction *effect) {
-            const bool folder =
-                modMain::gBase && !modMain::gBase->DragDrop->GetLocationFolderFromData(data).isEmpty();
+            const bool folder = dragDrop() && !dragDrop()->GetLocationFolderFromData(data).isEmpty();
             *effect = folder ? Qt::CopyAction : Qt::IgnoreAction;
         },
         Qt::DirectConnection);
     connect(m_slsLocation, &SmartList::OLEDragDrop, this, [this](const QMimeData *data) {
-        const QString folder =
-            modMain::gBase ? modMain::gBase->DragDrop->GetLocationFolderFromData(data) : QString();
+        const QString folder = dragDrop() ? dragDrop()->GetLocationFolderFromData(data) : QString();
         if (!folder.isEmpty())
             accept(Source::Drop, folder);
     });
@@ -118,11 +122,11 @@ QString PluginBar::Text() const
 
 void PluginBar::UpdateButtonStyle()
 {
-    if (!modMain::gBase)
+    if (!modMain::gViewHost)
         return;
-    modMain::gBase->PrepareButton(m_cmdPlugin, QString(), true);
+    modMain::gViewHost->PrepareButton(m_cmdPlugin, QString(), true);
     for (ImageButton *button : std::as_const(m_cmdCommand))
-        modMain::gBase->PrepareButton(button, QString(), true);
+        modMain::gViewHost->PrepareButton(button, QString(), true);
 }
 
 void PluginBar::LoadPlugin(const iPCPtr &plugin)
@@ -214,8 +218,8 @@ void PluginBar::accept(Source source, QString location, QString *chosen)
     }
     if (source == Source::Command || source == Source::Menu || source == Source::Drop)
         m_slsLocation->setText(location);
-    if (source == Source::Drop && modMain::gBase)
-        modMain::gBase->DragDrop->Reset();
+    if (source == Source::Drop && dragDrop())
+        dragDrop()->Reset();
     emit OnAfterChange();
 }
 

@@ -24,7 +24,7 @@ class SmartList;
 // field, a text taken by the field (an entry chosen or Enter), and CheckLocation for a typed
 // one. With AutoUpdate the bar makes a new connection for each location taken.
 //
-// The bar reaches the engine through modMain's gInterface and the controller through gBase;
+// The bar reaches the engine through modMain's gInterface and the controller through gViewHost;
 // both must live while it does. Sizes are pixels.
 class PluginBar : public QWidget
 {

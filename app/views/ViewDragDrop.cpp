@@ -1,7 +1,6 @@
 #include "app/views/ViewDragDrop.h"
 
-#include "app/controller/cBase.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/program/ViewHost.h"
 #include "app/program/modMain.h"
 #include "app/program/qeltCursor.h"
 #include "app/views/FileListModel.h"
@@ -17,7 +16,6 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QMimeData>
 #include <QTreeView>
 
@@ -65,14 +63,16 @@ ViewDragDrop *ViewDragDrop::attach(cqTreeview &tree)
 
 cDragDrop *ViewDragDrop::dragDrop()
 {
-    return modMain::gBase ? modMain::gBase->DragDrop.get() : nullptr;
+    return modMain::gViewHost ? modMain::gViewHost->DragAndDrop() : nullptr;
 }
 
 void ViewDragDrop::listDragStart()
 {
     // The selected rows in their order, as the controller's selection.
-    if (m_list->GetSelection())
-        startDrag(*modMain::gBase->Selection->Folders, *modMain::gBase->Selection->Files);
+    if (!m_list->GetSelection())
+        return;
+    const std::shared_ptr<cSelection> selection = modMain::gViewHost->CurrentSelection();
+    startDrag(*selection->Folders, *selection->Files);
 }
 
 void ViewDragDrop::treeDragStart(const QString &folderKey)
@@ -96,8 +96,7 @@ void ViewDragDrop::startDrag(const cFolder::FolderList &folders, const cFolder::
         delete data;
         return;
     }
-    if (frmMain *window = modMain::gMainForm)
-        window->Panel(2)->setText(modMain::Localized(QStringLiteral("Hold CTRL to drag from target")));
+    emit StatusChanged(2, modMain::Localized(QStringLiteral("Hold CTRL to drag from target")));
     auto *drag = new QDrag(m_view);
     drag->setMimeData(data);
     const Qt::DropAction action = drag->exec(allowed, Qt::CopyAction);

@@ -35,6 +35,10 @@ public:
     bool dragOver(const QMimeData *data, QPoint point) const;
     bool drop(const QMimeData *data, QPoint point) const;
 
+signals:
+    // The status bar's panel (1 to 4) is to show the text.
+    void StatusChanged(int panel, const QString &text);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

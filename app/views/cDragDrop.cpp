@@ -1,11 +1,8 @@
 #include "app/views/cDragDrop.h"
 
-#include "app/controller/ProcessForms.h"
-#include "app/controller/ProcessLaunch.h"
-#include "app/controller/cBase.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/program/ViewHost.h"
 #include "app/program/modMain.h"
 #include "app/views/DragMarker.h"
 #include "app/views/qeltShellNotification.h"
@@ -48,8 +45,8 @@ QStringList localPaths(const QMimeData *data)
 
 cDragDrop::cDragDrop()
     : PopupDropMenu([] {
-        if (modMain::gBase)
-            modMain::gBase->ShowDropMenu();
+        if (modMain::gViewHost)
+            modMain::gViewHost->ShowDropMenu();
     })
     , m_shell(std::make_unique<qeltShellNotification>(*this))
 {}
@@ -181,13 +178,12 @@ bool cDragDrop::ExecuteDrop(const QMimeData *data, const cFolderPtr &targetFolde
     TargetFolder = targetFolder;
     SourceAllowed = sideAllowed(1);
     TargetAllowed = sideAllowed(2);
-    if (const frmMain *window = modMain::gMainForm; window && window->Menu()) {
-        const MainMenuEx &menu = *window->Menu();
+    if (const MainMenuEx *menu = modMain::gViewHost ? modMain::gViewHost->MainMenu() : nullptr) {
         for (const auto &[key, allowed] : {std::pair{QStringLiteral("dropCopySource"), SourceAllowed},
                                            {QStringLiteral("dropMoveSource"), SourceAllowed},
                                            {QStringLiteral("dropCopyTarget"), TargetAllowed},
                                            {QStringLiteral("dropMoveTarget"), TargetAllowed}})
-            if (MenuItemEx *item = menu.Item(key))
+            if (MenuItemEx *item = menu->Item(key))
                 item->setEnabled(allowed);
     }
     if (SourceAllowed || TargetAllowed) {
@@ -269,11 +265,9 @@ void cDragDrop::CompleteDrop(qint32 targetSide, bool move)
             Error::fail(QStringLiteral("Invalid drop data"));
         if (!TargetFolder)
             Error::fail(QStringLiteral("Target drop folder not set"));
-        cBase *base = modMain::gBase;
-        if (!base || base->CheckProcessForms(true) != ProcessForms::Idle)
-            return;
-        ProcessLaunch::showCopy(*base, &Folders, &Files, CopyRecursive | (move ? CopyMove : 0), SourceDirection,
-                                TargetFolder, targetSide, nullptr);
+        if (modMain::gViewHost)
+            modMain::gViewHost->StartDropCopy(&Folders, &Files, CopyRecursive | (move ? CopyMove : 0),
+                                              SourceDirection, TargetFolder, targetSide, nullptr);
     } catch (const std::exception &failure) {
         logError(QStringLiteral("CompleteDrop #"), Error::describe(failure));
     }
@@ -307,7 +301,7 @@ void cDragDrop::CompleteDrag(Qt::DropAction action)
 
 bool cDragDrop::ExecuteShellDrop(const QString &shellFolder)
 {
-    if (!DragStarted || !modMain::gInterface || !modMain::gBase)
+    if (!DragStarted || !modMain::gInterface || !modMain::gViewHost)
         return false;
     cInterface &engine = *modMain::gInterface;
     const iPCPtr plugin = engine.GetNewPlugin(QString(), shellFolder, QStringLiteral("dragdroptarget"),
@@ -315,10 +309,8 @@ bool cDragDrop::ExecuteShellDrop(const QString &shellFolder)
     const QString copy = shellFolder + u'/' + DragMarker::FileName;
     if (QFileInfo(copy).isFile())
         QFile::remove(copy);
-    cBase &base = *modMain::gBase;
-    if (base.CheckProcessForms(true) != ProcessForms::Idle)
-        return false;
-    return ProcessLaunch::showCopy(base, &Folders, &Files, CopyRecursive, SourceDirection, nullptr, 1, plugin) != nullptr;
+    return modMain::gViewHost->StartDropCopy(&Folders, &Files, CopyRecursive, SourceDirection, nullptr, 1,
+                                             plugin);
 }
 
 QString cDragDrop::GetLocationFolderFromData(const QMimeData *data) const

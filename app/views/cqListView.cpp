@@ -1,11 +1,7 @@
 #include "app/views/cqListView.h"
 
-#include "app/controller/SelectionContext.h"
-#include "app/controller/cBase.h"
 #include "app/controls/DateText.h"
-#include "app/controls/MainMenuEx.h"
-#include "app/controls/MenuItemEx.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/program/ViewHost.h"
 #include "app/program/modMain.h"
 #include "app/views/FileListModel.h"
 #include "app/views/FileListRules.h"
@@ -27,9 +23,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QStyle>
 #include <QTreeView>
 
@@ -178,9 +171,9 @@ void cqListView::Initialize(QTreeView *listView)
 ViewFilter cqListView::filter() const
 {
     ViewFilter filter;
-    if (modMain::gBase) {
-        filter.ExistFilter = modMain::gBase->ExistFilter;
-        filter.CopyFilter = modMain::gBase->CopyFilter;
+    if (const ViewHost *host = modMain::gViewHost) {
+        filter.ExistFilter = host->ViewExistFilter();
+        filter.CopyFilter = host->ViewCopyFilter();
     }
     if (modMain::gSettings) {
         filter.FilterFolders = modMain::gSettings->ViewFilterFolders;
@@ -343,8 +336,8 @@ void cqListView::BuildList(const cFolderPtr &folder, bool refresh, bool recursiv
     LoadItems(folder, key, Recursive, false);
     EndLoading();
     // Also after a cancel: the list shows the folder, if not all of it.
-    if (modMain::gBase)
-        modMain::gBase->SetNavigationFolder(folder);
+    if (modMain::gViewHost)
+        modMain::gViewHost->SetNavigationFolder(folder);
 }
 
 void cqListView::UpdateList()
@@ -373,11 +366,8 @@ void cqListView::FreeItems()
 void cqListView::StartLoading()
 {
     InProcess = true;
-    if (frmMain *window = modMain::gMainForm) {
-        window->Panel(1)->setText(translated(QStringLiteral("loading...")));
-        window->cmdListCancel()->show();
-        window->cmdListCancel()->raise();
-    }
+    emit StatusChanged(1, translated(QStringLiteral("loading...")));
+    emit BusyChanged(true);
     m_lastYield = Clock->ticks();
     if (cInterface *engine = modMain::gInterface.get()) {
         engine->DisplayedFolder.reset();
@@ -393,13 +383,11 @@ void cqListView::EndLoading()
         engine->DisplayedFolder = Folder;
         engine->DisplayLoadingFolder.reset();
     }
-    if (frmMain *window = modMain::gMainForm) {
-        window->cmdListCancel()->hide();
-        QString location = Folder ? Folder->DisplayPath() : QString();
-        if (Recursive)
-            location += QStringLiteral(" (") + translated(QStringLiteral("recursive")) + u')';
-        window->txtLocation()->setText(location);
-    }
+    emit BusyChanged(false);
+    QString location = Folder ? Folder->DisplayPath() : QString();
+    if (Recursive)
+        location += QStringLiteral(" (") + translated(QStringLiteral("recursive")) + u')';
+    emit LocationChanged(location);
     UpdateStatusText();
 }
 
@@ -407,8 +395,7 @@ bool cqListView::LoadItems(const cFolderPtr &folder, const QString &key, bool re
 {
     if (cInterface *engine = modMain::gInterface.get())
         engine->DisplayLoadingFolder = folder;
-    if (frmMain *window = modMain::gMainForm)
-        window->txtLocation()->setText(translated(QStringLiteral("Loading: %1"), folder->DisplayPath()));
+    emit LocationChanged(translated(QStringLiteral("Loading: %1"), folder->DisplayPath()));
     // Copies of the lists: a look at the window may change the tree, and a node that left it
     // meanwhile is passed over. A list the engine reads here is told to the list as a whole; its
     // rows come below, in steps between which the window works.
@@ -487,15 +474,13 @@ bool cqListView::cancelledAtYield()
 void cqListView::UpdateStatusText()
 {
     showCounts();
-    if (frmMain *window = modMain::gMainForm)
-        window->Panel(2)->clear();
+    emit StatusChanged(2, QString());
 }
 
-void cqListView::showCounts() const
+void cqListView::showCounts()
 {
-    if (frmMain *window = modMain::gMainForm)
-        window->Panel(1)->setText(
-            translated(QStringLiteral("%1 folders, %2 files"), m_model->folderCount(), m_model->fileCount()));
+    emit StatusChanged(
+        1, translated(QStringLiteral("%1 folders, %2 files"), m_model->folderCount(), m_model->fileCount()));
 }
 
 // ---- The user -------------------------------------------------------------------------------
@@ -508,10 +493,11 @@ cFolderPtr cqListView::shownFolder() const
 
 bool cqListView::GetSelection()
 {
-    cInterface *engine = modMain::gInterface.get();
-    if (!engine || !modMain::gBase)
+    ViewHost *host = modMain::gViewHost;
+    const std::shared_ptr<cSelection> selection =
+        host && modMain::gInterface ? host->NewSelection() : nullptr;
+    if (!selection)
         return false;
-    const std::shared_ptr<cSelection> selection = SelectionContext::emptySelection(engine);
     if (mListView) {
         m_model->flush();
         QList<int> rows;
@@ -531,7 +517,7 @@ bool cqListView::GetSelection()
                 selection->Files->add(row->key.mid(1), row->file);
         }
     }
-    modMain::gBase->Selection = selection;
+    host->SetSelection(selection);
     return !selection->Folders->isEmpty() || !selection->Files->isEmpty();
 }
 
@@ -542,36 +528,34 @@ void cqListView::RefreshFromLocations()
         return;
     // Letting the window work may let the controller go.
     const std::shared_ptr<cqListView> keep = shared_from_this();
-    if (frmMain *window = modMain::gMainForm)
-        window->Panel(2)->setText(translated(QStringLiteral("Updating list...")));
+    emit StatusChanged(2, translated(QStringLiteral("Updating list...")));
     QCoreApplication::processEvents();
     folder->ClearCache(false, false);
     folder->GetFolders(CompareUpdate, false);
     folder->GetFiles(CompareUpdate);
     UpdateList();
-    if (frmMain *window = modMain::gMainForm)
-        window->Panel(2)->setText(translated(QStringLiteral("Update complete")));
+    emit StatusChanged(2, translated(QStringLiteral("Update complete")));
 }
 
 bool cqListView::keyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const cInterface *engine = modMain::gInterface.get();
-    cBase *base = modMain::gBase;
+    ViewHost *host = modMain::gViewHost;
     switch (FileListRules::keyCommand(key, modifiers, engine && engine->ProcessLocked())) {
     case FileListRules::Delete:
         GetSelection();
-        if (base)
-            base->ShowDelete();
+        if (host)
+            host->ShowDelete();
         return true;
     case FileListRules::Rename:
         GetSelection();
-        if (base)
-            base->ShowRename();
+        if (host)
+            host->ShowRename();
         return true;
     case FileListRules::AddIgnore:
         GetSelection();
-        if (base)
-            base->ShowAddIgnore();
+        if (host)
+            host->ShowAddIgnore();
         return true;
     case FileListRules::Refresh:
         RefreshFromLocations();
@@ -583,8 +567,8 @@ bool cqListView::keyDown(int key, Qt::KeyboardModifiers modifiers)
         openFolder(mListView->currentIndex());
         return true;
     case FileListRules::ParentFolder:
-        if (base)
-            base->NavigateUp();
+        if (host)
+            host->NavigateUp();
         return true;
     case FileListRules::NoCommand:
         break;
@@ -616,7 +600,7 @@ void cqListView::itemClick(const QModelIndex &item, int button)
         return;
     // Under the process lock the selection is made, but no menu shows.
     if (GetSelection() && !engine->ProcessLocked())
-        SelectionContext::PopupFileMenu(*modMain::gBase);
+        modMain::gViewHost->PopupFileMenu();
 }
 
 void cqListView::itemDoubleClick(const QModelIndex &item, int button)
@@ -642,10 +626,10 @@ void cqListView::generalContextMenu()
     cInterface *engine = modMain::gInterface.get();
     const cFolderPtr folder = shownFolder();
     if (!engine || FileListRules::ignoresRightClick(engine->ProcessLocked(), InProcess) || !folder ||
-        !modMain::gBase)
+        !modMain::gViewHost)
         return;
-    SelectionContext::selectFolder(*modMain::gBase, folder);
-    SelectionContext::PopupFileMenu(*modMain::gBase);
+    modMain::gViewHost->SelectFolder(folder);
+    modMain::gViewHost->PopupFileMenu();
 }
 
 void cqListView::itemCheck(const QModelIndex &item)
@@ -760,15 +744,6 @@ void cqListView::showColumn(int column, const QStringList &fields)
     m_shownColumns.append(column);
 }
 
-void cqListView::tickColumnItem(int column, bool shown) const
-{
-    // The name column has no item.
-    MainMenuEx *menu = modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
-    if (MenuItemEx *item =
-            column > 0 && menu ? menu->Item(QStringLiteral("viewList") + ListColumns::key(column)) : nullptr)
-        item->setCheckState(shown ? 1 : -1);
-}
-
 void cqListView::BuildColumns()
 {
     if (!mListView)
@@ -795,7 +770,7 @@ void cqListView::BuildColumns()
         if (shown && defaulted)
             header->resizeSection(column, std::max({header->sectionSize(column),
                                                     header->sectionSizeHint(column), dates ? dateWidth : 0}));
-        tickColumnItem(column, shown);
+        emit ColumnShown(column, shown);
     }
     if (store && store->Exists(ListColumns::OrderKey))
         if (const auto order = ListColumns::shownOrder(store->Item(ListColumns::OrderKey), m_shownColumns))
@@ -831,7 +806,7 @@ void cqListView::SetColumnVisibility(const QString &key, bool visible)
         mListView->header()->setSectionHidden(column, true);
         m_shownColumns.removeOne(column);
     }
-    tickColumnItem(column, visible);
+    emit ColumnShown(column, visible);
     RefreshSortArrow();
     UpdateList();
 }

@@ -3,6 +3,7 @@
 #include "app/program/HostViews.h"
 #include "app/views/ViewFilter.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTreeView>
@@ -25,11 +26,13 @@ struct ListRow;
 // engine's changes through the host callbacks and the child notices; and keeps the engine told
 // which folder it shows.
 //
-// The main window's controls it writes (the status bar's first two panels, the location box and
-// the cancel button) are reached through modMain's gMainForm, the filters through the controller
-// and the settings; each is left alone while it isn't there.
-class cqListView : public HostListView, public std::enable_shared_from_this<cqListView>
+// What the main window shows of it (the status bar's first two panels, the location box, the
+// cancel button, the column menu's check marks) it tells by its signals; the filters come from
+// the controller (gViewHost) and the settings, each left alone while it isn't there.
+class cqListView : public QObject, public HostListView, public std::enable_shared_from_this<cqListView>
 {
+    Q_OBJECT
+
 public:
     cqListView();
     ~cqListView() override;
@@ -116,6 +119,17 @@ public:
     void listChildrenChanging(const ChildChange &change) override;
     void listChildrenChanged(const ChildChange &change) override;
 
+signals:
+    // The status bar's panel is to show the text: 1 the row counts (or "loading..."), 2 what
+    // the list did last (empty for nothing).
+    void StatusChanged(int panel, const QString &text);
+    // The location box is to show the text: the folder shown, or the one being loaded.
+    void LocationChanged(const QString &text);
+    // A fill or re-sort began or ended: while busy the list's cancel button shows.
+    void BusyChanged(bool busy);
+    // The column (ids of FileListModel) is shown or hidden now: its menu item's check mark.
+    void ColumnShown(int column, bool shown);
+
 private:
     class KeyFilter;
 
@@ -142,7 +156,7 @@ private:
     void StartLoading();
     void EndLoading();
     // The row counts in the status bar's first panel.
-    void showCounts() const;
+    void showCounts();
     // Adds (or with refresh updates) the rows of the folder's children, then with recursive those
     // below each child folder; false when the user cancelled.
     bool LoadItems(const std::shared_ptr<cFolder> &folder, const QString &key, bool recursive, bool refresh);
@@ -160,7 +174,6 @@ private:
     void updateBelow(const cFolder &folder, const QString &key, const ViewFilter &filter);
 
     void showColumn(int column, const QStringList &fields);
-    void tickColumnItem(int column, bool shown) const;
 
     std::unique_ptr<FileListModel> m_model;
     std::unique_ptr<KeyFilter> m_keyFilter;

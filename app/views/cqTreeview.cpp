@@ -1,8 +1,6 @@
 #include "app/views/cqTreeview.h"
 
-#include "app/controller/SelectionContext.h"
-#include "app/controller/cBase.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/program/ViewHost.h"
 #include "app/program/modMain.h"
 #include "app/views/FolderNodeRules.h"
 #include "app/views/TreeViewEx.h"
@@ -18,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QTreeView>
 
 #include <functional>
@@ -269,8 +266,7 @@ void cqTreeview::showBusy(bool busy)
 {
     if (busy ? m_busy++ > 0 : --m_busy > 0)
         return;
-    if (frmMain *window = modMain::gMainForm)
-        window->cmdTreeCancel()->setVisible(busy);
+    emit BusyChanged(busy);
 }
 
 void cqTreeview::SelectNode(const cFolder *folder)
@@ -454,11 +450,11 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
             wTreeView->setNodeExpanded(node, true);
         return;
     }
-    if (!modMain::gBase)
+    if (!modMain::gViewHost)
         return;
-    SelectionContext::selectFolder(*modMain::gBase, folder);
+    modMain::gViewHost->SelectFolder(folder);
     if (!engine->ProcessLocked())
-        SelectionContext::PopupFileMenu(*modMain::gBase);
+        modMain::gViewHost->PopupFileMenu();
 }
 
 void cqTreeview::loadForSelect(const QString &key)
@@ -481,7 +477,7 @@ void cqTreeview::followCurrent()
 {
     const TreeViewNode *node = wTreeView ? wTreeView->SelectedNode() : nullptr;
     const QString key = node ? node->Key : QString();
-    cqListView *list = modMain::gBase ? modMain::gBase->ListView.get() : nullptr;
+    const std::shared_ptr<cqListView> list = List.lock();
     if (!list || !folderOf(node) || list->Folder == folderOf(node))
         return;
     if (list->InProcess) {

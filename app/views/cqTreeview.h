@@ -16,6 +16,7 @@ namespace zaltor {
 class ImageList;
 class TreeViewEx;
 class cFolder;
+class cqListView;
 struct TreeViewNode;
 
 // The folder pane of the main window: one bold node per shown root and one node per folder below
@@ -42,6 +43,8 @@ public:
     // folder's children) sets it when it starts; the tree's cancel button clears it, which stops
     // the whole run, the passes inside it included.
     bool InProcess = false;
+    // The file list the tree's keyboard moves show their folders in; none before it was made.
+    std::weak_ptr<cqListView> List;
 
     void Initialize(QTreeView *control);
     // The tree's pictures, by the positions the engine gives folders.
@@ -73,6 +76,8 @@ public:
 signals:
     // The file list is to show the folder; with refresh it lists the folder again.
     void ShowInList(const std::shared_ptr<zaltor::cFolder> &folder, bool refresh);
+    // A loading run began or ended: while busy the tree's cancel button shows.
+    void BusyChanged(bool busy);
 
 private:
     // A loading run: the outermost one sets InProcess; inner passes leave a cancel standing.

@@ -1,5 +1,7 @@
 #include "app/controls/DateText.h"
+#include "app/program/modMain.h"
 #include "app/views/FileListModel.h"
+#include "app/views/ListColumns.h"
 #include "app/views/ListRoles.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/cqListView.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -107,6 +110,46 @@ struct ListFixture : ControllerFixture
     FileListModel *model;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
+
+// The file list on a bare tree view over a compared pair, without controller or main window:
+// what it tells the window comes by its signals alone. Its clock never moves: no fill lets the
+// window work.
+struct BareList
+{
+    BareList()
+    {
+        modMain::gInterface = std::shared_ptr<cInterface>(&engine.front, [](cInterface *) {});
+        list->Clock = &clock;
+        list->Initialize(&control);
+        root = pair.compare(engine.front);
+    }
+    ~BareList()
+    {
+        list.reset();
+        modMain::gInterface.reset();
+    }
+
+    ModelEngine engine;
+    ComparedPair pair;
+    FakeClock clock{0};
+    QTreeView control;
+    std::shared_ptr<cqListView> list = std::make_shared<cqListView>();
+    cRootPtr root;
+};
+
+// A spy's signals as texts, their arguments joined by blanks.
+QStringList told(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &signal : spy) {
+        QStringList arguments;
+        for (const QVariant &argument : signal)
+            arguments.append(argument.typeId() == QMetaType::Bool ? (argument.toBool() ? "on" : "off")
+                                                                  : argument.toString());
+        texts.append(arguments.join(u' '));
+    }
+    return texts;
+}
 
 } // namespace
 
@@ -467,6 +510,84 @@ private slots:
         QCOMPARE(f.rowCount(), 0);
         QVERIFY(f.list->Folder && !f.list->Folder->Root);
         QVERIFY(!f.window->lvwMain()->isEnabled());
+    }
+
+    // What the list tells the window of a fill, a refresh and a change outside a fill: the
+    // status bar's panels, the location box (its first and last text; a recursive fill names
+    // every folder it loads) and the cancel button. %1 stands for the shown folder's path.
+    void signalsToTheWindow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("status");
+        QTest::addColumn<QStringList>("locations");
+        QTest::addColumn<QStringList>("busy");
+        const QString loading = QStringLiteral("Loading: %1");
+        // The counts come with the rows at the fill's end, and once more as the fill ends.
+        QTest::newRow("shown") << "show"
+                               << QStringList{"1 loading...", "1 12 folders, 7 files",
+                                              "1 12 folders, 7 files", "2 "}
+                               << QStringList{loading, "%1"} << QStringList{"on", "off"};
+        QTest::newRow("shown recursive")
+            << "recursive"
+            << QStringList{"1 loading...", "1 12 folders, 17 files", "1 12 folders, 17 files", "2 "}
+            << QStringList{loading, "%1 (recursive)"} << QStringList{"on", "off"};
+        QTest::newRow("shown again the same way")
+            << "again" << QStringList() << QStringList() << QStringList();
+        QTest::newRow("refreshed from the locations")
+            << "refresh"
+            << QStringList{"2 Updating list...", "1 loading...", "1 12 folders, 7 files", "2 ",
+                           "2 Update complete"}
+            << QStringList{loading, "%1"} << QStringList{"on", "off"};
+        QTest::newRow("row removed outside a fill")
+            << "remove" << QStringList{"1 12 folders, 6 files"} << QStringList() << QStringList();
+    }
+    void signalsToTheWindow()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, status);
+        QFETCH(QStringList, locations);
+        QFETCH(QStringList, busy);
+        BareList b;
+        const cFolderPtr top = b.root->RootFolder;
+        b.list->BuildList(top, true, action == QStringLiteral("recursive"));
+        QSignalSpy statusSpy(b.list.get(), &cqListView::StatusChanged);
+        QSignalSpy locationSpy(b.list.get(), &cqListView::LocationChanged);
+        QSignalSpy busySpy(b.list.get(), &cqListView::BusyChanged);
+        if (action == QStringLiteral("show") || action == QStringLiteral("recursive")) {
+            b.list->BuildList(top, true, action == QStringLiteral("recursive"));
+        } else if (action == QStringLiteral("again")) {
+            b.list->BuildList(top, false, false);
+        } else if (action == QStringLiteral("refresh")) {
+            b.list->RefreshFromLocations();
+        } else {
+            b.list->RemoveFile(top->File(QStringLiteral("equal.txt")).get());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(told(statusSpy), status);
+        QStringList shown = told(locationSpy);
+        if (shown.size() > 2)
+            shown.remove(1, shown.size() - 2);
+        for (QString &location : locations)
+            location = location.arg(top->DisplayPath());
+        QCOMPARE(shown, locations);
+        QCOMPARE(told(busySpy), busy);
+        QVERIFY(!b.list->InProcess);
+    }
+
+    // The column menu's check marks: every column as the settings have it when the columns are
+    // built, then each column shown or hidden; nothing for what changes nothing.
+    void columnSignals()
+    {
+        BareList b;
+        QSignalSpy shown(b.list.get(), &cqListView::ColumnShown);
+        b.list->BuildColumns();
+        QCOMPARE(told(shown), QStringList({"0 on", "1 on", "2 on", "3 on", "4 on", "5 off", "6 off"}));
+        shown.clear();
+        b.list->SetColumnVisibility(ListColumns::key(FileListModel::ColumnPath), true);
+        b.list->SetColumnVisibility(ListColumns::key(FileListModel::ColumnPath), true);
+        b.list->SetColumnVisibility(ListColumns::key(FileListModel::ColumnSourceSize), false);
+        b.list->SetColumnVisibility(QStringLiteral("nosuchcolumn"), true);
+        QCOMPARE(told(shown), QStringList({"5 on", "1 off"}));
     }
 };
 

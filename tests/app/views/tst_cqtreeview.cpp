@@ -486,6 +486,43 @@ private slots:
         else
             QCOMPARE(inner, 40);
     }
+
+    // The tree tells its busy state by its signal alone: once on and once off around a whole run,
+    // however many passes it makes, and nothing for a pass that never lets events in.
+    void busySignal_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("recursive expansion") << "recursive"
+                                             << "on off";
+        QTest::newRow("long expansion") << "long"
+                                        << "on off";
+        QTest::newRow("short expansion") << "short"
+                                         << "";
+    }
+    void busySignal()
+    {
+        QFETCH(QString, run);
+        QFETCH(QString, told);
+        TreeEngine t;
+        QVERIFY(t.f.loaded);
+        for (int i = 0; i < 40; ++i)
+            makeDirs(t, {QStringLiteral("big/s%1/inner/deeper").arg(i, 2, 10, QLatin1Char('0'))});
+        t.show();
+        QVERIFY(t.node(QStringLiteral("\\big\\s00")));
+        // Each reading of the clock is 0.1 s later in the long run, never later in the others.
+        FakeClock clock(0, run == QStringLiteral("long") ? 100 : 0);
+        t.f.engine->Clock = &clock;
+        QSignalSpy busy(&t.tree(), &cqTreeview::BusyChanged);
+        if (run == QStringLiteral("recursive"))
+            t.tree().ExpandRecursive(t.folder(QStringLiteral("\\big")).get());
+        else
+            t.tree().treeExpand(QStringLiteral("r1000\\big"));
+        QStringList states;
+        for (const QList<QVariant> &signal : std::as_const(busy))
+            states.append(signal.at(0).toBool() ? QStringLiteral("on") : QStringLiteral("off"));
+        QCOMPARE(states.join(u' '), told);
+    }
 };
 
 ZALTOR_TEST_MAIN(TestTree)
