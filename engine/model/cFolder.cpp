@@ -9,7 +9,6 @@
 #include "engine/model/cRoot.h"
 #include "engine/model/cVirtualFolder.h"
 #include "engine/model/iUIBase.h"
-#include "engine/operations/cCompareInterface.h"
 #include "engine/storage/FileSystemEx.h"
 
 #include <QCoreApplication>
@@ -572,7 +571,7 @@ void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideA
 {
     m_files = list;
     m_caseTwins.forgetFiles();
-    cCompareInterface *compare = Interface ? Interface->CompareInterface.get() : nullptr;
+    CompareProgress *progress = Interface ? &Interface->Progress : nullptr;
     if (source == SideAccess::Read) {
         const cpFilesPtr records = Source->GetFiles(AbsolutePath(1));
         if (!records) {
@@ -588,8 +587,8 @@ void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideA
             if (child->Exists() != 0 && m_files == list)
                 addFile(child);
         }
-        if (compare)
-            compare->FilesCount += records->count();
+        if (progress)
+            progress->FilesCount += records->count();
     }
     if (target == SideAccess::Read) {
         const cpFilesPtr records = Target->GetFiles(AbsolutePath(2));
@@ -611,8 +610,8 @@ void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideA
                 child->MergeFile(*record, 2, true);
             }
         }
-        if (compare)
-            compare->FilesCount += records->count();
+        if (progress)
+            progress->FilesCount += records->count();
     }
     if (m_files != list)
         return;
@@ -623,7 +622,7 @@ void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideA
 
 void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target)
 {
-    cCompareInterface *compare = Interface ? Interface->CompareInterface.get() : nullptr;
+    CompareProgress *progress = Interface ? &Interface->Progress : nullptr;
     for (const qint32 side : {1, 2}) {
         if ((side == 1 ? source : target) != SideAccess::Read)
             continue;
@@ -643,8 +642,8 @@ void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess s
             child->MergeFile(*record, side, true);
             child->m_seen = side == 1 ? 1 : child->m_seen | 2;
         }
-        if (compare)
-            compare->FilesCount += records->count();
+        if (progress)
+            progress->FilesCount += records->count();
     }
     // Every side that was read and no longer lists a name loses that name. A side on which the
     // folder does not exist holds nothing; a side that could not be read never got here. The
@@ -1111,8 +1110,8 @@ void cFolder::GetStateInfo(CFolderState &sourceFolderState, CFolderState &target
         targetFolderState.addIgnoredItem();
         return;
     }
-    if (Interface && Interface->CompareInterface)
-        Interface->CompareInterface->CurrentFolder = this;
+    if (Interface)
+        Interface->Progress.CurrentFolder = this;
     if (m_folders || forceLoad) {
         if (!m_folders)
             GetFolders();
