@@ -91,14 +91,14 @@ int main(int argc, char **argv)
     // The compare operation over the root folder, as a compare task runs it.
     cFolder::FolderList rootFolders(KeyCompare::Exact);
     rootFolders.add(root->RootFolder);
-    const cJobTaskPtr compareTask = front->GetNewTask(TaskCompare, &rootFolders, nullptr);
+    const cJobTaskPtr compareTask = cJobTask::GetNewTask(*front, TaskCompare, &rootFolders, nullptr);
     compareTask->CompareOptions = CompareRecursive | CompareTagFiles;
     compareTask->ErrorHandlingMode = TaskErrorHandlingIgnore;
-    front->CompareInterface->CompareSelection(compareTask);
+    cCompareInterface::of(*front).CompareSelection(compareTask);
     const qint64 elapsed = clock.nsecsElapsed();
     const qint64 cpu = zaltor::bench::threadCpu() - cpuBefore;
-    const CFolderState &sourceState = *front->CompareInterface->SourceFolderState;
-    const CFolderState &targetState = *front->CompareInterface->TargetFolderState;
+    const CFolderState &sourceState = *cCompareInterface::of(*front).SourceFolderState;
+    const CFolderState &targetState = *cCompareInterface::of(*front).TargetFolderState;
 
     // The binary step, as the compare operation runs it after listing: a task over the root folder.
     qint64 binaryElapsed = 0;
@@ -107,10 +107,10 @@ int main(int argc, char **argv)
     if (binary) {
         clock.restart();
         binaryCpu = zaltor::bench::threadCpu();
-        binaryTask = front->GetNewTask(TaskCompare, &rootFolders, nullptr);
+        binaryTask = cJobTask::GetNewTask(*front, TaskCompare, &rootFolders, nullptr);
         binaryTask->CompareOptions = CompareRecursive;
         binaryTask->ErrorHandlingMode = TaskErrorHandlingIgnore;
-        front->CompareInterface->CompareSelectionBinary(binaryTask);
+        cCompareInterface::of(*front).CompareSelectionBinary(binaryTask);
         binaryElapsed = clock.nsecsElapsed();
         binaryCpu = zaltor::bench::threadCpu() - binaryCpu;
     }
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     countKinds(root->RootFolder, found);
     std::printf("compare: %.3f s (the engine's thread busy %.3f s), %lld files merged, %lld records listed\n",
                 double(elapsed) / 1e9, double(cpu) / 1e9, (long long)found.merged,
-                (long long)front->CompareInterface->FilesCount);
+                (long long)cCompareInterface::of(*front).Progress->FilesCount);
     std::printf("memory: %lld KiB resident before, %lld KiB after, %lld KiB at the peak; "
                 "%.0f bytes per merged file above the start\n",
                 baseline, current, peak,

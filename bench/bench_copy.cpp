@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     cFolder::FolderList folders(KeyCompare::Exact);
     cFolder::FileList files(KeyCompare::Exact);
     files.add(file);
-    const cJobTaskPtr task = front->GetNewTask(TaskCopy, &folders, &files);
+    const cJobTaskPtr task = cJobTask::GetNewTask(*front, TaskCopy, &folders, &files);
     task->CopyOptions = CopyDefault;
     task->ErrorHandlingMode = TaskErrorHandlingIgnore;
     cSyncInterface sync;

@@ -207,7 +207,7 @@ int main(int argc, char **argv)
     const qint64 cpuBefore = zaltor::bench::threadCpu();
     cFolder::FolderList folders(KeyCompare::Exact);
     folders.add(root->RootFolder);
-    const cJobTaskPtr task = front->GetNewTask(TaskSync, &folders, nullptr, TaskJobMode);
+    const cJobTaskPtr task = cJobTask::GetNewTask(*front, TaskSync, &folders, nullptr, TaskJobMode);
     task->dcTaskRootKeys.add(root->Key(), QString());
     task->ErrorHandlingMode = TaskErrorHandlingIgnore;
     task->SourceSyncOptions = SyncCreateFiles;

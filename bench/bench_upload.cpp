@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     // A job's sync task over the root folder: the source creates what the target lacks.
     cFolder::FolderList folders(KeyCompare::Exact);
     folders.add(root->RootFolder);
-    const cJobTaskPtr task = front->GetNewTask(TaskSync, &folders, nullptr, TaskJobMode);
+    const cJobTaskPtr task = cJobTask::GetNewTask(*front, TaskSync, &folders, nullptr, TaskJobMode);
     task->dcTaskRootKeys.add(root->Key(), QString());
     task->ErrorHandlingMode = TaskErrorHandlingIgnore;
     task->SourceSyncOptions = SyncCreateFiles;

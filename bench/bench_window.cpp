@@ -114,8 +114,8 @@ int compare(const QString &expect, const QString &times)
     bool ok = hidden && task->State == TaskCompleted;
     if (!ok)
         std::fprintf(stderr, "The compare did not complete, or its window stayed open\n");
-    const CFolderState &source = *engine.CompareInterface->SourceFolderState;
-    const CFolderState &target = *engine.CompareInterface->TargetFolderState;
+    const CFolderState &source = *cCompareInterface::of(engine).SourceFolderState;
+    const CFolderState &target = *cCompareInterface::of(engine).TargetFolderState;
     if (source.MatchingCount != found.equal || source.OrphanFilesCount != found.sourceOnly ||
         target.OrphanFilesCount != found.targetOnly) {
         std::fprintf(stderr, "The totals of the two sides don't match the files found\n");

@@ -146,8 +146,8 @@ void ContextCommands::openBinaryCompare(cBase &base, const cSelection &selection
         files = selection.Folders->item(1)->Files();
     }
     const std::shared_ptr<cJobTask> task =
-        base.Interface->GetNewTask(TaskCompare, oneFolder ? &folders : selection.Folders.get(),
-                                   oneFolder ? &files : selection.Files.get());
+        cJobTask::GetNewTask(*base.Interface, TaskCompare, oneFolder ? &folders : selection.Folders.get(),
+                             oneFolder ? &files : selection.Files.get());
     if (!task)
         return;
     task->AddBehaviour(TaskUseDefaultOptions);
@@ -200,7 +200,7 @@ QString ContextCommands::localPath(cBase &base, const cFolderPtr &folder, const 
         files.add(file);
     else
         folders.add(folder);
-    const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCopy, &folders, &files);
+    const std::shared_ptr<cJobTask> task = cJobTask::GetNewTask(*base.Interface, TaskCopy, &folders, &files);
     auto *form = qobject_cast<frmSimpleCopy *>(base.SimpleCopyForm.data());
     if (!task || !form)
         return QString();

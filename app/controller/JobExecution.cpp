@@ -143,10 +143,10 @@ bool JobExecution::runTask(cBase &base, const std::shared_ptr<cJobTask> &task)
         break;
     }
     case TaskChangeSync:
-        engine.ChangeCopyDirection(*task);
+        task->ChangeCopyDirection();
         break;
     case TaskTagging:
-        engine.TagSelection(*task);
+        task->TagSelection();
         break;
     case TaskSync:
         task->InitializeSyncSettings(nullptr);

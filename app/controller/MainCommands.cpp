@@ -352,7 +352,7 @@ void MainCommands::changeDirection(qint32 taggingOptions)
     cJobTask task;
     task.Init(&engine(), TaskChangeSync, &noFolders, selected->Files.get());
     task.TaggingOptions = taggingOptions;
-    engine().ChangeCopyDirection(task);
+    task.ChangeCopyDirection();
 }
 
 void MainCommands::toggleBar(QWidget &bar, bool &setting, MenuItemEx *item)

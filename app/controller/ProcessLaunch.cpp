@@ -89,7 +89,8 @@ void ProcessLaunch::CompareSelection(cBase &base, const cFolder::FolderList &fol
     base.CompareForm = form.data();
     if (modMain::gMainForm)
         modMain::gMainForm->DisableControl(false);
-    const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCompare, &folders, &files);
+    const std::shared_ptr<cJobTask> task =
+        cJobTask::GetNewTask(*base.Interface, TaskCompare, &folders, &files);
     task->CompareOptions = compareOptions;
     task->AddBehaviour(behaviour);
     form->Initialize(task);
@@ -148,7 +149,7 @@ frmSimpleCopy *ProcessLaunch::showCopy(cBase &base, const cFolder::FolderList *f
                                        qint32 copyOptions, qint32 sourceDirection, const cFolderPtr &targetFolder,
                                        qint32 targetDirection, const iPCPtr &targetPlugin)
 {
-    const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCopy, folders, files);
+    const std::shared_ptr<cJobTask> task = cJobTask::GetNewTask(*base.Interface, TaskCopy, folders, files);
     if (!task)
         return nullptr;
     task->CopyOptions = copyOptions;

@@ -99,7 +99,7 @@ qint32 frmBinaryCompare::CompareOptions() const
 
 cCompareInterface *frmBinaryCompare::compare() const
 {
-    return Task && Task->Interface ? Task->Interface->CompareInterface.get() : nullptr;
+    return Task && Task->Interface ? &cCompareInterface::of(*Task->Interface) : nullptr;
 }
 
 bool frmBinaryCompare::mine() const

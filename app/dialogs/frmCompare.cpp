@@ -239,11 +239,10 @@ void frmCompare::Initialize(const std::shared_ptr<cJobTask> &task)
         m_chkCloseAfterCompare->setEnabled(false);
     m_lblCompared->clear();
     // The engine's one compare operation reports the folder it is in and its binary part.
-    if (cCompareInterface *compare = front.CompareInterface.get()) {
-        connect(compare, &cCompareInterface::OnUpdate, this, &frmCompare::showCounters, Qt::UniqueConnection);
-        connect(compare, &cCompareInterface::OnCompareBinaryInitialize, this, &frmCompare::openBinaryCompare,
-                Qt::UniqueConnection);
-    }
+    cCompareInterface *compare = &cCompareInterface::of(front);
+    connect(compare, &cCompareInterface::OnUpdate, this, &frmCompare::showCounters, Qt::UniqueConnection);
+    connect(compare, &cCompareInterface::OnCompareBinaryInitialize, this, &frmCompare::openBinaryCompare,
+            Qt::UniqueConnection);
 }
 
 void frmCompare::okClicked()
@@ -267,8 +266,8 @@ void frmCompare::showCounters()
         return;
     cInterface &front = *Task->Interface;
     const cCompareInterface &compare = *front.CompareInterface;
-    m_lblCompared->setText(QString::number(compare.FilesCount));
-    if (const cFolderPtr folder = compare.CurrentFolder.get())
+    m_lblCompared->setText(QString::number(compare.Progress->FilesCount));
+    if (const cFolderPtr folder = compare.Progress->CurrentFolder.get())
         staMain()->showMessage(folder->DisplayPath());
     const auto counter = [&front](qint64 count, qint64 size) {
         return CompareOptionRules::countAndSize(count, front.GetDisplaySize(double(size), OptimizedSize));
@@ -317,8 +316,8 @@ void frmCompare::StartProcess()
     bool closeAtEnd = false;
     try {
         cInterface &front = engine();
-        cCompareInterface &compare = *front.CompareInterface;
-        compare.FilesCount = 0;
+        cCompareInterface &compare = cCompareInterface::of(front);
+        compare.Progress->FilesCount = 0;
         m_cmdOK->hide();
         QCoreApplication::processEvents();
 

@@ -102,7 +102,7 @@ void frmCopyDirection::readOwnOptions(TaggingOptionRules::Choice &choice) const
 void frmCopyDirection::apply()
 {
     if (Task->Interface)
-        Task->Interface->ChangeCopyDirection(*Task);
+        Task->ChangeCopyDirection();
 }
 
 } // namespace zaltor

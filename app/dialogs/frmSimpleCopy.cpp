@@ -257,8 +257,8 @@ void frmSimpleCopy::loadSelectionState(bool forceLoad, bool updateLabels)
 void frmSimpleCopy::showLoadingFolder()
 {
     const cInterface *front = Task ? Task->Interface : nullptr;
-    if (front && front->CompareInterface)
-        if (const cFolderPtr folder = front->CompareInterface->CurrentFolder.get())
+    if (front)
+        if (const cFolderPtr folder = front->Progress.CurrentFolder.get())
             staMain()->showMessage(folder->DisplayPath());
 }
 

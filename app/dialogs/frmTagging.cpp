@@ -58,7 +58,7 @@ void frmTagging::apply()
 {
     Task->Validated = true;
     if (Task->Interface)
-        Task->Interface->TagSelection(*Task);
+        Task->TagSelection();
 }
 
 } // namespace zaltor

@@ -316,8 +316,8 @@ void JobEditorModel::HandOver()
 
 QString JobEditorModel::taskNodeText(const cJobTask &task) const
 {
-    return task.Name + QStringLiteral(" (") + (m_engine ? m_engine->GetTaskName(task.TaskType) : QString()) +
-           u')';
+    return task.Name + QStringLiteral(" (") +
+           (m_engine ? cJobTask::GetTaskName(*m_engine, task.TaskType) : QString()) + u')';
 }
 
 QStandardItem *JobEditorModel::addJobNode(const std::shared_ptr<cJob> &job)

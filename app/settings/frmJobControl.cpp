@@ -263,7 +263,7 @@ QWidget *frmJobControl::buildTaskPage()
     grid->addWidget(label("Label5", QStringLiteral("&Type"), m_cboTaskType), 2, 0);
     cInterface *engine = modMain::gFormHost ? modMain::gFormHost->engine() : modMain::gInterface.get();
     for (qint32 type = 1; type <= 5; ++type)
-        m_cboTaskType->addItem(engine ? engine->GetTaskName(type) : QString::number(type));
+        m_cboTaskType->addItem(engine ? cJobTask::GetTaskName(*engine, type) : QString::number(type));
     grid->addWidget(m_cboTaskType, 2, 1, 1, 2);
     auto *enabled = new QHBoxLayout;
     enabled->addWidget(m_chkTaskEnabled);

@@ -9,7 +9,6 @@
 #include "engine/model/cRoot.h"
 #include "engine/model/cVirtualFolder.h"
 #include "engine/model/iUIBase.h"
-#include "engine/operations/cCompareInterface.h"
 #include "engine/storage/FileSystemEx.h"
 
 #include <QCoreApplication>
@@ -539,6 +538,223 @@ void cFolder::ForgetFilesAhead()
             Plugin(side)->ForgetFilesAhead(AbsolutePath(side));
 }
 
+// What the two-sided listing does differently for files and for folders. Everything done per
+// child is an inline call: the listing of a million files costs what it did when written twice.
+struct cFolder::FileKind
+{
+    using List = FileList;
+    using Record = cpFile;
+
+    // Makes the new children of one side's listing, size of them in one block.
+    class Maker
+    {
+    public:
+        Maker(cFolder &folder, qsizetype size)
+            : m_folder(folder)
+            , m_nodes(size)
+        {}
+        cFilePtr make(const QString &name)
+        {
+            const cFilePtr child = m_nodes.next();
+            child->Build(name, &m_folder);
+            return child;
+        }
+
+    private:
+        cFolder &m_folder;
+        NodeBlock m_nodes;
+    };
+
+    static std::shared_ptr<List> &loaded(cFolder &folder) { return folder.m_files; }
+    template <typename Change> static void reset(cFolder &folder, Change &&change)
+    {
+        folder.resetFiles(std::forward<Change>(change));
+    }
+    static cpFilesPtr records(iPC &plugin, const QString &path) { return plugin.GetFiles(path); }
+    static void merge(cFile &child, const cpFile &record, qint32 side)
+    {
+        child.MergeFile(record, side, true);
+    }
+    // The sides the child exists on.
+    static qint32 present(const cFile &child) { return child.Exists(); }
+    // Whether a new child joins the list.
+    static bool kept(const cFile &child) { return child.Exists() != 0; }
+    static void add(cFolder &folder, const cFilePtr &child) { folder.addFile(child); }
+    // Whether the side of the child is listed through this folder's connection.
+    static bool ownSide(const cFile &, qint32) { return true; }
+    static QString path(const cFolder &folder, const cFile &child, qint32 side)
+    {
+        return folder.AbsolutePath(side, child.Name);
+    }
+    static qint32 seen(const cFile &child) { return child.m_seen; }
+    static void setSeen(cFile &child, qint32 seen) { child.m_seen = seen; }
+    static void forgetSeen(cFile &child) { child.m_seen = 0; }
+    static void counted(const cFolder &folder, qsizetype count)
+    {
+        if (folder.Interface)
+            folder.Interface->Progress.FilesCount += count;
+    }
+    static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFiles(); }
+    static void listed(cFolder &folder, List &list, bool fresh)
+    {
+        // A fresh list was made to the source's size; names only the target has doubled it.
+        if (fresh)
+            list.squeeze();
+        folder.m_caseTwins.filesListed(folder);
+    }
+    static void listedAgain(cFolder &) {}
+};
+
+struct cFolder::FolderKind
+{
+    using List = FolderList;
+    using Record = cpFolder;
+
+    class Maker
+    {
+    public:
+        Maker(cFolder &folder, qsizetype)
+            : m_folder(folder)
+        {}
+        cFolderPtr make(const QString &name) { return m_folder.newChildFolder(name); }
+
+    private:
+        cFolder &m_folder;
+    };
+
+    static std::shared_ptr<List> &loaded(cFolder &folder) { return folder.m_folders; }
+    template <typename Change> static void reset(cFolder &folder, Change &&change)
+    {
+        folder.resetFolders(std::forward<Change>(change));
+    }
+    static cpFoldersPtr records(iPC &plugin, const QString &path) { return plugin.GetFolders(path); }
+    static void merge(cFolder &child, const cpFolder &record, qint32 side)
+    {
+        child.MergeFolder(record, side, true);
+    }
+    static qint32 present(const cFolder &child) { return child.Exists; }
+    static bool kept(const cFolder &child) { return child.Exists != 0 || child.m_ignored; }
+    static void add(cFolder &folder, const cFolderPtr &child) { folder.addFolder(child); }
+    // A mapped side is listed through its own connection, not through this one.
+    static bool ownSide(const cFolder &child, qint32 side) { return !(child.VirtualFolderState & side); }
+    static QString path(const cFolder &, const cFolder &child, qint32 side)
+    {
+        return child.AbsolutePath(side);
+    }
+    static qint32 seen(const cFolder &child)
+    {
+        return child.Tag.typeId() == QMetaType::Int ? child.Tag.toInt() : 0;
+    }
+    static void setSeen(cFolder &child, qint32 seen) { child.Tag = seen; }
+    static void forgetSeen(cFolder &child) { child.Tag = QString(); }
+    static void counted(const cFolder &, qsizetype) {}
+    static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFolders(); }
+    static void listed(cFolder &folder, List &, bool fresh)
+    {
+        folder.m_caseTwins.foldersListed(folder);
+        if (fresh)
+            folder.attachVirtualFolders();
+    }
+    // A folder listed again lets the window work, as the walk over a tree lists them one by one.
+    static void listedAgain(cFolder &folder) { pumpEvents(folder.Interface); }
+};
+
+template <typename Kind>
+void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess source, SideAccess target)
+{
+    Kind::loaded(*this) = list;
+    Kind::forgetTwins(*this);
+    for (const qint32 side : {1, 2}) {
+        if ((side == 1 ? source : target) != SideAccess::Read)
+            continue;
+        const auto records = Kind::records(*Plugin(side), AbsolutePath(side));
+        if (!records) {
+            leaveOut();
+            return;
+        }
+        if (side == 1)
+            list->reserve(records->count());
+        // Every name is new where the source side was not listed; otherwise few are.
+        typename Kind::Maker maker(*this, list->isEmpty() ? records->count() : 0);
+        for (const auto &record : *records) {
+            auto child = side == 2 ? list->value(record->Name) : nullptr;
+            if (!child) {
+                child = maker.make(record->Name);
+                Kind::merge(*child, *record, side);
+                if (Kind::kept(*child) && Kind::loaded(*this) == list)
+                    Kind::add(*this, child);
+            } else {
+                Kind::merge(*child, *record, side);
+            }
+        }
+        Kind::counted(*this, records->count());
+    }
+    if (Kind::loaded(*this) == list)
+        Kind::listed(*this, *list, true);
+}
+
+template <typename Kind>
+void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAccess source,
+                        SideAccess target)
+{
+    typename Kind::Maker maker(*this, 0);
+    for (const qint32 side : {1, 2}) {
+        if ((side == 1 ? source : target) != SideAccess::Read)
+            continue;
+        const auto records = Kind::records(*Plugin(side), AbsolutePath(side));
+        if (!records) {
+            leaveOut();
+            return;
+        }
+        for (const auto &record : *records) {
+            auto child = list->value(record->Name);
+            if (!child) {
+                child = maker.make(record->Name);
+                if (Kind::loaded(*this) == list)
+                    Kind::add(*this, child);
+            }
+            if (Kind::ownSide(*child, side))
+                Kind::merge(*child, *record, side);
+            Kind::setSeen(*child, side == 1 ? 1 : Kind::seen(*child) | 2);
+        }
+        Kind::counted(*this, records->count());
+    }
+    // Every side that was read and no longer lists a name loses that name. A side on which the
+    // folder does not exist holds nothing; a side that could not be read never got here. The
+    // record names the child, so the change reaches the trees of friend connections too.
+    typename Kind::Record gone;
+    gone.Deleted = true;
+    // A child that leaves the list on the way is skipped by the walk and nothing else moves.
+    for (const auto child : *list) {
+        const qint32 seen = Kind::seen(*child);
+        for (const qint32 side : {1, 2})
+            if (!(seen & side) && (Kind::present(*child) & side) && Kind::ownSide(*child, side)) {
+                gone.Name = child->Name;
+                gone.Path = Kind::path(*this, *child, side);
+                Kind::merge(*child, gone, side);
+            }
+        Kind::forgetSeen(*child);
+    }
+    if (Kind::loaded(*this) == list)
+        Kind::listed(*this, *list, false);
+    Kind::listedAgain(*this);
+}
+
+template <typename Kind> void cFolder::listSides(bool again)
+{
+    if (!sidesReadable())
+        return;
+    const SideAccess source = sideAccess(1);
+    const SideAccess target = sideAccess(2);
+    if (again) {
+        listAgain<Kind>(Kind::loaded(*this), source, target);
+        return;
+    }
+    // One reset for the whole listing, however many names it brings.
+    const auto list = std::make_shared<typename Kind::List>(KeyCompare::Exact);
+    Kind::reset(*this, [&] { fillList<Kind>(list, source, target); });
+}
+
 void cFolder::GetFiles(qint32 compareOptions)
 {
     if (m_ignored) {
@@ -552,118 +768,7 @@ void cFolder::GetFiles(qint32 compareOptions)
         ClearFiles();
     if (!(compareOptions & (CompareRecompare | CompareUpdate)) && m_files)
         return;
-    if (!sidesReadable())
-        return;
-    const SideAccess source = sideAccess(1);
-    const SideAccess target = sideAccess(2);
-    if ((compareOptions & CompareUpdate) && m_files)
-        listFilesAgain(m_files, source, target);
-    else
-        listFilesFresh(std::make_shared<FileList>(KeyCompare::Exact), source, target);
-}
-
-void cFolder::listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, SideAccess target)
-{
-    // One reset for the whole listing, however many names it brings.
-    resetFiles([&] { fillFiles(list, source, target); });
-}
-
-void cFolder::fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideAccess target)
-{
-    m_files = list;
-    m_caseTwins.forgetFiles();
-    cCompareInterface *compare = Interface ? Interface->CompareInterface.get() : nullptr;
-    if (source == SideAccess::Read) {
-        const cpFilesPtr records = Source->GetFiles(AbsolutePath(1));
-        if (!records) {
-            leaveOut();
-            return;
-        }
-        list->reserve(records->count());
-        NodeBlock nodes(records->count());
-        for (const cpFilePtr &record : *records) {
-            const cFilePtr child = nodes.next();
-            child->Build(record->Name, this);
-            child->MergeFile(*record, 1, true);
-            if (child->Exists() != 0 && m_files == list)
-                addFile(child);
-        }
-        if (compare)
-            compare->FilesCount += records->count();
-    }
-    if (target == SideAccess::Read) {
-        const cpFilesPtr records = Target->GetFiles(AbsolutePath(2));
-        if (!records) {
-            leaveOut();
-            return;
-        }
-        // Every name is new where the source side was not listed; otherwise few are.
-        NodeBlock nodes(list->isEmpty() ? records->count() : 0);
-        for (const cpFilePtr &record : *records) {
-            cFilePtr child = list->value(record->Name);
-            if (!child) {
-                child = nodes.next();
-                child->Build(record->Name, this);
-                child->MergeFile(*record, 2, true);
-                if (child->Exists() != 0 && m_files == list)
-                    addFile(child);
-            } else {
-                child->MergeFile(*record, 2, true);
-            }
-        }
-        if (compare)
-            compare->FilesCount += records->count();
-    }
-    if (m_files != list)
-        return;
-    // The list was made to the source's size; names only the target has doubled it.
-    list->squeeze();
-    m_caseTwins.filesListed(*this);
-}
-
-void cFolder::listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target)
-{
-    cCompareInterface *compare = Interface ? Interface->CompareInterface.get() : nullptr;
-    for (const qint32 side : {1, 2}) {
-        if ((side == 1 ? source : target) != SideAccess::Read)
-            continue;
-        const cpFilesPtr records = Plugin(side)->GetFiles(AbsolutePath(side));
-        if (!records) {
-            leaveOut();
-            return;
-        }
-        for (const cpFilePtr &record : *records) {
-            cFilePtr child = list->value(record->Name);
-            if (!child) {
-                child = std::make_shared<cFile>();
-                child->Build(record->Name, this);
-                if (m_files == list)
-                    addFile(child);
-            }
-            child->MergeFile(*record, side, true);
-            child->m_seen = side == 1 ? 1 : child->m_seen | 2;
-        }
-        if (compare)
-            compare->FilesCount += records->count();
-    }
-    // Every side that was read and no longer lists a name loses that name. A side on which the
-    // folder does not exist holds nothing; a side that could not be read never got here. The
-    // record names the file, so the change reaches the trees of friend connections too.
-    cpFile gone;
-    gone.Deleted = true;
-    // A child that leaves the list on the way is skipped by the walk and nothing else moves.
-    for (const cFilePtr child : *list) {
-        const quint16 seen = child->m_seen;
-        for (const qint32 side : {1, 2})
-            if (!(seen & side) && (child->Exists() & side)) {
-                gone.Name = child->Name;
-                gone.Path = AbsolutePath(side, child->Name);
-                child->MergeFile(gone, side, true);
-            }
-        child->m_seen = 0;
-    }
-    if (m_files == list)
-        m_caseTwins.filesListed(*this);
+    listSides<FileKind>((compareOptions & CompareUpdate) && m_files);
 }
 
 void cFolder::GetFolders(qint32 compareOptions, bool recompare)
@@ -682,93 +787,7 @@ void cFolder::GetFolders(qint32 compareOptions, bool recompare)
     }
     if (!(compareOptions & CompareUpdate) && m_folders)
         return;
-    if (!sidesReadable())
-        return;
-    const SideAccess source = sideAccess(1);
-    const SideAccess target = sideAccess(2);
-    if ((compareOptions & CompareUpdate) && m_folders)
-        listFoldersAgain(m_folders, source, target);
-    else
-        listFoldersFresh(std::make_shared<FolderList>(KeyCompare::Exact), source, target);
-}
-
-void cFolder::listFoldersFresh(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target)
-{
-    resetFolders([&] { fillFolders(list, source, target); });
-}
-
-void cFolder::fillFolders(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target)
-{
-    m_folders = list;
-    m_caseTwins.forgetFolders();
-    for (const qint32 side : {1, 2}) {
-        if ((side == 1 ? source : target) != SideAccess::Read)
-            continue;
-        const cpFoldersPtr records = Plugin(side)->GetFolders(AbsolutePath(side));
-        if (!records) {
-            leaveOut();
-            return;
-        }
-        if (side == 1)
-            list->reserve(records->count());
-        for (const cpFolderPtr &record : *records) {
-            cFolderPtr child = side == 2 ? list->value(record->Name) : cFolderPtr();
-            if (!child) {
-                child = newChildFolder(record->Name);
-                child->MergeFolder(*record, side, true);
-                if ((child->Exists != 0 || child->m_ignored) && m_folders == list)
-                    addFolder(child);
-            } else {
-                child->MergeFolder(*record, side, true);
-            }
-        }
-    }
-    if (m_folders != list)
-        return;
-    m_caseTwins.foldersListed(*this);
-    attachVirtualFolders();
-}
-
-void cFolder::listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAccess source, SideAccess target)
-{
-    for (const qint32 side : {1, 2}) {
-        if ((side == 1 ? source : target) != SideAccess::Read)
-            continue;
-        const cpFoldersPtr records = Plugin(side)->GetFolders(AbsolutePath(side));
-        if (!records) {
-            leaveOut();
-            return;
-        }
-        for (const cpFolderPtr &record : *records) {
-            cFolderPtr child = list->value(record->Name);
-            if (!child) {
-                child = newChildFolder(record->Name);
-                if (m_folders == list)
-                    addFolder(child);
-            }
-            // A mapped side is listed through its own connection, not through this one.
-            if (!(child->VirtualFolderState & side))
-                child->MergeFolder(*record, side, true);
-            const qint32 seen = child->Tag.typeId() == QMetaType::Int ? child->Tag.toInt() : 0;
-            child->Tag = side == 1 ? 1 : seen | 2;
-        }
-    }
-    cpFolder gone;
-    gone.Deleted = true;
-    for (const cFolderPtr child : *list) {
-        const qint32 seen = child->Tag.typeId() == QMetaType::Int ? child->Tag.toInt() : 0;
-        for (const qint32 side : {1, 2}) {
-            if (!(seen & side) && (child->Exists & side) && !(child->VirtualFolderState & side)) {
-                gone.Name = child->Name;
-                gone.Path = child->AbsolutePath(side);
-                child->MergeFolder(gone, side, true);
-            }
-        }
-        child->Tag = QString();
-    }
-    if (m_folders == list)
-        m_caseTwins.foldersListed(*this);
-    pumpEvents(Interface);
+    listSides<FolderKind>((compareOptions & CompareUpdate) && m_folders);
 }
 
 void cFolder::attachVirtualFolders()
@@ -1111,8 +1130,8 @@ void cFolder::GetStateInfo(CFolderState &sourceFolderState, CFolderState &target
         targetFolderState.addIgnoredItem();
         return;
     }
-    if (Interface && Interface->CompareInterface)
-        Interface->CompareInterface->CurrentFolder = this;
+    if (Interface)
+        Interface->Progress.CurrentFolder = this;
     if (m_folders || forceLoad) {
         if (!m_folders)
             GetFolders();

@@ -199,12 +199,16 @@ private:
     void failUnconnected(qint32 side);
     // Leaves the folder out after a failure to list it, counted among what the run left out.
     void leaveOut();
-    void listFilesFresh(std::shared_ptr<FileList> list, SideAccess source, SideAccess target);
-    void fillFiles(std::shared_ptr<FileList> list, SideAccess source, SideAccess target);
-    void listFilesAgain(const std::shared_ptr<FileList> &list, SideAccess source, SideAccess target);
-    void listFoldersFresh(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target);
-    void fillFolders(std::shared_ptr<FolderList> list, SideAccess source, SideAccess target);
-    void listFoldersAgain(const std::shared_ptr<FolderList> &list, SideAccess source, SideAccess target);
+    // The two-sided listing of the files (FileKind) or the folders (FolderKind): fresh into an
+    // empty list that becomes the loaded one, or again over the loaded list, each side's names
+    // merged into it and those a side no longer lists taken from that side.
+    struct FileKind;
+    struct FolderKind;
+    template <typename Kind> void listSides(bool again);
+    template <typename Kind>
+    void fillList(std::shared_ptr<typename Kind::List> list, SideAccess source, SideAccess target);
+    template <typename Kind>
+    void listAgain(const std::shared_ptr<typename Kind::List> &list, SideAccess source, SideAccess target);
     void attachVirtualFolders();
     std::shared_ptr<cFolder> newChildFolder(const QString &name);
 

@@ -1,11 +1,11 @@
 #include "engine/model/cIgnore.h"
 
 #include "contract/EnginePath.h"
+#include "engine/model/ProjectBase.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
-#include "engine/operations/cProject.h"
 
 namespace zaltor {
 
@@ -35,7 +35,7 @@ QSet<FoldedName> foldedNames(const QStringList &names)
 
 bool cIgnore::compiledIsCurrent() const
 {
-    const cProject *project = Interface ? Interface->Project.get() : nullptr;
+    const ProjectBase *project = Interface ? Interface->Rules : nullptr;
     if (m_stale || m_compiled.project != project)
         return false;
     if (!project)
@@ -51,7 +51,7 @@ const cIgnore::Compiled &cIgnore::compiled() const
     if (compiledIsCurrent())
         return m_compiled;
     Compiled fresh;
-    if (const cProject *project = Interface ? Interface->Project.get() : nullptr) {
+    if (const ProjectBase *project = Interface ? Interface->Rules : nullptr) {
         fresh.project = project;
         fresh.counts[0] = project->IgnoreRelativePaths.count();
         fresh.counts[1] = project->IgnoreNames.count();
@@ -131,7 +131,7 @@ void cIgnore::setEnabled(bool enabled)
         return;
     m_enabled = enabled;
     m_stale = true;
-    cProject *project = Interface ? Interface->Project.get() : nullptr;
+    ProjectBase *project = Interface ? Interface->Rules : nullptr;
     if (!project)
         return;
     project->IgnoreEnabled = enabled;
@@ -218,7 +218,7 @@ void cIgnore::AddElements(const Dictionary<QString> &elements, qint32 elementTyp
         if (answer == 0)
             setEnabled(true);
     }
-    cProject *project = Interface->Project.get();
+    ProjectBase *project = Interface->Rules;
     if (!project)
         return;
     Dictionary<QString> *list = nullptr;

@@ -16,7 +16,7 @@ namespace zaltor {
 class cFile;
 class cFolder;
 class cInterface;
-class cProject;
+class ProjectBase;
 
 // The kinds of ignore entry; stored in projects.
 enum QIgnoreType : qint32 {
@@ -80,7 +80,7 @@ private:
     // The project's lists as they are matched.
     struct Compiled
     {
-        const cProject *project = nullptr;
+        const ProjectBase *project = nullptr;
         qsizetype counts[4] = {-1, -1, -1, -1};
         QSet<QString> relativePaths;
         QSet<QString> absolutePaths; // in comparison form

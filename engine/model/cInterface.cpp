@@ -1,6 +1,7 @@
 #include "engine/model/cInterface.h"
 
 #include "contract/EnginePath.h"
+#include "engine/model/ProjectBase.h"
 #include "engine/model/cCache.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
@@ -9,10 +10,6 @@
 #include "engine/model/cSelection.h"
 #include "engine/model/cVirtualFolder.h"
 #include "engine/model/iUIBase.h"
-#include "engine/operations/cCompareInterface.h"
-#include "engine/operations/cJobTask.h"
-#include "engine/operations/cProject.h"
-#include "engine/operations/cSyncInterface.h"
 #include "engine/storage/ClipBoardEx.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cFileClass.h"
@@ -38,7 +35,6 @@ namespace zaltor {
 
 cInterface::cInterface()
     : FSX(std::make_shared<FileSystemEx>())
-    , CompareInterface(std::make_shared<cCompareInterface>())
     , PluginInterface(std::make_unique<cPluginInterface>())
     , Ignore(std::make_shared<cIgnore>())
     , FileClass(std::make_shared<cFileClass>())
@@ -46,7 +42,6 @@ cInterface::cInterface()
 {
     PluginInterface->Core = this;
     Ignore->Init(this);
-    CompareInterface->Interface = this;
     UserFolder = UserFolder::path();
 }
 
@@ -60,8 +55,7 @@ cInterface::~cInterface()
 }
 
 void cInterface::Initialize(iUI *ui, const QString &exePath, const std::shared_ptr<cLocalization> &localizer,
-                            const std::shared_ptr<cSettings> &settings,
-                            const std::shared_ptr<cProject> &project)
+                            const std::shared_ptr<cSettings> &settings, const ProjectHandle &project)
 {
     UI = ui;
     UIBase = dynamic_cast<iUIBase *>(ui);
@@ -73,13 +67,14 @@ void cInterface::Initialize(iUI *ui, const QString &exePath, const std::shared_p
     RootLength = 6;
 }
 
-void cInterface::setProject(const std::shared_ptr<cProject> &project)
+void cInterface::setProject(const ProjectHandle &project)
 {
-    if (Project)
-        disconnect(Project.get(), nullptr, this, nullptr);
-    Project = project;
-    if (Project)
-        connect(Project.get(), &cProject::OnBeforeConnectRoots, this, &cInterface::onBeforeConnectRoots,
+    if (Rules)
+        disconnect(Rules, nullptr, this, nullptr);
+    Project = project.document;
+    Rules = project.base;
+    if (Rules)
+        connect(Rules, &ProjectBase::OnBeforeConnectRoots, this, &cInterface::onBeforeConnectRoots,
                 Qt::DirectConnection);
 }
 
@@ -598,44 +593,6 @@ void cInterface::RemoveFriendPlugin(const QString &id)
 
 // ---- Selections, tasks and the process lock --------------------------------------------------
 
-qint32 cInterface::ChangeCopyDirection(cJobTask &task)
-{
-    qint32 count = 0;
-    if (const std::shared_ptr<cFolder::FileList> files = task.Files())
-        for (qsizetype i = 1; i <= files->count(); ++i)
-            if (files->item(i)->SetCopyDirection(task.TaggingOptions, task.ContextDate1))
-                ++count;
-    if (const std::shared_ptr<cFolder::FolderList> folders = task.Folders())
-        for (qsizetype i = 1; i <= folders->count(); ++i)
-            count += folders->item(i)->SetCopyDirection(task.TaggingOptions, task.ContextDate1);
-    task.State = TaskCompleted;
-    LogMessage(Localize(QStringLiteral("Copy direction of %1 files changed"), {count}), LogEvents);
-    return count;
-}
-
-qint32 cInterface::TagSelection(cJobTask &task)
-{
-    const bool untag = (task.TaggingOptions & TagUnTag) != 0;
-    qint32 count = 0;
-    if (const std::shared_ptr<cFolder::FolderList> folders = task.Folders())
-        for (qsizetype i = 1; i <= folders->count(); ++i)
-            count += folders->item(i)->TagFiles(!untag, task.TaggingOptions, task.ContextDate1);
-    if (const std::shared_ptr<cFolder::FileList> files = task.Files())
-        for (qsizetype i = 1; i <= files->count(); ++i)
-            if (files->item(i)->TagFile(!untag, task.TaggingOptions, task.ContextDate1))
-                ++count;
-    if (UI)
-        UI->LogMessage(
-            Localize(untag ? QStringLiteral("%1 files untagged") : QStringLiteral("%1 files tagged"),
-                     {count}),
-            LogStatus, QString());
-    task.State = TaskCompleted;
-    const QString summary =
-        task.Selection ? task.Selection->GetSummary() : GetSelectionSummary(nullptr, nullptr);
-    LogMessage(Localize(QStringLiteral("Tagging completed for %1"), {summary}), LogEvents);
-    return count;
-}
-
 QString cInterface::GetSelectionSummary(const cFolder::FileList *files, const cFolder::FolderList *folders)
 {
     const qsizetype fileCount = files ? files->count() : 0;
@@ -740,35 +697,6 @@ bool cInterface::QuickRecompare(const cFolder::FolderList *folders, const cFolde
     return result;
 }
 
-std::shared_ptr<cJobTask> cInterface::GetNewTask(qint32 taskType, const cFolder::FolderList *folders,
-                                                 const cFolder::FileList *files, qint32 behaviour)
-{
-    auto task = std::make_shared<cJobTask>();
-    task->Init(this, taskType, folders, files);
-    task->AddBehaviour(behaviour);
-    return task;
-}
-
-QString cInterface::GetTaskName(qint32 taskType)
-{
-    switch (taskType) {
-    case TaskCompare:
-        return Localize(QStringLiteral("Compare"));
-    case TaskChangeSync:
-        return Localize(QStringLiteral("Change sync direction"));
-    case TaskTagging:
-        return Localize(QStringLiteral("Tagging"));
-    case TaskSync:
-        return Localize(QStringLiteral("Sync"));
-    case TaskCommandLine:
-        return Localize(QStringLiteral("Command line"));
-    case TaskCopy:
-        return Localize(QStringLiteral("Copy"));
-    default:
-        return QStringLiteral("unknown");
-    }
-}
-
 void cInterface::LockProcess()
 {
     if (m_processLocks == std::numeric_limits<qint32>::max())
@@ -801,9 +729,9 @@ QString twoDigits(qint64 value)
 
 qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
 {
-    const qint64 shift = Project ? Project->TimeShiftingSeconds : 0;
+    const qint64 shift = Rules ? Rules->TimeShiftingSeconds : 0;
     const qint64 difference = date2.secondsTo(date1);
-    switch (Project ? Project->TimeShiftingType : ShiftingNone) {
+    switch (Rules ? Rules->TimeShiftingType : ShiftingNone) {
     case ShiftingNone:
         return sign(difference);
     case ShiftingAddSource:
@@ -857,7 +785,7 @@ QString cInterface::iCore_PreProcessInitialLocation(const QString &value, DateTi
 {
     if (dateValue.isZero())
         dateValue = DateTime::currentDateTime();
-    if (Project && Project->BehaviourDisablePlaceHolders)
+    if (Rules && Rules->BehaviourDisablePlaceHolders)
         return value;
     QString result = value;
     result.replace(QStringLiteral("%Y%"), QString::number(dateValue.year()));

@@ -8,6 +8,8 @@
 #include "contract/iPC.h"
 #include "contract/iUI.h"
 #include "engine/model/ChildChange.h"
+#include "engine/model/CompareProgress.h"
+#include "engine/model/ProjectHandle.h"
 #include "engine/model/TickClock.h"
 
 #include <QObject>
@@ -20,13 +22,13 @@ namespace zaltor {
 
 class ClassFactory;
 class FileSystemEx;
+class ProjectBase;
 class cCache;
 class cCompareInterface;
 class cFile;
 class cFileClass;
 class cFolder;
 class cIgnore;
-class cJobTask;
 class cLocalization;
 class cProject;
 class cRoot;
@@ -68,12 +70,17 @@ public:
     bool DisplayIsRecursive = false;
     std::shared_ptr<cFolder> DisplayLoadingFolder;
     qint32 LogType = 0; // QLogType
+    // The compare operation, made by cCompareInterface::of when first needed.
     std::shared_ptr<cCompareInterface> CompareInterface;
+    // How far the listing of a compare has come, carried by the compare operation.
+    CompareProgress Progress;
     std::unique_ptr<cPluginInterface> PluginInterface;
     iUI *UI = nullptr;
     iUIBase *UIBase = nullptr;
     std::shared_ptr<cIgnore> Ignore;
+    // The current project, and the same object as the model reads it.
     std::shared_ptr<cProject> Project;
+    ProjectBase *Rules = nullptr;
     std::shared_ptr<cFileClass> FileClass;
     // The copy and sync operation, made by the program's sync windows when they first need it.
     std::shared_ptr<cSyncInterface> SyncInterface;
@@ -88,9 +95,9 @@ public:
 
     // ui must implement iUIBase as well.
     void Initialize(iUI *ui, const QString &exePath, const std::shared_ptr<cLocalization> &localizer,
-                    const std::shared_ptr<cSettings> &settings, const std::shared_ptr<cProject> &project);
+                    const std::shared_ptr<cSettings> &settings, const ProjectHandle &project);
     // Replaces the current project.
-    void setProject(const std::shared_ptr<cProject> &project);
+    void setProject(const ProjectHandle &project);
     // Tears the engine down; a second call does nothing.
     void Dispose();
     bool isDisposed() const { return m_disposed; }
@@ -166,12 +173,8 @@ public:
     // A location as locations are compared: an FTP location's scheme and host in lower case.
     static QString locationForm(const QString &location);
 
-    // Selections and tasks. The task's copy-direction and tagging requests on its nodes; the
-    // number of files changed.
-    qint32 ChangeCopyDirection(cJobTask &task);
-    qint32 TagSelection(cJobTask &task);
-    // One line for a set of items: the single item's path, "From: " their shared parent, or
-    // "From various locations".
+    // Selections. One line for a set of items: the single item's path, "From: " their shared
+    // parent, or "From various locations".
     QString GetSelectionSummary(const Collection<std::shared_ptr<cFile>> *files,
                                 const Collection<std::shared_ptr<cFolder>> *folders);
     // The desktop's verbs for a file extension, or for folders with "_folder_".
@@ -184,11 +187,6 @@ public:
     // Reads the items again on both sides; false when any could not be read.
     bool QuickRecompare(const Collection<std::shared_ptr<cFolder>> *folders,
                         const Collection<std::shared_ptr<cFile>> *files);
-    // A one-off task over the items (QTaskType, QTaskBehaviour).
-    std::shared_ptr<cJobTask> GetNewTask(qint32 taskType, const Collection<std::shared_ptr<cFolder>> *folders,
-                                         const Collection<std::shared_ptr<cFile>> *files,
-                                         qint32 behaviour = 0);
-    QString GetTaskName(qint32 taskType);
     // The process lock keeps long operations from overlapping; it nests.
     void LockProcess();
     void UnlockProcess();

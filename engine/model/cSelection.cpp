@@ -5,7 +5,6 @@
 #include "engine/model/CFolderState.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
-#include "engine/operations/cCompareInterface.h"
 #include "engine/storage/cSettings.h"
 
 #include <QStringView>
@@ -104,10 +103,10 @@ bool cSelection::GetState(bool recursive, bool forceLoad)
     if (!folders || !files)
         return false;
     // The folders set it again as they count, for a progress display.
-    if (Interface && Interface->CompareInterface)
-        Interface->CompareInterface->CurrentFolder = nullptr;
-    if (Interface)
+    if (Interface) {
+        Interface->Progress.CurrentFolder = nullptr;
         Interface->RestartPump();
+    }
 
     SourceState = std::make_shared<CFolderState>();
     TargetState = std::make_shared<CFolderState>();

@@ -20,14 +20,18 @@
 
 namespace zaltor {
 
-cCompareInterface::FolderRef &cCompareInterface::FolderRef::operator=(cFolder *folder)
-{
-    m_folder = folder ? folder->weak_from_this() : std::weak_ptr<cFolder>();
-    return *this;
-}
-
 cCompareInterface::cCompareInterface() = default;
 cCompareInterface::~cCompareInterface() = default;
+
+cCompareInterface &cCompareInterface::of(cInterface &front)
+{
+    if (!front.CompareInterface) {
+        front.CompareInterface = std::make_shared<cCompareInterface>();
+        front.CompareInterface->Interface = &front;
+        front.CompareInterface->Progress = &front.Progress;
+    }
+    return *front.CompareInterface;
+}
 
 namespace {
 
@@ -75,7 +79,7 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     Task->State = TaskStarted;
     Task->ErrorID = 0;
     Interface->RestartPump();
-    FilesCount = 0;
+    Progress->FilesCount = 0;
     BinaryFilesCount = 0;
     BinaryDifferenciesCount = 0;
     FilesSize = 0;
@@ -130,16 +134,16 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
                 break;
         }
     if (!canceled() && nested.isEmpty() && (options & CompareBinary)) {
-        const qint64 listed = FilesCount;
+        const qint64 listed = Progress->FilesCount;
         CompareSelectionBinary(task);
-        FilesCount = listed;
+        Progress->FilesCount = listed;
     }
     if (canceled())
         log(QStringLiteral("Compare canceled."), {}, LogAlerts);
     else
-        log(QStringLiteral("Compare completed. %1 files compared."), {FilesCount}, LogEvents);
+        log(QStringLiteral("Compare completed. %1 files compared."), {Progress->FilesCount}, LogEvents);
     Interface->TagFiles = tagFiles;
-    CurrentFolder = nullptr;
+    Progress->CurrentFolder = nullptr;
     if (!canceled())
         Task->State = TaskCompleted;
 }
@@ -152,7 +156,7 @@ void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)
     if (filter > 0 && folder->ParentFolder && folder->Exists != filter)
         return;
     if (!folder->Ignored())
-        CurrentFolder = folder.get();
+        Progress->CurrentFolder = folder.get();
     if (LastUpdateTime + UpdateInterval < Interface->GetTicks()) {
         emit OnUpdate();
         LastUpdateTime = Interface->GetTicks();
@@ -218,7 +222,7 @@ void cCompareInterface::collectCandidates(cFolder &folder, std::vector<cFilePtr>
 
 void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &task, bool getSettingsOnly)
 {
-    FilesCount = 0;
+    Progress->FilesCount = 0;
     BinaryFilesCount = 0;
     BinaryDifferenciesCount = 0;
     FilesSize = 0;

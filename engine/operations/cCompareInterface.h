@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/CompareProgress.h"
 #include "engine/model/cFolder.h"
 
 #include <QByteArray>
@@ -25,22 +26,11 @@ class cCompareInterface : public QObject
     Q_OBJECT
 
 public:
-    // The folder being compared. It holds the folder weakly: a folder freed while or after it is
-    // shown reads as none, never as a dangling pointer.
-    class FolderRef
-    {
-    public:
-        FolderRef &operator=(cFolder *folder);
-        std::shared_ptr<cFolder> get() const { return m_folder.lock(); }
-        // None once the folder is freed.
-        operator cFolder *() const { return m_folder.lock().get(); }
-
-    private:
-        std::weak_ptr<cFolder> m_folder;
-    };
-
     cCompareInterface();
     ~cCompareInterface() override;
+
+    // The engine's one compare operation (its CompareInterface), made when first asked for.
+    static cCompareInterface &of(cInterface &front);
 
     // Least number of milliseconds between two progress signals.
     qint32 UpdateInterval = 400;
@@ -51,14 +41,13 @@ public:
     // Totals of each side of the last compare.
     std::shared_ptr<CFolderState> SourceFolderState;
     std::shared_ptr<CFolderState> TargetFolderState;
-    // Files met by the last compare; the folder listing adds to it.
-    qint64 FilesCount = 0;
     // Pairs byte-compared by the last binary compare, failed ones included, a canceled one not.
     qint64 BinaryFilesCount = 0;
     qint64 BinaryDifferenciesCount = 0;
     // Source bytes of the pairs compared to their end or to a difference.
     double FilesSize = 0;
-    FolderRef CurrentFolder;
+    // The engine's progress record: the files listed and the folder the compare is in.
+    CompareProgress *Progress = nullptr;
     std::shared_ptr<cJobTask> Task;
     cInterface *Interface = nullptr;
 

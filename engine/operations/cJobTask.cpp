@@ -3,6 +3,7 @@
 #include "contract/Error.h"
 #include "contract/iUI.h"
 #include "engine/model/SyncTaskSettings.h"
+#include "engine/model/cFile.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
@@ -191,6 +192,36 @@ bool cJobTask::GetJobSelection()
     }
 }
 
+std::shared_ptr<cJobTask> cJobTask::GetNewTask(cInterface &front, qint32 taskType,
+                                               const cFolder::FolderList *folders,
+                                               const cFolder::FileList *files, qint32 behaviour)
+{
+    auto task = std::make_shared<cJobTask>();
+    task->Init(&front, taskType, folders, files);
+    task->AddBehaviour(behaviour);
+    return task;
+}
+
+QString cJobTask::GetTaskName(cInterface &front, qint32 taskType)
+{
+    switch (taskType) {
+    case TaskCompare:
+        return front.Localize(QStringLiteral("Compare"));
+    case TaskChangeSync:
+        return front.Localize(QStringLiteral("Change sync direction"));
+    case TaskTagging:
+        return front.Localize(QStringLiteral("Tagging"));
+    case TaskSync:
+        return front.Localize(QStringLiteral("Sync"));
+    case TaskCommandLine:
+        return front.Localize(QStringLiteral("Command line"));
+    case TaskCopy:
+        return front.Localize(QStringLiteral("Copy"));
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
 bool cJobTask::Init(cInterface *engine, qint32 taskType, const cFolder::FolderList *folders,
                     const cFolder::FileList *files)
 {
@@ -267,7 +298,7 @@ QString cJobTask::Path() const
 
 QString cJobTask::DisplayName() const
 {
-    const QString typeName = front().GetTaskName(TaskType);
+    const QString typeName = GetTaskName(front(), TaskType);
     if (Name.isEmpty())
         return typeName;
     return Name + QStringLiteral(" (") + typeName + u')';
@@ -307,6 +338,47 @@ void cJobTask::failedToRun(const QString &command)
     RaiseError(u'\'' + command + QStringLiteral("'\r\n") +
                    front().Localize(QStringLiteral("Execution failed")),
                false);
+}
+
+qint32 cJobTask::ChangeCopyDirection()
+{
+    cInterface &engine = front();
+    qint32 count = 0;
+    if (const std::shared_ptr<cFolder::FileList> files = Files())
+        for (qsizetype i = 1; i <= files->count(); ++i)
+            if (files->item(i)->SetCopyDirection(TaggingOptions, ContextDate1))
+                ++count;
+    if (const std::shared_ptr<cFolder::FolderList> folders = Folders())
+        for (qsizetype i = 1; i <= folders->count(); ++i)
+            count += folders->item(i)->SetCopyDirection(TaggingOptions, ContextDate1);
+    State = TaskCompleted;
+    engine.LogMessage(engine.Localize(QStringLiteral("Copy direction of %1 files changed"), {count}),
+                      LogEvents);
+    return count;
+}
+
+qint32 cJobTask::TagSelection()
+{
+    cInterface &engine = front();
+    const bool untag = (TaggingOptions & TagUnTag) != 0;
+    qint32 count = 0;
+    if (const std::shared_ptr<cFolder::FolderList> folders = Folders())
+        for (qsizetype i = 1; i <= folders->count(); ++i)
+            count += folders->item(i)->TagFiles(!untag, TaggingOptions, ContextDate1);
+    if (const std::shared_ptr<cFolder::FileList> files = Files())
+        for (qsizetype i = 1; i <= files->count(); ++i)
+            if (files->item(i)->TagFile(!untag, TaggingOptions, ContextDate1))
+                ++count;
+    if (engine.UI)
+        engine.UI->LogMessage(
+            engine.Localize(untag ? QStringLiteral("%1 files untagged") : QStringLiteral("%1 files tagged"),
+                            {count}),
+            LogStatus, QString());
+    State = TaskCompleted;
+    const QString summary =
+        Selection ? Selection->GetSummary() : engine.GetSelectionSummary(nullptr, nullptr);
+    engine.LogMessage(engine.Localize(QStringLiteral("Tagging completed for %1"), {summary}), LogEvents);
+    return count;
 }
 
 bool cJobTask::ExecuteCommandLine()

@@ -96,6 +96,12 @@ public:
     // the other since they connected (a folder moved, a link changed), each refused through
     // RaiseError: the operation leaves them alone.
     QSet<const cRoot *> NestedRoots();
+    // A one-off task over the items (QTaskType, QTaskBehaviour).
+    static std::shared_ptr<cJobTask> GetNewTask(cInterface &front, qint32 taskType,
+                                                const cFolder::FolderList *folders,
+                                                const cFolder::FileList *files, qint32 behaviour = 0);
+    // The shown name of a task type (QTaskType).
+    static QString GetTaskName(cInterface &front, qint32 taskType);
     // Prepares a one-off task; with folders a new selection holds the files and folders.
     bool Init(cInterface *front, qint32 taskType, const cFolder::FolderList *folders,
               const cFolder::FileList *files);
@@ -110,6 +116,10 @@ public:
     QString DisplayName() const;
     // The 1-based position in the job's tasks; the number of tasks when it is not among them.
     qint32 Index() const;
+
+    // The copy-direction and tagging requests on the task's nodes; the number of files changed.
+    qint32 ChangeCopyDirection();
+    qint32 TagSelection();
 
     // Runs the command with /bin/sh -c: once per root of the selection when it names %SOURCE% or
     // %TARGET%, else once. False when the task got canceled.

@@ -4,6 +4,7 @@
 #include "contract/DateTime.h"
 #include "contract/Dictionary.h"
 #include "contract/Enumerations.h"
+#include "engine/model/ProjectBase.h"
 #include "engine/storage/IniFile.h"
 
 #include <QObject>
@@ -16,9 +17,9 @@ namespace zaltor {
 class cInterface;
 class cJob;
 
-// The project document: options, the four ignore lists, the jobs, and the store the project file
-// is read into and written from.
-class cProject : public QObject
+// The project document: options, the four ignore lists (with the other rules the model reads, in
+// ProjectBase), the jobs, and the store the project file is read into and written from.
+class cProject : public ProjectBase
 {
     Q_OBJECT
 
@@ -26,12 +27,6 @@ public:
     cProject();
     ~cProject() override;
 
-    bool IgnoreEnabled = false;
-    // Element paths compare exactly; names and patterns without regard to case.
-    Dictionary<QString> IgnoreRelativePaths{KeyCompare::Exact};
-    Dictionary<QString> IgnoreAbsolutePaths{KeyCompare::Exact};
-    Dictionary<QString> IgnoreNames{KeyCompare::Text};
-    Dictionary<QString> IgnorePatterns{KeyCompare::Text};
     bool SyncAutoApplySettings = false;
     bool SyncStopOnErrors = true;
     bool SyncSystemCopy = false;
@@ -39,8 +34,6 @@ public:
     bool CopyFileAttributes = false;
     qint32 SpeedLimit = 0; // KB/s as entered
     bool SpeedLimitEnabled = false;
-    qint32 TimeShiftingSeconds = 0;
-    qint32 TimeShiftingType = ShiftingNone; // QTimeShifting
     qint32 CompareOptions = 8;              // QCompareOptions; tag files for a new project
     qint32 CompareFilter = 0;               // QCompareFilter
     qint32 TaggingOptions = TagDefault;     // held for callers, not stored
@@ -50,7 +43,6 @@ public:
     bool Loaded = false;
     static constexpr qint32 MainCompatibleVersion = 800;
     qint32 FileCompatibleVersion = 0;
-    bool BehaviourDisablePlaceHolders = false;
     Collection<std::shared_ptr<cJob>> Jobs;
     bool ReadOnly = false;
 
@@ -88,7 +80,6 @@ public:
 
 signals:
     void OnBeforeLoad(const QString &filePath);
-    void OnBeforeConnectRoots();
     void OnBeforeSave(const QString &filePath);
 
 private:

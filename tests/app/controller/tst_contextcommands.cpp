@@ -44,9 +44,9 @@ struct Commands
     {
         root = f.engine->GetNewRoot(location, target.path(), true, RootDisplay);
         const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
-        const cJobTaskPtr task = f.engine->GetNewTask(TaskCompare, &roots, nullptr);
+        const cJobTaskPtr task = cJobTask::GetNewTask(*f.engine, TaskCompare, &roots, nullptr);
         task->CompareOptions = CompareRecursive;
-        f.engine->CompareInterface->CompareSelection(task);
+        cCompareInterface::of(*f.engine).CompareSelection(task);
     }
 
     // A selection of those files (and folders) of the root's top folder.

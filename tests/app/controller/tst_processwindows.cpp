@@ -261,7 +261,7 @@ void TestProcessWindows::nothingOpensWhileBusy()
     QVERIFY(!f.base->ShowCompare(nullptr, task));
     QVERIFY(!task);
     QVERIFY(f.base->CompareForm.isNull());
-    const cJobTaskPtr sync = f.engine->GetNewTask(TaskSync, nullptr, nullptr, TaskStart);
+    const cJobTaskPtr sync = cJobTask::GetNewTask(*f.engine, TaskSync, nullptr, nullptr, TaskStart);
     QVERIFY(!f.base->ShowSyncProcess(sync));
     QCOMPARE(f.base->SyncProcessForm.data(), busy);
     NoBoxAllowed noBox;
@@ -288,7 +288,7 @@ void TestProcessWindows::hiddenStartRunsUnseen()
     QVERIFY(!f.base->CompareForm->isVisible());
 
     const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
-    const cJobTaskPtr sync = f.engine->GetNewTask(TaskSync, &roots, nullptr);
+    const cJobTaskPtr sync = cJobTask::GetNewTask(*f.engine, TaskSync, &roots, nullptr);
     QVERIFY(sync->InitializeSyncSettings(modMain::gProject->INI.get()));
     f.engine->Roots.item(1)->SourceSynchonizer->SyncCreateEnabled = true;
     QVERIFY(frmSyncProcess::syncInterface(*f.engine).InitializeSync(sync));

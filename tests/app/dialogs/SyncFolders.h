@@ -31,17 +31,17 @@ struct SyncFolders
     void compare()
     {
         const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
-        const cJobTaskPtr task = f.engine->GetNewTask(TaskCompare, &roots, nullptr);
+        const cJobTaskPtr task = cJobTask::GetNewTask(*f.engine, TaskCompare, &roots, nullptr);
         // Listed again: a test may add files after the first compare.
         task->CompareOptions = CompareRecursive | CompareTagFiles | CompareRecompare;
-        f.engine->CompareInterface->CompareSelection(task);
+        cCompareInterface::of(*f.engine).CompareSelection(task);
     }
 
     // A sync task over the shown roots, its synchronisers from the project.
     cJobTaskPtr task()
     {
         const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
-        const cJobTaskPtr made = f.engine->GetNewTask(TaskSync, &roots, nullptr);
+        const cJobTaskPtr made = cJobTask::GetNewTask(*f.engine, TaskSync, &roots, nullptr);
         made->InitializeSyncSettings(modMain::gProject->INI.get());
         return made;
     }

@@ -64,11 +64,11 @@ struct ComparedFolders
     cJobTaskPtr task(qint32 behaviour = 0, qint32 options = CompareRecursive | CompareTagFiles)
     {
         const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
-        const cJobTaskPtr made = f.engine->GetNewTask(TaskCompare, &roots, nullptr, behaviour);
+        const cJobTaskPtr made = cJobTask::GetNewTask(*f.engine, TaskCompare, &roots, nullptr, behaviour);
         made->CompareOptions = options;
         return made;
     }
-    void compare() { f.engine->CompareInterface->CompareSelection(task()); }
+    void compare() { cCompareInterface::of(*f.engine).CompareSelection(task()); }
 
     QString size(double bytes, qint32 format = 1) const { return f.engine->GetDisplaySize(bytes, format); }
 
@@ -256,10 +256,10 @@ private slots:
         frmCompare window;
         window.Initialize(task);
         window.show();
-        c.f.engine->CompareInterface->UpdateInterval = 0;
+        cCompareInterface::of(*c.f.engine).UpdateInterval = 0;
         QStringList folders;
         bool closeRefused = true;
-        QObject::connect(c.f.engine->CompareInterface.get(), &cCompareInterface::OnUpdate, &window, [&] {
+        QObject::connect(&cCompareInterface::of(*c.f.engine), &cCompareInterface::OnUpdate, &window, [&] {
             folders.append(window.staMain()->currentMessage());
             closeRefused = closeRefused && !window.close();
         });
@@ -267,8 +267,8 @@ private slots:
         QVERIFY(closeRefused);
         QVERIFY(folders.contains(c.root->RootFolder->DisplayPath()));
         const cCompareInterface &compare = *c.f.engine->CompareInterface;
-        QVERIFY(compare.FilesCount > 0);
-        QCOMPARE(text(window, "lblCompared"), QString::number(compare.FilesCount));
+        QVERIFY(compare.Progress->FilesCount > 0);
+        QCOMPARE(text(window, "lblCompared"), QString::number(compare.Progress->FilesCount));
         const CFolderState &source = *compare.SourceFolderState;
         const CFolderState &target = *compare.TargetFolderState;
         QCOMPARE(
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(task->CompareOptions, qint32(CompareRecursive | CompareTagFiles));
         QCOMPARE(task->CompareFilter, 2);
         QCOMPARE(task->State, qint32(TaskInitialized));
-        QCOMPARE(c.f.engine->CompareInterface->FilesCount, 0);
+        QCOMPARE(cCompareInterface::of(*c.f.engine).Progress->FilesCount, 0);
     }
 
     // "Binary compare" opens the binary window over the running compare: it watches, and counts
@@ -355,7 +355,7 @@ private slots:
         window.show();
         bool watching = false;
         QObject::connect(
-            c.f.engine->CompareInterface.get(), &cCompareInterface::OnCompareBinaryStart, &window, [&] {
+            &cCompareInterface::of(*c.f.engine), &cCompareInterface::OnCompareBinaryStart, &window, [&] {
                 const frmBinaryCompare *binary = window.binaryForm();
                 watching = binary && binary == c.f.base->BinaryCompareForm && binary->isVisible() &&
                            binary->cmdStart()->isHidden() && !control(*binary, "chkRecursive")->isEnabled() &&
@@ -373,8 +373,9 @@ private slots:
                  QStringLiteral("Files with binary differencies were logged"));
         QCOMPARE(binary->cmdCancel()->text(), QStringLiteral("&Close"));
         // The listing's count stays the compare's.
-        QCOMPARE(text(window, "lblCompared"), QString::number(c.f.engine->CompareInterface->FilesCount));
-        QVERIFY(c.f.engine->CompareInterface->FilesCount > 4);
+        QCOMPARE(text(window, "lblCompared"),
+                 QString::number(cCompareInterface::of(*c.f.engine).Progress->FilesCount));
+        QVERIFY(cCompareInterface::of(*c.f.engine).Progress->FilesCount > 4);
         QCOMPARE(c.beeps, 1);
         // Closing the compare window takes the binary one with it.
         window.cmdCancel()->click();
@@ -392,7 +393,8 @@ private slots:
         modMain::gProject->CompareOptions = 63;
         const cFolder::FolderList roots = c.f.engine->GetDisplayRootFolders();
         const cFolder::FileList noFiles(KeyCompare::Exact);
-        const cJobTaskPtr task = c.f.engine->GetNewTask(TaskCompare, &roots, &noFiles, TaskUseDefaultOptions);
+        const cJobTaskPtr task =
+            cJobTask::GetNewTask(*c.f.engine, TaskCompare, &roots, &noFiles, TaskUseDefaultOptions);
         std::unique_ptr<QDialog> made(DialogTable::make(QStringLiteral("frmBinaryCompare"), nullptr, [&] {
             DialogRequest request;
             request.Task = task;
@@ -438,7 +440,7 @@ private slots:
         QVERIFY(c.target.createFile(QStringLiteral("first.bin"), QByteArray(3000, 'x'), day(1)));
         QVERIFY(c.target.createFile(QStringLiteral("last.bin"), QByteArray(3000, 'x'), day(1)));
         const cFolder::FolderList roots = c.f.engine->GetDisplayRootFolders();
-        const cJobTaskPtr task = c.f.engine->GetNewTask(TaskCompare, &roots, nullptr);
+        const cJobTaskPtr task = cJobTask::GetNewTask(*c.f.engine, TaskCompare, &roots, nullptr);
         task->CompareOptions = CompareRecursive;
         frmBinaryCompare binary;
         binary.Initialize(task);
@@ -462,7 +464,7 @@ private slots:
         QCOMPARE(task->State, qint32(TaskCompleted));
         const cCompareInterface &compare = *c.f.engine->CompareInterface;
         // Six files on the source, five on the target.
-        QCOMPARE(compare.FilesCount, 11);
+        QCOMPARE(compare.Progress->FilesCount, 11);
         QCOMPARE(text(window, "lblCompared"), QStringLiteral("11"));
         // The new file and the larger newer one go to the target.
         QCOMPARE(compare.SourceFolderState->SyncFilesCount, 2);
@@ -471,7 +473,8 @@ private slots:
         const cFolder::FolderList roots = c.f.engine->GetDisplayRootFolders();
         const cFolder::FileList noFiles(KeyCompare::Exact);
         DialogRequest request;
-        request.Task = c.f.engine->GetNewTask(TaskCompare, &roots, &noFiles, TaskUseDefaultOptions);
+        request.Task =
+            cJobTask::GetNewTask(*c.f.engine, TaskCompare, &roots, &noFiles, TaskUseDefaultOptions);
         modMain::gProject->CompareOptions = CompareRecursive | CompareBinaryIgnoreDate;
         std::unique_ptr<QDialog> made(DialogTable::make(QStringLiteral("frmBinaryCompare"), nullptr, request));
         auto *binary = qobject_cast<frmBinaryCompare *>(made.get());

@@ -29,14 +29,14 @@ struct Shown : LoadedProject
 
     cJobTaskPtr task(qint32 type, qint32 behaviour = 0)
     {
-        return f.engine->GetNewTask(type, &roots, nullptr, behaviour);
+        return cJobTask::GetNewTask(*f.engine, type, &roots, nullptr, behaviour);
     }
     // A sync task of the shown root that creates and overwrites on the target, ready to run.
     cJobTaskPtr syncTask()
     {
         const cJobTaskPtr compare = task(TaskCompare);
         compare->CompareOptions = CompareRecursive | CompareTagFiles;
-        f.engine->CompareInterface->CompareSelection(compare);
+        cCompareInterface::of(*f.engine).CompareSelection(compare);
         const cJobTaskPtr sync = task(TaskSync);
         sync->InitializeSyncSettings(modMain::gProject->INI.get());
         sync->SyncRoot = f.engine->Roots.item(1);
@@ -262,9 +262,9 @@ void TestProcessForms::compareCancelledByTheUser()
     window.Initialize(task);
     window.show();
     // The first progress report finds the user pressing Cancel.
-    s.f.engine->CompareInterface->UpdateInterval = 0;
+    cCompareInterface::of(*s.f.engine).UpdateInterval = 0;
     bool stillRunning = false;
-    QObject::connect(s.f.engine->CompareInterface.get(), &cCompareInterface::OnUpdate, &window, [&] {
+    QObject::connect(&cCompareInterface::of(*s.f.engine), &cCompareInterface::OnUpdate, &window, [&] {
         if (task->State != TaskStarted)
             return;
         window.cmdCancel()->click();
@@ -353,7 +353,7 @@ void TestProcessForms::syncInAJobClosesItself()
     // Nothing to do: nothing runs, the task keeps its state, and the window closes itself.
     const cJobTaskPtr compare = s.task(TaskCompare);
     compare->CompareOptions = CompareRecursive;
-    s.f.engine->CompareInterface->CompareSelection(compare);
+    cCompareInterface::of(*s.f.engine).CompareSelection(compare);
     const cJobTaskPtr task = s.task(TaskSync, TaskJobMode);
     task->dcTaskRootKeys.add(s.f.engine->Roots.item(1)->Key(), QString());
     QVERIFY(task->InitializeSyncSettings(nullptr));

@@ -54,7 +54,7 @@ struct CopyFolders : SyncFolders
         for (const QString &name : names)
             files.add(root->RootFolder->File(name));
         const cFolder::FolderList folders;
-        const cJobTaskPtr task = f.engine->GetNewTask(TaskCopy, &folders, &files);
+        const cJobTaskPtr task = cJobTask::GetNewTask(*f.engine, TaskCopy, &folders, &files);
         task->CopyOptions = CopyRecursive;
         return task;
     }

@@ -42,9 +42,9 @@ struct TaggingFolders
         source.createFile(QStringLiteral("alone.txt"), "alone", day(1));
         root = f.engine->GetNewRoot(source.path(), target.path(), true, RootDisplay);
         const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
-        const cJobTaskPtr compare = f.engine->GetNewTask(TaskCompare, &roots, nullptr);
+        const cJobTaskPtr compare = cJobTask::GetNewTask(*f.engine, TaskCompare, &roots, nullptr);
         compare->CompareOptions = CompareRecursive | (tag ? CompareTagFiles : 0);
-        f.engine->CompareInterface->CompareSelection(compare);
+        cCompareInterface::of(*f.engine).CompareSelection(compare);
     }
 
     cFilePtr file(const QString &path) const

@@ -6,6 +6,7 @@
 #include "app/settings/frmJobControl.h"
 #include "app/views/TreeNodeModel.h"
 #include "engine/model/ModelEnumerations.h"
+#include "engine/operations/cJobTask.h"
 #include "engine/storage/IniFile.h"
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/app/controller/LogHook.h"
@@ -437,7 +438,8 @@ void TestJobEditor::commitTable()
     for (int row : kept)
         keys.append(roots[row]);
     QCOMPARE(edited->dcTaskRootKeys.keys(), keys);
-    QCOMPARE(e.node(task)->text(), QStringLiteral("Renamed (%1)").arg(e.run.f.engine->GetTaskName(type)));
+    QCOMPARE(e.node(task)->text(),
+             QStringLiteral("Renamed (%1)").arg(cJobTask::GetTaskName(*e.run.f.engine, type)));
     QCOMPARE(page.PreLoad, type == TaskCommandLine);
 }
 

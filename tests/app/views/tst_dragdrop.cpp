@@ -69,9 +69,9 @@ struct DragFolders
         target.createFile(QStringLiteral("tdir/t.txt"), "t");
         root = f.engine->GetNewRoot(source.path(), target.path(), true, RootDisplay);
         const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
-        const std::shared_ptr<cJobTask> task = f.engine->GetNewTask(TaskCompare, &roots, nullptr);
+        const std::shared_ptr<cJobTask> task = cJobTask::GetNewTask(*f.engine, TaskCompare, &roots, nullptr);
         task->CompareOptions = CompareRecursive;
-        f.engine->CompareInterface->CompareSelection(task);
+        cCompareInterface::of(*f.engine).CompareSelection(task);
         // Queued: a drop the test did not wait for may bring it up after the fixture is gone.
         dragDrop().PopupDropMenu = [menus = menus] { ++*menus; };
         modMain::gSettings->DragAndDropVirtual = false;

@@ -74,7 +74,7 @@ private slots:
         cFolder::FolderList folders(KeyCompare::Exact);
         cFolder::FileList files(KeyCompare::Exact);
         files.add(onSource);
-        const cJobTaskPtr task = p.engine->GetNewTask(TaskCopy, &folders, &files);
+        const cJobTaskPtr task = cJobTask::GetNewTask(*p.engine, TaskCopy, &folders, &files);
         task->ErrorHandlingMode = TaskErrorHandlingIgnore;
         cSyncInterface sync;
         sync.Interface = p.engine.get();

@@ -2,7 +2,6 @@
 
 #include "engine/model/CFolderState.h"
 #include "engine/model/cSelection.h"
-#include "engine/operations/cCompareInterface.h"
 #include "engine/storage/cFileClass.h"
 #include "tests/support/TestMain.h"
 
@@ -144,7 +143,7 @@ private slots:
         QVERIFY(!selection->IsRootFolder);
         QCOMPARE(selection->Extension, QString());
         // The folders show where the gathering is.
-        QCOMPARE(fixture.engine.front.CompareInterface->CurrentFolder, fixture.folder("2/docs").get());
+        QCOMPARE(fixture.engine.front.Progress.CurrentFolder, fixture.folder("2/docs").get());
         // The first selected folder names the plug-ins; folders come first.
         QCOMPARE(selection->Source, fixture.roots[1]->SourcePlugin);
         QCOMPARE(selection->Target, fixture.roots[1]->TargetPlugin);
@@ -163,7 +162,7 @@ private slots:
         // being gathered.
         const auto targetOnly = fixture.select({}, {"1/old.txt"});
         QVERIFY(targetOnly->GetState());
-        QCOMPARE(fixture.engine.front.CompareInterface->CurrentFolder, nullptr);
+        QCOMPARE(fixture.engine.front.Progress.CurrentFolder, nullptr);
         QCOMPARE(targetOnly->Exists(), 2);
         QCOMPARE(targetOnly->SourceState->FilesCount, 0);
         QCOMPARE(targetOnly->Source, fixture.roots[0]->SourcePlugin);

@@ -26,7 +26,7 @@ qsizetype openFiles()
 
 struct CompareRun
 {
-    CompareRun() { compare = engine.front.CompareInterface.get(); }
+    CompareRun() { compare = &cCompareInterface::of(engine.front); }
 
     cJobTaskPtr task(const QList<cFolderPtr> &folders, const QList<cFilePtr> &files, qint32 options)
     {
@@ -36,7 +36,7 @@ struct CompareRun
         cFolder::FileList fileList(KeyCompare::Exact);
         for (const cFilePtr &file : files)
             fileList.add(file);
-        const cJobTaskPtr task = engine.front.GetNewTask(TaskCompare, &folderList, &fileList);
+        const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskCompare, &folderList, &fileList);
         task->CompareOptions = options;
         task->ErrorHandlingMode = TaskErrorHandlingIgnore;
         return task;
@@ -54,6 +54,7 @@ class tst_compare : public QObject
     Q_OBJECT
 
 private slots:
+    void progressIsTheEngines();
     void listsBothSides();
     void binaryPair_data();
     void binaryPair();
@@ -68,6 +69,20 @@ private slots:
     void pairThatFailsToOpen();
 };
 
+void tst_compare::progressIsTheEngines()
+{
+    // The engine's one compare is made when first asked for and shows the engine's progress
+    // record, which the listing of the tree writes whether a compare runs or not.
+    CompareRun run;
+    QCOMPARE(&cCompareInterface::of(run.engine.front), run.compare);
+    QCOMPARE(run.compare->Progress, &run.engine.front.Progress);
+    run.engine.source.createFile(QStringLiteral("a.txt"), "a", day(1));
+    run.engine.target.createFile(QStringLiteral("b.txt"), "b", day(1));
+    run.root = run.engine.root();
+    run.root->RootFolder->GetFiles();
+    QCOMPARE(run.engine.front.Progress.FilesCount, qint64(2));
+}
+
 void tst_compare::listsBothSides()
 {
     CompareRun run;
@@ -81,7 +96,7 @@ void tst_compare::listsBothSides()
     run.compare->CompareSelection(task);
 
     QCOMPARE(task->State, qint32(TaskCompleted));
-    QCOMPARE(run.compare->FilesCount, qint64(4));
+    QCOMPARE(run.compare->Progress->FilesCount, qint64(4));
     const cFolderPtr deep = run.root->RootFolder->Folder(QStringLiteral("deep"));
     QVERIFY(deep);
     QCOMPARE(deep->CountFiles(), 1);
@@ -97,14 +112,14 @@ void tst_compare::listsBothSides()
         !run.engine.host.messages(LogEvents).filter(QStringLiteral("Compare completed. 4 files")).isEmpty());
 
     // The folder shown as current never outlives the tree.
-    QVERIFY(!run.compare->CurrentFolder.get());
-    run.compare->CurrentFolder = old.get();
-    QCOMPARE(run.compare->CurrentFolder.get(), old);
+    QVERIFY(!run.compare->Progress->CurrentFolder.get());
+    run.compare->Progress->CurrentFolder = old.get();
+    QCOMPARE(run.compare->Progress->CurrentFolder.get(), old);
     const std::weak_ptr<cFolder> watch = old;
     old.reset();
     deep->Dispose();
     QVERIFY(watch.expired());
-    QVERIFY(!run.compare->CurrentFolder.get());
+    QVERIFY(!run.compare->Progress->CurrentFolder.get());
 }
 
 void tst_compare::binaryPair_data()
@@ -280,7 +295,7 @@ void tst_compare::listsAgain()
     // An update keeps the nodes it had; a recompare made new ones.
     QCOMPARE(run.root->RootFolder->File(QStringLiteral("kept.txt")) == kept, option == CompareUpdate);
     // The records both sides listed: kept.txt twice, three source files and one target file in d.
-    QCOMPARE(run.compare->FilesCount, qint64(6));
+    QCOMPARE(run.compare->Progress->FilesCount, qint64(6));
 }
 
 // Cancelled from the window's handler: the state, the canceled line, and no direction changed by
@@ -344,7 +359,7 @@ void tst_compare::binaryInsideACompare()
     const cJobTaskPtr task = run.task({run.root->RootFolder}, {}, CompareRecursive | CompareBinary);
     run.compare->CompareSelection(task);
     QCOMPARE(task->State, qint32(TaskCompleted));
-    QCOMPARE(run.compare->FilesCount, qint64(3));
+    QCOMPARE(run.compare->Progress->FilesCount, qint64(3));
     QCOMPARE(run.compare->BinaryFilesCount, qint64(1));
     QCOMPARE(run.compare->BinaryDifferenciesCount, qint64(1));
     QVERIFY(!run.engine.host.messages(LogEvents).filter(QStringLiteral("Compare completed. 3 files")).isEmpty());

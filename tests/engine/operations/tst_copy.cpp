@@ -79,7 +79,7 @@ struct CopyRun
         cFolder::FileList fileList(KeyCompare::Exact);
         for (const cFilePtr &file : files)
             fileList.add(file);
-        const cJobTaskPtr task = engine.front.GetNewTask(TaskCopy, &folderList, &fileList);
+        const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskCopy, &folderList, &fileList);
         task->CopyOptions = options;
         task->ErrorHandlingMode = TaskErrorHandlingIgnore;
         return task;

@@ -44,7 +44,7 @@ struct Tree
         cFolder::FileList fileList(KeyCompare::Exact);
         for (const cFilePtr &file : files)
             fileList.add(file);
-        return engine.front.GetNewTask(type, &folderList, &fileList);
+        return cJobTask::GetNewTask(engine.front, type, &folderList, &fileList);
     }
 
     ModelEngine engine;
@@ -70,7 +70,7 @@ private slots:
 
         // a.txt and docs/d.txt turn; c.txt, on one side only, has no direction to choose, and b.txt
         // is not selected.
-        QCOMPARE(tree.engine.front.ChangeCopyDirection(*task), 2);
+        QCOMPARE(task->ChangeCopyDirection(), 2);
         QCOMPARE(tree.file(QStringLiteral("a.txt"))->CopyDirection(), qint32(DirectionTargetToSource));
         QCOMPARE(tree.docs()->File(QStringLiteral("d.txt"))->CopyDirection(),
                  qint32(DirectionTargetToSource));
@@ -101,7 +101,7 @@ private slots:
         task->TaggingOptions = (untag ? qint32(TagUnTag) : qint32(TagDefault)) | TagRecursive;
         tree.engine.host.log.clear();
 
-        QTEST(tree.engine.front.TagSelection(*task), "count");
+        QTEST(task->TagSelection(), "count");
         QCOMPARE(tree.file(QStringLiteral("a.txt"))->Tagged(), !untag);
         QCOMPARE(task->State, qint32(TaskCompleted));
         QFETCH(QString, status);
@@ -194,7 +194,7 @@ private slots:
                                 "Tagging", "Sync",    "Command line",
                                 "Copy",    "unknown"};
         for (qint32 type = 0; type < names.size(); ++type)
-            QCOMPARE(front.GetTaskName(type), names[type]);
+            QCOMPARE(cJobTask::GetTaskName(front, type), names[type]);
     }
 
     void cloneDictionary()

@@ -82,7 +82,8 @@ struct SyncRun
             folderList.add(root->RootFolder);
         for (const cFolderPtr &folder : folders)
             folderList.add(folder);
-        const cJobTaskPtr made = engine.front.GetNewTask(TaskSync, &folderList, nullptr, TaskJobMode);
+        const cJobTaskPtr made =
+            cJobTask::GetNewTask(engine.front, TaskSync, &folderList, nullptr, TaskJobMode);
         made->dcTaskRootKeys.add(root->Key(), QString());
         made->ErrorHandlingMode = TaskErrorHandlingIgnore;
         made->SourceSyncOptions = sourceOptions;

@@ -39,7 +39,7 @@ struct CommandRoots
         for (const cRootPtr &root : std::as_const(roots))
             folders.add(root->RootFolder);
         const cFolder::FileList files(KeyCompare::Exact);
-        const cJobTaskPtr task = engine.front.GetNewTask(TaskCommandLine, &folders, &files);
+        const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskCommandLine, &folders, &files);
         task->Settings = command;
         task->ErrorHandlingMode = TaskErrorHandlingIgnore;
         return task;
@@ -317,7 +317,7 @@ private slots:
         cFolder::FileList files(KeyCompare::Exact);
         files.add(root->RootFolder->File(QStringLiteral("a.txt")));
 
-        const cJobTaskPtr task = engine.front.GetNewTask(TaskCopy, &folders, &files, TaskStart);
+        const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskCopy, &folders, &files, TaskStart);
         QCOMPARE(task->TaskType, qint32(TaskCopy));
         QCOMPARE(task->Interface, &engine.front);
         QCOMPARE(task->Behaviour(), qint32(TaskStart));
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(task->Folders()->count(), 1);
 
         // Without folders there is no selection.
-        const cJobTaskPtr bare = engine.front.GetNewTask(TaskCompare, nullptr, &files);
+        const cJobTaskPtr bare = cJobTask::GetNewTask(engine.front, TaskCompare, nullptr, &files);
         QVERIFY(!bare->Selection);
         QVERIFY(bare->Roots().isEmpty());
     }

@@ -123,7 +123,7 @@ cJobTaskPtr compareTask(ModelEngine &engine, const cRootPtr &root, qint32 option
 {
     cFolder::FolderList folders(KeyCompare::Exact);
     folders.add(root->RootFolder);
-    const cJobTaskPtr task = engine.front.GetNewTask(TaskCompare, &folders, nullptr);
+    const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskCompare, &folders, nullptr);
     task->CompareOptions = options;
     task->ErrorHandlingMode = TaskErrorHandlingIgnore;
     return task;
@@ -166,12 +166,16 @@ struct WideCompare
         wideTree(engine.source);
         wideTree(engine.target);
         root = engine.root();
-        compare = engine.front.CompareInterface.get();
+        compare = &cCompareInterface::of(engine.front);
         compare->UpdateInterval = -1;
     }
     cJobTaskPtr task(qint32 options) { return compareTask(engine, root, options); }
     // The name of the folder the compare is at; empty when none.
-    QString current() const { return compare->CurrentFolder.get() ? compare->CurrentFolder.get()->Name : QString(); }
+    QString current() const
+    {
+        return compare->Progress->CurrentFolder.get() ? compare->Progress->CurrentFolder.get()->Name
+                                                      : QString();
+    }
 
     ModelEngine engine;
     cRootPtr root;

@@ -128,10 +128,10 @@ class TestFtpServers : public QObject
     {
         cFolder::FolderList folders(KeyCompare::Exact);
         folders.add(root->RootFolder);
-        const cJobTaskPtr task = engine.front.GetNewTask(TaskCompare, &folders, nullptr);
+        const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskCompare, &folders, nullptr);
         task->CompareOptions = CompareRecursive | CompareRecompare;
         task->ErrorHandlingMode = TaskErrorHandlingIgnore;
-        engine.front.CompareInterface->CompareSelection(task);
+        cCompareInterface::of(engine.front).CompareSelection(task);
     }
 
     // Creates and overwrites on the server what the compare sends there.
@@ -139,7 +139,7 @@ class TestFtpServers : public QObject
     {
         cFolder::FolderList folders(KeyCompare::Exact);
         folders.add(root->RootFolder);
-        const cJobTaskPtr task = engine.front.GetNewTask(TaskSync, &folders, nullptr, TaskJobMode);
+        const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskSync, &folders, nullptr, TaskJobMode);
         task->dcTaskRootKeys.add(root->Key(), QString());
         task->ErrorHandlingMode = TaskErrorHandlingIgnore;
         task->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;

@@ -107,7 +107,8 @@ private slots:
         QVERIFY(root && root->RootFolder);
         cFolder::FolderList folders(KeyCompare::Exact);
         folders.add(root->RootFolder);
-        const cJobTaskPtr task = engine->front.GetNewTask(TaskSync, &folders, nullptr, TaskJobMode);
+        const cJobTaskPtr task =
+            cJobTask::GetNewTask(engine->front, TaskSync, &folders, nullptr, TaskJobMode);
         task->dcTaskRootKeys.add(root->Key(), QString());
         task->ErrorHandlingMode = TaskErrorHandlingIgnore;
         task->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;

@@ -200,9 +200,10 @@ cRootPtr makeRoot(cBase &base, const QString &folder)
 void compareRoots(cBase &base)
 {
     const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
-    const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCompare, &roots, nullptr);
+    const std::shared_ptr<cJobTask> task =
+        cJobTask::GetNewTask(*base.Interface, TaskCompare, &roots, nullptr);
     task->CompareOptions = CompareRecursive | CompareTagFiles;
-    base.Interface->CompareInterface->CompareSelection(task);
+    cCompareInterface::of(*base.Interface).CompareSelection(task);
 }
 
 void showProcess(cBase &base, const QString &folder, const QString &what)
@@ -221,7 +222,8 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
     }
     if (what == QStringLiteral("comparerun") || what == QStringLiteral("binarywatch")) {
         const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
-        std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCompare, &roots, nullptr, TaskStart);
+        std::shared_ptr<cJobTask> task =
+            cJobTask::GetNewTask(*base.Interface, TaskCompare, &roots, nullptr, TaskStart);
         task->CompareOptions = CompareRecursive | CompareTagFiles;
         if (what == QStringLiteral("binarywatch")) {
             // Two pairs of one size, compared slowly enough to be watched.
@@ -241,7 +243,8 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
         for (const cFilePtr &file : root->RootFolder->Files())
             files.add(file);
         const cFolder::FolderList folders = root->RootFolder->Folders();
-        const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskCopy, &folders, &files);
+        const std::shared_ptr<cJobTask> task =
+            cJobTask::GetNewTask(*base.Interface, TaskCopy, &folders, &files);
         task->CopyOptions = CopyRecursive;
         task->SpeedLimit = 30000;
         modMain::gSettings->DefaultCopyToPath = folder + QStringLiteral("/copies");
@@ -262,7 +265,8 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
     if (what == QStringLiteral("binary")) {
         const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
         DialogRequest request;
-        request.Task = base.Interface->GetNewTask(TaskCompare, &roots, nullptr, TaskUseDefaultOptions);
+        request.Task =
+            cJobTask::GetNewTask(*base.Interface, TaskCompare, &roots, nullptr, TaskUseDefaultOptions);
         modMain::gProject->CompareOptions = CompareRecursive | CompareBinaryIgnoreDate;
         QMetaObject::invokeMethod(
             window,
@@ -292,7 +296,8 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
     }
     if (what == QStringLiteral("syncprogress")) {
         const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
-        const std::shared_ptr<cJobTask> task = base.Interface->GetNewTask(TaskSync, &roots, nullptr);
+        const std::shared_ptr<cJobTask> task =
+            cJobTask::GetNewTask(*base.Interface, TaskSync, &roots, nullptr);
         task->InitializeSyncSettings(modMain::gProject->INI.get());
         root->SourceSynchonizer->SyncCreateEnabled = true;
         root->SourceSynchonizer->SyncOverwriteEnabled = true;
