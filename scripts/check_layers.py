@@ -1,10 +1,6 @@
 #!/usr/bin/env python3
 """Fails on an include that runs up a floor: inside app/ (controls < program < views <
-dialogs, settings < mainwindow < controller) and from engine/model to engine/operations.
-
-Includes that still run up while the folders are being untangled are listed in
-layers-pending.txt beside this script; the check fails on any other, and on a listed one that is
-gone, so the list only shrinks."""
+dialogs, settings < mainwindow < controller) and from engine/model to engine/operations."""
 import pathlib
 import re
 import sys
@@ -44,19 +40,11 @@ def upward_includes(root):
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else '.').resolve()
-    pending_file = pathlib.Path(__file__).with_name('layers-pending.txt')
-    pending = {line.strip() for line in pending_file.read_text().splitlines()
-               if line.strip() and not line.startswith('#')} if pending_file.exists() else set()
     found = upward_includes(root)
-    failed = False
-    for entry in sorted(found - pending):
+    for entry in sorted(found):
         print(f'upward include: {entry}')
-        failed = True
-    for entry in sorted(pending - found):
-        print(f'no longer there, remove it from {pending_file.name}: {entry}')
-        failed = True
-    print(f'{len(found)} upward includes, all pending' if not failed else 'layers check failed')
-    return 1 if failed else 0
+    print('layers check failed' if found else 'no upward include')
+    return 1 if found else 0
 
 
 if __name__ == '__main__':
