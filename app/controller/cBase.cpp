@@ -56,15 +56,10 @@ cBase::~cBase()
 
 bool cBase::BuildContext(const cFolder::FolderList &folders, const cFolder::FileList &files)
 {
-    MainMenuEx *menu = MainMenu();
+    MainMenuEx *menu = mainMenu();
     if (!menu || !Selection)
         return false;
     return SelectionContext::BuildContext(*menu, *Selection, folders, files);
-}
-
-MainMenuEx *cBase::MainMenu() const
-{
-    return modMain::gMainForm ? modMain::gMainForm->Menu() : nullptr;
 }
 
 std::shared_ptr<cSelection> cBase::NewSelection() const

@@ -239,7 +239,6 @@ public:
     qint32 ViewCopyFilter() const override { return CopyFilter; }
     void PopupFileMenu() override;
     cDragDrop *DragAndDrop() const override { return DragDrop.get(); }
-    MainMenuEx *MainMenu() const override;
     bool StartDropCopy(const cFolder::FolderList *folders, const cFolder::FileList *files, qint32 copyOptions,
                        qint32 sourceDirection, const cFolderPtr &targetFolder, qint32 targetDirection,
                        const iPCPtr &targetPlugin) override;

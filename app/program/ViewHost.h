@@ -45,7 +45,7 @@ public:
     // The one drag-and-drop exchange; none before the controller made it.
     virtual cDragDrop *DragAndDrop() const = 0;
     // The main menu, whose "drop" menu a drop enables; none without a main window.
-    virtual MainMenuEx *MainMenu() const = 0;
+    virtual MainMenuEx *mainMenu() const = 0;
     // Pops the drop menu up at the pointer.
     virtual void ShowDropMenu() = 0;
     // The copy window for a drop's or a drag's elements (copy options as the copy window takes

@@ -178,7 +178,7 @@ bool cDragDrop::ExecuteDrop(const QMimeData *data, const cFolderPtr &targetFolde
     TargetFolder = targetFolder;
     SourceAllowed = sideAllowed(1);
     TargetAllowed = sideAllowed(2);
-    if (const MainMenuEx *menu = modMain::gViewHost ? modMain::gViewHost->MainMenu() : nullptr) {
+    if (const MainMenuEx *menu = modMain::gViewHost ? modMain::gViewHost->mainMenu() : nullptr) {
         for (const auto &[key, allowed] : {std::pair{QStringLiteral("dropCopySource"), SourceAllowed},
                                            {QStringLiteral("dropMoveSource"), SourceAllowed},
                                            {QStringLiteral("dropCopyTarget"), TargetAllowed},
