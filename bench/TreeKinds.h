@@ -6,7 +6,11 @@
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
 
+#include <QFile>
+#include <QString>
+
 #include <cstdio>
+#include <optional>
 
 namespace zaltor::bench {
 
@@ -47,6 +51,21 @@ inline void print(const char *title, const TreeCounts &counts)
                 title, (long long)counts.merged, (long long)counts.equal, (long long)counts.sizeChanged,
                 (long long)counts.sourceNewer, (long long)counts.targetNewer, (long long)counts.sourceOnly,
                 (long long)counts.targetOnly);
+}
+
+// Whether the counts found are the ones in the file the generator wrote beside the tree, saying
+// what was expected where they are not; none when the file can't be read.
+inline std::optional<bool> matchesExpected(const TreeCounts &found, const QString &expect)
+{
+    TreeCounts expected;
+    if (!expected.read(QFile::encodeName(expect).toStdString())) {
+        std::fprintf(stderr, "Can't read %s\n", qPrintable(expect));
+        return std::nullopt;
+    }
+    if (found == expected)
+        return true;
+    print("expected", expected);
+    return false;
 }
 
 } // namespace zaltor::bench

@@ -151,15 +151,10 @@ int main(int argc, char **argv)
         ok = false;
     }
     if (!expect.isEmpty()) {
-        TreeCounts expected;
-        if (!expected.read(QFile::encodeName(expect).toStdString())) {
-            std::fprintf(stderr, "Can't read %s\n", qPrintable(expect));
+        const std::optional<bool> matches = matchesExpected(found, expect);
+        if (!matches)
             return 1;
-        }
-        if (!(found == expected)) {
-            print("expected", expected);
-            ok = false;
-        }
+        ok = ok && *matches;
     }
     // The tree is taken apart before the front object, as the program does.
     front->Dispose();

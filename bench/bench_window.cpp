@@ -122,15 +122,10 @@ int compare(const QString &expect, const QString &times)
         ok = false;
     }
     if (!expect.isEmpty()) {
-        TreeCounts expected;
-        if (!expected.read(QFile::encodeName(expect).toStdString())) {
-            std::fprintf(stderr, "Can't read %s\n", qPrintable(expect));
+        const std::optional<bool> matches = matchesExpected(found, expect);
+        if (!matches)
             return 1;
-        }
-        if (!(found == expected)) {
-            print("expected", expected);
-            ok = false;
-        }
+        ok = ok && *matches;
     }
     if (!ok) {
         std::fprintf(stderr, "FAILED\n");
