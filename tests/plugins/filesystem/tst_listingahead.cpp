@@ -428,7 +428,13 @@ private slots:
             const cFolderPtr s1 = wide.root->RootFolder->Folder(QStringLiteral("f00"))->Folder(QStringLiteral("s1"));
             QCOMPARE(s1->File(QStringLiteral("added.txt"))->Exists(), 2);
         }
-        QVERIFY2(engine.host.messages(LogErrors).isEmpty(), qPrintable(engine.host.messages().join(u'\n')));
+        // A folder removed before a worker got to it is gone when it is listed, and the compare
+        // says so by its name; whether a worker read it first depends on the workers' timing.
+        const QStringList errors = engine.host.messages(LogErrors);
+        const bool goneSaid = change == u"remove" && errors.size() == 1 && errors[0].contains(u"f09") &&
+                              errors[0].contains(u"No such file or directory");
+        QVERIFY2(errors.isEmpty() || goneSaid, qPrintable(engine.host.messages().join(u'\n')));
+        engine.host.log.clear();
 
         const cJobTaskPtr update = wide.task(CompareRecursive | CompareUpdate);
         wide.compare->CompareSelection(update);
