@@ -34,7 +34,10 @@ namespace {
 QIcon themed(const QString &name)
 {
     static QHash<QString, QIcon> asked;
-    if (name.isEmpty())
+    // hicolor, the theme every other one falls back to, holds programs' icons only; asking it for
+    // a stock name searches every one of its folders in every icon folder in vain, each time.
+    static const bool stockTheme = !QIcon::themeName().isEmpty() && QIcon::themeName() != u"hicolor";
+    if (name.isEmpty() || !stockTheme)
         return QIcon();
     auto found = asked.constFind(name);
     if (found == asked.cend()) {
