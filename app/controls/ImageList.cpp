@@ -74,8 +74,7 @@ QIcon ImageList::themeIcon(const QString &name, const QString &ownPicture)
 {
     static const bool registered = (initControlPictures(), true);
     Q_UNUSED(registered)
-    const QIcon icon = themed(name);
-    return icon.isNull() ? QIcon(QStringLiteral(":/controls/pictures/") + ownPicture + QStringLiteral(".svg")) : icon;
+    return themeIcon(name, QIcon(QStringLiteral(":/controls/pictures/") + ownPicture + QStringLiteral(".svg")));
 }
 
 } // namespace zaltor
