@@ -30,14 +30,19 @@ QPixmap ImageList::Picture(const QString &key) const
 
 namespace {
 
+// hicolor, the theme every other one falls back to, holds programs' icons only; asking it for a
+// stock name searches every one of its folders in every icon folder in vain, each time.
+bool stockTheme()
+{
+    static const bool stock = !QIcon::themeName().isEmpty() && QIcon::themeName() != u"hicolor";
+    return stock;
+}
+
 // The theme's icon of that name, null where the theme has none; each name is asked once.
 QIcon themed(const QString &name)
 {
     static QHash<QString, QIcon> asked;
-    // hicolor, the theme every other one falls back to, holds programs' icons only; asking it for
-    // a stock name searches every one of its folders in every icon folder in vain, each time.
-    static const bool stockTheme = !QIcon::themeName().isEmpty() && QIcon::themeName() != u"hicolor";
-    if (name.isEmpty() || !stockTheme)
+    if (name.isEmpty() || !stockTheme())
         return QIcon();
     auto found = asked.constFind(name);
     if (found == asked.cend()) {
@@ -62,11 +67,16 @@ QIcon ImageList::themeIcon(const QString &name, QStyle::StandardPixmap fallback)
     const QIcon icon = themed(name);
     if (!icon.isNull())
         return icon;
-    // The style reads its standard pictures from their files each time it is asked.
+    // The style reads its standard pictures from their files each time it is asked, and asks the
+    // theme for them first only while the application follows the desktop's settings.
     static QHash<int, QIcon> standard;
     auto found = standard.constFind(int(fallback));
-    if (found == standard.cend())
+    if (found == standard.cend()) {
+        const bool aware = QGuiApplication::desktopSettingsAware();
+        QGuiApplication::setDesktopSettingsAware(aware && stockTheme());
         found = standard.insert(int(fallback), QApplication::style()->standardIcon(fallback));
+        QGuiApplication::setDesktopSettingsAware(aware);
+    }
     return *found;
 }
 
