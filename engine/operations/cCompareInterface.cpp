@@ -315,9 +315,11 @@ void cCompareInterface::compareCandidates(const std::vector<cFilePtr> &pairs)
     for (size_t at = 0; at < pairs.size(); ++at) {
         if (canceled())
             break;
-        for (; announced < pairs.size() && announced <= at + ReadAhead; ++announced)
-            if (pairs[announced]->ParentFolder)
-                announce(*pairs[announced]);
+        // Named half a window at a time, so that the locations wake their workers for a batch.
+        if (announced <= at + ReadAhead / 2)
+            for (; announced < pairs.size() && announced <= at + ReadAhead; ++announced)
+                if (pairs[announced]->ParentFolder)
+                    announce(*pairs[announced]);
         const cFilePtr &file = pairs[at];
         // A handler of an earlier pair may have changed the tree.
         if (!file->ParentFolder || !IsBinaryCandidate(*file))

@@ -19,6 +19,9 @@ constexpr int Workers = 3;
 // stays bounded whatever the files.
 constexpr int MostAhead = 64;
 constexpr qint64 MostBytes = 32 * 1024 * 1024;
+// Idle workers are woken once this many files can be read, or when fewer than this many readings
+// are left for the host: a wake for every file cost more than the file's reading.
+constexpr int Batch = 16;
 
 } // namespace
 
@@ -44,7 +47,7 @@ void FileReadAhead::announce(const QByteArray &systemPath, qint64 size)
     entry->size = size;
     m_entries.push_back(entry);
     m_byPath.insert(systemPath, entry);
-    startWorkers();
+    startWorkers(false);
 }
 
 std::optional<FileReadAhead::Reading> FileReadAhead::take(const QByteArray &systemPath)
@@ -58,6 +61,7 @@ std::optional<FileReadAhead::Reading> FileReadAhead::take(const QByteArray &syst
         const std::shared_ptr<Entry> first = m_entries.front();
         m_entries.pop_front();
         m_byPath.remove(first->path);
+        m_firstWaiting = std::max<qsizetype>(m_firstWaiting - 1, 0);
         if (first == entry)
             break;
         if (first->state == Entry::State::Read || first->state == Entry::State::Failed) {
@@ -68,18 +72,18 @@ std::optional<FileReadAhead::Reading> FileReadAhead::take(const QByteArray &syst
         }
         first->dropped = true;
     }
-    // Not started: the stream reads it now.
+    // Not started: the workers are behind, and the stream reads it now.
     if (entry->state == Entry::State::Waiting) {
         entry->dropped = true;
-        startWorkers();
+        startWorkers(true);
         return std::nullopt;
     }
-    m_hostWaits = true;
+    m_awaited = entry.get();
     m_read.wait(lock, [&] { return entry->state != Entry::State::Reading; });
-    m_hostWaits = false;
+    m_awaited = nullptr;
     --m_ahead;
     m_bytes -= entry->size;
-    startWorkers();
+    startWorkers(false);
     if (entry->state != Entry::State::Read)
         return std::nullopt;
     return std::move(entry->reading);
@@ -94,6 +98,7 @@ void FileReadAhead::end()
             entry->dropped = true;
         m_entries.clear();
         m_byPath.clear();
+        m_firstWaiting = 0;
         m_room.notify_all();
     }
     // A worker leaves its file at the next block and finds nothing more to do.
@@ -123,36 +128,40 @@ QByteArray FileReadAhead::spare()
 void FileReadAhead::settle()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_idle == m_workers; });
+    startWorkers(true);
+    m_changed.wait(lock, [this] { return m_idle == m_workers && readable() == 0; });
+}
+
+qsizetype FileReadAhead::readable() const
+{
+    if (m_stop)
+        return 0;
+    qsizetype count = 0;
+    qint64 bytes = m_bytes;
+    for (qsizetype at = m_firstWaiting; at < qsizetype(m_entries.size()) && count < Batch; ++at) {
+        // The first file waiting is read even when it alone is larger than the room.
+        if (m_ahead + count > 0 && (m_ahead + count >= MostAhead || bytes + m_entries[size_t(at)]->size > MostBytes))
+            break;
+        bytes += m_entries[size_t(at)]->size;
+        ++count;
+    }
+    return count;
 }
 
 std::shared_ptr<FileReadAhead::Entry> FileReadAhead::nextToRead()
 {
-    if (m_stop)
+    if (readable() == 0)
         return nullptr;
-    for (const std::shared_ptr<Entry> &entry : m_entries) {
-        if (entry->state != Entry::State::Waiting)
-            continue;
-        // The first file waiting is read even when it alone is larger than the room.
-        if (m_ahead > 0 && (m_ahead >= MostAhead || m_bytes + entry->size > MostBytes))
-            return nullptr;
-        return entry;
-    }
-    return nullptr;
+    return m_entries[size_t(m_firstWaiting++)];
 }
 
-bool FileReadAhead::anyWaiting() const
+void FileReadAhead::startWorkers(bool now)
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [](const std::shared_ptr<Entry> &entry) { return entry->state == Entry::State::Waiting; });
-}
-
-void FileReadAhead::startWorkers()
-{
-    if (!nextToRead())
+    const qsizetype count = readable();
+    if (count == 0 || (!now && count < Batch && m_ahead >= Batch))
         return;
     if (m_idle > 0) {
-        m_room.notify_one();
+        m_room.notify_all();
         return;
     }
     if (m_workers < m_pool.maxThreadCount()) {
@@ -169,7 +178,7 @@ void FileReadAhead::work()
         if (!entry) {
             // Files that wait for room get it as the host takes readings: a worker waits for it
             // instead of ending and being started again for every file.
-            if (m_stop || !anyWaiting()) {
+            if (m_stop || m_firstWaiting == qsizetype(m_entries.size())) {
                 --m_workers;
                 m_changed.notify_all();
                 return;
@@ -197,11 +206,8 @@ void FileReadAhead::work()
         }
         entry->state = made ? Entry::State::Read : Entry::State::Failed;
         entry->reading = std::move(reading);
-        // Another worker may start on the next file only now that this one is counted as made.
-        if (m_hostWaits)
+        if (m_awaited == entry.get())
             m_read.notify_all();
-        if (m_idle > 0 && nextToRead())
-            m_room.notify_one();
     }
 }
 

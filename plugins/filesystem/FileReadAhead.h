@@ -70,11 +70,11 @@ private:
         Reading reading;
     };
 
-    // Starts workers, or wakes one waiting for room, while there are files to read and room for
-    // them. Called with the lock held.
-    void startWorkers();
-    // Whether a file waits to be read. Called with the lock held.
-    bool anyWaiting() const;
+    // Starts workers, or wakes those waiting for room, when there are files to read and room for
+    // them: now, or once enough can be read to be worth a wake. Called with the lock held.
+    void startWorkers(bool now);
+    // How many of the files waiting may be read now, up to a batch. Called with the lock held.
+    qsizetype readable() const;
     // The next entry a worker reads; none when there is none or no room. Called with the lock held.
     std::shared_ptr<Entry> nextToRead();
     void work();
@@ -84,15 +84,17 @@ private:
     QByteArray spare();
 
     std::mutex m_mutex;
-    // A reading was made, while the host waits for one.
+    // The reading the host waits for was made.
     std::condition_variable m_read;
-    bool m_hostWaits = false;
+    const Entry *m_awaited = nullptr;
     // Room was made for a reading, while workers wait for it; a worker became idle or ended.
     std::condition_variable m_room;
     std::condition_variable m_changed;
     int m_idle = 0;
     // The files named and not taken yet, in order.
     std::deque<std::shared_ptr<Entry>> m_entries;
+    // Workers take the files in order: those from this one on wait to be read.
+    qsizetype m_firstWaiting = 0;
     QHash<QByteArray, std::shared_ptr<Entry>> m_byPath;
     // Readings under way or made and not taken, and their bytes.
     int m_ahead = 0;

@@ -129,6 +129,34 @@ private slots:
         ahead.end();
         QVERIFY(!ahead.take(at("c")));
     }
+
+    // The host names files half a window at a time and passes some by, as a compare does: every
+    // file taken is handed out whole or left to its stream, and nothing waits for ever.
+    void manyFilesInWindows()
+    {
+        TreeFixture tree;
+        constexpr int Files = 600;
+        for (int i = 0; i < Files; ++i)
+            QVERIFY(tree.createFile(QStringLiteral("f%1").arg(i), test::pattern(i * 37, i % 7)));
+        const auto at = [&](int i) { return raw(tree.absolute(QStringLiteral("f%1").arg(i))); };
+        fs::FileReadAhead ahead;
+        int announced = 0;
+        int handed = 0;
+        for (int i = 0; i < Files; ++i) {
+            if (announced <= i + 32)
+                for (; announced < Files && announced <= i + 64; ++announced)
+                    ahead.announce(at(announced), announced * 37);
+            if (i % 50 == 7)
+                continue;
+            if (const std::optional<fs::FileReadAhead::Reading> reading = ahead.take(at(i))) {
+                QCOMPARE(reading->data, test::pattern(i * 37, i % 7));
+                ++handed;
+                ahead.giveBack(QByteArray(reading->data));
+            }
+        }
+        ahead.end();
+        QVERIFY(handed > 0);
+    }
 };
 
 ZALTOR_TEST_MAIN(TestFileReadAhead)
