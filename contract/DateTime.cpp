@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include <array>
+#include <atomic>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -135,7 +136,11 @@ qint64 libraryUnixTime(const DateTime &local)
 // of the same days, and the library takes a lock and looks up the zone's rules for every one (and
 // mktime() looks at the zone's file again for every call). A day is kept only when its first and its
 // last second convert at the same offset, so a day on which the clocks change is always left to the
-// library; the days are dropped once tzset() took another zone.
+// library; the days are dropped once the program took another zone. (The library's tzname and
+// timezone can't tell: every conversion sets them to the zone's names and offset at the moment
+// converted, and another thread's conversion may be halfway through.)
+std::atomic<unsigned> zoneGeneration{0};
+
 class ZoneDays
 {
 public:
@@ -174,14 +179,13 @@ private:
         return unixSeconds >= -(qint64(1) << 40) && unixSeconds <= (qint64(1) << 40);
     }
 
-    // Forgets the days once tzset() took another zone.
+    // Forgets the days once the program took another zone.
     void followZone()
     {
-        if (m_zoneNames[0] != tzname[0] || m_zoneNames[1] != tzname[1] || m_zoneOffset != timezone) {
+        const unsigned generation = zoneGeneration.load(std::memory_order_acquire);
+        if (m_generation != generation) {
             m_days.fill(Day{});
-            m_zoneNames[0] = tzname[0];
-            m_zoneNames[1] = tzname[1];
-            m_zoneOffset = timezone;
+            m_generation = generation;
         }
     }
 
@@ -208,8 +212,7 @@ private:
     };
     // Over five years of days before two share a place.
     std::array<Day, 2048> m_days{};
-    const char *m_zoneNames[2] = {nullptr, nullptr};
-    long m_zoneOffset = 0;
+    unsigned m_generation = 0;
 };
 
 ZoneDays &zoneDays()
@@ -223,6 +226,11 @@ ZoneDays &zoneDays()
 DateTime DateTime::fromUnixTime(qint64 unixSeconds)
 {
     return zoneDays().convert(unixSeconds);
+}
+
+void DateTime::zoneChanged()
+{
+    zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 DateTime DateTime::currentDateTime()

@@ -25,6 +25,9 @@ public:
     static DateTime fromQDateTime(const QDateTime &value);
     // Seconds since 1970-01-01 UTC, taken at the local offset of that moment.
     static DateTime fromUnixTime(qint64 unixSeconds);
+    // The conversions keep the zone's offsets by day; a program that takes another zone (TZ and
+    // tzset()) calls this once it has.
+    static void zoneChanged();
     static DateTime currentDateTime();
 
     // "year/month/day hour:minute:second" without leading zeros. "0" and the text of the zero

@@ -272,6 +272,7 @@ private slots:
         // offset is in force today.
         qputenv("TZ", "Europe/Berlin");
         tzset();
+        DateTime::zoneChanged();
         for (const DateTime d :
              {DateTime::fromParts(2024, 1, 15, 12, 0, 0), DateTime::fromParts(2024, 7, 15, 12, 0, 0)}) {
             QCOMPARE(DateTime::fromUnixTime(d.toUnixTime()), d);
@@ -281,6 +282,7 @@ private slots:
         QCOMPARE(DateTime::fromParts(2024, 7, 15, 12).toUnixTime(), 1721037600); // 10:00 UTC
         qunsetenv("TZ");
         tzset();
+        DateTime::zoneChanged();
     }
 
     void datesAroundAChangeOfTheClocks()
@@ -290,6 +292,7 @@ private slots:
         // changed.
         qputenv("TZ", "Europe/Berlin");
         tzset();
+        DateTime::zoneChanged();
         const auto library = [](qint64 t) {
             const time_t moment = time_t(t);
             struct tm parts = {};
@@ -330,10 +333,12 @@ private slots:
         QCOMPARE(DateTime::fromUnixTime(1729990800), DateTime::fromParts(2024, 10, 27, 2, 0, 0));
         qputenv("TZ", "America/New_York");
         tzset();
+        DateTime::zoneChanged();
         QCOMPARE(DateTime::fromUnixTime(1711846800), DateTime::fromParts(2024, 3, 30, 21, 0, 0));
         QCOMPARE(DateTime::fromParts(2024, 3, 30, 21, 0, 0).toUnixTime(), 1711846800);
         qunsetenv("TZ");
         tzset();
+        DateTime::zoneChanged();
     }
 
     void rounding_data()

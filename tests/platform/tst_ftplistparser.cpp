@@ -1,3 +1,4 @@
+#include "contract/DateTime.h"
 #include "platform/FtpListParser.h"
 #include "platform/FtpTimeFrame.h"
 #include "tests/support/TestMain.h"
@@ -40,6 +41,7 @@ private slots:
         // MLSD times are UTC; a zone with daylight saving shows the conversion.
         qputenv("TZ", "Europe/Berlin");
         tzset();
+        DateTime::zoneChanged();
     }
 
     void line_data()

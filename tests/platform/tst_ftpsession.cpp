@@ -1,3 +1,4 @@
+#include "contract/DateTime.h"
 #include "platform/FtpSession.h"
 #include "platform/FtpTimeFrame.h"
 #include "tests/support/FtpServer.h"
@@ -109,6 +110,7 @@ private slots:
         // The server keeps UTC; a local zone with daylight saving shows every conversion.
         qputenv("TZ", "Europe/Berlin");
         tzset();
+        DateTime::zoneChanged();
         m_server.addUser("alice", "secret", m_home.path());
         m_server.allowAnonymous(m_public.path());
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));

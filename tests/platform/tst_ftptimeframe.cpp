@@ -1,3 +1,4 @@
+#include "contract/DateTime.h"
 #include "platform/FtpTimeFrame.h"
 #include "tests/support/TestMain.h"
 
@@ -29,6 +30,7 @@ private slots:
     {
         qputenv("TZ", "Europe/Berlin");
         tzset();
+        DateTime::zoneChanged();
     }
 
     void quarterHours_data()

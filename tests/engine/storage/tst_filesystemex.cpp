@@ -1,3 +1,4 @@
+#include "contract/DateTime.h"
 #include "contract/Error.h"
 #include "engine/storage/FileSystemEx.h"
 #include "tests/support/TestMain.h"
@@ -57,6 +58,7 @@ public:
     {
         qputenv("TZ", zone);
         tzset();
+        DateTime::zoneChanged();
     }
     ~TimeZoneScope()
     {
@@ -65,6 +67,7 @@ public:
         else
             qunsetenv("TZ");
         tzset();
+        DateTime::zoneChanged();
     }
 
 private:

@@ -146,6 +146,10 @@ private slots:
             if (announced <= i + 32)
                 for (; announced < Files && announced <= i + 64; ++announced)
                     ahead.announce(at(announced), announced * 37);
+            // The first window is read before the host goes on, so that some files are handed out
+            // however busy the machine is.
+            if (i == 0)
+                ahead.settle();
             if (i % 50 == 7)
                 continue;
             if (const std::optional<fs::FileReadAhead::Reading> reading = ahead.take(at(i))) {
