@@ -140,9 +140,10 @@ qsizetype FileReadAhead::readable() const
     qint64 bytes = m_bytes;
     for (qsizetype at = m_firstWaiting; at < qsizetype(m_entries.size()) && count < Batch; ++at) {
         // The first file waiting is read even when it alone is larger than the room.
-        if (m_ahead + count > 0 && (m_ahead + count >= MostAhead || bytes + m_entries[size_t(at)]->size > MostBytes))
+        const qint64 size = m_entries[size_t(at)]->size;
+        if (m_ahead + count > 0 && (m_ahead + count >= MostAhead || bytes + size > MostBytes))
             break;
-        bytes += m_entries[size_t(at)]->size;
+        bytes += size;
         ++count;
     }
     return count;

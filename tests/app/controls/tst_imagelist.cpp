@@ -31,7 +31,8 @@ private slots:
         QDir(m_icons.path()).mkpath(QStringLiteral("hicolor/16x16/actions"));
         QFile index(m_icons.path() + QStringLiteral("/hicolor/index.theme"));
         QVERIFY(index.open(QIODevice::WriteOnly));
-        index.write("[Icon Theme]\nName=Hicolor\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=16x16/actions\n\n"
+                    "[16x16/actions]\nSize=16\nType=Fixed\n");
         index.close();
         QImage red(16, 16, QImage::Format_ARGB32);
         red.fill(Qt::red);
