@@ -209,8 +209,9 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
             ahead.reset();
         if (!ahead)
             return m_reader.files(folderPath);
+        const std::thread::id madeOn = ahead->madeOn;
         cpFilesPtr files = m_reader.deliver(std::move(*ahead));
-        m_ahead.handedOut(files);
+        m_ahead.handedOut(files, madeOn);
         return files;
     });
 }
@@ -223,9 +224,10 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
         std::optional<FolderListing> ahead = m_ahead.takeFolders(folderPath);
         if (ahead && !m_reader.locationInPlace())
             ahead.reset();
+        const std::thread::id madeOn = ahead ? ahead->madeOn : std::thread::id();
         cpFoldersPtr folders = ahead ? m_reader.deliver(std::move(*ahead)) : m_reader.folders(folderPath);
         if (ahead)
-            m_ahead.handedOut(folders);
+            m_ahead.handedOut(folders, madeOn);
         m_ahead.listed(folderPath, *folders);
         return folders;
     });

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -277,6 +278,7 @@ namespace {
 template <typename Records, typename Read> Listing<Records> keep(Read &&read)
 {
     Listing<Records> listing;
+    listing.madeOn = std::this_thread::get_id();
     try {
         listing.records = read(listing.lines);
     } catch (const ListingFailure &failure) {

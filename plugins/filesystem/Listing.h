@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ template <typename Records> struct Listing
     Records records; // none when the reading failed
     std::vector<std::pair<ListingText, qint32>> lines;
     std::optional<ListingText> failure;
+    // The thread that made the records: their memory lies in its allocator.
+    std::thread::id madeOn;
 };
 
 using FileListing = Listing<cpFilesPtr>;

@@ -256,24 +256,27 @@ std::optional<FileListing> ListingAhead::takeRequested(const QString &folderPath
     return std::move(requested->files);
 }
 
-void ListingAhead::handedOut(std::shared_ptr<const void> records)
+void ListingAhead::handedOut(std::shared_ptr<const void> records, std::thread::id madeOn)
 {
     if (!records)
         return;
     const std::lock_guard lock(m_mutex);
-    m_handedOut.push_back(std::move(records));
+    m_handedOut.push_back({std::move(records), madeOn});
 }
 
 void ListingAhead::freeReleased()
 {
-    std::vector<std::shared_ptr<const void>> released;
+    std::vector<HandedOut> released;
+    const std::thread::id self = std::this_thread::get_id();
     {
         const std::lock_guard lock(m_mutex);
         // Nothing takes a listing back once the host let it go: one only this holds stays so.
-        const auto unused = std::partition(m_handedOut.begin(), m_handedOut.end(),
-                                           [](const std::shared_ptr<const void> &listing) { return listing.use_count() > 1; });
-        released.assign(std::make_move_iterator(unused), std::make_move_iterator(m_handedOut.end()));
-        m_handedOut.erase(unused, m_handedOut.end());
+        const auto kept =
+            std::partition(m_handedOut.begin(), m_handedOut.end(), [self](const HandedOut &listing) {
+                return listing.madeOn != self || listing.records.use_count() > 1;
+            });
+        released.assign(std::make_move_iterator(kept), std::make_move_iterator(m_handedOut.end()));
+        m_handedOut.erase(kept, m_handedOut.end());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace zaltor::fs {
@@ -57,9 +58,9 @@ public:
     void request(const QString &folderPath, std::function<void()> ready);
     // Drops the requested reading of that folder, made or under way.
     void forgetRequest(const QString &folderPath);
-    // A listing read ahead was handed to the host: once the host lets go of it, a worker frees its
-    // records, which a worker made, so that the host's thread spends no time on them.
-    void handedOut(std::shared_ptr<const void> records);
+    // A listing read ahead was handed to the host: once the host lets go of it, the worker thread
+    // that made its records (madeOn) frees them, so that the host's thread spends no time on them.
+    void handedOut(std::shared_ptr<const void> records, std::thread::id madeOn);
     // Waits until the workers have made every reading they may start now.
     void settle();
 
@@ -122,9 +123,16 @@ private:
     qsizetype m_records = 0;
     int m_workers = 0;
     std::shared_ptr<Requested> m_requested;
-    // Listings handed to the host, freed by a worker once only this holds them.
-    std::vector<std::shared_ptr<const void>> m_handedOut;
-    // Frees the handed-out listings the host let go of; called by a worker without the lock.
+    // A listing handed to the host, freed by the thread that made it once only this holds it.
+    struct HandedOut
+    {
+        std::shared_ptr<const void> records;
+        std::thread::id madeOn;
+    };
+    std::vector<HandedOut> m_handedOut;
+    // Frees the handed-out listings this worker made and the host let go of; called by a worker
+    // without the lock. A thread that frees what another made takes that thread's allocator lock
+    // for every record, and the two wait for each other.
     void freeReleased();
     std::atomic<bool> m_stop{false};
     QThreadPool m_pool;
