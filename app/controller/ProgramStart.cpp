@@ -289,7 +289,6 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
     if (!QFileInfo(settings.ProjectsDefaultFolder).isDir())
         settings.ProjectsDefaultFolder =
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaltor");
-    LanguageFiles::ListFiles(*modMain::gLocalization, LanguageFiles::Folders(engine.ExePath));
     if (!QFileInfo::exists(engine.ExePath + QStringLiteral("/ReadMe.txt")))
         disable(window, QStringLiteral("helpreadme"));
 
