@@ -251,10 +251,8 @@ void ProgramStart::LoadMainWindow(cBase &base, frmMain &window)
     if (!settings.LoadSettings(base.Interface.get(), path))
         settings.INI->File = path;
     // The language menu lists them.
-    const QString programFolder =
-        modMain::gInterface ? modMain::gInterface->ExePath : QCoreApplication::applicationDirPath();
     if (modMain::gLocalization)
-        LanguageFiles::ListFiles(*modMain::gLocalization, LanguageFiles::Folders(programFolder));
+        LanguageFiles::ListFiles(*modMain::gLocalization, LanguageFiles::Folders(base.Interface->ExePath));
     // After the settings, which choose plain or owner-drawn menus.
     window.BuildMainMenu();
 }
