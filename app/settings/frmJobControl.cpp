@@ -611,11 +611,16 @@ void frmJobControl::confirm()
 {
     m_model->HandOver();
     CommitJobPage();
-    if (modMain::gFormHost) {
+    if (modMain::gFormHost)
         modMain::gFormHost->ProjectUpdateJobMenu();
-        modMain::gFormHost->setJobControlForm(nullptr);
-    }
+    leaveHost();
     accept();
+}
+
+void frmJobControl::leaveHost()
+{
+    if (modMain::gFormHost && modMain::gFormHost->jobControlForm() == this)
+        modMain::gFormHost->setJobControlForm(nullptr);
 }
 
 bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
@@ -637,8 +642,7 @@ void frmJobControl::reject()
 {
     if (!ControlEnabled())
         return;
-    if (modMain::gFormHost && modMain::gFormHost->jobControlForm() == this)
-        modMain::gFormHost->setJobControlForm(nullptr);
+    leaveHost();
     QDialog::reject();
 }
 

@@ -82,6 +82,8 @@ private:
     void openSettings(const QString &formName, const std::shared_ptr<cJobTask> &task);
     void showValidation();
     void confirm();
+    // The controller forgets this editor, unless it holds a newer one.
+    void leaveHost();
     qint32 alert(const QString &text, qint32 style, const QVariantList &values = {});
 
     std::unique_ptr<JobEditorModel> m_model;
