@@ -48,6 +48,11 @@ QString ConnectionBase::descriptorVersion()
     return QStringLiteral("%1.%2 beta %3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
 }
 
+QString ConnectionBase::libraryVersion()
+{
+    return QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
+}
+
 QIcon ConnectionBase::picture(const QString &key) const
 {
     if (!canShowPictures())
@@ -185,7 +190,7 @@ void ConnectionBase::showAbout(QWidget *owner)
     // A window needs a widget application; an unattended run has none to show it in.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    frmAbout about(m_aboutTitle, picture(QStringLiteral("about")), m_properties.Version, owner);
+    frmAbout about(m_aboutTitle, picture(QStringLiteral("about")), libraryVersion(), owner);
     if (m_pluginInterface && m_pluginInterface->UI) {
         const QIcon image = m_pluginInterface->UI->AboutImage();
         if (!image.isNull())

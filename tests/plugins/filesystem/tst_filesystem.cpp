@@ -1621,7 +1621,7 @@ private slots:
             shownTitle = box->findChild<QLabel *>(QStringLiteral("Label1"))->text();
             const QImage image = box->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().toImage();
             shownColour = image.pixelColor(image.width() / 2, image.height() / 2);
-            // Every text whole and clear of the edges; the version as the options dialog has it.
+            // Every text whole and clear of the edges.
             const QRect inside = box->rect().marginsRemoved(QMargins(8, 8, 8, 8));
             for (const QLabel *label : box->findChildren<QLabel *>())
                 if (!label->text().isEmpty() &&
@@ -1642,8 +1642,8 @@ private slots:
         QCOMPARE(shownTitle, QStringLiteral("File System Plug-in"));
         QCOMPARE(shownColour, QColor(Qt::red));
         QVERIFY(laidOut);
-        QCOMPARE(shownVersion,
-                 QStringLiteral("Version ") + engine.fileSystemTemplate()->Properties().Version);
+        // The program's version in full, not the descriptor's "0.1 beta 0".
+        QCOMPARE(shownVersion, QStringLiteral("Version " ZALTOR_VERSION));
         QVERIFY(closedByClick);
     }
 };
