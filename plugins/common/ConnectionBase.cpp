@@ -109,6 +109,7 @@ void ConnectionBase::reportFailure(Operation operation, QVariantList values, con
         {"", "Error creating folder: '%1'  %2"},
         {"", "An error occurred while deleting file: %1: %2"},
         {"", "An error occurred while deleting folder: %1: %2"},
+        {"", "Error deleting items: %1"},
         {"", "Error renaming file: %1 to: %2: %3"},
         {"", "Error renaming folder: %1 to: %2: %3"},
         {"OpenFile: ", "Error opening file '%1': %2"},

@@ -65,6 +65,7 @@ protected:
         CreateFolder,
         DeleteFile,
         DeleteFolder,
+        DeleteItems,
         RenameFile,
         RenameFolder,
         OpenFile,
