@@ -5,8 +5,10 @@ used as its info. Run it from the top of the repository after adding texts; with
 tells whether the file is up to date (the test suite runs it so).
 
 A text reaches the list when it is a literal in the first argument of a translation call (both
-texts of a choice between two), or when it is marked QT_TR_NOOP("...") where it is written: in a
-table, or in a variable that a translation call gets later."""
+texts of a choice between two), when a variable handed to such a call is given it (in the function
+that hands it on, else as a member of its class) or gets it from a function that returns it, or
+when it is marked QT_TR_NOOP("...") where it is written: in a table, or wherever a translation
+call gets it later by other ways."""
 import pathlib
 import re
 import sys
@@ -98,6 +100,85 @@ def texts_of(argument_text):
     return [joined(m.group(1)) for m in PIECES.finditer(argument_text)]
 
 
+def skip_literal(text, i):
+    """The index after the literal that starts at i."""
+    quote = text[i]
+    i += 1
+    while i < len(text) and text[i] != quote:
+        i += 2 if text[i] == "\\" else 1
+    return i + 1
+
+
+def expression_end(text, i):
+    """Where the expression from i ends: its ";" or the "," or closing bracket of the call it is
+    in."""
+    depth = 0
+    while i < len(text):
+        c = text[i]
+        if c in "\"'":
+            i = skip_literal(text, i)
+            continue
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                return i
+            depth -= 1
+        elif c in ";," and depth == 0:
+            return i
+        i += 1
+    return i
+
+
+IDENTIFIER = re.compile(r"\s*([A-Za-z_]\w*)\s*$")
+# The function a value comes from: the last name before its first call, with its class.
+CALLED = re.compile(r"^\s*(?:\w+\s*(?:->|\.)\s*)*((?:\w+::)*)(\w+)\s*\(")
+
+
+def assigned(text, name):
+    """The values a variable or member is given in text, as written."""
+    for m in re.finditer(r"\b" + name + r"\s*(?:=(?!=)|\{)", text):
+        yield text[m.end():expression_end(text, m.end())]
+
+
+def returned(sources, qualifier, function):
+    """What the functions of that name (of that class, when the call names one) return, over every
+    source, as written."""
+    definition = re.compile(r"^[^\s#/][^;{}\n]*\b" + re.escape(qualifier) + function + r"\s*\(", re.M)
+    for text in sources.values():
+        for m in definition.finditer(text):
+            body = text.find("\n{", m.end())
+            close = text.find("\n}", body)
+            if body < 0 or close < 0 or ";" in text[m.end():body]:
+                continue
+            for r in re.finditer(r"\breturn\b", text[body:close]):
+                begin = body + r.end()
+                yield text[begin:expression_end(text, begin)]
+
+
+def followed(sources, headers, name, text, given, at):
+    """The texts a variable handed to a translation call holds: the literals it is given, or what
+    the function it is given from returns. It is looked for in the function that hands it on
+    (whose body opens with "{" at the start of a line), else in its source and header (a member)."""
+    m = IDENTIFIER.match(given)
+    if not m:
+        return []
+    start = max(text.rfind("\n{", 0, at), 0)
+    values = list(assigned(text[start:at], m.group(1)))
+    if not values:
+        values = list(assigned(text + headers.get(name, ""), m.group(1)))
+    found = []
+    for value in values:
+        texts = texts_of(value)
+        called = CALLED.match(value)
+        if not texts and called:
+            qualifier, function = called.groups()
+            results = list(returned(sources, qualifier, function)) or list(returned(sources, "", function))
+            texts = [key for result in results for key in texts_of(result)]
+        found += texts
+    return found
+
+
 def main():
     keys = {}
 
@@ -114,20 +195,22 @@ def main():
         window = [name for start, name in starts if start < m.start()][-1]
         control = m.group(1) or "caption"
         add(unescape(m.group(5)), f"{window}: {control}")
-    for folder in ("app", "engine", "plugins", "contract"):
-        for path in sorted((ROOT / folder).rglob("*.cpp")):
-            name = str(path.relative_to(ROOT))
-            text = without_comments(path.read_text(encoding="utf-8"))
-            calls = [(re.compile(CALLS + r"\s*\("), 0, False), (re.compile(CAPTIONS + r"\s*\("), 0, True)]
-            calls += [(re.compile(r"\b" + helper + r"\s*\("), index, False)
-                      for helper, index in HELPERS.get(name, {}).items()]
-            for pattern, index, caption in calls:
-                for m in pattern.finditer(text):
-                    given = argument(text, m.end() - 1, index)
-                    for key in texts_of(given or ""):
-                        add(without_mark(key) if caption else key, name)
-            for m in MARKED.finditer(text):
-                add(joined(m.group(1)), name)
+    sources = {str(path.relative_to(ROOT)): without_comments(path.read_text(encoding="utf-8"))
+               for folder in ("app", "engine", "plugins", "contract")
+               for path in sorted((ROOT / folder).rglob("*.cpp"))}
+    headers = {name: without_comments((ROOT / name).with_suffix(".h").read_text(encoding="utf-8"))
+               for name in sources if (ROOT / name).with_suffix(".h").exists()}
+    for name, text in sources.items():
+        calls = [(re.compile(CALLS + r"\s*\("), 0, False), (re.compile(CAPTIONS + r"\s*\("), 0, True)]
+        calls += [(re.compile(r"\b" + helper + r"\s*\("), index, False)
+                  for helper, index in HELPERS.get(name, {}).items()]
+        for pattern, index, caption in calls:
+            for m in pattern.finditer(text):
+                given = argument(text, m.end() - 1, index) or ""
+                for key in texts_of(given) or followed(sources, headers, name, text, given, m.start()):
+                    add(without_mark(key) if caption else key, name)
+        for m in MARKED.finditer(text):
+            add(joined(m.group(1)), name)
     lines = [key + "\u00ff=" + "~~".join(infos) for key, infos in sorted(keys.items(), key=lambda kv: kv[0].lower())]
     data = "\ufeff".encode("utf-16-le") + "\r\n".join(lines).encode("utf-16-le") + "\r\n".encode("utf-16-le")
     if "--check" in sys.argv[1:]:

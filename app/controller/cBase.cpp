@@ -426,6 +426,7 @@ void cBase::ShowPlaceholdersForm()
     PlaceholdersForm = new frmPlaceholders(opener ? opener : modMain::gMainForm.data());
     if (opener)
         PlaceholdersForm->placeBeside(*opener);
+    PlaceholdersForm->handOverTo(modMain::gMainForm);
     PlaceholdersForm->show();
 }
 

@@ -125,7 +125,7 @@ frmStart::frmStart(QWidget *owner)
     grid->setColumnStretch(0, 1);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmStart::confirm);
-    connect(m_cmdOpen, &QPushButton::clicked, this, &frmStart::open);
+    connect(m_cmdOpen, &QPushButton::clicked, this, &frmStart::openProject);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmStart::reject);
     DialogLayout::build(this, new QLabel, content, {m_cmdOK, m_cmdOpen, m_cmdCancel}, nullptr,
                         DialogLayout::helpButton(this));
@@ -322,7 +322,7 @@ void frmStart::confirm()
         modMain::gSettings->ProjectsStartLastUsed = m_chkUseLastProject->isChecked();
 }
 
-void frmStart::open()
+void frmStart::openProject()
 {
     removeRoot();
     QCoreApplication::processEvents();

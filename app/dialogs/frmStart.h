@@ -73,7 +73,9 @@ private:
     void ShowProjectInfo(QPoint at);
     void contextMenuAt(const QModelIndex &item, int button);
     void confirm();
-    void open();
+    // The Open button: asks for a project file and loads it. Its own name: QDialog::open shows the
+    // window.
+    void openProject();
     // Gives the provisional root up, unless it became the new project's.
     void removeRoot();
 

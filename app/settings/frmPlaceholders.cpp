@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -45,6 +46,21 @@ const Placeholder Placeholders[] = {
     {"%SOURCE%", QT_TR_NOOP("Source location of the root"), true},
     {"%TARGET%", QT_TR_NOOP("Target location of the root"), true},
 };
+
+// Where the window's visible buttons are on the screen.
+QList<QRect> buttonsOf(const QWidget &window)
+{
+    QList<QRect> buttons;
+    const auto keepFree = [&buttons](const QWidget *button) {
+        if (button->isVisible())
+            buttons.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+    };
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        keepFree(button);
+    for (const ImageButton *button : window.findChildren<ImageButton *>())
+        keepFree(button);
+    return buttons;
+}
 
 } // namespace
 
@@ -125,16 +141,40 @@ void frmPlaceholders::placeBeside(const QWidget &opener)
     const QScreen *screen = opener.screen();
     if (!screen)
         return;
-    QList<QRect> buttons;
-    const auto keepFree = [&buttons](const QWidget *button) {
-        if (button->isVisible())
-            buttons.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
-    };
-    for (const QAbstractButton *button : opener.findChildren<QAbstractButton *>())
-        keepFree(button);
-    for (const ImageButton *button : opener.findChildren<ImageButton *>())
-        keepFree(button);
-    move(besideFrame(opener.frameGeometry(), buttons, frameGeometry().size(), screen->availableGeometry()));
+    move(besideFrame(opener.frameGeometry(), buttonsOf(opener), frameGeometry().size(),
+                     screen->availableGeometry()));
+}
+
+void frmPlaceholders::handOverTo(QWidget *heir)
+{
+    m_heir = heir;
+    if (parentWidget() && parentWidget() != heir)
+        parentWidget()->installEventFilter(this);
+}
+
+bool frmPlaceholders::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closed, not minimised: the window system's hide events come spontaneously.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous())
+        handOver();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPlaceholders::handOver()
+{
+    parentWidget()->removeEventFilter(this);
+    // Now, before the closed window is deleted with its children.
+    const QPoint at = pos();
+    setParent(m_heir, windowFlags());
+    move(at);
+    if (m_heir) {
+        const QRect place = frameGeometry();
+        const QList<QRect> buttons = buttonsOf(*m_heir);
+        if (std::any_of(buttons.begin(), buttons.end(),
+                        [&place](const QRect &button) { return place.intersects(button); }))
+            placeBeside(*m_heir);
+    }
+    show();
 }
 
 void frmPlaceholders::closeEvent(QCloseEvent *event)

@@ -106,6 +106,7 @@ void cInterface::Dispose()
     setProject(nullptr);
     Settings.reset();
     Localizer.reset();
+    DeleteInterface.reset();
     CompareInterface.reset();
     SyncInterface.reset();
     PluginInterface->UI = nullptr;

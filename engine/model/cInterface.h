@@ -25,6 +25,7 @@ class FileSystemEx;
 class ProjectBase;
 class cCache;
 class cCompareInterface;
+class cDeleteInterface;
 class cFile;
 class cFileClass;
 class cFolder;
@@ -70,6 +71,8 @@ public:
     bool DisplayIsRecursive = false;
     std::shared_ptr<cFolder> DisplayLoadingFolder;
     qint32 LogType = 0; // QLogType
+    // A delete operation a caller may keep here; the program's delete dialog makes its own.
+    std::shared_ptr<cDeleteInterface> DeleteInterface;
     // The compare operation, made by cCompareInterface::of when first needed.
     std::shared_ptr<cCompareInterface> CompareInterface;
     // How far the listing of a compare has come, carried by the compare operation.

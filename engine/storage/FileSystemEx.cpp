@@ -4,7 +4,10 @@
 #include "contract/Error.h"
 #include "contract/ShownPath.h"
 #include "engine/storage/TextFile.h"
+#include "engine/storage/qeltString.h"
+#include "engine/windows/qeltBrowseForFolder.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -154,7 +157,8 @@ int copyFile(const QByteArray &source, const QByteArray &target, bool confirmOve
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = target + ".zlt-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        temporary = FileSystemEx::suffixedPath(
+            target, ".zlt-" + QByteArray::number(QRandomGenerator::global()->generate(), 16));
         // A new file gets the source's permissions within the umask.
         fd =
             ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, sourceStat.st_mode & 0777);
@@ -729,6 +733,41 @@ QString FileSystemEx::errorText(int error)
     return qt_error_string(error);
 }
 
+QByteArray FileSystemEx::suffixedPath(const QByteArray &path, QByteArrayView suffix)
+{
+    constexpr qsizetype NameLimit = 255;
+    QByteArray suffixed = path;
+    const qsizetype nameStart = suffixed.lastIndexOf('/') + 1;
+    if (suffixed.size() - nameStart + suffix.size() <= NameLimit)
+        return suffixed.append(suffix);
+    const QByteArrayView name = QByteArrayView(suffixed).sliced(nameStart);
+    const QByteArray hash = QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(8).toHex();
+    qsizetype keep = NameLimit - suffix.size() - hash.size() - 1;
+    // Never cut inside a character: continuation bytes of UTF-8 are 10xxxxxx.
+    while (keep > 0 && (uchar(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    suffixed.truncate(nameStart + keep);
+    return suffixed.append('~').append(hash).append(suffix);
+}
+
+QString FileSystemEx::GetLongPath(const QString &ShortPath)
+{
+    struct stat st;
+    if (!ShortPath.isEmpty() && ::lstat(systemPath(ShortPath).constData(), &st) == 0)
+        return ShortPath;
+    const int error = ShortPath.isEmpty() ? ENOENT : errno;
+    m_lastError =
+        QStringLiteral("GetLongPath: '") + ShownPath::of(ShortPath) + QStringLiteral("' ") + errorText(error);
+    return QString();
+}
+
+QString FileSystemEx::BrowseForFolder(const QString &DialogTitle, const QString &StartFolder,
+                                      qint32 RootFolder, bool ShowEditBox, bool IncludeFiles, QWidget *hWnd)
+{
+    return qeltBrowseForFolder::BrowseForFolder(DialogTitle, StartFolder, RootFolder, ShowEditBox,
+                                                IncludeFiles, hWnd);
+}
+
 QString FileSystemEx::GetRelativePath(const QString &ParentFolder, const QString &ItemPath, bool AsURL)
 {
     if (ParentFolder.isEmpty() || ItemPath.isEmpty())
@@ -821,7 +860,9 @@ QString FileSystemEx::GetFileDateStamp(bool IncludeTime) const
 
 QString FileSystemEx::fileDateStamp(DateTime now, bool includeTime)
 {
-    const auto twoDigits = [](int value) { return QString::number(value).rightJustified(2, u'0'); };
+    const auto twoDigits = [](int value) {
+        return qeltString::PadLeft(QString::number(value), 2, QStringLiteral("0"));
+    };
     QString stamp = QString::number(now.year()) + u'-' + twoDigits(now.month()) + u'-' + twoDigits(now.day());
     if (includeTime)
         stamp += u'-' + twoDigits(now.hour()) + u'-' + twoDigits(now.minute());

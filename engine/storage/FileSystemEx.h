@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+class QWidget;
+
 namespace zaltor {
 
 // Access wanted on a stream; a bit set with the Windows file API's values.
@@ -142,12 +144,31 @@ public:
     ShellActionResult ShellCopy(const QString &SourcePath, const QString &TargetPath, bool Move = false,
                                 bool ConfirmOverwrite = false);
 
+    // The folder picker of qeltBrowseForFolder with the same arguments: the chosen path, "" when
+    // cancelled (RootFolder 17 is the file-system root).
+    static QString BrowseForFolder(const QString &DialogTitle = QString(),
+                                   const QString &StartFolder = QString(), qint32 RootFolder = 17,
+                                   bool ShowEditBox = false, bool IncludeFiles = false,
+                                   QWidget *hWnd = nullptr);
+
     // ItemPath relative to ParentFolder ("/" separated with AsURL, else "\"); "" when they share no
     // named part. Parts compare exactly, as element paths do on Linux.
     static QString GetRelativePath(const QString &ParentFolder, const QString &ItemPath, bool AsURL = true);
     // ItemRelPath resolved against ParentFolder; only leading "..\" groups are resolved.
     static QString GetAbsolutePath(const QString &ParentFolder, const QString &ItemRelPath,
                                    bool AsURL = true);
+
+    // Linux names have no short form, so an existing path is its own long form; "" with LastError
+    // for a path that does not exist.
+    QString GetLongPath(const QString &ShortPath);
+
+    // Linux takes every name in Unicode, as the NT family does: always true.
+    bool WindowsIsNT() const { return true; }
+
+    // path with suffix added to its last name, kept within the 255-byte name limit: a name too long
+    // for the suffix keeps as much of itself as fits (never cut inside a character) beside a hash
+    // of the whole name, so a name always gets the same short form and two never share one.
+    static QByteArray suffixedPath(const QByteArray &path, QByteArrayView suffix);
 
     // An element path as the system takes it: "\" (the engine's separator) as "/", and as bytes.
     static QString localPath(const QString &path);

@@ -22,6 +22,23 @@ enum RegType : qint32 {
     REG_MULTI_SZ = 7,
 };
 
+// Access rights to a key, with the Windows registry's values; the file-backed store opens every key
+// with full rights, so nothing here asks for them.
+enum RegAccess : qint32 {
+    REG_OPTION_NON_VOLATILE = 0,
+    KEY_QUERY_VALUE = 1,
+    KEY_SET_VALUE = 2,
+    KEY_CREATE_SUB_KEY = 4,
+    KEY_ENUMERATE_SUB_KEYS = 8,
+    KEY_NOTIFY = 16,
+    KEY_CREATE_LINK = 32,
+    Synchronize = 1048576,
+    KEY_READ = 131097,
+    KEY_WRITE = 131078,
+    KEY_ALL_ACCESS = 983103,
+    KEY_EXECUTE = 131097,
+};
+
 // Reads, writes, lists and deletes registry values and keys named by full path: the hive, the key
 // names and a value name joined with "\", or a final "\" for a key's default value. The hive is
 // a long name (HKEY_CURRENT_USER) or a short one (HKCU, HKLM, HKCR). No member raises an error:

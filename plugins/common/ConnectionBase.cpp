@@ -48,6 +48,11 @@ QString ConnectionBase::descriptorVersion()
     return QStringLiteral("%1.%2 beta %3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
 }
 
+QString ConnectionBase::libraryVersion()
+{
+    return QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
+}
+
 QIcon ConnectionBase::picture(const QString &key) const
 {
     if (!canShowPictures())
@@ -97,19 +102,20 @@ void ConnectionBase::reportFailure(Operation operation, QVariantList values, con
         const char *prefix;
         const char *text;
     } texts[] = {
-        {"", "Error getting files for: %1: %2"},
-        {"", "Error getting sub-folders for: %1: %2"},
-        {"", "Error getting file: %1: %2"},
-        {"", "Error getting folder: %1: %2"},
-        {"", "Error creating folder: '%1'  %2"},
-        {"", "An error occurred while deleting file: %1: %2"},
-        {"", "An error occurred while deleting folder: %1: %2"},
-        {"", "Error renaming file: %1 to: %2: %3"},
-        {"", "Error renaming folder: %1 to: %2: %3"},
-        {"OpenFile: ", "Error opening file '%1': %2"},
-        {"WriteFile: ", "Error writing to file '%1': %2"},
-        {"ReadFile: ", "Error reading from file '%1': %2"},
-        {"CloseFile: ", "Error closing file '%1': %2"},
+        {"", QT_TR_NOOP("Error getting files for: %1: %2")},
+        {"", QT_TR_NOOP("Error getting sub-folders for: %1: %2")},
+        {"", QT_TR_NOOP("Error getting file: %1: %2")},
+        {"", QT_TR_NOOP("Error getting folder: %1: %2")},
+        {"", QT_TR_NOOP("Error creating folder: '%1'  %2")},
+        {"", QT_TR_NOOP("An error occurred while deleting file: %1: %2")},
+        {"", QT_TR_NOOP("An error occurred while deleting folder: %1: %2")},
+        {"", QT_TR_NOOP("Error deleting items: %1")},
+        {"", QT_TR_NOOP("Error renaming file: %1 to: %2: %3")},
+        {"", QT_TR_NOOP("Error renaming folder: %1 to: %2: %3")},
+        {"OpenFile: ", QT_TR_NOOP("Error opening file '%1': %2")},
+        {"WriteFile: ", QT_TR_NOOP("Error writing to file '%1': %2")},
+        {"ReadFile: ", QT_TR_NOOP("Error reading from file '%1': %2")},
+        {"CloseFile: ", QT_TR_NOOP("Error closing file '%1': %2")},
     };
     const auto &entry = texts[int(operation)];
     // The path (every text's first value) as a person reads it; a new name stays as it was given.
@@ -185,7 +191,7 @@ void ConnectionBase::showAbout(QWidget *owner)
     // A window needs a widget application; an unattended run has none to show it in.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    frmAbout about(m_aboutTitle, picture(QStringLiteral("about")), m_properties.Version, owner);
+    frmAbout about(m_aboutTitle, picture(QStringLiteral("about")), libraryVersion(), owner);
     if (m_pluginInterface && m_pluginInterface->UI) {
         const QIcon image = m_pluginInterface->UI->AboutImage();
         if (!image.isNull())

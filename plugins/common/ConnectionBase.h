@@ -36,9 +36,10 @@ public:
                             const QVariant &files = QVariant(),
                             const QVariant &options = QVariant()) override;
 
-    // The library's version as the descriptor, the options dialog and the About box show it:
-    // "0.1 beta 0".
+    // The library's version as the descriptor and the options dialog show it: "0.1 beta 0".
     static QString descriptorVersion();
+    // The same version as the About box shows it: "0.1.0".
+    static QString libraryVersion();
 
 protected:
     // logTag is "FS" or "FTP"; pictures is the resource folder of the plug-in's pictures, each
@@ -64,6 +65,7 @@ protected:
         CreateFolder,
         DeleteFile,
         DeleteFolder,
+        DeleteItems,
         RenameFile,
         RenameFolder,
         OpenFile,

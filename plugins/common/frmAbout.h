@@ -7,9 +7,9 @@ class QLabel;
 
 namespace zaltor::plugins {
 
-// A location plug-in's About box: its large picture, title, version (as the options dialog shows
-// it) and legal line, laid out from their texts with room around them. It is made only when it is
-// shown, and a click anywhere on it closes it.
+// A location plug-in's About box: its large picture, title, version ("Version 0.1.0") and legal
+// line, laid out from their texts with room around them. It is made only when it is shown, and a
+// click anywhere on it closes it.
 class frmAbout : public QDialog
 {
     Q_OBJECT

@@ -272,47 +272,100 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
     });
 }
 
+void Connection::removeFile(const QString &filePath, qint32 options)
+{
+    requireInside(filePath);
+    struct stat status;
+    if (::lstat(FileSystemEx::systemPath(filePath).constData(), &status) != 0)
+        Error::fail(FileSystemEx::errorText(errno));
+    if (S_ISDIR(status.st_mode))
+        Error::fail(localize(QStringLiteral("It is a folder")));
+    // A link goes, never what it leads to.
+    if (m_fsx.ShellDelete(filePath, (options & DeleteToBin) != 0) != ShellCompleted)
+        Error::fail(m_fsx.LastError());
+}
+
+void Connection::removeFolder(const QString &folderPath, qint32 options)
+{
+    requireInside(folderPath);
+    const QByteArray path = FileSystemEx::systemPath(folderPath);
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0)
+        Error::fail(FileSystemEx::errorText(errno));
+    if (options & DeleteOnlyEmpty) {
+        // Whatever is left in the folder stays, and so does the folder.
+        if (::rmdir(path.constData()) != 0)
+            Error::fail(FileSystemEx::errorText(errno));
+        return;
+    }
+    if (!S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode))
+        Error::fail(localize(QStringLiteral("It is not a folder")));
+    // A link goes, never what it leads to; links inside are not followed either.
+    if (m_fsx.ShellDelete(folderPath, (options & DeleteToBin) != 0) != ShellCompleted)
+        Error::fail(m_fsx.LastError());
+}
+
 bool Connection::DeleteFile(cpFile &file, qint32 options)
 {
-    const QByteArray path = FileSystemEx::systemPath(file.Path);
     const bool done = guarded(Operation::DeleteFile, {file.Path}, [&] {
-        requireInside(file.Path);
-        struct stat status;
-        if (::lstat(path.constData(), &status) != 0)
-            Error::fail(FileSystemEx::errorText(errno));
-        if (S_ISDIR(status.st_mode))
-            Error::fail(localize(QStringLiteral("It is a folder")));
-        // A link goes, never what it leads to.
-        if (m_fsx.ShellDelete(file.Path, (options & DeleteToBin) != 0) != ShellCompleted)
-            Error::fail(m_fsx.LastError());
+        removeFile(file.Path, options);
         return true;
     });
-    file.Deleted = !present(path);
+    file.Deleted = !present(FileSystemEx::systemPath(file.Path));
     return done;
 }
 
 bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
 {
-    const QByteArray path = FileSystemEx::systemPath(folder.Path);
     const bool done = guarded(Operation::DeleteFolder, {folder.Path}, [&] {
-        requireInside(folder.Path);
-        struct stat status;
-        if (::lstat(path.constData(), &status) != 0)
-            Error::fail(FileSystemEx::errorText(errno));
-        if (options & DeleteOnlyEmpty) {
-            // Whatever is left in the folder stays, and so does the folder.
-            if (::rmdir(path.constData()) != 0)
-                Error::fail(FileSystemEx::errorText(errno));
-        } else {
-            if (!S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode))
-                Error::fail(localize(QStringLiteral("It is not a folder")));
-            // A link goes, never what it leads to; links inside are not followed either.
-            if (m_fsx.ShellDelete(folder.Path, (options & DeleteToBin) != 0) != ShellCompleted)
+        removeFolder(folder.Path, options);
+        return true;
+    });
+    folder.Deleted = !present(FileSystemEx::systemPath(folder.Path));
+    return done;
+}
+
+bool Connection::iPC_Delete(cpFiles &files, cpFolders &folders, qint32 options)
+{
+    const bool done = guarded(Operation::DeleteItems, {}, [&] {
+        if (options & DeleteToBin) {
+            // All in one go, folders first.
+            QStringList paths;
+            for (const cpFolderPtr &folder : folders) {
+                requireInside(folder->Path);
+                paths.append(folder->Path);
+            }
+            for (const cpFilePtr &file : files) {
+                requireInside(file->Path);
+                paths.append(file->Path);
+            }
+            if (!paths.isEmpty() && m_fsx.ShellDelete(paths.join(QChar(0)), true) != ShellCompleted)
                 Error::fail(m_fsx.LastError());
+            return true;
+        }
+        // Not forced: a read-only element ends the call, and so does any failure.
+        const auto requireWritable = [](const QString &path) {
+            struct stat status;
+            // Read-only is the owner's missing write bit; a link has none of its own.
+            if (::lstat(FileSystemEx::systemPath(path).constData(), &status) == 0 &&
+                !S_ISLNK(status.st_mode) && !(status.st_mode & S_IWUSR))
+                Error::fail(FileSystemEx::errorText(EACCES));
+        };
+        for (const cpFolderPtr &folder : folders) {
+            requireWritable(folder->Path);
+            removeFolder(folder->Path, options);
+        }
+        for (const cpFilePtr &file : files) {
+            requireWritable(file->Path);
+            removeFile(file->Path, options);
         }
         return true;
     });
-    folder.Deleted = !present(path);
+    // Each record tells what is left on disk, also after a failure part of the way.
+    for (const cpFolderPtr &folder : folders)
+        folder->Deleted = !present(FileSystemEx::systemPath(folder->Path));
+    for (const cpFilePtr &file : files)
+        file->Deleted = !present(FileSystemEx::systemPath(file->Path));
     return done;
 }
 

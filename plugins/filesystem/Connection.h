@@ -32,6 +32,10 @@ public:
     bool DeleteFolder(cpFolder &folder, qint32 options) override;
     cpFilePtr RenameFile(cpFile &file, const QString &newName) override;
     cpFolderPtr RenameFolder(cpFolder &folder, const QString &newName) override;
+    // Deletes the folders, then the files. With DeleteToBin all go to the trash in one go; without
+    // it, not forced: a read-only element (or any failure) ends the call, "Error deleting items: %1"
+    // is reported and the result is false. Each record's Deleted tells afterwards what is gone.
+    bool iPC_Delete(cpFiles &files, cpFolders &folders, qint32 options);
 
     bool OpenFile(cFileStream &fileStream) override;
     bool WriteFile(cFileStream &fileStream, const char *buffer) override;
@@ -59,6 +63,9 @@ protected:
 private:
     void requireConnection() const;
     bool askCreate();
+    // Delete a file or folder, or throw; the failure texts are the caller's.
+    void removeFile(const QString &filePath, qint32 options);
+    void removeFolder(const QString &folderPath, qint32 options);
     // Gives the element at path the name newName in its folder, never replacing another element;
     // the new path.
     QString rename(const QString &path, const QString &newName, bool folder);

@@ -3,7 +3,6 @@
 #include "contract/Error.h"
 #include "contract/cFileStream.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QThread>
 
@@ -23,7 +22,6 @@ namespace zaltor::fs {
 
 namespace {
 
-constexpr qsizetype TemporarySuffixSize = sizeof FileWriter::TemporarySuffix - 1;
 // Marks a temporary copy as ours where the file system keeps user attributes; its value is the
 // copy's own name, so the mark says nothing once the copy took its target's name.
 constexpr char TemporaryMark[] = "user.zaltor.temporary";
@@ -69,23 +67,11 @@ quint32 currentUmask()
     return 022;
 }
 
-// The temporary copy of a file: its name and ".zlt" in the same folder. A name too long for the
-// suffix keeps as much of itself as fits beside a hash of the whole name, so each file always has
-// the same temporary name and two long names never share one.
+// The temporary copy of a file: its name and ".zlt" in the same folder, shortened as a name too
+// long for the suffix needs.
 QByteArray temporaryPath(const QString &path)
 {
-    QByteArray system = FileSystemEx::systemPath(path);
-    const qsizetype nameStart = system.lastIndexOf('/') + 1;
-    if (system.size() - nameStart + TemporarySuffixSize <= NameLimit)
-        return system.append(FileWriter::TemporarySuffix);
-    const QByteArrayView name = QByteArrayView(system).sliced(nameStart);
-    const QByteArray hash = QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(8).toHex();
-    qsizetype keep = NameLimit - TemporarySuffixSize - hash.size() - 1;
-    // Never cut inside a character: continuation bytes of UTF-8 are 10xxxxxx.
-    while (keep > 0 && (uchar(name[keep]) & 0xC0) == 0x80)
-        --keep;
-    system.truncate(nameStart + keep);
-    return system.append('~').append(hash).append(FileWriter::TemporarySuffix);
+    return FileSystemEx::suffixedPath(FileSystemEx::systemPath(path), FileWriter::TemporarySuffix);
 }
 
 QByteArrayView nameOfPath(const QByteArray &path)

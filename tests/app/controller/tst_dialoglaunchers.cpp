@@ -1,5 +1,6 @@
 #include "app/controller/DialogTable.h"
 #include "app/program/HostViews.h"
+#include "app/settings/frmPlaceholders.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
@@ -11,7 +12,10 @@
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace zaltor;
@@ -312,6 +316,56 @@ private slots:
         editor->close();
         QTRY_VERIFY(!f.base->JobControlForm);
         DialogTable::replace(QStringLiteral("frmJobControl"), previous);
+    }
+
+    // The placeholder list asked for from the command-line task editor, which the job editor shows
+    // modally without an owner and deletes when it closes, stays open after it: it then belongs to
+    // the main window, covers none of its buttons, and can still be closed.
+    void placeholdersOutliveTheCommandLineEditor_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("OK") << "cmdOK";
+        QTest::newRow("Cancel") << "cmdCancel";
+    }
+    void placeholdersOutliveTheCommandLineEditor()
+    {
+        QFETCH(QString, button);
+        ControllerFixture f;
+        f.window->setGeometry(60, 60, 900, 600);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        auto task = std::make_shared<cJobTask>();
+        task->TaskType = TaskCommandLine;
+        QPointer<QDialog> editor =
+            f.base->makeTaskDialog(QStringLiteral("frmCommandLineTask"), nullptr, task);
+        QVERIFY(editor);
+        QPointer<QWidget> list;
+        QWidget *openedOver = nullptr;
+        QTimer::singleShot(0, editor, [&] {
+            emit editor->findChild<QLabel *>(QStringLiteral("lblPlaceholders"))
+                ->linkActivated(QStringLiteral("#"));
+            list = f.base->PlaceholdersForm;
+            openedOver = list ? list->parentWidget() : nullptr;
+            editor->findChild<QPushButton *>(button)->click();
+        });
+        const QDialog *opener = editor;
+        editor->exec();
+        delete editor.data();
+
+        QVERIFY(list);
+        QCOMPARE(openedOver, opener);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->parentWidget(), f.window);
+        QCOMPARE(f.base->PlaceholdersForm.data(), list.data());
+        QVERIFY(list->windowFlags() & Qt::WindowStaysOnTopHint);
+        for (const QAbstractButton *mainButton : f.window->findChildren<QAbstractButton *>())
+            if (mainButton->isVisible())
+                QVERIFY2(!list->frameGeometry().intersects(
+                             QRect(mainButton->mapToGlobal(QPoint(0, 0)), mainButton->size())),
+                         qPrintable(mainButton->objectName()));
+        QVERIFY(list->close());
+        QVERIFY(!f.base->PlaceholdersForm);
+        QTRY_VERIFY(!list);
     }
 };
 

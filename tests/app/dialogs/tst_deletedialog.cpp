@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(scene.box("chkDeleteToBin")->isChecked(), bin);
         QStringList shown;
         connect(scene.dialog->DeleteInterface(), &cDeleteInterface::OnUpdate, this,
-                [&] { shown.append(scene.status()->currentMessage().replace(u'\\', u'/')); });
+                [&] { shown.append(scene.status()->currentMessage()); });
 
         QTest::mouseClick(scene.button("cmdOK"), Qt::LeftButton);
 

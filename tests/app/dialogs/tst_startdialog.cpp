@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace zaltor;
@@ -102,6 +104,7 @@ private slots:
     void leavingKeepsTheSetting();
     void asNewProject();
     void placeholdersLinkInTheUsersLanguage();
+    void openAsADialogShowsIt();
 };
 
 void TestStartDialog::controls_data()
@@ -392,6 +395,28 @@ void TestStartDialog::placeholdersLinkInTheUsersLanguage()
     QCOMPARE(link->text(), QStringLiteral("<a href=\"#\">Platzhalter &amp; Co</a>"));
     emit link->linkActivated(QStringLiteral("#"));
     QVERIFY(s.f.base->PlaceholdersForm);
+}
+
+// Held as any dialog, open() shows the window modal to its owner; it never loads a project.
+void TestStartDialog::openAsADialogShowsIt()
+{
+    Start s;
+    DialogRequest request;
+    s.form = static_cast<frmStart *>(DialogTable::make(QStringLiteral("frmStart"), s.f.window, request));
+    s.root = s.form->Root;
+    bool asked = false;
+    const QPointer<QTimer> answer = answerModal<QFileDialog>([&asked](QFileDialog *dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    QDialog *dialog = s.form;
+    dialog->open();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCoreApplication::processEvents();
+    QVERIFY(!asked);
+    QVERIFY(s.registered());
+    delete answer.data();
 }
 
 ZALTOR_TEST_MAIN(TestStartDialog)

@@ -7,11 +7,16 @@
 #include "app/program/LocalizerTable.h"
 #include "app/program/frmMessageBox.h"
 #include "app/program/modMain.h"
+#include "app/settings/JobEditorModel.h"
 #include "app/settings/KeyListFile.h"
+#include "app/settings/frmJobControl.h"
 #include "app/settings/frmTranslation.h"
+#include "app/views/TreeNodeModel.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/storage/cLocalization.h"
+#include "tests/app/controller/LoadedProject.h"
 #include "tests/app/dialogs/DialogControls.h"
+#include "tests/support/BoxAnswer.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ModalAnswer.h"
@@ -219,10 +224,12 @@ void TestTranslation::keyListFile()
 }
 
 // Every text the windows look up with an empty table is a key of the list, so a text added without
-// its key fails here.
+// its key fails here; the job editor's questions and refusals too, which its message boxes show.
 void TestTranslation::completeness()
 {
-    ControllerFixture f;
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    const ControllerFixture &f = run.f;
     const QSet<QString> keys = keyList();
     auto table = std::make_shared<cLocalization>();
     const std::shared_ptr<cLocalization> program = modMain::gLocalization;
@@ -236,6 +243,30 @@ void TestTranslation::completeness()
         request.Files = std::make_shared<cFolder::FileList>(KeyCompare::Exact);
         std::unique_ptr<QDialog> form(DialogTable::make(QString::fromLatin1(name), nullptr, request));
         QVERIFY2(form, name);
+    }
+    {
+        std::unique_ptr<frmJobControl> editor(qobject_cast<frmJobControl *>(
+            DialogTable::make(QStringLiteral("frmJobControl"), f.window, DialogRequest())));
+        f.base->JobControlForm = editor.get();
+        editor->show();
+        auto *tree = editor->findChild<QTreeView *>(QStringLiteral("trvMain"));
+        JobEditorModel &model = *editor->Model();
+        // Removing a task and a job, each answered No.
+        for (const char *node : {"j1|t2", "j2"}) {
+            tree->setCurrentIndex(model.node(QLatin1String(node))->index());
+            BoxAnswer no;
+            no.answer(1);
+            editor->ToolbarCommand(QStringLiteral("delete"));
+            QVERIFY2(no.shown, node);
+        }
+        // The sync settings of a task without a root.
+        tree->setCurrentIndex(model.node(QStringLiteral("j1|t3"))->index());
+        for (int row = 0; row < model.Roots()->rowCount(); ++row)
+            model.Roots()->SetChecked(model.Roots()->Node(model.Roots()->index(row, 0)), false);
+        BoxAnswer refused;
+        refused.answer(0);
+        editor->findChild<QPushButton *>(QStringLiteral("cmdTaskSettings"))->click();
+        QVERIFY(refused.shown);
     }
     modMain::gLocalization = program;
     QVERIFY(table->Keys().size() > 150);

@@ -1,6 +1,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/iUIBase.h"
+#include "engine/operations/cDeleteInterface.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cLocalization.h"
@@ -371,8 +372,13 @@ private slots:
             QVERIFY(QDir(engine.front.UserFolder).exists());
             emit engine.project->OnBeforeConnectRoots();
             QCOMPARE(engine.host.preloaded, QList<cProject *>({engine.project.get()}));
+            // The operations it keeps go with the teardown.
+            auto remover = std::make_shared<cDeleteInterface>();
+            const std::weak_ptr<cDeleteInterface> kept = remover;
+            engine.front.DeleteInterface = std::move(remover);
             engine.front.Dispose();
             QVERIFY(engine.front.isDisposed());
+            QVERIFY(kept.expired());
             QCOMPARE(engine.front.PluginInterface->UI, nullptr);
             emit engine.project->OnBeforeConnectRoots(); // no longer heard
             QCOMPARE(engine.host.preloaded.size(), 1);

@@ -616,9 +616,10 @@ void tst_sync::failedCopyNamesTheFile()
 
 void tst_sync::stoppedRunCountsWhatIsWritten()
 {
-    // The user stops a run while the target's location finishes copies on threads of its own: the
-    // copies not started yet are dropped unwritten, nothing half-written is left, and the
-    // synchroniser counts exactly the files put in place.
+    // The user stops a run in its 20th copy while the target's location finishes copies on threads
+    // of its own: the 19 copies handed to it before are put in place, the stopped one and those
+    // not reached are not written, nothing half-written is left, and the synchroniser counts
+    // exactly the files put in place.
     SyncRun run;
     constexpr int Files = 60;
     for (int i = 0; i < Files; ++i)
@@ -635,12 +636,13 @@ void tst_sync::stoppedRunCountsWhatIsWritten()
 
     QCOMPARE(job->State, qint32(TaskCanceled));
     const QHash<QString, QByteArray> copied = filesOf(run.engine.target);
-    QVERIFY(copied.size() < 20);
+    QCOMPARE(copies, 20);
+    QCOMPARE(copied.size(), 19);
     for (auto file = copied.cbegin(); file != copied.cend(); ++file) {
         QCOMPARE(file.value(), QByteArray("data"));
         QCOMPARE(run.root->RootFolder->File(file.key())->Exists(), 3);
     }
-    QCOMPARE(run.root->SourceSynchonizer->SyncCreatedCount, qint32(copied.size()));
+    QCOMPARE(run.root->SourceSynchonizer->SyncCreatedCount, 19);
 }
 
 ZALTOR_TEST_MAIN(tst_sync)

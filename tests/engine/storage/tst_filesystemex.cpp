@@ -557,6 +557,89 @@ private slots:
         QVERIFY(fsx.LastError().startsWith(QStringLiteral("ShellCopy: ")));
     }
 
+    // A name near the 255-byte limit is copied, also over an existing file of that name, through a
+    // temporary name kept within the limit; nothing else is left beside it.
+    void shellCopyLongNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("243 bytes") << QString(243, u'a');
+        QTest::newRow("250 bytes") << QString(250, u'b');
+        QTest::newRow("255 bytes") << QString(255, u'c');
+        QTest::newRow("254 bytes of two-byte characters") << QString(127, QChar(0x00E4));
+        QTest::newRow("253 bytes, a three-byte character at the cut")
+            << QString(240, u'd') + QString(4, QChar(0x20AC)) + u'e';
+    }
+    void shellCopyLongNames()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() <= 255);
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("src/") + name, "new"));
+        QVERIFY(tree.createDir("dst"));
+        FileSystemEx fsx;
+        for (const char *round : {"new", "replacing"}) {
+            QCOMPARE(fsx.ShellCopy(tree.absolute(QStringLiteral("src/") + name), tree.absolute("dst")),
+                     ShellCompleted);
+            QCOMPARE(tree.readFile(QStringLiteral("dst/") + name), QByteArray("new"));
+            QCOMPARE(
+                QDir(tree.absolute("dst")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList({name}));
+            QVERIFY2(tree.createFile(QStringLiteral("dst/") + name, "old"), round);
+        }
+        // To the long name itself, replacing it.
+        QCOMPARE(fsx.ShellCopy(tree.absolute(QStringLiteral("src/") + name),
+                               tree.absolute(QStringLiteral("dst/") + name)),
+                 ShellCompleted);
+        QCOMPARE(tree.readFile(QStringLiteral("dst/") + name), QByteArray("new"));
+    }
+
+    // A shortened name keeps as much of the name as fits, whole characters only, and stays the
+    // same for one name and apart for two.
+    void suffixedPaths_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("fits") << QByteArray(251, 'a') << 251;
+        QTest::newRow("one byte too long") << QByteArray(252, 'a') << 255 - 4 - 17;
+        QTest::newRow("cut before a two-byte character")
+            << QByteArray(233, 'a') + QByteArray("\xC3\xA4").repeated(10) << 233;
+    }
+    void suffixedPaths()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, kept);
+        const QByteArray path = "/some/folder/" + name;
+        const QByteArray suffixed = FileSystemEx::suffixedPath(path, ".zlt");
+        const QByteArray made = suffixed.mid(suffixed.lastIndexOf('/') + 1);
+        QVERIFY(made.size() <= 255);
+        QVERIFY(suffixed.startsWith("/some/folder/" + name.left(kept)));
+        QVERIFY(made.endsWith(".zlt"));
+        QVERIFY(QString::fromUtf8(made).toUtf8() == made);
+        QCOMPARE(FileSystemEx::suffixedPath(path, ".zlt"), suffixed);
+        if (kept < name.size()) {
+            QCOMPARE(made.size(), kept + 1 + 16 + 4);
+            QVERIFY(FileSystemEx::suffixedPath(path + "x", ".zlt") != suffixed);
+        }
+    }
+
+    // Names on Linux have no short form: an existing path is its own long form.
+    void longPath()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile("Long Folder Name/file name.text", "x"));
+        FileSystemEx fsx;
+        QVERIFY(fsx.WindowsIsNT());
+        const QString path = tree.absolute("Long Folder Name/file name.text");
+        QCOMPARE(fsx.GetLongPath(path), path);
+        QCOMPARE(fsx.GetLongPath(tree.absolute("Long Folder Name")), tree.absolute("Long Folder Name"));
+        QVERIFY(fsx.LastError().isEmpty());
+        const QString missing = tree.absolute("Long Folder Name/missing");
+        QCOMPARE(fsx.GetLongPath(missing), QString());
+        QCOMPARE(fsx.LastError(), QStringLiteral("GetLongPath: '") + missing + QStringLiteral("' ") +
+                                      FileSystemEx::errorText(ENOENT));
+        QCOMPARE(fsx.GetLongPath(QString()), QString());
+    }
+
     void shellMove()
     {
         TreeFixture tree;

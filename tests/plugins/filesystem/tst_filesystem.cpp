@@ -1,5 +1,7 @@
 #include "contract/Error.h"
 #include "contract/cFileStream.h"
+#include "engine/storage/FileSystemEx.h"
+#include "plugins/filesystem/Connection.h"
 #include "tests/plugins/filesystem/FsEngine.h"
 #include "tests/support/StreamCopy.h"
 #include "tests/support/TestData.h"
@@ -1503,6 +1505,122 @@ private slots:
                 (folder ? "folder: " : "file: ") + shownBelow(plugin, name) + QStringLiteral(": ")));
     }
 
+    // The batch delete: the folders, then the files; with the trash all in one go. Without it a
+    // read-only element or a failure ends the call; every record tells what is gone.
+    void batchDelete_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("trashed");
+        const QStringList none;
+        QTest::newRow("folders and files")
+            << QStringList{"full", "empty"} << QStringList{"file.txt", "other.txt"} << int(DeleteDefault)
+            << true << QStringList{"full", "empty", "file.txt", "other.txt"} << none;
+        QTest::newRow("nothing") << none << none << int(DeleteDefault) << true << none << none;
+        QTest::newRow("links, not what they lead to")
+            << QStringList{"linkdir"} << QStringList{"linkfile"} << int(DeleteDefault) << true
+            << QStringList{"linkdir", "linkfile"} << none;
+        QTest::newRow("a read-only file ends it")
+            << QStringList{"full"} << QStringList{"readonly.txt", "file.txt"} << int(DeleteDefault) << false
+            << QStringList{"full"} << none;
+        QTest::newRow("a read-only folder ends it")
+            << QStringList{"locked", "full"} << QStringList{"file.txt"} << int(DeleteDefault) << false << none
+            << none;
+        QTest::newRow("a missing file ends it")
+            << none << QStringList{"none.txt", "file.txt"} << int(DeleteDefault) << false
+            << QStringList{"none.txt"} << none;
+        QTest::newRow("only empty folders") << QStringList{"empty", "full"} << QStringList{"file.txt"}
+                                            << int(DeleteOnlyEmpty) << false << QStringList{"empty"} << none;
+        QTest::newRow("outside the location")
+            << none << QStringList{"../outside.txt"} << int(DeleteDefault) << false << none << none;
+        QTest::newRow("to the trash")
+            << QStringList{"full", "locked"} << QStringList{"file.txt", "readonly.txt"} << int(DeleteToBin)
+            << true << QStringList{"full", "locked", "file.txt", "readonly.txt"}
+            << QStringList{"file.txt", "full", "locked", "readonly.txt"};
+        QTest::newRow("to the trash, one missing")
+            << QStringList{"full"} << QStringList{"none.txt", "file.txt"} << int(DeleteToBin) << false
+            << QStringList{"full", "none.txt"} << QStringList{"full"};
+    }
+
+    void batchDelete()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, files);
+        QFETCH(int, options);
+        QFETCH(bool, result);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, trashed);
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+        QVERIFY(QDir(trash).removeRecursively());
+        // Left empty for the tests after this one.
+        const auto emptyTrash = qScopeGuard([&trash] { QDir(trash).removeRecursively(); });
+        // The location is a folder of the tree; beside it lies a file outside it.
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("outside.txt"), "o"));
+        const auto in = [](const QString &name) { return QStringLiteral("location/") + name; };
+        QVERIFY(tree.createFile(in(QStringLiteral("file.txt")), "f"));
+        QVERIFY(tree.createFile(in(QStringLiteral("other.txt")), "o"));
+        QVERIFY(tree.createFile(in(QStringLiteral("readonly.txt")), "r"));
+        QVERIFY(::chmod(raw(tree.absolute(in(QStringLiteral("readonly.txt")))).constData(), 0444) == 0);
+        QVERIFY(tree.createFile(in(QStringLiteral("full/inner.txt")), "i"));
+        QVERIFY(tree.createFile(in(QStringLiteral("locked/inner.txt")), "i"));
+        QVERIFY(::chmod(raw(tree.absolute(in(QStringLiteral("locked")))).constData(), 0555) == 0);
+        const auto unlock =
+            qScopeGuard([&] { ::chmod(raw(tree.absolute(in(QStringLiteral("locked")))).constData(), 0755); });
+        QVERIFY(tree.createDir(in(QStringLiteral("empty"))));
+        QVERIFY(tree.createFile(in(QStringLiteral("keep/keep.txt")), "k"));
+        QVERIFY(::symlink(raw(tree.absolute(in(QStringLiteral("keep")))).constData(),
+                          raw(tree.absolute(in(QStringLiteral("linkdir")))).constData()) == 0);
+        QVERIFY(::symlink(raw(tree.absolute(in(QStringLiteral("keep/keep.txt")))).constData(),
+                          raw(tree.absolute(in(QStringLiteral("linkfile")))).constData()) == 0);
+        FsEngine engine;
+        const auto connection = std::make_shared<fs::Connection>();
+        connection->Init(engine.front.PluginInterface.get(), QStringLiteral("s1000"),
+                         tree.absolute(QStringLiteral("location")));
+        QVERIFY(connection->Connect(BoolFalse));
+        const iPCPtr plugin = connection;
+
+        cpFolders folderRecords;
+        for (const QString &name : folders) {
+            auto record = std::make_shared<cpFolder>();
+            record->Build(below(plugin, name), name);
+            folderRecords.add(name, record);
+        }
+        cpFiles fileRecords;
+        for (const QString &name : files) {
+            auto record = std::make_shared<cpFile>();
+            record->Build(below(plugin, name), name, 0);
+            fileRecords.add(name, record);
+        }
+        QCOMPARE(connection->iPC_Delete(fileRecords, folderRecords, options), result);
+
+        QStringList marked;
+        for (const cpFolderPtr &record : folderRecords)
+            if (record->Deleted)
+                marked.append(record->Name);
+        for (const cpFilePtr &record : fileRecords)
+            if (record->Deleted)
+                marked.append(record->Name);
+        QCOMPARE(marked, gone);
+        for (const QString &name : folders + files)
+            QCOMPARE(!present(tree.absolute(in(name))), gone.contains(name));
+        QCOMPARE(tree.readFile(in(QStringLiteral("keep/keep.txt"))), QByteArray("k"));
+        QCOMPARE(tree.readFile(QStringLiteral("outside.txt")), QByteArray("o"));
+        QCOMPARE(
+            sortedKeys(
+                QDir(trash + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)),
+            trashed);
+        const QStringList errors = engine.host.messages(LogErrors);
+        QCOMPARE(errors.size(), result ? 0 : 1);
+        if (!result)
+            QVERIFY2(errors.first().startsWith(QStringLiteral("FS(s1000) Error deleting items: ")),
+                     qPrintable(errors.first()));
+    }
+
     void deletesToTheTrash()
     {
         TreeFixture tree;
@@ -1621,7 +1739,7 @@ private slots:
             shownTitle = box->findChild<QLabel *>(QStringLiteral("Label1"))->text();
             const QImage image = box->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().toImage();
             shownColour = image.pixelColor(image.width() / 2, image.height() / 2);
-            // Every text whole and clear of the edges; the version as the options dialog has it.
+            // Every text whole and clear of the edges.
             const QRect inside = box->rect().marginsRemoved(QMargins(8, 8, 8, 8));
             for (const QLabel *label : box->findChildren<QLabel *>())
                 if (!label->text().isEmpty() &&
@@ -1642,8 +1760,8 @@ private slots:
         QCOMPARE(shownTitle, QStringLiteral("File System Plug-in"));
         QCOMPARE(shownColour, QColor(Qt::red));
         QVERIFY(laidOut);
-        QCOMPARE(shownVersion,
-                 QStringLiteral("Version ") + engine.fileSystemTemplate()->Properties().Version);
+        // The program's version in full, not the descriptor's "0.1 beta 0".
+        QCOMPARE(shownVersion, QStringLiteral("Version " ZALTOR_VERSION));
         QVERIFY(closedByClick);
     }
 };

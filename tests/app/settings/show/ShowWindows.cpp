@@ -1,7 +1,8 @@
 // Shows the windows of the localiser, the delete and properties dialogs, the placeholder list, the
 // About box, the job editor, the command-line task editor, the translation editor and the debug
 // window on a real display, to look at them:
-//   zaltor-show-windows delete|properties|placeholders|about|jobs|jobs-task|commandline|translation|debug
+//   zaltor-show-windows delete|properties|placeholders|about|jobs|jobs-task|commandline|
+//   commandline-closed|translation|debug
 //   [de]
 // over a root of two real folders; "de" loads a small German language first. "debug" shows the
 // main window with the root in its tree: Ctrl+Down+D on the tree opens the debug window.
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -187,6 +189,22 @@ int main(int argc, char *argv[])
             auto *dialog = new frmCommandLineTask;
             dialog->Initialize(task);
             shown.reset(dialog);
+        } else if (what == QStringLiteral("commandline-closed")) {
+            // The placeholder list that the command-line task editor asked for, after the editor
+            // closed: it stays with the main window.
+            window->show();
+            QTimer::singleShot(500, window, [&base] {
+                auto task = std::make_shared<cJobTask>();
+                task->TaskType = TaskCommandLine;
+                QPointer<QDialog> dialog = base.makeTaskDialog(QStringLiteral("frmCommandLineTask"), nullptr, task);
+                QTimer::singleShot(500, dialog, [dialog] {
+                    emit dialog->findChild<QLabel *>(QStringLiteral("lblPlaceholders"))
+                        ->linkActivated(QStringLiteral("#"));
+                    QTimer::singleShot(500, dialog, &QDialog::accept);
+                });
+                dialog->exec();
+                delete dialog.data();
+            });
         } else if (what == QStringLiteral("translation")) {
             const QString languages = folder.filePath(QStringLiteral("languages"));
             QDir().mkpath(languages);
