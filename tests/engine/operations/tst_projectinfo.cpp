@@ -74,7 +74,8 @@ void ProjectInfoTest::description_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("description");
 
-    const QStringList root{"[Roots\\r1003]", "SourcePath=/data/a", "TargetPath=ftp://bob:s3cret@host/b"};
+    const QStringList root{"[Roots\\r1003]", "SourcePath=/data/a", "TargetPath=ftp://bob:s3cret@host/b",
+                           "LastCompleteSync=1899/12/30 0:0:0", "LastPartialSync=1899/12/30 0:0:0"};
     const QStringList job{"[Jobs\\4]", "Name=Weekly"};
     QTest::newRow("no jobs") << QStringList{"CompatibleVersion=800"} + root
                              << rootLines(1, "/data/a", "ftp://host/b");
