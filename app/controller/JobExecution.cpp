@@ -56,9 +56,12 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
     // while the job lets window messages through between its tasks.
     const ProcessLockScope lock(&engine);
     // A job that a project load started counts from its pre-load tasks on.
-    if (!std::exchange(base.LastRun.jobLoading, false))
+    if (!std::exchange(base.LastRun.jobLoading, false)) {
         engine.LeftOut.clear();
+        base.LastRun.tasksRun = 0;
+    }
     base.LastRun.leftOut = 0;
+    base.LastRun.completed = false;
     try {
         if (!job && base.CurrentProject)
             job = base.CurrentProject->Jobs.value(jobKey);
@@ -74,6 +77,7 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
             if (!task->Enabled || !task->Validated || task->IsPreLoadTask)
                 continue;
             QCoreApplication::processEvents();
+            ++base.LastRun.tasksRun;
             if (!ExecuteTask(base, task)) {
                 base.LastRun.failure = stopReason(
                     engine, QStringLiteral("The job '%1' stopped at its task '%2': %3"), *job, *task);
@@ -82,6 +86,7 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
             }
         }
         job->LastCompleted = DateTime::currentDateTime();
+        base.LastRun.completed = true;
     } catch (const std::exception &error) {
         base.LastRun.failure = Error::describe(error);
         engine.LogMessage(engine.Localize(QStringLiteral("ExecuteJob: ")) + base.LastRun.failure, LogErrors);
@@ -178,6 +183,7 @@ void JobExecution::PreloadProject(cBase &base, cProject *project)
     for (const std::shared_ptr<cJobTask> &task : tasks) {
         if (!task->IsPreLoadTask || !task->Enabled)
             continue;
+        ++base.LastRun.tasksRun;
         if (!ExecuteTask(base, task)) {
             base.PreloadCanceled = true;
             base.LastRun.failure =

@@ -19,7 +19,8 @@ class JobExecution
 public:
     // Runs every enabled, validated task of the job in order, the job looked up by key when none
     // is given (and handed back). False when the job was not found or a task did not run to its
-    // end; only then is LastCompleted left as it was. The job and each task hold one count of the
+    // end; only then is LastCompleted left as it was. The controller's LastRun keeps whether it
+    // ran to its end and how many tasks it ran. The job and each task hold one count of the
     // process lock while they run.
     static bool ExecuteJob(cBase &base, const QString &jobKey, std::shared_ptr<cJob> &job,
                            qint32 errorHandlingMode);

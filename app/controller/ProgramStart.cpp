@@ -110,14 +110,13 @@ int ProgramStart::Main(const QStringList &tokens)
         });
         return RunEventLoop;
     }
-    const qint64 startedAt = DateTime::currentDateTime().seconds();
     bool namedLoaded = false;
     const bool anyLoaded = openProject(*base, *window, commandLine.missingProject, &namedLoaded);
     if (!settings.StartupHidden)
         return RunEventLoop;
     QString reason;
     status = runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(), namedLoaded,
-                       anyLoaded, startedAt, reason);
+                       anyLoaded, reason);
     return EndHiddenRun(status, reason);
 }
 
@@ -184,7 +183,7 @@ int ProgramStart::EndHiddenRun(int status, const QString &reason)
 }
 
 int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded,
-                            qint64 startedAt, QString &reason)
+                            QString &reason)
 {
     const cSettings &settings = *modMain::gSettings;
     reason = base.LastRun.failure;
@@ -204,9 +203,18 @@ int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bo
     const cJobPtr job = modMain::gProject->Jobs.value(key);
     if (!job)
         return ExitNoSuchJob;
-    // A job that ran to its end has just been completed.
-    if (base.PreloadCanceled || job->LastCompleted.seconds() < startedAt)
+    // The run's own outcome decides, not the dates the project keeps: a stored completion ahead
+    // of the clock would make any run look completed.
+    if (base.PreloadCanceled || !base.LastRun.completed)
         return ExitJobStopped;
+    // A job with nothing to run (none of its tasks enabled and validated, or a file that lost
+    // them) has done nothing a scheduler asked for.
+    if (base.LastRun.tasksRun == 0) {
+        reason = modMain::Localized(QStringLiteral("The job '%1' ran no task: none of its tasks is enabled and "
+                                                   "validated."),
+                                    {job->Name});
+        return ExitNoSuchJob;
+    }
     if (base.LastRun.leftOut > 0) {
         reason = modMain::Localized(QStringLiteral("The job '%1' ran to its end, but left items out or met "
                                                    "errors: %2."),

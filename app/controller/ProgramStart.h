@@ -25,6 +25,7 @@ public:
         ExitDone = 0,
         // The project named did not load (also when the last used one loaded instead), or none.
         ExitProjectNotLoaded = 1,
+        // The project has no such job, or the job has no task to run.
         ExitNoSuchJob = 2,
         // A task of the job, or a pre-load task, was cancelled or failed.
         ExitJobStopped = 3,
@@ -88,8 +89,7 @@ private:
     static bool openProject(cBase &base, frmMain &window, const QString &missingProject,
                             bool *namedLoaded = nullptr);
     // The hidden run's status and, for one other than ExitDone, why.
-    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, qint64 startedAt,
-                         QString &reason);
+    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, QString &reason);
     static void restoreLog(cBase &base, frmMain &window);
 };
 

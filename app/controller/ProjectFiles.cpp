@@ -111,8 +111,10 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     base.PreloadJobKey = startupJobKey;
     base.PreloadCanceled = false;
     base.LastRun.jobLoading = !startupJobKey.isEmpty();
-    if (base.LastRun.jobLoading)
+    if (base.LastRun.jobLoading) {
         engine.LeftOut.clear();
+        base.LastRun.tasksRun = 0;
+    }
     QString failure;
     bool loaded = false;
     try {

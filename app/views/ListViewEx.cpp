@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyleHints>
@@ -32,6 +33,8 @@ void ListViewEx::setListView(QTreeView *view)
 {
     if (m_viewport)
         m_viewport->removeEventFilter(this);
+    if (m_view)
+        m_view->removeEventFilter(this);
     if (m_view && m_view->itemDelegate() == m_delegate.get())
         m_view->setItemDelegate(nullptr);
     m_view = view;
@@ -57,6 +60,7 @@ void ListViewEx::setListView(QTreeView *view)
     view->setMouseTracking(true);
     view->viewport()->setAttribute(Qt::WA_Hover, m_trackSelect);
     view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
 }
 
 QModelIndex ListViewEx::Item(const QString &key) const
@@ -265,6 +269,8 @@ bool ListViewEx::checkedAt(const QModelIndex &item) const
 
 bool ListViewEx::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && event->type() == QEvent::KeyPress)
+        return keyPressed(*static_cast<QKeyEvent *>(event));
     // The viewport still gets events while its view is destroyed (as the focus or the mouse moves
     // off the children going); by then the view is a view no more, and its parts are gone.
     if (!m_viewport || watched != m_viewport || !qobject_cast<QTreeView *>(watched->parent()))
@@ -307,6 +313,20 @@ bool ListViewEx::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+bool ListViewEx::keyPressed(const QKeyEvent &key)
+{
+    // Space ticks or clears the current row's box and tells the owner as a click on the box does,
+    // whichever column holds the focus.
+    if ((key.key() != Qt::Key_Space && key.key() != Qt::Key_Select) || !CheckBoxes() || !m_view->model())
+        return false;
+    const QModelIndex item = m_view->currentIndex().siblingAtColumn(0);
+    if (!item.isValid() || !(item.flags() & Qt::ItemIsUserCheckable))
+        return false;
+    m_view->model()->setData(item, checkedAt(item) ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    emit OnItemCheck(item);
+    return true;
 }
 
 void ListViewEx::dragStarted(const QMouseEvent &move)

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QKeyEvent;
+
 namespace zaltor {
 
 class ImageList;
@@ -81,7 +83,8 @@ public:
     void SetSortArrow(int columnIndex, int sortOrder);
 
 signals:
-    // A release over an item whose check box changed since the press.
+    // A release over an item whose check box changed since the press, or Space on the current row,
+    // which changes its box.
     void OnItemCheck(const QModelIndex &item);
     void OnClick(const QModelIndex &item, int button, QPoint at);
     void OnDoubleClick(const QModelIndex &item, int button, QPoint at);
@@ -100,6 +103,8 @@ private:
     bool checkedAt(const QModelIndex &item) const;
     QModelIndex row(int index) const;
     void released(QEvent *event);
+    // Space on the view; true when it changed a box.
+    bool keyPressed(const QKeyEvent &key);
     // A move started a drag: the owner runs it, then the view lets go of the press.
     void dragStarted(const QMouseEvent &move);
     bool showLabelTip(QEvent *event);

@@ -5,6 +5,7 @@
 #include "contract/Enumerations.h"
 #include "engine/model/cInterface.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -28,6 +29,8 @@ void TreeViewEx::setTreeView(QTreeView *view)
 {
     if (m_viewport)
         m_viewport->removeEventFilter(this);
+    if (m_view)
+        m_view->removeEventFilter(this);
     m_view = view;
     m_viewport = view ? view->viewport() : nullptr;
     m_model = nullptr;
@@ -51,6 +54,7 @@ void TreeViewEx::setTreeView(QTreeView *view)
     view->viewport()->setMouseTracking(true);
     view->viewport()->setAttribute(Qt::WA_Hover);
     view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
 }
 
 bool TreeViewEx::Remove(const QString &key)
@@ -179,6 +183,8 @@ bool TreeViewEx::NodeVisible(const TreeViewNode *node) const
 
 bool TreeViewEx::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && event->type() == QEvent::KeyPress && keyPressed(*static_cast<QKeyEvent *>(event)))
+        return true;
     // The viewport still gets events while its view is destroyed (as the focus or the mouse moves
     // off the children going); by then the view is a view no more, and its parts are gone.
     if (watched == m_viewport && qobject_cast<QTreeView *>(watched->parent())) {
@@ -195,6 +201,19 @@ bool TreeViewEx::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool TreeViewEx::keyPressed(const QKeyEvent &key)
+{
+    // Space on the current node is a check, as a release on its box is.
+    if ((key.key() != Qt::Key_Space && key.key() != Qt::Key_Select) || !CheckBoxes())
+        return false;
+    const QModelIndex current = m_view->currentIndex();
+    const TreeViewNode *node = m_model->Node(current);
+    if (!node)
+        return false;
+    emit OnBeforeNodeCheck(node->Key, Qt::NoButton, key.modifiers(), m_view->visualRect(current).center());
+    return true;
 }
 
 bool TreeViewEx::pressed(QMouseEvent *event)

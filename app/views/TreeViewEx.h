@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 
+class QKeyEvent;
 class QMouseEvent;
 class QTreeView;
 
@@ -16,11 +17,11 @@ class TreeNodeDelegate;
 
 // Wraps one tree control (a QTreeView over a TreeNodeModel) with what its owners need beyond the
 // control: nodes by key, per-node check boxes, overlays, bold and ghosted nodes, hot tracking, a
-// hit test for check boxes, and its own reading of the mouse. A release on a node's check box is a
-// check; a release elsewhere on a node, with any button, selects it; a press on a node and a move
-// with a button held starts a drag, and the first move without a button ends it. A press with
-// another button than the left one leaves the tree's selection alone: the owner answers it.
-// There is no double-click detection.
+// hit test for check boxes, and its own reading of the mouse and of Space. A release on a node's
+// check box is a check, and so is Space on the current node; a release elsewhere on a node, with
+// any button, selects it; a press on a node and a move with a button held starts a drag, and the
+// first move without a button ends it. A press with another button than the left one leaves the
+// tree's selection alone: the owner answers it. There is no double-click detection.
 class TreeViewEx : public QObject
 {
     Q_OBJECT
@@ -92,6 +93,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Space on the view; true when it was a check.
+    bool keyPressed(const QKeyEvent &key);
     bool pressed(QMouseEvent *event);
     void moved(QMouseEvent *event);
     bool released(QMouseEvent *event);

@@ -12,6 +12,7 @@
 #include "engine/operations/cTransactionStatus.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cstring>
@@ -133,13 +134,20 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
             if (canceled())
                 break;
         }
-    if (!canceled() && nested.isEmpty() && (options & CompareBinary)) {
+    // Only the nested roots are refused; the others are compared byte by byte all the same.
+    if (!canceled() && (options & CompareBinary)) {
         const qint64 listed = Progress->FilesCount;
+        const QScopedValueRollback leftAlone(m_leftAlone, nested);
         CompareSelectionBinary(task);
         Progress->FilesCount = listed;
     }
     if (canceled())
         log(QStringLiteral("Compare canceled."), {}, LogAlerts);
+    else if (Task->ErrorID > 0)
+        Interface->LogMessage(
+            Interface->Localize(QStringLiteral("Compare completed. %1 files compared."), {Progress->FilesCount}) +
+                u' ' + Interface->Localize(QStringLiteral("Errors were encountered.")),
+            LogAlerts, QString());
     else
         log(QStringLiteral("Compare completed. %1 files compared."), {Progress->FilesCount}, LogEvents);
     Interface->TagFiles = tagFiles;
@@ -241,11 +249,12 @@ void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &
     std::vector<cFilePtr> pairs;
     if (files)
         for (const cFilePtr &file : *files)
-            if (IsBinaryCandidate(*file))
+            if (!m_leftAlone.contains(file->Root()) && IsBinaryCandidate(*file))
                 pairs.push_back(file);
     if ((Task->CompareOptions & CompareRecursive) && folders)
         for (const cFolderPtr &folder : *folders)
-            collectCandidates(*folder, pairs);
+            if (!m_leftAlone.contains(folder->Root))
+                collectCandidates(*folder, pairs);
     for (const cFilePtr &file : pairs) {
         Status->FullCount += 1;
         Status->FullSize += double(file->SourceSize);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@ class CFolderState;
 class cFileStream;
 class cInterface;
 class cJobTask;
+class cRoot;
 class cTransactionStatus;
 
 // The compare and binary-compare operation: lists both sides of the selected folders into the
@@ -86,6 +88,9 @@ private:
     // Signals raised by the binary compare; a handler may pump events, which can rename or free
     // folders, so paths made before one are made again.
     quint64 m_signalsRaised = 0;
+    // Roots the running compare leaves alone (their sides nest); the binary compare reads none of
+    // their files.
+    QSet<const cRoot *> m_leftAlone;
     // The blocks of both sides, kept from pair to pair.
     QByteArray m_sourceBuffer;
     QByteArray m_targetBuffer;

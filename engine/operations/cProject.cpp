@@ -243,10 +243,18 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
     // location cut inside its path names one of its parent folders.
     if (!ini.File.isEmpty() && !endsWithLineBreak(ini.File))
         return text(QStringLiteral("it ends inside a line, so it was cut short."));
+    // The program writes every key and section once; of two, neither can be trusted.
+    if (!ini.Repeated().isEmpty())
+        return text(QStringLiteral("it gives '%1' twice."), {ini.Repeated()});
     for (const QString &key : ini.SubFolders(RootsFolder)) {
         if (!isRootKey(key))
             return text(QStringLiteral("its root folder '%1' is not a root key (r1000 to r9999)."), {key});
         const QString folder = RootsFolder + Delimiter + key + Delimiter;
+        // A root's locations and dates are written together, the dates last: without all four the
+        // file was cut inside the root, maybe inside a location, which then names a parent folder.
+        for (const char *value : {"SourcePath", "TargetPath", "LastCompleteSync", "LastPartialSync"})
+            if (!ini.Exists(folder + QLatin1String(value)))
+                return text(QStringLiteral("root '%1' has no value '%2'."), {key, QLatin1String(value)});
         // An empty location would stand for the home folder.
         if (ini.Item(folder + QStringLiteral("SourcePath")).isEmpty() ||
             ini.Item(folder + QStringLiteral("TargetPath")).isEmpty())
@@ -268,6 +276,12 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
             if (taskIDs.contains(taskID))
                 return text(QStringLiteral("job %1 holds task %2 twice."), {jobID, taskID});
             taskIDs.insert(taskID);
+            // What decides whether the task runs and on which roots, its root list written last: a
+            // task without them would be passed over, or run on nothing, as if that were all.
+            for (const char *value : {"Type", "Validated", "Enabled", "IsPreTask", "Roots"})
+                if (!ini.Exists(tasksFolder + Delimiter + taskName + Delimiter + QLatin1String(value)))
+                    return text(QStringLiteral("task '%1' of job %2 has no value '%3'."),
+                                {taskName, jobID, QLatin1String(value)});
         }
     }
     return QString();

@@ -51,10 +51,10 @@ public:
 
     // Reads the project file into this new project and makes its roots in the engine under new
     // numbers, every stored reference following them; the roots connect last and show. A file
-    // that can't be read, of another version or damaged (cut short inside a line, a root folder
-    // that isn't a root key or lacks a location, a job or task number not written as one, a task
-    // number twice) changes nothing, here or in the engine, and gives false with the reason in
-    // LastError.
+    // that can't be read, of another version or damaged (cut short inside a line, a key or section
+    // given twice, a root folder that isn't a root key or lacks a location or date, a job or task
+    // number not written as one, a task number twice, a task without its type, switches or roots)
+    // changes nothing, here or in the engine, and gives false with the reason in LastError.
     bool LoadSettings(cInterface *front, const QString &filePath);
     // Reads one job and its tasks from ini, their old root keys mapped to new ones; the task root
     // lists are rewritten there to the new keys. The caller adds the job to Jobs.

@@ -630,6 +630,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     const bool tagFiles = engine.TagFiles;
     engine.TagFiles = false;
     m_failedCopies = false;
+    m_unlisted = 0;
     bool result = m_keptRoots.isEmpty();
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
@@ -643,6 +644,11 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
         result = syncFiles(*files, task->Selection->IsMultiselect()) && result;
     finishCopies();
     result = result && !m_failedCopies;
+    if (m_unlisted > 0)
+        engine.LogMessage(engine.Localize(QStringLiteral("%1 folders were never listed: nothing in them was "
+                                                         "synchronized."),
+                                          {m_unlisted}),
+                          LogAlerts);
     Status->Update(Status->CompletedSize);
     engine.TagFiles = tagFiles;
 
@@ -728,6 +734,10 @@ bool cSyncInterface::syncFolder(const cFolderPtr &folder)
 {
     if (folder->Ignored())
         return false;
+    if (folder->CountFolders() == -1 || folder->CountFiles() == -1) {
+        ++m_unlisted;
+        front().LeftOut.insert(folder->Path());
+    }
     bool result = true;
     if (folder->CountFolders() >= 1) {
         const cFolder::FolderList subfolders = folder->Folders();

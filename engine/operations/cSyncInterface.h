@@ -151,6 +151,8 @@ private:
                          cFilePtr &targetNode);
     // The run's last log line: completed or canceled, and whether errors were met.
     void logResult();
+    // Syncs what the folder's loaded lists hold; a folder whose lists were never read holds
+    // nothing for the run, which counts it left out.
     bool syncFolder(const cFolderPtr &folder);
     bool syncFiles(const cFolder::FileList &files, bool multiselect);
     bool syncFile(const cFilePtr &file, FolderFlags &flags);
@@ -176,6 +178,8 @@ private:
     std::vector<iPCPtr> m_finishing;
     // A copy of the run failed after it was handed over.
     bool m_failedCopies = false;
+    // Folders of the run whose lists were never read.
+    qint64 m_unlisted = 0;
 };
 
 } // namespace zaltor

@@ -152,6 +152,7 @@ bool IniFile::Load(const QString &filePath)
     File = filePath;
     Folder.clear();
     m_map.clear();
+    m_repeated.clear();
     QString text, error;
     if (!TextFile::read(filePath, TextFile::Ansi, text, error)) {
         File.clear();
@@ -167,9 +168,15 @@ bool IniFile::Load(const QString &filePath)
                    line.startsWith(FolderPrefix) && line.endsWith(FolderSuffix)) {
             folder = line.sliced(FolderPrefix.size(), line.size() - FolderPrefix.size() - FolderSuffix.size())
                          .toString();
+            if (m_repeated.isEmpty() && m_map.find(folder + delimiter))
+                m_repeated = line.toString();
             store(folder + delimiter, QString());
         } else if (QString name, value; valueLine(line, name, value)) {
-            store(joined(folder, delimiter, name), value);
+            const QString key = joined(folder, delimiter, name);
+            if (const Stored *found = m_repeated.isEmpty() && !name.isEmpty() ? m_map.find(key) : nullptr;
+                found && found->commentAt < 0)
+                m_repeated = folder.isEmpty() ? name : key;
+            store(key, value);
         }
     }
     Changed = false;

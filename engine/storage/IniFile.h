@@ -40,6 +40,10 @@ public:
 
     // Replaces the map by the file's contents.
     bool Load(const QString &filePath);
+    // The first value (its key) or folder header ("[" folder "]") that the last Load read a second
+    // time, keys compared without regard to case; empty when there was none. Save never writes
+    // one twice.
+    QString Repeated() const { return m_repeated; }
     // Merges the file into the map under IniFileLoadOptions.
     bool LoadX(const QString &filePath, qint32 options = IniFileUpdateExisting | IniFileCreateInexistent);
     bool Save();
@@ -110,6 +114,7 @@ private:
     QString m_folderDelimiter = QStringLiteral("\\");
     Map m_map{KeyCompare::Text};
     QString m_lastError;
+    QString m_repeated;
 };
 
 using IniFilePtr = std::shared_ptr<IniFile>;

@@ -34,7 +34,7 @@ namespace zaltor::ftp {
 
 namespace {
 
-const QString TemporarySuffix = QStringLiteral(".zlt");
+const QString TemporarySuffix = UploadJournal::TemporarySuffix;
 // The old target's name while the new copy takes its place on a server that won't rename over it.
 const QString AsideSuffix = QStringLiteral(".zlt-old");
 const QString DefaultAsciiExtensions = QStringLiteral("pl,c,cpp,h,txt,cgi");

@@ -93,12 +93,27 @@ QList<UploadJournal::Entry> UploadJournal::read() const
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
         return entries;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    const QByteArray text = file.readAll();
+    // Only whole records: a line without its line break was cut, maybe inside its path.
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    for (const QByteArray &line : std::as_const(lines)) {
         const QStringList fields = QString::fromUtf8(line).split(u'\t');
-        if (fields.size() == 3 && !fields[1].isEmpty() && !fields[2].isEmpty())
+        // A record that names anything but a temporary copy is not ours: damaged, or not written
+        // by this program. Deleting its path could take a user's file.
+        if (fields.size() == 3 && !fields[1].isEmpty() && isTemporaryCopy(fields[2]))
             entries.append({fields[0], fields[1], fields[2]});
     }
     return entries;
+}
+
+bool UploadJournal::isTemporaryCopy(const QString &path)
+{
+    if (!path.endsWith(TemporarySuffix))
+        return false;
+    // The file's own name before the suffix: none, "." or ".." name no file.
+    const QString file = path.chopped(TemporarySuffix.size()).section(u'/', -1);
+    return !file.isEmpty() && file != u"." && file != u"..";
 }
 
 bool UploadJournal::write(const QList<Entry> &entries, QString &error) const

@@ -10,11 +10,17 @@ namespace zaltor::ftp {
 // run that wrote it is gone (it ended, or this run gave the upload up).
 //
 // One line per upload: the writer (the boot, the process and its start), the server (its account
-// and host) and the temporary file's path on the server. Every change reaches the disk before the
+// and host) and the temporary file's path on the server. Only whole lines that name a temporary
+// copy count: anything else in the file is damage, and never acted on. Every change reaches the disk before the
 // call returns, under a lock that several runs share.
 class UploadJournal
 {
 public:
+    // A temporary copy is its file's path followed by this.
+    static constexpr QLatin1StringView TemporarySuffix{".zlt"};
+    // Whether the path names a temporary copy of a file: the only thing a record may name.
+    static bool isTemporaryCopy(const QString &path);
+
     // The journal in the user folder's Cache.
     UploadJournal();
     explicit UploadJournal(QString filePath);

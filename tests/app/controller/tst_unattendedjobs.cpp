@@ -1,5 +1,7 @@
 #include "app/controller/ProgramStart.h"
+#include "engine/model/ModelEnumerations.h"
 #include "tests/app/controller/ProgramRun.h"
+#include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 #include "tests/support/Utf16.h"
@@ -15,13 +17,18 @@ using namespace zaltor::test;
 
 namespace {
 
-// A project file as a person or another program may write it: one root and the job 1 "Mirror":
+// A project file as a person or another program may write it, with the values the program always
+// writes for a root and for a task: one root and the job 1 "Mirror":
 // the commands given, a compare that reads both sides anew, a sync from source to target with the
 // options given, and a command that leaves the mark "ran".
 struct MirrorProject
 {
     TreeFixture folder;
     const QString file = folder.absolute(QStringLiteral("Mirror.zlp"));
+    // More values of the job, after its name.
+    QStringList jobValues;
+    // Without it, the job syncs what the roots' first listing shows.
+    bool compare = true;
 
     bool write(const QString &source, const QString &target, qint32 syncOptions,
                const QStringList &firstCommands = {}) const
@@ -32,24 +39,29 @@ struct MirrorProject
                           QStringLiteral("[Jobs\\1]"),
                           QStringLiteral("ID=1"),
                           QStringLiteral("Name=Mirror")};
+        lines << jobValues;
         qint32 task = 0;
         const auto addTask = [&](qint32 type, const QString &name, const QStringList &values) {
             ++task;
             lines << QStringLiteral("[Jobs\\1\\Tasks\\%1]").arg(task) << QStringLiteral("ID=%1").arg(task)
                   << QStringLiteral("Name=") + name << QStringLiteral("Type=%1").arg(type)
-                  << QStringLiteral("Validated=1") << QStringLiteral("Enabled=1") << values;
+                  << QStringLiteral("Validated=1") << QStringLiteral("Enabled=1")
+                  << QStringLiteral("IsPreTask=0") << values;
         };
         for (const QString &command : firstCommands)
-            addTask(5, QStringLiteral("Prepare"), {QStringLiteral("Settings=") + command});
+            addTask(5, QStringLiteral("Prepare"), {QStringLiteral("Settings=") + command, QStringLiteral("Roots=")});
         // Recursive, read again from scratch, files tagged.
-        addTask(1, QStringLiteral("Compare"),
-                {QStringLiteral("CompareOptions=11"), QStringLiteral("Roots=r1000")});
+        if (compare)
+            addTask(1, QStringLiteral("Compare"),
+                    {QStringLiteral("CompareOptions=11"), QStringLiteral("Roots=r1000")});
         addTask(4, QStringLiteral("Sync"), {QStringLiteral("Roots=r1000")});
         lines << QStringLiteral("[Jobs\\1\\Tasks\\%1\\SourceSync]").arg(task)
               << QStringLiteral("Options=%1").arg(syncOptions);
-        addTask(5, QStringLiteral("Mark"), {QStringLiteral("Settings=touch ") + JobProject::quoted(mark())});
+        addTask(5, QStringLiteral("Mark"),
+                {QStringLiteral("Settings=touch ") + JobProject::quoted(mark()), QStringLiteral("Roots=")});
         lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SourcePath=") + source
-              << QStringLiteral("TargetPath=") + target;
+              << QStringLiteral("TargetPath=") + target << QStringLiteral("LastCompleteSync=1899/12/30 0:0:0")
+              << QStringLiteral("LastPartialSync=1899/12/30 0:0:0");
         QFile out(file);
         return out.open(QIODevice::WriteOnly) &&
                out.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
@@ -66,6 +78,102 @@ struct MirrorProject
 
 // A mirror: the target is made the same as the source, its own files deleted.
 constexpr qint32 Mirror = 15;
+
+// Two roots over folders of one tree, in a project file the program writes: "data" mirrored onto
+// "backup/data" and "photos" onto "backup/photos" (the target's own files and folders deleted);
+// job 1 "Mirror" compares both, mirrors both and leaves the mark "ran". Each target holds a file
+// of its own, which the mirror deletes; a mirror onto "backup" would delete both targets.
+struct TwoRootMirror
+{
+    TreeFixture tree;
+    TreeFixture folder;
+    const QString file = folder.absolute(QStringLiteral("Mirror.zlp"));
+    QString before;
+
+    TwoRootMirror()
+    {
+        tree.createFile(QStringLiteral("data/a.txt"), "alpha");
+        tree.createFile(QStringLiteral("data/docs/b.txt"), "beta");
+        tree.createFile(QStringLiteral("backup/data/own.txt"), "own");
+        tree.createFile(QStringLiteral("photos/p.jpg"), "photo");
+        tree.createFile(QStringLiteral("backup/photos/q.jpg"), "q");
+        before = TreeFixture::contents(tree.path());
+    }
+
+    // The file's lines as the program wrote them; empty when it could not.
+    QStringList write() const
+    {
+        ControllerFixture f;
+        if (!f.loaded)
+            return {};
+        cInterface &engine = *f.engine;
+        const cRootPtr data = engine.GetNewRoot(tree.absolute(QStringLiteral("data")),
+                                                tree.absolute(QStringLiteral("backup/data")), false, RootDisplay);
+        const cRootPtr photos = engine.GetNewRoot(tree.absolute(QStringLiteral("photos")),
+                                                  tree.absolute(QStringLiteral("backup/photos")), false,
+                                                  RootDisplay);
+        cProject project;
+        project.Interface = &engine;
+        auto job = std::make_shared<cJob>();
+        job->Project = &project;
+        job->ID = 1;
+        job->Name = QStringLiteral("Mirror");
+        project.Jobs.add(job->Key(), job);
+        const auto addTask = [&](qint32 type, bool rooted) {
+            const cJobTaskPtr task = job->AddNewTask();
+            task->TaskType = type;
+            task->Validated = true;
+            if (rooted)
+                for (const cRootPtr &root : {data, photos})
+                    task->dcTaskRootKeys.add(root->Key(), QString());
+            return task;
+        };
+        addTask(TaskCompare, true)->CompareOptions = CompareRecursive | CompareTagFiles | CompareRecompare;
+        const cJobTaskPtr sync = addTask(TaskSync, true);
+        sync->SourceSyncOptions = Mirror;
+        sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+        addTask(TaskCommandLine, false)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark());
+        const bool written = project.WriteSettings(file);
+        engine.RemoveRoot(data.get());
+        engine.RemoveRoot(photos.get());
+        QFile in(file);
+        if (!written || !in.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = textOfUtf16File(in.readAll()).split(QStringLiteral("\r\n"));
+        if (lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+    bool rewrite(const QStringList &lines) const
+    {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               out.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
+    }
+    QString mark() const { return folder.absolute(QStringLiteral("ran")); }
+    bool ran() const { return QFileInfo::exists(mark()); }
+    bool unchanged() const { return TreeFixture::contents(tree.path()) == before; }
+    QString line(const QString &switches) const
+    {
+        return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' +
+               JobProject::quoted(file) + u' ' + switches;
+    }
+};
+
+// The index of the first line at or after from that starts with start; -1 when there is none.
+qsizetype lineAt(const QStringList &lines, const QString &start, qsizetype from = 0)
+{
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            return i;
+    return -1;
+}
+
+// The path's parent folder.
+QString parentOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'/'));
+}
 // Only what the source has is copied; the target's own files stay.
 constexpr qint32 Update = 3;
 
@@ -98,6 +206,15 @@ private slots:
     void elementsLeftOut_data();
     void elementsLeftOut();
     void killedWritesLeftover();
+    void incompleteProject_data();
+    void incompleteProject();
+    void cutJob_data();
+    void cutJob();
+    void completionAheadOfTheClock();
+    void unlistedFolders();
+    void nestedRootBinaryCompare();
+    void damagedUploadJournal_data();
+    void damagedUploadJournal();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -353,6 +470,272 @@ void TestUnattendedJobs::killedWritesLeftover()
         run.log().contains(QStringLiteral("Removed the temporary copy of a write that never finished: ") +
                            target.absolute(QStringLiteral("gone.txt.zlt"))),
         qPrintable(run.log()));
+}
+
+void TestUnattendedJobs::incompleteProject_data()
+{
+    // How the file the program wrote was damaged: cut after a line, its line break kept, or given
+    // a line twice.
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("first root's target path cut to its parent") << "first target cut";
+    QTest::newRow("last root's target path cut to its parent") << "last target cut";
+    QTest::newRow("cut after the first root's target path") << "after first target";
+    QTest::newRow("cut inside the first root's dates") << "inside first dates";
+    QTest::newRow("target path given twice") << "target twice";
+    QTest::newRow("root section given twice") << "root section twice";
+    QTest::newRow("job section given twice") << "job section twice";
+    QTest::newRow("task's root list given twice") << "task roots twice";
+}
+
+void TestUnattendedJobs::incompleteProject()
+{
+    // Cut short with its last line ended, or with a line given twice, a project may still look
+    // whole: a location cut inside its path names a parent folder, and of two values one is a
+    // guess. The program writes a root's locations and dates together, and every key and section
+    // once: anything else is damage, and nothing runs.
+    QFETCH(QString, damage);
+    TwoRootMirror project;
+    QStringList lines = project.write();
+    QVERIFY(!lines.isEmpty());
+    const qsizetype firstTarget = lineAt(lines, QStringLiteral("TargetPath="));
+    qsizetype lastTarget = firstTarget;
+    for (qsizetype at = firstTarget; at >= 0; at = lineAt(lines, QStringLiteral("TargetPath="), at + 1))
+        lastTarget = at;
+    QVERIFY(firstTarget > 0 && lastTarget > firstTarget);
+    const auto cutToParent = [&](qsizetype at) {
+        lines[at] = parentOf(lines[at]);
+        lines = lines.first(at + 1);
+    };
+    if (damage == u"first target cut")
+        cutToParent(firstTarget);
+    else if (damage == u"last target cut")
+        cutToParent(lastTarget);
+    else if (damage == u"after first target")
+        lines = lines.first(firstTarget + 1);
+    else if (damage == u"inside first dates")
+        lines = lines.first(lineAt(lines, QStringLiteral("LastCompleteSync="), firstTarget) + 1);
+    else if (damage == u"target twice")
+        lines.insert(firstTarget + 1, parentOf(lines[firstTarget]));
+    else if (damage == u"root section twice")
+        lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SyncDisabled=0");
+    else if (damage == u"job section twice")
+        lines << QStringLiteral("[Jobs\\1]") << QStringLiteral("Hidden=0");
+    else
+        lines.insert(lineAt(lines, QStringLiteral("Roots=")) + 1, QStringLiteral("Roots=r1001"));
+    QVERIFY(project.rewrite(lines));
+
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:ignore -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY2(reports(run, QStringLiteral("' is damaged or incomplete: ")), qPrintable(run.errors));
+    QVERIFY(project.unchanged());
+    QVERIFY(!project.ran());
+}
+
+void TestUnattendedJobs::cutJob_data()
+{
+    // Where the file is cut (after the line named, its line break kept) and how the run ends.
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<int>("status");
+    QTest::newRow("before the jobs") << "[Jobs\\1]" << 2;
+    QTest::newRow("before the job's tasks") << "[Jobs\\1\\Tasks\\1]" << 2;
+    QTest::newRow("after the first task's number") << "[Jobs\\1\\Tasks\\1]+ID=" << 1;
+    QTest::newRow("after the first task's type") << "[Jobs\\1\\Tasks\\1]+Type=" << 1;
+    QTest::newRow("inside the first task, before its roots") << "[Jobs\\1\\Tasks\\1]+Asynchronous=" << 1;
+    QTest::newRow("after the first task") << "[Jobs\\1\\Tasks\\2]" << 3;
+    QTest::newRow("before the roots") << "[Roots\\r1000]" << 3;
+    // What is left is whole: the first root and everything the job needs of it.
+    QTest::newRow("between the roots") << "[Roots\\r1001]" << 0;
+}
+
+void TestUnattendedJobs::cutJob()
+{
+    // A job whose tasks are gone with the end of its file runs nothing: the run must not end with
+    // 0 then, nor ever, having run nothing.
+    QFETCH(QString, cut);
+    QFETCH(int, status);
+    TwoRootMirror project;
+    QStringList lines = project.write();
+    QVERIFY(!lines.isEmpty());
+    // "header+start": through the first line that begins so after the header; "header": all
+    // before the header.
+    const QStringList parts = cut.split(u'+');
+    const qsizetype header = lineAt(lines, parts[0]);
+    QVERIFY(header > 0);
+    const qsizetype end = parts.size() > 1 ? lineAt(lines, parts[1], header) + 1 : header;
+    QVERIFY(end > 0);
+    QVERIFY(project.rewrite(lines.first(end)));
+
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QCOMPARE(project.ran(), status == ProgramStart::ExitDone);
+    if (status != ProgramStart::ExitDone)
+        QVERIFY(project.unchanged());
+    else
+        QCOMPARE(TreeFixture::contents(project.tree.absolute(QStringLiteral("backup"))),
+                 QStringLiteral("data/ data/a.txt=alpha data/docs/ data/docs/b.txt=beta photos/ photos/q.jpg=q"));
+    if (status == ProgramStart::ExitNoSuchJob && cut.contains(QStringLiteral("Tasks")))
+        QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran no task")), qPrintable(run.errors));
+}
+
+void TestUnattendedJobs::completionAheadOfTheClock()
+{
+    // The project keeps when the job last ended; a time ahead of the clock (the clocks went back,
+    // a save in another time zone) must not make a failed run look completed.
+    TreeFixture tree;
+    QVERIFY(tree.createFile(QStringLiteral("target/keep.txt"), "keep"));
+    MirrorProject project;
+    project.jobValues << QStringLiteral("LastCompleted=2099/1/1 0:0:0");
+    QVERIFY(project.write(tree.absolute(QStringLiteral("missing")), tree.absolute(QStringLiteral("target")),
+                          Mirror));
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitJobStopped,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY(!project.ran());
+    QCOMPARE(TreeFixture::contents(tree.absolute(QStringLiteral("target"))), QStringLiteral("keep.txt=keep"));
+}
+
+void TestUnattendedJobs::unlistedFolders()
+{
+    // A job that only syncs has the roots' first listing: the top level. The sync leaves the
+    // folders whose lists were never read alone, and says how many it left out.
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("top.txt"), "top"));
+    QVERIFY(source.createFile(QStringLiteral("sub/deep.txt"), "deep"));
+    MirrorProject project;
+    project.compare = false;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY(project.ran());
+    QVERIFY(target.exists(QStringLiteral("top.txt")));
+    QVERIFY(!target.exists(QStringLiteral("sub/deep.txt")));
+    QVERIFY2(run.log().contains(QStringLiteral("1 folders were never listed: nothing in them was synchronized.")),
+             qPrintable(run.log()));
+    QVERIFY2(run.log().contains(QStringLiteral("Items left out or failed: 1;")), qPrintable(run.log()));
+}
+
+void TestUnattendedJobs::nestedRootBinaryCompare()
+{
+    // One root of the task comes to nest once the roots have connected (its target's link is
+    // changed to point into its source): that root is refused, and the byte compare still reads
+    // the other root's pairs; the log says that not all went well.
+    TreeFixture tree;
+    QVERIFY(tree.createFile(QStringLiteral("outer/inner/x.txt"), "x"));
+    QVERIFY(tree.createFile(QStringLiteral("elsewhere/inner/x.txt"), "x"));
+    QVERIFY(QFile::link(tree.absolute(QStringLiteral("elsewhere")), tree.absolute(QStringLiteral("link"))));
+    const DateTime stamp = DateTime::fromParts(2024, 5, 1, 10, 0, 0);
+    QVERIFY(tree.createFile(QStringLiteral("left/same size.txt"), "abc", stamp));
+    QVERIFY(tree.createFile(QStringLiteral("right/same size.txt"), "xyz", stamp));
+    TreeFixture folder;
+    const QString file = folder.absolute(QStringLiteral("Compare.zlp"));
+    const auto task = [](int id, int type, const QStringList &values) {
+        return QStringList{QStringLiteral("[Jobs\\1\\Tasks\\%1]").arg(id), QStringLiteral("ID=%1").arg(id),
+                           QStringLiteral("Name=Task %1").arg(id), QStringLiteral("Type=%1").arg(type),
+                           QStringLiteral("Validated=1"), QStringLiteral("Enabled=1"), QStringLiteral("IsPreTask=0")} +
+               values;
+    };
+    const auto root = [](const QString &key, const QString &source, const QString &target) {
+        return QStringList{QStringLiteral("[Roots\\") + key + u']', QStringLiteral("SourcePath=") + source,
+                           QStringLiteral("TargetPath=") + target,
+                           QStringLiteral("LastCompleteSync=1899/12/30 0:0:0"),
+                           QStringLiteral("LastPartialSync=1899/12/30 0:0:0")};
+    };
+    const QStringList lines =
+        QStringList{QStringLiteral("CompatibleVersion=800"), QStringLiteral("[Jobs\\1]"), QStringLiteral("ID=1"),
+                    QStringLiteral("Name=Compare")} +
+        task(1, TaskCommandLine,
+             {QStringLiteral("Settings=ln -sfn ") + JobProject::quoted(tree.absolute(QStringLiteral("outer"))) + u' ' +
+                  JobProject::quoted(tree.absolute(QStringLiteral("link"))),
+              QStringLiteral("Roots=")}) +
+        // Recursive, read again, files tagged, byte by byte.
+        task(2, TaskCompare,
+             {QStringLiteral("CompareOptions=%1")
+                  .arg(CompareRecursive | CompareTagFiles | CompareRecompare | CompareBinary),
+              QStringLiteral("Roots=r1000|r1001")}) +
+        root(QStringLiteral("r1000"), tree.absolute(QStringLiteral("outer")),
+             tree.absolute(QStringLiteral("link/inner"))) +
+        root(QStringLiteral("r1001"), tree.absolute(QStringLiteral("left")), tree.absolute(QStringLiteral("right")));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly) &&
+            out.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0);
+    out.close();
+
+    ProgramRun run;
+    run.run(JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(file) +
+            QStringLiteral(" -job:1 -onerror:ignore -hidden"));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    const QString log = run.log();
+    QVERIFY2(log.contains(QStringLiteral("Root 'outer ")) && log.contains(QStringLiteral("is left alone: ")),
+             qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("Binary compare completed. 1 files with binary differencies found.")),
+             qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("files compared. Errors were encountered.")), qPrintable(log));
+}
+
+void TestUnattendedJobs::damagedUploadJournal_data()
+{
+    // A record of the journal of FTP uploads that names the server's real file docs/report.txt.
+    QTest::addColumn<QString>("record");
+    // Cut just before its ".zlt", with the journal.
+    QTest::newRow("last record cut") << "/docs/report.txt";
+    QTest::newRow("whole record of no temporary copy") << "/docs/report.txt\n";
+    QTest::newRow("whole record of the suffix alone") << "/docs/.zlt\n";
+}
+
+void TestUnattendedJobs::damagedUploadJournal()
+{
+    // A run that connects to a server removes the temporary copies its journal proves left over
+    // by runs that are gone. Only a whole record, and only one that names a temporary copy, is
+    // acted on: anything else may name a user's file.
+    QFETCH(QString, record);
+    TreeFixture home;
+    QVERIFY(home.createFile(QStringLiteral("docs/report.txt"), "the only copy"));
+    QVERIFY(home.createFile(QStringLiteral("docs/old.txt.zlt"), "left over"));
+    QVERIFY(home.createFile(QStringLiteral("docs/.zlt"), "a file of its own"));
+    FtpServer server;
+    server.allowAnonymous(home.path(), QString::fromLatin1(FtpServer::FullPermissions));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    TreeFixture source;
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), QStringLiteral("ftp://127.0.0.1:%1/docs").arg(server.port()), Update));
+
+    ProgramRun run;
+    IniFile settings;
+    settings.UseUnicode = true;
+    QVERIFY(settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
+    settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous").arg(server.port()),
+                     QStringLiteral("1"));
+    QVERIFY(settings.Save());
+    // Written by a run of another boot, so gone; the first record is a true leftover's.
+    const QString writer = QStringLiteral("another-boot 1 1\t127.0.0.1:%1\t").arg(server.port());
+    QVERIFY(QDir().mkpath(run.userFolder() + QStringLiteral("/Cache")));
+    QFile journal(run.userFolder() + QStringLiteral("/Cache/FTP uploads.journal"));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    QVERIFY(journal.write((writer + QStringLiteral("/docs/old.txt.zlt\n") + writer + record).toUtf8()) > 0);
+    journal.close();
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QCOMPARE(home.readFile(QStringLiteral("docs/report.txt")), QByteArray("the only copy"));
+    QCOMPARE(home.readFile(QStringLiteral("docs/.zlt")), QByteArray("a file of its own"));
+    QVERIFY(!server.commands().contains(QStringLiteral("DELE /docs/report.txt")));
+    QVERIFY(!home.exists(QStringLiteral("docs/old.txt.zlt")));
+    QVERIFY2(run.log().contains(QStringLiteral("the temporary copy of an upload that was cut off")), qPrintable(run.log()));
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)

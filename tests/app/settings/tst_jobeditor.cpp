@@ -151,6 +151,8 @@ private slots:
     void mainWindowBusyWhileOpen();
     void commandLineTask_data();
     void commandLineTask();
+    void rootBoxes_data();
+    void rootBoxes();
     void drivenByItsHost();
 };
 
@@ -773,6 +775,39 @@ void TestJobEditor::drivenByItsHost()
                           QStringLiteral("ProjectUpdateJobMenu")}));
     QVERIFY(!host.jobControl);
     delete form.data();
+}
+
+void TestJobEditor::rootBoxes_data()
+{
+    QTest::addColumn<bool>("space");
+    QTest::newRow("click") << false;
+    QTest::newRow("Space") << true;
+}
+
+// A task's root cleared in the list of roots, with a click on its box or Space on it, leaves the
+// task's roots when the page is committed: the task then runs without it.
+void TestJobEditor::rootBoxes()
+{
+    QFETCH(bool, space);
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.click(QStringLiteral("j1|t1"));
+    const cJobTaskPtr edited = e.model().CurrentTask;
+    QVERIFY(edited);
+    const QString root = edited->dcTaskRootKeys.keys().value(0);
+    QVERIFY(!root.isEmpty() && e.model().Roots()->Node(root)->Checked);
+    if (space) {
+        QTreeView *roots = child<QTreeView>(*e.form, "trvRoots");
+        roots->setFocus();
+        roots->setCurrentIndex(e.model().Roots()->IndexOf(e.model().Roots()->Node(root)));
+        QTest::keyClick(roots, Qt::Key_Space);
+    } else {
+        e.tick(root);
+    }
+    QVERIFY(!e.model().Roots()->Node(root)->Checked);
+    // Another task's page commits this one.
+    e.click(QStringLiteral("j1|t3"));
+    QVERIFY(!edited->dcTaskRootKeys.exists(root));
 }
 
 ZALTOR_TEST_MAIN(TestJobEditor)

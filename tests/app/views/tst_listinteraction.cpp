@@ -1,4 +1,6 @@
 #include "app/controls/MainMenuEx.h"
+#include "app/dialogs/frmSync.h"
+#include "app/dialogs/frmSyncProcess.h"
 #include "app/views/FileListModel.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeNodeModel.h"
@@ -6,6 +8,9 @@
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cSelection.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
 #include "tests/app/controller/RecordingMaker.h"
 #include "tests/app/views/ComparedPair.h"
 #include "tests/support/ControllerFixture.h"
@@ -14,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace zaltor;
@@ -598,6 +604,111 @@ private slots:
         QCOMPARE(states, tagged);
         QCoreApplication::processEvents();
         QCOMPARE(t.row(name).data(Qt::CheckStateRole).toInt() == Qt::Checked, checked);
+    }
+
+    // A box cleared with Space counts as one cleared with the mouse, wherever it is: the file
+    // list's row (the file's tag), the folder tree's node (the folder's files' tags) and the sync
+    // settings' list of roots (the root's part in the sync). The sync then leaves that alone, and
+    // does the rest.
+    void tagRoads_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("space");
+        // What the target holds afterwards of a file the gesture untagged and of one it didn't.
+        QTest::addColumn<QString>("untagged");
+        QTest::addColumn<QString>("other");
+        for (const bool space : {false, true}) {
+            const char *gesture = space ? "Space" : "click";
+            QTest::addRow("file list, %s", gesture) << "list" << space << "old" << "new";
+            QTest::addRow("folder tree, %s", gesture) << "tree" << space << "old" << "new";
+            QTest::addRow("sync's roots, %s", gesture) << "roots" << space << "old" << "old";
+        }
+    }
+    void tagRoads()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, space);
+        QFETCH(QString, untagged);
+        QFETCH(QString, other);
+        Interaction t;
+        QVERIFY(t.f.loaded && t.exposed);
+        // The root syncs what is newer on the source; both files are.
+        IniFile &ini = *modMain::gProject->INI;
+        for (const char *key : {"SyncCreate", "SyncOverwrite"})
+            ini.setItem(QStringLiteral("Roots\\r1000\\SourceSync\\") + QLatin1String(key), QStringLiteral("1"));
+        const auto tagged = [&t](const QString &path) {
+            return t.f.engine->GetFile(QStringLiteral("r1000\\") + path)->Tagged();
+        };
+        QVERIFY(tagged(QStringLiteral("deep\\d.txt")) && tagged(QStringLiteral("deep\\inner\\n.txt")));
+        // Space on the current row or node of a view that has the focus, or a click on its box.
+        const auto gesture = [space](QTreeView &view, const QModelIndex &index, QPoint box) {
+            if (space) {
+                view.setFocus();
+                view.setCurrentIndex(index);
+                QTest::keyClick(&view, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, box);
+            }
+        };
+        // The box of a node: the first point of its row that hits it.
+        const auto nodeBox = [](const TreeViewEx &tree, const QTreeView &view, const QModelIndex &index) {
+            const QRect row = view.visualRect(index);
+            for (int x = row.left(); x <= row.right(); ++x)
+                if (tree.GetNodeCheckedFromPoint(x, row.center().y()))
+                    return QPoint(x + 2, row.center().y());
+            return QPoint();
+        };
+        std::unique_ptr<frmSync> dialog;
+        if (road == u"list") {
+            t.list().BuildList(t.folder(QStringLiteral("deep")), true, false);
+            t.list().wListView->setCheckBoxes(true);
+            gesture(t.view(), t.row(QStringLiteral("d.txt")), t.checkBox(QStringLiteral("d.txt")));
+            QVERIFY(!tagged(QStringLiteral("deep\\d.txt")));
+            QCoreApplication::processEvents();
+            QCOMPARE(t.row(QStringLiteral("d.txt")).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        } else if (road == u"tree") {
+            TreeViewEx &tree = *t.f.base->TreeView->wTreeView;
+            tree.setCheckBoxes(true);
+            tree.setNodeExpanded(tree.Node(QStringLiteral("r1000")), true);
+            QTreeView &view = *t.f.window->trvMain();
+            const QModelIndex node = tree.Nodes()->IndexOf(tree.Node(QStringLiteral("r1000\\deep")));
+            // The node shows what the folder has to copy.
+            t.f.base->TreeView->UpdateFolder(t.folder(QStringLiteral("deep")).get());
+            QVERIFY(node.isValid() && tree.NodeChecked(tree.Node(QStringLiteral("r1000\\deep"))));
+            view.scrollTo(node);
+            gesture(view, node, nodeBox(tree, view, node));
+            // The folder's own files only.
+            QVERIFY(!tagged(QStringLiteral("deep\\d.txt")));
+        } else {
+            const cFolder::FolderList roots = t.f.engine->GetDisplayRootFolders();
+            const cJobTaskPtr task = cJobTask::GetNewTask(*t.f.engine, TaskSync, &roots, nullptr);
+            task->InitializeSyncSettings(&ini);
+            dialog = std::make_unique<frmSync>();
+            QVERIFY(dialog->Initialize(task));
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("trvRoots"));
+            QVERIFY(view);
+            auto *tree = dialog->findChild<TreeViewEx *>();
+            QVERIFY(tree);
+            const QModelIndex node = tree->Nodes()->IndexOf(tree->Node(t.root->Key()));
+            QVERIFY(node.isValid() && tree->NodeChecked(tree->Node(t.root->Key())));
+            gesture(*view, node, nodeBox(*tree, *view, node));
+            QVERIFY(!tree->NodeChecked(tree->Node(t.root->Key())));
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdApply"))->click();
+            QCOMPARE(ini.Item(QStringLiteral("Roots\\r1000\\SyncDisabled")), QStringLiteral("1"));
+        }
+        QVERIFY(tagged(QStringLiteral("deep\\inner\\n.txt")));
+
+        // The sync of the whole root, as the project's settings have it.
+        const cFolder::FolderList roots = t.f.engine->GetDisplayRootFolders();
+        const cJobTaskPtr sync = cJobTask::GetNewTask(*t.f.engine, TaskSync, &roots, nullptr);
+        sync->InitializeSyncSettings(&ini);
+        cSyncInterface &syncer = frmSyncProcess::syncInterface(*t.f.engine);
+        QVERIFY(syncer.InitializeSync(sync));
+        syncer.SyncSelection(sync);
+        QCOMPARE(t.pair.target.readFile(QStringLiteral("deep/d.txt")), untagged.toUtf8());
+        QCOMPARE(t.pair.target.readFile(QStringLiteral("deep/inner/n.txt")), other.toUtf8());
     }
 };
 

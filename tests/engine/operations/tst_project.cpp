@@ -357,8 +357,33 @@ void ProjectTest::damagedFileChangesNothing_data()
                                                 << "root folder 'r10001' is not a root key";
     QTest::newRow("root without target") << "[Roots\\r1001]"
                                          << "TargetPath="
-                                         << "-"
+                                         << "TargetPath="
                                          << "root 'r1001' has no source or target location";
+    QTest::newRow("root without its target value") << "[Roots\\r1001]"
+                                                   << "TargetPath="
+                                                   << "-"
+                                                   << "root 'r1001' has no value 'TargetPath'";
+    // The program writes a root's locations and dates together, a task's switches and roots with
+    // it, and every key and section once.
+    QTest::newRow("root without a date") << "[Roots\\r1001]"
+                                         << "LastPartialSync="
+                                         << "-"
+                                         << "root 'r1001' has no value 'LastPartialSync'";
+    QTest::newRow("task without its roots") << "[Jobs\\1\\Tasks\\2]"
+                                            << "Roots="
+                                            << "-"
+                                            << "task '2' of job 1 has no value 'Roots'";
+    QTest::newRow("task without its switch") << "[Jobs\\7\\Tasks\\1]"
+                                             << "Enabled="
+                                             << "-"
+                                             << "task '1' of job 7 has no value 'Enabled'";
+    QTest::newRow("key twice") << "[Roots\\r1001]"
+                               << "SyncDisabled="
+                               << "targetpath=/elsewhere"
+                               << "it gives 'Roots\\r1001\\targetpath' twice";
+    QTest::newRow("section twice") << QString() << "[Roots\\r1001]"
+                                   << "[Roots\\R1000]"
+                                   << "it gives '[Roots\\R1000]' twice";
     // A file that stops inside its last line was cut short (a full disk, a copy that stopped).
     QTest::newRow("cut short") << QString() << QString() << "<cut>"
                                << "' is damaged or incomplete: it ends inside a line";
@@ -456,10 +481,11 @@ void ProjectTest::readsValues_data()
     QTest::newRow("list entries twice")
         << QStringList{"[Ignore]", "Patterns=.tmp>|.TMP>|.bak>"} << "IgnorePatterns"
         << ".tmp>|.bak>";
-    QTest::newRow("multi-line text") << QStringList{task, "ID=1", "Type=5", "Settings=a\rb\r\rc"}
-                                     << "TaskSettings"
+    // What the program writes for every task, beside the values under test.
+    const QStringList command{task, "ID=1", "Type=5", "Validated=1", "Enabled=1", "IsPreTask=0", "Roots="};
+    QTest::newRow("multi-line text") << command + QStringList{"Settings=a\rb\r\rc"} << "TaskSettings"
                                      << "a\r\nb\r\n\r\nc";
-    QTest::newRow("text missing") << QStringList{task, "ID=1", "Type=5"} << "TaskSettings"
+    QTest::newRow("text missing") << command << "TaskSettings"
                                   << "";
 }
 

@@ -74,7 +74,8 @@ void ProjectInfoTest::description_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("description");
 
-    const QStringList root{"[Roots\\r1003]", "SourcePath=/data/a", "TargetPath=ftp://bob:s3cret@host/b"};
+    const QStringList root{"[Roots\\r1003]", "SourcePath=/data/a", "TargetPath=ftp://bob:s3cret@host/b",
+                           "LastCompleteSync=1899/12/30 0:0:0", "LastPartialSync=1899/12/30 0:0:0"};
     const QStringList job{"[Jobs\\4]", "Name=Weekly"};
     QTest::newRow("no jobs") << QStringList{"CompatibleVersion=800"} + root
                              << rootLines(1, "/data/a", "ftp://host/b");
@@ -135,7 +136,12 @@ void ProjectInfoTest::damagedProjectIsLeftOut_data()
     QTest::newRow("task without number") << QStringList{"[Jobs\\1]", "Name=A", "[Jobs\\1\\Tasks\\1]", "ID=x"}
                                          << "task '1' of job 1 has no task number";
     QTest::newRow("root without target")
-        << QStringList{"[Roots\\r1000]", "SourcePath=/a"} << "root 'r1000' has no source or target location";
+        << QStringList{"[Roots\\r1000]", "SourcePath=/a", "TargetPath=", "LastCompleteSync=1899/12/30 0:0:0",
+                       "LastPartialSync=1899/12/30 0:0:0"}
+        << "root 'r1000' has no source or target location";
+    QTest::newRow("root without its dates")
+        << QStringList{"[Roots\\r1000]", "SourcePath=/a", "TargetPath=/b"} << "root 'r1000' has no value 'LastCompleteSync'";
+    QTest::newRow("key twice") << QStringList{"[Jobs\\1]", "Name=A", "Name=B"} << "it gives 'Jobs\\1\\Name' twice";
     // "<cut>" ends the file inside its last line.
     QTest::newRow("cut short") << QStringList{"[Jobs\\1]", "Name=A", "<cut>"}
                                << "is damaged or incomplete: it ends "
