@@ -23,7 +23,6 @@
 #include "app/program/FormHost.h"
 #include "app/program/HostViews.h"
 #include "app/program/modMain.h"
-#include "app/program/qeltGlobal.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
 #include "contract/Enumerations.h"
@@ -126,7 +125,8 @@ void frmOptions::buildControls()
     m_fileCommands = new OptionsFileCommandsPane(m_controls);
     m_projectManagement = new OptionsProjectManagementPane(m_controls);
     m_currentProject = new OptionsCurrentProjectPane(m_controls);
-    OptionsPane *const contents[paneCount] = {new OptionsGeneralPane(m_controls),
+    m_general = new OptionsGeneralPane(m_controls);
+    OptionsPane *const contents[paneCount] = {m_general,
                                               m_appearance,
                                               new OptionsIgnoreListsPane(m_controls),
                                               m_plugins,
@@ -260,11 +260,7 @@ void frmOptions::ReadOptions()
     if (s.LastOptionPane > 0)
         SelectPane(s.LastOptionPane);
 
-    BOX("chkCheckFiles")->setChecked(s.CompareOptions & CompareTagFiles);
-    EDIT("txtHistoryFolders")->setText(QString::number(s.HistoryMaxLocations));
-    EDIT("txtHistoryProjects")->setText(QString::number(s.HistoryMaxProjects));
-    BOX("chkBehaviourProcessBeep")->setChecked(s.BehaviourProcessBeep);
-    BOX("chkBehaviourSilentMessages")->setChecked(s.BehaviourSilentMessages);
+    m_general->Read(s);
     BOX("chkFullRowSelect")->setChecked(s.BehaviourFullRowSelect);
     BOX("chkViewMainTreeNodeFollowsList")->setChecked(s.ViewMainTreeNodeFollowsList);
     BOX("chkGridLines")->setChecked(s.ViewGridLines);
@@ -402,8 +398,7 @@ void frmOptions::WriteOptions()
 {
     ApplyFailed = false;
     OptionsRules::CheckedValues values;
-    values.HistoryFolders = EDIT("txtHistoryFolders")->text();
-    values.HistoryProjects = EDIT("txtHistoryProjects")->text();
+    m_general->AddChecked(values);
     values.LogDeleteEnabled = BOX("chkLogDeleteFiles")->isChecked();
     values.LogDeleteDays = EDIT("txtLogDeleteDaysInterval")->text();
     values.LogToFile = BOX("chkLogToFile")->isChecked();
@@ -424,14 +419,9 @@ void frmOptions::WriteOptions()
     cSettings &s = settings();
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
     FormHost *host = modMain::gFormHost;
-    const bool tagFiles = BOX("chkCheckFiles")->isChecked();
-    s.CompareOptions = qeltGlobal::SetFlag(s.CompareOptions, CompareTagFiles, tagFiles);
+    m_general->Write(s);
     if (engine)
-        engine->TagFiles = tagFiles;
-    s.BehaviourProcessBeep = BOX("chkBehaviourProcessBeep")->isChecked();
-    s.BehaviourSilentMessages = BOX("chkBehaviourSilentMessages")->isChecked();
-    s.HistoryMaxLocations = OptionsRules::HistorySize(EDIT("txtHistoryFolders")->text());
-    s.HistoryMaxProjects = OptionsRules::HistorySize(EDIT("txtHistoryProjects")->text());
+        engine->TagFiles = (s.CompareOptions & CompareTagFiles) != 0;
     const bool statusBar = BOX("chkShowStatus")->isChecked();
     s.ViewMainStatusBar = statusBar;
     const bool treeCheckBoxes = BOX("chkShowCheckBoxes")->isChecked();

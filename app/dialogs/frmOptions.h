@@ -19,6 +19,7 @@ class ImageButton;
 class OptionsAppearancePane;
 class OptionsCurrentProjectPane;
 class OptionsFileCommandsPane;
+class OptionsGeneralPane;
 class OptionsLoggingPane;
 class OptionsPaneTree;
 class OptionsPluginsPane;
@@ -87,6 +88,7 @@ private:
     // Every control of the dialog by which the tooltip line finds the one under the pointer.
     QSet<const QWidget *> m_controls;
     // The panes the dialog reads, writes or links beyond their controls.
+    OptionsGeneralPane *m_general;
     OptionsAppearancePane *m_appearance;
     OptionsPluginsPane *m_plugins;
     OptionsLoggingPane *m_logging;
