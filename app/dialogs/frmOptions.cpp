@@ -161,7 +161,7 @@ void frmOptions::buildControls()
         connect(contents[i], &OptionsPane::EnablingChanged, this, &frmOptions::CheckControls);
     }
     // The two "Show log bar" boxes follow each other.
-    QCheckBox *logBarShown[] = {m_logging->box("chkShowLogBar_0"), m_appearance->box("chkShowLogBar_1")};
+    QCheckBox *logBarShown[] = {m_logging->box("chkShowLogBar_0"), m_appearance->LogBarBox()};
     connect(logBarShown[0], &QCheckBox::clicked, logBarShown[1], &QCheckBox::setChecked);
     connect(logBarShown[1], &QCheckBox::clicked, logBarShown[0], &QCheckBox::setChecked);
     connect(m_projectManagement->box("chkRegProjectFiles"), &QCheckBox::clicked, this,
@@ -261,14 +261,7 @@ void frmOptions::ReadOptions()
         SelectPane(s.LastOptionPane);
 
     m_general->Read(s);
-    BOX("chkFullRowSelect")->setChecked(s.BehaviourFullRowSelect);
-    BOX("chkViewMainTreeNodeFollowsList")->setChecked(s.ViewMainTreeNodeFollowsList);
-    BOX("chkGridLines")->setChecked(s.ViewGridLines);
-    BOX("chkShowCheckBoxes")->setChecked(s.ViewMainTreeCheckBoxes);
-    BOX("chkShowStatus")->setChecked(s.ViewMainStatusBar);
-    BOX("chkSingleClick")->setChecked(s.BehaviourSingleClick);
-    BOX("chkFilterFolders")->setChecked(s.ViewFilterFolders);
-    BOX("chkViewSaveFilter")->setChecked(s.ViewSaveFilter);
+    m_appearance->Read(s, OptionsLoggingPane::logBar());
     BOX("chkProjectSaveNoConfirmation")->setChecked(s.ProjectsSaveNoConfirmation);
     BOX("chkProjectUseLast")->setChecked(s.ProjectsStartLastUsed);
     BOX("chkProjectsAskSaveNew")->setChecked(s.ProjectsAskSaveNew);
@@ -312,7 +305,6 @@ void frmOptions::readLogging()
     if (SmartLog *bar = OptionsLoggingPane::logBar()) {
         BOX("chkLogDebugInfo")->setChecked(bar->LogType() & LogDebug);
         BOX("chkShowLogBar_0")->setChecked(!bar->isHidden());
-        BOX("chkShowLogBar_1")->setChecked(!bar->isHidden());
         BOX("chkLogExpandOnErrors")->setChecked(bar->ExpandOnError());
         BOX("chkLogAnimate")->setChecked(bar->Animated());
         BOX("chkLogFileDebug")->setChecked(bar->FileLogType() & LogDebug);
@@ -422,35 +414,8 @@ void frmOptions::WriteOptions()
     m_general->Write(s);
     if (engine)
         engine->TagFiles = (s.CompareOptions & CompareTagFiles) != 0;
-    const bool statusBar = BOX("chkShowStatus")->isChecked();
-    s.ViewMainStatusBar = statusBar;
-    const bool treeCheckBoxes = BOX("chkShowCheckBoxes")->isChecked();
-    TreeViewEx *tree = host ? host->folderTree() : nullptr;
-    if (tree ? tree->CheckBoxes() != treeCheckBoxes : s.ViewMainTreeCheckBoxes != treeCheckBoxes) {
-        if (tree)
-            tree->setCheckBoxes(treeCheckBoxes);
-        s.ViewMainTreeCheckBoxes = treeCheckBoxes;
-    }
-    ListViewEx *list = host ? host->fileList() : nullptr;
-    s.ViewGridLines = BOX("chkGridLines")->isChecked();
-    s.BehaviourFullRowSelect = BOX("chkFullRowSelect")->isChecked();
-    s.BehaviourSingleClick = BOX("chkSingleClick")->isChecked();
-    if (list) {
-        list->setGridLines(s.ViewGridLines);
-        list->setFullRowSelect(s.BehaviourFullRowSelect);
-        list->setTrackSelect(s.BehaviourSingleClick);
-    }
-    s.ViewMainTreeNodeFollowsList = BOX("chkViewMainTreeNodeFollowsList")->isChecked();
-    s.ViewFilterFolders = BOX("chkFilterFolders")->isChecked();
-    s.ViewSaveFilter = BOX("chkViewSaveFilter")->isChecked();
-    if (MainMenuEx *menu = host ? host->mainMenu() : nullptr) {
-        if (MenuItemEx *item = menu->Item(QStringLiteral("viewtreecheck")))
-            item->setCheckState(treeCheckBoxes ? 1 : -1);
-        if (MenuItemEx *item = menu->Item(QStringLiteral("viewstatus")))
-            item->setCheckState(statusBar ? 1 : -1);
-    }
-    if (QStatusBar *bar = host ? host->mainStatusBar() : nullptr)
-        bar->setVisible(statusBar);
+    m_appearance->Write(s);
+    applyAppearance(s);
     bool reread = false;
     for (int format = 0; format < 3; ++format)
         if (findChild<QRadioButton *>(QStringLiteral("optSize_%1").arg(format))->isChecked() &&
@@ -486,6 +451,28 @@ void frmOptions::WriteOptions()
     if (host)
         host->arrangeMainWindow();
     s.WriteSettings();
+}
+
+void frmOptions::applyAppearance(const cSettings &settings)
+{
+    FormHost *host = modMain::gFormHost;
+    if (!host)
+        return;
+    if (TreeViewEx *tree = host->folderTree(); tree && tree->CheckBoxes() != settings.ViewMainTreeCheckBoxes)
+        tree->setCheckBoxes(settings.ViewMainTreeCheckBoxes);
+    if (ListViewEx *list = host->fileList()) {
+        list->setGridLines(settings.ViewGridLines);
+        list->setFullRowSelect(settings.BehaviourFullRowSelect);
+        list->setTrackSelect(settings.BehaviourSingleClick);
+    }
+    if (MainMenuEx *menu = host->mainMenu()) {
+        if (MenuItemEx *item = menu->Item(QStringLiteral("viewtreecheck")))
+            item->setCheckState(settings.ViewMainTreeCheckBoxes ? 1 : -1);
+        if (MenuItemEx *item = menu->Item(QStringLiteral("viewstatus")))
+            item->setCheckState(settings.ViewMainStatusBar ? 1 : -1);
+    }
+    if (QStatusBar *bar = host->mainStatusBar())
+        bar->setVisible(settings.ViewMainStatusBar);
 }
 
 void frmOptions::writeLogging()

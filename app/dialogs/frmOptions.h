@@ -25,6 +25,7 @@ class OptionsPaneTree;
 class OptionsPluginsPane;
 class OptionsProjectManagementPane;
 class SmartFrame;
+class cSettings;
 
 // The options dialog, modal: a tree of panes on the left, one pane on the right, the application
 // settings, the current project's options, the log bar, the user's file commands and the
@@ -65,6 +66,8 @@ private:
     void ReadOptions();
     void readLogging();
     void WriteOptions();
+    // The main window's views and bars after the settings they show were written.
+    void applyAppearance(const cSettings &settings);
     void writeLogging();
     void writeTimeShifting(bool &reread);
     bool openLogFile(const QString &path);
