@@ -30,7 +30,6 @@
 #include "contract/cCommands.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cFolder.h"
-#include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProject.h"
@@ -126,9 +125,10 @@ void frmOptions::buildControls()
     m_projectManagement = new OptionsProjectManagementPane(m_controls);
     m_currentProject = new OptionsCurrentProjectPane(m_controls);
     m_general = new OptionsGeneralPane(m_controls);
+    m_ignoreLists = new OptionsIgnoreListsPane(m_controls);
     OptionsPane *const contents[paneCount] = {m_general,
                                               m_appearance,
-                                              new OptionsIgnoreListsPane(m_controls),
+                                              m_ignoreLists,
                                               m_plugins,
                                               m_logging,
                                               m_fileCommands,
@@ -272,8 +272,7 @@ void frmOptions::ReadOptions()
         ->setChecked(engine && engine->FileClass &&
                      engine->FileClass->ClassOf(QStringLiteral("zlp"), false) ==
                          QStringLiteral("Zaltor.Project"));
-    BOX("chkEnableProjectIgnore")->setChecked(engine && engine->Ignore && engine->Ignore->Enabled());
-    BOX("chkHideIgnored")->setChecked(s.IgnoreHide);
+    m_ignoreLists->Read(s, engine ? engine->Ignore.get() : nullptr);
 
     readLogging();
     m_plugins->readPlugins();
@@ -428,9 +427,7 @@ void frmOptions::WriteOptions()
     s.ProjectsSaveNoConfirmation = BOX("chkProjectSaveNoConfirmation")->isChecked();
     s.ProjectsStartLastUsed = BOX("chkProjectUseLast")->isChecked();
     s.ProjectsAskSaveNew = BOX("chkProjectsAskSaveNew")->isChecked();
-    s.IgnoreHide = BOX("chkHideIgnored")->isChecked();
-    if (engine && engine->Ignore)
-        engine->Ignore->setEnabled(BOX("chkEnableProjectIgnore")->isChecked());
+    m_ignoreLists->Write(s, engine ? engine->Ignore.get() : nullptr);
     writeLogging();
     m_fileCommands->Commands().WriteBack(*s.CustomCommands);
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {

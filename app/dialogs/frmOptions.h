@@ -20,6 +20,7 @@ class OptionsAppearancePane;
 class OptionsCurrentProjectPane;
 class OptionsFileCommandsPane;
 class OptionsGeneralPane;
+class OptionsIgnoreListsPane;
 class OptionsLoggingPane;
 class OptionsPaneTree;
 class OptionsPluginsPane;
@@ -93,6 +94,7 @@ private:
     // The panes the dialog reads, writes or links beyond their controls.
     OptionsGeneralPane *m_general;
     OptionsAppearancePane *m_appearance;
+    OptionsIgnoreListsPane *m_ignoreLists;
     OptionsPluginsPane *m_plugins;
     OptionsLoggingPane *m_logging;
     OptionsFileCommandsPane *m_fileCommands;
