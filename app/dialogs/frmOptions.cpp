@@ -126,6 +126,7 @@ void frmOptions::buildControls()
     m_currentProject = new OptionsCurrentProjectPane(m_controls);
     m_general = new OptionsGeneralPane(m_controls);
     m_ignoreLists = new OptionsIgnoreListsPane(m_controls);
+    m_sizeFormat = new OptionsSizeFormatPane(m_controls);
     OptionsPane *const contents[paneCount] = {m_general,
                                               m_appearance,
                                               m_ignoreLists,
@@ -133,7 +134,7 @@ void frmOptions::buildControls()
                                               m_logging,
                                               m_fileCommands,
                                               new OptionsTimeShiftingPane(m_controls),
-                                              new OptionsSizeFormatPane(m_controls),
+                                              m_sizeFormat,
                                               new OptionsTemporaryFilesPane(m_controls),
                                               m_projectManagement,
                                               m_currentProject};
@@ -289,8 +290,7 @@ void frmOptions::ReadOptions()
             option->setChecked(true);
     }
     m_currentProject->speedLimitClicked();
-    if (auto *option = findChild<QRadioButton *>(QStringLiteral("optSize_%1").arg(s.ViewSizeFormat)))
-        option->setChecked(true);
+    m_sizeFormat->Read(s);
     EDIT("txtTempFolder")->setText(s.TemporaryFolder);
     BOX("chkClearTempFolder")->setChecked(s.ClearTemporaryFolder);
 
@@ -415,13 +415,7 @@ void frmOptions::WriteOptions()
         engine->TagFiles = (s.CompareOptions & CompareTagFiles) != 0;
     m_appearance->Write(s);
     applyAppearance(s);
-    bool reread = false;
-    for (int format = 0; format < 3; ++format)
-        if (findChild<QRadioButton *>(QStringLiteral("optSize_%1").arg(format))->isChecked() &&
-            format != s.ViewSizeFormat) {
-            s.ViewSizeFormat = format;
-            reread = true;
-        }
+    bool reread = m_sizeFormat->Write(s);
     s.ProjectsDefaultFolder = EDIT("txtDefaultProjectPath")->text();
     s.ProjectsUseDefaultFolder = BOX("chkDefaultProjectPath")->isChecked();
     s.ProjectsSaveNoConfirmation = BOX("chkProjectSaveNoConfirmation")->isChecked();

@@ -25,6 +25,7 @@ class OptionsLoggingPane;
 class OptionsPaneTree;
 class OptionsPluginsPane;
 class OptionsProjectManagementPane;
+class OptionsSizeFormatPane;
 class SmartFrame;
 class cSettings;
 
@@ -98,6 +99,7 @@ private:
     OptionsPluginsPane *m_plugins;
     OptionsLoggingPane *m_logging;
     OptionsFileCommandsPane *m_fileCommands;
+    OptionsSizeFormatPane *m_sizeFormat;
     OptionsProjectManagementPane *m_projectManagement;
     OptionsCurrentProjectPane *m_currentProject;
     QPushButton *m_cmdOK, *m_cmdCancel, *m_cmdApply;
