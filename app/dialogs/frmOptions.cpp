@@ -127,6 +127,7 @@ void frmOptions::buildControls()
     m_general = new OptionsGeneralPane(m_controls);
     m_ignoreLists = new OptionsIgnoreListsPane(m_controls);
     m_sizeFormat = new OptionsSizeFormatPane(m_controls);
+    m_temporaryFiles = new OptionsTemporaryFilesPane(m_controls);
     OptionsPane *const contents[paneCount] = {m_general,
                                               m_appearance,
                                               m_ignoreLists,
@@ -135,7 +136,7 @@ void frmOptions::buildControls()
                                               m_fileCommands,
                                               new OptionsTimeShiftingPane(m_controls),
                                               m_sizeFormat,
-                                              new OptionsTemporaryFilesPane(m_controls),
+                                              m_temporaryFiles,
                                               m_projectManagement,
                                               m_currentProject};
     const char *captions[paneCount] = {
@@ -234,7 +235,7 @@ void frmOptions::ReadOptions()
 {
     // The pictures of the buttons that have their own, where the program's image list lacks one.
     const QIcon open = ImageList::themeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
-    for (const char *name : {"cmdBrowseTempFolder", "cmdDefaultProjectPath", "cmdLogFile"})
+    for (const char *name : {"cmdDefaultProjectPath", "cmdLogFile"})
         OptionsPane::setPictures(control<ImageButton>(this, name), open);
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
@@ -245,7 +246,7 @@ void frmOptions::ReadOptions()
         prepare("cmdFileCommandGetPath", QStringLiteral("open"));
         prepare("cmdFileCommandAdd", QStringLiteral("new"));
         prepare("cmdFileCommandRemove", QStringLiteral("delete"));
-        prepare("cmdBrowseTempFolder", QStringLiteral("openfolder"));
+        m_temporaryFiles->PrepareButtons(*host);
         prepare("cmdLogFile", QStringLiteral("open"));
         auto *projectPath = control<ImageButton>(this, "cmdDefaultProjectPath");
         host->PrepareButton(projectPath, QString(), false);
@@ -291,8 +292,7 @@ void frmOptions::ReadOptions()
     }
     m_currentProject->speedLimitClicked();
     m_sizeFormat->Read(s);
-    EDIT("txtTempFolder")->setText(s.TemporaryFolder);
-    BOX("chkClearTempFolder")->setChecked(s.ClearTemporaryFolder);
+    m_temporaryFiles->Read(s);
 
     CheckControls();
     Loading = false;
@@ -431,8 +431,7 @@ void frmOptions::WriteOptions()
         project->CopyFileAttributes = BOX("chkCurrentProjectCopyFileAtributes")->isChecked();
         writeTimeShifting(reread);
     }
-    s.TemporaryFolder = EDIT("txtTempFolder")->text();
-    s.ClearTemporaryFolder = BOX("chkClearTempFolder")->isChecked();
+    m_temporaryFiles->Write(s);
 
     if (reread && host) {
         if (HostListView *shown = host->listHost())

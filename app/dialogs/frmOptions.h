@@ -26,6 +26,7 @@ class OptionsPaneTree;
 class OptionsPluginsPane;
 class OptionsProjectManagementPane;
 class OptionsSizeFormatPane;
+class OptionsTemporaryFilesPane;
 class SmartFrame;
 class cSettings;
 
@@ -100,6 +101,7 @@ private:
     OptionsLoggingPane *m_logging;
     OptionsFileCommandsPane *m_fileCommands;
     OptionsSizeFormatPane *m_sizeFormat;
+    OptionsTemporaryFilesPane *m_temporaryFiles;
     OptionsProjectManagementPane *m_projectManagement;
     OptionsCurrentProjectPane *m_currentProject;
     QPushButton *m_cmdOK, *m_cmdCancel, *m_cmdApply;
