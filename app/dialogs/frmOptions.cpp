@@ -166,7 +166,7 @@ void frmOptions::buildControls()
     QCheckBox *logBarShown[] = {m_logging->box("chkShowLogBar_0"), m_appearance->LogBarBox()};
     connect(logBarShown[0], &QCheckBox::clicked, logBarShown[1], &QCheckBox::setChecked);
     connect(logBarShown[1], &QCheckBox::clicked, logBarShown[0], &QCheckBox::setChecked);
-    connect(m_projectManagement->box("chkRegProjectFiles"), &QCheckBox::clicked, this,
+    connect(m_projectManagement, &OptionsProjectManagementPane::RegisterClicked, this,
             &frmOptions::registerClicked);
     connect(m_fileCommands, &OptionsFileCommandsPane::Refused, this, &frmOptions::refusedCommand);
 
@@ -235,7 +235,7 @@ void frmOptions::ReadOptions()
 {
     // The pictures of the buttons that have their own, where the program's image list lacks one.
     const QIcon open = ImageList::themeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
-    for (const char *name : {"cmdDefaultProjectPath", "cmdLogFile"})
+    for (const char *name : {"cmdLogFile"})
         OptionsPane::setPictures(control<ImageButton>(this, name), open);
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
@@ -248,11 +248,7 @@ void frmOptions::ReadOptions()
         prepare("cmdFileCommandRemove", QStringLiteral("delete"));
         m_temporaryFiles->PrepareButtons(*host);
         prepare("cmdLogFile", QStringLiteral("open"));
-        auto *projectPath = control<ImageButton>(this, "cmdDefaultProjectPath");
-        host->PrepareButton(projectPath, QString(), false);
-        if (modMain::Images16)
-            projectPath->setPicturesFrom(*modMain::Images16, QStringLiteral("openfolder"),
-                                         QStringLiteral("openfolder_d"));
+        m_projectManagement->PrepareButtons(*host);
     }
     for (const int index : paneOrder)
         AddPaneNode(index);
@@ -264,16 +260,10 @@ void frmOptions::ReadOptions()
 
     m_general->Read(s);
     m_appearance->Read(s, OptionsLoggingPane::logBar());
-    BOX("chkProjectSaveNoConfirmation")->setChecked(s.ProjectsSaveNoConfirmation);
-    BOX("chkProjectUseLast")->setChecked(s.ProjectsStartLastUsed);
-    BOX("chkProjectsAskSaveNew")->setChecked(s.ProjectsAskSaveNew);
-    BOX("chkDefaultProjectPath")->setChecked(s.ProjectsUseDefaultFolder);
-    EDIT("txtDefaultProjectPath")->setText(s.ProjectsDefaultFolder);
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
-    BOX("chkRegProjectFiles")
-        ->setChecked(engine && engine->FileClass &&
-                     engine->FileClass->ClassOf(QStringLiteral("zlp"), false) ==
-                         QStringLiteral("Zaltor.Project"));
+    m_projectManagement->Read(s, engine && engine->FileClass &&
+                                     engine->FileClass->ClassOf(QStringLiteral("zlp"), false) ==
+                                         QStringLiteral("Zaltor.Project"));
     m_ignoreLists->Read(s, engine ? engine->Ignore.get() : nullptr);
 
     readLogging();
@@ -348,9 +338,7 @@ void frmOptions::nodeClicked(const QModelIndex &node)
 
 void frmOptions::CheckControls()
 {
-    const bool defaultFolder = BOX("chkDefaultProjectPath")->isChecked();
-    control<ImageButton>(this, "cmdDefaultProjectPath")->setEnabled(defaultFolder);
-    EDIT("txtDefaultProjectPath")->setEnabled(defaultFolder);
+    m_projectManagement->EnableControls();
     const bool toFile = BOX("chkLogToFile")->isChecked();
     EDIT("txtLogFile")->setEnabled(toFile);
     control<ImageButton>(this, "cmdLogFile")->setEnabled(toFile);
@@ -416,11 +404,7 @@ void frmOptions::WriteOptions()
     m_appearance->Write(s);
     applyAppearance(s);
     bool reread = m_sizeFormat->Write(s);
-    s.ProjectsDefaultFolder = EDIT("txtDefaultProjectPath")->text();
-    s.ProjectsUseDefaultFolder = BOX("chkDefaultProjectPath")->isChecked();
-    s.ProjectsSaveNoConfirmation = BOX("chkProjectSaveNoConfirmation")->isChecked();
-    s.ProjectsStartLastUsed = BOX("chkProjectUseLast")->isChecked();
-    s.ProjectsAskSaveNew = BOX("chkProjectsAskSaveNew")->isChecked();
+    m_projectManagement->Write(s);
     m_ignoreLists->Write(s, engine ? engine->Ignore.get() : nullptr);
     writeLogging();
     m_fileCommands->Commands().WriteBack(*s.CustomCommands);
@@ -564,11 +548,11 @@ void frmOptions::refusedCommand(const QString &message)
     ApplyFailed = true;
 }
 
-void frmOptions::registerClicked()
+void frmOptions::registerClicked(bool registered)
 {
     if (Loading || !modMain::gFormHost)
         return;
-    modMain::gFormHost->registerProjectFiles(BOX("chkRegProjectFiles")->isChecked());
+    modMain::gFormHost->registerProjectFiles(registered);
 }
 
 } // namespace zaltor

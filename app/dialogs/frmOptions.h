@@ -81,7 +81,7 @@ private:
 
     // A file command the editor refused: its pane shown, with the editor's message.
     void refusedCommand(const QString &message);
-    void registerClicked();
+    void registerClicked(bool registered);
 
     QTreeView *m_trvMain;
     QStandardItemModel *m_paneModel;
