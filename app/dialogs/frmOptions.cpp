@@ -163,7 +163,7 @@ void frmOptions::buildControls()
         connect(contents[i], &OptionsPane::EnablingChanged, this, &frmOptions::CheckControls);
     }
     // The two "Show log bar" boxes follow each other.
-    QCheckBox *logBarShown[] = {m_logging->box("chkShowLogBar_0"), m_appearance->LogBarBox()};
+    QCheckBox *logBarShown[] = {m_logging->LogBarBox(), m_appearance->LogBarBox()};
     connect(logBarShown[0], &QCheckBox::clicked, logBarShown[1], &QCheckBox::setChecked);
     connect(logBarShown[1], &QCheckBox::clicked, logBarShown[0], &QCheckBox::setChecked);
     connect(m_projectManagement, &OptionsProjectManagementPane::RegisterClicked, this,
@@ -233,10 +233,6 @@ template <typename Control> Control *control(const QObject *form, const char *na
 
 void frmOptions::ReadOptions()
 {
-    // The pictures of the buttons that have their own, where the program's image list lacks one.
-    const QIcon open = ImageList::themeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
-    for (const char *name : {"cmdLogFile"})
-        OptionsPane::setPictures(control<ImageButton>(this, name), open);
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
     if (const FormHost *host = modMain::gFormHost) {
@@ -247,7 +243,7 @@ void frmOptions::ReadOptions()
         prepare("cmdFileCommandAdd", QStringLiteral("new"));
         prepare("cmdFileCommandRemove", QStringLiteral("delete"));
         m_temporaryFiles->PrepareButtons(*host);
-        prepare("cmdLogFile", QStringLiteral("open"));
+        m_logging->PrepareButtons(*host);
         m_projectManagement->PrepareButtons(*host);
     }
     for (const int index : paneOrder)
@@ -266,7 +262,7 @@ void frmOptions::ReadOptions()
                                          QStringLiteral("Zaltor.Project"));
     m_ignoreLists->Read(s, engine ? engine->Ignore.get() : nullptr);
 
-    readLogging();
+    m_logging->Read(s, OptionsLoggingPane::logBar());
     m_plugins->readPlugins();
     m_fileCommands->Load(*s.CustomCommands);
 
@@ -286,26 +282,6 @@ void frmOptions::ReadOptions()
 
     CheckControls();
     Loading = false;
-}
-
-void frmOptions::readLogging()
-{
-    const cSettings &s = settings();
-    if (SmartLog *bar = OptionsLoggingPane::logBar()) {
-        BOX("chkLogDebugInfo")->setChecked(bar->LogType() & LogDebug);
-        BOX("chkShowLogBar_0")->setChecked(!bar->isHidden());
-        BOX("chkLogExpandOnErrors")->setChecked(bar->ExpandOnError());
-        BOX("chkLogAnimate")->setChecked(bar->Animated());
-        BOX("chkLogFileDebug")->setChecked(bar->FileLogType() & LogDebug);
-        BOX("chkLogFileEvents")->setChecked(bar->FileLogType() & LogEvents);
-        BOX("chkLogFileAppendDate")->setChecked(bar->AppendDate());
-        EDIT("txtLogFile")->setText(bar->DefaultFilePath());
-    }
-    BOX("chkLogToFile")->setChecked(s.LogEnabled);
-    EDIT("txtLogDeleteDaysInterval")->setText(QString::number(std::abs(s.LogDeleteDaysInterval)));
-    BOX("chkLogDeleteFiles")->setChecked(s.LogDeleteEnabled);
-    BOX("chkLogDeleteAsk")->setChecked(s.LogDeleteDaysInterval < 0);
-    m_logging->logDeleteFilesClicked();
 }
 
 // Panes ------------------------------------------------------------------------------------------
@@ -339,11 +315,7 @@ void frmOptions::nodeClicked(const QModelIndex &node)
 void frmOptions::CheckControls()
 {
     m_projectManagement->EnableControls();
-    const bool toFile = BOX("chkLogToFile")->isChecked();
-    EDIT("txtLogFile")->setEnabled(toFile);
-    control<ImageButton>(this, "cmdLogFile")->setEnabled(toFile);
-    control<QPushButton>(this, "cmdShowLog")->setEnabled(toFile);
-    control<QPushButton>(this, "cmdClearLog")->setEnabled(toFile);
+    m_logging->EnableControls();
     const bool command = m_fileCommands->Commands().Editable();
     EDIT("txtFileCommandName")->setEnabled(command);
     for (const char *name : {"txtFileCommandPath", "txtFileCommandArgumets"})
@@ -378,10 +350,7 @@ void frmOptions::WriteOptions()
     ApplyFailed = false;
     OptionsRules::CheckedValues values;
     m_general->AddChecked(values);
-    values.LogDeleteEnabled = BOX("chkLogDeleteFiles")->isChecked();
-    values.LogDeleteDays = EDIT("txtLogDeleteDaysInterval")->text();
-    values.LogToFile = BOX("chkLogToFile")->isChecked();
-    values.LogFile = EDIT("txtLogFile")->text();
+    m_logging->AddChecked(values);
     values.SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
     values.SpeedLimit = EDIT("txtProjectSpeedLimit")->text();
     if (const auto failure =
@@ -406,7 +375,8 @@ void frmOptions::WriteOptions()
     bool reread = m_sizeFormat->Write(s);
     m_projectManagement->Write(s);
     m_ignoreLists->Write(s, engine ? engine->Ignore.get() : nullptr);
-    writeLogging();
+    m_logging->Write(s, OptionsLoggingPane::logBar());
+    applyLogging();
     m_fileCommands->Commands().WriteBack(*s.CustomCommands);
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
         project->SpeedLimit = OptionsRules::SpeedLimit(EDIT("txtProjectSpeedLimit")->text());
@@ -449,35 +419,16 @@ void frmOptions::applyAppearance(const cSettings &settings)
         bar->setVisible(settings.ViewMainStatusBar);
 }
 
-void frmOptions::writeLogging()
+void frmOptions::applyLogging()
 {
-    cSettings &s = settings();
-    if (SmartLog *bar = OptionsLoggingPane::logBar()) {
-        const bool shown = BOX("chkShowLogBar_0")->isChecked();
-        bar->setVisible(shown);
-        bar->setAnimated(BOX("chkLogAnimate")->isChecked());
-        if (MenuItemEx *item = modMain::gFormHost->mainMenu()->Item(QStringLiteral("viewlog")))
-            item->setCheckState(shown ? 1 : -1);
-        bar->setLogType(OptionsRules::BarLogType(BOX("chkLogDebugInfo")->isChecked()));
-        if (modMain::gInterface)
-            modMain::gInterface->LogType = bar->LogType();
-        bar->setExpandOnError(BOX("chkLogExpandOnErrors")->isChecked());
-        // A ticked "Log to file" keeps the file the check opened, and the next start opens it again;
-        // a cleared one ends the file.
-        if (BOX("chkLogToFile")->isChecked()) {
-            s.LogFilePath = bar->DefaultFilePath();
-        } else {
-            bar->CloseFile();
-        }
-        bar->setAppendDate(BOX("chkLogFileAppendDate")->isChecked());
-        bar->setFileLogType(OptionsRules::FileLogType(BOX("chkLogFileEvents")->isChecked(),
-                                                      BOX("chkLogFileDebug")->isChecked()));
-    }
-    s.LogEnabled = BOX("chkLogToFile")->isChecked();
-    s.LogDeleteEnabled = BOX("chkLogDeleteFiles")->isChecked();
-    if (s.LogDeleteEnabled)
-        s.LogDeleteDaysInterval = OptionsRules::LogDeleteInterval(EDIT("txtLogDeleteDaysInterval")->text(),
-                                                                  BOX("chkLogDeleteAsk")->isChecked());
+    const SmartLog *bar = OptionsLoggingPane::logBar();
+    if (!bar)
+        return;
+    if (MainMenuEx *menu = modMain::gFormHost->mainMenu())
+        if (MenuItemEx *item = menu->Item(QStringLiteral("viewlog")))
+            item->setCheckState(m_logging->LogBarBox()->isChecked() ? 1 : -1);
+    if (modMain::gInterface)
+        modMain::gInterface->LogType = bar->LogType();
 }
 
 void frmOptions::writeTimeShifting(bool &reread)

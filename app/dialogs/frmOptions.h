@@ -67,11 +67,10 @@ public:
 private:
     void buildControls();
     void ReadOptions();
-    void readLogging();
     void WriteOptions();
     // The main window's views and bars after the settings they show were written.
     void applyAppearance(const cSettings &settings);
-    void writeLogging();
+    void applyLogging();
     void writeTimeShifting(bool &reread);
     bool openLogFile(const QString &path);
     void AddPaneNode(int index);
