@@ -236,12 +236,7 @@ void frmOptions::ReadOptions()
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
     if (const FormHost *host = modMain::gFormHost) {
-        const auto prepare = [this, host](const char *name, const QString &imageKey) {
-            host->PrepareButton(control<ImageButton>(this, name), imageKey, false);
-        };
-        prepare("cmdFileCommandGetPath", QStringLiteral("open"));
-        prepare("cmdFileCommandAdd", QStringLiteral("new"));
-        prepare("cmdFileCommandRemove", QStringLiteral("delete"));
+        m_fileCommands->PrepareButtons(*host);
         m_temporaryFiles->PrepareButtons(*host);
         m_logging->PrepareButtons(*host);
         m_projectManagement->PrepareButtons(*host);
@@ -264,7 +259,7 @@ void frmOptions::ReadOptions()
 
     m_logging->Read(s, OptionsLoggingPane::logBar());
     m_plugins->readPlugins();
-    m_fileCommands->Load(*s.CustomCommands);
+    m_fileCommands->Read(s);
 
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
         EDIT("txtProjectSpeedLimit")->setText(OptionsRules::SpeedLimitText(project->SpeedLimit));
@@ -316,15 +311,7 @@ void frmOptions::CheckControls()
 {
     m_projectManagement->EnableControls();
     m_logging->EnableControls();
-    const bool command = m_fileCommands->Commands().Editable();
-    EDIT("txtFileCommandName")->setEnabled(command);
-    for (const char *name : {"txtFileCommandPath", "txtFileCommandArgumets"})
-        EDIT(name)->setEnabled(command);
-    for (const char *name : {"cmdFileCommandRemove", "cmdFileCommandGetPath"})
-        control<ImageButton>(this, name)->setEnabled(command);
-    for (const char *name :
-         {"chkFileCommandTypeComparer", "chkFileCommandTypeFiles", "chkFileCommandTypeFolders"})
-        BOX(name)->setEnabled(command);
+    m_fileCommands->EnableControls();
     control<TimeEdit>(this, "tmeShifting")->setEnabled(!OPTION("optTimeShifting_0")->isChecked());
 }
 
@@ -377,7 +364,7 @@ void frmOptions::WriteOptions()
     m_ignoreLists->Write(s, engine ? engine->Ignore.get() : nullptr);
     m_logging->Write(s, OptionsLoggingPane::logBar());
     applyLogging();
-    m_fileCommands->Commands().WriteBack(*s.CustomCommands);
+    m_fileCommands->Write(s);
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
         project->SpeedLimit = OptionsRules::SpeedLimit(EDIT("txtProjectSpeedLimit")->text());
         project->SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
