@@ -6,7 +6,6 @@
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartFrame.h"
 #include "app/controls/SmartLog.h"
-#include "app/controls/TimeEdit.h"
 #include "app/dialogs/OptionsAppearancePane.h"
 #include "app/dialogs/OptionsCurrentProjectPane.h"
 #include "app/dialogs/OptionsFileCommandsPane.h"
@@ -26,7 +25,6 @@
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
 #include "contract/Enumerations.h"
-#include "contract/Numbers.h"
 #include "contract/cCommands.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cFolder.h"
@@ -128,13 +126,14 @@ void frmOptions::buildControls()
     m_ignoreLists = new OptionsIgnoreListsPane(m_controls);
     m_sizeFormat = new OptionsSizeFormatPane(m_controls);
     m_temporaryFiles = new OptionsTemporaryFilesPane(m_controls);
+    m_timeShifting = new OptionsTimeShiftingPane(m_controls);
     OptionsPane *const contents[paneCount] = {m_general,
                                               m_appearance,
                                               m_ignoreLists,
                                               m_plugins,
                                               m_logging,
                                               m_fileCommands,
-                                              new OptionsTimeShiftingPane(m_controls),
+                                              m_timeShifting,
                                               m_sizeFormat,
                                               m_temporaryFiles,
                                               m_projectManagement,
@@ -266,10 +265,7 @@ void frmOptions::ReadOptions()
         BOX("chkProjectSpeedLimitEnabled")->setChecked(project->SpeedLimitEnabled);
         BOX("chkCurrentProjectCopyFileAtributes")->setChecked(project->CopyFileAttributes);
         BOX("chkCurrentProjectDisablePlaceholders")->setChecked(project->BehaviourDisablePlaceHolders);
-        control<TimeEdit>(this, "tmeShifting")->setSeconds(project->TimeShiftingSeconds);
-        if (auto *option = findChild<QRadioButton *>(
-                QStringLiteral("optTimeShifting_%1").arg(project->TimeShiftingType)))
-            option->setChecked(true);
+        m_timeShifting->Read(*project);
     }
     m_currentProject->speedLimitClicked();
     m_sizeFormat->Read(s);
@@ -312,7 +308,7 @@ void frmOptions::CheckControls()
     m_projectManagement->EnableControls();
     m_logging->EnableControls();
     m_fileCommands->EnableControls();
-    control<TimeEdit>(this, "tmeShifting")->setEnabled(!OPTION("optTimeShifting_0")->isChecked());
+    m_timeShifting->EnableControls();
 }
 
 // Apply ------------------------------------------------------------------------------------------
@@ -370,7 +366,12 @@ void frmOptions::WriteOptions()
         project->SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
         project->BehaviourDisablePlaceHolders = BOX("chkCurrentProjectDisablePlaceholders")->isChecked();
         project->CopyFileAttributes = BOX("chkCurrentProjectCopyFileAtributes")->isChecked();
-        writeTimeShifting(reread);
+        if (m_timeShifting->Write(*project) && engine) {
+            for (const cRootPtr &root : engine->Roots)
+                if (root->RootType() == RootDisplay && root->RootFolder)
+                    root->RootFolder->SetCopyDirection(retagOptions);
+            reread = true;
+        }
     }
     m_temporaryFiles->Write(s);
 
@@ -416,25 +417,6 @@ void frmOptions::applyLogging()
             item->setCheckState(m_logging->LogBarBox()->isChecked() ? 1 : -1);
     if (modMain::gInterface)
         modMain::gInterface->LogType = bar->LogType();
-}
-
-void frmOptions::writeTimeShifting(bool &reread)
-{
-    cProject &project = *modMain::gProject;
-    const double seconds = control<TimeEdit>(this, "tmeShifting")->Seconds();
-    qint32 type = project.TimeShiftingType;
-    for (int option = 0; option < 4; ++option)
-        if (findChild<QRadioButton *>(QStringLiteral("optTimeShifting_%1").arg(option))->isChecked())
-            type = option;
-    const bool changed = seconds != project.TimeShiftingSeconds || type != project.TimeShiftingType;
-    project.TimeShiftingSeconds = qint32(roundHalfEven(seconds));
-    project.TimeShiftingType = type;
-    if (!changed || !modMain::gInterface)
-        return;
-    for (const cRootPtr &root : modMain::gInterface->Roots)
-        if (root->RootType() == RootDisplay && root->RootFolder)
-            root->RootFolder->SetCopyDirection(retagOptions);
-    reread = true;
 }
 
 void frmOptions::ok()

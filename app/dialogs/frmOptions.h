@@ -27,6 +27,7 @@ class OptionsPluginsPane;
 class OptionsProjectManagementPane;
 class OptionsSizeFormatPane;
 class OptionsTemporaryFilesPane;
+class OptionsTimeShiftingPane;
 class SmartFrame;
 class cSettings;
 
@@ -71,7 +72,6 @@ private:
     // The main window's views and bars after the settings they show were written.
     void applyAppearance(const cSettings &settings);
     void applyLogging();
-    void writeTimeShifting(bool &reread);
     bool openLogFile(const QString &path);
     void AddPaneNode(int index);
     void nodeClicked(const QModelIndex &node);
@@ -99,6 +99,7 @@ private:
     OptionsPluginsPane *m_plugins;
     OptionsLoggingPane *m_logging;
     OptionsFileCommandsPane *m_fileCommands;
+    OptionsTimeShiftingPane *m_timeShifting;
     OptionsSizeFormatPane *m_sizeFormat;
     OptionsTemporaryFilesPane *m_temporaryFiles;
     OptionsProjectManagementPane *m_projectManagement;
