@@ -40,9 +40,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -217,19 +215,6 @@ void frmOptions::buildControls()
 
 // Loading ----------------------------------------------------------------------------------------
 
-namespace {
-
-template <typename Control> Control *control(const QObject *form, const char *name)
-{
-    return form->findChild<Control *>(QString::fromLatin1(name));
-}
-
-} // namespace
-
-#define BOX(name) control<QCheckBox>(this, name)
-#define EDIT(name) control<QLineEdit>(this, name)
-#define OPTION(name) control<QRadioButton>(this, name)
-
 void frmOptions::ReadOptions()
 {
     modMain::PrepareForm(this, QStringLiteral("settings"));
@@ -261,10 +246,7 @@ void frmOptions::ReadOptions()
     m_fileCommands->Read(s);
 
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
-        EDIT("txtProjectSpeedLimit")->setText(OptionsRules::SpeedLimitText(project->SpeedLimit));
-        BOX("chkProjectSpeedLimitEnabled")->setChecked(project->SpeedLimitEnabled);
-        BOX("chkCurrentProjectCopyFileAtributes")->setChecked(project->CopyFileAttributes);
-        BOX("chkCurrentProjectDisablePlaceholders")->setChecked(project->BehaviourDisablePlaceHolders);
+        m_currentProject->Read(*project);
         m_timeShifting->Read(*project);
     }
     m_currentProject->speedLimitClicked();
@@ -334,8 +316,7 @@ void frmOptions::WriteOptions()
     OptionsRules::CheckedValues values;
     m_general->AddChecked(values);
     m_logging->AddChecked(values);
-    values.SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
-    values.SpeedLimit = EDIT("txtProjectSpeedLimit")->text();
+    m_currentProject->AddChecked(values);
     if (const auto failure =
             OptionsRules::Check(values, [this](const QString &path) { return openLogFile(path); })) {
         SelectPane(failure->Pane);
@@ -362,10 +343,7 @@ void frmOptions::WriteOptions()
     applyLogging();
     m_fileCommands->Write(s);
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
-        project->SpeedLimit = OptionsRules::SpeedLimit(EDIT("txtProjectSpeedLimit")->text());
-        project->SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
-        project->BehaviourDisablePlaceHolders = BOX("chkCurrentProjectDisablePlaceholders")->isChecked();
-        project->CopyFileAttributes = BOX("chkCurrentProjectCopyFileAtributes")->isChecked();
+        m_currentProject->Write(*project);
         if (m_timeShifting->Write(*project) && engine) {
             for (const cRootPtr &root : engine->Roots)
                 if (root->RootType() == RootDisplay && root->RootFolder)
