@@ -122,20 +122,12 @@ void frmOptions::buildControls()
     m_currentProject = new OptionsCurrentProjectPane(m_controls);
     m_general = new OptionsGeneralPane(m_controls);
     m_ignoreLists = new OptionsIgnoreListsPane(m_controls);
+    m_timeShifting = new OptionsTimeShiftingPane(m_controls);
     m_sizeFormat = new OptionsSizeFormatPane(m_controls);
     m_temporaryFiles = new OptionsTemporaryFilesPane(m_controls);
-    m_timeShifting = new OptionsTimeShiftingPane(m_controls);
-    OptionsPane *const contents[paneCount] = {m_general,
-                                              m_appearance,
-                                              m_ignoreLists,
-                                              m_plugins,
-                                              m_logging,
-                                              m_fileCommands,
-                                              m_timeShifting,
-                                              m_sizeFormat,
-                                              m_temporaryFiles,
-                                              m_projectManagement,
-                                              m_currentProject};
+    OptionsPane *const contents[paneCount] = {
+        m_general,      m_appearance, m_ignoreLists,    m_plugins,           m_logging,       m_fileCommands,
+        m_timeShifting, m_sizeFormat, m_temporaryFiles, m_projectManagement, m_currentProject};
     const char *captions[paneCount] = {
         "General",         "Appearance",         "Ignore lists",   "Plug-ins",
         "Logging",         "File commands",      "Time shifting",  "Size format",
@@ -229,22 +221,21 @@ void frmOptions::ReadOptions()
         AddPaneNode(index);
     m_trvMain->expandAll();
 
-    cSettings &s = settings();
+    const cSettings &s = settings();
     if (s.LastOptionPane > 0)
         SelectPane(s.LastOptionPane);
 
-    m_general->Read(s);
-    m_appearance->Read(s, OptionsLoggingPane::logBar());
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
+    const SmartLog *bar = OptionsLoggingPane::logBar();
+    m_general->Read(s);
+    m_appearance->Read(s, bar);
     m_projectManagement->Read(s, engine && engine->FileClass &&
                                      engine->FileClass->ClassOf(QStringLiteral("zlp"), false) ==
                                          QStringLiteral("Zaltor.Project"));
     m_ignoreLists->Read(s, engine ? engine->Ignore.get() : nullptr);
-
-    m_logging->Read(s, OptionsLoggingPane::logBar());
+    m_logging->Read(s, bar);
     m_plugins->readPlugins();
     m_fileCommands->Read(s);
-
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
         m_currentProject->Read(*project);
         m_timeShifting->Read(*project);

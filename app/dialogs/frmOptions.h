@@ -92,7 +92,7 @@ private:
     QPointer<QWidget> m_lastToolTipWindow;
     // Every control of the dialog by which the tooltip line finds the one under the pointer.
     QSet<const QWidget *> m_controls;
-    // The panes the dialog reads, writes or links beyond their controls.
+    // The panes, each reading and writing its own values.
     OptionsGeneralPane *m_general;
     OptionsAppearancePane *m_appearance;
     OptionsIgnoreListsPane *m_ignoreLists;
