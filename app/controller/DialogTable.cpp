@@ -1,3 +1,4 @@
+// A new dialog joins this table as its third step; README.md, "Where things go", lists them all.
 #include "app/controller/DialogTable.h"
 
 #include "app/controller/cBase.h"

@@ -8,6 +8,9 @@ class QStringListModel;
 
 namespace zaltor {
 
+class FormHost;
+class cSettings;
+
 // The options pane "File commands": the user's commands in a list, the fields of the one selected,
 // and the editor that keeps the working copies until Apply.
 class OptionsFileCommandsPane : public OptionsPane
@@ -17,9 +20,14 @@ class OptionsFileCommandsPane : public OptionsPane
 public:
     explicit OptionsFileCommandsPane(QSet<const QWidget *> &controls);
 
-    const FileCommandEditor &Commands() const { return m_commands; }
-    // Takes the user's stored commands and shows the first one.
-    void Load(const cCommands &stored);
+    // Takes the user's stored commands and shows the first one; Write puts the working copies in
+    // their place.
+    void Read(const cSettings &settings);
+    void Write(cSettings &settings) const;
+    // The fields can be edited while a command is selected.
+    void EnableControls();
+    // The picture buttons in the program's looks.
+    void PrepareButtons(const FormHost &host);
     // Stores the fields of the command shown, as Apply's last check; false when the editor refused
     // them (told by Refused).
     bool StoreShownCommand();
@@ -41,6 +49,16 @@ private:
     FileCommandEditor m_commands;
     QStringListModel *m_commandNames;
     QListView *m_lstFileCommands;
+    ImageButton *m_cmdFileCommandAdd;
+    ImageButton *m_cmdFileCommandRemove;
+    ImageButton *m_cmdFileCommandGetPath;
+    QLineEdit *m_txtFileCommandName;
+    QLineEdit *m_txtFileCommandPath;
+    QLineEdit *m_txtFileCommandArgumets;
+    QLineEdit *m_txtFileCommandExtensions;
+    QCheckBox *m_chkFileCommandTypeComparer;
+    QCheckBox *m_chkFileCommandTypeFiles;
+    QCheckBox *m_chkFileCommandTypeFolders;
     bool m_showingCommand = false;
 };
 

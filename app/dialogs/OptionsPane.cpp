@@ -18,16 +18,6 @@ OptionsPane::OptionsPane(QSet<const QWidget *> &controls)
     : m_controls(controls)
 {}
 
-QCheckBox *OptionsPane::box(const char *name) const
-{
-    return control<QCheckBox>(name);
-}
-
-QLineEdit *OptionsPane::edit(const char *name) const
-{
-    return control<QLineEdit>(name);
-}
-
 QString OptionsPane::text(const QString &key)
 {
     return modMain::Localized(key).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

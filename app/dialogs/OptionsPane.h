@@ -17,22 +17,14 @@ class ImageButton;
 
 // A pane of the options dialog: the page inside its frame, with the makers of its controls. A
 // control is named as the localiser and the tests know it, and joins the dialog's set by which the
-// tooltip line finds the control under the pointer. The dialog reads and writes the controls by
-// those names.
+// tooltip line finds the control under the pointer. Each pane keeps its controls as members and
+// reads and writes its values through them; the dialog only says when.
 class OptionsPane : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit OptionsPane(QSet<const QWidget *> &controls);
-
-    // The pane's control of that name.
-    template <typename Control> Control *control(const char *name) const
-    {
-        return findChild<Control *>(QString::fromLatin1(name));
-    }
-    QCheckBox *box(const char *name) const;
-    QLineEdit *edit(const char *name) const;
 
     // The English text in the user's language; lines break at LF in a Qt control.
     static QString text(const QString &key);

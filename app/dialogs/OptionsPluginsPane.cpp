@@ -27,33 +27,33 @@ OptionsPluginsPane::OptionsPluginsPane(QSet<const QWidget *> &controls)
     : OptionsPane(controls)
 {
     auto *grid = this->grid();
-    auto *list = add<SmartList>("slsPlugin");
-    list->Sorted = false;
-    list->setToolTip(text(QStringLiteral("Select a plugin")));
-    list->txtMain()->setReadOnly(true);
-    connect(list, &SmartList::OnBeforeSelect, this, [this](QString *name) { selectPlugin(*name); });
-    auto *picture = add<QLabel>("imgPlugin");
-    picture->setFixedSize(32, 32);
+    m_slsPlugin = add<SmartList>("slsPlugin");
+    m_slsPlugin->Sorted = false;
+    m_slsPlugin->setToolTip(text(QStringLiteral("Select a plugin")));
+    m_slsPlugin->txtMain()->setReadOnly(true);
+    connect(m_slsPlugin, &SmartList::OnBeforeSelect, this, [this](QString *name) { selectPlugin(*name); });
+    m_imgPlugin = add<QLabel>("imgPlugin");
+    m_imgPlugin->setFixedSize(32, 32);
     auto *authorCaption = add<QLabel>("Label4");
     authorCaption->setText(text(QStringLiteral("Author")));
-    auto *author = add<QLabel>("lblPluginInfo1");
-    author->setCursor(Qt::PointingHandCursor);
-    author->installEventFilter(this);
-    auto *version = add<QLabel>("lblPluginInfo2");
+    m_lblPluginInfo1 = add<QLabel>("lblPluginInfo1");
+    m_lblPluginInfo1->setCursor(Qt::PointingHandCursor);
+    m_lblPluginInfo1->installEventFilter(this);
+    m_lblPluginInfo2 = add<QLabel>("lblPluginInfo2");
     auto *about = addButton("cmdPluginAbout", "About...", u'b');
     connect(about, &QPushButton::clicked, this, &OptionsPluginsPane::pluginAbout);
-    auto *options = addButton("cmdPluginOptions", "Options", u't');
-    connect(options, &QPushButton::clicked, this, &OptionsPluginsPane::pluginOptions);
-    grid->addWidget(list, 0, 0, 1, 3);
+    m_cmdPluginOptions = addButton("cmdPluginOptions", "Options", u't');
+    connect(m_cmdPluginOptions, &QPushButton::clicked, this, &OptionsPluginsPane::pluginOptions);
+    grid->addWidget(m_slsPlugin, 0, 0, 1, 3);
     grid->setRowMinimumHeight(1, 8);
-    grid->addWidget(picture, 2, 0, 3, 1, Qt::AlignTop);
+    grid->addWidget(m_imgPlugin, 2, 0, 3, 1, Qt::AlignTop);
     grid->addWidget(authorCaption, 2, 1);
-    grid->addWidget(author, 3, 1, 1, 2);
-    grid->addWidget(version, 4, 1, 1, 2);
+    grid->addWidget(m_lblPluginInfo1, 3, 1, 1, 2);
+    grid->addWidget(m_lblPluginInfo2, 4, 1, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(about);
-    buttons->addWidget(options);
+    buttons->addWidget(m_cmdPluginOptions);
     grid->setRowMinimumHeight(5, 8);
     grid->addLayout(buttons, 6, 0, 1, 3);
     grid->setColumnStretch(2, 1);
@@ -61,16 +61,15 @@ OptionsPluginsPane::OptionsPluginsPane(QSet<const QWidget *> &controls)
 
 void OptionsPluginsPane::readPlugins()
 {
-    auto *list = control<SmartList>("slsPlugin");
-    list->setImages(modMain::ImagesPlugins.get());
-    list->ClearItems();
+    m_slsPlugin->setImages(modMain::ImagesPlugins.get());
+    m_slsPlugin->ClearItems();
     if (!modMain::gInterface)
         return;
     for (const iPCPtr &plugin : modMain::gInterface->TemplatePlugins)
-        list->AddItem(plugin->Properties().Name, QStringLiteral("P") + plugin->Properties().Name);
-    if (list->ItemCount() > 0) {
-        list->setText(list->ItemText(0));
-        selectPlugin(list->ItemText(0));
+        m_slsPlugin->AddItem(plugin->Properties().Name, QStringLiteral("P") + plugin->Properties().Name);
+    if (m_slsPlugin->ItemCount() > 0) {
+        m_slsPlugin->setText(m_slsPlugin->ItemText(0));
+        selectPlugin(m_slsPlugin->ItemText(0));
     }
 }
 
@@ -83,25 +82,22 @@ void OptionsPluginsPane::selectPlugin(const QString &name)
         return;
     SelectedPlugin = plugin;
     const cPluginProperties &properties = plugin->Properties();
-    control<QLabel>("imgPlugin")->setPixmap(properties.Icon.pixmap(32, 32));
-    auto *author = control<QLabel>("lblPluginInfo1");
-    author->setText(properties.Author);
-    author->setToolTip(properties.URL);
+    m_imgPlugin->setPixmap(properties.Icon.pixmap(32, 32));
+    m_lblPluginInfo1->setText(properties.Author);
+    m_lblPluginInfo1->setToolTip(properties.URL);
     setAuthorColour(false);
-    control<QPushButton>("cmdPluginOptions")->setEnabled(properties.HasOptions);
-    control<QLabel>("lblPluginInfo2")
-        ->setText(modMain::Localized(QStringLiteral("Version %1"), {properties.Version}));
+    m_cmdPluginOptions->setEnabled(properties.HasOptions);
+    m_lblPluginInfo2->setText(modMain::Localized(QStringLiteral("Version %1"), {properties.Version}));
 }
 
 void OptionsPluginsPane::setAuthorColour(bool hover)
 {
-    auto *author = control<QLabel>("lblPluginInfo1");
     const bool link = SelectedPlugin && !SelectedPlugin->Properties().URL.isEmpty();
-    QPalette palette = author->palette();
+    QPalette palette = m_lblPluginInfo1->palette();
     palette.setColor(QPalette::WindowText, link ? (hover ? linkHoverColour : linkColour)
                                                 : QApplication::palette().color(QPalette::ButtonText));
-    author->setPalette(palette);
-    author->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_lblPluginInfo1->setPalette(palette);
+    m_lblPluginInfo1->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 // The plug-in's dialogs open over the options dialog.
@@ -135,7 +131,7 @@ void OptionsPluginsPane::pluginOptions()
 
 bool OptionsPluginsPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == control<QLabel>("lblPluginInfo1")) {
+    if (watched == m_lblPluginInfo1) {
         const QString url = SelectedPlugin ? SelectedPlugin->Properties().URL : QString();
         if (event->type() == QEvent::Enter && !url.isEmpty())
             setAuthorColour(true);

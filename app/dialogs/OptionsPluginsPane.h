@@ -5,6 +5,8 @@
 
 namespace zaltor {
 
+class SmartList;
+
 // The options pane "Plug-ins": the location plug-ins with their author, version and about box,
 // and their own options dialogs.
 class OptionsPluginsPane : public OptionsPane
@@ -29,6 +31,12 @@ private:
     void pluginOptions();
     QVariant hostCommand(const iPCPtr &plugin, const QString &word);
     void setAuthorColour(bool hover);
+
+    SmartList *m_slsPlugin;
+    QLabel *m_imgPlugin;
+    QLabel *m_lblPluginInfo1;
+    QLabel *m_lblPluginInfo2;
+    QPushButton *m_cmdPluginOptions;
 };
 
 } // namespace zaltor

@@ -1,5 +1,7 @@
 #include "app/dialogs/OptionsSizeFormatPane.h"
 
+#include "engine/storage/cSettings.h"
+
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -24,7 +26,25 @@ OptionsSizeFormatPane::OptionsSizeFormatPane(QSet<const QWidget *> &controls)
         column->addWidget(option);
         column->addWidget(note);
         column->addSpacing(6);
+        m_optSize[i] = option;
     }
+}
+
+void OptionsSizeFormatPane::Read(const cSettings &settings)
+{
+    if (settings.ViewSizeFormat >= 0 && settings.ViewSizeFormat < qint32(m_optSize.size()))
+        m_optSize[settings.ViewSizeFormat]->setChecked(true);
+}
+
+bool OptionsSizeFormatPane::Write(cSettings &settings) const
+{
+    bool changed = false;
+    for (qint32 format = 0; format < qint32(m_optSize.size()); ++format)
+        if (m_optSize[format]->isChecked() && format != settings.ViewSizeFormat) {
+            settings.ViewSizeFormat = format;
+            changed = true;
+        }
+    return changed;
 }
 
 } // namespace zaltor

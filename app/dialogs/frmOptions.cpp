@@ -6,7 +6,6 @@
 #include "app/controls/MenuItemEx.h"
 #include "app/controls/SmartFrame.h"
 #include "app/controls/SmartLog.h"
-#include "app/controls/TimeEdit.h"
 #include "app/dialogs/OptionsAppearancePane.h"
 #include "app/dialogs/OptionsCurrentProjectPane.h"
 #include "app/dialogs/OptionsFileCommandsPane.h"
@@ -23,15 +22,12 @@
 #include "app/program/FormHost.h"
 #include "app/program/HostViews.h"
 #include "app/program/modMain.h"
-#include "app/program/qeltGlobal.h"
 #include "app/views/ListViewEx.h"
 #include "app/views/TreeViewEx.h"
 #include "contract/Enumerations.h"
-#include "contract/Numbers.h"
 #include "contract/cCommands.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cFolder.h"
-#include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProject.h"
@@ -44,9 +40,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -126,17 +120,14 @@ void frmOptions::buildControls()
     m_fileCommands = new OptionsFileCommandsPane(m_controls);
     m_projectManagement = new OptionsProjectManagementPane(m_controls);
     m_currentProject = new OptionsCurrentProjectPane(m_controls);
-    OptionsPane *const contents[paneCount] = {new OptionsGeneralPane(m_controls),
-                                              m_appearance,
-                                              new OptionsIgnoreListsPane(m_controls),
-                                              m_plugins,
-                                              m_logging,
-                                              m_fileCommands,
-                                              new OptionsTimeShiftingPane(m_controls),
-                                              new OptionsSizeFormatPane(m_controls),
-                                              new OptionsTemporaryFilesPane(m_controls),
-                                              m_projectManagement,
-                                              m_currentProject};
+    m_general = new OptionsGeneralPane(m_controls);
+    m_ignoreLists = new OptionsIgnoreListsPane(m_controls);
+    m_timeShifting = new OptionsTimeShiftingPane(m_controls);
+    m_sizeFormat = new OptionsSizeFormatPane(m_controls);
+    m_temporaryFiles = new OptionsTemporaryFilesPane(m_controls);
+    OptionsPane *const contents[paneCount] = {
+        m_general,      m_appearance, m_ignoreLists,    m_plugins,           m_logging,       m_fileCommands,
+        m_timeShifting, m_sizeFormat, m_temporaryFiles, m_projectManagement, m_currentProject};
     const char *captions[paneCount] = {
         "General",         "Appearance",         "Ignore lists",   "Plug-ins",
         "Logging",         "File commands",      "Time shifting",  "Size format",
@@ -161,10 +152,10 @@ void frmOptions::buildControls()
         connect(contents[i], &OptionsPane::EnablingChanged, this, &frmOptions::CheckControls);
     }
     // The two "Show log bar" boxes follow each other.
-    QCheckBox *logBarShown[] = {m_logging->box("chkShowLogBar_0"), m_appearance->box("chkShowLogBar_1")};
+    QCheckBox *logBarShown[] = {m_logging->LogBarBox(), m_appearance->LogBarBox()};
     connect(logBarShown[0], &QCheckBox::clicked, logBarShown[1], &QCheckBox::setChecked);
     connect(logBarShown[1], &QCheckBox::clicked, logBarShown[0], &QCheckBox::setChecked);
-    connect(m_projectManagement->box("chkRegProjectFiles"), &QCheckBox::clicked, this,
+    connect(m_projectManagement, &OptionsProjectManagementPane::RegisterClicked, this,
             &frmOptions::registerClicked);
     connect(m_fileCommands, &OptionsFileCommandsPane::Refused, this, &frmOptions::refusedCommand);
 
@@ -216,119 +207,45 @@ void frmOptions::buildControls()
 
 // Loading ----------------------------------------------------------------------------------------
 
-namespace {
-
-template <typename Control> Control *control(const QObject *form, const char *name)
-{
-    return form->findChild<Control *>(QString::fromLatin1(name));
-}
-
-} // namespace
-
-#define BOX(name) control<QCheckBox>(this, name)
-#define EDIT(name) control<QLineEdit>(this, name)
-#define OPTION(name) control<QRadioButton>(this, name)
-
 void frmOptions::ReadOptions()
 {
-    // The pictures of the buttons that have their own, where the program's image list lacks one.
-    const QIcon open = ImageList::themeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
-    for (const char *name : {"cmdBrowseTempFolder", "cmdDefaultProjectPath", "cmdLogFile"})
-        OptionsPane::setPictures(control<ImageButton>(this, name), open);
     modMain::PrepareForm(this, QStringLiteral("settings"));
     Loading = true;
     if (const FormHost *host = modMain::gFormHost) {
-        const auto prepare = [this, host](const char *name, const QString &imageKey) {
-            host->PrepareButton(control<ImageButton>(this, name), imageKey, false);
-        };
-        prepare("cmdFileCommandGetPath", QStringLiteral("open"));
-        prepare("cmdFileCommandAdd", QStringLiteral("new"));
-        prepare("cmdFileCommandRemove", QStringLiteral("delete"));
-        prepare("cmdBrowseTempFolder", QStringLiteral("openfolder"));
-        prepare("cmdLogFile", QStringLiteral("open"));
-        auto *projectPath = control<ImageButton>(this, "cmdDefaultProjectPath");
-        host->PrepareButton(projectPath, QString(), false);
-        if (modMain::Images16)
-            projectPath->setPicturesFrom(*modMain::Images16, QStringLiteral("openfolder"),
-                                         QStringLiteral("openfolder_d"));
+        m_fileCommands->PrepareButtons(*host);
+        m_temporaryFiles->PrepareButtons(*host);
+        m_logging->PrepareButtons(*host);
+        m_projectManagement->PrepareButtons(*host);
     }
     for (const int index : paneOrder)
         AddPaneNode(index);
     m_trvMain->expandAll();
 
-    cSettings &s = settings();
+    const cSettings &s = settings();
     if (s.LastOptionPane > 0)
         SelectPane(s.LastOptionPane);
 
-    BOX("chkCheckFiles")->setChecked(s.CompareOptions & CompareTagFiles);
-    EDIT("txtHistoryFolders")->setText(QString::number(s.HistoryMaxLocations));
-    EDIT("txtHistoryProjects")->setText(QString::number(s.HistoryMaxProjects));
-    BOX("chkBehaviourProcessBeep")->setChecked(s.BehaviourProcessBeep);
-    BOX("chkBehaviourSilentMessages")->setChecked(s.BehaviourSilentMessages);
-    BOX("chkFullRowSelect")->setChecked(s.BehaviourFullRowSelect);
-    BOX("chkViewMainTreeNodeFollowsList")->setChecked(s.ViewMainTreeNodeFollowsList);
-    BOX("chkGridLines")->setChecked(s.ViewGridLines);
-    BOX("chkShowCheckBoxes")->setChecked(s.ViewMainTreeCheckBoxes);
-    BOX("chkShowStatus")->setChecked(s.ViewMainStatusBar);
-    BOX("chkSingleClick")->setChecked(s.BehaviourSingleClick);
-    BOX("chkFilterFolders")->setChecked(s.ViewFilterFolders);
-    BOX("chkViewSaveFilter")->setChecked(s.ViewSaveFilter);
-    BOX("chkProjectSaveNoConfirmation")->setChecked(s.ProjectsSaveNoConfirmation);
-    BOX("chkProjectUseLast")->setChecked(s.ProjectsStartLastUsed);
-    BOX("chkProjectsAskSaveNew")->setChecked(s.ProjectsAskSaveNew);
-    BOX("chkDefaultProjectPath")->setChecked(s.ProjectsUseDefaultFolder);
-    EDIT("txtDefaultProjectPath")->setText(s.ProjectsDefaultFolder);
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
-    BOX("chkRegProjectFiles")
-        ->setChecked(engine && engine->FileClass &&
-                     engine->FileClass->ClassOf(QStringLiteral("zlp"), false) ==
-                         QStringLiteral("Zaltor.Project"));
-    BOX("chkEnableProjectIgnore")->setChecked(engine && engine->Ignore && engine->Ignore->Enabled());
-    BOX("chkHideIgnored")->setChecked(s.IgnoreHide);
-
-    readLogging();
+    const SmartLog *bar = OptionsLoggingPane::logBar();
+    m_general->Read(s);
+    m_appearance->Read(s, bar);
+    m_projectManagement->Read(s, engine && engine->FileClass &&
+                                     engine->FileClass->ClassOf(QStringLiteral("zlp"), false) ==
+                                         QStringLiteral("Zaltor.Project"));
+    m_ignoreLists->Read(s, engine ? engine->Ignore.get() : nullptr);
+    m_logging->Read(s, bar);
     m_plugins->readPlugins();
-    m_fileCommands->Load(*s.CustomCommands);
-
+    m_fileCommands->Read(s);
     if (const std::shared_ptr<cProject> &project = modMain::gProject) {
-        EDIT("txtProjectSpeedLimit")->setText(OptionsRules::SpeedLimitText(project->SpeedLimit));
-        BOX("chkProjectSpeedLimitEnabled")->setChecked(project->SpeedLimitEnabled);
-        BOX("chkCurrentProjectCopyFileAtributes")->setChecked(project->CopyFileAttributes);
-        BOX("chkCurrentProjectDisablePlaceholders")->setChecked(project->BehaviourDisablePlaceHolders);
-        control<TimeEdit>(this, "tmeShifting")->setSeconds(project->TimeShiftingSeconds);
-        if (auto *option = findChild<QRadioButton *>(
-                QStringLiteral("optTimeShifting_%1").arg(project->TimeShiftingType)))
-            option->setChecked(true);
+        m_currentProject->Read(*project);
+        m_timeShifting->Read(*project);
     }
     m_currentProject->speedLimitClicked();
-    if (auto *option = findChild<QRadioButton *>(QStringLiteral("optSize_%1").arg(s.ViewSizeFormat)))
-        option->setChecked(true);
-    EDIT("txtTempFolder")->setText(s.TemporaryFolder);
-    BOX("chkClearTempFolder")->setChecked(s.ClearTemporaryFolder);
+    m_sizeFormat->Read(s);
+    m_temporaryFiles->Read(s);
 
     CheckControls();
     Loading = false;
-}
-
-void frmOptions::readLogging()
-{
-    const cSettings &s = settings();
-    if (SmartLog *bar = OptionsLoggingPane::logBar()) {
-        BOX("chkLogDebugInfo")->setChecked(bar->LogType() & LogDebug);
-        BOX("chkShowLogBar_0")->setChecked(!bar->isHidden());
-        BOX("chkShowLogBar_1")->setChecked(!bar->isHidden());
-        BOX("chkLogExpandOnErrors")->setChecked(bar->ExpandOnError());
-        BOX("chkLogAnimate")->setChecked(bar->Animated());
-        BOX("chkLogFileDebug")->setChecked(bar->FileLogType() & LogDebug);
-        BOX("chkLogFileEvents")->setChecked(bar->FileLogType() & LogEvents);
-        BOX("chkLogFileAppendDate")->setChecked(bar->AppendDate());
-        EDIT("txtLogFile")->setText(bar->DefaultFilePath());
-    }
-    BOX("chkLogToFile")->setChecked(s.LogEnabled);
-    EDIT("txtLogDeleteDaysInterval")->setText(QString::number(std::abs(s.LogDeleteDaysInterval)));
-    BOX("chkLogDeleteFiles")->setChecked(s.LogDeleteEnabled);
-    BOX("chkLogDeleteAsk")->setChecked(s.LogDeleteDaysInterval < 0);
-    m_logging->logDeleteFilesClicked();
 }
 
 // Panes ------------------------------------------------------------------------------------------
@@ -361,24 +278,10 @@ void frmOptions::nodeClicked(const QModelIndex &node)
 
 void frmOptions::CheckControls()
 {
-    const bool defaultFolder = BOX("chkDefaultProjectPath")->isChecked();
-    control<ImageButton>(this, "cmdDefaultProjectPath")->setEnabled(defaultFolder);
-    EDIT("txtDefaultProjectPath")->setEnabled(defaultFolder);
-    const bool toFile = BOX("chkLogToFile")->isChecked();
-    EDIT("txtLogFile")->setEnabled(toFile);
-    control<ImageButton>(this, "cmdLogFile")->setEnabled(toFile);
-    control<QPushButton>(this, "cmdShowLog")->setEnabled(toFile);
-    control<QPushButton>(this, "cmdClearLog")->setEnabled(toFile);
-    const bool command = m_fileCommands->Commands().Editable();
-    EDIT("txtFileCommandName")->setEnabled(command);
-    for (const char *name : {"txtFileCommandPath", "txtFileCommandArgumets"})
-        EDIT(name)->setEnabled(command);
-    for (const char *name : {"cmdFileCommandRemove", "cmdFileCommandGetPath"})
-        control<ImageButton>(this, name)->setEnabled(command);
-    for (const char *name :
-         {"chkFileCommandTypeComparer", "chkFileCommandTypeFiles", "chkFileCommandTypeFolders"})
-        BOX(name)->setEnabled(command);
-    control<TimeEdit>(this, "tmeShifting")->setEnabled(!OPTION("optTimeShifting_0")->isChecked());
+    m_projectManagement->EnableControls();
+    m_logging->EnableControls();
+    m_fileCommands->EnableControls();
+    m_timeShifting->EnableControls();
 }
 
 // Apply ------------------------------------------------------------------------------------------
@@ -402,14 +305,9 @@ void frmOptions::WriteOptions()
 {
     ApplyFailed = false;
     OptionsRules::CheckedValues values;
-    values.HistoryFolders = EDIT("txtHistoryFolders")->text();
-    values.HistoryProjects = EDIT("txtHistoryProjects")->text();
-    values.LogDeleteEnabled = BOX("chkLogDeleteFiles")->isChecked();
-    values.LogDeleteDays = EDIT("txtLogDeleteDaysInterval")->text();
-    values.LogToFile = BOX("chkLogToFile")->isChecked();
-    values.LogFile = EDIT("txtLogFile")->text();
-    values.SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
-    values.SpeedLimit = EDIT("txtProjectSpeedLimit")->text();
+    m_general->AddChecked(values);
+    m_logging->AddChecked(values);
+    m_currentProject->AddChecked(values);
     if (const auto failure =
             OptionsRules::Check(values, [this](const QString &path) { return openLogFile(path); })) {
         SelectPane(failure->Pane);
@@ -424,69 +322,27 @@ void frmOptions::WriteOptions()
     cSettings &s = settings();
     const std::shared_ptr<cInterface> &engine = modMain::gInterface;
     FormHost *host = modMain::gFormHost;
-    const bool tagFiles = BOX("chkCheckFiles")->isChecked();
-    s.CompareOptions = qeltGlobal::SetFlag(s.CompareOptions, CompareTagFiles, tagFiles);
+    m_general->Write(s);
     if (engine)
-        engine->TagFiles = tagFiles;
-    s.BehaviourProcessBeep = BOX("chkBehaviourProcessBeep")->isChecked();
-    s.BehaviourSilentMessages = BOX("chkBehaviourSilentMessages")->isChecked();
-    s.HistoryMaxLocations = OptionsRules::HistorySize(EDIT("txtHistoryFolders")->text());
-    s.HistoryMaxProjects = OptionsRules::HistorySize(EDIT("txtHistoryProjects")->text());
-    const bool statusBar = BOX("chkShowStatus")->isChecked();
-    s.ViewMainStatusBar = statusBar;
-    const bool treeCheckBoxes = BOX("chkShowCheckBoxes")->isChecked();
-    TreeViewEx *tree = host ? host->folderTree() : nullptr;
-    if (tree ? tree->CheckBoxes() != treeCheckBoxes : s.ViewMainTreeCheckBoxes != treeCheckBoxes) {
-        if (tree)
-            tree->setCheckBoxes(treeCheckBoxes);
-        s.ViewMainTreeCheckBoxes = treeCheckBoxes;
-    }
-    ListViewEx *list = host ? host->fileList() : nullptr;
-    s.ViewGridLines = BOX("chkGridLines")->isChecked();
-    s.BehaviourFullRowSelect = BOX("chkFullRowSelect")->isChecked();
-    s.BehaviourSingleClick = BOX("chkSingleClick")->isChecked();
-    if (list) {
-        list->setGridLines(s.ViewGridLines);
-        list->setFullRowSelect(s.BehaviourFullRowSelect);
-        list->setTrackSelect(s.BehaviourSingleClick);
-    }
-    s.ViewMainTreeNodeFollowsList = BOX("chkViewMainTreeNodeFollowsList")->isChecked();
-    s.ViewFilterFolders = BOX("chkFilterFolders")->isChecked();
-    s.ViewSaveFilter = BOX("chkViewSaveFilter")->isChecked();
-    if (MainMenuEx *menu = host ? host->mainMenu() : nullptr) {
-        if (MenuItemEx *item = menu->Item(QStringLiteral("viewtreecheck")))
-            item->setCheckState(treeCheckBoxes ? 1 : -1);
-        if (MenuItemEx *item = menu->Item(QStringLiteral("viewstatus")))
-            item->setCheckState(statusBar ? 1 : -1);
-    }
-    if (QStatusBar *bar = host ? host->mainStatusBar() : nullptr)
-        bar->setVisible(statusBar);
-    bool reread = false;
-    for (int format = 0; format < 3; ++format)
-        if (findChild<QRadioButton *>(QStringLiteral("optSize_%1").arg(format))->isChecked() &&
-            format != s.ViewSizeFormat) {
-            s.ViewSizeFormat = format;
+        engine->TagFiles = (s.CompareOptions & CompareTagFiles) != 0;
+    m_appearance->Write(s);
+    applyAppearance(s);
+    bool reread = m_sizeFormat->Write(s);
+    m_projectManagement->Write(s);
+    m_ignoreLists->Write(s, engine ? engine->Ignore.get() : nullptr);
+    m_logging->Write(s, OptionsLoggingPane::logBar());
+    applyLogging();
+    m_fileCommands->Write(s);
+    if (const std::shared_ptr<cProject> &project = modMain::gProject) {
+        m_currentProject->Write(*project);
+        if (m_timeShifting->Write(*project) && engine) {
+            for (const cRootPtr &root : engine->Roots)
+                if (root->RootType() == RootDisplay && root->RootFolder)
+                    root->RootFolder->SetCopyDirection(retagOptions);
             reread = true;
         }
-    s.ProjectsDefaultFolder = EDIT("txtDefaultProjectPath")->text();
-    s.ProjectsUseDefaultFolder = BOX("chkDefaultProjectPath")->isChecked();
-    s.ProjectsSaveNoConfirmation = BOX("chkProjectSaveNoConfirmation")->isChecked();
-    s.ProjectsStartLastUsed = BOX("chkProjectUseLast")->isChecked();
-    s.ProjectsAskSaveNew = BOX("chkProjectsAskSaveNew")->isChecked();
-    s.IgnoreHide = BOX("chkHideIgnored")->isChecked();
-    if (engine && engine->Ignore)
-        engine->Ignore->setEnabled(BOX("chkEnableProjectIgnore")->isChecked());
-    writeLogging();
-    m_fileCommands->Commands().WriteBack(*s.CustomCommands);
-    if (const std::shared_ptr<cProject> &project = modMain::gProject) {
-        project->SpeedLimit = OptionsRules::SpeedLimit(EDIT("txtProjectSpeedLimit")->text());
-        project->SpeedLimitEnabled = BOX("chkProjectSpeedLimitEnabled")->isChecked();
-        project->BehaviourDisablePlaceHolders = BOX("chkCurrentProjectDisablePlaceholders")->isChecked();
-        project->CopyFileAttributes = BOX("chkCurrentProjectCopyFileAtributes")->isChecked();
-        writeTimeShifting(reread);
     }
-    s.TemporaryFolder = EDIT("txtTempFolder")->text();
-    s.ClearTemporaryFolder = BOX("chkClearTempFolder")->isChecked();
+    m_temporaryFiles->Write(s);
 
     if (reread && host) {
         if (HostListView *shown = host->listHost())
@@ -498,54 +354,38 @@ void frmOptions::WriteOptions()
     s.WriteSettings();
 }
 
-void frmOptions::writeLogging()
+void frmOptions::applyAppearance(const cSettings &settings)
 {
-    cSettings &s = settings();
-    if (SmartLog *bar = OptionsLoggingPane::logBar()) {
-        const bool shown = BOX("chkShowLogBar_0")->isChecked();
-        bar->setVisible(shown);
-        bar->setAnimated(BOX("chkLogAnimate")->isChecked());
-        if (MenuItemEx *item = modMain::gFormHost->mainMenu()->Item(QStringLiteral("viewlog")))
-            item->setCheckState(shown ? 1 : -1);
-        bar->setLogType(OptionsRules::BarLogType(BOX("chkLogDebugInfo")->isChecked()));
-        if (modMain::gInterface)
-            modMain::gInterface->LogType = bar->LogType();
-        bar->setExpandOnError(BOX("chkLogExpandOnErrors")->isChecked());
-        // A ticked "Log to file" keeps the file the check opened, and the next start opens it again;
-        // a cleared one ends the file.
-        if (BOX("chkLogToFile")->isChecked()) {
-            s.LogFilePath = bar->DefaultFilePath();
-        } else {
-            bar->CloseFile();
-        }
-        bar->setAppendDate(BOX("chkLogFileAppendDate")->isChecked());
-        bar->setFileLogType(OptionsRules::FileLogType(BOX("chkLogFileEvents")->isChecked(),
-                                                      BOX("chkLogFileDebug")->isChecked()));
+    FormHost *host = modMain::gFormHost;
+    if (!host)
+        return;
+    if (TreeViewEx *tree = host->folderTree(); tree && tree->CheckBoxes() != settings.ViewMainTreeCheckBoxes)
+        tree->setCheckBoxes(settings.ViewMainTreeCheckBoxes);
+    if (ListViewEx *list = host->fileList()) {
+        list->setGridLines(settings.ViewGridLines);
+        list->setFullRowSelect(settings.BehaviourFullRowSelect);
+        list->setTrackSelect(settings.BehaviourSingleClick);
     }
-    s.LogEnabled = BOX("chkLogToFile")->isChecked();
-    s.LogDeleteEnabled = BOX("chkLogDeleteFiles")->isChecked();
-    if (s.LogDeleteEnabled)
-        s.LogDeleteDaysInterval = OptionsRules::LogDeleteInterval(EDIT("txtLogDeleteDaysInterval")->text(),
-                                                                  BOX("chkLogDeleteAsk")->isChecked());
+    if (MainMenuEx *menu = host->mainMenu()) {
+        if (MenuItemEx *item = menu->Item(QStringLiteral("viewtreecheck")))
+            item->setCheckState(settings.ViewMainTreeCheckBoxes ? 1 : -1);
+        if (MenuItemEx *item = menu->Item(QStringLiteral("viewstatus")))
+            item->setCheckState(settings.ViewMainStatusBar ? 1 : -1);
+    }
+    if (QStatusBar *bar = host->mainStatusBar())
+        bar->setVisible(settings.ViewMainStatusBar);
 }
 
-void frmOptions::writeTimeShifting(bool &reread)
+void frmOptions::applyLogging()
 {
-    cProject &project = *modMain::gProject;
-    const double seconds = control<TimeEdit>(this, "tmeShifting")->Seconds();
-    qint32 type = project.TimeShiftingType;
-    for (int option = 0; option < 4; ++option)
-        if (findChild<QRadioButton *>(QStringLiteral("optTimeShifting_%1").arg(option))->isChecked())
-            type = option;
-    const bool changed = seconds != project.TimeShiftingSeconds || type != project.TimeShiftingType;
-    project.TimeShiftingSeconds = qint32(roundHalfEven(seconds));
-    project.TimeShiftingType = type;
-    if (!changed || !modMain::gInterface)
+    const SmartLog *bar = OptionsLoggingPane::logBar();
+    if (!bar)
         return;
-    for (const cRootPtr &root : modMain::gInterface->Roots)
-        if (root->RootType() == RootDisplay && root->RootFolder)
-            root->RootFolder->SetCopyDirection(retagOptions);
-    reread = true;
+    if (MainMenuEx *menu = modMain::gFormHost->mainMenu())
+        if (MenuItemEx *item = menu->Item(QStringLiteral("viewlog")))
+            item->setCheckState(m_logging->LogBarBox()->isChecked() ? 1 : -1);
+    if (modMain::gInterface)
+        modMain::gInterface->LogType = bar->LogType();
 }
 
 void frmOptions::ok()
@@ -597,11 +437,11 @@ void frmOptions::refusedCommand(const QString &message)
     ApplyFailed = true;
 }
 
-void frmOptions::registerClicked()
+void frmOptions::registerClicked(bool registered)
 {
     if (Loading || !modMain::gFormHost)
         return;
-    modMain::gFormHost->registerProjectFiles(BOX("chkRegProjectFiles")->isChecked());
+    modMain::gFormHost->registerProjectFiles(registered);
 }
 
 } // namespace zaltor

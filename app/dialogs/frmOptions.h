@@ -19,11 +19,17 @@ class ImageButton;
 class OptionsAppearancePane;
 class OptionsCurrentProjectPane;
 class OptionsFileCommandsPane;
+class OptionsGeneralPane;
+class OptionsIgnoreListsPane;
 class OptionsLoggingPane;
 class OptionsPaneTree;
 class OptionsPluginsPane;
 class OptionsProjectManagementPane;
+class OptionsSizeFormatPane;
+class OptionsTemporaryFilesPane;
+class OptionsTimeShiftingPane;
 class SmartFrame;
+class cSettings;
 
 // The options dialog, modal: a tree of panes on the left, one pane on the right, the application
 // settings, the current project's options, the log bar, the user's file commands and the
@@ -62,10 +68,10 @@ public:
 private:
     void buildControls();
     void ReadOptions();
-    void readLogging();
     void WriteOptions();
-    void writeLogging();
-    void writeTimeShifting(bool &reread);
+    // The main window's views and bars after the settings they show were written.
+    void applyAppearance(const cSettings &settings);
+    void applyLogging();
     bool openLogFile(const QString &path);
     void AddPaneNode(int index);
     void nodeClicked(const QModelIndex &node);
@@ -74,7 +80,7 @@ private:
 
     // A file command the editor refused: its pane shown, with the editor's message.
     void refusedCommand(const QString &message);
-    void registerClicked();
+    void registerClicked(bool registered);
 
     QTreeView *m_trvMain;
     QStandardItemModel *m_paneModel;
@@ -86,11 +92,16 @@ private:
     QPointer<QWidget> m_lastToolTipWindow;
     // Every control of the dialog by which the tooltip line finds the one under the pointer.
     QSet<const QWidget *> m_controls;
-    // The panes the dialog reads, writes or links beyond their controls.
+    // The panes, each reading and writing its own values.
+    OptionsGeneralPane *m_general;
     OptionsAppearancePane *m_appearance;
+    OptionsIgnoreListsPane *m_ignoreLists;
     OptionsPluginsPane *m_plugins;
     OptionsLoggingPane *m_logging;
     OptionsFileCommandsPane *m_fileCommands;
+    OptionsTimeShiftingPane *m_timeShifting;
+    OptionsSizeFormatPane *m_sizeFormat;
+    OptionsTemporaryFilesPane *m_temporaryFiles;
     OptionsProjectManagementPane *m_projectManagement;
     OptionsCurrentProjectPane *m_currentProject;
     QPushButton *m_cmdOK, *m_cmdCancel, *m_cmdApply;

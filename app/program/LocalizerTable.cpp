@@ -1,3 +1,4 @@
+// A new dialog adds its texts here as its second step; README.md, "Where things go", lists them all.
 #include "app/program/LocalizerTable.h"
 
 namespace zaltor {

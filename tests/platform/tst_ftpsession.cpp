@@ -111,49 +111,19 @@ private slots:
         qputenv("TZ", "Europe/Berlin");
         tzset();
         DateTime::zoneChanged();
-        m_server.addUser("alice", "secret", m_home.path());
         m_server.allowAnonymous(m_public.path());
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-
-        m_plainServer.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults plain;
-        plain.noFeat = true;
-        plain.noMlsd = true;
-        plain.noEpsv = true;
-        plain.passiveAddress = "203.0.113.1";
-        m_plainServer.setFaults(plain);
-        QVERIFY2(m_plainServer.start(), qPrintable(m_plainServer.errorString()));
-
-        m_faultyServer.addUser("alice", "secret", m_faultHome.path());
-        FtpServer::Faults faults;
-        faults.dropCommand = "CWD";
-        faults.dropAfter = 1;
-        faults.stallCommand = "MKD";
-        faults.stallMs = 5000;
-        faults.refuseRmd = true;
-        m_faultyServer.setFaults(faults);
-        QVERIFY2(m_faultyServer.start(), qPrintable(m_faultyServer.errorString()));
-
-        m_noMlstServer.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults noMlst;
-        noMlst.noMlst = true;
-        m_noMlstServer.setFaults(noMlst);
-        QVERIFY2(m_noMlstServer.start(), qPrintable(m_noMlstServer.errorString()));
-
-        m_vsftpdServer.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults vsftpd;
-        vsftpd.noMlsd = true;
-        vsftpd.noMfmt = true;
-        vsftpd.mdtmSet = true;
-        vsftpd.localTimes = true;
-        m_vsftpdServer.setFaults(vsftpd);
-        QVERIFY2(m_vsftpdServer.start(), qPrintable(m_vsftpdServer.errorString()));
-
-        m_utf8RefusingServer.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults utf8;
-        utf8.refuseUtf8Option = true;
-        m_utf8RefusingServer.setFaults(utf8);
-        QVERIFY2(m_utf8RefusingServer.start(), qPrintable(m_utf8RefusingServer.errorString()));
+        QString error;
+        QVERIFY2(FtpServer::startEach(
+                     "alice", "secret",
+                     {{m_server, m_home.path(), {}},
+                      {m_plainServer, m_home.path(),
+                       {.noMlsd = true, .noFeat = true, .noEpsv = true, .passiveAddress = "203.0.113.1"}},
+                      {m_faultyServer, m_faultHome.path(), FtpServer::Faults::breaking("CWD")},
+                      {m_noMlstServer, m_home.path(), FtpServer::Faults::withoutMlst()},
+                      {m_vsftpdServer, m_home.path(), FtpServer::Faults::vsftpd()},
+                      {m_utf8RefusingServer, m_home.path(), {.refuseUtf8Option = true}}},
+                     error),
+                 qPrintable(error));
     }
 
     void login_data()

@@ -37,6 +37,20 @@ void FtpServer::allowAnonymous(const QString &home, const QString &permissions)
     m_anonymousPermissions = permissions;
 }
 
+bool FtpServer::startEach(const QString &user, const QString &password, std::initializer_list<Setup> setups,
+                          QString &error)
+{
+    for (const Setup &setup : setups) {
+        setup.server.addUser(user, password, setup.home);
+        setup.server.setFaults(setup.faults);
+        if (!setup.server.start()) {
+            error = setup.server.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FtpServer::start()
 {
     QJsonArray users;

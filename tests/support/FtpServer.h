@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <initializer_list>
+
 namespace zaltor::test {
 
 // A real FTP server (pyftpdlib, run by ftpserver.py beside this file) on 127.0.0.1 and a free
@@ -88,6 +90,27 @@ public:
         // Lines LIST and MLSD send after the folder's own, for names no file system here could
         // hold.
         QStringList extraListingLines;
+
+        // The setups several tests use.
+        // Knows neither MLSD nor MLST: listings take LIST.
+        static Faults listOnly() { return {.noMlsd = true}; }
+        // Knows MLSD but not MLST.
+        static Faults withoutMlst() { return {.noMlst = true}; }
+        // As vsftpd ships in Debian: LIST and MDTM in local time, no MLSD, MLST or MFMT, and the
+        // two-word MDTM that sets a time.
+        static Faults vsftpd() { return {.noMlsd = true, .localTimes = true, .noMfmt = true, .mdtmSet = true}; }
+        // Closes the control connection on the second command of that word of each connection,
+        // answers MKD only after five seconds and refuses RMD.
+        static Faults breaking(const QString &command)
+        {
+            return {.dropAfter = 1,
+                    .dropCommand = command,
+                    .refuseRmd = true,
+                    .stallCommand = QStringLiteral("MKD"),
+                    .stallMs = 5000};
+        }
+        // Closes the control connection on every command of that word.
+        static Faults dropping(const QString &command) { return {.dropAfter = 0, .dropCommand = command}; }
     };
 
     FtpServer()
@@ -100,6 +123,18 @@ public:
     void allowAnonymous(const QString &home,
                         const QString &permissions = QString::fromLatin1(ReadPermissions));
     void setFaults(const Faults &faults) { m_faults = faults; }
+
+    // A server to start with one user, in that home, with those faults.
+    struct Setup
+    {
+        FtpServer &server;
+        QString home;
+        Faults faults;
+    };
+    // Starts each server with the user; false at the first one that does not start, with its
+    // errorString() in error.
+    static bool startEach(const QString &user, const QString &password, std::initializer_list<Setup> setups,
+                          QString &error);
 
     // Starts the server and returns once it listens; false with errorString() otherwise.
     bool start();

@@ -21,6 +21,7 @@
 #include "engine/storage/cLocalization.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FakeFormHost.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TestMain.h"
@@ -68,6 +69,23 @@ struct OptionsFixture : ControllerFixture
     }
     QTemporaryDir folder;
     QString settingsFile;
+};
+
+// The dialog without the program around it: the settings and the language table it reads, and a
+// form host that only notes what the dialog asks of it.
+struct DialogOnly
+{
+    DialogOnly()
+    {
+        modMain::gSettings = std::make_shared<cSettings>();
+        modMain::gLocalization = std::make_shared<cLocalization>();
+    }
+    ~DialogOnly()
+    {
+        modMain::gLocalization.reset();
+        modMain::gSettings.reset();
+    }
+    FakeFormHost host;
 };
 
 template <typename Control> Control *c(const QWidget &dialog, const QString &name)
@@ -199,9 +217,9 @@ private slots:
         QFETCH(int, lastPane);
         QFETCH(QString, selected);
         QFETCH(int, shown);
-        OptionsFixture f;
+        DialogOnly f;
         modMain::gSettings->LastOptionPane = lastPane;
-        frmOptions dialog(f.window);
+        frmOptions dialog;
         QCOMPARE(dialog.trvMain()->currentIndex().data().toString(), selected);
         QCOMPARE(visiblePanes(dialog), QList<int>{shown});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
@@ -211,12 +229,12 @@ private slots:
     // built from the translated captions and groups.
     void localised()
     {
-        OptionsFixture f;
+        DialogOnly f;
         const LocalizerWindow *entry = LocalizerTable::Find(QStringLiteral("frmOptions"));
         QVERIFY(entry);
         for (const LocalizerRow &row : entry->rows)
             modMain::gLocalization->setItemA(row.English(), QStringLiteral("X ") + row.English());
-        frmOptions dialog(f.window);
+        frmOptions dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("X Options"));
         QCOMPARE(c<QPushButton>(dialog, "cmdCancel")->text().remove(u'&'), QStringLiteral("X Cancel"));
         QCOMPARE(c<QCheckBox>(dialog, "chkGridLines")->toolTip(), QStringLiteral("X Rows are separated by lines"));
@@ -228,8 +246,8 @@ private slots:
 
     void clickingNodes()
     {
-        OptionsFixture f;
-        frmOptions dialog(f.window);
+        DialogOnly f;
+        frmOptions dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         clickNode(dialog, QStringLiteral("Current project"));
@@ -246,8 +264,8 @@ private slots:
     // The arrow keys move through the panes as clicks do: the pane follows the current node.
     void arrowKeysSwitchPanes()
     {
-        OptionsFixture f;
-        frmOptions dialog(f.window);
+        DialogOnly f;
+        frmOptions dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         clickNode(dialog, QStringLiteral("General"));
@@ -265,8 +283,8 @@ private slots:
 
     void toolTipLine()
     {
-        OptionsFixture f;
-        frmOptions dialog(f.window);
+        DialogOnly f;
+        frmOptions dialog;
         QCOMPARE(dialog.ToolTipLine(c<QCheckBox>(dialog, "chkGridLines")),
                  QStringLiteral("Rows are separated by lines"));
         QCOMPARE(dialog.ToolTipLine(c<QLabel>(dialog, "Label2")), QString());
@@ -278,7 +296,7 @@ private slots:
 
         // The timer follows the pointer.
         modMain::gSettings->LastOptionPane = 2;
-        frmOptions shown(f.window);
+        frmOptions shown;
         shown.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shown));
         auto *grid = c<QCheckBox>(shown, "chkGridLines");

@@ -10,6 +10,7 @@
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/support/BoxAnswer.h"
 #include "tests/support/ControllerFixture.h"
+#include "tests/support/FakeFormHost.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
@@ -291,7 +292,7 @@ void TestProcessForms::compareInAJobClosesItself()
 
 void TestProcessForms::closeBoxWaitsForTheRun()
 {
-    ControllerFixture f;
+    FakeFormHost host;
     frmSyncProcess window;
     window.Task = std::make_shared<cJobTask>();
     window.show();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTreeView>
 #include <QUrl>
 
@@ -50,10 +51,15 @@ private slots:
     // closes it; never translated.
     void about()
     {
-        ControllerFixture f;
-        modMain::gLocalization->setItemA(QStringLiteral("About"), QStringLiteral("Über"));
+        // A language that has the title: the box keeps its own.
+        const auto language = std::make_shared<cLocalization>();
+        language->setItemA(QStringLiteral("About"), QStringLiteral("Über"));
+        const auto restore = qScopeGuard([previous = modMain::gLocalization] { modMain::gLocalization = previous; });
+        modMain::gLocalization = language;
         UrlCatcher urls;
-        frmAbout box(f.window->imgSplash()->pixmap(), f.window);
+        QPixmap splash(120, 80);
+        splash.fill(Qt::darkBlue);
+        frmAbout box(splash);
         box.show();
         QCOMPARE(box.windowTitle(), QStringLiteral("About"));
         auto *version = box.findChild<QLabel *>(QStringLiteral("lblVersion"));
@@ -66,7 +72,6 @@ private slots:
         QVERIFY(box.isVisible());
         QTest::mouseClick(version, Qt::LeftButton);
         QVERIFY(box.isHidden());
-        modMain::gLocalization->ClearTranslation();
     }
 
     // "Update" lists the roots, then the connected connections; the list keeps the state of the

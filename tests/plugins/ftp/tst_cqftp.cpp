@@ -158,59 +158,21 @@ private slots:
         // The server keeps UTC; a local zone with daylight saving shows every conversion.
         qputenv("TZ", "Europe/Berlin");
         tzset();
-        m_server.addUser("alice", "secret", m_home.path());
         m_server.allowAnonymous(m_public.path());
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-
-        m_listServer.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults list;
-        list.noMlsd = true;
-        m_listServer.setFaults(list);
-        QVERIFY2(m_listServer.start(), qPrintable(m_listServer.errorString()));
-
-        m_faultyServer.addUser("alice", "secret", m_faultHome.path());
-        FtpServer::Faults faults;
-        faults.dropCommand = "DELE";
-        faults.dropAfter = 1;
-        faults.refuseRmd = true;
-        faults.stallCommand = "MKD";
-        faults.stallMs = 3000;
-        m_faultyServer.setFaults(faults);
-        QVERIFY2(m_faultyServer.start(), qPrintable(m_faultyServer.errorString()));
-
-        m_droppingServer.addUser("alice", "secret", m_faultHome.path());
-        FtpServer::Faults dropping;
-        dropping.dropCommand = "RNFR";
-        dropping.dropAfter = 0;
-        m_droppingServer.setFaults(dropping);
-        QVERIFY2(m_droppingServer.start(), qPrintable(m_droppingServer.errorString()));
-
-        m_noMlstServer.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults noMlst;
-        noMlst.noMlst = true;
-        m_noMlstServer.setFaults(noMlst);
-        QVERIFY2(m_noMlstServer.start(), qPrintable(m_noMlstServer.errorString()));
-
-        m_utcStampServer.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults utcStamps;
-        utcStamps.noMlsd = true;
-        utcStamps.localTimes = true;
-        utcStamps.utcMdtm = true;
-        m_utcStampServer.setFaults(utcStamps);
-        QVERIFY2(m_utcStampServer.start(), qPrintable(m_utcStampServer.errorString()));
-
-        m_noTimesServer.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults noTimes;
-        noTimes.noMlsd = true;
-        noTimes.noMfmt = true;
-        m_noTimesServer.setFaults(noTimes);
-        QVERIFY2(m_noTimesServer.start(), qPrintable(m_noTimesServer.errorString()));
-
-        m_ignoringTimesServer.addUser("alice", "secret", m_home.path());
-        noTimes.mdtmSet = true;
-        noTimes.mdtmSetIgnored = true;
-        m_ignoringTimesServer.setFaults(noTimes);
-        QVERIFY2(m_ignoringTimesServer.start(), qPrintable(m_ignoringTimesServer.errorString()));
+        QString error;
+        QVERIFY2(FtpServer::startEach(
+                     "alice", "secret",
+                     {{m_server, m_home.path(), {}},
+                      {m_listServer, m_home.path(), FtpServer::Faults::listOnly()},
+                      {m_faultyServer, m_faultHome.path(), FtpServer::Faults::breaking("DELE")},
+                      {m_droppingServer, m_faultHome.path(), FtpServer::Faults::dropping("RNFR")},
+                      {m_noMlstServer, m_home.path(), FtpServer::Faults::withoutMlst()},
+                      {m_utcStampServer, m_home.path(), {.noMlsd = true, .localTimes = true, .utcMdtm = true}},
+                      {m_noTimesServer, m_home.path(), {.noMlsd = true, .noMfmt = true}},
+                      {m_ignoringTimesServer, m_home.path(),
+                       {.noMlsd = true, .noMfmt = true, .mdtmSet = true, .mdtmSetIgnored = true}}},
+                     error),
+                 qPrintable(error));
     }
 
     void connectToLocation_data()

@@ -129,30 +129,15 @@ private slots:
         qputenv("TZ", "Europe/Berlin");
         tzset();
         const QString full = QString::fromLatin1(FtpServer::FullPermissions);
-        FtpServer::Faults renameOver;
-        renameOver.noRenameOver = true;
-        server(NoRenameOver).setFaults(renameOver);
-        FtpServer::Faults uploads;
-        uploads.refuseUploads = true;
-        server(RefusingUploads).setFaults(uploads);
-        FtpServer::Faults dropping;
-        dropping.dropCommand = QStringLiteral("MLSD");
-        dropping.dropAfter = 0;
-        server(DroppingListings).setFaults(dropping);
+        server(NoRenameOver).setFaults({.noRenameOver = true});
+        server(RefusingUploads).setFaults({.refuseUploads = true});
+        server(DroppingListings).setFaults(FtpServer::Faults::dropping(QStringLiteral("MLSD")));
         server(Standard).addUser(QStringLiteral("Case"), Password, m_caseHomes[0].path(), full);
         server(Standard).addUser(QStringLiteral("case"), Password, m_caseHomes[1].path(), full);
         // Listing in the local time of this machine's zone, as vsftpd does as Debian ships it.
-        FtpServer::Faults listOnly;
-        listOnly.noMlsd = true;
-        listOnly.localTimes = true;
-        server(ListOnly).setFaults(listOnly);
-        FtpServer::Faults noMlst;
-        noMlst.noMlst = true;
-        server(NoMlst).setFaults(noMlst);
-        FtpServer::Faults cutting;
-        cutting.dropUploadAfter = 64 * Block;
-        cutting.awayWhile = m_away;
-        server(CuttingUploads).setFaults(cutting);
+        server(ListOnly).setFaults({.noMlsd = true, .localTimes = true});
+        server(NoMlst).setFaults(FtpServer::Faults::withoutMlst());
+        server(CuttingUploads).setFaults({.dropUploadAfter = 64 * Block, .awayWhile = m_away});
         for (FtpServer &each : m_servers) {
             const QString permissions = &each == &server(NoRename) ? QString(full).remove(u'f') : full;
             each.addUser(User, Password, m_home.path(), permissions);
