@@ -176,6 +176,9 @@ private:
     std::vector<iPCPtr> m_finishing;
     // A copy of the run failed after it was handed over.
     bool m_failedCopies = false;
+    // Bytes the run has read so far, of files whose writes finish later too: what the speed limit
+    // and the progress count, before the writes are done.
+    double m_moved = 0;
 };
 
 } // namespace zaltor
