@@ -459,6 +459,12 @@ cJobPtr cProject::LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> 
             task->TargetSyncOptions = ini.ItemValue(target + QStringLiteral("Options"));
             task->TargetAltDestDestination = ini.Item(target + QStringLiteral("AltDestination"));
             task->TargetBackupDestination = ini.Item(target + QStringLiteral("BackupDestination"));
+            // Without the key the task runs at the project's limit, as it did before it had one.
+            const QString limit = taskFolder + QStringLiteral("SpeedLimit");
+            if (ini.Exists(limit)) {
+                task->SpeedLimit = ini.ItemValue(limit);
+                task->SpeedLimitSet = true;
+            }
         }
         task->Interface = Interface;
         task->Job = job.get();
@@ -607,6 +613,11 @@ void cProject::WriteJob(const cJob &job, IniFile &ini) const
 
         const QString source = taskFolder + QStringLiteral("SourceSync\\");
         const QString target = taskFolder + QStringLiteral("TargetSync\\");
+        const QString limit = taskFolder + QStringLiteral("SpeedLimit");
+        if (task.TaskType == TaskSync && task.hasOwnSpeedLimit())
+            ini.setItem(limit, number(task.SpeedLimit));
+        else
+            ini.Remove(limit);
         if (task.TaskType == TaskSync) {
             ini.setItem(source + QStringLiteral("Options"), number(task.SourceSyncOptions));
             ini.setItem(source + QStringLiteral("AltDestination"),

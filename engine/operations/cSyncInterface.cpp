@@ -577,10 +577,10 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
     Status = std::make_shared<cTransactionStatus>();
     Status->Initialize(&engine);
     m_moved = 0;
-    // The task's own limit first (the sync dialog stores it there), else the project's, as the
-    // copy and the compare take it.
+    // The task's own limit first (the sync dialog stores it there, "no limit" too), else the
+    // project's, as the copy and the compare take it.
     const qint32 limit =
-        task->SpeedLimit >= 1
+        task->hasOwnSpeedLimit()
             ? task->SpeedLimit
             : (engine.Project && engine.Project->SpeedLimitEnabled ? engine.Project->SpeedLimit : 0);
     Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(limit);

@@ -102,6 +102,8 @@ private slots:
     void readsValues_data();
     void readsValues();
     void commandTextFromTheOldFolderMovesOnSave();
+    void syncTaskKeepsItsSpeedLimit_data();
+    void syncTaskKeepsItsSpeedLimit();
     void savingDropsWhatIsGone();
     void mappedFolderThatCannotAttachIsKept();
     void changeDetection();
@@ -488,6 +490,52 @@ void ProjectTest::readsValues()
         {QStringLiteral("TaskSettings"), [&] { return job()->Tasks.item(1)->Settings; }},
     };
     QCOMPARE(values.value(value)(), expected);
+}
+
+void ProjectTest::syncTaskKeepsItsSpeedLimit_data()
+{
+    // The task's line (empty: none), the limit it runs at ("project": the project's), and its line
+    // once saved (empty: none).
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("none, as earlier versions wrote it") << ""
+                                                        << "project"
+                                                        << "";
+    QTest::newRow("its own") << "SpeedLimit=20"
+                             << "20"
+                             << "20";
+    QTest::newRow("its own: no limit") << "SpeedLimit=0"
+                                       << "0"
+                                       << "0";
+}
+
+// A sync task's limit is stored with it, "no limit" apart from none.
+void ProjectTest::syncTaskKeepsItsSpeedLimit()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, limit);
+    QFETCH(QString, saved);
+    ProjectFile file([&line](QStringList &lines) {
+        if (!line.isEmpty())
+            lines.insert(lines.indexOf(QStringLiteral("[Jobs\\1\\Tasks\\1\\SourceSync]")), line);
+        // A task of another type has nothing to keep.
+        lines.insert(lines.indexOf(QStringLiteral("[Jobs\\7]")), QStringLiteral("SpeedLimit=30"));
+    });
+    ProjectEngine engine;
+    QVERIFY2(engine.load(file.path), qPrintable(engine.project->LastError()));
+    const cJobTaskPtr mirror = engine.project->Jobs.item(QStringLiteral("j1"))->Tasks.item(1);
+    QCOMPARE(mirror->hasOwnSpeedLimit(), limit != u"project");
+    if (mirror->hasOwnSpeedLimit())
+        QCOMPARE(QString::number(mirror->SpeedLimit), limit);
+
+    const QString path = file.files.absolute(QStringLiteral("saved.zlp"));
+    engine.project->Jobs.item(QStringLiteral("j1"))->Name = QStringLiteral("Renamed");
+    QVERIFY(engine.project->WriteSettings(path));
+    const QMap<QString, QString> values = valuesOfFile(path);
+    QCOMPARE(values.value(QStringLiteral("jobs\\1\\tasks\\1\\speedlimit")), saved);
+    QCOMPARE(values.contains(QStringLiteral("jobs\\1\\tasks\\1\\speedlimit")), !saved.isEmpty());
+    QVERIFY(!values.contains(QStringLiteral("jobs\\1\\tasks\\2\\speedlimit")));
 }
 
 void ProjectTest::commandTextFromTheOldFolderMovesOnSave()
