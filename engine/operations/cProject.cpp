@@ -356,15 +356,18 @@ void cProject::renumberRootFolders(Loading &loading) const
     for (qsizetype i = 0; i < moved.size(); i += 2)
         ini.RenameFolder(moved[i], RootsFolder + Delimiter + moved[i + 1]);
 
-    // Relative ignore paths begin with their root's key.
+    // Relative ignore paths begin with their root's key, or with "\" for a place below every root.
     Dictionary<QString> relativePaths(KeyCompare::Exact);
     for (const QString &entry : readList(ini, QStringLiteral("Ignore\\RelativePaths"))) {
-        if (entry.size() <= RootKeyLength)
-            continue;
-        const QString newKey = loading.rootMapping.item(entry.left(RootKeyLength));
-        if (newKey.isEmpty())
-            continue;
-        const QString path = newKey + entry.mid(RootKeyLength);
+        QString path = entry;
+        if (!entry.startsWith(u'\\')) {
+            if (entry.size() <= RootKeyLength)
+                continue;
+            const QString newKey = loading.rootMapping.item(entry.left(RootKeyLength));
+            if (newKey.isEmpty())
+                continue;
+            path = newKey + entry.mid(RootKeyLength);
+        }
         if (!relativePaths.exists(path))
             relativePaths.add(path, QString());
     }

@@ -104,6 +104,7 @@ private slots:
     void commandTextFromTheOldFolderMovesOnSave();
     void syncTaskKeepsItsSpeedLimit_data();
     void syncTaskKeepsItsSpeedLimit();
+    void ignoreEntriesBelowEveryRoot();
     void savingDropsWhatIsGone();
     void mappedFolderThatCannotAttachIsKept();
     void changeDetection();
@@ -536,6 +537,36 @@ void ProjectTest::syncTaskKeepsItsSpeedLimit()
     QCOMPARE(values.value(QStringLiteral("jobs\\1\\tasks\\1\\speedlimit")), saved);
     QCOMPARE(values.contains(QStringLiteral("jobs\\1\\tasks\\1\\speedlimit")), !saved.isEmpty());
     QVERIFY(!values.contains(QStringLiteral("jobs\\1\\tasks\\2\\speedlimit")));
+}
+
+// Relative ignore paths typed below every root keep their form through loading and saving, and
+// match below each root; those of a root follow its new key.
+void ProjectTest::ignoreEntriesBelowEveryRoot()
+{
+    ProjectFile file([](QStringList &lines) {
+        ProjectFile::replaceLine(
+            lines, QStringLiteral("RelativePaths="),
+            QStringLiteral("RelativePaths=\\docs\\d1.txt|r1000\\docs\\old.txt|\\Recycled"));
+    });
+    ProjectEngine engine;
+    QVERIFY(engine.load(file.path));
+    QCOMPARE(engine.project->IgnoreRelativePaths.keys(),
+             (QStringList{QStringLiteral("\\docs\\d1.txt"), QStringLiteral("r1001\\docs\\old.txt"),
+                          QStringLiteral("\\Recycled")}));
+    const cIgnore &ignore = *engine.front.Ignore;
+    for (const QString &root : {QStringLiteral("r1001"), QStringLiteral("r1002")}) {
+        QVERIFY(ignore.IsIgnored(QStringLiteral("d1.txt"), root + QStringLiteral("\\docs\\d1.txt")));
+        QVERIFY(ignore.IsIgnored(QStringLiteral("Recycled"), root + QStringLiteral("\\Recycled")));
+        QVERIFY(!ignore.IsIgnored(QStringLiteral("d1.txt"), root + QStringLiteral("\\d1.txt")));
+        QVERIFY(!ignore.IsIgnored(QStringLiteral("d1.txt"), root + QStringLiteral("\\other\\docs\\d1.txt")));
+    }
+    QVERIFY(ignore.IsIgnored(QStringLiteral("old.txt"), QStringLiteral("r1001\\docs\\old.txt")));
+    QVERIFY(!ignore.IsIgnored(QStringLiteral("old.txt"), QStringLiteral("r1002\\docs\\old.txt")));
+
+    const QString path = file.files.absolute(QStringLiteral("saved.zlp"));
+    QVERIFY(engine.project->WriteSettings(path));
+    QCOMPARE(valuesOfFile(path).value(QStringLiteral("ignore\\relativepaths")),
+             QStringLiteral("\\docs\\d1.txt|r1001\\docs\\old.txt|\\Recycled"));
 }
 
 void ProjectTest::commandTextFromTheOldFolderMovesOnSave()
