@@ -167,6 +167,10 @@ void ContextCommands::openBinaryCompare(cBase &base, const cSelection &selection
 iPCPtr ContextCommands::temporaryLocation(qint32 side)
 {
     const QString folder = modMain::gSettings ? modMain::gSettings->TemporaryFolder : QString();
+    if (const QString foreign = TemporaryFolder::Foreign(folder); !foreign.isEmpty()) {
+        modMain::ShowMessageBox(foreign, MessageBoxAlert);
+        return nullptr;
+    }
     if (QDir::isAbsolutePath(folder)) {
         // A missing temporary folder is made as the program's own, so that it may be cleared; in
         // such a folder the side's folder needs no question. An existing folder is never marked.
