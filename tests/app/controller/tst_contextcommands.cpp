@@ -291,8 +291,10 @@ void TestContextCommands::ftpElementOpensItsTemporaryCopy()
     QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 1, 20000);
     QCOMPARE(c.script.arguments(), QList<QStringList>{{copy}});
     QCOMPARE(TreeFixture::contents(temporary + QStringLiteral("/Source")), QStringLiteral("report 1.txt=remote"));
-    // Made as the program's own, so that clearing may empty it.
+    // Made as the program's own, so that clearing may empty it, and for the user's eyes only.
     QVERIFY(QFileInfo(temporary + u'/' + TemporaryFolder::MarkerName).isFile());
+    QCOMPARE(QFileInfo(temporary).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!c.f.base->SimpleCopyForm);
     QVERIFY(!c.f.base->ProcessLockHeld);
 
