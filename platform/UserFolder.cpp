@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace zaltor {
 
 namespace {
@@ -32,6 +35,17 @@ QString UserFolder::path()
 QString UserFolder::settingsFile()
 {
     return path() + QStringLiteral("/settings/Zaltor.ini");
+}
+
+QString UserFolder::temporaryFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime) + QStringLiteral("/Zaltor");
+    const passwd *user = ::getpwuid(::geteuid());
+    const QString name = user && user->pw_name && *user->pw_name ? QFile::decodeName(user->pw_name)
+                                                                 : QString::number(::geteuid());
+    return QDir::tempPath() + QStringLiteral("/Zaltor-") + name;
 }
 
 } // namespace zaltor

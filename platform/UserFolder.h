@@ -14,6 +14,10 @@ public:
     static QString path();
     // The settings file in it, "settings/Zaltor.ini".
     static QString settingsFile();
+    // The default temporary folder, the user's own: "Zaltor" in the session's runtime folder
+    // ($XDG_RUNTIME_DIR), else "Zaltor-" and the user's name in the system's temporary folder. Not
+    // made here.
+    static QString temporaryFolder();
 };
 
 } // namespace zaltor

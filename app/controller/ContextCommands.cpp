@@ -167,14 +167,17 @@ void ContextCommands::openBinaryCompare(cBase &base, const cSelection &selection
 iPCPtr ContextCommands::temporaryLocation(qint32 side)
 {
     const QString folder = modMain::gSettings ? modMain::gSettings->TemporaryFolder : QString();
-    if (QDir::isAbsolutePath(folder)) {
-        // A missing temporary folder is made as the program's own, so that it may be cleared; in
-        // such a folder the side's folder needs no question. An existing folder is never marked.
-        if (!QFileInfo::exists(folder))
-            TemporaryFolder::Make(folder);
-        if (QFileInfo(folder + u'/' + TemporaryFolder::MarkerName).isFile())
-            QDir(folder).mkdir(sideFolderName(side));
+    // A missing temporary folder is made as the program's own, so that it may be cleared; in such
+    // a folder the side's folder needs no question. An existing folder is never marked.
+    if (QDir::isAbsolutePath(folder) && !QFileInfo::exists(folder))
+        TemporaryFolder::Make(folder);
+    // Asked once it is there: another user may have made it first, even just now.
+    if (const QString foreign = TemporaryFolder::Foreign(folder); !foreign.isEmpty()) {
+        modMain::ShowMessageBox(foreign, MessageBoxAlert);
+        return nullptr;
     }
+    if (QDir::isAbsolutePath(folder) && QFileInfo(folder + u'/' + TemporaryFolder::MarkerName).isFile())
+        QDir(folder).mkdir(sideFolderName(side));
     const QString location = folder + u'/' + sideFolderName(side);
     try {
         const iPCPtr plugin =

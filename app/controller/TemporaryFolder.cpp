@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zaltor {
 
 const QString TemporaryFolder::MarkerName = QStringLiteral(".zaltor-temporary-folder");
@@ -35,7 +38,12 @@ bool holds(const QString &folder, const QString &other)
 
 bool TemporaryFolder::Make(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(parent))
+        return false;
+    QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Whoever made it, it must be the user's own folder now.
+    if (!QFileInfo(path).isDir() || !Foreign(path).isEmpty())
         return false;
     QFile marker(path + u'/' + MarkerName);
     if (!marker.exists() && !marker.open(QIODevice::WriteOnly))
@@ -43,8 +51,25 @@ bool TemporaryFolder::Make(const QString &path)
     return true;
 }
 
+QString TemporaryFolder::Foreign(const QString &path)
+{
+    struct stat status;
+    // The folder itself, not what a link names; a trailing "/" would follow the link.
+    if (::lstat(QFile::encodeName(QDir::cleanPath(path)).constData(), &status) != 0)
+        return QString();
+    if (S_ISLNK(status.st_mode))
+        return modMain::Localized(QStringLiteral("The temporary folder %1 is not used: it is a link."),
+                                  {path});
+    if (status.st_uid != ::geteuid())
+        return modMain::Localized(
+            QStringLiteral("The temporary folder %1 is not used: it belongs to another user."), {path});
+    return QString();
+}
+
 QString TemporaryFolder::Refusal(const QString &path, const QStringList &protectedFolders)
 {
+    if (const QString foreign = Foreign(path); !foreign.isEmpty())
+        return foreign;
     const QString folder = resolved(path);
     for (const QString &other : protectedFolders)
         if (!other.isEmpty() && holds(folder, resolved(other)))

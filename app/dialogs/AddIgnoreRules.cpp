@@ -20,7 +20,21 @@ QString AddIgnoreRules::refusal(qint32 kind, const QString &text, bool fromSourc
 
 QString AddIgnoreRules::storedEntry(qint32 kind, const QString &text)
 {
-    return kind == IgnoreRelativePath ? ShownPath::toEngine(text) : text;
+    if (kind != IgnoreRelativePath)
+        return text;
+    QString path = ShownPath::toEngine(text);
+    // An entry of one root, as the list makes them from a selection.
+    if (ShownPath::startsWithRootKey(path))
+        return path;
+    // Below every root: "/docs", "\docs", "docs", and "../docs" as the folder views show a path
+    // below its root.
+    if (path == u".." || path.startsWith(u"..\\"))
+        path.remove(0, 2);
+    if (!path.startsWith(u'\\'))
+        path.prepend(u'\\');
+    while (path.size() > 1 && path.endsWith(u'\\'))
+        path.chop(1);
+    return path;
 }
 
 } // namespace zaltor

@@ -384,8 +384,13 @@ bool frmSync::Initialize(const std::shared_ptr<cJobTask> &task)
 {
     Task = task;
     task->State = TaskInitialized;
+    // The limit the task runs at: its own (a job task's, or one chosen here before), else the
+    // project's.
     const cProject *project = task->Interface ? task->Interface->Project.get() : nullptr;
-    if (project) {
+    if (task->hasOwnSpeedLimit()) {
+        m_chkSpeedLimitEnabled->setChecked(task->SpeedLimit >= 1);
+        m_txtSpeedLimit->setText(task->SpeedLimit >= 1 ? QString::number(task->SpeedLimit) : QString());
+    } else if (project) {
         m_chkSpeedLimitEnabled->setChecked(project->SpeedLimitEnabled);
         m_txtSpeedLimit->setText(project->SpeedLimit >= 1 ? QString::number(project->SpeedLimit) : QString());
     }
@@ -527,12 +532,12 @@ bool frmSync::acceptSettings()
     if (!Task || !Task->Interface)
         return false;
     Task->Closed = false;
-    if (m_chkSpeedLimitEnabled->isChecked()) {
-        qint32 limit = 0;
-        if (!readSpeedLimit(limit))
-            return false;
-        Task->SpeedLimit = limit;
-    }
+    // The task keeps what the box says as its own, "no limit" too, whatever the project's is.
+    qint32 limit = 0;
+    if (m_chkSpeedLimitEnabled->isChecked() && !readSpeedLimit(limit))
+        return false;
+    Task->SpeedLimit = limit;
+    Task->SpeedLimitSet = true;
     storeRootOptions();
     if (jobTask()) {
         if (m_currentRoot) {

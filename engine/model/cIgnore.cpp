@@ -57,8 +57,8 @@ const cIgnore::Compiled &cIgnore::compiled() const
         fresh.counts[1] = project->IgnoreNames.count();
         fresh.counts[2] = project->IgnorePatterns.count();
         fresh.counts[3] = project->IgnoreAbsolutePaths.count();
-        const QStringList relativePaths = project->IgnoreRelativePaths.keys();
-        fresh.relativePaths = QSet<QString>(relativePaths.cbegin(), relativePaths.cend());
+        for (const QString &relativePath : project->IgnoreRelativePaths.keys())
+            (relativePath.startsWith(u'\\') ? fresh.belowRoots : fresh.relativePaths).insert(relativePath);
         fresh.names = foldedNames(project->IgnoreNames.keys());
         fresh.patterns.assign(project->IgnorePatterns.keys());
         for (const QString &absolutePath : project->IgnoreAbsolutePaths.keys())
@@ -69,13 +69,26 @@ const cIgnore::Compiled &cIgnore::compiled() const
     return m_compiled;
 }
 
+QString cIgnore::belowRootEntry(const Compiled &lists, const QString &relativePath)
+{
+    if (lists.belowRoots.isEmpty())
+        return QString();
+    // The path past its root's key, read in place; the root folder itself is "\".
+    const qsizetype at = relativePath.indexOf(u'\\');
+    const QString below = at < 0
+                              ? QStringLiteral("\\")
+                              : QString::fromRawData(relativePath.constData() + at, relativePath.size() - at);
+    const auto found = lists.belowRoots.constFind(below);
+    return found == lists.belowRoots.cend() ? QString() : *found;
+}
+
 bool cIgnore::IsIgnored(const QString &name, const QString &relativePath) const
 {
     if (!m_enabled)
         return false;
     const Compiled &lists = compiled();
     return lists.relativePaths.contains(relativePath) || lists.names.contains(FoldedName{name}) ||
-           lists.patterns.matches(name);
+           lists.patterns.matches(name) || !belowRootEntry(lists, relativePath).isEmpty();
 }
 
 bool cIgnore::isAbsolutePathEntry(const Compiled &lists, const QString &absolutePath) const
@@ -254,8 +267,15 @@ void cIgnore::AddElements(const Dictionary<QString> &elements, qint32 elementTyp
     const auto roots = Interface->Roots;
     switch (elementType) {
     case IgnoreRelativePath:
-        for (const QString &key : keys)
-            ignore(key);
+        for (const QString &key : keys) {
+            if (!key.startsWith(u'\\')) {
+                ignore(key);
+                continue;
+            }
+            for (const cRootPtr &root : roots)
+                if (root->RootType() == RootDisplay)
+                    ignore(key == u"\\" ? root->Key() : root->Key() + key);
+        }
         break;
     case IgnoreName:
     case IgnorePattern: {
@@ -346,6 +366,8 @@ void cIgnore::GetIgnoredElementsFromItem(const QString &name, const QString &rel
     const Compiled &lists = compiled();
     if (lists.relativePaths.contains(relativePath))
         items.setItem(relativePath, QString::number(IgnoreRelativePath));
+    if (const QString below = belowRootEntry(lists, relativePath); !below.isEmpty())
+        items.setItem(below, QString::number(IgnoreRelativePath));
     if (lists.names.contains(FoldedName{name}))
         items.setItem(name, QString::number(IgnoreName));
     if (!lists.patterns.isEmpty() && lists.patterns.matches(name))

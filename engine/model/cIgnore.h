@@ -29,8 +29,11 @@ enum QIgnoreType : qint32 {
 // The ignore list: matches tree nodes against the current project's four lists and marks the loaded
 // nodes. Its switch is also kept in the project, which stores it.
 //
-// Relative and absolute paths compare exactly (only an FTP location's scheme and host ignore case,
-// and "\" and "/" separate alike in an absolute path); names and patterns ignore case. The lists are
+// A relative path that begins with a root's key ("r1000\docs") names that place of that root; one
+// that begins with "\" ("\docs", as a person types it) names that place below every root, and "\"
+// alone the root folders themselves. Relative and absolute paths compare exactly (only an FTP
+// location's scheme and host ignore case, and "\" and "/" separate alike in an absolute path);
+// names and patterns ignore case. The lists are
 // compiled into hash sets and one pattern automaton, so testing a node costs the same however many
 // entries they hold. They are compiled again after UpdateIgnored, AddElements, a change of the
 // switch or of the project, and whenever an entry count changes: whoever replaces a list's entries
@@ -83,6 +86,8 @@ private:
         const ProjectBase *project = nullptr;
         qsizetype counts[4] = {-1, -1, -1, -1};
         QSet<QString> relativePaths;
+        // Entries below every root.
+        QSet<QString> belowRoots;
         QSet<QString> absolutePaths; // in comparison form
         QSet<FoldedName> names;
         PatternSet patterns;
@@ -91,6 +96,8 @@ private:
     const Compiled &compiled() const;
     bool compiledIsCurrent() const;
     bool isAbsolutePathEntry(const Compiled &lists, const QString &absolutePath) const;
+    // The entry below every root that the path in the project names; empty when there is none.
+    static QString belowRootEntry(const Compiled &lists, const QString &relativePath);
     // The verdict of UpdateIgnored for one node.
     template <typename Node> bool verdict(const Node &node, const QString &relativePath) const;
     void UpdateIgnoredFolder(cFolder &folder, const QString &relativePath);

@@ -300,8 +300,10 @@ cpFilePtr cCompareInterface::pluginFile(const cFile &file, qint32 side, const QS
 
 void cCompareInterface::compareCandidates(const std::vector<cFilePtr> &pairs)
 {
-    // The locations read the next files ahead on their own threads while a pair is compared.
+    // The locations read the next files ahead on their own threads while a pair is compared; not
+    // under a speed limit, whose waits hold every read, and the workers' would pass them by.
     constexpr size_t ReadAhead = 64;
+    const bool readAhead = Status->SpeedLimit <= 0;
     std::vector<iPCPtr> readingAhead;
     const auto announce = [&readingAhead](const cFile &file) {
         for (const qint32 side : {1, 2}) {
@@ -325,7 +327,7 @@ void cCompareInterface::compareCandidates(const std::vector<cFilePtr> &pairs)
         if (canceled())
             break;
         // Named half a window at a time, so that the locations wake their workers for a batch.
-        if (announced <= at + ReadAhead / 2)
+        if (readAhead && announced <= at + ReadAhead / 2)
             for (; announced < pairs.size() && announced <= at + ReadAhead; ++announced)
                 if (pairs[announced]->ParentFolder)
                     announce(*pairs[announced]);

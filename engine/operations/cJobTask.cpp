@@ -74,6 +74,9 @@ std::shared_ptr<cJobTask> cJobTask::Clone() const
     task->TargetSyncOptions = TargetSyncOptions;
     task->TargetAltDestDestination = TargetAltDestDestination;
     task->TargetBackupDestination = TargetBackupDestination;
+    // A run from the job editor runs at the limit the task was given.
+    task->SpeedLimit = SpeedLimit;
+    task->SpeedLimitSet = SpeedLimitSet;
     task->Validated = Validated;
     task->Name = Name;
     task->Enabled = Enabled;

@@ -59,6 +59,9 @@ public:
     QString TargetAltDestDestination;
     // KB per second; below 1 means no limit.
     qint32 SpeedLimit = 0;
+    // The task carries its own limit even below 1, where it runs unlimited; without it, a limit
+    // below 1 leaves the run to the project's.
+    bool SpeedLimitSet = false;
     // The date tagging and copy-direction options compare with.
     DateTime ContextDate1;
     // The root keys a job task works on.
@@ -75,9 +78,11 @@ public:
     void AddBehaviour(qint32 value) { m_behaviour |= value; }
     // Clears the flag given.
     void RemoveBehaviour(qint32 value);
-    // A task with the same settings, root keys, ID and front object; no job, selection, run state,
-    // speed limit or error.
+    // A task with the same settings (its speed limit too), root keys, ID and front object; no job,
+    // selection, run state or error.
     std::shared_ptr<cJobTask> Clone() const;
+    // Whether the task's own limit governs its runs rather than the project's.
+    bool hasOwnSpeedLimit() const { return SpeedLimitSet || SpeedLimit >= 1; }
 
     // Records, logs and handles one failure of the running operation as ErrorHandlingMode says:
     // abort cancels, ignore goes on, prompt asks whether to skip this error, all of them, or cancel.

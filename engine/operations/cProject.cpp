@@ -370,15 +370,18 @@ void cProject::renumberRootFolders(Loading &loading) const
     for (qsizetype i = 0; i < moved.size(); i += 2)
         ini.RenameFolder(moved[i], RootsFolder + Delimiter + moved[i + 1]);
 
-    // Relative ignore paths begin with their root's key.
+    // Relative ignore paths begin with their root's key, or with "\" for a place below every root.
     Dictionary<QString> relativePaths(KeyCompare::Exact);
     for (const QString &entry : readList(ini, QStringLiteral("Ignore\\RelativePaths"))) {
-        if (entry.size() <= RootKeyLength)
-            continue;
-        const QString newKey = loading.rootMapping.item(entry.left(RootKeyLength));
-        if (newKey.isEmpty())
-            continue;
-        const QString path = newKey + entry.mid(RootKeyLength);
+        QString path = entry;
+        if (!entry.startsWith(u'\\')) {
+            if (entry.size() <= RootKeyLength)
+                continue;
+            const QString newKey = loading.rootMapping.item(entry.left(RootKeyLength));
+            if (newKey.isEmpty())
+                continue;
+            path = newKey + entry.mid(RootKeyLength);
+        }
         if (!relativePaths.exists(path))
             relativePaths.add(path, QString());
     }
@@ -473,6 +476,12 @@ cJobPtr cProject::LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> 
             task->TargetSyncOptions = ini.ItemValue(target + QStringLiteral("Options"));
             task->TargetAltDestDestination = ini.Item(target + QStringLiteral("AltDestination"));
             task->TargetBackupDestination = ini.Item(target + QStringLiteral("BackupDestination"));
+            // Without the key the task runs at the project's limit, as it did before it had one.
+            const QString limit = taskFolder + QStringLiteral("SpeedLimit");
+            if (ini.Exists(limit)) {
+                task->SpeedLimit = ini.ItemValue(limit);
+                task->SpeedLimitSet = true;
+            }
         }
         task->Interface = Interface;
         task->Job = job.get();
@@ -621,6 +630,11 @@ void cProject::WriteJob(const cJob &job, IniFile &ini) const
 
         const QString source = taskFolder + QStringLiteral("SourceSync\\");
         const QString target = taskFolder + QStringLiteral("TargetSync\\");
+        const QString limit = taskFolder + QStringLiteral("SpeedLimit");
+        if (task.TaskType == TaskSync && task.hasOwnSpeedLimit())
+            ini.setItem(limit, number(task.SpeedLimit));
+        else
+            ini.Remove(limit);
         if (task.TaskType == TaskSync) {
             ini.setItem(source + QStringLiteral("Options"), number(task.SourceSyncOptions));
             ini.setItem(source + QStringLiteral("AltDestination"),

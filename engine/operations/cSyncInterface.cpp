@@ -14,6 +14,7 @@
 #include "engine/operations/cTransactionStatus.h"
 
 #include <QByteArray>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -125,6 +126,7 @@ bool cSyncInterface::InitializeCopy(const std::shared_ptr<cJobTask> &task, qint3
     Task = task;
     Status = std::make_shared<cTransactionStatus>();
     Status->Initialize(&engine);
+    m_moved = 0;
     if (engine.Project && engine.Project->SpeedLimitEnabled)
         Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(engine.Project->SpeedLimit);
     cSelection &selection = *task->Selection;
@@ -355,6 +357,8 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
 {
     cFileStream readStream;
     cFileStream writeStream;
+    // Whatever becomes of the copy, what it read counts.
+    const auto moved = qScopeGuard([this, &readStream] { m_moved += double(readStream.Position); });
     try {
         cInterface &engine = front();
         if (!sourcePFile) {
@@ -431,7 +435,7 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
         bool stopped = false;
         // The read stream closes itself after its last block.
         while (readStream.Status == FileStreamOpen && writeStream.Status == FileStreamOpen) {
-            const double done = Status->CompletedSize + double(readStream.Position);
+            const double done = m_moved + double(readStream.Position);
             if (Status->SpeedLimit > 0)
                 Status->CheckSpeedLimit(done);
             if (engine.GetTicks() > LastUpdateTime + UpdateInterval) {
@@ -572,10 +576,11 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
     cInterface &engine = front();
     Status = std::make_shared<cTransactionStatus>();
     Status->Initialize(&engine);
-    // The task's own limit first (the sync dialog stores it there), else the project's, as the
-    // copy and the compare take it.
+    m_moved = 0;
+    // The task's own limit first (the sync dialog stores it there, "no limit" too), else the
+    // project's, as the copy and the compare take it.
     const qint32 limit =
-        task->SpeedLimit >= 1
+        task->hasOwnSpeedLimit()
             ? task->SpeedLimit
             : (engine.Project && engine.Project->SpeedLimitEnabled ? engine.Project->SpeedLimit : 0);
     Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(limit);

@@ -180,6 +180,9 @@ private:
     bool m_failedCopies = false;
     // Folders of the run whose lists were never read.
     qint64 m_unlisted = 0;
+    // Bytes the run has read so far, of files whose writes finish later too: what the speed limit
+    // and the progress count, before the writes are done.
+    double m_moved = 0;
 };
 
 } // namespace zaltor

@@ -99,11 +99,72 @@ void IniFile::store(const QString &key, const QString &value, qsizetype commentA
 {
     if (Stored *found = m_map.find(key)) {
         // A value takes the place of a comment line of the same text; a comment leaves a value be.
-        if (commentAt < 0)
+        if (commentAt < 0) {
+            if (found->commentAt >= 0)
+                dropFolderIndex(); // its folder is another one now
             *found = Stored{value};
+        }
     } else {
         m_map.add(key, Stored{value, commentAt});
+        if (m_foldersIndexed)
+            indexKey(key, Stored{QString(), commentAt});
     }
+}
+
+const IniFile::FolderIndex &IniFile::folders() const
+{
+    if (!m_foldersIndexed) {
+        dropFolderIndex();
+        m_foldersIndexed = true;
+        for (const Map::Entry &e : m_map.entries())
+            indexKey(e.key, e.item);
+    }
+    return m_folders;
+}
+
+void IniFile::dropFolderIndex() const
+{
+    m_foldersIndexed = false;
+    m_folders.clear();
+    m_lastFolder = QString();
+    m_lastFolded = QString();
+}
+
+void IniFile::indexKey(const QString &key, const Stored &stored) const
+{
+    const qsizetype length = folderLength(key, stored);
+    if (length < 0)
+        return; // in no folder
+    const QStringView folder = QStringView(key).first(length);
+    // The folders above a key's own are those of the key before it, when both share their folder.
+    if (m_lastFolded.isNull() || folder != m_lastFolder) {
+        const qsizetype size = m_folderDelimiter.size();
+        for (qsizetype at = key.indexOf(m_folderDelimiter); at >= 0;
+             at = key.indexOf(m_folderDelimiter, at + 1)) {
+            const qsizetype next = key.indexOf(m_folderDelimiter, at + size);
+            // A delimiter inside a comment's text is no folder boundary.
+            if (next < 0 || (stored.commentAt >= 0 && next + size > stored.commentAt))
+                break;
+            // A subfolder is new to its parent when the first key in or below it comes.
+            if (m_folders.try_emplace(key.left(next).toCaseFolded()).second)
+                m_folders[key.left(at).toCaseFolded()].subFolders.append(
+                    key.sliced(at + size, next - at - size));
+        }
+        m_lastFolder = folder.toString();
+        m_lastFolded = m_lastFolder.toCaseFolded();
+    }
+    m_folders[m_lastFolded].keys.append(key);
+}
+
+void IniFile::collectFolderKeys(const QString &folded, QStringList &keys) const
+{
+    const auto found = folders().find(folded);
+    if (found == m_folders.end())
+        return;
+    keys.append(found->second.keys);
+    const QString below = folded + m_folderDelimiter.toCaseFolded();
+    for (const QString &name : found->second.subFolders)
+        collectFolderKeys(below + name.toCaseFolded(), keys);
 }
 
 bool IniFile::valueLine(QStringView line, QString &name, QString &value) const
@@ -144,6 +205,7 @@ template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
         if (!matches(e.key, e.item))
             kept.add(e.key, e.item);
     m_map = std::move(kept);
+    dropFolderIndex();
     return true;
 }
 
@@ -153,6 +215,7 @@ bool IniFile::Load(const QString &filePath)
     Folder.clear();
     m_map.clear();
     m_repeated.clear();
+    dropFolderIndex();
     QString text, error;
     if (!TextFile::read(filePath, TextFile::Ansi, text, error)) {
         File.clear();
@@ -192,6 +255,8 @@ bool IniFile::LoadX(const QString &filePath, qint32 options)
         fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
         return false;
     }
+    // Values may take the place of comments: the index is made again when next asked.
+    dropFolderIndex();
     const QString &delimiter = m_folderDelimiter;
     QSet<QString> seen;
     QString folder;
@@ -240,29 +305,21 @@ QStringList IniFile::Folders() const
 
 QStringList IniFile::SubFolders(const QString &parentFolder) const
 {
-    const QString prefix = parentFolder + m_folderDelimiter;
-    DistinctList names;
-    for (const Map::Entry &e : m_map.entries()) {
-        if (!e.key.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        const qsizetype at = e.key.indexOf(m_folderDelimiter, prefix.size());
-        // A delimiter inside a comment's text is no folder boundary.
-        if (at < 0 || (e.item.commentAt >= 0 && at + m_folderDelimiter.size() > e.item.commentAt))
-            continue;
-        names.add(e.key.sliced(prefix.size(), at - prefix.size()));
-    }
-    return names.list();
+    const auto found = folders().find(parentFolder.toCaseFolded());
+    return found == m_folders.end() ? QStringList() : found->second.subFolders;
 }
 
 QStringList IniFile::Keys(const QString &parentFolder) const
 {
-    const QString prefix = parentFolder + m_folderDelimiter;
+    const auto found = folders().find(parentFolder.toCaseFolded());
+    if (found == m_folders.end())
+        return {};
     QStringList names;
-    for (const Map::Entry &e : m_map.entries()) {
-        if (e.item.commentAt >= 0 || !e.key.startsWith(prefix, Qt::CaseInsensitive) ||
-            folderLength(e.key, e.item) != parentFolder.size())
+    for (const QString &key : found->second.keys) {
+        const Stored *stored = m_map.find(key);
+        if (!stored || stored->commentAt >= 0)
             continue;
-        const QString name = e.key.sliced(prefix.size());
+        const QString name = key.sliced(folderLength(key, *stored) + m_folderDelimiter.size());
         if (!name.isEmpty())
             names.append(name);
     }
@@ -291,11 +348,15 @@ void IniFile::setItem(const QString &key, const QString &value)
     const QString fullKey = GetFullKey(key);
     if (Stored *found = m_map.find(fullKey)) {
         if (found->value != value || found->commentAt >= 0) {
+            if (found->commentAt >= 0)
+                dropFolderIndex(); // its folder is another one now
             *found = Stored{value};
             Changed = true;
         }
     } else {
         m_map.add(fullKey, Stored{value});
+        if (m_foldersIndexed)
+            indexKey(fullKey, Stored{});
         if (!value.isEmpty())
             Changed = true;
     }
@@ -334,16 +395,23 @@ bool IniFile::Exists(const QString &key) const
     return m_map.contains(key.endsWith(m_folderDelimiter) ? key : GetFullKey(key));
 }
 
+bool IniFile::removeKeys(const QStringList &keys)
+{
+    bool removed = false;
+    for (const QString &key : keys)
+        removed = m_map.take(key) || removed;
+    if (removed) {
+        Changed = true;
+        dropFolderIndex();
+    }
+    return removed;
+}
+
 void IniFile::RemoveFolderValues(const QString &folderKey)
 {
-    const bool removed = removeWhere([&](const QString &key, const Stored &stored) {
-        if (!key.startsWith(folderKey, Qt::CaseInsensitive))
-            return false;
-        return stored.commentAt >= 0 ? stored.commentAt == folderKey.size()
-                                     : key.indexOf(m_folderDelimiter, folderKey.size()) < 0;
-    });
-    if (removed)
-        Changed = true;
+    const auto found = folders().find(folderKey.chopped(m_folderDelimiter.size()).toCaseFolded());
+    if (found != m_folders.end())
+        removeKeys(QStringList(found->second.keys));
 }
 
 void IniFile::Remove(const QString &key)
@@ -352,16 +420,17 @@ void IniFile::Remove(const QString &key)
         return;
     if (key.size() > m_folderDelimiter.size() && key.endsWith(m_folderDelimiter))
         RemoveFolderValues(key);
-    else if (m_map.take(GetFullKey(key)))
+    else if (m_map.take(GetFullKey(key))) {
         Changed = true;
+        dropFolderIndex();
+    }
 }
 
 void IniFile::RemoveFolder(const QString &folderPath)
 {
-    const QString prefix = folderPath + m_folderDelimiter;
-    if (removeWhere(
-            [&](const QString &key, const Stored &) { return key.startsWith(prefix, Qt::CaseInsensitive); }))
-        Changed = true;
+    QStringList keys;
+    collectFolderKeys(folderPath.toCaseFolded(), keys);
+    removeKeys(keys);
 }
 
 void IniFile::RemoveAll()
@@ -369,6 +438,7 @@ void IniFile::RemoveAll()
     if (!m_map.isEmpty())
         Changed = true;
     m_map.clear();
+    dropFolderIndex();
 }
 
 bool IniFile::RenameFolder(const QString &oldName, const QString &newName)
@@ -450,6 +520,7 @@ void IniFile::setFolderDelimiter(const QString &delimiter)
             rewritten.add(key, stored);
     }
     m_map = std::move(rewritten);
+    dropFolderIndex();
     Folder.clear();
     m_folderDelimiter = delimiter;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 
 namespace zaltor {
 
@@ -21,6 +22,10 @@ enum IniFileLoadOptions : qint32 {
 // The flat INI store of the settings, project and plug-in option files: one ordered map from full
 // key paths ("View\Main\Width", "\Version" at the top level) to texts. Keys compare without regard
 // to case and keep the spelling of their first insertion; order is insertion order.
+//
+// The folder queries (SubFolders, Keys, Remove of a folder's values, RemoveFolder) go through an
+// index of what each folder holds, made on the first query and kept up as keys are added, so that a
+// project of many jobs costs the same for each job however many there are.
 class IniFile
 {
 public:
@@ -95,6 +100,19 @@ private:
         qsizetype commentAt = -1;
     };
     using Map = Collection<Stored>;
+    // What one folder directly holds, each in first-appearance order: its subfolders' names, once
+    // each, and the full keys of its values, its marker and its comments.
+    struct FolderContents
+    {
+        QStringList subFolders;
+        QStringList keys;
+    };
+    struct FoldedHash
+    {
+        size_t operator()(const QString &folded) const { return qHash(folded); }
+    };
+    // By the folder's path, case-folded; node-based, so an entry stays where it is as others come.
+    using FolderIndex = std::unordered_map<QString, FolderContents, FoldedHash>;
 
     QString GetFullKey(const QString &key) const;
     // Name and value of a value line; false for a line that holds none.
@@ -106,15 +124,30 @@ private:
     qsizetype folderLength(const QString &key, const Stored &stored) const;
     void store(const QString &key, const QString &value, qsizetype commentAt = -1);
     void RemoveFolderValues(const QString &folderKey);
+    // Removes the keys that are there; says whether any was.
+    bool removeKeys(const QStringList &keys);
     // Removes the matching keys in one pass; says whether any was removed.
     template <typename Predicate> bool removeWhere(Predicate matches);
     void fail(const QString &text) { m_lastError = text; }
+    // The index, made when there is none.
+    const FolderIndex &folders() const;
+    // Enters one key, added after every key indexed so far, into the index.
+    void indexKey(const QString &key, const Stored &stored) const;
+    // Keys went, moved or changed their kind: the index is made again when next asked.
+    void dropFolderIndex() const;
+    // The keys of the folder and of every folder below it, through the index.
+    void collectFolderKeys(const QString &folded, QStringList &keys) const;
 
     QString m_valueDelimiter = QStringLiteral("=");
     QString m_folderDelimiter = QStringLiteral("\\");
     Map m_map{KeyCompare::Text};
     QString m_lastError;
     QString m_repeated;
+    mutable FolderIndex m_folders;
+    mutable bool m_foldersIndexed = false;
+    // The folder of the key indexed last, as written and case-folded: the next keys mostly share it.
+    mutable QString m_lastFolder;
+    mutable QString m_lastFolded;
 };
 
 using IniFilePtr = std::shared_ptr<IniFile>;

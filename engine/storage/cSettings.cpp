@@ -228,8 +228,11 @@ bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
         CustomCommands->AddCommand(command);
     }
 
-    TemporaryFolder =
-        readPath(ini, QStringLiteral("\\TemporaryFolder"), QDir::tempPath() + QStringLiteral("/Zaltor"));
+    TemporaryFolder = readPath(ini, QStringLiteral("\\TemporaryFolder"), UserFolder::temporaryFolder());
+    // The folder shared by all users that earlier versions took by default, and wrote back as if
+    // chosen: anyone may have made it first.
+    if (TemporaryFolder == QDir::tempPath() + QStringLiteral("/Zaltor"))
+        TemporaryFolder = UserFolder::temporaryFolder();
     DefaultBackupPath =
         readPath(ini, QStringLiteral("\\DefaultBackupPath"), home + QStringLiteral("/Backup"));
     DefaultCopyToPath =

@@ -8,6 +8,8 @@
 #include "engine/operations/cProject.h"
 #include "tests/support/ModelEngine.h"
 
+#include <optional>
+
 namespace zaltor::test {
 
 // A project file the engine writes: two roots over real folders and the jobs the program's job runs
@@ -29,6 +31,8 @@ struct JobProject
     // The project file and the marks the commands leave.
     TreeFixture folder;
     QString file;
+    // The limit the sync tasks are written with as their own; none: they have none.
+    std::optional<qint32> syncSpeedLimit;
 
     static DateTime oldCompletion() { return DateTime::fromParts(2024, 6, 3, 4, 5, 6); }
     QString mark(const QString &name) const { return folder.absolute(name); }
@@ -90,7 +94,12 @@ struct JobProject
             addTask(job, TaskCompare)->CompareOptions = CompareRecursive | CompareTagFiles;
         };
         const auto sync = [&](const cJobPtr &job) {
-            addTask(job, TaskSync)->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
+            const cJobTaskPtr task = addTask(job, TaskSync);
+            task->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
+            if (syncSpeedLimit) {
+                task->SpeedLimit = *syncSpeedLimit;
+                task->SpeedLimitSet = true;
+            }
         };
 
         const cJobPtr nightly = addJob(1, QStringLiteral("Nightly"));

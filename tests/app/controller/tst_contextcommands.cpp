@@ -25,6 +25,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include <unistd.h>
+
 using namespace zaltor;
 using namespace zaltor::test;
 
@@ -125,6 +127,8 @@ private slots:
     void compareCommand();
     void onlyWhereTheElementExists();
     void ftpElementOpensItsTemporaryCopy();
+    void foreignTemporaryFolderRefused_data();
+    void foreignTemporaryFolderRefused();
     void clipboardKeepsEveryPathWhole();
     void clipboardWithNothingOnThatSide();
     void processWindowsOneAtATime_data();
@@ -287,8 +291,10 @@ void TestContextCommands::ftpElementOpensItsTemporaryCopy()
     QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 1, 20000);
     QCOMPARE(c.script.arguments(), QList<QStringList>{{copy}});
     QCOMPARE(TreeFixture::contents(temporary + QStringLiteral("/Source")), QStringLiteral("report 1.txt=remote"));
-    // Made as the program's own, so that clearing may empty it.
+    // Made as the program's own, so that clearing may empty it, and for the user's eyes only.
     QVERIFY(QFileInfo(temporary + u'/' + TemporaryFolder::MarkerName).isFile());
+    QCOMPARE(QFileInfo(temporary).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!c.f.base->SimpleCopyForm);
     QVERIFY(!c.f.base->ProcessLockHeld);
 
@@ -307,6 +313,51 @@ void TestContextCommands::ftpElementOpensItsTemporaryCopy()
     QCOMPARE(c.script.arguments(), QList<QStringList>{{copy}});
     QCOMPARE(TreeFixture::contents(temporary + QStringLiteral("/Source")), QStringLiteral("report 1.txt=edited"));
     QVERIFY(!c.f.base->SimpleCopyForm);
+}
+
+void TestContextCommands::foreignTemporaryFolderRefused_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another user's") << false << "it belongs to another user.";
+    QTest::newRow("a link") << true << "it is a link.";
+}
+
+// The temporary folder set is one that someone else may have made first: nothing is copied into
+// it, and the user is told why.
+void TestContextCommands::foreignTemporaryFolderRefused()
+{
+    QFETCH(bool, link);
+    QFETCH(QString, reason);
+    Commands c;
+    AnonymousFtp ftp;
+    QVERIFY2(ftp.started, qPrintable(ftp.server.errorString()));
+    QVERIFY(ftp.home.createFile(QStringLiteral("data/report 1.txt"), "remote", day(1)));
+    c.location = ftp.location(QStringLiteral("data"));
+    c.compare();
+    TreeFixture scratch;
+    const QString theirs = scratch.absolute(QStringLiteral("theirs"));
+    QVERIFY(TemporaryFolder::Make(theirs));
+    QString temporary = theirs;
+    if (link) {
+        temporary = scratch.absolute(QStringLiteral("link"));
+        QVERIFY(QFile::link(theirs, temporary));
+    } else {
+        QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    }
+    modMain::gSettings->TemporaryFolder = temporary;
+    const QString before = TreeFixture::contents(theirs);
+
+    cCommand command = c.custom(QStringLiteral("%1"));
+    BoxAnswer box;
+    box.answer(0);
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
+    QVERIFY(box.shown);
+    QCOMPARE(box.message, QStringLiteral("The temporary folder %1 is not used: ").arg(temporary) + reason);
+    QCOMPARE(TreeFixture::contents(theirs), before);
+    QCOMPARE(c.script.count(), 0);
+    QVERIFY(!c.f.base->SimpleCopyForm);
+    QVERIFY(!c.f.base->ProcessLockHeld);
 }
 
 void TestContextCommands::clipboardKeepsEveryPathWhole()

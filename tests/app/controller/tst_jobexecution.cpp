@@ -5,6 +5,8 @@
 #include "app/dialogs/frmCompare.h"
 #include "app/program/frmMessageBox.h"
 #include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
+#include "engine/operations/cTransactionStatus.h"
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/app/controller/LogHook.h"
 #include "tests/support/ControllerFixture.h"
@@ -51,6 +53,8 @@ private slots:
     void taskIconKeys_data();
     void taskIconKeys();
     void jobMenu();
+    void syncTaskRunsAtItsLimit_data();
+    void syncTaskRunsAtItsLimit();
 };
 
 void TestJobExecution::jobRuns_data()
@@ -337,6 +341,37 @@ void TestJobExecution::jobMenu()
     f.base->ProjectUpdateJobMenu();
     QVERIFY(jobs->Items.isEmpty());
     QVERIFY(!jobs->Enabled());
+}
+
+void TestJobExecution::syncTaskRunsAtItsLimit_data()
+{
+    // The sync task's own limit as the project file holds it (-1: none), and the limit its run
+    // holds, in bytes per millisecond, under the project's 3 KB/s.
+    QTest::addColumn<int>("own");
+    QTest::addColumn<qint64>("bytesPerMillisecond");
+    QTest::newRow("none: the project's") << -1 << qint64(3);
+    QTest::newRow("its own") << 20 << qint64(20);
+    QTest::newRow("its own: no limit") << 0 << qint64(0);
+}
+
+// A job's sync task runs at the limit stored with it in the project file.
+void TestJobExecution::syncTaskRunsAtItsLimit()
+{
+    QFETCH(int, own);
+    QFETCH(qint64, bytesPerMillisecond);
+    ControllerFixture f;
+    JobProject project;
+    if (own >= 0)
+        project.syncSpeedLimit = own;
+    QVERIFY(project.write(*f.engine));
+    QVERIFY(modMain::gProject->LoadSettings(f.engine.get(), project.file));
+    modMain::gProject->SpeedLimit = 3;
+    modMain::gProject->SpeedLimitEnabled = true;
+    cJobPtr job;
+    QVERIFY(f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort));
+    QVERIFY(project.equal());
+    QVERIFY(f.engine->SyncInterface);
+    QCOMPARE(f.engine->SyncInterface->Status->SpeedLimit, bytesPerMillisecond);
 }
 
 ZALTOR_TEST_MAIN(TestJobExecution)

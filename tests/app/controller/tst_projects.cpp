@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 using namespace zaltor;
 using namespace zaltor::test;
 
@@ -540,6 +542,8 @@ enum TempCase {
     UsersOwn,
     ProgramsOwn,
     ProgramsOwnButDocuments,
+    AnotherUsers,
+    Link,
 };
 Q_DECLARE_METATYPE(TempCase)
 
@@ -558,6 +562,8 @@ void TestProjects::clearTempFolder_data()
     QTest::newRow("the user's own") << UsersOwn << false << false << true;
     QTest::newRow("the program's own") << ProgramsOwn << true << true << false;
     QTest::newRow("marked, but the documents") << ProgramsOwnButDocuments << false << false << true;
+    QTest::newRow("marked, but another user's") << AnotherUsers << false << false << true;
+    QTest::newRow("a link to a marked folder") << Link << false << false << true;
 }
 
 void TestProjects::clearTempFolder()
@@ -596,6 +602,17 @@ void TestProjects::clearTempFolder()
     case ProgramsOwnButDocuments:
         path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(TemporaryFolder::Make(path));
+        break;
+    case AnotherUsers:
+        // Made first by someone else, as anyone may in a shared folder such as /tmp.
+        path = folder.absolute(QStringLiteral("Theirs"));
+        QVERIFY(TemporaryFolder::Make(path));
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        break;
+    case Link:
+        QVERIFY(TemporaryFolder::Make(folder.absolute(QStringLiteral("Elsewhere"))));
+        path = folder.absolute(QStringLiteral("Temp"));
+        QVERIFY(QFile::link(folder.absolute(QStringLiteral("Elsewhere")), path));
         break;
     }
     const bool exists = QFileInfo(path).isDir();

@@ -1,5 +1,7 @@
 #include "app/controller/ProgramStart.h"
 #include "engine/model/ModelEnumerations.h"
+#include "app/dialogs/AddIgnoreRules.h"
+#include "engine/model/cIgnore.h"
 #include "tests/app/controller/ProgramRun.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
@@ -31,14 +33,15 @@ struct MirrorProject
     bool compare = true;
 
     bool write(const QString &source, const QString &target, qint32 syncOptions,
-               const QStringList &firstCommands = {}) const
+               const QStringList &firstCommands = {}, const QStringList &ignoredPaths = {}) const
     {
-        QStringList lines{QStringLiteral("SpeedLimit=0"),
-                          QStringLiteral("SpeedLimitEnabled=0"),
-                          QStringLiteral("CompatibleVersion=800"),
-                          QStringLiteral("[Jobs\\1]"),
-                          QStringLiteral("ID=1"),
-                          QStringLiteral("Name=Mirror")};
+        QStringList lines{QStringLiteral("SpeedLimit=0"), QStringLiteral("SpeedLimitEnabled=0"),
+                          QStringLiteral("CompatibleVersion=800")};
+        if (!ignoredPaths.isEmpty())
+            lines << QStringLiteral("[Ignore]") << QStringLiteral("Enabled=1")
+                  << QStringLiteral("RelativePaths=") + ignoredPaths.join(u'|');
+        lines << QStringList{QStringLiteral("[Jobs\\1]"), QStringLiteral("ID=1"),
+                             QStringLiteral("Name=Mirror")};
         lines << jobValues;
         qint32 task = 0;
         const auto addTask = [&](qint32 type, const QString &name, const QStringList &values) {
@@ -215,6 +218,7 @@ private slots:
     void nestedRootBinaryCompare();
     void damagedUploadJournal_data();
     void damagedUploadJournal();
+    void typedIgnoreEntries();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -736,6 +740,26 @@ void TestUnattendedJobs::damagedUploadJournal()
     QVERIFY(!server.commands().contains(QStringLiteral("DELE /docs/report.txt")));
     QVERIFY(!home.exists(QStringLiteral("docs/old.txt.zlt")));
     QVERIFY2(run.log().contains(QStringLiteral("the temporary copy of an upload that was cut off")), qPrintable(run.log()));
+void TestUnattendedJobs::typedIgnoreEntries()
+{
+    // Entries typed in the add-to-ignore window as a person sees paths, and one of an earlier
+    // version that begins with its root's key: the job leaves out what each names below the root.
+    TreeFixture source;
+    TreeFixture target;
+    for (const char *name :
+         {"docs/d1.txt", "docs/d2.txt", "docs/d3.txt", "Recycled/x.txt", "old/o.txt", "keep.txt"})
+        QVERIFY(source.createFile(QLatin1String(name), "s"));
+    QStringList entries;
+    for (const char *typed : {"/docs/d1.txt", "../docs/d2.txt", "\\Recycled"})
+        entries.append(AddIgnoreRules::storedEntry(IgnoreRelativePath, QLatin1String(typed)));
+    entries.append(QStringLiteral("r1000\\old"));
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), target.path(), Update, {}, entries));
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == 0, qPrintable(QString::number(run.status) + run.errors + run.log()));
+    QCOMPARE(TreeFixture::contents(target.path()), QStringLiteral("docs/ docs/d3.txt=s keep.txt=s"));
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)

@@ -56,6 +56,8 @@ private slots:
     void refusalShownAndDialogStays_data();
     void refusalShownAndDialogStays();
     void addsTypedEntry();
+    void typedRelativePaths_data();
+    void typedRelativePaths();
     void addsSelectionAndAsksToEnable();
     void editorRoundTrip();
     void editorSelectsTheEntriesThatIgnore();
@@ -153,6 +155,60 @@ void TestIgnore::addsTypedEntry()
     QCOMPARE(t.project().IgnoreNames.count(), 1);
     QVERIFY(t.docs->File(QStringLiteral("notes.tmp"))->Ignored());
     QVERIFY(!t.docs->File(QStringLiteral("report.txt"))->Ignored());
+}
+
+void TestIgnore::typedRelativePaths_data()
+{
+    // What is typed (ROOT stands for the root's key), the entry kept, and what it ignores.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("fileIgnored");
+    QTest::addColumn<bool>("folderIgnored");
+    QTest::newRow("with a slash") << "/docs/report.txt"
+                                  << "\\docs\\report.txt" << true << false;
+    QTest::newRow("as the views show it") << "../docs/report.txt"
+                                          << "\\docs\\report.txt" << true << false;
+    QTest::newRow("as the tooltip shows it") << "\\docs\\report.txt"
+                                             << "\\docs\\report.txt" << true << false;
+    QTest::newRow("without a leading slash") << "docs/report.txt"
+                                             << "\\docs\\report.txt" << true << false;
+    QTest::newRow("a folder") << "/docs/"
+                              << "\\docs" << false << true;
+    QTest::newRow("with the root's key") << "ROOT/docs/report.txt"
+                                         << "ROOT\\docs\\report.txt" << true << false;
+    QTest::newRow("nothing there") << "/report.txt"
+                                   << "\\report.txt" << false << false;
+}
+
+// A relative path typed as a person sees paths names that place below the root, in the tree as it
+// is and as it is marked again.
+void TestIgnore::typedRelativePaths()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, entry);
+    QFETCH(bool, fileIgnored);
+    QFETCH(bool, folderIgnored);
+    Tree t;
+    QVERIFY(t.ok);
+    t.ignore().setEnabled(true);
+    frmAddIgnore form(t.f.window);
+    form.show();
+    QTest::keyClicks(child<QLineEdit>(form, "txtElement"),
+                     typed.replace(QStringLiteral("ROOT"), t.root->Key()));
+    child<QPushButton>(form, "cmdOK")->click();
+    QVERIFY(!form.Canceled);
+    QCOMPARE(t.project().IgnoreRelativePaths.keys(),
+             QStringList{entry.replace(QStringLiteral("ROOT"), t.root->Key())});
+    const cFilePtr report = t.docs->File(QStringLiteral("report.txt"));
+    const cFilePtr notes = t.docs->File(QStringLiteral("notes.tmp"));
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(t.docs->Ignored(), folderIgnored);
+        if (!folderIgnored) {
+            QCOMPARE(report->Ignored(), fileIgnored);
+            QVERIFY(!notes->Ignored());
+        }
+        t.ignore().UpdateIgnored();
+    }
 }
 
 // For a selection the engine makes the entries; with the lists off it asks to switch them on,

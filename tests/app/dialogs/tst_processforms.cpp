@@ -7,13 +7,18 @@
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
+#include "engine/operations/cTransactionStatus.h"
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/support/BoxAnswer.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/FakeFormHost.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -89,6 +94,8 @@ private slots:
     void syncThatThrowsFailsAndUnlocks();
     void syncInAJobClosesItself();
     void syncSettingsAnswers();
+    void cancelStopsTheFileInProgress_data();
+    void cancelStopsTheFileInProgress();
 };
 
 void TestProcessForms::designNames_data()
@@ -415,6 +422,98 @@ void TestProcessForms::syncSettingsAnswers()
         QVERIFY(dialog.Canceled);
         QCOMPARE(task->Behaviour() & TaskStart, 0);
     }
+}
+
+enum Road { WindowSync, JobSync, Copy, Move };
+Q_DECLARE_METATYPE(Road)
+
+void TestProcessForms::cancelStopsTheFileInProgress_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::newRow("sync in its window") << WindowSync;
+    QTest::newRow("sync in a job") << JobSync;
+    QTest::newRow("copy") << Copy;
+    QTest::newRow("move") << Move;
+}
+
+// Cancel pressed while a large file is being written under the limit (1,000 KB/s): the file stops
+// within about a second of the limit, its temporary copy goes, the old file stays as it was, and
+// the limit held up to then.
+void TestProcessForms::cancelStopsTheFileInProgress()
+{
+    QFETCH(Road, road);
+    FakeClock clock(1000, 1);
+    Shown s;
+    QVERIFY(s.loaded);
+    s.f.engine->Clock = &clock;
+    const QByteArray data = pattern(2 * 1024 * 1024);
+    const QByteArray old(1000, 'o');
+    QVERIFY(s.project.source.createFile(QStringLiteral("big.bin"), data, day(3)));
+    QVERIFY(s.project.target.createFile(QStringLiteral("big.bin"), old, day(1)));
+    const QString temporary = s.project.target.absolute(QStringLiteral("big.bin.zlt"));
+    modMain::gProject->SpeedLimit = 1000;
+    modMain::gProject->SpeedLimitEnabled = true;
+
+    const cJobTaskPtr compare = s.task(TaskCompare);
+    compare->CompareOptions = CompareRecursive | CompareTagFiles;
+    cCompareInterface::of(*s.f.engine).CompareSelection(compare);
+
+    std::unique_ptr<ProcessForm> window;
+    cJobTaskPtr task;
+    if (road == WindowSync || road == JobSync) {
+        auto sync = std::make_unique<frmSyncProcess>();
+        if (road == JobSync) {
+            task = s.task(TaskSync, TaskJobMode);
+            task->dcTaskRootKeys.add(s.f.engine->Roots.item(1)->Key(), QString());
+            task->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
+            QVERIFY(task->InitializeSyncSettings(nullptr));
+        } else {
+            task = s.syncTask();
+        }
+        sync->Initialize(task);
+        window = std::move(sync);
+    } else {
+        modMain::gSettings->DefaultCopyToPath = s.project.target.path();
+        const cFolder::FolderList folders;
+        cFolder::FileList files;
+        const cFilePtr big = s.roots.item(1)->File(QStringLiteral("big.bin"));
+        QVERIFY(big);
+        files.add(big);
+        task = cJobTask::GetNewTask(*s.f.engine, TaskCopy, &folders, &files);
+        auto copy = std::make_unique<frmSimpleCopy>();
+        copy->Initialize(task);
+        copy->findChild<QCheckBox *>(QStringLiteral("chkOverwrite"))->click();
+        if (road == Move)
+            copy->findChild<QCheckBox *>(QStringLiteral("chkMove"))->click();
+        window = std::move(copy);
+    }
+    window->show();
+    const qint64 start = clock.tick;
+    qint64 canceledAt = -1;
+    qint64 writtenAtCancel = -1;
+    clock.duringWait = [&] {
+        // Half a second into the large file: the user presses Cancel.
+        if (canceledAt >= 0 || !QFileInfo::exists(temporary) || clock.tick - start < 500)
+            return;
+        canceledAt = clock.tick;
+        writtenAtCancel = QFileInfo(temporary).size();
+        window->cmdCancel()->click();
+    };
+    window->StartProcess();
+    s.f.engine->Clock = &TickClock::system();
+
+    QVERIFY(canceledAt > 0);
+    QCOMPARE(task->State, qint32(TaskCanceled));
+    QCOMPARE(QCryptographicHash::hash(s.project.target.readFile(QStringLiteral("big.bin")),
+                                      QCryptographicHash::Sha256),
+             QCryptographicHash::hash(old, QCryptographicHash::Sha256));
+    QVERIFY(!QFileInfo::exists(temporary));
+    QCOMPARE(s.project.source.readFile(QStringLiteral("big.bin")), data);
+    // Stopped within about a second of the limit; written up to then at most what the limit let
+    // pass, one block ahead.
+    QVERIFY2(clock.tick - canceledAt <= 1100, qPrintable(QString::number(clock.tick - canceledAt)));
+    QVERIFY2(writtenAtCancel <= 1024 * (canceledAt - start) + 2 * 65537,
+             qPrintable(QString::number(writtenAtCancel)));
 }
 
 ZALTOR_TEST_MAIN(TestProcessForms)

@@ -1,9 +1,12 @@
 #include "app/dialogs/frmSync.h"
 #include "app/views/PluginBar.h"
 #include "app/views/TreeNodeModel.h"
+#include "engine/operations/cSyncInterface.h"
+#include "engine/operations/cTransactionStatus.h"
 #include "engine/storage/IniFile.h"
 #include "tests/app/dialogs/SyncFolders.h"
 #include "tests/support/BoxAnswer.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
@@ -51,6 +54,8 @@ private slots:
     void applyWritesTheProject();
     void speedLimit_data();
     void speedLimit();
+    void runsAtTheLimitShown_data();
+    void runsAtTheLimitShown();
     void jobTask();
 };
 
@@ -294,7 +299,10 @@ void TestSyncSettings::speedLimit()
     frmSync dialog;
     dialog.Initialize(task);
     dialog.show();
-    dialog.findChild<QCheckBox *>(QStringLiteral("chkSpeedLimitEnabled"))->click();
+    // The task's own limit is what the dialog shows.
+    QVERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("chkSpeedLimitEnabled"))->isChecked());
+    QCOMPARE(speedBox(dialog)->text(), QStringLiteral("7"));
+    QVERIFY(speedBox(dialog)->isEnabled());
     speedBox(dialog)->setText(text);
     BoxAnswer box;
     if (!accepted)
@@ -309,6 +317,62 @@ void TestSyncSettings::speedLimit()
         QCOMPARE(dialog.focusWidget(), speedBox(dialog));
         QVERIFY(dialog.isVisible());
     }
+}
+
+void TestSyncSettings::runsAtTheLimitShown_data()
+{
+    // Whether the project's limit (2 KB/s) is on, whether the user clicks the limit's box, what is
+    // typed (empty: nothing), and the limit the run holds, in bytes per millisecond.
+    QTest::addColumn<bool>("projectOn");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("bytesPerMillisecond");
+    QTest::newRow("the project's, as shown") << true << false << "" << qint64(2);
+    QTest::newRow("unticked") << true << true << "" << qint64(0);
+    QTest::newRow("ticked, with its own") << false << true << "3" << qint64(3);
+    QTest::newRow("none") << false << false << "" << qint64(0);
+}
+
+// The sync runs at the limit the dialog showed when it was accepted; unticked, it runs unlimited
+// whatever the project's limit is. Measured on the run over the real folders, by the clock the
+// limit holds it on.
+void TestSyncSettings::runsAtTheLimitShown()
+{
+    QFETCH(bool, projectOn);
+    QFETCH(bool, click);
+    QFETCH(QString, text);
+    QFETCH(qint64, bytesPerMillisecond);
+    FakeClock clock(1000, 1);
+    SyncFolders s;
+    s.f.engine->Clock = &clock;
+    modMain::gProject->SpeedLimit = 2;
+    modMain::gProject->SpeedLimitEnabled = projectOn;
+    const cJobTaskPtr task = s.task();
+    frmSync dialog;
+    dialog.Initialize(task);
+    dialog.show();
+    ::click(dialog.box(Rules::SourceToTarget));
+    if (click)
+        dialog.findChild<QCheckBox *>(QStringLiteral("chkSpeedLimitEnabled"))->click();
+    if (!text.isEmpty())
+        speedBox(dialog)->setText(text);
+    button(dialog, "cmdSummary")->click();
+    QVERIFY(!dialog.Canceled);
+
+    cSyncInterface &sync = frmSyncProcess::syncInterface(*s.f.engine);
+    const qint64 start = clock.tick;
+    QVERIFY(sync.SyncSelection(task));
+    const qint64 elapsed = clock.tick - start;
+    QCOMPARE(s.target.readFile(QStringLiteral("new.txt")), QByteArray(1000, 'n'));
+    QCOMPARE(s.target.readFile(QStringLiteral("changed.txt")), QByteArray(2000, 'c'));
+    QCOMPARE(sync.Status->SpeedLimit, bytesPerMillisecond);
+    QCOMPARE(clock.waits.isEmpty(), bytesPerMillisecond == 0);
+    // Every block but the last waits for its share.
+    const double written = sync.Status->CompletedSize;
+    QCOMPARE(written, 3000.0);
+    if (bytesPerMillisecond > 0)
+        QVERIFY2(double(elapsed) >= (written - 2048) / double(bytesPerMillisecond),
+                 qPrintable(QString::number(elapsed)));
 }
 
 void TestSyncSettings::jobTask()

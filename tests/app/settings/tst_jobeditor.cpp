@@ -1,12 +1,15 @@
 #include "app/controller/DialogTable.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/SmartBar.h"
+#include "app/dialogs/frmSync.h"
 #include "app/settings/JobEditorModel.h"
 #include "app/settings/frmCommandLineTask.h"
 #include "app/settings/frmJobControl.h"
 #include "app/views/TreeNodeModel.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/operations/cJobTask.h"
+#include "engine/operations/cSyncInterface.h"
+#include "engine/operations/cTransactionStatus.h"
 #include "engine/storage/IniFile.h"
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/app/controller/LogHook.h"
@@ -144,6 +147,7 @@ private slots:
     void settingsFlags();
     void executeJob();
     void executeTask();
+    void syncTaskRunsAtItsLimit();
     void renamedJobStaysChosen_data();
     void renamedJobStaysChosen();
     void noClosingWhileItRuns_data();
@@ -589,6 +593,30 @@ void TestJobEditor::executeTask()
     QCOMPARE(task->Behaviour(), behaviour);
     QCOMPARE(task->State, qint32(TaskInitialized));
     QVERIFY(e.form->ControlEnabled());
+}
+
+// The limit set in a sync task's settings is the task's: a run from the editor holds it, and OK
+// hands it over to the project's job.
+void TestJobEditor::syncTaskRunsAtItsLimit()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    e.click(QStringLiteral("j1|t3"));
+    answerModal<frmSync>([](frmSync *dialog) {
+        dialog->findChild<QCheckBox *>(QStringLiteral("chkSpeedLimitEnabled"))->click();
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtSpeedLimit"))->setText(QStringLiteral("20"));
+        dialog->cmdOK()->click();
+    });
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdTaskSettings"), Qt::LeftButton);
+    const cJobTaskPtr task = e.model().CurrentTask;
+    QCOMPARE(task->SpeedLimit, 20);
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteTask"), Qt::LeftButton);
+    QVERIFY(e.run.f.engine->SyncInterface);
+    QCOMPARE(e.run.f.engine->SyncInterface->Status->SpeedLimit, qint64(20));
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdOK"), Qt::LeftButton);
+    const cJobTaskPtr kept = e.run.job(QStringLiteral("j1"))->Tasks.item(QStringLiteral("t3"));
+    QCOMPARE(kept->SpeedLimit, 20);
+    QVERIFY(kept->SpeedLimitSet);
 }
 
 void TestJobEditor::renamedJobStaysChosen_data()

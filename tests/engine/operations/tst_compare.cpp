@@ -5,6 +5,7 @@
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
@@ -15,6 +16,19 @@ using zaltor::test::pattern;
 using namespace zaltor::test;
 
 namespace {
+
+// The bytes the process has read so far through read calls, all its threads together; -1 where
+// the system does not count them.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 // The process's open file descriptors.
 qsizetype openFiles()
@@ -67,6 +81,7 @@ private slots:
     void canceled();
     void binaryInsideACompare();
     void pairThatFailsToOpen();
+    void speedLimitHoldsTheReadAhead();
 };
 
 void tst_compare::progressIsTheEngines()
@@ -388,6 +403,43 @@ void tst_compare::pairThatFailsToOpen()
     QCOMPARE(run.compare->BinaryDifferenciesCount, qint64(0));
     QCOMPARE(a->CopyDirection(), qint32(DirectionNone));
     QVERIFY(!run.engine.host.messages(LogAlerts).filter(QStringLiteral("Errors were encountered.")).isEmpty());
+}
+
+void tst_compare::speedLimitHoldsTheReadAhead()
+{
+    // Files the location could read ahead, compared under a limit of 1,000 KB/s: when the limit
+    // first holds the compare back, no more than about a block of each side has been read, not
+    // whole files ahead of it.
+    FakeClock clock(1000, 1);
+    CompareRun run;
+    QVERIFY(run.engine.loaded);
+    if (bytesRead() < 0)
+        QSKIP("The system does not count the bytes a process reads");
+    run.engine.front.Clock = &clock;
+    const QByteArray data = pattern(1024 * 1024);
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("f%1.bin").arg(i);
+        QVERIFY(run.engine.source.createFile(name, data, day(1)));
+        QVERIFY(run.engine.target.createFile(name, data, day(1)));
+    }
+    run.root = run.engine.root();
+    ModelEngine::list(run.root->RootFolder);
+    run.engine.project->SpeedLimit = 1000;
+    run.engine.project->SpeedLimitEnabled = true;
+    const cJobTaskPtr task = run.task({run.root->RootFolder}, {}, CompareRecursive);
+    const qint64 before = bytesRead();
+    qint64 atFirstWait = -1;
+    clock.duringWait = [&] {
+        if (atFirstWait >= 0)
+            return;
+        atFirstWait = bytesRead() - before;
+        task->State = TaskCanceled;
+    };
+
+    run.compare->CompareSelectionBinary(task);
+    QCOMPARE(run.compare->Status->SpeedLimit, qint64(1024));
+    QVERIFY(atFirstWait > 0);
+    QVERIFY2(atFirstWait < 512 * 1024, qPrintable(QString::number(atFirstWait)));
 }
 
 ZALTOR_TEST_MAIN(tst_compare)

@@ -102,6 +102,9 @@ private slots:
     void readsValues_data();
     void readsValues();
     void commandTextFromTheOldFolderMovesOnSave();
+    void syncTaskKeepsItsSpeedLimit_data();
+    void syncTaskKeepsItsSpeedLimit();
+    void ignoreEntriesBelowEveryRoot();
     void savingDropsWhatIsGone();
     void mappedFolderThatCannotAttachIsKept();
     void changeDetection();
@@ -514,6 +517,82 @@ void ProjectTest::readsValues()
         {QStringLiteral("TaskSettings"), [&] { return job()->Tasks.item(1)->Settings; }},
     };
     QCOMPARE(values.value(value)(), expected);
+}
+
+void ProjectTest::syncTaskKeepsItsSpeedLimit_data()
+{
+    // The task's line (empty: none), the limit it runs at ("project": the project's), and its line
+    // once saved (empty: none).
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("none, as earlier versions wrote it") << ""
+                                                        << "project"
+                                                        << "";
+    QTest::newRow("its own") << "SpeedLimit=20"
+                             << "20"
+                             << "20";
+    QTest::newRow("its own: no limit") << "SpeedLimit=0"
+                                       << "0"
+                                       << "0";
+}
+
+// A sync task's limit is stored with it, "no limit" apart from none.
+void ProjectTest::syncTaskKeepsItsSpeedLimit()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, limit);
+    QFETCH(QString, saved);
+    ProjectFile file([&line](QStringList &lines) {
+        if (!line.isEmpty())
+            lines.insert(lines.indexOf(QStringLiteral("[Jobs\\1\\Tasks\\1\\SourceSync]")), line);
+        // A task of another type has nothing to keep.
+        lines.insert(lines.indexOf(QStringLiteral("[Jobs\\7]")), QStringLiteral("SpeedLimit=30"));
+    });
+    ProjectEngine engine;
+    QVERIFY2(engine.load(file.path), qPrintable(engine.project->LastError()));
+    const cJobTaskPtr mirror = engine.project->Jobs.item(QStringLiteral("j1"))->Tasks.item(1);
+    QCOMPARE(mirror->hasOwnSpeedLimit(), limit != u"project");
+    if (mirror->hasOwnSpeedLimit())
+        QCOMPARE(QString::number(mirror->SpeedLimit), limit);
+
+    const QString path = file.files.absolute(QStringLiteral("saved.zlp"));
+    engine.project->Jobs.item(QStringLiteral("j1"))->Name = QStringLiteral("Renamed");
+    QVERIFY(engine.project->WriteSettings(path));
+    const QMap<QString, QString> values = valuesOfFile(path);
+    QCOMPARE(values.value(QStringLiteral("jobs\\1\\tasks\\1\\speedlimit")), saved);
+    QCOMPARE(values.contains(QStringLiteral("jobs\\1\\tasks\\1\\speedlimit")), !saved.isEmpty());
+    QVERIFY(!values.contains(QStringLiteral("jobs\\1\\tasks\\2\\speedlimit")));
+}
+
+// Relative ignore paths typed below every root keep their form through loading and saving, and
+// match below each root; those of a root follow its new key.
+void ProjectTest::ignoreEntriesBelowEveryRoot()
+{
+    ProjectFile file([](QStringList &lines) {
+        ProjectFile::replaceLine(
+            lines, QStringLiteral("RelativePaths="),
+            QStringLiteral("RelativePaths=\\docs\\d1.txt|r1000\\docs\\old.txt|\\Recycled"));
+    });
+    ProjectEngine engine;
+    QVERIFY(engine.load(file.path));
+    QCOMPARE(engine.project->IgnoreRelativePaths.keys(),
+             (QStringList{QStringLiteral("\\docs\\d1.txt"), QStringLiteral("r1001\\docs\\old.txt"),
+                          QStringLiteral("\\Recycled")}));
+    const cIgnore &ignore = *engine.front.Ignore;
+    for (const QString &root : {QStringLiteral("r1001"), QStringLiteral("r1002")}) {
+        QVERIFY(ignore.IsIgnored(QStringLiteral("d1.txt"), root + QStringLiteral("\\docs\\d1.txt")));
+        QVERIFY(ignore.IsIgnored(QStringLiteral("Recycled"), root + QStringLiteral("\\Recycled")));
+        QVERIFY(!ignore.IsIgnored(QStringLiteral("d1.txt"), root + QStringLiteral("\\d1.txt")));
+        QVERIFY(!ignore.IsIgnored(QStringLiteral("d1.txt"), root + QStringLiteral("\\other\\docs\\d1.txt")));
+    }
+    QVERIFY(ignore.IsIgnored(QStringLiteral("old.txt"), QStringLiteral("r1001\\docs\\old.txt")));
+    QVERIFY(!ignore.IsIgnored(QStringLiteral("old.txt"), QStringLiteral("r1002\\docs\\old.txt")));
+
+    const QString path = file.files.absolute(QStringLiteral("saved.zlp"));
+    QVERIFY(engine.project->WriteSettings(path));
+    QCOMPARE(valuesOfFile(path).value(QStringLiteral("ignore\\relativepaths")),
+             QStringLiteral("\\docs\\d1.txt|r1001\\docs\\old.txt|\\Recycled"));
 }
 
 void ProjectTest::commandTextFromTheOldFolderMovesOnSave()

@@ -520,18 +520,23 @@ void tst_sync::unreachableRoot()
 void tst_sync::speedLimitOfARun_data()
 {
     QTest::addColumn<qint32>("taskLimit");
+    QTest::addColumn<bool>("taskLimitSet");
     QTest::addColumn<qint32>("projectLimit");
     QTest::addColumn<bool>("projectLimitOn");
     QTest::addColumn<qint64>("bytesPerMillisecond");
-    QTest::newRow("the task's own") << 100 << 50 << true << qint64(102);
-    QTest::newRow("the project's") << 0 << 50 << true << qint64(51);
-    QTest::newRow("the project's, switched off") << 0 << 50 << false << qint64(0);
-    QTest::newRow("none") << 0 << 0 << true << qint64(0);
+    QTest::newRow("the task's own") << 100 << false << 50 << true << qint64(102);
+    QTest::newRow("the task's own, set") << 100 << true << 50 << true << qint64(102);
+    QTest::newRow("the task's own: no limit") << 0 << true << 50 << true << qint64(0);
+    QTest::newRow("the task's own: no limit, typed below 1") << -5 << true << 50 << true << qint64(0);
+    QTest::newRow("the project's") << 0 << false << 50 << true << qint64(51);
+    QTest::newRow("the project's, switched off") << 0 << false << 50 << false << qint64(0);
+    QTest::newRow("none") << 0 << false << 0 << true << qint64(0);
 }
 
 void tst_sync::speedLimitOfARun()
 {
     QFETCH(qint32, taskLimit);
+    QFETCH(bool, taskLimitSet);
     QFETCH(qint32, projectLimit);
     QFETCH(bool, projectLimitOn);
     SyncRun run;
@@ -541,6 +546,7 @@ void tst_sync::speedLimitOfARun()
     run.engine.project->SpeedLimitEnabled = projectLimitOn;
     const cJobTaskPtr job = run.task(SyncCreateFiles, 0);
     job->SpeedLimit = taskLimit;
+    job->SpeedLimitSet = taskLimitSet;
     QVERIFY(run.run(job));
     QTEST(run.sync.Status->SpeedLimit, "bytesPerMillisecond");
 }

@@ -128,6 +128,7 @@ private slots:
         task.dcTaskRootKeys.add(QStringLiteral("r1000"), QString());
         task.State = TaskCompleted;
         task.SpeedLimit = 100;
+        task.SpeedLimitSet = true;
         task.ErrorID = TaskErrorCritical;
         task.ErrorHandlingMode = TaskErrorHandlingAbort;
 
@@ -145,7 +146,9 @@ private slots:
         QCOMPARE(copy->dcTaskRootKeys.keys(), QStringList{QStringLiteral("r1000")});
         QCOMPARE(copy->Job, nullptr);
         QCOMPARE(copy->State, qint32(TaskInitialized));
-        QCOMPARE(copy->SpeedLimit, 0);
+        // A run of the copy runs at the task's own limit.
+        QCOMPARE(copy->SpeedLimit, 100);
+        QVERIFY(copy->SpeedLimitSet);
         QCOMPARE(copy->ErrorID, qint32(TaskErrorNone));
         QCOMPARE(copy->ErrorHandlingMode, qint32(TaskErrorHandlingPrompt));
         // The root keys are the copy's own.

@@ -434,6 +434,37 @@ private slots:
         QVERIFY(saved(ini).contains("[" + newName.toUtf8() + "]\r\na=1\r\n"));
     }
 
+    // The listings stay right as keys come, go, move and turn from comments into values after
+    // they were first asked for.
+    void listingsFollowEdits()
+    {
+        IniFile ini = loaded("[S]\r\na=1\r\n; x\\y\r\n[S\\T]\r\nb=2\r\n");
+        QCOMPARE(ini.SubFolders(QStringLiteral("S")), QStringList({"T"}));
+        ini.setItem(QStringLiteral("S\\U\\c"), QStringLiteral("3"));
+        ini.setItem(QStringLiteral("s\\t\\d"), QStringLiteral("4"));
+        QCOMPARE(ini.SubFolders(QStringLiteral("S")), QStringList({"T", "U"}));
+        QCOMPARE(ini.Keys(QStringLiteral("S\\T")), QStringList({"b", "d"}));
+        ini.RemoveFolder(QStringLiteral("S\\T"));
+        QCOMPARE(ini.SubFolders(QStringLiteral("S")), QStringList({"U"}));
+        ini.setItem(QStringLiteral("S\\T\\e"), QStringLiteral("5"));
+        QCOMPARE(ini.SubFolders(QStringLiteral("s")), QStringList({"U", "T"}));
+        ini.Remove(QStringLiteral("S\\U\\c"));
+        QCOMPARE(ini.SubFolders(QStringLiteral("S")), QStringList({"T"}));
+        ini.RenameFolder(QStringLiteral("S\\T"), QStringLiteral("S\\V"));
+        QCOMPARE(ini.SubFolders(QStringLiteral("S")), QStringList({"V"}));
+        QCOMPARE(ini.Keys(QStringLiteral("S\\V")), QStringList({"e"}));
+        // A value of the comment's text: its folder is the one its delimiter names.
+        ini.setItem(QStringLiteral("S\\; x\\y"), QStringLiteral("6"));
+        QCOMPARE(ini.SubFolders(QStringLiteral("S")), QStringList({"; x", "V"}));
+        QCOMPARE(ini.Keys(QStringLiteral("S\\; x")), QStringList({"y"}));
+        ini.Remove(QStringLiteral("S\\"));
+        QCOMPARE(ini.Keys(QStringLiteral("S")), QStringList());
+        QCOMPARE(ini.SubFolders(QStringLiteral("S")), QStringList({"; x", "V"}));
+        QCOMPARE(ini.SubFolders(), QStringList());
+        ini.setItem(QStringLiteral("\\Top\\k"), QStringLiteral("7"));
+        QCOMPARE(ini.SubFolders(), QStringList({"Top"}));
+    }
+
     void commentsHoldingTheDelimiter()
     {
         const QByteArray text = "[S]\r\n; see a\\b\r\nk=1\r\n";

@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace zaltor;
 using zaltor::test::TreeFixture;
 
@@ -104,7 +107,7 @@ private slots:
         QCOMPARE(s.LogFilePath, qEnvironmentVariable("XDG_DATA_HOME") + "/Zaltor/logs/Zaltor.log");
         QCOMPARE(s.ProjectsDefaultFolder,
                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Zaltor");
-        QCOMPARE(s.TemporaryFolder, QDir::tempPath() + "/Zaltor");
+        QCOMPARE(s.TemporaryFolder, qEnvironmentVariable("XDG_RUNTIME_DIR") + "/Zaltor");
         QCOMPARE(s.DefaultBackupPath, home + "/Backup");
         QCOMPARE(s.DefaultCopyToPath, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
         QVERIFY(s.LastProject.isEmpty());
@@ -241,6 +244,48 @@ private slots:
         QCOMPARE(s.ProjectsLastUsed, QStringLiteral("/p/last.zlp"));
     }
 
+    void temporaryFolder_data()
+    {
+        // The session's runtime folder (empty: none), the stored folder (empty: none), and what
+        // the setting becomes (USER: the user's name).
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("folder");
+        const QString temp = QDir::tempPath();
+        QTest::newRow("the session's own") << "RUN"
+                                           << ""
+                                           << "RUN/Zaltor";
+        QTest::newRow("without a runtime folder") << ""
+                                                  << "" << temp + "/Zaltor-USER";
+        QTest::newRow("a runtime folder not there") << "RUN/gone"
+                                                    << "" << temp + "/Zaltor-USER";
+        QTest::newRow("the shared one of earlier versions") << "RUN" << temp + "/Zaltor"
+                                                            << "RUN/Zaltor";
+        QTest::newRow("chosen") << "RUN" << temp + "/Mine" << temp + "/Mine";
+    }
+
+    // The default is a folder of the user's own, never one that another user could make first.
+    void temporaryFolder()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, stored);
+        QFETCH(QString, folder);
+        const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
+        const QString user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        runtime.replace(QStringLiteral("RUN"), QString::fromLocal8Bit(session));
+        folder.replace(QStringLiteral("RUN"), QString::fromLocal8Bit(session))
+            .replace(QStringLiteral("USER"), user);
+        if (runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        cSettings s;
+        s.LoadSettings(nullptr,
+                       writeFile(stored.isEmpty() ? QString() : "TemporaryFolder=" + stored + "\r\n"));
+        qputenv("XDG_RUNTIME_DIR", session);
+        QCOMPARE(s.TemporaryFolder, folder);
+    }
+
     void logFilePath_data()
     {
         QTest::addColumn<QString>("stored");
@@ -345,7 +390,7 @@ private slots:
                                        "[Log]", "[Log\\File]", "[Log\\Delete]", "[Projects]", "[Behaviour]",
                                        "[Copy]", "[Delete]", "[History]", "[Ignore]"}));
         QVERIFY(text.startsWith(QStringLiteral("ClearTemporaryFolder=1\r\nLastProject=\r\nVersion=")));
-        QVERIFY(text.contains(QStringLiteral("\r\nTemporaryFolder=") + QDir::tempPath() +
+        QVERIFY(text.contains(QStringLiteral("\r\nTemporaryFolder=") + qEnvironmentVariable("XDG_RUNTIME_DIR") +
                               "/Zaltor\r\n"
                               "DefaultBackupPath=" +
                               QDir::homePath() + "/Backup\r\nDefaultCopyToPath="));
