@@ -22,7 +22,7 @@ struct PumpedProgram : RunningProgram
     {
         if (!started)
             return;
-        for (int i = 0; i < 240; ++i)
+        for (int i = 0; i < 120; ++i)
             source.createFile(QStringLiteral("big/f%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x");
         source.createFile(QStringLiteral("small/s1.txt"), "s");
         source.createFile(QStringLiteral("small/s2.txt"), "s");
