@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace zaltor {
 
@@ -447,11 +448,14 @@ void ProgramStart::unloadAtTop()
     }
     // A deferred deletion runs in the next pump below the level it was posted from, which may
     // still be inside the work that let the close in (a fill under a tree click): there it waits
-    // again, until no pump is on the stack.
+    // again, until no pump is on the stack. A modal dialog's loop is no top either: the dialog and
+    // whatever opened it stand on the window; the unload waits for it to close.
     auto *unload = new QObject;
     QObject::connect(unload, &QObject::destroyed, [] {
         if (EventPump::depth() > 0)
             unloadAtTop();
+        else if (QApplication::activeModalWidget())
+            QTimer::singleShot(ModalRetry, [] { unloadAtTop(); });
         else if (modMain::gBase)
             Unload();
     });

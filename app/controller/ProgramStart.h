@@ -82,8 +82,10 @@ public:
     static bool WritesSettings;
 
 private:
-    // Asks the work that lets events in to stop, and unloads once none is on the stack any more.
+    // Asks the work that lets events in to stop, and unloads once none is on the stack any more,
+    // nor a modal dialog open; ModalRetry milliseconds between the looks at a modal dialog.
     static void unloadAtTop();
+    static constexpr int ModalRetry = 100;
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
     // Opens the project the command line names (saying so when it names one that doesn't exist),

@@ -1,13 +1,17 @@
 #include "app/controller/cBase.h"
 #include "app/dialogs/ProcessForm.h"
+#include "app/dialogs/SyncOptionRules.h"
+#include "app/dialogs/frmSync.h"
 #include "app/program/frmMessageBox.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cJobTask.h"
 #include "tests/app/mainwindow/PumpedProgram.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PumpProbe.h"
 #include "tests/support/TestMain.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 using namespace zaltor;
@@ -16,10 +20,10 @@ using namespace zaltor::test;
 namespace {
 
 // The long pieces of work of the windows, and what a person may do while one lets events in.
-enum class Work { ListFill, TreeExpansion, Compare };
+enum class Work { ListFill, TreeExpansion, Compare, Sync };
 enum class Event { MainClose, Exit, OwnCancel, TreeSelect, ListKey, MenuCommand };
 
-const char *const workNames[] = {"list fill", "tree expansion", "compare"};
+const char *const workNames[] = {"list fill", "tree expansion", "compare", "sync"};
 const char *const eventNames[] = {"main window's close", "Project > Exit", "its own Cancel",
                                   "another folder clicked in the tree", "Down in the list", "View > Refresh"};
 
@@ -29,6 +33,12 @@ constexpr int PumpsTried = 4;
 bool closes(Event event)
 {
     return event == Event::MainClose || event == Event::Exit;
+}
+
+// The works of a process window, which hold the process lock: a close is refused while they run.
+bool refusesClose(Work work)
+{
+    return work == Work::Compare || work == Work::Sync;
 }
 
 // What one run of a work came to.
@@ -63,7 +73,10 @@ Run runOnce(Work work, Event event, int at)
     // The list shows the root, as the tree selects it.
     if (!p.started || !QTest::qWaitForWindowExposed(p.window) || !p.click(QString()))
         return run;
-    QObject::connect(p.window, &QObject::destroyed, [&depthAtUnload] { depthAtUnload = EventPump::depth(); });
+    // A modal dialog's loop counts as work on the stack.
+    QObject::connect(p.window, &QObject::destroyed, [&depthAtUnload] {
+        depthAtUnload = EventPump::depth() + (QApplication::activeModalWidget() ? 1 : 0);
+    });
     // Save the changed project? No.
     DialogDriver driver([](QWidget *dialog, int) {
         if (auto *box = qobject_cast<frmMessageBox *>(dialog))
@@ -83,7 +96,7 @@ Run runOnce(Work work, Event event, int at)
                 p.window->cmdListCancel()->click();
             else if (work == Work::TreeExpansion)
                 p.window->cmdTreeCancel()->click();
-            else if (ProcessForm *own = p.base->CompareForm)
+            else if (ProcessForm *own = work == Work::Compare ? p.base->CompareForm : p.base->SyncProcessForm)
                 own->cmdCancel()->click();
             break;
         case Event::TreeSelect:
@@ -97,6 +110,9 @@ Run runOnce(Work work, Event event, int at)
             break;
         }
     };
+    // A sync runs on what a compare found.
+    if (work == Work::Sync && (!p.compare() || !QTest::qWaitFor([&] { return p.base->CompareForm.isNull(); })))
+        return run;
     {
         const PumpProbe probe(at, act);
         switch (work) {
@@ -113,11 +129,25 @@ Run runOnce(Work work, Event event, int at)
             if (form)
                 form->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
             break;
+        case Work::Sync:
+            // The new files of the source go to the target.
+            answerModal<frmSync>([](frmSync *dialog) {
+                QCheckBox *copies = dialog->box(SyncOptionRules::SourceToTarget);
+                QTest::mouseClick(copies, Qt::LeftButton, Qt::NoModifier, QPoint(8, copies->height() / 2));
+                dialog->cmdOK()->click();
+            });
+            p.choose(QStringLiteral("toolssync"));
+            form = p.base->SyncProcessForm.data();
+            break;
         }
         run.pumps = probe.count();
         run.acted = probe.fired();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A close that a process window's run refused leaves the program; one that came before the
+    // run took its lock ends it, once its dialogs have closed.
+    if (closes(event) && refusesClose(work))
+        QTest::qWaitFor([] { return !modMain::gBase; }, 1000);
     run.depthAtUnload = depthAtUnload;
     if (!modMain::gBase)
         return run;
@@ -155,7 +185,7 @@ void TestEveryPump::eventAtEveryPump_data()
 {
     QTest::addColumn<int>("work");
     QTest::addColumn<int>("event");
-    for (int work = 0; work < 3; ++work)
+    for (int work = 0; work < 4; ++work)
         for (int event = 0; event < 6; ++event)
             QTest::addRow("%s, %s", workNames[work], eventNames[event]) << work << event;
 }
@@ -176,17 +206,22 @@ void TestEveryPump::eventAtEveryPump()
             continue;
         ++acted;
         const QByteArray where = "at pump " + QByteArray::number(at) + " of " + QByteArray::number(run.pumps);
-        if (closes(Event(event)) && Work(work) != Work::Compare) {
+        if (closes(Event(event)) && !refusesClose(Work(work))) {
             // The program goes, once nothing that let the close in is on the stack.
             QVERIFY2(run.depthAtUnload == 0, where + ": unloaded at depth " + QByteArray::number(run.depthAtUnload));
             continue;
         }
-        // A process window's run refuses the close; everything else leaves the program alive.
+        // A process window's run refuses the close, unless it came before the run began;
+        // everything else leaves the program alive.
+        if (closes(Event(event)) && run.depthAtUnload != -1) {
+            QVERIFY2(run.depthAtUnload == 0, where + ": unloaded at depth " + QByteArray::number(run.depthAtUnload));
+            continue;
+        }
         QVERIFY2(run.depthAtUnload == -1, where + ": the program went");
         QVERIFY2(run.settled, where);
         QVERIFY2(run.released, where);
         // Cancelled, unless Cancel came at the pump after the last file.
-        if (Work(work) == Work::Compare)
+        if (refusesClose(Work(work)))
             QVERIFY2(run.taskState == TaskCompleted ||
                          (Event(event) == Event::OwnCancel && run.taskState == TaskCanceled),
                      where + ": task state " + QByteArray::number(run.taskState));
