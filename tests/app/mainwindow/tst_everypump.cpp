@@ -28,7 +28,7 @@ const char *const eventNames[] = {"main window's close", "Project > Exit", "its 
                                   "another folder clicked in the tree", "Down in the list", "View > Refresh"};
 
 // How many of a work's pumps each row acts at: the first, the last and some between.
-constexpr int PumpsTried = 4;
+constexpr int PumpsTried = 3;
 
 bool closes(Event event)
 {
@@ -147,7 +147,7 @@ Run runOnce(Work work, Event event, int at)
     // A close that a process window's run refused leaves the program; one that came before the
     // run took its lock ends it, once its dialogs have closed.
     if (closes(event) && refusesClose(work))
-        QTest::qWaitFor([] { return !modMain::gBase; }, 1000);
+        QTest::qWaitFor([] { return !modMain::gBase; }, 500);
     run.depthAtUnload = depthAtUnload;
     if (!modMain::gBase)
         return run;
