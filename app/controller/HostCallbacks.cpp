@@ -8,13 +8,13 @@
 #include "app/program/HostViews.h"
 #include "app/program/modMain.h"
 #include "contract/Error.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/windows/qeltBrowseForFolder.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 namespace zaltor {
@@ -78,7 +78,7 @@ void HostCallbacks::UpdateFolders()
         if (!queue.isEmpty() && queue.item(1) == folder)
             queue.remove(1);
     }
-    QCoreApplication::processEvents();
+    EventPump::pump();
 }
 
 bool HostCallbacks::listHoldsRow(const cInterface &engine, const cFolder *listFolder, const cFolder &folder)

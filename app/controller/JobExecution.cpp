@@ -8,13 +8,13 @@
 #include "app/program/ProcessLockScope.h"
 #include "app/program/modMain.h"
 #include "contract/Error.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
 
-#include <QCoreApplication>
 
 #include <utility>
 
@@ -76,7 +76,7 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
         for (const std::shared_ptr<cJobTask> &task : tasks) {
             if (!task->Enabled || !task->Validated || task->IsPreLoadTask)
                 continue;
-            QCoreApplication::processEvents();
+            EventPump::pump();
             ++base.LastRun.tasksRun;
             if (!ExecuteTask(base, task)) {
                 base.LastRun.failure = stopReason(

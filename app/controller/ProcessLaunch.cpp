@@ -9,13 +9,13 @@
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "contract/Error.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
 
-#include <QCoreApplication>
 #include <QScreen>
 
 #include <algorithm>
@@ -138,7 +138,7 @@ bool ProcessLaunch::ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask>
     form->Initialize(task);
     present(form);
     if (task->Behaviour() & TaskStart) {
-        QCoreApplication::processEvents();
+        EventPump::pump();
         if (form)
             form->StartProcess();
     }

@@ -22,6 +22,7 @@
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
 #include "contract/Enumerations.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJob.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace zaltor {
 
@@ -243,10 +245,8 @@ void ProgramStart::ConnectMainWindow(frmMain &window)
             *refused = true;
             return;
         }
-        // A deferred deletion waits for the loop it was posted from, not for one that a fill runs.
-        auto *unload = new QObject;
-        QObject::connect(unload, &QObject::destroyed, [] { Unload(); });
-        unload->deleteLater();
+        // The window goes under the close event that asks for it: never at once.
+        unloadAtTop();
     });
 }
 
@@ -430,8 +430,36 @@ bool ProgramStart::EndProgram()
         return true;
     if (!QueryUnload(*modMain::gBase, *modMain::gMainForm))
         return false;
-    Unload();
+    if (EventPump::depth() == 0)
+        Unload();
+    else
+        unloadAtTop();
     return true;
+}
+
+void ProgramStart::unloadAtTop()
+{
+    // The views' loading runs stop at their next look; the process windows were idle.
+    if (cBase *base = modMain::gBase) {
+        if (base->ListView)
+            base->ListView->InProcess = false;
+        if (base->TreeView)
+            base->TreeView->InProcess = false;
+    }
+    // A deferred deletion runs in the next pump below the level it was posted from, which may
+    // still be inside the work that let the close in (a fill under a tree click): there it waits
+    // again, until no pump is on the stack. A modal dialog's loop is no top either: the dialog and
+    // whatever opened it stand on the window; the unload waits for it to close.
+    auto *unload = new QObject;
+    QObject::connect(unload, &QObject::destroyed, [] {
+        if (EventPump::depth() > 0)
+            unloadAtTop();
+        else if (QApplication::activeModalWidget())
+            QTimer::singleShot(ModalRetry, [] { unloadAtTop(); });
+        else if (modMain::gBase)
+            Unload();
+    });
+    unload->deleteLater();
 }
 
 } // namespace zaltor

@@ -67,7 +67,8 @@ public:
     static bool QueryUnload(cBase &base, frmMain &window);
     // The window's unloading: the log file closes, the controller goes, the engine is disposed.
     static void Unload();
-    // Unloads the main window after the closing checks; false when they refused it.
+    // Unloads the main window after the closing checks (under a running pump, once the stack is
+    // back at the event loop's top); false when they refused it.
     static bool EndProgram();
     // The end of a hidden run that reached the status: the closing checks and the unload. A close
     // they refuse (a process lock count left over) is logged, and the program unloads all the same
@@ -81,6 +82,10 @@ public:
     static bool WritesSettings;
 
 private:
+    // Asks the work that lets events in to stop, and unloads once none is on the stack any more,
+    // nor a modal dialog open; ModalRetry milliseconds between the looks at a modal dialog.
+    static void unloadAtTop();
+    static constexpr int ModalRetry = 100;
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
     // Opens the project the command line names (saying so when it names one that doesn't exist),

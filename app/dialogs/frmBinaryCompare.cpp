@@ -11,6 +11,7 @@
 #include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "contract/cpFile.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
@@ -19,7 +20,6 @@
 #include "engine/storage/cSettings.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,7 +177,7 @@ void frmBinaryCompare::showFile(cFileStream *sourceStream)
 void frmBinaryCompare::UpdateStatistics(double position)
 {
     // Where the user's clicks reach the window during the run.
-    QCoreApplication::processEvents();
+    EventPump::pump();
     const cTransactionStatus *status = transferStatus();
     const cCompareInterface *operation = compare();
     if (!status || !operation)

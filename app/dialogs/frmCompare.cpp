@@ -7,6 +7,7 @@
 #include "app/program/FormHost.h"
 #include "app/program/modMain.h"
 #include "engine/model/CFolderState.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cCompareInterface.h"
@@ -15,7 +16,6 @@
 #include "engine/storage/cSettings.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -319,7 +319,7 @@ void frmCompare::StartProcess()
         cCompareInterface &compare = cCompareInterface::of(front);
         compare.Progress->FilesCount = 0;
         m_cmdOK->hide();
-        QCoreApplication::processEvents();
+        EventPump::pump();
 
         // A box the other one disabled is dropped.
         setChoice(CompareOptionRules::forRun(choice()));

@@ -6,6 +6,7 @@
 #include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/ShownPath.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cDeleteInterface.h"
 #include "engine/storage/cSettings.h"
@@ -179,7 +180,7 @@ void frmDelete::showProgress()
     m_pgbMain->setValue(int(std::min<qint64>(m_delete->ItemsDeleted, m_pgbMain->maximum())));
     m_staMain->showMessage(ShownPath::of(m_delete->CurrentItem));
     // Lets Cancel and the close box through between elements.
-    QCoreApplication::processEvents();
+    EventPump::pump();
 }
 
 void frmDelete::resizeEvent(QResizeEvent *event)

@@ -14,6 +14,7 @@
 #include "contract/cFileStream.h"
 #include "contract/cpFile.h"
 #include "engine/model/CFolderState.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/cCompareInterface.h"
@@ -24,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,7 +227,7 @@ void frmSimpleCopy::loadSelectionState(bool forceLoad, bool updateLabels)
     cSelection &selection = *Task->Selection;
     if (!selection.SourceState || forceLoad) {
         staMain()->showMessage(modMain::Localized(QStringLiteral("Loading folder structure")));
-        QCoreApplication::processEvents();
+        EventPump::pump();
         m_tmrMain->start();
         m_picOptions->setEnabled(false);
         m_cmdStart->setEnabled(false);
@@ -382,7 +382,7 @@ void frmSimpleCopy::showFile(cFileStream *sourceStream, cFileStream *targetStrea
 void frmSimpleCopy::updateStatistics()
 {
     // Where the user's clicks reach the window during the copy.
-    QCoreApplication::processEvents();
+    EventPump::pump();
     const cTransactionStatus *status = transferStatus();
     if (!status)
         return;

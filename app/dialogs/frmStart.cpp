@@ -13,6 +13,7 @@
 #include "app/views/ListViewEx.h"
 #include "app/views/PluginBar.h"
 #include "contract/Enumerations.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
@@ -21,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -314,7 +314,7 @@ void frmStart::confirm()
         if (entry >= 1 && entry <= info.Jobs().count())
             jobKey = info.Jobs().item(entry)->Key();
         removeRoot();
-        QCoreApplication::processEvents();
+        EventPump::pump();
         accept();
         modMain::gFormHost->ProjectLoad(false, path, jobKey);
     }
@@ -325,7 +325,7 @@ void frmStart::confirm()
 void frmStart::openProject()
 {
     removeRoot();
-    QCoreApplication::processEvents();
+    EventPump::pump();
     accept();
     if (modMain::gFormHost)
         modMain::gFormHost->ProjectLoad(true, QString(), QString());

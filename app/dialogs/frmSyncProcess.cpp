@@ -9,6 +9,7 @@
 #include "app/program/modMain.h"
 #include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
@@ -157,7 +158,7 @@ void frmSyncProcess::showFile(cFileStream *sourceStream, cFileStream *targetStre
                                                                 : QString());
     updateStatistics();
     // Where the user's clicks reach the window during the run.
-    QCoreApplication::processEvents();
+    EventPump::pump();
 }
 
 void frmSyncProcess::updateStatistics()

@@ -22,6 +22,7 @@
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -207,8 +208,11 @@ void frmMain::styleLog()
 frmMain::~frmMain()
 {
     // Hidden while whole: the base class would hide it later, moving the focus out of the log
-    // pane, whose collapse lays out a window that is half gone.
+    // pane, whose collapse lays out a window that is half gone. A window the close hid already
+    // may still hold the focus, which its controls would give up half gone.
     hide();
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     if (m_menu)
         m_menu->Dispose();
 }

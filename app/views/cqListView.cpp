@@ -9,6 +9,7 @@
 #include "app/views/ListRoles.h"
 #include "app/views/ListViewEx.h"
 #include "engine/model/ChildChange.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/TickClock.h"
 #include "engine/model/cFile.h"
@@ -449,7 +450,7 @@ bool cqListView::awaitFiles(cFolder &folder)
     // The window gets a turn at least once; each reading made wakes it.
     if (asked > 0)
         do
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            EventPump::pump(QEventLoop::WaitForMoreEvents);
         while (made->load() < asked && InProcess);
     m_lastYield = Clock->ticks();
     // A list stopped meanwhile reads the disk again when it is opened again.
@@ -464,7 +465,7 @@ bool cqListView::cancelledAtYield()
     if (Clock->ticks() - m_lastYield <= yieldInterval)
         return false;
     m_model->flush();
-    QCoreApplication::processEvents();
+    EventPump::pump();
     if (!InProcess)
         return true;
     m_lastYield = Clock->ticks();
@@ -529,7 +530,7 @@ void cqListView::RefreshFromLocations()
     // Letting the window work may let the controller go.
     const std::shared_ptr<cqListView> keep = shared_from_this();
     emit StatusChanged(2, translated(QStringLiteral("Updating list...")));
-    QCoreApplication::processEvents();
+    EventPump::pump();
     folder->ClearCache(false, false);
     folder->GetFolders(CompareUpdate, false);
     folder->GetFiles(CompareUpdate);

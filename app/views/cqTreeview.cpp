@@ -7,13 +7,13 @@
 #include "app/views/cqListView.h"
 #include "contract/Error.h"
 #include "engine/model/ChildChange.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
 #include "engine/storage/cSettings.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QTreeView>
@@ -257,7 +257,7 @@ void cqTreeview::expandFolder(cFolder &folder)
 
 void cqTreeview::pumpEvents()
 {
-    QCoreApplication::processEvents();
+    EventPump::pump();
     if (const cInterface *engine = modMain::gInterface.get())
         m_lastYield = engine->GetTicks();
 }

@@ -1,6 +1,7 @@
 #include "engine/model/TickClock.h"
 
-#include <QCoreApplication>
+#include "engine/model/EventPump.h"
+
 #include <QThread>
 
 #include <chrono>
@@ -19,7 +20,7 @@ void TickClock::wait(qint32 milliseconds)
 {
     if (milliseconds > 0)
         QThread::msleep(static_cast<unsigned long>(milliseconds));
-    QCoreApplication::processEvents();
+    EventPump::pump();
 }
 
 TickClock &TickClock::system()

@@ -1,6 +1,7 @@
 #include "engine/model/cInterface.h"
 
 #include "contract/EnginePath.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/ProjectBase.h"
 #include "engine/model/cCache.h"
 #include "engine/model/cFile.h"
@@ -229,7 +230,7 @@ void cInterface::PumpEvents()
     const qint64 now = GetTicks();
     if (m_pumped && now - m_lastPump < PumpInterval)
         return;
-    QCoreApplication::processEvents();
+    EventPump::pump();
     m_pumped = true;
     m_lastPump = GetTicks();
 }

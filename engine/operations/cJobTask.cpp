@@ -2,6 +2,7 @@
 
 #include "contract/Error.h"
 #include "contract/iUI.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cInterface.h"
@@ -10,7 +11,6 @@
 #include "engine/operations/ShellCommand.h"
 #include "engine/operations/cJob.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 
 namespace zaltor {
@@ -101,7 +101,7 @@ void cJobTask::RaiseError(const QString &message, bool critical)
     if (ErrorHandlingMode == TaskErrorHandlingAbort) {
         State = TaskCanceled;
         ErrorID = TaskErrorCritical;
-        QCoreApplication::processEvents();
+        EventPump::pump();
         return;
     }
     if (critical && engine.UI)
@@ -110,7 +110,7 @@ void cJobTask::RaiseError(const QString &message, bool critical)
             MessageBoxOK | MessageBoxCritical, name);
     ErrorID = TaskErrorGeneric;
     if (ErrorHandlingMode == TaskErrorHandlingIgnore) {
-        QCoreApplication::processEvents();
+        EventPump::pump();
         return;
     }
     if (ErrorHandlingMode != TaskErrorHandlingPrompt || !engine.UI)

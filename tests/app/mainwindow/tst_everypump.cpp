@@ -1,0 +1,241 @@
+#include "app/controller/cBase.h"
+#include "app/dialogs/ProcessForm.h"
+#include "app/dialogs/SyncOptionRules.h"
+#include "app/dialogs/frmSync.h"
+#include "app/program/frmMessageBox.h"
+#include "engine/operations/OperationEnumerations.h"
+#include "engine/operations/cJobTask.h"
+#include "tests/app/mainwindow/PumpedProgram.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PumpProbe.h"
+#include "tests/support/TestMain.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// The long pieces of work of the windows, and what a person may do while one lets events in.
+enum class Work { ListFill, TreeExpansion, Compare, Sync };
+enum class Event { MainClose, Exit, OwnCancel, TreeSelect, ListKey, MenuCommand };
+
+const char *const workNames[] = {"list fill", "tree expansion", "compare", "sync"};
+const char *const eventNames[] = {"main window's close", "Project > Exit", "its own Cancel",
+                                  "another folder clicked in the tree", "Down in the list", "View > Refresh"};
+
+// How many of a work's pumps each row acts at: the first, the last and some between.
+constexpr int PumpsTried = 3;
+
+bool closes(Event event)
+{
+    return event == Event::MainClose || event == Event::Exit;
+}
+
+// The works of a process window, which hold the process lock: a close is refused while they run.
+bool refusesClose(Work work)
+{
+    return work == Work::Compare || work == Work::Sync;
+}
+
+// What one run of a work came to.
+struct Run
+{
+    int pumps = 0;
+    bool acted = false;
+    // The pumps on the stack when the program unloaded; -1 while it lives.
+    int depthAtUnload = -1;
+    bool settled = false;
+    // The task of a process window as it ended; -1 without one.
+    qint32 taskState = -1;
+    // Whether the locks and the process windows were given back once the window was closed.
+    bool released = false;
+    // The folder the list shows and the one selected in the tree.
+    QString shown;
+    QString selected;
+};
+
+QString pathOf(const cFolderPtr &folder)
+{
+    return folder ? folder->Path() : QStringLiteral("(none)");
+}
+
+// Runs the work in a program of its own and, at pump at (none at 0), the event.
+Run runOnce(Work work, Event event, int at)
+{
+    Run run;
+    // Outlives the program, which goes at the latest when the run has been told.
+    int depthAtUnload = -1;
+    PumpedProgram p;
+    // The list shows the root, as the tree selects it.
+    if (!p.started || !QTest::qWaitForWindowExposed(p.window) || !p.click(QString()))
+        return run;
+    // A modal dialog's loop counts as work on the stack.
+    QObject::connect(p.window, &QObject::destroyed, [&depthAtUnload] {
+        depthAtUnload = EventPump::depth() + (QApplication::activeModalWidget() ? 1 : 0);
+    });
+    // Save the changed project? No.
+    DialogDriver driver([](QWidget *dialog, int) {
+        if (auto *box = qobject_cast<frmMessageBox *>(dialog))
+            box->buttons().at(box->Captions().indexOf(QStringLiteral("No")))->click();
+    });
+    QPointer<ProcessForm> form;
+    const auto act = [&] {
+        switch (event) {
+        case Event::MainClose:
+            p.window->close();
+            break;
+        case Event::Exit:
+            p.choose(QStringLiteral("projectexit"));
+            break;
+        case Event::OwnCancel:
+            if (work == Work::ListFill)
+                p.window->cmdListCancel()->click();
+            else if (work == Work::TreeExpansion)
+                p.window->cmdTreeCancel()->click();
+            else if (ProcessForm *own = work == Work::Compare ? p.base->CompareForm : p.base->SyncProcessForm)
+                own->cmdCancel()->click();
+            break;
+        case Event::TreeSelect:
+            p.click(QStringLiteral("small"));
+            break;
+        case Event::ListKey:
+            QTest::keyClick(p.window->lvwMain(), Qt::Key_Down);
+            break;
+        case Event::MenuCommand:
+            p.choose(QStringLiteral("viewrefresh"));
+            break;
+        }
+    };
+    // A sync runs on what a compare found.
+    if (work == Work::Sync && (!p.compare() || !QTest::qWaitFor([&] { return p.base->CompareForm.isNull(); })))
+        return run;
+    {
+        const PumpProbe probe(at, act);
+        switch (work) {
+        case Work::ListFill:
+            p.click(QStringLiteral("big"));
+            break;
+        case Work::TreeExpansion:
+            if (const cFolderPtr folder = PumpedProgram::folderOf(p.node(QStringLiteral("tree"))))
+                p.tree().ExpandRecursive(folder.get());
+            break;
+        case Work::Compare:
+            p.choose(QStringLiteral("toolscompare"));
+            form = p.base->CompareForm.data();
+            if (form)
+                form->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            break;
+        case Work::Sync:
+            // The new files of the source go to the target.
+            answerModal<frmSync>([](frmSync *dialog) {
+                QCheckBox *copies = dialog->box(SyncOptionRules::SourceToTarget);
+                QTest::mouseClick(copies, Qt::LeftButton, Qt::NoModifier, QPoint(8, copies->height() / 2));
+                dialog->cmdOK()->click();
+            });
+            p.choose(QStringLiteral("toolssync"));
+            form = p.base->SyncProcessForm.data();
+            break;
+        }
+        run.pumps = probe.count();
+        run.acted = probe.fired();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A close that a process window's run refused leaves the program; one that came before the
+    // run took its lock ends it, once its dialogs have closed.
+    if (closes(event) && refusesClose(work))
+        QTest::qWaitFor([] { return !modMain::gBase; }, 500);
+    run.depthAtUnload = depthAtUnload;
+    if (!modMain::gBase)
+        return run;
+    if (form) {
+        run.taskState = form->Task ? form->Task->State : -1;
+        if (!form->running())
+            form->cmdCancel()->click();
+    }
+    run.settled = QTest::qWaitFor([&] {
+        return !p.list().InProcess && p.window->trvMain()->isEnabled() && !form;
+    });
+    run.released = QTest::qWaitFor([&] {
+        return p.base->CheckProcessForms(false) == -1 && p.engine().ProcessLockCount() == 0;
+    });
+    run.shown = pathOf(p.list().Folder);
+    run.selected = pathOf(p.selectedFolder());
+    return run;
+}
+
+} // namespace
+
+// Each long piece of work of the windows, and at each of its pumps in turn one thing a person
+// may do meanwhile: no crash, nothing torn down under the work, the work finished or stopped
+// cleanly, and the list shows the folder selected in the tree.
+class TestEveryPump : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eventAtEveryPump_data();
+    void eventAtEveryPump();
+};
+
+void TestEveryPump::eventAtEveryPump_data()
+{
+    QTest::addColumn<int>("work");
+    QTest::addColumn<int>("event");
+    for (int work = 0; work < 4; ++work)
+        for (int event = 0; event < 6; ++event)
+            QTest::addRow("%s, %s", workNames[work], eventNames[event]) << work << event;
+}
+
+void TestEveryPump::eventAtEveryPump()
+{
+    QFETCH(int, work);
+    QFETCH(int, event);
+    const Run counted = runOnce(Work(work), Event(event), 0);
+    QVERIFY(counted.pumps > 0);
+    // How many pumps a fill makes depends on when the disk's readings arrive: a run that ended
+    // before its pump came is no result.
+    int acted = 0;
+    QStringList disagreements;
+    for (const int at : PumpProbe::sample(counted.pumps, PumpsTried)) {
+        const Run run = runOnce(Work(work), Event(event), at);
+        if (!run.acted)
+            continue;
+        ++acted;
+        const QByteArray where = "at pump " + QByteArray::number(at) + " of " + QByteArray::number(run.pumps);
+        if (closes(Event(event)) && !refusesClose(Work(work))) {
+            // The program goes, once nothing that let the close in is on the stack.
+            QVERIFY2(run.depthAtUnload == 0, where + ": unloaded at depth " + QByteArray::number(run.depthAtUnload));
+            continue;
+        }
+        // A process window's run refuses the close, unless it came before the run began;
+        // everything else leaves the program alive.
+        if (closes(Event(event)) && run.depthAtUnload != -1) {
+            QVERIFY2(run.depthAtUnload == 0, where + ": unloaded at depth " + QByteArray::number(run.depthAtUnload));
+            continue;
+        }
+        QVERIFY2(run.depthAtUnload == -1, where + ": the program went");
+        QVERIFY2(run.settled, where);
+        QVERIFY2(run.released, where);
+        // Cancelled, unless Cancel came at the pump after the last file.
+        if (refusesClose(Work(work)))
+            QVERIFY2(run.taskState == TaskCompleted ||
+                         (Event(event) == Event::OwnCancel && run.taskState == TaskCanceled),
+                     where + ": task state " + QByteArray::number(run.taskState));
+        if (run.shown != run.selected)
+            disagreements.append(QString::fromUtf8(where) + QStringLiteral(": the list shows ") + run.shown +
+                                 QStringLiteral(", the tree selects ") + run.selected);
+    }
+    QVERIFY(acted > 0);
+    if (!disagreements.isEmpty() && Work(work) == Work::ListFill && Event(event) == Event::TreeSelect)
+        QEXPECT_FAIL("", "A folder clicked while the list fills is selected in the tree, and the list stays on the "
+                         "folder it was filling",
+                     Continue);
+    QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join(QStringLiteral("; "))));
+}
+
+ZALTOR_TEST_MAIN(TestEveryPump)
+#include "tst_everypump.moc"
