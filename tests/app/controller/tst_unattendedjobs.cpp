@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -208,6 +209,8 @@ private slots:
     void missingLocation();
     void elementsLeftOut_data();
     void elementsLeftOut();
+    void leftOutNamesKept_data();
+    void leftOutNamesKept();
     void killedWritesLeftover();
     void incompleteProject_data();
     void incompleteProject();
@@ -437,6 +440,87 @@ void TestUnattendedJobs::elementsLeftOut()
         reports(run, QStringLiteral("The job 'Mirror' ran to its end, but left items out or met errors: ") +
                          count + u'.'),
         qPrintable(run.errors));
+}
+
+void TestUnattendedJobs::leftOutNamesKept_data()
+{
+    // What the source holds in place of the target's folder "sub" or file "f.txt", as it is made
+    // below the source: a link to a path below the test's tree, a FIFO, a folder the run can't
+    // read, a name that differs only in case, a name the listing refuses.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("leadsTo");
+    QTest::newRow("a folder become a link to a folder") << "link"
+                                                        << "sub"
+                                                        << "elsewhere";
+    QTest::newRow("a folder become a link to an unmounted disk") << "link"
+                                                                 << "sub"
+                                                                 << "unmounted/disk";
+    QTest::newRow("a file become a link to nothing") << "link"
+                                                     << "f.txt"
+                                                     << "unmounted/f.txt";
+    QTest::newRow("a file become a link to a folder") << "link"
+                                                      << "f.txt"
+                                                      << "elsewhere";
+    QTest::newRow("a file become a FIFO") << "fifo"
+                                          << "f.txt" << QString();
+    QTest::newRow("a folder the run can't read") << "unreadable"
+                                                 << "sub" << QString();
+    QTest::newRow("a folder named in another case") << "folder"
+                                                    << "Sub" << QString();
+    QTest::newRow("a name the listing refuses") << "refused"
+                                                << "bad\\name.txt" << QString();
+}
+
+void TestUnattendedJobs::leftOutNamesKept()
+{
+    // A mirror deletes the target's own elements; one whose name the source holds but its
+    // listing leaves out is not the target's own, and is kept: a disk not mounted or a folder
+    // moved elsewhere must not cost the backup.
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, leadsTo);
+    TreeFixture tree;
+    QVERIFY(tree.createFile(QStringLiteral("source/other.txt"), "o"));
+    QVERIFY(tree.createFile(QStringLiteral("elsewhere/x.txt"), "x"));
+    QVERIFY(tree.createFile(QStringLiteral("target/sub/a.txt"), "a"));
+    QVERIFY(tree.createFile(QStringLiteral("target/sub/b.txt"), "b"));
+    QVERIFY(tree.createFile(QStringLiteral("target/f.txt"), "f"));
+    const QString at = tree.absolute(QStringLiteral("source/") + name);
+    QString prefix;
+    if (kind == u"link") {
+        QVERIFY(QFile::link(tree.absolute(leadsTo), at));
+    } else if (kind == u"fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(at).constData(), 0644) == 0);
+    } else if (kind == u"unreadable") {
+        QVERIFY(tree.createFile(QStringLiteral("source/sub/a.txt"), "new a"));
+        QVERIFY(QFile::setPermissions(at, QFileDevice::Permissions()));
+        // Root reads every folder; the run goes without that power.
+        prefix = QStringLiteral("setpriv --bounding-set=-dac_override,-dac_read_search -- ");
+    } else if (kind == u"folder") {
+        QVERIFY(tree.createFile(QStringLiteral("source/Sub/a.txt"), "new a"));
+    } else {
+        QVERIFY(tree.createFile(QStringLiteral("source/") + name, "new"));
+        QVERIFY(tree.createFile(QStringLiteral("target/") + name, "old"));
+    }
+    const QString target = tree.absolute(QStringLiteral("target"));
+    const QString before = TreeFixture::contents(target);
+
+    MirrorProject project;
+    QVERIFY(project.write(tree.absolute(QStringLiteral("source")), target, Mirror));
+    ProgramRun run;
+    run.run(prefix + project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QFile::setPermissions(at, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    // What the source lists went over; the rest of the target stayed as it was.
+    QCOMPARE(tree.readFile(QStringLiteral("target/other.txt")), QByteArray("o"));
+    QVERIFY(QFile::remove(tree.absolute(QStringLiteral("target/other.txt"))));
+    QCOMPARE(TreeFixture::contents(target), before);
+    QVERIFY(project.ran());
+    QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran to its end, but left items out")),
+             qPrintable(run.errors));
 }
 
 void TestUnattendedJobs::killedWritesLeftover()
