@@ -8,9 +8,13 @@
 #include "tests/support/TreeFixture.h"
 #include "tests/support/Utf16.h"
 
+#include <QScopeGuard>
+
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -32,11 +36,14 @@ struct MirrorProject
     QStringList jobValues;
     // Without it, the job syncs what the roots' first listing shows.
     bool compare = true;
+    // The project's speed limit; 0: none.
+    qint32 speedLimit = 0;
 
     bool write(const QString &source, const QString &target, qint32 syncOptions,
                const QStringList &firstCommands = {}, const QStringList &ignoredPaths = {}) const
     {
-        QStringList lines{QStringLiteral("SpeedLimit=0"), QStringLiteral("SpeedLimitEnabled=0"),
+        QStringList lines{QStringLiteral("SpeedLimit=%1").arg(speedLimit),
+                          QStringLiteral("SpeedLimitEnabled=%1").arg(speedLimit > 0 ? 1 : 0),
                           QStringLiteral("CompatibleVersion=800")};
         if (!ignoredPaths.isEmpty())
             lines << QStringLiteral("[Ignore]") << QStringLiteral("Enabled=1")
@@ -211,6 +218,8 @@ private slots:
     void elementsLeftOut();
     void leftOutNamesKept_data();
     void leftOutNamesKept();
+    void changedWhileCopied_data();
+    void changedWhileCopied();
     void killedWritesLeftover();
     void incompleteProject_data();
     void incompleteProject();
@@ -521,6 +530,85 @@ void TestUnattendedJobs::leftOutNamesKept()
     QVERIFY(project.ran());
     QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran to its end, but left items out")),
              qPrintable(run.errors));
+}
+
+void TestUnattendedJobs::changedWhileCopied_data()
+{
+    // The roads a file is copied on (local, an upload, a download) and how its source changes
+    // once the copy has read from it: written in place at its end, or copied over as cp does.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("sync, written in place") << "local" << true;
+    QTest::newRow("sync, copied over") << "local" << false;
+    QTest::newRow("upload, written in place") << "upload" << true;
+    QTest::newRow("download, copied over") << "download" << false;
+}
+
+void TestUnattendedJobs::changedWhileCopied()
+{
+    // A copy of a file that changed while it was read may hold part of the old content and part
+    // of the new: it is dropped, the old copy stays, and the run says it left the file out. The
+    // file is larger than what is read ahead, and the speed limit keeps its copy going for
+    // seconds after its first read, when the change is made.
+    QFETCH(QString, road);
+    QFETCH(bool, inPlace);
+    TreeFixture local;
+    TreeFixture served;
+    const qint64 size = 5 * 1024 * 1024;
+    const QByteArray old(size, 'o');
+    const bool download = road == u"download";
+    TreeFixture &from = download ? served : local;
+    TreeFixture &to = road == u"upload" ? served : local;
+    QVERIFY(from.createFile(QStringLiteral("source/big.bin"), old, day(2)));
+    QVERIFY(to.createFile(QStringLiteral("target/big.bin"), "the old copy", day(1)));
+    FtpServer server;
+    QString source = from.absolute(QStringLiteral("source"));
+    QString target = to.absolute(QStringLiteral("target"));
+    ProgramRun run;
+    if (road != u"local") {
+        server.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
+        (download ? source : target) =
+            address + (download ? QStringLiteral("/source") : QStringLiteral("/target"));
+        IniFile settings;
+        settings.UseUnicode = true;
+        QVERIFY(settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
+        settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\") + address +
+                             QStringLiteral("\\Anonymous"),
+                         QStringLiteral("1"));
+        QVERIFY(settings.Save());
+    }
+    MirrorProject project;
+    project.speedLimit = 2048;
+    QVERIFY(project.write(source, target, Mirror));
+
+    const QString sourceFile = from.absolute(QStringLiteral("source/big.bin"));
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(sourceFile).constData(), IN_ACCESS) >= 0);
+    run.start(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    pollfd ready{watch, POLLIN, 0};
+    QVERIFY2(::poll(&ready, 1, 60000) == 1, "the source was never read");
+    QFile file(sourceFile);
+    if (inPlace) {
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(size - 3) && file.write("new") == 3);
+    } else {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                file.write(QByteArray(size, 'n')) == size);
+    }
+    file.close();
+    run.wait();
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    // Nothing of the discarded copy is left beside the old one.
+    QCOMPARE(TreeFixture::contents(to.absolute(QStringLiteral("target"))),
+             QStringLiteral("big.bin=the old copy"));
+    QVERIFY2(run.log().contains(QStringLiteral("Left out, the file changed while it was copied")),
+             qPrintable(run.log()));
+    QVERIFY(project.ran());
 }
 
 void TestUnattendedJobs::killedWritesLeftover()
