@@ -30,6 +30,7 @@ bool cFileStream::OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBuffe
     Mode = mode;
     Position = 0;
     FinishesLater = false;
+    SourceChanged = false;
     m_bufferSize = plugin->Properties().BufferSize;
     if (maxBufferSize < m_bufferSize)
         m_bufferSize = maxBufferSize;

@@ -510,6 +510,42 @@ void cFolder::leaveOut()
         Interface->LeftOut.insert(Path());
 }
 
+void cFolder::noteLeftOut(const QString &name)
+{
+    if (!m_leftOutNames)
+        m_leftOutNames = std::make_unique<QSet<QString>>();
+    m_leftOutNames->insert(name);
+}
+
+void cFolder::holdLeftOut()
+{
+    if (!m_leftOutNames || !Interface)
+        return;
+    // A link left out of the files may stand where the other side holds a folder: each name holds
+    // a child of either kind.
+    const auto held = [this](const auto &child) {
+        Interface->LogMessage(
+            Interface->Localize(
+                QStringLiteral("Left as it is, because a side holds an element of this name that "
+                               "its listing left out: %1"),
+                {child.DisplayPath()}),
+            LogAlerts);
+        Interface->LeftOut.insert(child.Path());
+    };
+    for (const QString &name : std::as_const(*m_leftOutNames)) {
+        if (m_files)
+            if (const cFilePtr file = m_files->value(name); file && !file->Ignored()) {
+                file->setIgnored(true);
+                held(*file);
+            }
+        if (m_folders)
+            if (const cFolderPtr folder = m_folders->value(name); folder && !folder->m_ignored) {
+                folder->setIgnored(true);
+                held(*folder);
+            }
+    }
+}
+
 bool cFolder::sidesReadable()
 {
     for (const qint32 side : {1, 2}) {
@@ -596,6 +632,9 @@ struct cFolder::FileKind
             folder.Interface->Progress.FilesCount += count;
     }
     static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFiles(); }
+    // The listing of the files reads every entry, so it names what is left out, links to folders too.
+    static bool leftOut(const cpFile &record) { return record.LeftOut; }
+    static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
     static void listed(cFolder &folder, List &list, bool fresh)
     {
         // A fresh list was made to the source's size; names only the target has doubled it.
@@ -650,6 +689,8 @@ struct cFolder::FolderKind
     static void forgetSeen(cFolder &child) { child.Tag = QString(); }
     static void counted(const cFolder &, qsizetype) {}
     static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFolders(); }
+    static bool leftOut(const cpFolder &) { return false; }
+    static void forgetLeftOut(cFolder &) {}
     static void listed(cFolder &folder, List &, bool fresh)
     {
         folder.m_caseTwins.foldersListed(folder);
@@ -665,6 +706,7 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
 {
     Kind::loaded(*this) = list;
     Kind::forgetTwins(*this);
+    Kind::forgetLeftOut(*this);
     for (const qint32 side : {1, 2}) {
         if ((side == 1 ? source : target) != SideAccess::Read)
             continue;
@@ -678,6 +720,10 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
         // Every name is new where the source side was not listed; otherwise few are.
         typename Kind::Maker maker(*this, list->isEmpty() ? records->count() : 0);
         for (const auto &record : *records) {
+            if (Kind::leftOut(*record)) {
+                noteLeftOut(record->Name);
+                continue;
+            }
             auto child = side == 2 ? list->value(record->Name) : nullptr;
             if (!child) {
                 child = maker.make(record->Name);
@@ -690,8 +736,10 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
         }
         Kind::counted(*this, records->count());
     }
-    if (Kind::loaded(*this) == list)
+    if (Kind::loaded(*this) == list) {
         Kind::listed(*this, *list, true);
+        holdLeftOut();
+    }
 }
 
 template <typename Kind>
@@ -699,6 +747,7 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
                         SideAccess target)
 {
     typename Kind::Maker maker(*this, 0);
+    Kind::forgetLeftOut(*this);
     for (const qint32 side : {1, 2}) {
         if ((side == 1 ? source : target) != SideAccess::Read)
             continue;
@@ -708,6 +757,11 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
             return;
         }
         for (const auto &record : *records) {
+            // Not seen: a name that a side lists no more as a child leaves that side.
+            if (Kind::leftOut(*record)) {
+                noteLeftOut(record->Name);
+                continue;
+            }
             auto child = list->value(record->Name);
             if (!child) {
                 child = maker.make(record->Name);
@@ -736,8 +790,10 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
             }
         Kind::forgetSeen(*child);
     }
-    if (Kind::loaded(*this) == list)
+    if (Kind::loaded(*this) == list) {
         Kind::listed(*this, *list, false);
+        holdLeftOut();
+    }
     Kind::listedAgain(*this);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/model/ChildChange.h"
 #include "engine/model/cFile.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -199,6 +200,10 @@ private:
     void failUnconnected(qint32 side);
     // Leaves the folder out after a failure to list it, counted among what the run left out.
     void leaveOut();
+    // Keeps the child files and folders named as a listing left out on either side: neither is
+    // an orphan nor written over, and the run counts them left out.
+    void holdLeftOut();
+    void noteLeftOut(const QString &name);
     // The two-sided listing of the files (FileKind) or the folders (FolderKind): fresh into an
     // empty list that becomes the loaded one, or again over the loaded list, each side's names
     // merged into it and those a side no longer lists taken from that side.
@@ -226,6 +231,8 @@ private:
     std::shared_ptr<FileList> m_files;     // none while not loaded
     std::shared_ptr<FolderList> m_folders; // none while not loaded
     CaseTwins m_caseTwins;
+    // Names the last listing of the files left out on a side; none in nearly every folder.
+    std::unique_ptr<QSet<QString>> m_leftOutNames;
     bool m_ignored = false;
     bool m_caseTwin = false;
     bool m_caseGroup = false;

@@ -345,7 +345,9 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         return true;
     }
     if (finished)
-        finished(copied == Copied::Done ? CopyOutcome::Done : CopyOutcome::Failed);
+        finished(copied == Copied::Done      ? CopyOutcome::Done
+                 : copied == Copied::LeftOut ? CopyOutcome::LeftOut
+                                             : CopyOutcome::Failed);
     return copied == Copied::Done;
 }
 
@@ -444,8 +446,11 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
                 LastUpdateTime = engine.GetTicks();
             }
             qint32 size = blockSize;
-            if (!readStream.ReadData(buffer, size))
+            if (!readStream.ReadData(buffer, size)) {
+                if (readStream.SourceChanged)
+                    break;
                 Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
+            }
             if (!writeStream.WriteData(buffer, size))
                 Error::fail(QStringLiteral("Error writing to stream\r\n") + writeStream.LastErrorMessage);
             if (canceled()) {
@@ -459,6 +464,16 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
             writeStream.CloseStream();
             if (stopped)
                 return Copied::Failed;
+            // Neither failed nor done: the file is left for a later run to copy whole.
+            if (readStream.SourceChanged) {
+                engine.LogMessage(
+                    engine.Localize(QStringLiteral("Left out, the file changed while it was copied; "
+                                                   "its copy was discarded and the old one kept: %1"),
+                                    {ShownPath::of(sourcePFile->Path)}),
+                    LogErrors);
+                engine.LeftOut.insert(sourcePFile->Path);
+                return Copied::LeftOut;
+            }
             Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
         }
 

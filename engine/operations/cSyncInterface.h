@@ -60,9 +60,9 @@ public:
     bool CopyFolder(const cFolderPtr &folder, qint32 sourceDirection, const cFolderPtr &targetParentFolder,
                     qint32 targetDirection, iPCPtr targetPlugin, const QString &targetFolderPath,
                     cpFolderPtr *targetPFolder, qint32 options);
-    // How a copy ended: put in place, failed (the task was told why), or dropped unwritten once the
-    // run stopped.
-    enum class CopyOutcome { Done, Failed, Dropped };
+    // How a copy ended: put in place, failed (the task was told why), dropped unwritten once the
+    // run stopped, or left out because its source changed while it was read (logged and counted).
+    enum class CopyOutcome { Done, Failed, Dropped, LeftOut };
     using CopyFinished = std::function<void(CopyOutcome)>;
     // Copies one file of the tree. Without sourcePFile the source is the file's side
     // sourceDirection. With targetParentFolder the target is that folder's side targetDirection,
@@ -129,7 +129,7 @@ private:
         qint64 size = 0;
         CopyFinished finished;
     };
-    enum class Copied { Failed, Done, Later };
+    enum class Copied { Failed, Done, Later, LeftOut };
 
     cInterface &front() const;
     bool canceled() const;

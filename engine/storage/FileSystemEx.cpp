@@ -434,10 +434,28 @@ qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
             fail("OpenFileStream", QStringLiteral("Not a regular file"), Path);
         return -1;
     }
-    Opened.size = st.st_size;
-    Opened.mode = st.st_mode & 07777;
-    Opened.identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    Opened = openedFile(st);
     return fd;
+}
+
+FileSystemEx::OpenedFile FileSystemEx::openedFile(const struct stat &st)
+{
+    OpenedFile opened;
+    opened.size = st.st_size;
+    opened.mode = st.st_mode & 07777;
+    opened.identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    opened.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    opened.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return opened;
+}
+
+bool FileSystemEx::OpenedFile::unchanged(qint32 handle) const
+{
+    struct stat st;
+    if (::fstat(handle, &st) != 0)
+        return false;
+    const OpenedFile now = openedFile(st);
+    return now.size == size && now.modified == modified && now.changed == changed;
 }
 
 bool FileSystemEx::ReadFileStream(qint32 hFile, QByteArray &Buffer, qint32 BufferSize, qint32 &BytesRead)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+struct stat;
 
 namespace zaltor {
 
@@ -92,7 +93,17 @@ public:
         qint64 size = 0;
         quint32 mode = 0;
         ElementIdentity identity;
+        // Modification and change times in nanoseconds: a write in place, or a copy over the file,
+        // changes them even where the size stays.
+        qint64 modified = 0;
+        qint64 changed = 0;
+
+        // Whether the file open at handle is still as it was when this was taken; false also when
+        // it can't be examined.
+        bool unchanged(qint32 handle) const;
     };
+    // What a file is, from its status.
+    static OpenedFile openedFile(const struct stat &status);
     // The same, handing back what the file was when it was checked at opening, so the caller need
     // not ask the system again (nothing for a file made by CREATE_NEW).
     qint32 OpenFileStream(const QString &Path, qint32 AccessMode, FileCreationDisposition CreateDisposition,

@@ -9,8 +9,9 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -414,6 +415,7 @@ bool Connection::OpenFile(cFileStream &stream)
     stream.Handle = -1;
     // A stream opened again, or one made where a stream that was never closed lay, starts afresh.
     std::erase_if(m_readings, [&stream](const auto &reading) { return reading.first == &stream; });
+    std::erase_if(m_opened, [&stream](const auto &opened) { return opened.first == &stream; });
     const QString path = stream.File ? stream.File->Path : QString();
     try {
         if (!stream.File)
@@ -440,6 +442,7 @@ bool Connection::OpenFile(cFileStream &stream)
             stream.File->Size = opened.size;
             stream.File->Mode = opened.mode;
             stream.File->Identity = opened.identity;
+            m_opened.emplace_back(&stream, opened);
         } else {
             m_writer.open(stream);
         }
@@ -460,8 +463,15 @@ bool Connection::WriteFile(cFileStream &stream, const char *buffer)
     });
 }
 
-void Connection::failChangedSize(const cFileStream &stream, qint64 readSoFar)
+void Connection::failChanged(cFileStream &stream)
 {
+    stream.SourceChanged = true;
+    Error::fail(localize(QStringLiteral("The file was changed while it was read")));
+}
+
+void Connection::failChangedSize(cFileStream &stream, qint64 readSoFar)
+{
+    stream.SourceChanged = true;
     struct stat status;
     const qint64 now = ::fstat(qint32(stream.Handle), &status) == 0 ? qint64(status.st_size) : readSoFar;
     Error::fail(localize(QStringLiteral("The file changed its size from %1 to %2 bytes while it was read"),
@@ -504,8 +514,11 @@ bool Connection::ReadFile(cFileStream &stream, char *buffer)
                 Error::fail(m_fsx.LastError());
             read = count;
         }
-        if (read != size)
+        // The file shrank after the copy began.
+        if (read != size) {
+            stream.SourceChanged = true;
             Error::fail(QStringLiteral("Number of read bytes not matching"));
+        }
         return true;
     });
 }
@@ -525,6 +538,13 @@ void Connection::closeRead(cFileStream &stream)
         m_readings.erase(taken);
         return;
     }
+    std::optional<FileSystemEx::OpenedFile> opened;
+    const auto entry = std::find_if(m_opened.begin(), m_opened.end(),
+                                    [&stream](const auto &kept) { return kept.first == &stream; });
+    if (entry != m_opened.end()) {
+        opened = entry->second;
+        m_opened.erase(entry);
+    }
     // A read of the last block checked the size already; only an empty file was never read, and
     // asking it for a byte tells whether it grew.
     if (stream.File->Size == 0) {
@@ -534,6 +554,12 @@ void Connection::closeRead(cFileStream &stream)
         if (read > 0)
             failChangedSize(stream, read);
     }
+    // A write in place, or a copy over the file, while it was read keeps the size but not the
+    // times: what was read may hold part of the old content and part of the new. A read that
+    // failed or stopped early has said so already.
+    if (opened && !stream.SourceChanged && stream.Position >= stream.File->Size &&
+        !opened->unchanged(qint32(stream.Handle)))
+        failChanged(stream);
     FileWriter::closeHandle(stream);
 }
 

@@ -69,7 +69,9 @@ private:
     // Gives the element at path the name newName in its folder, never replacing another element;
     // the new path.
     QString rename(const QString &path, const QString &newName, bool folder);
-    [[noreturn]] void failChangedSize(const cFileStream &stream, qint64 readSoFar);
+    [[noreturn]] void failChangedSize(cFileStream &stream, qint64 readSoFar);
+    // The file read was written meanwhile: its copy would mix old and new content.
+    [[noreturn]] void failChanged(cFileStream &stream);
     void closeRead(cFileStream &stream);
     // The file a read stream took from the reading ahead, none for a stream that reads the disk.
     FileReadAhead::Reading *readingOf(const cFileStream &stream);
@@ -82,6 +84,8 @@ private:
     FileReadAhead m_filesAhead;
     // Read streams that took a file read ahead, with its bytes.
     std::vector<std::pair<const cFileStream *, FileReadAhead::Reading>> m_readings;
+    // Read streams that read the disk, with what their file was at opening.
+    std::vector<std::pair<const cFileStream *, FileSystemEx::OpenedFile>> m_opened;
 };
 
 } // namespace zaltor::fs

@@ -227,8 +227,10 @@ bool FileReadAhead::read(const QByteArray &path, Reading &reading, const std::at
         // A buffer keeps its room when it is made smaller.
         reading.data.resize(status.st_size);
         // One byte more is asked for: a file that grew meanwhile tells it, and one that shrank reads
-        // short. Either is read again by its stream, which reports it.
-        made = FileSystemEx::readBlock(fd, reading.data.data(), status.st_size, true) == status.st_size;
+        // short; one written while it was read changed its times. Each is read again by its
+        // stream, which reports it.
+        made = FileSystemEx::readBlock(fd, reading.data.data(), status.st_size, true) == status.st_size &&
+               FileSystemEx::openedFile(status).unchanged(fd);
     }
     ::close(fd);
     return made;

@@ -21,8 +21,8 @@ namespace zaltor::fs {
 // the files it will read next, in order, and a stream opened on one of them takes its reading
 // instead of waiting for the disk, while the workers read the next ones. At most a bounded number
 // of files and bytes are read ahead of the host. A file the host passes by (it opens a later one)
-// is dropped, and so is everything at end(). A reading that failed, or found the file's size
-// other than at opening, is never handed out: the stream then reads the file itself, and fails as
+// is dropped, and so is everything at end(). A reading that failed, or found the file's size or
+// times other than at opening, is never handed out: the stream then reads the file itself, and fails as
 // it does. Used on the connection's thread only; only plain data crosses between the threads.
 class FileReadAhead
 {

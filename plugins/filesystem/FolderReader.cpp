@@ -321,6 +321,13 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
     std::vector<cpFile> found;
     // Room for a folder of a hundred files or so without moving the records as it fills.
     found.reserve(128);
+    // The host keeps the other side's element of the name.
+    const auto heldOut = [&](QString &&name) {
+        cpFile &file = found.emplace_back();
+        file.Path = EnginePath::join(folderPath, name);
+        file.Name = std::move(name);
+        file.LeftOut = true;
+    };
     forEachEntry(fd, stop, [&](const char *raw, unsigned char type) {
         if (type == DT_DIR)
             return;
@@ -341,16 +348,19 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
             if (::fstatat(fd, raw, &target, 0) != 0) {
                 leaveOut(QStringLiteral("Left out, a link that leads nowhere: %1"), folderPath, raw,
                          LogEvents, lines);
+                heldOut(std::move(name));
                 return;
             }
             if (S_ISDIR(target.st_mode)) {
                 leaveOut(QStringLiteral("Left out, a link to a folder, which is not followed: %1"),
                          folderPath, raw, LogEvents, lines);
+                heldOut(std::move(name));
                 return;
             }
             if (!S_ISREG(target.st_mode)) {
                 leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
                          LogEvents, lines);
+                heldOut(std::move(name));
                 return;
             }
             status = target;
@@ -359,6 +369,7 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
         } else if (!S_ISREG(status.st_mode)) {
             leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
                      LogEvents, lines);
+            heldOut(std::move(name));
             return;
         } else if (QByteArrayView(raw).endsWith(FileWriter::TemporarySuffix)) {
             if (folderSystemPath.isEmpty())

@@ -97,7 +97,8 @@ void ListingAhead::stop()
 
 void ListingAhead::listed(const QString &folderPath, const cpFolders &subfolders)
 {
-    addLevel(folderPath, subfolders, [](const cpFolderPtr &subfolder) -> const QString & { return subfolder->Path; });
+    addLevel(folderPath, subfolders,
+             [](const cpFolderPtr &subfolder) -> const QString & { return subfolder->Path; });
 }
 
 void ListingAhead::listed(const QString &folderPath, const QStringList &subfolderPaths)

@@ -539,6 +539,9 @@ bool Connection::OpenFile(cFileStream &stream)
         qintptr handle = 0;
         if (stream.Mode == FileStreamRead) {
             refreshSize(*stream.File, mode);
+            // ASCII sizes are the listing's, which a change within its minute may not show.
+            m_transfer.openedSize = mode == cqFTP::TransferBinary ? stream.File->Size : -1;
+            m_transfer.openedStamp = fileStamp(path);
             handle = m_transferFtp.OpenFileStream(path, cqFTP::GenericRead, mode);
         } else {
             QString target = path;
@@ -588,13 +591,14 @@ bool Connection::WriteFile(cFileStream &stream, const char *buffer)
 }
 
 // After the size the copy began with, the data must end.
-void Connection::checkEnd(const cFileStream &stream)
+void Connection::checkEnd(cFileStream &stream)
 {
     char extra = 0;
     qint32 count = 0;
     if (!m_transferFtp.ReadFileStream(stream.Handle, &extra, 1, count))
         Error::fail(m_transferFtp.LastError());
     m_transfer.endChecked = true;
+    stream.SourceChanged = count > 0;
     if (count > 0)
         Error::fail(
             localize(QStringLiteral("The file grew while it was read: it holds more than the %1 bytes it had "
@@ -609,8 +613,11 @@ bool Connection::ReadFile(cFileStream &stream, char *buffer)
         qint32 read = 0;
         if (!m_transferFtp.ReadFileStream(stream.Handle, buffer, size, read))
             Error::fail(m_transferFtp.LastError());
-        if (read != size)
+        // The data ended early: the file shrank after the copy began.
+        if (read != size) {
+            stream.SourceChanged = true;
             Error::fail(localize(QStringLiteral("Number of bytes not matching.")));
+        }
         if (stream.Position + size >= stream.File->Size)
             checkEnd(stream);
         return true;
@@ -634,6 +641,29 @@ void Connection::closeRead(cFileStream &stream)
     stream.Handle = 0;
     if (!m_transferFtp.CloseFileStream(handle))
         Error::fail(m_transferFtp.LastError());
+    // A file stored again while it was read may have sent part of the old content and part of
+    // the new: its size or time tells, once the whole of it was read.
+    if (!m_transfer.endChecked)
+        return;
+    qint64 size = m_transfer.openedSize;
+    if (size >= 0 && !m_transferFtp.GetFileSize(stream.File->Path, size))
+        Error::fail(m_transferFtp.LastError());
+    const DateTime stamp = m_transfer.openedStamp.isZero() ? DateTime() : fileStamp(stream.File->Path);
+    if (size != m_transfer.openedSize || stamp != m_transfer.openedStamp) {
+        stream.SourceChanged = true;
+        Error::fail(localize(QStringLiteral("The file was changed while it was read")));
+    }
+}
+
+DateTime Connection::fileStamp(const QString &path)
+{
+    DateTime stamp;
+    if (!m_transferFtp.GetFileStamp(path, stamp)) {
+        if (m_transferFtp.LastErrorCode() != FtpSession::ErrorExtended)
+            Error::fail(m_transferFtp.LastError());
+        return DateTime();
+    }
+    return stamp;
 }
 
 void Connection::discardTemporary(const QString &temporary)

@@ -89,6 +89,9 @@ private:
         bool temporary = false;
         // A read found where the data ends.
         bool endChecked = false;
+        // A read's file at opening: its size and, where the server gives one, its time stamp.
+        qint64 openedSize = -1;
+        DateTime openedStamp;
         // The written file has the time of its record.
         bool timeSet = false;
         // The temporary copy's path on the server while the upload journal holds it for this
@@ -124,7 +127,9 @@ private:
     qint32 transferMode(const QString &path) const;
     void connectTransfer();
     void refreshSize(cpFile &file, qint32 mode);
-    void checkEnd(const cFileStream &stream);
+    void checkEnd(cFileStream &stream);
+    // The file's MDTM stamp; zero where the server gives none.
+    DateTime fileStamp(const QString &path);
     void closeRead(cFileStream &stream);
     void closeWrite(cFileStream &stream);
     void replaceTarget(const QString &target, const QString &temporary);

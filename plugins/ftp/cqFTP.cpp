@@ -760,6 +760,14 @@ bool cqFTP::GetFileSize(const QString &filePath, qint64 &size)
     return retried([&] { return m_session.fileSize(remote, size); });
 }
 
+bool cqFTP::GetFileStamp(const QString &filePath, DateTime &stamp)
+{
+    if (refusePath(filePath))
+        return false;
+    const QString remote = GetRemotePath(filePath);
+    return retried([&] { return m_session.modificationStamp(remote, stamp); });
+}
+
 bool cqFTP::KeepsTimes() const
 {
     const int features = m_session.features();

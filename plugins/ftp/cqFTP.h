@@ -122,6 +122,9 @@ public:
 
     // The file's size as the server counts it now (in binary mode).
     bool GetFileSize(const QString &filePath, qint64 &size);
+    // The file's MDTM stamp as the server gives it, to be compared with another of its stamps;
+    // false with ErrorExtended where the server gives none.
+    bool GetFileStamp(const QString &filePath, DateTime &stamp);
     // Whether the server may still set file times: it offers MFMT, or MDTM and the two-word form
     // of MDTM has not failed on this connection.
     bool KeepsTimes() const;

@@ -52,7 +52,16 @@ struct ProgramRun
     // Runs a shell line, as a scheduler does, and waits for the end; a hang fails.
     void run(const QString &line)
     {
+        start(line);
+        wait();
+    }
+    // The same in two steps, for a test that acts while the run goes on.
+    void start(const QString &line)
+    {
         process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+    }
+    void wait()
+    {
         finished = process.waitForFinished(120000);
         if (!finished)
             process.kill();

@@ -8,9 +8,14 @@
 #include "tests/support/TreeFixture.h"
 #include "tests/support/Utf16.h"
 
+#include <QScopeGuard>
+
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -31,11 +36,14 @@ struct MirrorProject
     QStringList jobValues;
     // Without it, the job syncs what the roots' first listing shows.
     bool compare = true;
+    // The project's speed limit; 0: none.
+    qint32 speedLimit = 0;
 
     bool write(const QString &source, const QString &target, qint32 syncOptions,
                const QStringList &firstCommands = {}, const QStringList &ignoredPaths = {}) const
     {
-        QStringList lines{QStringLiteral("SpeedLimit=0"), QStringLiteral("SpeedLimitEnabled=0"),
+        QStringList lines{QStringLiteral("SpeedLimit=%1").arg(speedLimit),
+                          QStringLiteral("SpeedLimitEnabled=%1").arg(speedLimit > 0 ? 1 : 0),
                           QStringLiteral("CompatibleVersion=800")};
         if (!ignoredPaths.isEmpty())
             lines << QStringLiteral("[Ignore]") << QStringLiteral("Enabled=1")
@@ -208,6 +216,10 @@ private slots:
     void missingLocation();
     void elementsLeftOut_data();
     void elementsLeftOut();
+    void leftOutNamesKept_data();
+    void leftOutNamesKept();
+    void changedWhileCopied_data();
+    void changedWhileCopied();
     void killedWritesLeftover();
     void incompleteProject_data();
     void incompleteProject();
@@ -437,6 +449,166 @@ void TestUnattendedJobs::elementsLeftOut()
         reports(run, QStringLiteral("The job 'Mirror' ran to its end, but left items out or met errors: ") +
                          count + u'.'),
         qPrintable(run.errors));
+}
+
+void TestUnattendedJobs::leftOutNamesKept_data()
+{
+    // What the source holds in place of the target's folder "sub" or file "f.txt", as it is made
+    // below the source: a link to a path below the test's tree, a FIFO, a folder the run can't
+    // read, a name that differs only in case, a name the listing refuses.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("leadsTo");
+    QTest::newRow("a folder become a link to a folder") << "link"
+                                                        << "sub"
+                                                        << "elsewhere";
+    QTest::newRow("a folder become a link to an unmounted disk") << "link"
+                                                                 << "sub"
+                                                                 << "unmounted/disk";
+    QTest::newRow("a file become a link to nothing") << "link"
+                                                     << "f.txt"
+                                                     << "unmounted/f.txt";
+    QTest::newRow("a file become a link to a folder") << "link"
+                                                      << "f.txt"
+                                                      << "elsewhere";
+    QTest::newRow("a file become a FIFO") << "fifo"
+                                          << "f.txt" << QString();
+    QTest::newRow("a folder the run can't read") << "unreadable"
+                                                 << "sub" << QString();
+    QTest::newRow("a folder named in another case") << "folder"
+                                                    << "Sub" << QString();
+    QTest::newRow("a name the listing refuses") << "refused"
+                                                << "bad\\name.txt" << QString();
+}
+
+void TestUnattendedJobs::leftOutNamesKept()
+{
+    // A mirror deletes the target's own elements; one whose name the source holds but its
+    // listing leaves out is not the target's own, and is kept: a disk not mounted or a folder
+    // moved elsewhere must not cost the backup.
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, leadsTo);
+    TreeFixture tree;
+    QVERIFY(tree.createFile(QStringLiteral("source/other.txt"), "o"));
+    QVERIFY(tree.createFile(QStringLiteral("elsewhere/x.txt"), "x"));
+    QVERIFY(tree.createFile(QStringLiteral("target/sub/a.txt"), "a"));
+    QVERIFY(tree.createFile(QStringLiteral("target/sub/b.txt"), "b"));
+    QVERIFY(tree.createFile(QStringLiteral("target/f.txt"), "f"));
+    const QString at = tree.absolute(QStringLiteral("source/") + name);
+    QString prefix;
+    if (kind == u"link") {
+        QVERIFY(QFile::link(tree.absolute(leadsTo), at));
+    } else if (kind == u"fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(at).constData(), 0644) == 0);
+    } else if (kind == u"unreadable") {
+        QVERIFY(tree.createFile(QStringLiteral("source/sub/a.txt"), "new a"));
+        QVERIFY(QFile::setPermissions(at, QFileDevice::Permissions()));
+        // Root reads every folder; the run goes without that power.
+        prefix = QStringLiteral("setpriv --bounding-set=-dac_override,-dac_read_search -- ");
+    } else if (kind == u"folder") {
+        QVERIFY(tree.createFile(QStringLiteral("source/Sub/a.txt"), "new a"));
+    } else {
+        QVERIFY(tree.createFile(QStringLiteral("source/") + name, "new"));
+        QVERIFY(tree.createFile(QStringLiteral("target/") + name, "old"));
+    }
+    const QString target = tree.absolute(QStringLiteral("target"));
+    const QString before = TreeFixture::contents(target);
+
+    MirrorProject project;
+    QVERIFY(project.write(tree.absolute(QStringLiteral("source")), target, Mirror));
+    ProgramRun run;
+    run.run(prefix + project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QFile::setPermissions(at, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    // What the source lists went over; the rest of the target stayed as it was.
+    QCOMPARE(tree.readFile(QStringLiteral("target/other.txt")), QByteArray("o"));
+    QVERIFY(QFile::remove(tree.absolute(QStringLiteral("target/other.txt"))));
+    QCOMPARE(TreeFixture::contents(target), before);
+    QVERIFY(project.ran());
+    QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran to its end, but left items out")),
+             qPrintable(run.errors));
+}
+
+void TestUnattendedJobs::changedWhileCopied_data()
+{
+    // The roads a file is copied on (local, an upload, a download) and how its source changes
+    // once the copy has read from it: written in place at its end, or copied over as cp does.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("sync, written in place") << "local" << true;
+    QTest::newRow("sync, copied over") << "local" << false;
+    QTest::newRow("upload, written in place") << "upload" << true;
+    QTest::newRow("download, copied over") << "download" << false;
+}
+
+void TestUnattendedJobs::changedWhileCopied()
+{
+    // A copy of a file that changed while it was read may hold part of the old content and part
+    // of the new: it is dropped, the old copy stays, and the run says it left the file out. The
+    // file is larger than what is read ahead, and the speed limit keeps its copy going for
+    // seconds after its first read, when the change is made.
+    QFETCH(QString, road);
+    QFETCH(bool, inPlace);
+    TreeFixture local;
+    TreeFixture served;
+    const qint64 size = 5 * 1024 * 1024;
+    const QByteArray old(size, 'o');
+    const bool download = road == u"download";
+    TreeFixture &from = download ? served : local;
+    TreeFixture &to = road == u"upload" ? served : local;
+    QVERIFY(from.createFile(QStringLiteral("source/big.bin"), old, day(2)));
+    QVERIFY(to.createFile(QStringLiteral("target/big.bin"), "the old copy", day(1)));
+    FtpServer server;
+    QString source = from.absolute(QStringLiteral("source"));
+    QString target = to.absolute(QStringLiteral("target"));
+    ProgramRun run;
+    if (road != u"local") {
+        server.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
+        (download ? source : target) =
+            address + (download ? QStringLiteral("/source") : QStringLiteral("/target"));
+        IniFile settings;
+        settings.UseUnicode = true;
+        QVERIFY(settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
+        settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\") + address +
+                             QStringLiteral("\\Anonymous"),
+                         QStringLiteral("1"));
+        QVERIFY(settings.Save());
+    }
+    MirrorProject project;
+    project.speedLimit = 2048;
+    QVERIFY(project.write(source, target, Mirror));
+
+    const QString sourceFile = from.absolute(QStringLiteral("source/big.bin"));
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(sourceFile).constData(), IN_ACCESS) >= 0);
+    run.start(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    pollfd ready{watch, POLLIN, 0};
+    QVERIFY2(::poll(&ready, 1, 60000) == 1, "the source was never read");
+    QFile file(sourceFile);
+    if (inPlace) {
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(size - 3) && file.write("new") == 3);
+    } else {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                file.write(QByteArray(size, 'n')) == size);
+    }
+    file.close();
+    run.wait();
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    // Nothing of the discarded copy is left beside the old one.
+    QCOMPARE(TreeFixture::contents(to.absolute(QStringLiteral("target"))),
+             QStringLiteral("big.bin=the old copy"));
+    QVERIFY2(run.log().contains(QStringLiteral("Left out, the file changed while it was copied")),
+             qPrintable(run.log()));
+    QVERIFY(project.ran());
 }
 
 void TestUnattendedJobs::killedWritesLeftover()

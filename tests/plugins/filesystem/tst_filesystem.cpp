@@ -350,34 +350,40 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("folders");
         QTest::addColumn<int>("logType"); // 0: nothing logged
+        // Names the listing of the files marks as left out, for the host to keep the other side's
+        // element of that name.
+        QTest::addColumn<QStringList>("leftOut");
         const QStringList none;
-        QTest::newRow("plain file") << QByteArray("a.txt") << int(File) << QStringList{"a.txt"} << none << 0;
-        QTest::newRow("odd but legal name")
-            << QByteArray("a:b?*<>|\".txt") << int(File) << QStringList{"a:b?*<>|\".txt"} << none << 0;
+        QTest::newRow("plain file") << QByteArray("a.txt") << int(File) << QStringList{"a.txt"} << none << 0
+                                    << none;
+        QTest::newRow("odd but legal name") << QByteArray("a:b?*<>|\".txt") << int(File)
+                                            << QStringList{"a:b?*<>|\".txt"} << none << 0 << none;
         QTest::newRow("accents") << QByteArray("\xc3\xa9 \xc3\xbc.txt") << int(File)
-                                 << QStringList{QStringLiteral("\u00e9 \u00fc.txt")} << none << 0;
+                                 << QStringList{QStringLiteral("\u00e9 \u00fc.txt")} << none << 0 << none;
         QTest::newRow("hidden file") << QByteArray(".hidden") << int(File) << QStringList{".hidden"} << none
-                                     << 0;
-        QTest::newRow("folder") << QByteArray("sub") << int(Folder) << none << QStringList{"sub"} << 0;
+                                     << 0 << none;
+        QTest::newRow("folder") << QByteArray("sub") << int(Folder) << none << QStringList{"sub"} << 0
+                                << none;
         QTest::newRow("folder with odd name")
-            << QByteArray("d:ir?") << int(Folder) << none << QStringList{"d:ir?"} << 0;
+            << QByteArray("d:ir?") << int(Folder) << none << QStringList{"d:ir?"} << 0 << none;
         QTest::newRow("link to a file")
-            << QByteArray("link") << int(LinkToFile) << QStringList{"link"} << none << 0;
-        QTest::newRow("link to a folder")
-            << QByteArray("link") << int(LinkToFolder) << none << none << int(LogEvents);
+            << QByteArray("link") << int(LinkToFile) << QStringList{"link"} << none << 0 << none;
+        QTest::newRow("link to a folder") << QByteArray("link") << int(LinkToFolder) << none << none
+                                          << int(LogEvents) << QStringList{"link"};
         QTest::newRow("link that leads nowhere")
-            << QByteArray("link") << int(BrokenLink) << none << none << int(LogEvents);
-        QTest::newRow("FIFO") << QByteArray("pipe") << int(Fifo) << none << none << int(LogEvents);
+            << QByteArray("link") << int(BrokenLink) << none << none << int(LogEvents) << QStringList{"link"};
+        QTest::newRow("FIFO") << QByteArray("pipe") << int(Fifo) << none << none << int(LogEvents)
+                              << QStringList{"pipe"};
         QTest::newRow("backslash in a file name")
-            << QByteArray("a\\b.txt") << int(File) << none << none << int(LogErrors);
+            << QByteArray("a\\b.txt") << int(File) << none << none << int(LogErrors) << none;
         QTest::newRow("backslash in a folder name")
-            << QByteArray("a\\b") << int(Folder) << none << none << int(LogErrors);
+            << QByteArray("a\\b") << int(Folder) << none << none << int(LogErrors) << none;
         QTest::newRow("control character")
-            << QByteArray("a\tb") << int(File) << none << none << int(LogErrors);
+            << QByteArray("a\tb") << int(File) << none << none << int(LogErrors) << none;
         QTest::newRow("DEL character")
-            << QByteArray("a\x7f") << int(Folder) << none << none << int(LogErrors);
+            << QByteArray("a\x7f") << int(Folder) << none << none << int(LogErrors) << none;
         QTest::newRow("not in the name encoding")
-            << QByteArray("\xff.txt") << int(File) << none << none << int(LogErrors);
+            << QByteArray("\xff.txt") << int(File) << none << none << int(LogErrors) << none;
     }
 
     void lists()
@@ -387,6 +393,7 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(QStringList, folders);
         QFETCH(int, logType);
+        QFETCH(QStringList, leftOut);
         TreeFixture tree;
         QVERIFY(tree.createDir(QStringLiteral("listed")) &&
                 tree.createFile(QStringLiteral("targets/file.txt")));
@@ -405,8 +412,16 @@ private slots:
         const cpFilesPtr listedFiles = plugin->GetFiles(plugin->Location());
         const cpFoldersPtr listedFolders = plugin->GetFolders(plugin->Location());
         QVERIFY(listedFiles && listedFolders);
-        QCOMPARE(listedFiles->keys(), files);
+        const auto names = [](const auto &records, bool leftOut) {
+            QStringList found;
+            for (const auto &record : *records)
+                if (record->LeftOut == leftOut)
+                    found.append(record->Name);
+            return found;
+        };
+        QCOMPARE(names(listedFiles, false), files);
         QCOMPARE(listedFolders->keys(), folders);
+        QCOMPARE(names(listedFiles, true), leftOut);
         if (!logType) {
             QVERIFY(engine.host.log.isEmpty());
             return;
