@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -395,17 +396,28 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
     // A count that isn't the controller's own belongs to a run under way (a job between its tasks,
     // an operation, a load): its windows stay, also those whose task hasn't started yet.
     cInterface &engine = *base.Interface;
-    if (engine.ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0))
+    if (engine.ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0) || base.CheckProcessForms(true) == 0 ||
+        engine.ProcessLocked()) {
+        sayRefused(base, window);
         return false;
-    const bool idle = base.CheckProcessForms(true) != 0;
-    if (!idle || engine.ProcessLocked())
-        return false;
+    }
     // The views and the queued updates as they are now.
     window.tmrMain_Timer();
     if (!modMain::gSettings->StartupHidden && !base.ProjectCheckChanges(true))
         return false;
     SaveMainSettings(base, window);
     return true;
+}
+
+void ProgramStart::sayRefused(const cBase &base, frmMain &window)
+{
+    // An open job editor with its controls enabled runs nothing; a run disables it.
+    const bool editorOpen = base.JobControlForm && base.JobControlForm->property("ControlEnabled").toBool();
+    window.Panel(2)->setText(
+        editorOpen ? modMain::Localized(QStringLiteral("Zaltor can't close while the job editor is open. Close "
+                                                       "the job editor first."))
+                   : modMain::Localized(QStringLiteral("Zaltor can't close while a process runs. Stop it with "
+                                                       "Cancel in its window, or wait until it ends.")));
 }
 
 void ProgramStart::Unload()

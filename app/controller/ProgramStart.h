@@ -63,7 +63,7 @@ public:
     static void SaveMainSettings(cBase &base, frmMain &window);
     // The checks before the window closes: no process window busy, no process lock held, the
     // project's changes saved or let go (not in a hidden run); then the settings are saved.
-    // False when the close is refused.
+    // False when the close is refused; one refused for a run says why on the status bar.
     static bool QueryUnload(cBase &base, frmMain &window);
     // The window's unloading: the log file closes, the controller goes, the engine is disposed.
     static void Unload();
@@ -81,6 +81,8 @@ public:
     static bool WritesSettings;
 
 private:
+    // Why the window stays: a process runs, or the job editor is open; and what to do about it.
+    static void sayRefused(const cBase &base, frmMain &window);
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
     // Opens the project the command line names (saying so when it names one that doesn't exist),

@@ -117,6 +117,9 @@ void ProcessForm::cancelOrClose()
 void ProcessForm::closeEvent(QCloseEvent *event)
 {
     if (Task && Task->State == TaskStarted) {
+        m_staMain->showMessage(modMain::Localized(
+            QStringLiteral("The window can't close while its process runs. Stop it with Cancel, or wait until "
+                           "it ends.")));
         event->ignore();
         return;
     }
@@ -127,6 +130,8 @@ void ProcessForm::closeEvent(QCloseEvent *event)
             Task->State = TaskCanceled;
             m_cmdCancel->setEnabled(false);
         }
+        m_staMain->showMessage(
+            modMain::Localized(QStringLiteral("The run stops; the window closes once it has ended.")));
         m_closeAtEnd = true;
         event->ignore();
         return;

@@ -640,8 +640,12 @@ bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
 
 void frmJobControl::reject()
 {
-    if (!ControlEnabled())
+    if (!ControlEnabled()) {
+        m_staMain->showMessage(
+            modMain::Localized(QStringLiteral("The job editor can't close while its run goes on. Stop it with "
+                                              "Cancel in its progress window, or wait until it ends.")));
         return;
+    }
     leaveHost();
     QDialog::reject();
 }

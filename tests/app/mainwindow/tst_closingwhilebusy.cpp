@@ -1,14 +1,21 @@
 #include "app/controller/cBase.h"
 #include "app/program/frmMessageBox.h"
+#include "app/settings/frmJobControl.h"
+#include "contract/cFileStream.h"
 #include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
 #include "tests/app/controller/LogHook.h"
 #include "tests/app/mainwindow/RunningProgram.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/JobProject.h"
 #include "tests/support/TestMain.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -20,7 +27,28 @@ class TestClosingWhileBusy : public QObject
 private slots:
     void jobFromTheMenu_data();
     void jobFromTheMenu();
+    void closeSaysWhy_data();
+    void closeSaysWhy();
 };
+
+namespace {
+
+// The job editor over the written project, as Project > Job control opens it.
+frmJobControl *openEditor(RunningProgram &p, JobProject &project)
+{
+    if (!project.write(p.engine()) || !p.base->ProjectLoad(false, project.file, QString()))
+        return nullptr;
+    p.base->ShowJobControl();
+    return qobject_cast<frmJobControl *>(p.base->JobControlForm.data());
+}
+
+QString statusOf(const QWidget &window)
+{
+    const auto *bar = window.findChild<QStatusBar *>(QStringLiteral("staMain"));
+    return bar ? bar->currentMessage() : QString();
+}
+
+} // namespace
 
 void TestClosingWhileBusy::jobFromTheMenu_data()
 {
@@ -73,6 +101,88 @@ void TestClosingWhileBusy::jobFromTheMenu()
     // The job gave its lock back: the next check finds nothing busy.
     QCOMPARE(p.base->CheckProcessForms(false), -1);
     QCOMPARE(p.engine().ProcessLockCount(), 0);
+}
+
+void TestClosingWhileBusy::closeSaysWhy_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("run");
+    // What the window says.
+    QTest::addColumn<QString>("word");
+    const QString program = QStringLiteral("Zaltor can't close while a process runs. Stop it with Cancel in its "
+                                           "window, or wait until it ends.");
+    const QString progress = QStringLiteral("The window can't close while its process runs. Stop it with "
+                                            "Cancel, or wait until it ends.");
+    const QString stopping = QStringLiteral("The run stops; the window closes once it has ended.");
+    const QString editor = QStringLiteral("The job editor can't close while its run goes on. Stop it with "
+                                          "Cancel in its progress window, or wait until it ends.");
+    for (const char *run : {"sync", "paused sync", "job"}) {
+        const bool paused = QByteArray(run) == "paused sync";
+        QTest::addRow("main window, %s", run) << "main window" << run << program;
+        QTest::addRow("progress window, %s", run) << "progress window" << run << (paused ? stopping : progress);
+        QTest::addRow("job editor, %s", run) << "job editor" << run << editor;
+    }
+}
+
+// The close box of each window while the job editor runs a sync task, the same paused, or a
+// job: the window stays and says why and how to stop the run; only the progress window of a
+// paused run takes the close as the stop, and says so. The program and the editor live on.
+void TestClosingWhileBusy::closeSaysWhy()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, run);
+    QFETCH(QString, word);
+    RunningProgram p;
+    QVERIFY(p.started);
+    JobProject project;
+    const QPointer<frmJobControl> editor = openEditor(p, project);
+    QVERIFY(editor);
+    editor->ChooseNode(run == u"job" ? QStringLiteral("j1") : QStringLiteral("j1|t3"));
+    const bool job = run == u"job";
+    bool tried = false;
+    bool closed = true;
+    QString said;
+    const auto tryClosing = [&] {
+        tried = true;
+        QWidget *target = window == u"main window"       ? static_cast<QWidget *>(p.window)
+                          : window == u"progress window" ? static_cast<QWidget *>(p.base->SyncProcessForm.data())
+                                                         : static_cast<QWidget *>(editor.data());
+        closed = target->close();
+        said = target == p.window ? p.window->Panel(2)->text() : statusOf(*target);
+    };
+    cJobTaskPtr synced;
+    bool paused = false;
+    const LogHook starts(*p.window, QStringLiteral("Starting sync for"), [&] {
+        const QPointer<ProcessForm> progress = p.base->SyncProcessForm;
+        synced = progress->Task;
+        if (run != u"paused sync") {
+            tryClosing();
+            return;
+        }
+        // Paused at the first file: from inside the pause, the close, then Cancel ends the run
+        // where the close didn't.
+        QObject::connect(p.engine().SyncInterface.get(), &cSyncInterface::OnCopyFile, progress, [&, progress] {
+            if (std::exchange(paused, true))
+                return;
+            QTimer::singleShot(0, [&, progress] {
+                tryClosing();
+                if (progress && progress->Task->State == TaskPaused)
+                    progress->cmdCancel()->click();
+            });
+            progress->cmdPause()->click();
+        });
+    });
+    QTest::mouseClick(editor->findChild<QPushButton *>(job ? QStringLiteral("cmdExecuteJob")
+                                                           : QStringLiteral("cmdExecuteTask")),
+                      Qt::LeftButton);
+    QVERIFY(tried);
+    QVERIFY(!closed);
+    QCOMPARE(said, word);
+    QCOMPARE(synced->State, qint32(run == u"paused sync" ? TaskCanceled : TaskCompleted));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(modMain::gMainForm.data(), p.window);
+    QVERIFY(p.window->isVisible());
+    QVERIFY(editor && editor->isVisible() && editor->ControlEnabled());
 }
 
 ZALTOR_TEST_MAIN(TestClosingWhileBusy)
