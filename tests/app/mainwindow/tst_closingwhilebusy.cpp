@@ -29,6 +29,7 @@ private slots:
     void jobFromTheMenu();
     void closeSaysWhy_data();
     void closeSaysWhy();
+    void commandWaitLetsEventsIn();
 };
 
 namespace {
@@ -183,6 +184,55 @@ void TestClosingWhileBusy::closeSaysWhy()
     QCOMPARE(modMain::gMainForm.data(), p.window);
     QVERIFY(p.window->isVisible());
     QVERIFY(editor && editor->isVisible() && editor->ControlEnabled());
+}
+
+// A command-line task the editor runs waits for its command with the windows alive: a close of
+// the editor or of the main window made during the wait is refused then, with a word, and not
+// acted on once the command has ended. The command waits for a file that only the event loop
+// of the wait makes; without events it gives up after a while.
+void TestClosingWhileBusy::commandWaitLetsEventsIn()
+{
+    RunningProgram p;
+    QVERIFY(p.started);
+    JobProject project;
+    const QPointer<frmJobControl> editor = openEditor(p, project);
+    QVERIFY(editor);
+    editor->ChooseNode(QStringLiteral("j1|t4"));
+    const QString go = project.mark(QStringLiteral("go"));
+    editor->Model()->CurrentTask->Settings =
+        QStringLiteral("i=0; while [ ! -e %1 ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; touch %2")
+            .arg(JobProject::quoted(go), JobProject::quoted(project.mark(QStringLiteral("waited"))));
+    bool duringWait = false;
+    bool editorClosed = true;
+    bool mainClosed = true;
+    QString editorSaid;
+    QString mainSaid;
+    QTimer::singleShot(0, [&] {
+        duringWait = !editor->ControlEnabled() && p.engine().ProcessLocked() &&
+                     !project.marked(QStringLiteral("waited"));
+        if (!duringWait)
+            return;
+        editorClosed = editor->close();
+        editorSaid = statusOf(*editor);
+        mainClosed = p.window->close();
+        mainSaid = p.window->Panel(2)->text();
+        QFile(go).open(QIODevice::WriteOnly);
+    });
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("cmdExecuteTask")), Qt::LeftButton);
+    QVERIFY(project.marked(QStringLiteral("waited")));
+    QVERIFY(duringWait);
+    QVERIFY(!editorClosed);
+    QCOMPARE(editorSaid, QStringLiteral("The job editor can't close while its run goes on. Stop it with Cancel "
+                                        "in its progress window, or wait until it ends."));
+    QVERIFY(!mainClosed);
+    QCOMPARE(mainSaid, QStringLiteral("Zaltor can't close while a process runs. Stop it with Cancel in its "
+                                      "window, or wait until it ends."));
+    // Nothing of the closes is left to act later: the editor stays with its edits.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(editor && editor->isVisible() && editor->ControlEnabled());
+    QCOMPARE(editor->Model()->CurrentTask->Settings.left(6), QStringLiteral("i=0; w"));
+    QCOMPARE(modMain::gMainForm.data(), p.window);
 }
 
 ZALTOR_TEST_MAIN(TestClosingWhileBusy)
