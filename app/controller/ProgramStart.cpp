@@ -7,6 +7,7 @@
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/MainCommands.h"
 #include "app/controller/MainWindowState.h"
+#include "app/controller/MessageRouting.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/RunReport.h"
 #include "app/controller/WindowPlacement.h"
@@ -40,6 +41,7 @@
 namespace zaltor {
 
 bool ProgramStart::WritesSettings = true;
+int ProgramStart::VisibleRunStatus = ProgramStart::ExitDone;
 
 namespace {
 
@@ -111,14 +113,21 @@ int ProgramStart::Main(const QStringList &tokens)
         });
         return RunEventLoop;
     }
+    // Taken before a question that brings the window up lets the run go on as a visible one.
+    const QString jobKey = settings.StartupJobKey;
     bool namedLoaded = false;
     const bool anyLoaded = openProject(*base, *window, commandLine.missingProject, &namedLoaded);
-    if (!settings.StartupHidden)
-        return RunEventLoop;
     QString reason;
     status = runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(), namedLoaded,
-                       anyLoaded, reason);
-    return EndHiddenRun(status, reason);
+                       anyLoaded, jobKey, reason);
+    if (settings.StartupHidden)
+        return EndHiddenRun(status, reason);
+    // The window came up on a question: the program goes on until a person closes it, and then
+    // tells the scheduler how the run went.
+    VisibleRunStatus = status;
+    if (status != ExitDone)
+        RunReport::print(reason, window->smlMain()->CurrentFilePath());
+    return RunEventLoop;
 }
 
 void ProgramStart::presentWindow(frmMain &window, bool hidden)
@@ -139,10 +148,10 @@ bool ProgramStart::openProject(cBase &base, frmMain &window, const QString &miss
     if (!settings.LoadProject.isEmpty() && QFileInfo(settings.LoadProject).isFile())
         named = base.ProjectLoad(false, settings.LoadProject, settings.StartupJobKey);
     else if (!missingProject.isEmpty())
-        ask(base,
-            modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"),
-                               {QFileInfo(missingProject).absoluteFilePath()}),
-            MessageBoxCritical);
+        MessageRouting::tell(base.Host(),
+                             modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"),
+                                                {QFileInfo(missingProject).absoluteFilePath()}),
+                             MessageBoxCritical);
     if (namedLoaded)
         *namedLoaded = named;
     bool anyLoaded = named;
@@ -184,7 +193,7 @@ int ProgramStart::EndHiddenRun(int status, const QString &reason)
 }
 
 int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded,
-                            QString &reason)
+                            const QString &jobKey, QString &reason)
 {
     const cSettings &settings = *modMain::gSettings;
     reason = base.LastRun.failure;
@@ -198,10 +207,9 @@ int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bo
                                                   "open."));
         return ExitProjectNotLoaded;
     }
-    const QString key = settings.StartupJobKey;
-    if (key.isEmpty())
+    if (jobKey.isEmpty())
         return ExitDone;
-    const cJobPtr job = modMain::gProject->Jobs.value(key);
+    const cJobPtr job = modMain::gProject->Jobs.value(jobKey);
     if (!job)
         return ExitNoSuchJob;
     // The run's own outcome decides, not the dates the project keeps: a stored completion ahead

@@ -79,6 +79,9 @@ public:
     // window (a start that ends earlier, without plug-ins, would overwrite them with values it
     // never read), nor after the uninstall removed them.
     static bool WritesSettings;
+    // The status of a hidden run that a question made visible: the program ends with it once the
+    // window closes, as the hidden run would have.
+    static int VisibleRunStatus;
 
 private:
     // Why the window stays: a process runs, or the job editor is open; and what to do about it.
@@ -91,7 +94,8 @@ private:
     static bool openProject(cBase &base, frmMain &window, const QString &missingProject,
                             bool *namedLoaded = nullptr);
     // The hidden run's status and, for one other than ExitDone, why.
-    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, QString &reason);
+    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, const QString &jobKey,
+                         QString &reason);
     static void restoreLog(cBase &base, frmMain &window);
 };
 
