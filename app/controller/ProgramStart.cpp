@@ -419,13 +419,19 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
 
 void ProgramStart::sayRefused(const cBase &base, frmMain &window)
 {
+    // Nobody reads it in a hidden run, whose end says why it could not close.
+    if (modMain::gSettings->StartupHidden)
+        return;
     // An open job editor with its controls enabled runs nothing; a run disables it.
     const bool editorOpen = base.JobControlForm && base.JobControlForm->property("ControlEnabled").toBool();
-    window.Panel(2)->setText(
+    const QString why =
         editorOpen ? modMain::Localized(QStringLiteral("Zaltor can't close while the job editor is open. Close "
                                                        "the job editor first."))
                    : modMain::Localized(QStringLiteral("Zaltor can't close while a process runs. Stop it with "
-                                                       "Cancel in its window, or wait until it ends.")));
+                                                       "Cancel in its window, or wait until it ends."));
+    // The status bar's panel may be too narrow for all of it, or hidden: the log pane has it whole.
+    window.Panel(2)->setText(why);
+    base.Interface->LogMessage(why, LogAlerts);
 }
 
 void ProgramStart::Unload()

@@ -63,7 +63,8 @@ public:
     static void SaveMainSettings(cBase &base, frmMain &window);
     // The checks before the window closes: no process window busy, no process lock held, the
     // project's changes saved or let go (not in a hidden run); then the settings are saved.
-    // False when the close is refused; one refused for a run says why on the status bar.
+    // False when the close is refused; one refused for a run says why on the status bar and in
+    // the log pane.
     static bool QueryUnload(cBase &base, frmMain &window);
     // The window's unloading: the log file closes, the controller goes, the engine is disposed.
     static void Unload();
