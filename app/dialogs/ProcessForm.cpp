@@ -117,9 +117,8 @@ void ProcessForm::cancelOrClose()
 void ProcessForm::closeEvent(QCloseEvent *event)
 {
     if (Task && Task->State == TaskStarted) {
-        m_staMain->showMessage(modMain::Localized(
-            QStringLiteral("The window can't close while its process runs. Stop it with Cancel, or wait until "
-                           "it ends.")));
+        m_staMain->showMessage(
+            modMain::Localized(QStringLiteral("Can't close while the process runs: Cancel stops it.")));
         event->ignore();
         return;
     }

@@ -640,9 +640,8 @@ bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
 void frmJobControl::reject()
 {
     if (!ControlEnabled()) {
-        m_staMain->showMessage(
-            modMain::Localized(QStringLiteral("The job editor can't close while its run goes on. Stop it with "
-                                              "Cancel in its progress window, or wait until it ends.")));
+        m_staMain->showMessage(modMain::Localized(
+            QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it.")));
         return;
     }
     leaveHost();

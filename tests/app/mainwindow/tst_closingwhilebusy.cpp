@@ -112,11 +112,10 @@ void TestClosingWhileBusy::closeSaysWhy_data()
     QTest::addColumn<QString>("word");
     const QString program = QStringLiteral("Zaltor can't close while a process runs. Stop it with Cancel in its "
                                            "window, or wait until it ends.");
-    const QString progress = QStringLiteral("The window can't close while its process runs. Stop it with "
-                                            "Cancel, or wait until it ends.");
+    const QString progress = QStringLiteral("Can't close while the process runs: Cancel stops it.");
     const QString stopping = QStringLiteral("The run stops; the window closes once it has ended.");
-    const QString editor = QStringLiteral("The job editor can't close while its run goes on. Stop it with "
-                                          "Cancel in its progress window, or wait until it ends.");
+    const QString editor =
+        QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it.");
     for (const char *run : {"sync", "paused sync", "job"}) {
         const bool paused = QByteArray(run) == "paused sync";
         QTest::addRow("main window, %s", run) << "main window" << run << program;
@@ -222,8 +221,8 @@ void TestClosingWhileBusy::commandWaitLetsEventsIn()
     QVERIFY(project.marked(QStringLiteral("waited")));
     QVERIFY(duringWait);
     QVERIFY(!editorClosed);
-    QCOMPARE(editorSaid, QStringLiteral("The job editor can't close while its run goes on. Stop it with Cancel "
-                                        "in its progress window, or wait until it ends."));
+    QCOMPARE(editorSaid,
+             QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it."));
     QVERIFY(!mainClosed);
     QCOMPARE(mainSaid, QStringLiteral("Zaltor can't close while a process runs. Stop it with Cancel in its "
                                       "window, or wait until it ends."));
