@@ -34,5 +34,6 @@ int main(int argc, char *argv[])
     // window alone (the checks passed, the unload still to come) does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(modMain::gMainForm, &QObject::destroyed, &app, &QCoreApplication::quit);
-    return app.exec();
+    const int loop = app.exec();
+    return loop != 0 ? loop : ProgramStart::VisibleRunStatus;
 }

@@ -63,4 +63,13 @@ qint32 MessageRouting::ask(iUI &host, const QString &message, qint32 style, cons
     return modMain::ShowMessageBox(message, style, title, optionText, optionSelected, icon, userButtons);
 }
 
+void MessageRouting::tell(iUI &host, const QString &message, qint32 style)
+{
+    if (modMain::gSettings && modMain::gSettings->StartupHidden) {
+        host.LogMessage(message, LogErrors);
+        return;
+    }
+    host.MessageBox(message, style, QString(), QString(), nullptr, QIcon(), QString());
+}
+
 } // namespace zaltor

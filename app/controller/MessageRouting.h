@@ -33,6 +33,10 @@ public:
     static qint32 ask(iUI &host, const QString &message, qint32 style, const QString &title,
                       const QString &optionText, bool *optionSelected, const QIcon &icon,
                       const QStringList &userButtons);
+    // A failure to report, not a question: a hidden run logs it as an error and shows nothing,
+    // for its window would come up and wait for a person who isn't there; any other run shows it
+    // in the message box.
+    static void tell(iUI &host, const QString &message, qint32 style);
 };
 
 } // namespace zaltor

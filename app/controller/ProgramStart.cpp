@@ -7,6 +7,7 @@
 #include "app/controller/LogFileCleanup.h"
 #include "app/controller/MainCommands.h"
 #include "app/controller/MainWindowState.h"
+#include "app/controller/MessageRouting.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/RunReport.h"
 #include "app/controller/WindowPlacement.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -41,6 +43,7 @@
 namespace zaltor {
 
 bool ProgramStart::WritesSettings = true;
+int ProgramStart::VisibleRunStatus = ProgramStart::ExitDone;
 
 namespace {
 
@@ -112,14 +115,21 @@ int ProgramStart::Main(const QStringList &tokens)
         });
         return RunEventLoop;
     }
+    // Taken before a question that brings the window up lets the run go on as a visible one.
+    const QString jobKey = settings.StartupJobKey;
     bool namedLoaded = false;
     const bool anyLoaded = openProject(*base, *window, commandLine.missingProject, &namedLoaded);
-    if (!settings.StartupHidden)
-        return RunEventLoop;
     QString reason;
     status = runStatus(*base, commandLine.projectNamed || !settings.LoadProject.isEmpty(), namedLoaded,
-                       anyLoaded, reason);
-    return EndHiddenRun(status, reason);
+                       anyLoaded, jobKey, reason);
+    if (settings.StartupHidden)
+        return EndHiddenRun(status, reason);
+    // The window came up on a question: the program goes on until a person closes it, and then
+    // tells the scheduler how the run went.
+    VisibleRunStatus = status;
+    if (status != ExitDone)
+        RunReport::print(reason, window->smlMain()->CurrentFilePath());
+    return RunEventLoop;
 }
 
 void ProgramStart::presentWindow(frmMain &window, bool hidden)
@@ -140,10 +150,10 @@ bool ProgramStart::openProject(cBase &base, frmMain &window, const QString &miss
     if (!settings.LoadProject.isEmpty() && QFileInfo(settings.LoadProject).isFile())
         named = base.ProjectLoad(false, settings.LoadProject, settings.StartupJobKey);
     else if (!missingProject.isEmpty())
-        ask(base,
-            modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"),
-                               {QFileInfo(missingProject).absoluteFilePath()}),
-            MessageBoxCritical);
+        MessageRouting::tell(base.Host(),
+                             modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"),
+                                                {QFileInfo(missingProject).absoluteFilePath()}),
+                             MessageBoxCritical);
     if (namedLoaded)
         *namedLoaded = named;
     bool anyLoaded = named;
@@ -185,7 +195,7 @@ int ProgramStart::EndHiddenRun(int status, const QString &reason)
 }
 
 int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded,
-                            QString &reason)
+                            const QString &jobKey, QString &reason)
 {
     const cSettings &settings = *modMain::gSettings;
     reason = base.LastRun.failure;
@@ -199,10 +209,9 @@ int ProgramStart::runStatus(cBase &base, bool projectNamed, bool namedLoaded, bo
                                                   "open."));
         return ExitProjectNotLoaded;
     }
-    const QString key = settings.StartupJobKey;
-    if (key.isEmpty())
+    if (jobKey.isEmpty())
         return ExitDone;
-    const cJobPtr job = modMain::gProject->Jobs.value(key);
+    const cJobPtr job = modMain::gProject->Jobs.value(jobKey);
     if (!job)
         return ExitNoSuchJob;
     // The run's own outcome decides, not the dates the project keeps: a stored completion ahead
@@ -395,17 +404,34 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
     // A count that isn't the controller's own belongs to a run under way (a job between its tasks,
     // an operation, a load): its windows stay, also those whose task hasn't started yet.
     cInterface &engine = *base.Interface;
-    if (engine.ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0))
+    if (engine.ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0) || base.CheckProcessForms(true) == 0 ||
+        engine.ProcessLocked()) {
+        sayRefused(base, window);
         return false;
-    const bool idle = base.CheckProcessForms(true) != 0;
-    if (!idle || engine.ProcessLocked())
-        return false;
+    }
     // The views and the queued updates as they are now.
     window.tmrMain_Timer();
     if (!modMain::gSettings->StartupHidden && !base.ProjectCheckChanges(true))
         return false;
     SaveMainSettings(base, window);
     return true;
+}
+
+void ProgramStart::sayRefused(const cBase &base, frmMain &window)
+{
+    // Nobody reads it in a hidden run, whose end says why it could not close.
+    if (modMain::gSettings->StartupHidden)
+        return;
+    // An open job editor with its controls enabled runs nothing; a run disables it.
+    const bool editorOpen = base.JobControlForm && base.JobControlForm->property("ControlEnabled").toBool();
+    const QString why =
+        editorOpen ? modMain::Localized(QStringLiteral("Zaltor can't close while the job editor is open. Close "
+                                                       "the job editor first."))
+                   : modMain::Localized(QStringLiteral("Zaltor can't close while a process runs. Stop it with "
+                                                       "Cancel in its window, or wait until it ends."));
+    // The status bar's panel may be too narrow for all of it, or hidden: the log pane has it whole.
+    window.Panel(2)->setText(why);
+    base.Interface->LogMessage(why, LogAlerts);
 }
 
 void ProgramStart::Unload()

@@ -63,7 +63,8 @@ public:
     static void SaveMainSettings(cBase &base, frmMain &window);
     // The checks before the window closes: no process window busy, no process lock held, the
     // project's changes saved or let go (not in a hidden run); then the settings are saved.
-    // False when the close is refused.
+    // False when the close is refused; one refused for a run says why on the status bar and in
+    // the log pane.
     static bool QueryUnload(cBase &base, frmMain &window);
     // The window's unloading: the log file closes, the controller goes, the engine is disposed.
     static void Unload();
@@ -80,12 +81,17 @@ public:
     // window (a start that ends earlier, without plug-ins, would overwrite them with values it
     // never read), nor after the uninstall removed them.
     static bool WritesSettings;
+    // The status of a hidden run that a question made visible: the program ends with it once the
+    // window closes, as the hidden run would have.
+    static int VisibleRunStatus;
 
 private:
     // Asks the work that lets events in to stop, and unloads once none is on the stack any more,
     // nor a modal dialog open; ModalRetry milliseconds between the looks at a modal dialog.
     static void unloadAtTop();
     static constexpr int ModalRetry = 100;
+    // Why the window stays: a process runs, or the job editor is open; and what to do about it.
+    static void sayRefused(const cBase &base, frmMain &window);
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
     // Opens the project the command line names (saying so when it names one that doesn't exist),
@@ -94,7 +100,8 @@ private:
     static bool openProject(cBase &base, frmMain &window, const QString &missingProject,
                             bool *namedLoaded = nullptr);
     // The hidden run's status and, for one other than ExitDone, why.
-    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, QString &reason);
+    static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, const QString &jobKey,
+                         QString &reason);
     static void restoreLog(cBase &base, frmMain &window);
 };
 

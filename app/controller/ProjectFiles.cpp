@@ -1,6 +1,7 @@
 #include "app/controller/ProjectFiles.h"
 
 #include "app/controller/HostCallbacks.h"
+#include "app/controller/MessageRouting.h"
 #include "app/controller/cBase.h"
 #include "app/controls/CommonDialogs.h"
 #include "app/mainwindow/cSystemtray.h"
@@ -131,11 +132,12 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
         if (!QFileInfo::exists(path)) {
             base.LastRun.failure =
                 modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"), {path});
-            ask(base, base.LastRun.failure, MessageBoxCritical);
+            MessageRouting::tell(base.Host(), base.LastRun.failure, MessageBoxCritical);
             modMain::gSettings->RemoveProjectFromHistory(path);
         } else {
             base.LastRun.failure = failure;
-            ask(base,
+            MessageRouting::tell(
+                base.Host(),
                 modMain::Localized(
                     QStringLiteral("An error occurred while loading the project file: %b%1 %b%b%2"),
                     {path, failure}),

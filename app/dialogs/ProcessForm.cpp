@@ -117,6 +117,8 @@ void ProcessForm::cancelOrClose()
 void ProcessForm::closeEvent(QCloseEvent *event)
 {
     if (Task && Task->State == TaskStarted) {
+        m_staMain->showMessage(
+            modMain::Localized(QStringLiteral("Can't close while the process runs: Cancel stops it.")));
         event->ignore();
         return;
     }
@@ -127,6 +129,8 @@ void ProcessForm::closeEvent(QCloseEvent *event)
             Task->State = TaskCanceled;
             m_cmdCancel->setEnabled(false);
         }
+        m_staMain->showMessage(
+            modMain::Localized(QStringLiteral("The run stops; the window closes once it has ended.")));
         m_closeAtEnd = true;
         event->ignore();
         return;

@@ -21,8 +21,9 @@ class cTransactionStatus;
 // window's task, mirrors its caption, icon and, where it has one, its progress bar pgbMain in the
 // main window, and unloads it once the task is closed.
 //
-// Closing the window or its cancel button while the task runs asks the operation to stop; at any
-// other time they mark the task closed and hide the window, for the controller to unload. A window
+// Escape or the cancel button while the task runs asks the operation to stop, and the close box is
+// refused with a word on the status line saying so; at any other time they mark the task closed
+// and hide the window, for the controller to unload. A window
 // that transfers files can pause: its run then waits inside the transfer status's Pause, and the
 // cancel button resumes it before it cancels. The window is never closed while its run has not
 // returned: the close box while paused or while a cancelled run unwinds resumes and cancels, and

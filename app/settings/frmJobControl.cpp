@@ -591,20 +591,19 @@ void frmJobControl::taskSettings()
 
 void frmJobControl::openSettings(const QString &formName, const std::shared_ptr<cJobTask> &task)
 {
-    // The sync settings belong to the main window; the command line editor has no owner.
+    // Each settings dialog is the editor's, so that the keyboard comes back to the editor when it
+    // closes; the command line editor has no owner.
     FormHost *host = modMain::gFormHost;
     if (!host)
         return;
-    QWidget *owner = this;
-    if (formName == QLatin1String("frmSync"))
-        owner = host->mainWindow();
-    else if (formName == QLatin1String("frmCommandLineTask"))
-        owner = nullptr;
+    QWidget *owner = formName == QLatin1String("frmCommandLineTask") ? nullptr : this;
     QPointer<QDialog> dialog = host->makeTaskDialog(formName, owner, task);
     if (!dialog)
         return;
     dialog->exec();
     delete dialog.data();
+    // The keyboard comes back here, whichever window the system would give it to.
+    activateWindow();
 }
 
 void frmJobControl::confirm()
@@ -640,8 +639,11 @@ bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
 
 void frmJobControl::reject()
 {
-    if (!ControlEnabled())
+    if (!ControlEnabled()) {
+        m_staMain->showMessage(modMain::Localized(
+            QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it.")));
         return;
+    }
     leaveHost();
     QDialog::reject();
 }

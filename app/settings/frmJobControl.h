@@ -50,7 +50,8 @@ public:
     void ToolbarCommand(const QString &key);
     void CreateTask(qint32 taskType);
 
-    // Refused while a job or task the editor started runs (close box, Escape).
+    // Refused while a job or task the editor started runs (close box, Escape), saying why on the
+    // status line.
     void reject() override;
 
 protected:

@@ -37,7 +37,10 @@ bool runShellCommand(const QString &command, bool asynchronous)
     process.start();
     if (!process.waitForStarted(-1))
         return false;
-    process.waitForFinished(-1);
+    // The wait lets events in as every other run does: the windows stay alive, and what a person
+    // does meanwhile is handled now (under the run's process lock), not replayed once it ends.
+    while (process.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() != 126 &&
            process.exitCode() != 127;
 }

@@ -67,7 +67,9 @@ struct FakeFormHost : FormHost
                             const std::shared_ptr<cJobTask> &task) override
     {
         calls.append(QStringLiteral("makeTaskDialog ") + formName + u' ' + task->Name +
-                     (owner == window ? QStringLiteral(" over the main window") : QString()));
+                     (owner == window               ? QStringLiteral(" over the main window")
+                      : owner && owner == jobControl ? QStringLiteral(" over the job editor")
+                                                     : QString()));
         return nullptr;
     }
     TreeViewEx *folderTree() const override { return nullptr; }

@@ -28,6 +28,8 @@ private slots:
     void noPlugins();
     void noDisplay();
     void missingProjectIsSaid();
+    void hiddenStartOnADisplay_data();
+    void hiddenStartOnADisplay();
     void visibleStartOpensTheWindow();
     void desktopRegistration();
 };
@@ -202,6 +204,67 @@ void TestProgramRun::missingProjectIsSaid()
     QVERIFY2(run.log().contains(QStringLiteral("The selected project file doesn't exist: ") +
                                 run.home.absolute(QStringLiteral("gone.zlp"))),
              qPrintable(run.log()));
+}
+
+void TestProgramRun::hiddenStartOnADisplay_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<int>("status");
+    // What the one line on standard error says, and what the log holds.
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("logged");
+    const QString damaged = QStringLiteral("is damaged or incomplete");
+    QTest::newRow("missing project") << "missing"
+                                     << "-job:2 -hidden" << 1
+                                     << "The project named on the command line can't be found."
+                                     << "The selected project file doesn't exist: ";
+    QTest::newRow("empty project") << "empty"
+                                   << "-job:2 -hidden" << 1 << damaged
+                                   << "An error occurred while loading the project file: ";
+    QTest::newRow("project cut in half") << "half"
+                                         << "-job:1 -onerror:abort -hidden" << 1 << damaged
+                                         << "An error occurred while loading the project file: ";
+    QTest::newRow("no such job") << "good"
+                                 << "-job:9 -hidden" << 2 << "The specified job can't be found: j9"
+                                 << "ExecuteJob: The specified job can't be found: j9";
+}
+
+// A hidden start that fails early asks nobody, also where a display could show a window: it logs
+// why, says it in its one line and ends with its status, instead of bringing its window up to wait
+// for a person. The display is one nobody watches: the VNC platform, on a port of its own choice.
+void TestProgramRun::hiddenStartOnADisplay()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, switches);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QFETCH(QString, logged);
+
+    JobProject fixture;
+    QString line = programAndProject(fixture);
+    QVERIFY(!line.isEmpty());
+    if (project == u"missing") {
+        line = JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' +
+               JobProject::quoted(fixture.folder.absolute(QStringLiteral("Missing.zlp")));
+    } else if (project != u"good") {
+        QFile file(fixture.file);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(project == u"empty" ? 0 : file.size() / 4 * 2));
+    }
+    ProgramRun run;
+    QProcessEnvironment environment = run.process.processEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:port=0"));
+    run.process.setProcessEnvironment(environment);
+    run.run(QStringLiteral("exec ") + line + u' ' + switches);
+    QVERIFY2(run.finished, qPrintable(line));
+    QVERIFY2(run.status == status, qPrintable(QStringLiteral("%1: %2").arg(run.status).arg(run.errors)));
+    const QStringList printed = run.errors.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(printed.size(), 1);
+    QVERIFY2(printed.first().startsWith(QStringLiteral("Zaltor: ")) && printed.first().contains(reason),
+             qPrintable(run.errors));
+    QVERIFY2(run.log().contains(logged), qPrintable(run.log()));
+    QCOMPARE(TreeFixture::contents(fixture.target.path()), QStringLiteral("c.txt=old c"));
 }
 
 void TestProgramRun::visibleStartOpensTheWindow()

@@ -3,7 +3,10 @@
 #include "app/dialogs/frmStart.h"
 #include "app/program/frmMessageBox.h"
 #include "app/views/PluginBar.h"
+#include "app/settings/frmJobControl.h"
+#include "contract/cFileStream.h"
 #include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
 #include "tests/app/controller/LogHook.h"
 #include "tests/app/mainwindow/PumpedProgram.h"
 #include "tests/app/mainwindow/RunningProgram.h"
@@ -12,8 +15,12 @@
 #include "tests/support/PumpProbe.h"
 #include "tests/support/TestMain.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -27,7 +34,29 @@ private slots:
     void jobFromTheMenu();
     void fillingList_data();
     void fillingList();
+    void closeSaysWhy_data();
+    void closeSaysWhy();
+    void commandWaitLetsEventsIn();
 };
+
+namespace {
+
+// The job editor over the written project, as Project > Job control opens it.
+frmJobControl *openEditor(RunningProgram &p, JobProject &project)
+{
+    if (!project.write(p.engine()) || !p.base->ProjectLoad(false, project.file, QString()))
+        return nullptr;
+    p.base->ShowJobControl();
+    return qobject_cast<frmJobControl *>(p.base->JobControlForm.data());
+}
+
+QString statusOf(const QWidget &window)
+{
+    const auto *bar = window.findChild<QStatusBar *>(QStringLiteral("staMain"));
+    return bar ? bar->currentMessage() : QString();
+}
+
+} // namespace
 
 void TestClosingWhileBusy::jobFromTheMenu_data()
 {
@@ -153,6 +182,134 @@ void TestClosingWhileBusy::fillingList()
     QVERIFY(!roots.contains(p.root.get()));
     const cFolderPtr shown = p.list().Folder;
     QVERIFY(!shown || !shown->Root || roots.contains(shown->Root));
+void TestClosingWhileBusy::closeSaysWhy_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("run");
+    // What the window says.
+    QTest::addColumn<QString>("word");
+    const QString program = QStringLiteral("Zaltor can't close while a process runs. Stop it with Cancel in its "
+                                           "window, or wait until it ends.");
+    const QString progress = QStringLiteral("Can't close while the process runs: Cancel stops it.");
+    const QString stopping = QStringLiteral("The run stops; the window closes once it has ended.");
+    const QString editor =
+        QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it.");
+    for (const char *run : {"sync", "paused sync", "job"}) {
+        const bool paused = QByteArray(run) == "paused sync";
+        QTest::addRow("main window, %s", run) << "main window" << run << program;
+        QTest::addRow("progress window, %s", run) << "progress window" << run << (paused ? stopping : progress);
+        QTest::addRow("job editor, %s", run) << "job editor" << run << editor;
+    }
+}
+
+// The close box of each window while the job editor runs a sync task, the same paused, or a
+// job: the window stays and says why and how to stop the run; only the progress window of a
+// paused run takes the close as the stop, and says so. The program and the editor live on.
+void TestClosingWhileBusy::closeSaysWhy()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, run);
+    QFETCH(QString, word);
+    RunningProgram p;
+    QVERIFY(p.started);
+    JobProject project;
+    const QPointer<frmJobControl> editor = openEditor(p, project);
+    QVERIFY(editor);
+    editor->ChooseNode(run == u"job" ? QStringLiteral("j1") : QStringLiteral("j1|t3"));
+    const bool job = run == u"job";
+    bool tried = false;
+    bool closed = true;
+    QString said;
+    const auto tryClosing = [&] {
+        tried = true;
+        QWidget *target = window == u"main window"       ? static_cast<QWidget *>(p.window)
+                          : window == u"progress window" ? static_cast<QWidget *>(p.base->SyncProcessForm.data())
+                                                         : static_cast<QWidget *>(editor.data());
+        closed = target->close();
+        said = target == p.window ? p.window->Panel(2)->text() : statusOf(*target);
+    };
+    cJobTaskPtr synced;
+    bool paused = false;
+    const LogHook starts(*p.window, QStringLiteral("Starting sync for"), [&] {
+        const QPointer<ProcessForm> progress = p.base->SyncProcessForm;
+        synced = progress->Task;
+        if (run != u"paused sync") {
+            tryClosing();
+            return;
+        }
+        // Paused at the first file: from inside the pause, the close, then Cancel ends the run
+        // where the close didn't.
+        QObject::connect(p.engine().SyncInterface.get(), &cSyncInterface::OnCopyFile, progress, [&, progress] {
+            if (std::exchange(paused, true))
+                return;
+            QTimer::singleShot(0, [&, progress] {
+                tryClosing();
+                if (progress && progress->Task->State == TaskPaused)
+                    progress->cmdCancel()->click();
+            });
+            progress->cmdPause()->click();
+        });
+    });
+    QTest::mouseClick(editor->findChild<QPushButton *>(job ? QStringLiteral("cmdExecuteJob")
+                                                           : QStringLiteral("cmdExecuteTask")),
+                      Qt::LeftButton);
+    QVERIFY(tried);
+    QVERIFY(!closed);
+    QCOMPARE(said, word);
+    QCOMPARE(synced->State, qint32(run == u"paused sync" ? TaskCanceled : TaskCompleted));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(modMain::gMainForm.data(), p.window);
+    QVERIFY(p.window->isVisible());
+    QVERIFY(editor && editor->isVisible() && editor->ControlEnabled());
+}
+
+// A command-line task the editor runs waits for its command with the windows alive: a close of
+// the editor or of the main window made during the wait is refused then, with a word, and not
+// acted on once the command has ended. The command waits for a file that only the event loop
+// of the wait makes; without events it gives up after a while.
+void TestClosingWhileBusy::commandWaitLetsEventsIn()
+{
+    RunningProgram p;
+    QVERIFY(p.started);
+    JobProject project;
+    const QPointer<frmJobControl> editor = openEditor(p, project);
+    QVERIFY(editor);
+    editor->ChooseNode(QStringLiteral("j1|t4"));
+    const QString go = project.mark(QStringLiteral("go"));
+    editor->Model()->CurrentTask->Settings =
+        QStringLiteral("i=0; while [ ! -e %1 ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; touch %2")
+            .arg(JobProject::quoted(go), JobProject::quoted(project.mark(QStringLiteral("waited"))));
+    bool duringWait = false;
+    bool editorClosed = true;
+    bool mainClosed = true;
+    QString editorSaid;
+    QString mainSaid;
+    QTimer::singleShot(0, [&] {
+        duringWait = !editor->ControlEnabled() && p.engine().ProcessLocked() &&
+                     !project.marked(QStringLiteral("waited"));
+        if (!duringWait)
+            return;
+        editorClosed = editor->close();
+        editorSaid = statusOf(*editor);
+        mainClosed = p.window->close();
+        mainSaid = p.window->Panel(2)->text();
+        QFile(go).open(QIODevice::WriteOnly);
+    });
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("cmdExecuteTask")), Qt::LeftButton);
+    QVERIFY(project.marked(QStringLiteral("waited")));
+    QVERIFY(duringWait);
+    QVERIFY(!editorClosed);
+    QCOMPARE(editorSaid,
+             QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it."));
+    QVERIFY(!mainClosed);
+    QCOMPARE(mainSaid, QStringLiteral("Zaltor can't close while a process runs. Stop it with Cancel in its "
+                                      "window, or wait until it ends."));
+    // Nothing of the closes is left to act later: the editor stays with its edits.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(editor && editor->isVisible() && editor->ControlEnabled());
+    QCOMPARE(editor->Model()->CurrentTask->Settings.left(6), QStringLiteral("i=0; w"));
+    QCOMPARE(modMain::gMainForm.data(), p.window);
 }
 
 ZALTOR_TEST_MAIN(TestClosingWhileBusy)

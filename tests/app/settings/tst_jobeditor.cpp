@@ -18,6 +18,7 @@
 #include "tests/support/FakeFormHost.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -148,6 +149,7 @@ private slots:
     void executeJob();
     void executeTask();
     void syncTaskRunsAtItsLimit();
+    void syncSettingsAreTheEditors();
     void renamedJobStaysChosen_data();
     void renamedJobStaysChosen();
     void noClosingWhileItRuns_data();
@@ -619,6 +621,26 @@ void TestJobEditor::syncTaskRunsAtItsLimit()
     QVERIFY(kept->SpeedLimitSet);
 }
 
+// A sync task's settings dialog is the editor's: it opens over the editor, and once it closes the
+// keyboard is back in the editor, not in the main window.
+void TestJobEditor::syncSettingsAreTheEditors()
+{
+    Editor e;
+    QVERIFY(e.ok && e.run.loaded);
+    e.click(QStringLiteral("j1|t3"));
+    e.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), e.form.data());
+    QWidget *owner = nullptr;
+    answerModal<frmSync>([&owner](frmSync *dialog) {
+        owner = dialog->parentWidget();
+        dialog->cmdOK()->click();
+    });
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdTaskSettings"), Qt::LeftButton);
+    QCOMPARE(owner, e.form.data());
+    QTRY_COMPARE(QApplication::activeWindow(), e.form.data());
+    QVERIFY(e.form->isAncestorOf(QApplication::focusWidget()));
+}
+
 void TestJobEditor::renamedJobStaysChosen_data()
 {
     QTest::addColumn<bool>("enter");
@@ -769,8 +791,8 @@ void TestJobEditor::commandLineTask()
 }
 
 // Without a controller or a main window the editor gets what it asks from its form host: the
-// project and engine it edits, its buttons' looks, the runs, a sync task's settings over the main
-// window, and on OK the job menu filled again and the editor let go.
+// project and engine it edits, its buttons' looks, the runs, a sync task's settings over the
+// editor, and on OK the job menu filled again and the editor let go.
 void TestJobEditor::drivenByItsHost()
 {
     ModelEngine m;
@@ -799,7 +821,7 @@ void TestJobEditor::drivenByItsHost()
     QTest::mouseClick(child<QPushButton>(*form, "cmdOK"), Qt::LeftButton);
     QCOMPARE(host.calls,
              (QStringList{QStringLiteral("ExecuteJob Copy"), QStringLiteral("ExecuteTask ") + sync,
-                          QStringLiteral("makeTaskDialog frmSync ") + sync + QStringLiteral(" over the main window"),
+                          QStringLiteral("makeTaskDialog frmSync ") + sync + QStringLiteral(" over the job editor"),
                           QStringLiteral("ProjectUpdateJobMenu")}));
     QVERIFY(!host.jobControl);
     delete form.data();

@@ -1,8 +1,8 @@
 // Shows the windows of the localiser, the delete and properties dialogs, the placeholder list, the
 // About box, the job editor, the command-line task editor, the translation editor and the debug
 // window on a real display, to look at them:
-//   zaltor-show-windows delete|properties|placeholders|about|jobs|jobs-task|commandline|
-//   commandline-closed|translation|debug
+//   zaltor-show-windows delete|properties|placeholders|about|jobs|jobs-task|jobs-settings|
+//   commandline|commandline-closed|translation|debug
 //   [de]
 // over a root of two real folders; "de" loads a small German language first. "debug" shows the
 // main window with the root in its tree: Ctrl+Down+D on the tree opens the debug window.
@@ -180,9 +180,20 @@ int main(int argc, char *argv[])
             addJob(3, QStringLiteral("Weekly"))->AddNewTask();
             auto *editor = new frmJobControl(window);
             editor->Initialize();
-            editor->ChooseNode(what == QStringLiteral("jobs-task") ? QStringLiteral("j1|t2")
-                                                                   : QStringLiteral("j1"));
+            editor->ChooseNode(what == QStringLiteral("jobs") ? QStringLiteral("j1") : QStringLiteral("j1|t2"));
             shown.reset(editor);
+            if (what == QStringLiteral("jobs-settings")) {
+                // The sync task's settings open over the editor and close again: the keyboard is
+                // back in the editor, with the main window beside it.
+                window->show();
+                QTimer::singleShot(800, editor, [editor] {
+                    QTimer::singleShot(1200, editor, [] {
+                        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                            dialog->reject();
+                    });
+                    editor->findChild<QPushButton *>(QStringLiteral("cmdTaskSettings"))->click();
+                });
+            }
         } else if (what == QStringLiteral("commandline")) {
             auto task = std::make_shared<cJobTask>();
             task->Settings = QStringLiteral("rsync -a %SOURCE% %TARGET%");
