@@ -384,7 +384,8 @@ void cFolder::ClearFiles()
         const cFolder *displayed = Interface->DisplayedFolder.get();
         if (Interface->DisplayIsRecursive ? displayed->IsParentFolderOf(this) : displayed == this) {
             const std::shared_ptr<FileList> list = m_files;
-            for (const cFilePtr &file : *list) {
+            // Each child is held by value: one that leaves the list on the way empties its entry.
+            for (const cFilePtr file : *list) {
                 file->Reset();
                 Interface->UpdateFile(file.get());
             }
@@ -406,8 +407,12 @@ void cFolder::ClearFolders()
 {
     if (m_folders) {
         const std::shared_ptr<FolderList> list = m_folders;
-        for (const cFolderPtr &child : *list) {
+        // Each child is held by value: one on neither side leaves the list as it is cleared,
+        // which empties its entry.
+        for (const cFolderPtr child : *list) {
             child->ClearChildren();
+            if (child->ParentFolder != this)
+                continue;
             child->Exists = 0;
             if (Interface)
                 Interface->UpdateFolder(child.get());
@@ -454,6 +459,12 @@ void cFolder::setIgnored(bool ignored)
     // Still under the old flag, so the parent drops a folder that becomes ignored from its counts.
     UpdateState();
     m_ignored = ignored;
+    // Only the ignore list kept a folder that is on neither side; without it the folder goes.
+    if (!ignored && Exists == 0 && ParentFolder) {
+        const cFolderPtr keep = weak_from_this().lock();
+        ParentFolder->FolderStateChanged(this, State, State);
+        return;
+    }
     if (Interface)
         Interface->UpdateFolder(this);
 }
