@@ -3,7 +3,6 @@
 #include "contract/EnginePath.h"
 #include "contract/ShownPath.h"
 #include "engine/model/CFolderState.h"
-#include "engine/model/EventPump.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
@@ -32,7 +31,7 @@ void pumpEvents(cInterface *front)
     if (front)
         front->PumpEvents();
     else if (QCoreApplication::instance())
-        EventPump::pump();
+        QCoreApplication::processEvents();
 }
 
 // Counts one step of a counter; says whether it passed between 0 and 1.
@@ -82,19 +81,158 @@ private:
     size_t m_used = 0;
 };
 
+// What both kinds of children have alike in form: the types, the folder's list of them and its
+// mark of a reset under way, and the notices that speak of that list.
+template <typename C, typename R, std::shared_ptr<Collection<std::shared_ptr<C>>> cFolder::*Loaded,
+          bool cFolder::*Quiet, ChildChange::List N>
+struct ChildKind
+{
+    using Child = C;
+    using List = Collection<std::shared_ptr<C>>;
+    using Record = R;
+    static constexpr ChildChange::List Notices = N;
+
+    static std::shared_ptr<List> &loaded(cFolder &folder) { return folder.*Loaded; }
+    static const std::shared_ptr<List> &loaded(const cFolder &folder) { return folder.*Loaded; }
+    static bool &quiet(cFolder &folder) { return folder.*Quiet; }
+    static bool quiet(const cFolder &folder) { return folder.*Quiet; }
+};
+
 } // namespace
 
-template <typename Change>
-void cFolder::tellChildren(ChildChange::List list, ChildChange::Action action, qsizetype first,
-                           qsizetype last, Change &&change)
+// What the work on the children does differently for files and for folders. Everything done per
+// child is an inline call: the listing of a million files costs what it did when written twice.
+struct cFolder::FileKind
+    : ChildKind<cFile, cpFile, &cFolder::m_files, &cFolder::m_quietFiles, ChildChange::Files>
 {
-    bool &quiet = list == ChildChange::Folders ? m_quietFolders : m_quietFiles;
+    // Makes the new children of one side's listing, size of them in one block.
+    class Maker
+    {
+    public:
+        Maker(cFolder &folder, qsizetype size)
+            : m_folder(folder)
+            , m_nodes(size)
+        {}
+        cFilePtr make(const QString &name)
+        {
+            const cFilePtr child = m_nodes.next();
+            child->Build(name, &m_folder);
+            return child;
+        }
+
+    private:
+        cFolder &m_folder;
+        NodeBlock m_nodes;
+    };
+
+    static void load(cFolder &folder) { folder.GetFiles(); }
+    static cpFilesPtr records(iPC &plugin, const QString &path) { return plugin.GetFiles(path); }
+    static void merge(cFile &child, const cpFile &record, qint32 side, bool updateFriends = true)
+    {
+        child.MergeFile(record, side, updateFriends);
+    }
+    // The sides the child exists on.
+    static qint32 present(const cFile &child) { return child.Exists(); }
+    // Whether a new child joins the list.
+    static bool kept(const cFile &child) { return child.Exists() != 0; }
+    static void added(cFolder &folder, cFile *child) { folder.m_caseTwins.fileAdded(child); }
+    static void merged(cFolder &folder, cFile *child) { folder.m_caseTwins.fileMerged(folder, child); }
+    // A file that leaves keeps its ParentFolder until its own merge is done with it.
+    static void removed(cFolder &folder, cFile *child) { folder.m_caseTwins.fileRemoved(folder, child); }
+    // Whether the side of the child is listed through this folder's connection.
+    static bool ownSide(const cFile &, qint32) { return true; }
+    static QString path(const cFolder &folder, const cFile &child, qint32 side)
+    {
+        return folder.AbsolutePath(side, child.Name);
+    }
+    static qint32 seen(const cFile &child) { return child.m_seen; }
+    static void setSeen(cFile &child, qint32 seen) { child.m_seen = seen; }
+    static void forgetSeen(cFile &child) { child.m_seen = 0; }
+    static void counted(const cFolder &folder, qsizetype count)
+    {
+        if (folder.Interface)
+            folder.Interface->Progress.FilesCount += count;
+    }
+    static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFiles(); }
+    // The listing of the files reads every entry, so it names what is left out, links to folders too.
+    static bool leftOut(const cpFile &record) { return record.LeftOut; }
+    static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
+    static void listed(cFolder &folder, List &list, bool fresh)
+    {
+        // A fresh list was made to the source's size; names only the target has doubled it.
+        if (fresh)
+            list.squeeze();
+        folder.m_caseTwins.filesListed(folder);
+    }
+    static void listedAgain(cFolder &) {}
+};
+
+struct cFolder::FolderKind
+    : ChildKind<cFolder, cpFolder, &cFolder::m_folders, &cFolder::m_quietFolders, ChildChange::Folders>
+{
+    class Maker
+    {
+    public:
+        Maker(cFolder &folder, qsizetype)
+            : m_folder(folder)
+        {}
+        cFolderPtr make(const QString &name) { return m_folder.newChildFolder(name); }
+
+    private:
+        cFolder &m_folder;
+    };
+
+    static void load(cFolder &folder) { folder.GetFolders(); }
+    static cpFoldersPtr records(iPC &plugin, const QString &path) { return plugin.GetFolders(path); }
+    static void merge(cFolder &child, const cpFolder &record, qint32 side, bool updateFriends = true)
+    {
+        child.MergeFolder(record, side, updateFriends);
+    }
+    static qint32 present(const cFolder &child) { return child.Exists; }
+    static bool kept(const cFolder &child) { return child.Exists != 0 || child.m_ignored; }
+    static void added(cFolder &folder, cFolder *child) { folder.m_caseTwins.folderAdded(child); }
+    static void merged(cFolder &folder, cFolder *child) { folder.m_caseTwins.folderMerged(folder, child); }
+    static void removed(cFolder &folder, cFolder *child)
+    {
+        child->ParentFolder = nullptr;
+        folder.m_caseTwins.folderRemoved(folder, child);
+    }
+    // A mapped side is listed through its own connection, not through this one.
+    static bool ownSide(const cFolder &child, qint32 side) { return !(child.VirtualFolderState & side); }
+    static QString path(const cFolder &, const cFolder &child, qint32 side)
+    {
+        return child.AbsolutePath(side);
+    }
+    static qint32 seen(const cFolder &child)
+    {
+        return child.Tag.typeId() == QMetaType::Int ? child.Tag.toInt() : 0;
+    }
+    static void setSeen(cFolder &child, qint32 seen) { child.Tag = seen; }
+    static void forgetSeen(cFolder &child) { child.Tag = QString(); }
+    static void counted(const cFolder &, qsizetype) {}
+    static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFolders(); }
+    static bool leftOut(const cpFolder &) { return false; }
+    static void forgetLeftOut(cFolder &) {}
+    static void listed(cFolder &folder, List &, bool fresh)
+    {
+        folder.m_caseTwins.foldersListed(folder);
+        if (fresh)
+            folder.attachVirtualFolders();
+    }
+    // A folder listed again lets the window work, as the walk over a tree lists them one by one.
+    static void listedAgain(cFolder &folder) { pumpEvents(folder.Interface); }
+};
+
+template <typename Kind, typename Change>
+void cFolder::tellChildren(ChildChange::Action action, qsizetype first, qsizetype last, Change &&change)
+{
+    bool &quiet = Kind::quiet(*this);
     iUIBase *host = quiet || !Interface ? nullptr : Interface->UIBase;
     if (!host) {
         change();
         return;
     }
-    ChildChange notice{list, action, this, first, last};
+    ChildChange notice{Kind::Notices, action, this, first, last};
     host->ChildrenChanging(notice);
     const bool reset = action == ChildChange::Reset;
     quiet = reset;
@@ -102,24 +240,102 @@ void cFolder::tellChildren(ChildChange::List list, ChildChange::Action action, q
     const auto after = qScopeGuard([&] {
         quiet = false;
         if (reset) {
-            const qint32 count = list == ChildChange::Folders ? CountFolders() : CountFiles();
             notice.first = 0;
-            notice.last = count - 1;
+            notice.last = count<Kind>() - 1;
         }
         host->ChildrenChanged(notice);
     });
     change();
 }
 
-template <typename Change> void cFolder::resetFiles(Change &&change)
+template <typename Kind, typename Change> void cFolder::reset(Change &&change)
 {
-    tellChildren(ChildChange::Files, ChildChange::Reset, 0, CountFiles() - 1, std::forward<Change>(change));
+    tellChildren<Kind>(ChildChange::Reset, 0, count<Kind>() - 1, std::forward<Change>(change));
 }
 
-template <typename Change> void cFolder::resetFolders(Change &&change)
+template <typename Kind> bool cFolder::tellsChildren() const
 {
-    tellChildren(ChildChange::Folders, ChildChange::Reset, 0, CountFolders() - 1,
-                 std::forward<Change>(change));
+    return !Kind::quiet(*this) && Interface && Interface->UIBase;
+}
+
+// ---- Children --------------------------------------------------------------------------------
+
+template <typename Kind> cFolder::ChildPtr<Kind> cFolder::childNamed(const QString &name)
+{
+    if (!Kind::loaded(*this))
+        Kind::load(*this);
+    const auto &list = Kind::loaded(*this);
+    return list ? list->value(name) : ChildPtr<Kind>();
+}
+
+template <typename Kind> typename Kind::List cFolder::children()
+{
+    if (!Kind::loaded(*this))
+        Kind::load(*this);
+    const auto &list = Kind::loaded(*this);
+    return list ? *list : typename Kind::List(KeyCompare::Exact);
+}
+
+template <typename Kind> qint32 cFolder::count() const
+{
+    const auto &list = Kind::loaded(*this);
+    return list ? qint32(list->count()) : -1;
+}
+
+template <typename Kind> cFolder::ChildPtr<Kind> cFolder::childAt(qsizetype row) const
+{
+    const auto &list = Kind::loaded(*this);
+    return list && row >= 0 && row < list->count() ? list->item(row + 1) : ChildPtr<Kind>();
+}
+
+template <typename Kind> qsizetype cFolder::rowOf(const QString &name) const
+{
+    const auto &list = Kind::loaded(*this);
+    return list ? list->indexOf(name) - 1 : -1;
+}
+
+template <typename Kind> void cFolder::add(const ChildPtr<Kind> &child)
+{
+    const qsizetype row = Kind::loaded(*this)->count();
+    tellChildren<Kind>(ChildChange::Insert, row, row, [&] { Kind::loaded(*this)->add(child->Name, child); });
+    Kind::added(*this, child.get());
+}
+
+template <typename Kind> void cFolder::drop(typename Kind::Child *child)
+{
+    const auto &list = Kind::loaded(*this);
+    if (!list)
+        return;
+    const ChildPtr<Kind> *found = list->find(child->Name);
+    if (!found || found->get() != child)
+        return;
+    const ChildPtr<Kind> keep = *found;
+    // The row is looked up only for someone who keeps rows.
+    const qsizetype row = tellsChildren<Kind>() ? rowOf<Kind>(child->Name) : -1;
+    tellChildren<Kind>(ChildChange::Remove, row, row, [&] { list->take(child->Name); });
+    Kind::removed(*this, child);
+}
+
+template <typename Kind> void cFolder::detach(const typename Kind::List &list)
+{
+    for (const ChildPtr<Kind> &child : list)
+        if (child->ParentFolder == this)
+            child->ParentFolder = nullptr;
+}
+
+template <typename Kind> void cFolder::unload()
+{
+    // Children are let go inside the reset, so a view still finds them where it holds them.
+    if (Kind::loaded(*this))
+        reset<Kind>([this] {
+            detach<Kind>(*Kind::loaded(*this));
+            Kind::loaded(*this).reset();
+        });
+}
+
+template <typename Kind> void cFolder::startEmpty()
+{
+    reset<Kind>([this] { Kind::loaded(*this) = std::make_shared<typename Kind::List>(KeyCompare::Exact); });
 }
 
 cFolder::cFolder() = default;
@@ -128,9 +344,9 @@ cFolder::~cFolder()
 {
     // Children that outlive their folder (held by a view or a selection) must not point at it.
     if (m_files)
-        detachFiles(*m_files);
+        detach<FileKind>(*m_files);
     if (m_folders)
-        detachFolders(*m_folders);
+        detach<FolderKind>(*m_folders);
 }
 
 void cFolder::Build(const QString &name, cInterface *front, cRoot *root, const iPCPtr &source,
@@ -151,17 +367,8 @@ void cFolder::Dispose()
     if (m_folders)
         for (const cFolderPtr &child : *m_folders)
             child->Dispose();
-    // Children are let go inside the resets, so a view still finds them where it holds them.
-    if (m_folders)
-        resetFolders([this] {
-            detachFolders(*m_folders);
-            m_folders.reset();
-        });
-    if (m_files)
-        resetFiles([this] {
-            detachFiles(*m_files);
-            m_files.reset();
-        });
+    unload<FolderKind>();
+    unload<FileKind>();
     Exists = 0;
     TreeNode = QVariant();
     TreeSubFoldersLoaded = false;
@@ -171,126 +378,54 @@ void cFolder::Dispose()
     Root = nullptr;
 }
 
-void cFolder::detachFiles(const FileList &list)
-{
-    for (const cFilePtr &file : list)
-        if (file->ParentFolder == this)
-            file->ParentFolder = nullptr;
-}
-
-void cFolder::detachFolders(const FolderList &list)
-{
-    for (const cFolderPtr &folder : list)
-        if (folder->ParentFolder == this)
-            folder->ParentFolder = nullptr;
-}
-
-// ---- Children --------------------------------------------------------------------------------
-
 cFilePtr cFolder::File(const QString &name)
 {
-    if (!m_files)
-        GetFiles();
-    return m_files ? m_files->value(name) : cFilePtr();
-}
-
-cFolder::FileList cFolder::Files()
-{
-    if (!m_files)
-        GetFiles();
-    return m_files ? *m_files : FileList(KeyCompare::Exact);
-}
-
-qint32 cFolder::CountFiles() const
-{
-    return m_files ? qint32(m_files->count()) : -1;
+    return childNamed<FileKind>(name);
 }
 
 cFolderPtr cFolder::Folder(const QString &name)
 {
-    if (!m_folders)
-        GetFolders();
-    return m_folders ? m_folders->value(name) : cFolderPtr();
+    return childNamed<FolderKind>(name);
+}
+
+cFolder::FileList cFolder::Files()
+{
+    return children<FileKind>();
 }
 
 cFolder::FolderList cFolder::Folders()
 {
-    if (!m_folders)
-        GetFolders();
-    return m_folders ? *m_folders : FolderList(KeyCompare::Exact);
+    return children<FolderKind>();
+}
+
+qint32 cFolder::CountFiles() const
+{
+    return count<FileKind>();
 }
 
 qint32 cFolder::CountFolders() const
 {
-    return m_folders ? qint32(m_folders->count()) : -1;
+    return count<FolderKind>();
 }
 
 cFilePtr cFolder::fileAt(qsizetype row) const
 {
-    return m_files && row >= 0 && row < m_files->count() ? m_files->item(row + 1) : cFilePtr();
+    return childAt<FileKind>(row);
 }
 
 cFolderPtr cFolder::folderAt(qsizetype row) const
 {
-    return m_folders && row >= 0 && row < m_folders->count() ? m_folders->item(row + 1) : cFolderPtr();
+    return childAt<FolderKind>(row);
 }
 
 qsizetype cFolder::rowOfFile(const QString &name) const
 {
-    return m_files ? m_files->indexOf(name) - 1 : -1;
+    return rowOf<FileKind>(name);
 }
 
 qsizetype cFolder::rowOfFolder(const QString &name) const
 {
-    return m_folders ? m_folders->indexOf(name) - 1 : -1;
-}
-
-void cFolder::addFile(const cFilePtr &file)
-{
-    const qsizetype row = m_files->count();
-    tellChildren(ChildChange::Files, ChildChange::Insert, row, row, [&] { m_files->add(file->Name, file); });
-    m_caseTwins.fileAdded(file.get());
-}
-
-void cFolder::addFolder(const cFolderPtr &folder)
-{
-    const qsizetype row = m_folders->count();
-    tellChildren(ChildChange::Folders, ChildChange::Insert, row, row,
-                 [&] { m_folders->add(folder->Name, folder); });
-    m_caseTwins.folderAdded(folder.get());
-}
-
-bool cFolder::tellsChildren(ChildChange::List list) const
-{
-    return !(list == ChildChange::Folders ? m_quietFolders : m_quietFiles) && Interface && Interface->UIBase;
-}
-
-void cFolder::dropFile(cFile *file)
-{
-    if (!m_files)
-        return;
-    const cFilePtr *found = m_files->find(file->Name);
-    if (!found || found->get() != file)
-        return;
-    const cFilePtr keep = *found;
-    // The row is looked up only for someone who keeps rows.
-    const qsizetype row = tellsChildren(ChildChange::Files) ? rowOfFile(file->Name) : -1;
-    tellChildren(ChildChange::Files, ChildChange::Remove, row, row, [&] { m_files->take(file->Name); });
-    m_caseTwins.fileRemoved(*this, file);
-}
-
-void cFolder::dropFolder(cFolder *folder)
-{
-    if (!m_folders)
-        return;
-    const cFolderPtr *found = m_folders->find(folder->Name);
-    if (!found || found->get() != folder)
-        return;
-    const cFolderPtr keep = *found;
-    const qsizetype row = tellsChildren(ChildChange::Folders) ? rowOfFolder(folder->Name) : -1;
-    tellChildren(ChildChange::Folders, ChildChange::Remove, row, row, [&] { m_folders->take(folder->Name); });
-    folder->ParentFolder = nullptr;
-    m_caseTwins.folderRemoved(*this, folder);
+    return rowOf<FolderKind>(name);
 }
 
 cFolderPtr cFolder::newChildFolder(const QString &name)
@@ -332,7 +467,7 @@ void cFolder::FileStateChanged(cFile *file, qint32 oldDirection, qint32 newDirec
                                bool newTagged)
 {
     if (file->Exists() == 0)
-        dropFile(file);
+        drop<FileKind>(file);
     if (file->Ignored())
         return;
     bool changed = false;
@@ -370,7 +505,7 @@ void cFolder::FolderStateChanged(cFolder *folder, qint32 oldState, qint32 newSta
         changed |= raise(FoldersFromTarget);
     if (folder->Exists == 0) {
         folder->Dispose();
-        dropFolder(folder);
+        drop<FolderKind>(folder);
     }
     if (changed) {
         UpdateState();
@@ -379,13 +514,21 @@ void cFolder::FolderStateChanged(cFolder *folder, qint32 oldState, qint32 newSta
     }
 }
 
+template <typename Kind> void cFolder::cleared()
+{
+    UpdateState();
+    unload<Kind>();
+    Kind::forgetTwins(*this);
+}
+
 void cFolder::ClearFiles()
 {
     if (m_files && Interface && Interface->DisplayedFolder) {
         const cFolder *displayed = Interface->DisplayedFolder.get();
         if (Interface->DisplayIsRecursive ? displayed->IsParentFolderOf(this) : displayed == this) {
             const std::shared_ptr<FileList> list = m_files;
-            for (const cFilePtr &file : *list) {
+            // Each child is held by value: one that leaves the list on the way empties its entry.
+            for (const cFilePtr file : *list) {
                 file->Reset();
                 Interface->UpdateFile(file.get());
             }
@@ -394,21 +537,19 @@ void cFolder::ClearFiles()
     FilesFromSource = 0;
     FilesFromTarget = 0;
     FilesToCopy = 0;
-    UpdateState();
-    if (m_files)
-        resetFiles([this] {
-            detachFiles(*m_files);
-            m_files.reset();
-        });
-    m_caseTwins.forgetFiles();
+    cleared<FileKind>();
 }
 
 void cFolder::ClearFolders()
 {
     if (m_folders) {
         const std::shared_ptr<FolderList> list = m_folders;
-        for (const cFolderPtr &child : *list) {
+        // Each child is held by value: one on neither side leaves the list as it is cleared,
+        // which empties its entry.
+        for (const cFolderPtr child : *list) {
             child->ClearChildren();
+            if (child->ParentFolder != this)
+                continue;
             child->Exists = 0;
             if (Interface)
                 Interface->UpdateFolder(child.get());
@@ -416,13 +557,7 @@ void cFolder::ClearFolders()
     }
     FoldersFromSource = 0;
     FoldersFromTarget = 0;
-    UpdateState();
-    if (m_folders)
-        resetFolders([this] {
-            detachFolders(*m_folders);
-            m_folders.reset();
-        });
-    m_caseTwins.forgetFolders();
+    cleared<FolderKind>();
 }
 
 void cFolder::ClearChildren()
@@ -438,23 +573,21 @@ void cFolder::setIgnored(bool ignored)
     if (ignored) {
         ClearFolders();
         ClearFiles();
-        resetFolders([this] { m_folders = std::make_shared<FolderList>(KeyCompare::Exact); });
-        resetFiles([this] { m_files = std::make_shared<FileList>(KeyCompare::Exact); });
+        startEmpty<FolderKind>();
+        startEmpty<FileKind>();
     } else {
-        if (m_files)
-            resetFiles([this] {
-                detachFiles(*m_files);
-                m_files.reset();
-            });
-        if (m_folders)
-            resetFolders([this] {
-                detachFolders(*m_folders);
-                m_folders.reset();
-            });
+        unload<FileKind>();
+        unload<FolderKind>();
     }
     // Still under the old flag, so the parent drops a folder that becomes ignored from its counts.
     UpdateState();
     m_ignored = ignored;
+    // Only the ignore list kept a folder that is on neither side; without it the folder goes.
+    if (!ignored && Exists == 0 && ParentFolder) {
+        const cFolderPtr keep = weak_from_this().lock();
+        ParentFolder->FolderStateChanged(this, State, State);
+        return;
+    }
     if (Interface)
         Interface->UpdateFolder(this);
 }
@@ -575,131 +708,21 @@ void cFolder::ForgetFilesAhead()
             Plugin(side)->ForgetFilesAhead(AbsolutePath(side));
 }
 
-// What the two-sided listing does differently for files and for folders. Everything done per
-// child is an inline call: the listing of a million files costs what it did when written twice.
-struct cFolder::FileKind
+template <typename Kind, typename Use>
+bool cFolder::readSides(SideAccess source, SideAccess target, Use &&use)
 {
-    using List = FileList;
-    using Record = cpFile;
-
-    // Makes the new children of one side's listing, size of them in one block.
-    class Maker
-    {
-    public:
-        Maker(cFolder &folder, qsizetype size)
-            : m_folder(folder)
-            , m_nodes(size)
-        {}
-        cFilePtr make(const QString &name)
-        {
-            const cFilePtr child = m_nodes.next();
-            child->Build(name, &m_folder);
-            return child;
+    for (const qint32 side : {1, 2}) {
+        if ((side == 1 ? source : target) != SideAccess::Read)
+            continue;
+        const auto records = Kind::records(*Plugin(side), AbsolutePath(side));
+        if (!records) {
+            leaveOut();
+            return false;
         }
-
-    private:
-        cFolder &m_folder;
-        NodeBlock m_nodes;
-    };
-
-    static std::shared_ptr<List> &loaded(cFolder &folder) { return folder.m_files; }
-    template <typename Change> static void reset(cFolder &folder, Change &&change)
-    {
-        folder.resetFiles(std::forward<Change>(change));
+        use(side, *records);
     }
-    static cpFilesPtr records(iPC &plugin, const QString &path) { return plugin.GetFiles(path); }
-    static void merge(cFile &child, const cpFile &record, qint32 side)
-    {
-        child.MergeFile(record, side, true);
-    }
-    // The sides the child exists on.
-    static qint32 present(const cFile &child) { return child.Exists(); }
-    // Whether a new child joins the list.
-    static bool kept(const cFile &child) { return child.Exists() != 0; }
-    static void add(cFolder &folder, const cFilePtr &child) { folder.addFile(child); }
-    // Whether the side of the child is listed through this folder's connection.
-    static bool ownSide(const cFile &, qint32) { return true; }
-    static QString path(const cFolder &folder, const cFile &child, qint32 side)
-    {
-        return folder.AbsolutePath(side, child.Name);
-    }
-    static qint32 seen(const cFile &child) { return child.m_seen; }
-    static void setSeen(cFile &child, qint32 seen) { child.m_seen = seen; }
-    static void forgetSeen(cFile &child) { child.m_seen = 0; }
-    static void counted(const cFolder &folder, qsizetype count)
-    {
-        if (folder.Interface)
-            folder.Interface->Progress.FilesCount += count;
-    }
-    static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFiles(); }
-    // The listing of the files reads every entry, so it names what is left out, links to folders too.
-    static bool leftOut(const cpFile &record) { return record.LeftOut; }
-    static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
-    static void listed(cFolder &folder, List &list, bool fresh)
-    {
-        // A fresh list was made to the source's size; names only the target has doubled it.
-        if (fresh)
-            list.squeeze();
-        folder.m_caseTwins.filesListed(folder);
-    }
-    static void listedAgain(cFolder &) {}
-};
-
-struct cFolder::FolderKind
-{
-    using List = FolderList;
-    using Record = cpFolder;
-
-    class Maker
-    {
-    public:
-        Maker(cFolder &folder, qsizetype)
-            : m_folder(folder)
-        {}
-        cFolderPtr make(const QString &name) { return m_folder.newChildFolder(name); }
-
-    private:
-        cFolder &m_folder;
-    };
-
-    static std::shared_ptr<List> &loaded(cFolder &folder) { return folder.m_folders; }
-    template <typename Change> static void reset(cFolder &folder, Change &&change)
-    {
-        folder.resetFolders(std::forward<Change>(change));
-    }
-    static cpFoldersPtr records(iPC &plugin, const QString &path) { return plugin.GetFolders(path); }
-    static void merge(cFolder &child, const cpFolder &record, qint32 side)
-    {
-        child.MergeFolder(record, side, true);
-    }
-    static qint32 present(const cFolder &child) { return child.Exists; }
-    static bool kept(const cFolder &child) { return child.Exists != 0 || child.m_ignored; }
-    static void add(cFolder &folder, const cFolderPtr &child) { folder.addFolder(child); }
-    // A mapped side is listed through its own connection, not through this one.
-    static bool ownSide(const cFolder &child, qint32 side) { return !(child.VirtualFolderState & side); }
-    static QString path(const cFolder &, const cFolder &child, qint32 side)
-    {
-        return child.AbsolutePath(side);
-    }
-    static qint32 seen(const cFolder &child)
-    {
-        return child.Tag.typeId() == QMetaType::Int ? child.Tag.toInt() : 0;
-    }
-    static void setSeen(cFolder &child, qint32 seen) { child.Tag = seen; }
-    static void forgetSeen(cFolder &child) { child.Tag = QString(); }
-    static void counted(const cFolder &, qsizetype) {}
-    static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFolders(); }
-    static bool leftOut(const cpFolder &) { return false; }
-    static void forgetLeftOut(cFolder &) {}
-    static void listed(cFolder &folder, List &, bool fresh)
-    {
-        folder.m_caseTwins.foldersListed(folder);
-        if (fresh)
-            folder.attachVirtualFolders();
-    }
-    // A folder listed again lets the window work, as the walk over a tree lists them one by one.
-    static void listedAgain(cFolder &folder) { pumpEvents(folder.Interface); }
-};
+    return true;
+}
 
 template <typename Kind>
 void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess source, SideAccess target)
@@ -707,19 +730,12 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
     Kind::loaded(*this) = list;
     Kind::forgetTwins(*this);
     Kind::forgetLeftOut(*this);
-    for (const qint32 side : {1, 2}) {
-        if ((side == 1 ? source : target) != SideAccess::Read)
-            continue;
-        const auto records = Kind::records(*Plugin(side), AbsolutePath(side));
-        if (!records) {
-            leaveOut();
-            return;
-        }
+    const bool read = readSides<Kind>(source, target, [&](qint32 side, const auto &records) {
         if (side == 1)
-            list->reserve(records->count());
+            list->reserve(records.count());
         // Every name is new where the source side was not listed; otherwise few are.
-        typename Kind::Maker maker(*this, list->isEmpty() ? records->count() : 0);
-        for (const auto &record : *records) {
+        typename Kind::Maker maker(*this, list->isEmpty() ? records.count() : 0);
+        for (const auto &record : records) {
             if (Kind::leftOut(*record)) {
                 noteLeftOut(record->Name);
                 continue;
@@ -729,14 +745,14 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
                 child = maker.make(record->Name);
                 Kind::merge(*child, *record, side);
                 if (Kind::kept(*child) && Kind::loaded(*this) == list)
-                    Kind::add(*this, child);
+                    add<Kind>(child);
             } else {
                 Kind::merge(*child, *record, side);
             }
         }
-        Kind::counted(*this, records->count());
-    }
-    if (Kind::loaded(*this) == list) {
+        Kind::counted(*this, records.count());
+    });
+    if (read && Kind::loaded(*this) == list) {
         Kind::listed(*this, *list, true);
         holdLeftOut();
     }
@@ -748,15 +764,8 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
 {
     typename Kind::Maker maker(*this, 0);
     Kind::forgetLeftOut(*this);
-    for (const qint32 side : {1, 2}) {
-        if ((side == 1 ? source : target) != SideAccess::Read)
-            continue;
-        const auto records = Kind::records(*Plugin(side), AbsolutePath(side));
-        if (!records) {
-            leaveOut();
-            return;
-        }
-        for (const auto &record : *records) {
+    const bool read = readSides<Kind>(source, target, [&](qint32 side, const auto &records) {
+        for (const auto &record : records) {
             // Not seen: a name that a side lists no more as a child leaves that side.
             if (Kind::leftOut(*record)) {
                 noteLeftOut(record->Name);
@@ -766,14 +775,15 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
             if (!child) {
                 child = maker.make(record->Name);
                 if (Kind::loaded(*this) == list)
-                    Kind::add(*this, child);
+                    add<Kind>(child);
             }
             if (Kind::ownSide(*child, side))
                 Kind::merge(*child, *record, side);
             Kind::setSeen(*child, side == 1 ? 1 : Kind::seen(*child) | 2);
         }
-        Kind::counted(*this, records->count());
-    }
+    });
+    if (!read)
+        return;
     // Every side that was read and no longer lists a name loses that name. A side on which the
     // folder does not exist holds nothing; a side that could not be read never got here. The
     // record names the child, so the change reaches the trees of friend connections too.
@@ -809,16 +819,22 @@ template <typename Kind> void cFolder::listSides(bool again)
     }
     // One reset for the whole listing, however many names it brings.
     const auto list = std::make_shared<typename Kind::List>(KeyCompare::Exact);
-    Kind::reset(*this, [&] { fillList<Kind>(list, source, target); });
+    reset<Kind>([&] { fillList<Kind>(list, source, target); });
+}
+
+template <typename Kind> bool cFolder::listsNothing()
+{
+    if (!m_ignored)
+        return false;
+    if (!Kind::loaded(*this))
+        startEmpty<Kind>();
+    return true;
 }
 
 void cFolder::GetFiles(qint32 compareOptions)
 {
-    if (m_ignored) {
-        if (!m_files)
-            resetFiles([this] { m_files = std::make_shared<FileList>(KeyCompare::Exact); });
+    if (listsNothing<FileKind>())
         return;
-    }
     const cFolderPtr keep = weak_from_this().lock();
     InProcessScope inProcess(InProcess);
     if ((compareOptions & CompareRecompare) && m_files)
@@ -830,11 +846,8 @@ void cFolder::GetFiles(qint32 compareOptions)
 
 void cFolder::GetFolders(qint32 compareOptions, bool recompare)
 {
-    if (m_ignored) {
-        if (!m_folders)
-            resetFolders([this] { m_folders = std::make_shared<FolderList>(KeyCompare::Exact); });
+    if (listsNothing<FolderKind>())
         return;
-    }
     const cFolderPtr keep = weak_from_this().lock();
     InProcessScope inProcess(InProcess);
     if (recompare && m_folders) {
@@ -920,36 +933,46 @@ void cFolder::MergeFolder(const cpFolder &folder, qint32 direction, bool updateF
     }
 }
 
-cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bool updateFriends)
+template <typename Kind> bool cFolder::readyToMerge(typename Kind::Record &record, qint32 skipLoad)
 {
     if (InProcess || m_ignored)
-        return {};
-    const cFolderPtr keep = weak_from_this().lock();
-    if (!m_files) {
+        return false;
+    if (!Kind::loaded(*this)) {
         if (skipLoad == BoolFalse)
-            GetFiles();
+            Kind::load(*this);
         else if (skipLoad == BoolTrue)
-            return {};
+            return false;
         else
-            resetFiles([this] { m_files = std::make_shared<FileList>(KeyCompare::Exact); });
-        if (!m_files || m_ignored)
-            return {};
+            startEmpty<Kind>();
+        if (!Kind::loaded(*this) || m_ignored)
+            return false;
     }
-    if (file.Name.isEmpty())
-        file.Name = EnginePath::lastName(file.Path);
-    cFilePtr child = m_files->value(file.Name);
-    if (!child) {
-        if (file.Deleted)
-            return {};
-        child = std::make_shared<cFile>();
-        child->Build(file.Name, this);
-        child->MergeFile(file, direction, updateFriends);
-        if (!m_files || child->Exists() == 0)
-            return child;
-        addFile(child);
-        m_caseTwins.fileMerged(*this, child.get());
-        return child;
+    if (record.Name.isEmpty())
+        record.Name = EnginePath::lastName(record.Path);
+    return true;
+}
+
+template <typename Kind>
+cFolder::ChildPtr<Kind> cFolder::mergeNew(const typename Kind::Record &record, qint32 direction,
+                                          bool updateFriends)
+{
+    const ChildPtr<Kind> child = typename Kind::Maker(*this, 0).make(record.Name);
+    Kind::merge(*child, record, direction, updateFriends);
+    if (Kind::loaded(*this) && Kind::kept(*child)) {
+        add<Kind>(child);
+        Kind::merged(*this, child.get());
     }
+    return child;
+}
+
+cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bool updateFriends)
+{
+    const cFolderPtr keep = weak_from_this().lock();
+    if (!readyToMerge<FileKind>(file, skipLoad))
+        return {};
+    const cFilePtr child = m_files->value(file.Name);
+    if (!child)
+        return file.Deleted ? cFilePtr() : mergeNew<FileKind>(file, direction, updateFriends);
     // A record of what the node already holds changes nothing; a deletion always does, whatever
     // date and size it still carries.
     const bool source = direction == 1;
@@ -964,31 +987,14 @@ cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bo
 cFolderPtr cFolder::UpdateFolder(cpFolder &folder, qint32 direction, qint32 skipLoad, bool updateFriends,
                                  bool reload)
 {
-    if (InProcess || m_ignored)
-        return {};
     const cFolderPtr keep = weak_from_this().lock();
-    if (!m_folders) {
-        if (skipLoad == BoolFalse)
-            GetFolders();
-        else if (skipLoad == BoolTrue)
-            return {};
-        else
-            resetFolders([this] { m_folders = std::make_shared<FolderList>(KeyCompare::Exact); });
-        if (!m_folders || m_ignored)
-            return {};
-    }
-    if (folder.Name.isEmpty())
-        folder.Name = EnginePath::lastName(folder.Path);
+    if (!readyToMerge<FolderKind>(folder, skipLoad))
+        return {};
     cFolderPtr child = m_folders->value(folder.Name);
     if (!child) {
         if (folder.Deleted)
             return {};
-        child = newChildFolder(folder.Name);
-        child->MergeFolder(folder, direction, updateFriends);
-        if (m_folders && (child->Exists != 0 || child->m_ignored)) {
-            addFolder(child);
-            m_caseTwins.folderMerged(*this, child.get());
-        }
+        child = mergeNew<FolderKind>(folder, direction, updateFriends);
     } else {
         if (reload)
             child->ClearChildren();
@@ -1237,8 +1243,8 @@ cFolderPtr cFolder::AddVirtualFolder(cVirtualFolder &virtualFolder, qint32 direc
                      direction == 2 ? virtualFolder.Plugin : Target, this);
         child->VirtualFolderState |= direction;
         child->MergeFolder(record, direction, false);
-        addFolder(child);
-        m_caseTwins.folderMerged(*this, child.get());
+        add<FolderKind>(child);
+        FolderKind::merged(*this, child.get());
     } else {
         child->ClearChildren();
         (direction == 1 ? child->Source : child->Target) = virtualFolder.Plugin;

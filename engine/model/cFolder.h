@@ -179,16 +179,36 @@ private:
 
     void ClearFiles();
     void ClearFolders();
+
+    // What the work on the children does differently for the files (FileKind) and for the
+    // folders (FolderKind); each piece of it is written once, over the kind.
+    struct FileKind;
+    struct FolderKind;
+    template <typename Kind> using ChildPtr = std::shared_ptr<typename Kind::Child>;
+
     // Runs change, telling the program before and after it (ChildChange); inside a reset of the
     // same list nothing more is told, the reset says it all.
-    template <typename Change>
-    void tellChildren(ChildChange::List list, ChildChange::Action action, qsizetype first, qsizetype last,
-                      Change &&change);
+    template <typename Kind, typename Change>
+    void tellChildren(ChildChange::Action action, qsizetype first, qsizetype last, Change &&change);
     // A reset of a whole list: the rows it holds before, and after.
-    template <typename Change> void resetFiles(Change &&change);
-    template <typename Change> void resetFolders(Change &&change);
+    template <typename Kind, typename Change> void reset(Change &&change);
     // Whether a change of that list is told now.
-    bool tellsChildren(ChildChange::List list) const;
+    template <typename Kind> bool tellsChildren() const;
+
+    template <typename Kind> ChildPtr<Kind> childNamed(const QString &name);
+    template <typename Kind> typename Kind::List children();
+    template <typename Kind> qint32 count() const;
+    template <typename Kind> ChildPtr<Kind> childAt(qsizetype row) const;
+    template <typename Kind> qsizetype rowOf(const QString &name) const;
+    template <typename Kind> void add(const ChildPtr<Kind> &child);
+    // A child present on neither side leaves the list.
+    template <typename Kind> void drop(typename Kind::Child *child);
+    template <typename Kind> void detach(const typename Kind::List &list);
+    // The list let go, or started empty.
+    template <typename Kind> void unload();
+    template <typename Kind> void startEmpty();
+    // After the counts of a list were cleared: the state follows them, and the list goes.
+    template <typename Kind> void cleared();
 
     enum class SideAccess { Skip, Read, Fail };
     // Skip a side on which the folder does not exist; a side on which it exists but whose
@@ -204,12 +224,15 @@ private:
     // an orphan nor written over, and the run counts them left out.
     void holdLeftOut();
     void noteLeftOut(const QString &name);
-    // The two-sided listing of the files (FileKind) or the folders (FolderKind): fresh into an
-    // empty list that becomes the loaded one, or again over the loaded list, each side's names
-    // merged into it and those a side no longer lists taken from that side.
-    struct FileKind;
-    struct FolderKind;
+    // The two-sided listing of the files or the folders: fresh into an empty list that becomes
+    // the loaded one, or again over the loaded list, each side's names merged into it and those a
+    // side no longer lists taken from that side.
     template <typename Kind> void listSides(bool again);
+    // An ignored folder lists nothing: its list starts empty.
+    template <typename Kind> bool listsNothing();
+    // Hands the records of each side that is read to use(side, records); false once a side
+    // could not be listed, which leaves the folder out.
+    template <typename Kind, typename Use> bool readSides(SideAccess source, SideAccess target, Use &&use);
     template <typename Kind>
     void fillList(std::shared_ptr<typename Kind::List> list, SideAccess source, SideAccess target);
     template <typename Kind>
@@ -217,13 +240,11 @@ private:
     void attachVirtualFolders();
     std::shared_ptr<cFolder> newChildFolder(const QString &name);
 
-    void addFile(const std::shared_ptr<cFile> &file);
-    void addFolder(const std::shared_ptr<cFolder> &folder);
-    // A child present on neither side leaves the list.
-    void dropFile(cFile *file);
-    void dropFolder(cFolder *folder);
-    void detachFiles(const FileList &list);
-    void detachFolders(const FolderList &list);
+    // A single merge: whether it goes on, with the list loaded as skipLoad says and the record
+    // named; then a child made for a name the list does not hold, which joins it if it is kept.
+    template <typename Kind> bool readyToMerge(typename Kind::Record &record, qint32 skipLoad);
+    template <typename Kind>
+    ChildPtr<Kind> mergeNew(const typename Kind::Record &record, qint32 direction, bool updateFriends);
 
     // The files below decide again whether they are twins, after this folder changed.
     void refreshCaseTwinScope();

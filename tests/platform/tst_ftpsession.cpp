@@ -289,15 +289,7 @@ private slots:
         QCOMPARE(session.lastError(), int(FtpSession::ErrorExtended));
     }
 
-    void singleEntry_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("described");
-        QTest::newRow("MLST") << 0 << true;
-        QTest::newRow("LIST of the path") << 1 << true;
-        // LIST would give another time frame than the MLSD listings.
-        QTest::newRow("MLSD without MLST") << 2 << false;
-    }
+    void singleEntry_data() { FtpServer::singleEntryKinds("described"); }
 
     // One file described as the folder's listing describes it, time frame included.
     void singleEntry()

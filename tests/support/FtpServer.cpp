@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 
 namespace zaltor::test {
 
@@ -35,6 +36,15 @@ void FtpServer::allowAnonymous(const QString &home, const QString &permissions)
 {
     m_anonymousHome = home;
     m_anonymousPermissions = permissions;
+}
+
+void FtpServer::singleEntryKinds(const char *alone)
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>(alone);
+    QTest::newRow("MLST") << 0 << true;
+    QTest::newRow("LIST of the path") << 1 << true;
+    QTest::newRow("MLSD without MLST") << 2 << false;
 }
 
 bool FtpServer::startEach(const QString &user, const QString &password, std::initializer_list<Setup> setups,

@@ -136,6 +136,13 @@ public:
     static bool startEach(const QString &user, const QString &password, std::initializer_list<Setup> setups,
                           QString &error);
 
+    // A _data table over the three ways of asking for one entry: MLST, LIST of its path, and a
+    // server that knows MLSD but not MLST. The column "kind" numbers them 0 to 2 (a test keeps its
+    // servers in that order); the bool column named alone says whether the server can describe
+    // the entry by itself, which the last cannot: LIST would give another time frame than its
+    // MLSD listings.
+    static void singleEntryKinds(const char *alone);
+
     // Starts the server and returns once it listens; false with errorString() otherwise.
     bool start();
     void stop() { m_script.stop(); }

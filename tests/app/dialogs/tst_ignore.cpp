@@ -2,6 +2,8 @@
 #include "app/dialogs/IgnoreListModel.h"
 #include "app/dialogs/frmAddIgnore.h"
 #include "app/dialogs/frmIgnore.h"
+#include "app/views/cqTreeview.h"
+#include "engine/model/ModelEnumerations.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProject.h"
@@ -12,6 +14,7 @@
 #include "tests/support/TreeFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +65,8 @@ private slots:
     void editorRoundTrip();
     void editorSelectsTheEntriesThatIgnore();
     void switchOffAndCancel();
+    void vanishedFolderTakenOff_data();
+    void vanishedFolderTakenOff();
     void windowSize();
 };
 
@@ -353,6 +358,59 @@ void TestIgnore::switchOffAndCancel()
     QVERIFY(!t.project().IgnoreEnabled);
     QCOMPARE(t.project().IgnoreNames.count(), 1);
     QVERIFY(!t.docs->File(QStringLiteral("notes.tmp"))->Ignored());
+}
+
+void TestIgnore::vanishedFolderTakenOff_data()
+{
+    QTest::addColumn<bool>("switchedOff");
+    QTest::newRow("entry removed") << false;
+    QTest::newRow("list switched off") << true;
+}
+
+// An ignored folder that vanished from both sides goes from the tree and its node once the editor
+// takes it off the list; recomparing its parent then goes through.
+void TestIgnore::vanishedFolderTakenOff()
+{
+    QFETCH(bool, switchedOff);
+    ControllerFixture f;
+    QVERIFY(f.loaded);
+    f.base->InitializeTreeView(*f.window);
+    TreeFixture dir;
+    for (const char *file : {"s/docs/old/x.txt", "t/docs/old/x.txt", "s/docs/new/y.txt", "t/docs/new/y.txt"})
+        QVERIFY(dir.createFile(QLatin1String(file), "x"));
+    f.engine->Project->IgnoreRelativePaths.setItem(QStringLiteral("r1000\\docs\\old"), QStringLiteral("1"));
+    f.engine->Ignore->setEnabled(true);
+    const cRootPtr root = f.engine->GetNewRoot(dir.absolute(QStringLiteral("s")),
+                                               dir.absolute(QStringLiteral("t")), true, RootDisplay);
+    QCOMPARE(root->Key(), QStringLiteral("r1000"));
+    const cFolderPtr docs = root->RootFolder->Folder(QStringLiteral("docs"));
+    QVERIFY(docs);
+    const cFolderPtr old = docs->Folder(QStringLiteral("old"));
+    QVERIFY(old && old->Ignored());
+    const cqTreeview &tree = *f.base->TreeView;
+    QVERIFY(tree.Exists(old->Path()));
+
+    for (const char *side : {"s/docs/old", "t/docs/old"})
+        QVERIFY(QDir(dir.absolute(QLatin1String(side))).removeRecursively());
+    docs->GetFolders(CompareUpdate);
+    QCOMPARE(old->Exists, 0);
+
+    cFolder::FolderList folders(KeyCompare::Exact);
+    folders.add(old->Name, old);
+    frmIgnore form(f.window);
+    form.Init(&folders, nullptr);
+    form.show();
+    if (switchedOff)
+        child<QCheckBox>(form, "chkEnabled")->click();
+    else
+        child<QPushButton>(form, "cmdRemove")->click();
+    child<QPushButton>(form, "cmdOK")->click();
+    QCOMPARE(docs->rowOfFolder(QStringLiteral("old")), -1);
+    QVERIFY(!tree.Exists(QStringLiteral("r1000\\docs\\old")));
+
+    docs->GetFolders(0, true);
+    QCOMPARE(docs->CountFolders(), 1);
+    QCOMPARE(docs->folderAt(0)->Name, QStringLiteral("new"));
 }
 
 // The editor opens at the kept size, at least 500 by 400, and keeps its size on OK and on the

@@ -320,6 +320,64 @@ private slots:
         QCOMPARE(ignoredPaths(root), QStringList());
     }
 
+    // An ignored folder that vanished from both sides stays while it is ignored; taken off the
+    // list it leaves the tree, and the next clearing of its parent's folders goes through.
+    void vanishedFolderTakenOff_data()
+    {
+        QTest::addColumn<bool>("switchedOff");
+        QTest::addColumn<bool>("parentVanishes");
+        QTest::newRow("entry removed, then recompared") << false << false;
+        QTest::newRow("list off, then recompared") << true << false;
+        QTest::newRow("entry removed, then parent gone from a side") << false << true;
+        QTest::newRow("list off, then parent gone from a side") << true << true;
+    }
+    void vanishedFolderTakenOff()
+    {
+        QFETCH(bool, switchedOff);
+        QFETCH(bool, parentVanishes);
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        for (TestSide *side : {&engine.source, &engine.target}) {
+            side->createFile(QStringLiteral("a/gone/x.txt"), "x", day(1));
+            side->createFile(QStringLiteral("a/kept/y.txt"), "y", day(1));
+        }
+        const QString entry = QStringLiteral("r1000\\a\\gone");
+        engine.project->IgnoreRelativePaths.setItem(entry, QString());
+        cIgnore &ignore = *engine.front.Ignore;
+        ignore.setEnabled(true);
+        const cRootPtr root = engine.root();
+        ModelEngine::list(root->RootFolder);
+        const cFolderPtr a = engine.front.GetFolder(QStringLiteral("r1000\\a"));
+        const cFolderPtr gone = a->Folder(QStringLiteral("gone"));
+        QVERIFY(gone->Ignored());
+
+        for (TestSide *side : {&engine.source, &engine.target})
+            QVERIFY(side->removeDir(QStringLiteral("a/gone")));
+        ModelEngine::list(a, false, CompareUpdate);
+        QCOMPARE(gone->Exists, 0);
+        QVERIFY(a->rowOfFolder(QStringLiteral("gone")) >= 0);
+
+        if (switchedOff) {
+            ignore.setEnabled(false);
+        } else {
+            engine.project->IgnoreRelativePaths.remove(entry);
+            ignore.UpdateIgnored();
+        }
+        QCOMPARE(a->rowOfFolder(QStringLiteral("gone")), -1);
+        QVERIFY(!gone->ParentFolder);
+
+        if (parentVanishes) {
+            QVERIFY(engine.target.removeDir(QStringLiteral("a")));
+            ModelEngine::list(root->RootFolder, false, CompareUpdate);
+            QCOMPARE(a->Exists, 1);
+        } else {
+            a->GetFolders(0, true);
+        }
+        ModelEngine::list(a);
+        QCOMPARE(a->CountFolders(), 1);
+        QCOMPARE(a->folderAt(0)->Name, QStringLiteral("kept"));
+    }
+
     void addElements_data()
     {
         QTest::addColumn<qint32>("kind");

@@ -475,14 +475,7 @@ private slots:
         QCOMPARE(folders->keys(), QStringList{"sub"});
     }
 
-    void freshRecords_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("single");
-        QTest::newRow("MLST") << 0 << true;
-        QTest::newRow("LIST of the path") << 1 << true;
-        QTest::newRow("MLSD without MLST") << 2 << false;
-    }
+    void freshRecords_data() { FtpServer::singleEntryKinds("single"); }
 
     // With the cache off a record comes from the server: the one file where the server can
     // describe it alone, else its folder's listing; either way as a listing gives it, and the
