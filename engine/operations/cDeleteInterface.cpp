@@ -3,6 +3,7 @@
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
 
 namespace zaltor {
 
@@ -115,6 +116,18 @@ void cDeleteInterface::Delete()
     try {
         if (!Files || !Folders)
             throw Error(Error::EngineError, QStringLiteral("Nothing to delete was given."));
+        // A root whose sides (or mapped folders) have come to nest is no pair of two trees:
+        // nothing of the selection is deleted.
+        QList<const cRoot *> roots;
+        for (const cFilePtr &file : *Files)
+            if (!roots.contains(file->Root()))
+                roots.append(file->Root());
+        for (const cFolderPtr &folder : *Folders)
+            if (!roots.contains(folder->Root))
+                roots.append(folder->Root);
+        for (const cRoot *root : roots)
+            if (const QString nesting = root ? root->NestingReason() : QString(); !nesting.isEmpty())
+                throw Error(Error::EngineError, nesting);
         if (deleteFiles())
             deleteFolders();
     } catch (const Error &error) {

@@ -165,9 +165,10 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     // The task's own lists; the walk keeps them even if a handler gives the task new ones.
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
-    // A folder copied into itself would copy its own copy again at every level: refused before
-    // anything is written, the whole selection with it.
-    bool refused = false;
+    // A folder copied into itself would copy its own copy again at every level, and a root whose
+    // sides (or mapped folders) have come to nest holds itself: refused before anything is
+    // written, the whole selection with it.
+    bool refused = !task->NestedRoots().isEmpty();
     if (folders)
         for (qsizetype i = 1; i <= folders->count(); ++i) {
             const cFolderPtr folder = folders->item(i);
