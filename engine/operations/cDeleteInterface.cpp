@@ -5,6 +5,8 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 
+#include <QScopeGuard>
+
 namespace zaltor {
 
 namespace {
@@ -78,7 +80,13 @@ template <typename Node> void cDeleteInterface::deleteSide(Node &node, qint32 si
     item->Deleted = false;
     CurrentItem = item->Path;
     emit OnUpdate();
-    if (deleteRecord(node.Plugin(side), *item, Options))
+    const iPCPtr plugin = node.Plugin(side);
+    if (const QString refused = plugin ? m_guard.refusal(*plugin, item->Path, side) : QString();
+        !refused.isEmpty()) {
+        Interface->LogMessage(refused, LogErrors);
+        return;
+    }
+    if (deleteRecord(plugin, *item, Options))
         ++ItemsDeleted;
     if (item->Deleted)
         merge(node, *item, side);
@@ -128,6 +136,10 @@ void cDeleteInterface::Delete()
         for (const cRoot *root : roots)
             if (const QString nesting = root ? root->NestingReason() : QString(); !nesting.isEmpty())
                 throw Error(Error::EngineError, nesting);
+        // Without the engine nothing tells a refusal: the guard needs it.
+        if (Interface)
+            m_guard.begin(*Interface, roots, 3);
+        const auto ended = qScopeGuard([this] { m_guard.end(); });
         if (deleteFiles())
             deleteFolders();
     } catch (const Error &error) {

@@ -23,8 +23,8 @@ struct Mapping
 };
 
 // The user's folders. "data" is mirrored onto "backup"; with photos, "backup/photos" is mirrored
-// onto "archive" in the same runs. "data/sub/x.txt" and "backup/photos/p.jpg" hold content found
-// nowhere else. "same" is a link to "data", "out" one to "elsewhere" that a run may turn to "data".
+// onto "archive" in the same runs. "data/sub/x.txt", "backup/photos/p.jpg" and
+// "backup/photos/docs/b.txt" hold content found nowhere else. "same" is a link to "data", "out" one to "elsewhere" that a run may turn to "data".
 struct UserFolders
 {
     TreeFixture tree;
@@ -41,6 +41,7 @@ struct UserFolders
         tree.createFile(QStringLiteral("data/sub/docs/b.txt"), "other beta");
         tree.createFile(QStringLiteral("backup/keep/k.txt"), "kept");
         tree.createFile(QStringLiteral("backup/photos/p.jpg"), "photo");
+        tree.createFile(QStringLiteral("backup/photos/docs/b.txt"), "own beta");
         tree.createDir(QStringLiteral("elsewhere/sub"));
         tree.createDir(QStringLiteral("archive"));
         QFile::link(at(QStringLiteral("data")), at(QStringLiteral("same")));
@@ -171,20 +172,15 @@ struct Window
         task->AddBehaviour(TaskStart);
         QVERIFY(f.base->ShowSyncProcess(task));
     }
-    // Copies (or moves) folders and files of the source into the target side of targetFolder, or
-    // without one into the location, as the copy window does.
+    // Copies (or moves) folders and files of the source into the target side of targetFolder, as
+    // the copy window does.
     void copy(const cFolder::FolderList &folders, const cFolder::FileList &files, bool move,
-              const cFolderPtr &targetFolder, const QString &location = QString())
+              const cFolderPtr &targetFolder)
     {
         const cJobTaskPtr task = cJobTask::GetNewTask(*f.engine, TaskCopy, &folders, &files);
         task->ErrorHandlingMode = TaskErrorHandlingIgnore;
         task->CopyOptions = CopyRecursive | (move ? CopyMove : 0);
-        iPCPtr plugin;
-        if (!targetFolder) {
-            plugin = f.engine->GetNewPlugin(QString(), location, QStringLiteral("copyto"), QStringLiteral("Copy"));
-            QVERIFY(f.engine->ConnectPlugin(plugin, BoolTrue));
-        }
-        frmSyncProcess::syncInterface(*f.engine).CopySelection(task, 1, targetFolder, 2, plugin);
+        frmSyncProcess::syncInterface(*f.engine).CopySelection(task, 1, targetFolder, 2, nullptr);
     }
     // Deletes both sides of the items, as the delete window does.
     void remove(const cFolder::FolderList &folders, const cFolder::FileList &files)
@@ -235,6 +231,8 @@ class TestRunGuards : public QObject
 private slots:
     void mappedFolderNesting_data();
     void mappedFolderNesting();
+    void changesInsideWhatTheRunReads_data();
+    void changesInsideWhatTheRunReads();
 };
 
 void TestRunGuards::mappedFolderNesting_data()
@@ -350,6 +348,79 @@ void TestRunGuards::mappedFolderNesting()
     }
     QCOMPARE(folders.contents(QStringLiteral("data")), folders.data);
     QCOMPARE(folders.contents(QStringLiteral("backup")), folders.backup);
+}
+
+void TestRunGuards::changesInsideWhatTheRunReads_data()
+{
+    QTest::addColumn<QString>("road");
+
+    // A job's sync prepares its first root alone: its road is a copy to an alternate destination
+    // inside the source.
+    QTest::newRow("sync to an alternate destination, job") << "sync job";
+    QTest::newRow("sync, window") << "sync window";
+    QTest::newRow("copy, window") << "copy window";
+    QTest::newRow("move, window") << "move window";
+    QTest::newRow("delete, window") << "delete window";
+}
+
+void TestRunGuards::changesInsideWhatTheRunReads()
+{
+    // Every root lies apart from its other side, but one run reads "backup/photos" as the source
+    // of the second root while the first root's mirror would delete it as an orphan of its target,
+    // or a copy into the first root's target would overwrite it; and a sync to an alternate
+    // destination inside the source overwrites what it reads. Each change is refused where it is
+    // made, naming both paths, and the run counts it as failed.
+    QFETCH(QString, road);
+
+    UserFolders folders;
+    const bool job = road == u"sync job";
+    QVERIFY(folders.write({}, !job, true, {}, job ? QStringLiteral("data/sub") : QString()));
+    const QString photo = folders.at(QStringLiteral("backup/photos/p.jpg"));
+    QString refusal = QStringLiteral("Refused to change ") + photo + QStringLiteral(": it lies inside ") +
+                      folders.at(QStringLiteral("backup/photos"));
+
+    if (job) {
+        ProgramRun run;
+        run.run(folders.line());
+        QVERIFY(run.finished);
+        QVERIFY2(run.status == ProgramStart::ExitJobStopped, qPrintable(run.errors + run.log()));
+        const QString log = run.log();
+        QVERIFY2(log.contains(QStringLiteral("Refused to change ") + folders.at(QStringLiteral("data/sub/"))) &&
+                     log.contains(QStringLiteral(": it lies inside ") + folders.at(QStringLiteral("data")) +
+                                  QStringLiteral(", which this run reads")),
+                 qPrintable(log));
+        QVERIFY(!log.contains(QStringLiteral("Sync completed.")));
+        QVERIFY(!QFileInfo::exists(folders.mark()));
+    } else {
+        Window window(folders);
+        QVERIFY(window.loaded);
+        QVERIFY(window.compare());
+        const cFolderPtr data = window.root(1);
+        const cFolderPtr photos = window.root(2);
+        QVERIFY(data && photos);
+        if (road == u"sync window") {
+            window.sync();
+        } else if (road == u"copy window" || road == u"move window") {
+            // Into the first root's target folder "photos", which is the second root's source.
+            window.copy(foldersOf({data->Folder(QStringLiteral("docs"))}),
+                        filesOf({photos->File(QStringLiteral("p.jpg"))}), road == u"move window",
+                        data->Folder(QStringLiteral("photos")));
+            refusal = QStringLiteral("Refused to change ") + folders.at(QStringLiteral("backup/photos/docs/b.txt")) +
+                      QStringLiteral(": it lies inside ") + folders.at(QStringLiteral("backup/photos"));
+        } else if (road == u"delete window") {
+            window.remove(foldersOf({data->Folder(QStringLiteral("photos"))}),
+                          filesOf({photos->File(QStringLiteral("p.jpg"))}));
+            // The first root's target holds the second's source, and each is read by the run.
+            QVERIFY(window.logged(QStringLiteral("Refused to change ") + photo + QStringLiteral(": it lies inside ") +
+                                  folders.at(QStringLiteral("backup")) + u','));
+            refusal = QStringLiteral("Refused to change ") + folders.at(QStringLiteral("backup/photos")) +
+                      QStringLiteral(": it lies inside ") + folders.at(QStringLiteral("backup/photos"));
+        }
+        QVERIFY2(window.logged(refusal), qPrintable(window.f.rows().join(u'\n')));
+    }
+    QCOMPARE(folders.contents(QStringLiteral("data")), folders.data);
+    QCOMPARE(folders.tree.readFile(QStringLiteral("backup/photos/p.jpg")), QByteArray("photo"));
+    QCOMPARE(folders.tree.readFile(QStringLiteral("backup/photos/docs/b.txt")), QByteArray("own beta"));
 }
 
 ZALTOR_TEST_MAIN(TestRunGuards)
