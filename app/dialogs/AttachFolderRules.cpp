@@ -1,5 +1,7 @@
 #include "app/dialogs/AttachFolderRules.h"
 
+#include "contract/Enumerations.h"
+#include "engine/model/cRoot.h"
 #include "engine/storage/FileSystemEx.h"
 
 namespace zaltor {
@@ -22,6 +24,11 @@ QString AttachFolderRules::refusal(bool customName, const QString &name)
     if (!FileSystemEx::IsValidFileName(name))
         return QStringLiteral(QT_TR_NOOP("Please enter a valid folder name."));
     return QString();
+}
+
+QString AttachFolderRules::nestingRefusal(const cRoot &root, iPC &plugin, qint32 side)
+{
+    return root.MappedNestingReason(plugin, side == StateSource ? 1 : 2);
 }
 
 } // namespace zaltor

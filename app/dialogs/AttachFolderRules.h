@@ -4,6 +4,9 @@
 
 namespace zaltor {
 
+class cRoot;
+class iPC;
+
 // The rules of the attach mapped folder dialog, apart from its window.
 class AttachFolderRules
 {
@@ -20,6 +23,10 @@ public:
     // The message that refuses the name (untranslated), empty when it may be taken. A ticked
     // custom name is what the user typed; an unticked one is the location's last element.
     static QString refusal(bool customName, const QString &name);
+    // The message that refuses the location of plugin on side (StateSource, else the target) of
+    // root (translated), empty when it may be mapped there: it must lie apart from every location
+    // of the root's other side, as a root's two sides must.
+    static QString nestingRefusal(const cRoot &root, iPC &plugin, qint32 side);
 };
 
 } // namespace zaltor

@@ -169,9 +169,16 @@ void frmAttachFolder::attach()
                                 MessageBoxCritical, windowTitle());
         return;
     }
+    const qint32 side = m_optAttachToSource->isChecked() ? StateSource : StateTarget;
+    if (const QString nesting = AttachFolderRules::nestingRefusal(*ParentFolder->Root, *plugin, side);
+        !nesting.isEmpty()) {
+        modMain::gInterface->DisconnectPlugin(plugin);
+        modMain::ShowMessageBox(nesting, MessageBoxAlert, windowTitle());
+        m_pbrVirtualFolder->setFocus();
+        return;
+    }
     if (modMain::gSettings)
         modMain::gSettings->HistoryLastVirtualFolderPath = plugin->InitialLocation();
-    const qint32 side = m_optAttachToSource->isChecked() ? StateSource : StateTarget;
     // A refusal is the engine's to report (it logs why); the dialog closes all the same.
     ParentFolder->Root->AddVirtualFolder(ParentFolder, QString(), name, plugin, side);
     ParentFolder.reset();

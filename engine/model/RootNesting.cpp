@@ -69,6 +69,20 @@ QString RootNesting::reason(cInterface &engine, iPC &source, iPC &target)
          FileSystemEx::localPath(FtpLocation::withoutCredentials(targetLocation))});
 }
 
+QString RootNesting::place(iPC &connection)
+{
+    const QString location = connection.Location();
+    const QString kind = connection.Properties().Compatible;
+    if (kind == FtpKind) {
+        const FtpPlace ftp(location);
+        return QStringLiteral("ftp://") + ftp.server + ftp.path;
+    }
+    const QString path = FileSystemEx::localPath(location);
+    if (kind != LocalKind || !QDir::isAbsolutePath(path))
+        return QString();
+    return resolved(path);
+}
+
 bool RootNesting::localNesting(iPC &source, iPC &target)
 {
     const QString sourcePath = FileSystemEx::localPath(source.Location());

@@ -19,6 +19,10 @@ public:
     // another ..."), empty when they lie apart or can't be told apart by these rules (locations of
     // different kinds, an empty location).
     static QString reason(cInterface &engine, iPC &source, iPC &target);
+    // The connection's location in the one form that locations of its kind are compared in: a
+    // local folder as the file system resolves it, an FTP folder as "ftp://", its server and its
+    // path; empty where that can't be told (another kind, a relative path).
+    static QString place(iPC &connection);
 
 private:
     static bool localNesting(iPC &source, iPC &target);

@@ -199,7 +199,37 @@ QString cRoot::NestingReason() const
 {
     if (!Interface || !SourcePlugin || !TargetPlugin)
         return QString();
-    return RootNesting::reason(*Interface, *SourcePlugin, *TargetPlugin);
+    const QString sides = RootNesting::reason(*Interface, *SourcePlugin, *TargetPlugin);
+    if (!sides.isEmpty() || !VirtualFolders)
+        return sides;
+    for (const cVirtualFolderPtr &mapped : *VirtualFolders)
+        if (mapped->Plugin)
+            if (const QString reason = MappedNestingReason(*mapped->Plugin, mapped->Direction); !reason.isEmpty())
+                return reason;
+    return QString();
+}
+
+QString cRoot::MappedNestingReason(iPC &plugin, qint32 direction) const
+{
+    if (!Interface)
+        return QString();
+    const qint32 side = direction == 1 ? 1 : 2;
+    const qint32 other = side == 1 ? 2 : 1;
+    QList<iPCPtr> others{Plugin(other)};
+    if (VirtualFolders)
+        for (const cVirtualFolderPtr &mapped : *VirtualFolders)
+            if (mapped->Direction == other)
+                others.append(mapped->Plugin);
+    for (const iPCPtr &read : others) {
+        if (!read)
+            continue;
+        const QString reason = side == 1 ? RootNesting::reason(*Interface, plugin, *read)
+                                         : RootNesting::reason(*Interface, *read, plugin);
+        if (!reason.isEmpty())
+            return Interface->Localize(QStringLiteral("The mapped folder %1 can't be part of this root: %2"),
+                                       {ShownPath::of(FtpLocation::withoutCredentials(plugin.Location())), reason});
+    }
+    return QString();
 }
 
 bool cRoot::Connect()
@@ -316,9 +346,14 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
         // A name the tree can't hold is refused before any connection is called.
         if (!cFolder::acceptsName(Interface, name))
             return {};
+        const qint32 side = direction == 1 ? 1 : 2;
+        if (Connected())
+            if (const QString nesting = MappedNestingReason(*plugin, side); !nesting.isEmpty()) {
+                Interface->LogMessage(nesting, LogErrors);
+                return {};
+            }
         if (!Interface->ConnectPlugin(plugin, BoolNotSet))
             return {};
-        const qint32 side = direction == 1 ? 1 : 2;
         auto virtualFolder = std::make_shared<cVirtualFolder>();
         if (!parentFolder)
             parentFolder = Interface->GetFolder(path);

@@ -69,8 +69,13 @@ public:
     // unconnected. ConnectError tells why a connect failed.
     bool Connect();
     QString ConnectError() const { return m_connectError; }
-    // Why the two sides can't make a root (see RootNesting), empty when they lie apart.
+    // Why the two sides can't make a root (see RootNesting), or a mapped folder can't be part of
+    // it (see MappedNestingReason); empty when they all lie apart.
     QString NestingReason() const;
+    // Why the location of plugin can't be mapped on side direction: it is one folder with a
+    // location of the other side (the root's own or a mapped folder's) or lies inside one or holds
+    // one, so that a run would delete what it reads as orphans, or overwrite it. Empty when apart.
+    QString MappedNestingReason(iPC &plugin, qint32 direction) const;
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();
@@ -81,9 +86,11 @@ public:
     // settings into the store, else into the task.
     bool SaveSettings(IniFile *ini, SyncTaskSettings *task = nullptr);
     // Maps the location of plugin into the tree as the child name of the folder at path (or of
-    // parentFolder) on one side. Never raises: none when the name is refused, the connection fails
-    // or the folder is already mapped there, and none when no node was grafted yet (the listing of
-    // the parent grafts it).
+    // parentFolder) on one side. Never raises: none when the name is refused, the connection fails,
+    // the folder is already mapped there or, on a connected root, the location nests with the
+    // other side (a project's mapped folders are attached before their roots connect, and a root
+    // holding such a folder then refuses to connect), and none when no node was grafted yet (the
+    // listing of the parent grafts it).
     std::shared_ptr<cFolder> AddVirtualFolder(std::shared_ptr<cFolder> parentFolder, QString path,
                                               const QString &name, const iPCPtr &plugin, qint32 direction);
     // Detaches the mapped folder at folder (disconnecting its connection), or with no folder only

@@ -3,6 +3,9 @@
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
 #include "engine/model/cInterface.h"
+#include "engine/model/cRoot.h"
+
+#include <QScopeGuard>
 
 namespace zaltor {
 
@@ -77,7 +80,13 @@ template <typename Node> void cDeleteInterface::deleteSide(Node &node, qint32 si
     item->Deleted = false;
     CurrentItem = item->Path;
     emit OnUpdate();
-    if (deleteRecord(node.Plugin(side), *item, Options))
+    const iPCPtr plugin = node.Plugin(side);
+    if (const QString refused = plugin ? m_guard.refusal(*plugin, item->Path, side) : QString();
+        !refused.isEmpty()) {
+        Interface->LogMessage(refused, LogErrors);
+        return;
+    }
+    if (deleteRecord(plugin, *item, Options))
         ++ItemsDeleted;
     if (item->Deleted)
         merge(node, *item, side);
@@ -115,6 +124,22 @@ void cDeleteInterface::Delete()
     try {
         if (!Files || !Folders)
             throw Error(Error::EngineError, QStringLiteral("Nothing to delete was given."));
+        // A root whose sides (or mapped folders) have come to nest is no pair of two trees:
+        // nothing of the selection is deleted.
+        QList<const cRoot *> roots;
+        for (const cFilePtr &file : *Files)
+            if (!roots.contains(file->Root()))
+                roots.append(file->Root());
+        for (const cFolderPtr &folder : *Folders)
+            if (!roots.contains(folder->Root))
+                roots.append(folder->Root);
+        for (const cRoot *root : roots)
+            if (const QString nesting = root ? root->NestingReason() : QString(); !nesting.isEmpty())
+                throw Error(Error::EngineError, nesting);
+        // Without the engine nothing tells a refusal: the guard needs it.
+        if (Interface)
+            m_guard.begin(*Interface, roots, 3);
+        const auto ended = qScopeGuard([this] { m_guard.end(); });
         if (deleteFiles())
             deleteFolders();
     } catch (const Error &error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/ChangeGuard.h"
 #include "engine/model/cFolder.h"
 
 #include <QObject>
@@ -38,6 +39,8 @@ public:
     cInterface *Interface = nullptr;
 
     // Files are deleted before folders, so a selected file inside a selected folder goes on its own.
+    // An item that lies inside a location of the other side of the items' roots (see ChangeGuard)
+    // is refused and logged as an error.
     void Delete();
     void Initialize();
 
@@ -51,6 +54,9 @@ private:
     // The two runs over the lists; false when canceled.
     bool deleteFiles();
     bool deleteFolders();
+
+    // What the run reads from either side: nothing of it is deleted from the other.
+    ChangeGuard m_guard;
 };
 
 } // namespace zaltor

@@ -118,6 +118,21 @@ bool cSyncInterface::canceled() const
     return Task && Task->State == TaskCanceled;
 }
 
+auto cSyncInterface::guardRun(const cJobTask &task, qint32 sides)
+{
+    QList<const cRoot *> roots;
+    if (task.Selection)
+        for (const std::shared_ptr<cRoot> &root : task.Selection->Roots())
+            roots.append(root.get());
+    m_guard.begin(front(), roots, sides);
+    return qScopeGuard([this] { m_guard.end(); });
+}
+
+QString cSyncInterface::refusal(const iPCPtr &plugin, const QString &path, qint32 side)
+{
+    return plugin ? m_guard.refusal(*plugin, path, side) : QString();
+}
+
 bool cSyncInterface::InitializeCopy(const std::shared_ptr<cJobTask> &task, qint32 sourceDirection)
 {
     if (!task || !task->Selection)
@@ -147,6 +162,8 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     cInterface &engine = front();
     engine.LogMessage(engine.Localize(QStringLiteral("Starting copy process.")), LogEvents);
     InitializeCopy(task, sourceDirection);
+    // A copy reads the side it copies from.
+    const auto guarded = guardRun(*task, sourceDirection);
     task->State = TaskStarted;
     task->ErrorID = TaskErrorNone;
     Status->Start();
@@ -165,9 +182,10 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     // The task's own lists; the walk keeps them even if a handler gives the task new ones.
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
-    // A folder copied into itself would copy its own copy again at every level: refused before
-    // anything is written, the whole selection with it.
-    bool refused = false;
+    // A folder copied into itself would copy its own copy again at every level, and a root whose
+    // sides (or mapped folders) have come to nest holds itself: refused before anything is
+    // written, the whole selection with it.
+    bool refused = !task->NestedRoots().isEmpty();
     if (folders)
         for (qsizetype i = 1; i <= folders->count(); ++i) {
             const cFolderPtr folder = folders->item(i);
@@ -290,7 +308,10 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         // then: whatever was never listed, arrived meanwhile or stayed behind keeps its folder.
         if ((options & CopyMove) && result && filesListed && foldersListed && !canceled()) {
             const cpFolderPtr source = folder->PluginFolder(sourceDirection);
-            if (folder->Plugin(sourceDirection)->DeleteFolder(*source, DeleteOnlyEmpty))
+            const iPCPtr plugin = folder->Plugin(sourceDirection);
+            if (const QString refused = refusal(plugin, source->Path, sourceDirection); !refused.isEmpty())
+                Error::fail(refused);
+            if (plugin->DeleteFolder(*source, DeleteOnlyEmpty))
                 folder->MergeFolder(*source, sourceDirection, true);
         }
     } catch (const std::exception &failure) {
@@ -391,6 +412,12 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
             Error::fail(
                 engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
                                 {ShownPath::of(sourcePFile->Path)}));
+        // Neither the write nor a move's delete may reach into what the run reads.
+        for (const QString &refused :
+             {refusal(targetPlugin, targetPFile->Path, targetDirection),
+              options & CopyMove ? refusal(sourcePlugin, sourcePFile->Path, sourceDirection) : QString()})
+            if (!refused.isEmpty())
+                Error::fail(refused);
         // On a target that ignores case one of two names that differ only in case would replace
         // the other: neither is written or removed until the user gives it a direction by hand.
         if ((targetNode && targetNode->CaseTwin() &&
@@ -640,6 +667,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->State = TaskStarted;
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
+    const auto guarded = guardRun(*task, 3);
     const QSet<const cRoot *> nested = task->NestedRoots();
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (!root->SyncDisabled &&
@@ -801,6 +829,10 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
         Task->RaiseError(message, false);
         return;
     }
+    if (const QString refused = refusal(plugin, record->Path, side); !refused.isEmpty()) {
+        Task->RaiseError(message + QStringLiteral("\r\n") + refused, false);
+        return;
+    }
     if (!plugin->DeleteFolder(*record, DeleteOnlyEmpty)) {
         Task->RaiseError(message + QStringLiteral("\r\n") + plugin->Properties().LastErrorMessage, false);
         return;
@@ -864,7 +896,7 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                                             : "Failed to create target backup folder.");
                 folderMade = true;
             }
-            if (!CopyFile(file, side, nullptr, nullptr, nullptr, 0, own.BackupPlugin,
+            if (!CopyFile(file, side, nullptr, nullptr, nullptr, side, own.BackupPlugin,
                           engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr, CopyDefault))
                 return failed(side == 1 ? "Failed to copy backup file from source."
                                         : "Failed to copy backup file from target.");
@@ -915,7 +947,7 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 }
                 // A copy outside the tree leaves the tree as it is, and the file to the orphan step.
                 const bool copied =
-                    CopyFile(file, from, nullptr, nullptr, nullptr, 0, by.TargetPlugin,
+                    CopyFile(file, from, nullptr, nullptr, nullptr, to, by.TargetPlugin,
                              engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault);
                 ended(copied ? CopyOutcome::Done : CopyOutcome::Failed);
                 if (!copied)
@@ -955,6 +987,10 @@ bool cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
     const iPCPtr plugin = file->Plugin(direction);
     if (!plugin)
         throw noObject();
+    if (const QString refused = refusal(plugin, record->Path, direction); !refused.isEmpty()) {
+        Task->RaiseError(refused, false);
+        return false;
+    }
     const bool deleted = plugin->DeleteFile(*record, DeleteDefault);
     if (!deleted)
         Task->RaiseError(plugin->Properties().LastErrorMessage, false);

@@ -3,6 +3,7 @@
 #include "contract/cpFile.h"
 #include "contract/cpFolder.h"
 #include "contract/iPC.h"
+#include "engine/model/ChangeGuard.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
 
@@ -167,10 +168,17 @@ private:
     // Whether both sides of root are connected; a task error names a location that isn't.
     bool reachable(cRoot &root);
     bool keeps(const cRoot *root) const;
+    // The run over the task's roots begins for the guard, reading the sides given (1, 2, 3); it
+    // ends when the returned object goes.
+    auto guardRun(const cJobTask &task, qint32 sides);
+    // Why the run may not change path through plugin on side (see ChangeGuard); empty when it may.
+    QString refusal(const iPCPtr &plugin, const QString &path, qint32 side);
 
     // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its
     // other sync tasks prepare themselves.
     const cJobTask *m_preparedFor = nullptr;
+    // What the current run reads, so that nothing of it is deleted, overwritten or moved.
+    ChangeGuard m_guard;
     // Roots of the current run that stay untouched.
     QSet<const cRoot *> m_keptRoots;
     // Copies handed over and not ended yet, and the locations that finish them.

@@ -9,7 +9,8 @@ using namespace zaltor::test;
 
 namespace {
 
-// A root over source docs/a.txt and target docs/, and a location to map with m.txt and sub/n.txt.
+// A root over source docs/a.txt and target docs/, a location to map with m.txt and sub/n.txt, and
+// another to map on the other side.
 struct MappedEngine : ModelEngine
 {
     MappedEngine()
@@ -20,16 +21,18 @@ struct MappedEngine : ModelEngine
         mapped.createFile(QStringLiteral("sub/n.txt"), "n", day(1));
     }
 
-    iPCPtr mappedConnection()
+    // A connection to mapped, or to the location given.
+    iPCPtr mappedConnection(const QString &location = QString())
     {
         const cRootPtr owner = front.Roots.item(1);
-        return front.GetNewPlugin(QString(), mapped.path(),
+        return front.GetNewPlugin(QString(), location.isEmpty() ? mapped.path() : location,
                                   QStringLiteral("v") + QString::number(owner->ID) + u'-' +
                                       QString::number(owner->NextVirtualPluginID),
                                   QStringLiteral("Mapped folder"));
     }
 
     TestSide mapped;
+    TestSide otherMapped;
 };
 
 QString sideKey(qint32 side, const QString &path)
@@ -99,8 +102,9 @@ private slots:
         QCOMPARE(front.GetRelativePath(plugin, n->AbsolutePath(side)), n->Path());
         QCOMPARE(root->GetRelativePaths(n->AbsolutePath(side), side), QStringList({n->Path()}));
 
-        // Under a loaded parent the node comes back at once; the same name maps on the other side.
-        const iPCPtr other = engine.mappedConnection();
+        // Under a loaded parent the node comes back at once; the same name maps on the other side
+        // (a folder of its own there: one folder on both sides would be a root onto itself).
+        const iPCPtr other = engine.mappedConnection(engine.otherMapped.path());
         const cFolderPtr docs = front.GetFolder(QStringLiteral("r1000\\docs"));
         const cFolderPtr twin =
             root->AddVirtualFolder(docs, QString(), QStringLiteral("ext"), other, 3 - side);

@@ -6,6 +6,8 @@
 //   zaltor-show-dialogs ignore       the ignore list editor with an entry of each kind
 //   zaltor-show-dialogs addignore    the add-to-ignore dialog for a typed entry
 //   zaltor-show-dialogs attach       attaching a mapped folder to "docs"
+//   zaltor-show-dialogs attachsource attaching the root's own source to "docs" (choose the target
+//                                    side and Attach to see it refused: --keys "alt+t alt+a")
 //   zaltor-show-dialogs mapped       the mapped folder list with two mapped folders
 //   zaltor-show-dialogs start        the start dialog with three recent projects, the newest with
 //                                    two jobs
@@ -85,8 +87,9 @@ void show(const QString &what, cInterface &engine, const QString &folder)
     } else if (what == QStringLiteral("addignore")) {
         frmAddIgnore dialog(owner);
         dialog.exec();
-    } else if (what == QStringLiteral("attach")) {
-        modMain::gSettings->HistoryLastVirtualFolderPath = folder + QStringLiteral("/Elsewhere");
+    } else if (what == QStringLiteral("attach") || what == QStringLiteral("attachsource")) {
+        modMain::gSettings->HistoryLastVirtualFolderPath =
+            folder + (what == QStringLiteral("attach") ? QStringLiteral("/Elsewhere") : QStringLiteral("/Photos"));
         frmAttachFolder dialog(owner);
         dialog.Init(docs);
         dialog.exec();
