@@ -3,6 +3,7 @@
 #include "contract/EnginePath.h"
 #include "contract/ShownPath.h"
 #include "engine/model/CFolderState.h"
+#include "engine/model/EventPump.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
@@ -31,7 +32,7 @@ void pumpEvents(cInterface *front)
     if (front)
         front->PumpEvents();
     else if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        EventPump::pump();
 }
 
 // Counts one step of a counter; says whether it passed between 0 and 1.

@@ -40,7 +40,7 @@ bool runShellCommand(const QString &command, bool asynchronous)
     // The wait lets events in as every other run does: the windows stay alive, and what a person
     // does meanwhile is handled now (under the run's process lock), not replayed once it ends.
     while (process.state() != QProcess::NotRunning)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EventPump::pump(QEventLoop::WaitForMoreEvents);
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() != 126 &&
            process.exitCode() != 127;
 }

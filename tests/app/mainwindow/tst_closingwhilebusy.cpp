@@ -182,6 +182,8 @@ void TestClosingWhileBusy::fillingList()
     QVERIFY(!roots.contains(p.root.get()));
     const cFolderPtr shown = p.list().Folder;
     QVERIFY(!shown || !shown->Root || roots.contains(shown->Root));
+}
+
 void TestClosingWhileBusy::closeSaysWhy_data()
 {
     QTest::addColumn<QString>("window");
