@@ -444,7 +444,8 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
     if (button == Qt::LeftButton) {
         if (wTreeView->SelectedNode() != node)
             wTreeView->setSelectedNode(node);
-        emit ShowInList(folder, true);
+        if (!listBusy(*folder))
+            emit ShowInList(folder, true);
         node = Node(key);
         if (node && !wTreeView->NodeExpanded(node))
             wTreeView->setNodeExpanded(node, true);
@@ -473,20 +474,28 @@ void cqTreeview::currentMoved()
         m_follow.start();
 }
 
+bool cqTreeview::listBusy(const cFolder &folder)
+{
+    const std::shared_ptr<cqListView> list = List.lock();
+    if (!list || !list->InProcess)
+        return false;
+    if (list->Folder.get() != &folder) {
+        // The list is filling for a folder the user has moved past: that fill stops, and the
+        // list follows the tree's selection once it has.
+        list->InProcess = false;
+        m_follow.start();
+    }
+    return true;
+}
+
 void cqTreeview::followCurrent()
 {
     const TreeViewNode *node = wTreeView ? wTreeView->SelectedNode() : nullptr;
     const QString key = node ? node->Key : QString();
     const std::shared_ptr<cqListView> list = List.lock();
-    if (!list || !folderOf(node) || list->Folder == folderOf(node))
+    const cFolderPtr folder = folderOf(node);
+    if (!list || !folder || list->Folder == folder || listBusy(*folder))
         return;
-    if (list->InProcess) {
-        // The list is filling for a folder the user has moved past: that fill stops, and the
-        // list follows once it has.
-        list->InProcess = false;
-        m_follow.start();
-        return;
-    }
     loadForSelect(key);
     if (const cFolderPtr folder = folderOf(Node(key)))
         emit ShowInList(folder, true);
