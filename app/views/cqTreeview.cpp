@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QTreeView>
 
 #include <functional>
@@ -468,9 +467,10 @@ void cqTreeview::loadForSelect(const QString &key)
 
 void cqTreeview::currentMoved()
 {
-    // A move by the keyboard; a click answers itself when it is released, and the program's own
-    // selections come while the user works elsewhere.
-    if (mTreeView && mTreeView->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+    // Only the user's keys move the list: a click answers itself when it is released, and the
+    // program's own selections (roots loading, a root refreshed, the state timer) leave the list
+    // on what the user chose.
+    if (m_keyHandled)
         m_follow.start();
 }
 
@@ -503,6 +503,11 @@ void cqTreeview::followCurrent()
 
 bool cqTreeview::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key moves the view's current node while the view handles it, before the loop turns again.
+    if (event->type() == QEvent::KeyPress && watched == mTreeView && !m_keyHandled) {
+        m_keyHandled = true;
+        QMetaObject::invokeMethod(this, [this] { m_keyHandled = false; }, Qt::QueuedConnection);
+    }
     // The tree still gets events while it is destroyed (it gives up the focus then); by then it
     // is a tree no more, and neither it nor the nodes may be used.
     if (event->type() == QEvent::FocusOut && qobject_cast<QTreeView *>(watched) && watched == mTreeView) {

@@ -125,6 +125,8 @@ private:
     qint32 m_busy = 0;
     qint64 m_lastYield = 0;
     QTimer m_follow;
+    // A key is being handled: the moves of the current node are the user's.
+    bool m_keyHandled = false;
 };
 
 } // namespace zaltor

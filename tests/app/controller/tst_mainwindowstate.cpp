@@ -20,6 +20,7 @@
 #include "tests/support/BoxAnswer.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/JobProject.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
@@ -346,9 +347,11 @@ private slots:
                  modMain::Images16->Picture(QStringLiteral("rootdisconnect")).toImage());
     }
 
-    // The user's choice in the tree wins over the state timer: a key or a click in the tree
-    // while the list fills a folder ends with the list showing, completely, the folder the user
-    // moved to, though the timer ticks at every look the fill takes at the window.
+    // The user's choice in the tree wins over the state timer and over the program's own
+    // selections. A key or a click in the tree while the list fills a folder ends with the list
+    // showing, completely, the folder the user moved to, though the timer ticks at every look the
+    // fill takes at the window; roots loaded, refreshed or added while the tree has the focus
+    // leave the list on what the user chose.
     void userChoiceWins_data()
     {
         QTest::addColumn<QString>("road");
@@ -362,6 +365,9 @@ private slots:
         QTest::newRow("Right during a fill") << "Right" << 1 << "\\big\\inner";
         QTest::newRow("Left during a fill") << "Left" << 1 << "";
         QTest::newRow("click during a fill") << "click" << 1 << "\\c";
+        QTest::newRow("project with two roots loaded") << "load" << 1 << "";
+        QTest::newRow("another root refreshed") << "refresh" << 2 << "";
+        QTest::newRow("a root added") << "add" << 1 << "";
     }
 
     void userChoiceWins()
@@ -406,41 +412,67 @@ private slots:
         };
 
         std::vector<cRootPtr> roots;
-        QStringList files{QStringLiteral("a/x.txt"), QStringLiteral("big/inner/n.txt"), QStringLiteral("c/y.txt")};
-        for (int file = 0; file < 40; ++file)
-            files.append(QStringLiteral("big/f%1.txt").arg(file, 2, 10, QLatin1Char('0')));
-        roots.push_back(f.addRoot(files));
-        settle();
-        // The user goes down to "a"; with the right key "big" is open, so that the key
-        // goes into it.
-        QTest::keyClick(&view, Qt::Key_Down);
-        settle();
-        QCOMPARE(f.list().Folder->Path(), nodeKey(roots[0], "\\a"));
-        if (road == u"Right")
-            f.nodes().setNodeExpanded(f.base->TreeView->Node(nodeKey(roots[0], "\\big")), true);
-        bool during = false;
-        // At the fill's third look at the window, the user acts.
-        int looks = 0;
-        std::function<void()> third;
-        third = [&] {
-            if (++looks < 3) {
-                atLook = third;
-                return;
-            }
-            during = f.list().InProcess && f.list().Folder->Path() == nodeKey(roots[0], "\\big");
-            if (road == u"click")
+        JobProject project;
+        if (road == u"load") {
+            QVERIFY(project.write(*f.engine));
+            QVERIFY(f.base->ProjectLoad(false, project.file, QString()));
+            for (const cRootPtr &each : f.engine->Roots)
+                if (each->RootType() == RootDisplay)
+                    roots.push_back(each);
+            QCOMPARE(roots.size(), size_t(2));
+        } else if (road == u"refresh" || road == u"add") {
+            roots.push_back(f.addRoot());
+            if (road == u"refresh")
+                roots.push_back(f.addRoot());
+            settle();
+            if (road == u"refresh") {
+                // The user chooses the second root; the first is connected again.
                 QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  point(nodeKey(roots[0], "\\c")));
-            else
-                QTest::keyClick(&view, road == u"Down"    ? Qt::Key_Down
-                                       : road == u"Up"    ? Qt::Key_Up
-                                       : road == u"Right" ? Qt::Key_Right
-                                                          : Qt::Key_Left);
-        };
-        atLook = third;
-        QTest::keyClick(&view, Qt::Key_Down);
-        settle();
-        QVERIFY(during);
+                                  point(roots[1]->RootFolder->Path()));
+                settle();
+                QCOMPARE(f.list().Folder, roots[1]->RootFolder);
+                QVERIFY(roots[0]->Disconnect());
+                QVERIFY(roots[0]->Connect());
+            } else {
+                roots.push_back(f.addRoot());
+            }
+        } else {
+            QStringList files{QStringLiteral("a/x.txt"), QStringLiteral("big/inner/n.txt"), QStringLiteral("c/y.txt")};
+            for (int file = 0; file < 40; ++file)
+                files.append(QStringLiteral("big/f%1.txt").arg(file, 2, 10, QLatin1Char('0')));
+            roots.push_back(f.addRoot(files));
+            settle();
+            // The user goes down to "a"; with the right key "big" is open, so that the key
+            // goes into it.
+            QTest::keyClick(&view, Qt::Key_Down);
+            settle();
+            QCOMPARE(f.list().Folder->Path(), nodeKey(roots[0], "\\a"));
+            if (road == u"Right")
+                f.nodes().setNodeExpanded(f.base->TreeView->Node(nodeKey(roots[0], "\\big")), true);
+            bool during = false;
+            // At the fill's third look at the window, the user acts.
+            int looks = 0;
+            std::function<void()> third;
+            third = [&] {
+                if (++looks < 3) {
+                    atLook = third;
+                    return;
+                }
+                during = f.list().InProcess && f.list().Folder->Path() == nodeKey(roots[0], "\\big");
+                if (road == u"click")
+                    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      point(nodeKey(roots[0], "\\c")));
+                else
+                    QTest::keyClick(&view, road == u"Down"    ? Qt::Key_Down
+                                           : road == u"Up"    ? Qt::Key_Up
+                                           : road == u"Right" ? Qt::Key_Right
+                                                              : Qt::Key_Left);
+            };
+            atLook = third;
+            QTest::keyClick(&view, Qt::Key_Down);
+            settle();
+            QVERIFY(during);
+        }
         settle();
 
         const QString chosen = roots[size_t(root - 1)]->RootFolder->Path() + below;
