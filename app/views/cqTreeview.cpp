@@ -483,6 +483,7 @@ bool cqTreeview::listBusy(const cFolder &folder)
         // The list is filling for a folder the user has moved past: that fill stops, and the
         // list follows the tree's selection once it has.
         list->InProcess = false;
+        m_listStopped = true;
         m_follow.start();
     }
     return true;
@@ -494,11 +495,16 @@ void cqTreeview::followCurrent()
     const QString key = node ? node->Key : QString();
     const std::shared_ptr<cqListView> list = List.lock();
     const cFolderPtr folder = folderOf(node);
-    if (!list || !folder || list->Folder == folder || listBusy(*folder))
+    if (!list || !folder || listBusy(*folder))
         return;
+    // Back on the folder whose fill was stopped: it fills again, all of it.
+    if (list->Folder == folder && !m_listStopped)
+        return;
+    m_listStopped = false;
     loadForSelect(key);
-    if (const cFolderPtr folder = folderOf(Node(key)))
-        emit ShowInList(folder, true);
+    // Loading let events in: the node may be gone.
+    if (const cFolderPtr shown = folderOf(Node(key)))
+        emit ShowInList(shown, true);
 }
 
 bool cqTreeview::eventFilter(QObject *watched, QEvent *event)

@@ -127,6 +127,8 @@ private:
     QTimer m_follow;
     // A key is being handled: the moves of the current node are the user's.
     bool m_keyHandled = false;
+    // A fill of the list was stopped for a move of the user's and the list not filled since.
+    bool m_listStopped = false;
 };
 
 } // namespace zaltor

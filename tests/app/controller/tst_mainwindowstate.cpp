@@ -365,6 +365,7 @@ private slots:
         QTest::newRow("Right during a fill") << "Right" << 1 << "\\big\\inner";
         QTest::newRow("Left during a fill") << "Left" << 1 << "";
         QTest::newRow("click during a fill") << "click" << 1 << "\\c";
+        QTest::newRow("Down, then Up once the fill stopped") << "Down, Up" << 1 << "\\big";
         QTest::newRow("project with two roots loaded") << "load" << 1 << "";
         QTest::newRow("another root refreshed") << "refresh" << 2 << "";
         QTest::newRow("a root added") << "add" << 1 << "";
@@ -450,6 +451,7 @@ private slots:
             if (road == u"Right")
                 f.nodes().setNodeExpanded(f.base->TreeView->Node(nodeKey(roots[0], "\\big")), true);
             bool during = false;
+            QMetaObject::Connection backUp;
             // At the fill's third look at the window, the user acts.
             int looks = 0;
             std::function<void()> third;
@@ -463,10 +465,18 @@ private slots:
                     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
                                       point(nodeKey(roots[0], "\\c")));
                 else
-                    QTest::keyClick(&view, road == u"Down"    ? Qt::Key_Down
-                                           : road == u"Up"    ? Qt::Key_Up
-                                           : road == u"Right" ? Qt::Key_Right
-                                                              : Qt::Key_Left);
+                    QTest::keyClick(&view, road.startsWith(u"Down") ? Qt::Key_Down
+                                           : road == u"Up"          ? Qt::Key_Up
+                                           : road == u"Right"       ? Qt::Key_Right
+                                                                    : Qt::Key_Left);
+                // The user comes back before the list followed the first key.
+                if (road == u"Down, Up")
+                    backUp = QObject::connect(&f.list(), &cqListView::BusyChanged, f.window, [&](bool busy) {
+                        if (!busy) {
+                            QObject::disconnect(backUp);
+                            QTest::keyClick(&view, Qt::Key_Up);
+                        }
+                    });
             };
             atLook = third;
             QTest::keyClick(&view, Qt::Key_Down);
