@@ -269,7 +269,8 @@ void MainWindowState::run(bool nested)
         attempt([&] { folder = engine->GetFolder(selectedKey); });
         const MenuItemEx *fileMenu = m_window.Menu() ? m_window.Menu()->Item(QStringLiteral("file")) : nullptr;
         const bool contextOpen = fileMenu && fileMenu->Tag.toString() == QStringLiteral("valid");
-        if (modMain::gBase == base && list->Folder != folder && !contextOpen)
+        // A move of the user's that the list has yet to follow is not undone.
+        if (modMain::gBase == base && list->Folder != folder && !contextOpen && !tree->MovePending())
             attempt([&] { followViews(*engine, *tree, *list, folder, nested); });
         if (modMain::gBase == base)
             attempt([&] { showSelectedRoot(*engine, *tree); });

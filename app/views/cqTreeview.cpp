@@ -15,7 +15,6 @@
 #include "engine/storage/cSettings.h"
 
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QTreeView>
 
 #include <functional>
@@ -444,7 +443,8 @@ void cqTreeview::nodeSelect(const QString &key, Qt::MouseButton button, Qt::Keyb
     if (button == Qt::LeftButton) {
         if (wTreeView->SelectedNode() != node)
             wTreeView->setSelectedNode(node);
-        emit ShowInList(folder, true);
+        if (!listBusy(*folder))
+            emit ShowInList(folder, true);
         node = Node(key);
         if (node && !wTreeView->NodeExpanded(node))
             wTreeView->setNodeExpanded(node, true);
@@ -467,10 +467,26 @@ void cqTreeview::loadForSelect(const QString &key)
 
 void cqTreeview::currentMoved()
 {
-    // A move by the keyboard; a click answers itself when it is released, and the program's own
-    // selections come while the user works elsewhere.
-    if (mTreeView && mTreeView->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+    // Only the user's keys move the list: a click answers itself when it is released, and the
+    // program's own selections (roots loading, a root refreshed, the state timer) leave the list
+    // on what the user chose.
+    if (m_keyHandled)
         m_follow.start();
+}
+
+bool cqTreeview::listBusy(const cFolder &folder)
+{
+    const std::shared_ptr<cqListView> list = List.lock();
+    if (!list || !list->InProcess)
+        return false;
+    if (list->Folder.get() != &folder) {
+        // The list is filling for a folder the user has moved past: that fill stops, and the
+        // list follows the tree's selection once it has.
+        list->InProcess = false;
+        m_listStopped = true;
+        m_follow.start();
+    }
+    return true;
 }
 
 void cqTreeview::followCurrent()
@@ -478,22 +494,26 @@ void cqTreeview::followCurrent()
     const TreeViewNode *node = wTreeView ? wTreeView->SelectedNode() : nullptr;
     const QString key = node ? node->Key : QString();
     const std::shared_ptr<cqListView> list = List.lock();
-    if (!list || !folderOf(node) || list->Folder == folderOf(node))
+    const cFolderPtr folder = folderOf(node);
+    if (!list || !folder || listBusy(*folder))
         return;
-    if (list->InProcess) {
-        // The list is filling for a folder the user has moved past: that fill stops, and the
-        // list follows once it has.
-        list->InProcess = false;
-        m_follow.start();
+    // Back on the folder whose fill was stopped: it fills again, all of it.
+    if (list->Folder == folder && !m_listStopped)
         return;
-    }
+    m_listStopped = false;
     loadForSelect(key);
-    if (const cFolderPtr folder = folderOf(Node(key)))
-        emit ShowInList(folder, true);
+    // Loading let events in: the node may be gone.
+    if (const cFolderPtr shown = folderOf(Node(key)))
+        emit ShowInList(shown, true);
 }
 
 bool cqTreeview::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key moves the view's current node while the view handles it, before the loop turns again.
+    if (event->type() == QEvent::KeyPress && watched == mTreeView && !m_keyHandled) {
+        m_keyHandled = true;
+        QMetaObject::invokeMethod(this, [this] { m_keyHandled = false; }, Qt::QueuedConnection);
+    }
     // The tree still gets events while it is destroyed (it gives up the focus then); by then it
     // is a tree no more, and neither it nor the nodes may be used.
     if (event->type() == QEvent::FocusOut && qobject_cast<QTreeView *>(watched) && watched == mTreeView) {

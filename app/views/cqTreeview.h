@@ -47,6 +47,9 @@ public:
     std::weak_ptr<cqListView> List;
 
     void Initialize(QTreeView *control);
+    // A move of the user's waits for the list to follow it: the state timer leaves the tree's
+    // selection alone meanwhile.
+    bool MovePending() const { return m_follow.isActive(); }
     // The tree's pictures, by the positions the engine gives folders.
     void setPictures(std::shared_ptr<const ImageList> pictures);
     // Removes the folder's node and the nodes below; false when there was none.
@@ -109,6 +112,9 @@ private:
     // The keyboard moved the tree's current node: the list follows it.
     void currentMoved();
     void followCurrent();
+    // Whether the list is filling: a fill of another folder than this one stops, and the list
+    // follows the tree's selection once it has.
+    bool listBusy(const cFolder &folder);
     // A selected node's folder and one level more below it, as a click on it loads them.
     void loadForSelect(const QString &key);
 
@@ -119,6 +125,10 @@ private:
     qint32 m_busy = 0;
     qint64 m_lastYield = 0;
     QTimer m_follow;
+    // A key is being handled: the moves of the current node are the user's.
+    bool m_keyHandled = false;
+    // A fill of the list was stopped for a move of the user's and the list not filled since.
+    bool m_listStopped = false;
 };
 
 } // namespace zaltor

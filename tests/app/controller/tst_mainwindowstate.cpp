@@ -19,12 +19,18 @@
 #include "engine/storage/cLocalization.h"
 #include "tests/support/BoxAnswer.h"
 #include "tests/support/ControllerFixture.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/JobProject.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -43,15 +49,14 @@ struct LoadedWindow : ControllerFixture
         window->tmrMain()->stop();
     }
 
-    // A root over two folders with "a/b/c/d" on both sides, made as the program makes roots:
-    // registered, then connected and shown.
-    cRootPtr addRoot()
+    // A root over two folders with the files on both sides ("a/b/c/d" by default), made as the
+    // program makes roots: registered, then connected and shown.
+    cRootPtr addRoot(const QStringList &files = {QStringLiteral("a/b/c/d/f.txt"), QStringLiteral("top.txt")})
     {
         auto &pair = sides.emplace_back(std::make_unique<TreeFixture>(), std::make_unique<TreeFixture>());
-        for (TreeFixture *side : {pair.first.get(), pair.second.get()}) {
-            side->createFile(QStringLiteral("a/b/c/d/f.txt"), "f");
-            side->createFile(QStringLiteral("top.txt"), "t");
-        }
+        for (TreeFixture *side : {pair.first.get(), pair.second.get()})
+            for (const QString &file : files)
+                side->createFile(file, "f");
         const cRootPtr root = engine->GetNewRoot(pair.first->path(), pair.second->path(), false, RootVirtual);
         root->Connect();
         root->setRootType(RootDisplay);
@@ -340,6 +345,156 @@ private slots:
         QCOMPARE(connect->toolTip(), QStringLiteral("Disconnect"));
         QCOMPARE(connect->Picture().toImage(),
                  modMain::Images16->Picture(QStringLiteral("rootdisconnect")).toImage());
+    }
+
+    // The user's choice in the tree wins over the state timer and over the program's own
+    // selections. A key or a click in the tree while the list fills a folder ends with the list
+    // showing, completely, the folder the user moved to, though the timer ticks at every look the
+    // fill takes at the window; roots loaded, refreshed or added while the tree has the focus
+    // leave the list on what the user chose.
+    void userChoiceWins_data()
+    {
+        QTest::addColumn<QString>("road");
+        // The folder shown at the end: the root's place in the order they were made, and the
+        // path below it.
+        QTest::addColumn<int>("root");
+        QTest::addColumn<QString>("below");
+
+        QTest::newRow("Down during a fill") << "Down" << 1 << "\\c";
+        QTest::newRow("Up during a fill") << "Up" << 1 << "\\a";
+        QTest::newRow("Right during a fill") << "Right" << 1 << "\\big\\inner";
+        QTest::newRow("Left during a fill") << "Left" << 1 << "";
+        QTest::newRow("click during a fill") << "click" << 1 << "\\c";
+        QTest::newRow("Down, then Up once the fill stopped") << "Down, Up" << 1 << "\\big";
+        QTest::newRow("project with two roots loaded") << "load" << 1 << "";
+        QTest::newRow("another root refreshed") << "refresh" << 2 << "";
+        QTest::newRow("a root added") << "add" << 1 << "";
+    }
+
+    void userChoiceWins()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, root);
+        QFETCH(QString, below);
+        LoadedWindow f;
+        QVERIFY(f.loaded);
+        modMain::gSettings->ViewMainTreeNodeFollowsList = true;
+        f.window->resize(900, 600);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QTreeView &view = *f.window->trvMain();
+        view.setFocus();
+        QTRY_VERIFY(view.hasFocus());
+        // Each row the list adds it looks at the window, and each look the state timer ticks.
+        FakeClock clock(0, 100);
+        f.list().Clock = &clock;
+        std::function<void()> atLook;
+        QObject::connect(f.list().model(), &QAbstractItemModel::rowsInserted, f.window, [&] {
+            if (f.list().InProcess)
+                QTimer::singleShot(0, f.window, [&] {
+                    if (atLook)
+                        std::exchange(atLook, nullptr)();
+                    f.window->tmrMain_Timer();
+                });
+        });
+        const auto settle = [&] {
+            for (int turn = 0; turn < 20; ++turn)
+                QCoreApplication::processEvents();
+            f.tick();
+            f.tick();
+        };
+        const auto nodeKey = [&](const cRootPtr &of, const char *path) {
+            return of->RootFolder->Path() + QLatin1String(path);
+        };
+        const auto point = [&](const QString &key) {
+            const QModelIndex index = f.nodes().Nodes()->IndexOf(f.base->TreeView->Node(key));
+            view.scrollTo(index);
+            return view.visualRect(index).center();
+        };
+
+        std::vector<cRootPtr> roots;
+        JobProject project;
+        if (road == u"load") {
+            QVERIFY(project.write(*f.engine));
+            QVERIFY(f.base->ProjectLoad(false, project.file, QString()));
+            for (const cRootPtr &each : f.engine->Roots)
+                if (each->RootType() == RootDisplay)
+                    roots.push_back(each);
+            QCOMPARE(roots.size(), size_t(2));
+        } else if (road == u"refresh" || road == u"add") {
+            roots.push_back(f.addRoot());
+            if (road == u"refresh")
+                roots.push_back(f.addRoot());
+            settle();
+            if (road == u"refresh") {
+                // The user chooses the second root; the first is connected again.
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  point(roots[1]->RootFolder->Path()));
+                settle();
+                QCOMPARE(f.list().Folder, roots[1]->RootFolder);
+                QVERIFY(roots[0]->Disconnect());
+                QVERIFY(roots[0]->Connect());
+            } else {
+                roots.push_back(f.addRoot());
+            }
+        } else {
+            QStringList files{QStringLiteral("a/x.txt"), QStringLiteral("big/inner/n.txt"), QStringLiteral("c/y.txt")};
+            for (int file = 0; file < 40; ++file)
+                files.append(QStringLiteral("big/f%1.txt").arg(file, 2, 10, QLatin1Char('0')));
+            roots.push_back(f.addRoot(files));
+            settle();
+            // The user goes down to "a"; with the right key "big" is open, so that the key
+            // goes into it.
+            QTest::keyClick(&view, Qt::Key_Down);
+            settle();
+            QCOMPARE(f.list().Folder->Path(), nodeKey(roots[0], "\\a"));
+            if (road == u"Right")
+                f.nodes().setNodeExpanded(f.base->TreeView->Node(nodeKey(roots[0], "\\big")), true);
+            bool during = false;
+            QMetaObject::Connection backUp;
+            // At the fill's third look at the window, the user acts.
+            int looks = 0;
+            std::function<void()> third;
+            third = [&] {
+                if (++looks < 3) {
+                    atLook = third;
+                    return;
+                }
+                during = f.list().InProcess && f.list().Folder->Path() == nodeKey(roots[0], "\\big");
+                if (road == u"click")
+                    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      point(nodeKey(roots[0], "\\c")));
+                else
+                    QTest::keyClick(&view, road.startsWith(u"Down") ? Qt::Key_Down
+                                           : road == u"Up"          ? Qt::Key_Up
+                                           : road == u"Right"       ? Qt::Key_Right
+                                                                    : Qt::Key_Left);
+                // The user comes back before the list followed the first key.
+                if (road == u"Down, Up")
+                    backUp = QObject::connect(&f.list(), &cqListView::BusyChanged, f.window, [&](bool busy) {
+                        if (!busy) {
+                            QObject::disconnect(backUp);
+                            QTest::keyClick(&view, Qt::Key_Up);
+                        }
+                    });
+            };
+            atLook = third;
+            QTest::keyClick(&view, Qt::Key_Down);
+            settle();
+            QVERIFY(during);
+        }
+        settle();
+
+        const QString chosen = roots[size_t(root - 1)]->RootFolder->Path() + below;
+        QCOMPARE(f.selectedKey(), chosen);
+        const cFolderPtr folder = f.engine->GetFolder(chosen);
+        QVERIFY(folder);
+        QCOMPARE(f.list().Folder, folder);
+        QVERIFY(!f.list().InProcess);
+        // All of it.
+        QCOMPARE(f.list().model()->folderCount(), folder->CountFolders());
+        QCOMPARE(f.list().model()->fileCount(), folder->CountFiles());
+        QCOMPARE(f.window->txtLocation()->text(), folder->DisplayPath());
     }
 
     // A filter set from code presses its button and ticks only its own menu item; the other
