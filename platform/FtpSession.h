@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FtpEntry.h"
+#include "platform/FtpListParser.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -170,7 +171,7 @@ private:
     bool readFeatures();
     bool setType(TransferType type);
 
-    bool readListing(QByteArray &data);
+    bool readListing(FtpListParser::Format format, QList<FtpEntry> &entries, QStringList *unreadable);
     bool openDataConnection();
     bool beginTransfer(const QByteArray &verb, const QString &argument, Transfer kind, bool ascii);
     DataWait waitForData(const QDeadlineTimer &deadline);
