@@ -85,8 +85,8 @@ Connection::Connection()
     m_properties.HasDirectoryCache = true;
     for (const QString &extension : DefaultAsciiExtensions.split(u','))
         AsciiExtensions.setItem(extension, QString());
-    m_ftp.OnEntryRefused = [this](const QString &path, cqFTP::EntryRefusal reason) {
-        logRefused(path, reason);
+    m_ftp.OnEntryRefused = [this](const QString &path, cqFTP::EntryRefusal reason, qsizetype count) {
+        logRefused(path, reason, count);
     };
 }
 
@@ -289,7 +289,7 @@ void Connection::Disconnect()
     m_transferFtp.Disconnect();
 }
 
-void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
+void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count)
 {
     QString text;
     switch (reason) {
@@ -303,6 +303,12 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
         text = QStringLiteral("Left out, the name is not valid UTF-8: %1");
         break;
     case cqFTP::DuplicateName:
+        if (count > 1) {
+            logLine(localize(QStringLiteral("Left out, %2 more entries of the same name: %1"),
+                             {printable(ShownPath::of(path)), count}),
+                    LogErrors);
+            return;
+        }
         text = QStringLiteral("Left out, a second entry of the same name: %1");
         break;
     case cqFTP::UnresolvedEntry:

@@ -110,7 +110,7 @@ private:
     bool removeLeftover(UploadJournal &journal, const QString &path);
     void journalBegin(const QString &temporary);
     void journalEnd(bool removed);
-    void logRefused(const QString &path, cqFTP::EntryRefusal reason);
+    void logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count);
 
     // Records looked up again where the parent folder's listing fails: a refusal there means
     // "missing" only when the parent itself is missing.

@@ -331,6 +331,14 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     const QString prefix = path + u'\\';
     for (const QString &name : std::as_const(unreadable))
         refuse(prefix + name, UnreadableName);
+    // A name listed again, however often, is told once: by kind and name, the entries left out.
+    QHash<std::pair<bool, QString>, qsizetype> repeated;
+    QList<std::pair<bool, QString>> repeatedOrder;
+    const auto repeat = [&](bool folder, const QString &name) {
+        qsizetype &count = repeated[{folder, name}];
+        if (count++ == 0)
+            repeatedOrder.append({folder, name});
+    };
     for (const FtpEntry &entry : std::as_const(entries)) {
         if (entry.name == u"." || entry.name == u"..")
             continue;
@@ -341,7 +349,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             refuse(entryPath, TooLongName);
         } else if (entry.type == FtpEntry::Directory) {
             if (listedFolders->contains(entry.name)) {
-                refuse(entryPath, DuplicateName);
+                repeat(true, entry.name);
                 continue;
             }
             auto folder = std::make_shared<cpFolder>();
@@ -350,7 +358,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         } else if (entry.type == FtpEntry::Link || entry.size < 0) {
             refuse(entryPath, UnresolvedEntry);
         } else if (listedFiles->contains(entry.name)) {
-            refuse(entryPath, DuplicateName);
+            repeat(false, entry.name);
         } else {
             auto file = std::make_shared<cpFile>();
             file->Build(entryPath, entry.name, entry.size, entry.modified, entry.throughLink ? LinkAttribute : 0);
@@ -358,6 +366,9 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             listedFiles->add(entry.name, file);
         }
     }
+    entries.clear();
+    for (const auto &key : std::as_const(repeatedOrder))
+        refuse(prefix + key.second, DuplicateName, repeated.value(key));
     useCache([&](cCache &cache) {
         cache.SetFiles(path, *listedFiles);
         cache.SetFolders(path, *listedFolders);
@@ -473,10 +484,10 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
     return true;
 }
 
-void cqFTP::refuse(const QString &path, EntryRefusal reason) const
+void cqFTP::refuse(const QString &path, EntryRefusal reason, qsizetype count) const
 {
     if (OnEntryRefused)
-        OnEntryRefused(path, reason);
+        OnEntryRefused(path, reason, count);
 }
 
 cpFilePtr cqFTP::GetFile(const QString &path)

@@ -36,7 +36,7 @@ public:
         InvalidName,    // empty, or holding "/", "\" or a control character
         TooLongName,    // longer than a name may be here (255 bytes)
         UnreadableName, // not valid UTF-8; shown as far as it decodes
-        DuplicateName,  // a second entry of the same kind under one name
+        DuplicateName,  // more entries of the same kind under one name (told once, with how many)
         UnresolvedEntry // a link to something other than a file, or a file without a size
     };
 
@@ -50,8 +50,9 @@ public:
     cCachePtr Cache;
     // True: listings are not taken from the cache (they are still written to it).
     bool NoCache = false;
-    // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name.
-    std::function<void(const QString &path, EntryRefusal reason)> OnEntryRefused;
+    // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
+    // count how many entries of that name were left out for that reason.
+    std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
 
     cqFTP() = default;
     cqFTP(const cqFTP &) = delete;
@@ -188,7 +189,7 @@ private:
     DateTime stampTime(DateTime stamp) const;
     void forgetTimes(bool listings = false);
     void keptTime(cpFile &file);
-    void refuse(const QString &path, EntryRefusal reason) const;
+    void refuse(const QString &path, EntryRefusal reason, qsizetype count = 1) const;
     bool removeFolder(cpFolder &folder);
     bool DeleteTree(cpFolder &folder);
     bool existsLive(const QString &folderPath, cpFolderPtr &found);

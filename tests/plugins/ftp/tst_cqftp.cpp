@@ -337,7 +337,7 @@ private slots:
         QVERIFY(m_home.createFile("long/plain.txt", "x"));
         cqFTP ftp;
         QList<Refusal> refused;
-        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason) {
+        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason, qsizetype) {
             refused.append({path, reason});
         };
         QVERIFY(connectTo(ftp, server, "long"));
@@ -372,7 +372,7 @@ private slots:
 
         cqFTP ftp;
         QList<Refusal> refused;
-        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason) {
+        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason, qsizetype) {
             refused.append({path, reason});
         };
         QVERIFY(connectTo(ftp, mlsd ? m_server : m_listServer, "listing"));
