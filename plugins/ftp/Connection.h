@@ -135,6 +135,8 @@ private:
     void setTargetTime(const cpFile &file);
     QString listingFrameKey() const;
     void learnListingFrame(const QString &stored);
+    void keepListingFrame();
+    void listingFrameNews(cqFTP::FrameNews news);
     void keepListedRecord(cFileStream &stream, bool written);
 
     cqFTP m_ftp;

@@ -139,8 +139,8 @@ private slots:
         server(DroppingListings).setFaults(FtpServer::Faults::dropping(QStringLiteral("MLSD")));
         server(Standard).addUser(QStringLiteral("Case"), Password, m_caseHomes[0].path(), full);
         server(Standard).addUser(QStringLiteral("case"), Password, m_caseHomes[1].path(), full);
-        // Listing in the local time of this machine's zone, as vsftpd does as Debian ships it.
-        server(ListOnly).setFaults({.noMlsd = true, .localTimes = true});
+        // Listing in the local time of this machine's zone, MDTM in UTC.
+        server(ListOnly).setFaults({.noMlsd = true, .localTimes = true, .utcMdtm = true});
         server(NoMlst).setFaults(FtpServer::Faults::withoutMlst());
         server(CuttingUploads).setFaults({.dropUploadAfter = 64 * Block, .awayWhile = m_away});
         FtpServer::Faults repeating = {.noMlsd = true};
