@@ -366,7 +366,8 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             listedFiles->add(entry.name, file);
         }
     }
-    entries.clear();
+    // Let go before the cache takes its copy: clear() would keep the room.
+    entries = QList<FtpEntry>();
     for (const auto &key : std::as_const(repeatedOrder))
         refuse(prefix + key.second, DuplicateName, repeated.value(key));
     useCache([&](cCache &cache) {
