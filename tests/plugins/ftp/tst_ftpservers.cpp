@@ -293,6 +293,8 @@ private slots:
         QVERIFY(home.createFile("upload/loc/sub/kept.txt", "kept", OutsideTime));
         QVERIFY(local.createFile("sub/kept.txt", "kept", OutsideTime));
         QVERIFY(local.createFile("fresh/made.txt", "made", recent));
+        // Named like an option of LIST: read back and timed as any other.
+        QVERIFY(local.createFile("-la new", "option", recent));
         QVERIFY(handOver(server, QStringLiteral("upload")));
 
         std::unique_ptr<FtpEngine> engine = newEngine(server);
@@ -328,7 +330,7 @@ private slots:
             return;
         }
         QCOMPARE(alerts, QStringList());
-        for (const QString &name : {"new.txt", "old new.txt", "changed.txt", "sub/deep new.txt"})
+        for (const QString &name : {"new.txt", "old new.txt", "changed.txt", "sub/deep new.txt", "-la new"})
             QCOMPARE(fileTime(home.absolute("upload/loc/" + QString(name))), fileTime(local.absolute(name)));
 
         // The next run, with the settings this one left, sees the same from its first listing: the
