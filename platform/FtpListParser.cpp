@@ -9,7 +9,7 @@ namespace zaltor {
 
 namespace {
 
-enum class LineResult { NoEntry, Entry, Unreadable };
+using LineResult = FtpListParser::Line;
 
 struct Token
 {
@@ -311,18 +311,22 @@ void FtpListParser::parse(Format format, QByteArrayView data, DateTime now, QLis
         qsizetype end = data.indexOf('\n', start);
         if (end < 0)
             end = data.size();
-        QByteArrayView line = data.sliced(start, end - start);
+        const QByteArrayView line = data.sliced(start, end - start);
         start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
         FtpEntry entry;
-        const LineResult result =
-            format == Mlsd ? parseMlsdLine(line, entry) : parseListLine(line, now, entry);
-        if (result == LineResult::Entry)
+        const Line result = parseLine(format, line, now, entry);
+        if (result == Line::Entry)
             entries.append(std::move(entry));
-        else if (result == LineResult::Unreadable && unreadable)
+        else if (result == Line::Unreadable && unreadable)
             unreadable->append(entry.name);
     }
+}
+
+FtpListParser::Line FtpListParser::parseLine(Format format, QByteArrayView line, DateTime now, FtpEntry &entry)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return format == Mlsd ? parseMlsdLine(line, entry) : parseListLine(line, now, entry);
 }
 
 DateTime FtpListParser::fromUtcStamp(QByteArrayView stamp)

@@ -14,6 +14,9 @@ class FtpListParser
 {
 public:
     enum Format { List, Mlsd };
+    // What one line of a listing holds: nothing to list, an entry, or an entry whose name is not
+    // valid UTF-8 (its name shown as far as it decodes).
+    enum class Line { NoEntry, Entry, Unreadable };
 
     // Appends the entries of a whole listing. Lines that describe no file, folder or link (totals,
     // devices, junk) and the entries "." and ".." are left out. An entry whose name is not valid
@@ -21,6 +24,9 @@ public:
     // instead of entries. now decides the year of LIST times given without one.
     static void parse(Format format, QByteArrayView data, DateTime now, QList<FtpEntry> &entries,
                       QStringList *unreadable = nullptr);
+    // One line, without its line end (a CR before it is taken off), so that a listing can be read
+    // as it comes.
+    static Line parseLine(Format format, QByteArrayView line, DateTime now, FtpEntry &entry);
 
     // A "YYYYMMDDHHMMSS[.fff]" UTC time stamp (MLSD) as a local date; zero when the text is not
     // one.

@@ -23,9 +23,15 @@ constexpr int MaxReplyLines = 500;
 constexpr qsizetype MaxListingLine = 8 * 1024;
 // Replies read while waiting for one: preliminary ones, and those an aborted transfer leaves.
 constexpr int MaxRepliesAwaited = 8;
-// A listing must bring at least this much, or end, within each data timeout: a server that
-// trickles it would otherwise hold the client for as long as it likes.
+// A listing must bring at least this much, or end, within each data timeout, and end within so
+// many data timeouts: a server that trickles it would otherwise hold the client for as long as it
+// likes.
 constexpr qsizetype ListingProgress = 4 * 1024;
+constexpr int ListingTimeouts = 20;
+// Far beyond the folders people keep (a million entries of some hundred bytes each), and small
+// enough that a listing without end can't make the client grow without end.
+constexpr qint64 MaxListingBytes = 256 * 1024 * 1024;
+constexpr qsizetype MaxListingEntries = 1000 * 1000;
 // How much written data may wait for the network before write() waits for it.
 constexpr qint64 WriteBacklog = 256 * 1024;
 
@@ -544,37 +550,60 @@ bool FtpSession::list(const QString &path, QList<FtpEntry> &entries, QStringList
         if (!beginTransfer("LIST", QString(), Transfer::Reading, false))
             return false;
     }
-    QByteArray data;
-    if (!readListing(data))
-        return false;
-    FtpListParser::parse(mlsd ? FtpListParser::Mlsd : FtpListParser::List, data, DateTime::currentDateTime(),
-                         entries, unreadable);
-    return true;
+    return readListing(mlsd ? FtpListParser::Mlsd : FtpListParser::List, entries, unreadable);
 }
 
-// However long a listing is, it keeps moving: each data timeout brings at least ListingProgress
-// bytes or its end, and no line runs on past MaxListingLine.
-bool FtpSession::readListing(QByteArray &data)
+// Each line is read into its entry as it comes: only a line not ended yet is held, never the
+// listing's text. However long a listing is, it keeps moving: each data timeout brings at least
+// ListingProgress bytes or its end, and it ends within ListingTimeouts data timeouts. No line runs
+// on past MaxListingLine, and the whole stays within MaxListingBytes and MaxListingEntries.
+bool FtpSession::readListing(FtpListParser::Format format, QList<FtpEntry> &entries, QStringList *unreadable)
 {
+    const DateTime now = DateTime::currentDateTime();
+    const QDeadlineTimer whole(qint64(m_dataTimeout) * ListingTimeouts);
     QDeadlineTimer deadline(m_dataTimeout);
-    qsizetype windowStart = data.size();
-    qsizetype lineStart = 0;
+    QByteArray pending;
+    qint64 total = 0, windowStart = 0;
+    qsizetype listed = 0;
+    const auto take = [&](QByteArrayView line) {
+        FtpEntry entry;
+        const FtpListParser::Line kind = FtpListParser::parseLine(format, line, now, entry);
+        if (kind == FtpListParser::Line::NoEntry)
+            return true;
+        if (++listed > MaxListingEntries)
+            return failProtocol(QStringLiteral("a listing of more than %1 entries").arg(MaxListingEntries));
+        if (kind == FtpListParser::Line::Entry)
+            entries.append(std::move(entry));
+        else if (unreadable)
+            unreadable->append(entry.name);
+        return true;
+    };
     for (;;) {
-        data += m_data->readAll();
-        const qsizetype lastBreak = data.lastIndexOf('\n');
-        if (lastBreak >= lineStart)
-            lineStart = lastBreak + 1;
-        if (data.size() - lineStart > MaxListingLine)
-            return failBroken(ErrorInvalidResponse,
-                              QStringLiteral("a listing line longer than %1 bytes")
-                                  .arg(MaxListingLine));
-        if (data.size() - windowStart >= ListingProgress) {
-            deadline.setRemainingTime(m_dataTimeout);
-            windowStart = data.size();
+        const QByteArray chunk = m_data->readAll();
+        total += chunk.size();
+        if (total > MaxListingBytes)
+            return failProtocol(QStringLiteral("a listing of more than %1 MB").arg(MaxListingBytes >> 20));
+        pending += chunk;
+        qsizetype start = 0;
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+            if (!take(QByteArrayView(pending).sliced(start, end - start)))
+                return false;
+            start = end + 1;
         }
-        const DataWait wait = waitForData(deadline);
+        pending.remove(0, start);
+        if (pending.size() > MaxListingLine)
+            return failProtocol(QStringLiteral("a listing line longer than %1 bytes").arg(MaxListingLine));
+        if (total - windowStart >= ListingProgress) {
+            deadline.setRemainingTime(m_dataTimeout);
+            windowStart = total;
+        }
+        const DataWait wait = waitForData(whole < deadline ? whole : deadline);
         if (wait == DataWait::End)
             break;
+        if (wait == DataWait::Timeout && whole.hasExpired())
+            return failBroken(ErrorTimeout,
+                              QStringLiteral("the listing did not end within %1 s")
+                                  .arg(QString::number(double(m_dataTimeout) * ListingTimeouts / 1000.0)));
         if (wait == DataWait::Timeout)
             return failBroken(ErrorTimeout, QStringLiteral("the listing brought less than %1 bytes within %2 s")
                                                 .arg(ListingProgress)
@@ -584,6 +613,8 @@ bool FtpSession::readListing(QByteArray &data)
             return closeTransfer();
         }
     }
+    if (!pending.isEmpty() && !take(pending))
+        return false;
     return closeTransfer();
 }
 
@@ -612,11 +643,9 @@ bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found)
             FtpListParser::parse(FtpListParser::Mlsd,
                                  lines[i].mid(lines[i].startsWith(u' ') ? 1 : 0).toUtf8(),
                                  DateTime::currentDateTime(), entries);
-    } else {
-        QByteArray data;
-        if (!beginTransfer("LIST", path, Transfer::Reading, false) || !readListing(data))
-            return false;
-        FtpListParser::parse(FtpListParser::List, data, DateTime::currentDateTime(), entries);
+    } else if (!beginTransfer("LIST", path, Transfer::Reading, false) ||
+               !readListing(FtpListParser::List, entries, nullptr)) {
+        return false;
     }
     // A folder's listing, or a name the server took for a pattern, describes something else.
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);

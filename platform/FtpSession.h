@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FtpEntry.h"
+#include "platform/FtpListParser.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -24,7 +25,8 @@ namespace zaltor {
 // A control connection that fails (closed, reset, timed out, or out of step) is dropped: the call
 // that notices reports why, every later call reports ErrorDropped until connect() runs again. So is
 // one whose server won't let go: a reply that does not end within the reply timeout, a listing that
-// stalls, and lines or replies far beyond what servers send (ErrorInvalidResponse).
+// stalls or does not end within twenty data timeouts, and lines, replies or listings far beyond
+// what servers send (ErrorInvalidResponse).
 //
 // Through a SOCKS5 proxy, every connection (control and data) goes through it, never around it:
 // the proxy resolves the server's name, and data connections go to the server as it was named.
@@ -70,7 +72,8 @@ public:
     FtpSession &operator=(const FtpSession &) = delete;
 
     // Milliseconds to wait for a connection, for each whole reply, and for data to move: a block
-    // read within it, a listing bringing some kilobytes (or its end) within each.
+    // read within it, a listing bringing some kilobytes (or its end) within each and ending within
+    // twenty.
     void setConnectTimeout(int ms) { m_connectTimeout = ms; }
     void setReplyTimeout(int ms) { m_replyTimeout = ms; }
     void setDataTimeout(int ms) { m_dataTimeout = ms; }
@@ -170,7 +173,7 @@ private:
     bool readFeatures();
     bool setType(TransferType type);
 
-    bool readListing(QByteArray &data);
+    bool readListing(FtpListParser::Format format, QList<FtpEntry> &entries, QStringList *unreadable);
     bool openDataConnection();
     bool beginTransfer(const QByteArray &verb, const QString &argument, Transfer kind, bool ascii);
     DataWait waitForData(const QDeadlineTimer &deadline);

@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 // A static link does not register a library's resources by itself.
 static int registerPictures()
@@ -85,9 +86,10 @@ Connection::Connection()
     m_properties.HasDirectoryCache = true;
     for (const QString &extension : DefaultAsciiExtensions.split(u','))
         AsciiExtensions.setItem(extension, QString());
-    m_ftp.OnEntryRefused = [this](const QString &path, cqFTP::EntryRefusal reason) {
-        logRefused(path, reason);
+    m_ftp.OnEntryRefused = [this](const QString &path, cqFTP::EntryRefusal reason, qsizetype count) {
+        logRefused(path, reason, count);
     };
+    m_ftp.OnListingFrame = [this](cqFTP::FrameNews news) { listingFrameNews(news); };
 }
 
 Connection::~Connection()
@@ -289,7 +291,7 @@ void Connection::Disconnect()
     m_transferFtp.Disconnect();
 }
 
-void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
+void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count)
 {
     QString text;
     switch (reason) {
@@ -303,6 +305,12 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason)
         text = QStringLiteral("Left out, the name is not valid UTF-8: %1");
         break;
     case cqFTP::DuplicateName:
+        if (count > 1) {
+            logLine(localize(QStringLiteral("Left out, %2 more entries of the same name: %1"),
+                             {printable(ShownPath::of(path)), count}),
+                    LogErrors);
+            return;
+        }
         text = QStringLiteral("Left out, a second entry of the same name: %1");
         break;
     case cqFTP::UnresolvedEntry:
@@ -783,8 +791,8 @@ QString Connection::listingFrameKey() const
     return settingsFolder() + u'\\' + FtpLocation::serverPart(m_location) + QStringLiteral("\\ListingFrame");
 }
 
-// What the first file stored tells of the server's listed times holds for the next connections
-// too: the next run compares right from its first listing.
+// What the first listing or the first file stored tells of the server's listed times holds for
+// the next connections too: the next run compares right from its first listing.
 void Connection::learnListingFrame(const QString &stored)
 {
     if (!m_ftp.CheckClock(stored)) {
@@ -797,10 +805,34 @@ void Connection::learnListingFrame(const QString &stored)
         }
         return;
     }
+    keepListingFrame();
+}
+
+void Connection::keepListingFrame()
+{
     IniFile *ini = settingsStore();
     const QString frame = m_ftp.ListingFrame();
     if (ini && !frame.isEmpty() && ini->Item(listingFrameKey()) != frame)
         ini->setItem(listingFrameKey(), frame);
+}
+
+void Connection::listingFrameNews(cqFTP::FrameNews news)
+{
+    if (news == cqFTP::FrameLearnt) {
+        keepListingFrame();
+        return;
+    }
+    if (std::exchange(m_frameUnknownTold, true))
+        return;
+    const QString text =
+        news == cqFTP::FrameWithoutStamps
+            ? QStringLiteral("The time zone of the listings of %1 could not be learnt: the server gives no "
+                             "time stamps (MDTM). Listed times are taken as this machine's local time until a "
+                             "file is stored there")
+            : QStringLiteral("The time zone of the listings of %1 could not be learnt yet: the listing shows "
+                             "no file with its time of day. Listed times are taken as this machine's local "
+                             "time until a later listing or a file stored there tells it");
+    logLine(localize(text, {m_location}), LogAlerts);
 }
 
 // The source's time, so a file just copied does not look newer than its source.

@@ -113,7 +113,7 @@ private:
     bool removeLeftover(UploadJournal &journal, const QString &path);
     void journalBegin(const QString &temporary);
     void journalEnd(bool removed);
-    void logRefused(const QString &path, cqFTP::EntryRefusal reason);
+    void logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count);
 
     // Records looked up again where the parent folder's listing fails: a refusal there means
     // "missing" only when the parent itself is missing.
@@ -140,6 +140,8 @@ private:
     void setTargetTime(const cpFile &file);
     QString listingFrameKey() const;
     void learnListingFrame(const QString &stored);
+    void keepListingFrame();
+    void listingFrameNews(cqFTP::FrameNews news);
     void keepListedRecord(cFileStream &stream, bool written);
 
     cqFTP m_ftp;

@@ -331,6 +331,14 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     const QString prefix = path + u'\\';
     for (const QString &name : std::as_const(unreadable))
         refuse(prefix + name, UnreadableName);
+    // A name listed again, however often, is told once: by kind and name, the entries left out.
+    QHash<std::pair<bool, QString>, qsizetype> repeated;
+    QList<std::pair<bool, QString>> repeatedOrder;
+    const auto repeat = [&](bool folder, const QString &name) {
+        qsizetype &count = repeated[{folder, name}];
+        if (count++ == 0)
+            repeatedOrder.append({folder, name});
+    };
     for (const FtpEntry &entry : std::as_const(entries)) {
         if (entry.name == u"." || entry.name == u"..")
             continue;
@@ -341,7 +349,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             refuse(entryPath, TooLongName);
         } else if (entry.type == FtpEntry::Directory) {
             if (listedFolders->contains(entry.name)) {
-                refuse(entryPath, DuplicateName);
+                repeat(true, entry.name);
                 continue;
             }
             auto folder = std::make_shared<cpFolder>();
@@ -350,7 +358,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         } else if (entry.type == FtpEntry::Link || entry.size < 0) {
             refuse(entryPath, UnresolvedEntry);
         } else if (listedFiles->contains(entry.name)) {
-            refuse(entryPath, DuplicateName);
+            repeat(false, entry.name);
         } else {
             auto file = std::make_shared<cpFile>();
             file->Build(entryPath, entry.name, entry.size, entry.modified, entry.throughLink ? LinkAttribute : 0);
@@ -358,6 +366,10 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             listedFiles->add(entry.name, file);
         }
     }
+    // Let go before the cache takes its copy: clear() would keep the room.
+    entries = QList<FtpEntry>();
+    for (const auto &key : std::as_const(repeatedOrder))
+        refuse(prefix + key.second, DuplicateName, repeated.value(key));
     useCache([&](cCache &cache) {
         cache.SetFiles(path, *listedFiles);
         cache.SetFolders(path, *listedFolders);
@@ -372,11 +384,24 @@ DateTime cqFTP::stampTime(DateTime stamp) const
     return m_session.usesMlsd() ? FtpTimeFrame::fromUtc(stamp) : m_learnt.frame.fromStamp(stamp);
 }
 
-// Once per connection, in the first LIST listing that shows a regular file with hour and minute
-// where the server offers MDTM (or the listing needs it): that file tells how far MDTM's stamps lie
-// from LIST's times.
-bool cqFTP::learnStampOffset(const QString &remoteFolder, const QList<FtpEntry> &entries)
+// Once per connection, in the first LIST listing that shows a regular file with hour and minute:
+// that file's MDTM stamp tells how far the stamps lie from LIST's times and, where nothing told it
+// yet, the listings' frame, the stamp taken as UTC as the standard has it. So the first compare
+// with a server that lists in UTC is right before anything is stored. Where the listing shows
+// files but none with its time of day, or the server gives no stamps, OnListingFrame hears it.
+bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries)
 {
+    FtpTimeFrame &frame = m_learnt.frame;
+    const auto tell = [&](FrameNews news) {
+        if (OnListingFrame)
+            OnListingFrame(news);
+    };
+    if (!(m_session.features() & FtpSession::FeatureMdtm)) {
+        m_learnt.stampOffsetTried = true;
+        if (!frame.knowsListing())
+            tell(FrameWithoutStamps);
+        return true;
+    }
     for (const FtpEntry &entry : entries) {
         if (entry.type != FtpEntry::File || entry.size < 0 || entry.dateOnly ||
             !FileSystemEx::IsValidFileName(entry.name))
@@ -386,10 +411,24 @@ bool cqFTP::learnStampOffset(const QString &remoteFolder, const QList<FtpEntry> 
         if (!answered && m_session.lastError() != FtpSession::ErrorExtended)
             return false;
         m_learnt.stampOffsetTried = true;
-        if (answered && m_learnt.frame.learnStampOffset(stamp, entry.modified))
+        if (!answered) {
+            if (!frame.knowsListing())
+                tell(FrameWithoutStamps);
+            return true;
+        }
+        if (!frame.knowsListing()) {
+            if (frame.learnClock(entry.modified, stamp))
+                forgetTimes(true);
+            tell(frame.knowsListing() ? FrameLearnt : FrameWithoutStamps);
+        }
+        if (frame.learnStampOffset(stamp, entry.modified))
             forgetTimes();
         return true;
     }
+    // Folders alone read no file's time on an assumption.
+    if (!frame.knowsListing() &&
+        std::any_of(entries.cbegin(), entries.cend(), [](const FtpEntry &entry) { return entry.type == FtpEntry::File; }))
+        tell(FrameWithoutTimedFile);
     return true;
 }
 
@@ -410,10 +449,11 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
         return (unresolved(entry) || (askOldTimes && entry.type == FtpEntry::File && entry.dateOnly)) &&
                FileSystemEx::IsValidFileName(entry.name);
     };
-    // Learnt early, the frame leaves fewer stamps read on an assumption.
+    // Learnt early, the frame leaves fewer times read on an assumption.
     if (!mlsd && !m_learnt.stampOffsetTried &&
-        (askOldTimes || std::any_of(entries.cbegin(), entries.cend(), needsStamp)) &&
-        !learnStampOffset(remoteFolder, entries))
+        (!m_learnt.frame.knowsListing() || askOldTimes ||
+         std::any_of(entries.cbegin(), entries.cend(), needsStamp)) &&
+        !learnFrame(remoteFolder, entries))
         return false;
     const FtpTimeFrame &frame = m_learnt.frame;
     // The listed time, where MDTM has none to give.
@@ -473,10 +513,10 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
     return true;
 }
 
-void cqFTP::refuse(const QString &path, EntryRefusal reason) const
+void cqFTP::refuse(const QString &path, EntryRefusal reason, qsizetype count) const
 {
     if (OnEntryRefused)
-        OnEntryRefused(path, reason);
+        OnEntryRefused(path, reason, count);
 }
 
 cpFilePtr cqFTP::GetFile(const QString &path)
@@ -813,9 +853,13 @@ bool cqFTP::CheckClock(const QString &filePath)
     if (!retried([&] { return askEntry(remote, entry, found); }) || !found ||
         entry.type != FtpEntry::File || entry.dateOnly)
         return m_learnt.frame.knowsListing();
-    // The file is as good as any to tell how far MDTM lies from LIST.
     FtpTimeFrame &frame = m_learnt.frame;
-    if (!frame.knowsStampOffset() && (m_session.features() & FtpSession::FeatureMdtm)) {
+    const bool listingChanged = frame.learnClock(entry.modified, utcNow);
+    if (listingChanged)
+        forgetTimes(true);
+    // The file is as good as any to tell how far MDTM lies from LIST; in a listing frame that
+    // turned out wrong, what the stamps seemed to be is asked again.
+    if ((!frame.knowsStampOffset() || listingChanged) && (m_session.features() & FtpSession::FeatureMdtm)) {
         DateTime stamp;
         if (retried([&] { return m_session.modificationStamp(remote, stamp); })) {
             m_learnt.stampOffsetTried = true;
@@ -823,8 +867,6 @@ bool cqFTP::CheckClock(const QString &filePath)
                 forgetTimes();
         }
     }
-    if (frame.learnClock(entry.modified, utcNow))
-        forgetTimes(true);
     return frame.knowsListing();
 }
 

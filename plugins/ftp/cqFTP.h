@@ -20,9 +20,11 @@ namespace zaltor {
 // Paths are engine paths: the location ("ftp://host/dir"), then "\" and one name per level. The
 // server path is what follows the base location ("ftp://host"), with "/" separators.
 //
-// Times are local dates. MLSD gives UTC. LIST gives the server's wall clock, taken as local time
-// until the first file stored tells the server's clock; MDTM answers are brought into LIST's frame
-// as one file's answer beside its LIST time shows (FtpTimeFrame). LIST shows older files with their
+// Times are local dates. MLSD gives UTC. LIST gives the server's wall clock: the first listing
+// that shows a file with its time of day tells its zone by that file's MDTM answer, taken as UTC as
+// the standard has it, and the first file stored by the server's clock; until then it is taken as
+// local time. MDTM answers are brought into LIST's frame as one file's answer beside its LIST time
+// shows (FtpTimeFrame). LIST shows older files with their
 // day alone: MDTM gives their time, asked once while their day and size stay.
 //
 // The client never shows or logs anything: a failure leaves "text (code)" in LastError() and
@@ -36,7 +38,7 @@ public:
         InvalidName,    // empty, or holding "/", "\" or a control character
         TooLongName,    // longer than a name may be here (255 bytes)
         UnreadableName, // not valid UTF-8; shown as far as it decodes
-        DuplicateName,  // a second entry of the same kind under one name
+        DuplicateName,  // more entries of the same kind under one name (told once, with how many)
         UnresolvedEntry // a link to something other than a file, or a file without a size
     };
 
@@ -50,8 +52,14 @@ public:
     cCachePtr Cache;
     // True: listings are not taken from the cache (they are still written to it).
     bool NoCache = false;
-    // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name.
-    std::function<void(const QString &path, EntryRefusal reason)> OnEntryRefused;
+    // What the LIST listings of a connection told of the listings' time zone, where no stored file
+    // told it before: learnt from a file's MDTM stamp, taken as UTC (ListingFrame() gives it), or
+    // not, as the server gives no stamps or a listing showed files without their time of day.
+    enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameWithoutTimedFile };
+    std::function<void(FrameNews news)> OnListingFrame;
+    // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
+    // count how many entries of that name were left out for that reason.
+    std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
 
     cqFTP() = default;
     cqFTP(const cqFTP &) = delete;
@@ -186,12 +194,12 @@ private:
     bool askEntry(const QString &remote, FtpEntry &entry, bool &found);
     bool leaveFolder();
     bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached);
-    bool learnStampOffset(const QString &remoteFolder, const QList<FtpEntry> &entries);
+    bool learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries);
     // An MDTM answer as a local date.
     DateTime stampTime(DateTime stamp) const;
     void forgetTimes(bool listings = false);
     void keptTime(cpFile &file);
-    void refuse(const QString &path, EntryRefusal reason) const;
+    void refuse(const QString &path, EntryRefusal reason, qsizetype count = 1) const;
     bool removeFolder(cpFolder &folder);
     bool DeleteTree(cpFolder &folder);
     bool existsLive(const QString &folderPath, cpFolderPtr &found);

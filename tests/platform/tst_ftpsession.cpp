@@ -693,33 +693,51 @@ private slots:
     void hostileServer_data()
     {
         using Greeting = FtpServer::Faults::Greeting;
+        using Endless = FtpServer::Faults::EndlessListing;
         QTest::addColumn<int>("greeting");
         QTest::addColumn<int>("listingTrickleMs");
+        QTest::addColumn<int>("listingTrickleBytes");
         QTest::addColumn<bool>("endlessListingLine");
+        QTest::addColumn<int>("endlessListing");
+        // The data timeout.
+        QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<QString>("error");
         const QString parse = "The server response could not be parsed: ";
-        QTest::newRow("endless line") << int(Greeting::EndlessLine) << 0 << false
+        QTest::newRow("endless line") << int(Greeting::EndlessLine) << 0 << 0 << false << int(Endless::None) << 400
                                       << parse + "a control line longer than 8192 bytes (12152)";
-        QTest::newRow("endless continuation") << int(Greeting::EndlessContinuation) << 0 << false
+        QTest::newRow("endless continuation") << int(Greeting::EndlessContinuation) << 0 << 0 << false
+                                              << int(Endless::None) << 400
                                               << parse + "a reply of more than 500 lines (12152)";
         QTest::newRow("trickled reply")
-            << int(Greeting::Trickle) << 0 << false
+            << int(Greeting::Trickle) << 0 << 0 << false << int(Endless::None) << 400
             << "The operation timed out: the server's reply did not end within 0.4 s (12002)";
         QTest::newRow("trickled listing")
-            << int(Greeting::Normal) << 40 << false
+            << int(Greeting::Normal) << 40 << 0 << false << int(Endless::None) << 400
             << "The operation timed out: the listing brought less than 4096 bytes within 0.4 s (12002)";
-        QTest::newRow("endless listing line") << int(Greeting::Normal) << 0 << true
-                                              << parse + "a listing line longer than 8192 bytes (12152)";
+        // Enough in each data timeout, and never the end: the whole listing has its deadline too.
+        QTest::newRow("listing trickled for ever")
+            << int(Greeting::Normal) << 20 << 16384 << false << int(Endless::None) << 250
+            << "The operation timed out: the listing did not end within 5 s (12002)";
+        QTest::newRow("endless listing line") << int(Greeting::Normal) << 0 << 0 << true << int(Endless::None)
+                                              << 400 << parse + "a listing line longer than 8192 bytes (12152)";
+        // A million entries take their time to read on a busy machine.
+        QTest::newRow("endless listing") << int(Greeting::Normal) << 0 << 0 << false << int(Endless::Entries)
+                                         << 3000 << parse + "a listing of more than 1000000 entries (12152)";
+        QTest::newRow("endless junk listing") << int(Greeting::Normal) << 0 << 0 << false << int(Endless::Junk)
+                                              << 400 << parse + "a listing of more than 256 MB (12152)";
     }
 
     // A server that sends without end, or trickles, is given up: at the reply timeout for a whole
-    // reply, when a listing stops moving within the data timeout, or as soon as a line or a reply
-    // goes far beyond what servers send.
+    // reply, when a listing stops moving within the data timeout or goes on past twenty of them,
+    // or as soon as a line, a reply or a listing goes far beyond what servers send.
     void hostileServer()
     {
         QFETCH(int, greeting);
         QFETCH(int, listingTrickleMs);
+        QFETCH(int, listingTrickleBytes);
         QFETCH(bool, endlessListingLine);
+        QFETCH(int, endlessListing);
+        QFETCH(int, timeoutMs);
         QFETCH(QString, error);
         FtpServer server;
         server.addUser("alice", "secret", m_home.path());
@@ -727,13 +745,15 @@ private slots:
         faults.greeting = FtpServer::Faults::Greeting(greeting);
         faults.trickleMs = 40;
         faults.listingTrickleMs = listingTrickleMs;
+        faults.listingTrickleBytes = listingTrickleBytes;
         faults.endlessListingLine = endlessListingLine;
+        faults.endlessListing = FtpServer::Faults::EndlessListing(endlessListing);
         server.setFaults(faults);
         QVERIFY2(server.start(), qPrintable(server.errorString()));
 
         FtpSession session;
         session.setReplyTimeout(400);
-        session.setDataTimeout(400);
+        session.setDataTimeout(timeoutMs);
         if (faults.greeting != FtpServer::Faults::Greeting::Normal) {
             QVERIFY(!session.connect(server.host(), server.port(), "alice", "secret"));
         } else {

@@ -24,6 +24,19 @@ QString greetingName(FtpServer::Faults::Greeting greeting)
     return QString();
 }
 
+QString endlessListingName(FtpServer::Faults::EndlessListing listing)
+{
+    switch (listing) {
+    case FtpServer::Faults::EndlessListing::Entries:
+        return QStringLiteral("entries");
+    case FtpServer::Faults::EndlessListing::Junk:
+        return QStringLiteral("junk");
+    case FtpServer::Faults::EndlessListing::None:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 void FtpServer::addUser(const QString &name, const QString &password, const QString &home,
@@ -101,6 +114,8 @@ bool FtpServer::start()
                                    {"trickle_ms", m_faults.trickleMs},
                                    {"listing_trickle_ms", m_faults.listingTrickleMs},
                                    {"endless_listing_line", m_faults.endlessListingLine},
+                                   {"listing_trickle_bytes", m_faults.listingTrickleBytes},
+                                   {"endless_listing", endlessListingName(m_faults.endlessListing)},
                                    {"extra_listing_lines", QJsonArray::fromStringList(m_faults.extraListingLines)}};
     config["command_log"] = commandLog();
     clearCommands();

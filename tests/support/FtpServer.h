@@ -83,10 +83,15 @@ public:
         enum class Greeting { Normal, EndlessLine, EndlessContinuation, Trickle };
         Greeting greeting = Greeting::Normal;
         int trickleMs = 0;
-        // Listings that send one line every listingTrickleMs milliseconds and never end, or one
-        // line without end.
+        // Listings that send one line (or listingTrickleBytes of lines) every listingTrickleMs
+        // milliseconds and never end, or one line without end.
         int listingTrickleMs = 0;
+        int listingTrickleBytes = 0;
         bool endlessListingLine = false;
+        // Listings sent as fast as they go, without end: one file's line again and again, or long
+        // lines that describe nothing (up to 320 MB).
+        enum class EndlessListing { None, Entries, Junk };
+        EndlessListing endlessListing = EndlessListing::None;
         // Lines LIST and MLSD send after the folder's own, for names no file system here could
         // hold.
         QStringList extraListingLines;

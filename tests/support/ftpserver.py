@@ -39,11 +39,15 @@ Behaviours of other servers, each optional:
       the current one (vsftpd)
   lists_no_file: LIST of a file's path gives an empty listing (it lists folders only)
 
-Hostile servers, each sending for HOSTILE_SECONDS at most:
+Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing of entries for a
+minute):
   greeting: "endless_line" (text without a line end), "endless_continuation" ("220-" lines
       without end) or "trickle" (one "220-" line every trickle_ms milliseconds, never the last)
-  listing_trickle_ms: LIST and MLSD send one line every that many milliseconds and never end
+  listing_trickle_ms: LIST and MLSD send one line (or listing_trickle_bytes of lines) every that
+      many milliseconds and never end
   endless_listing_line: LIST and MLSD send one line without end
+  endless_listing: LIST and MLSD send as fast as they can, without end, "entries" (one file's
+      line again and again, up to HOSTILE_BYTES, for a minute at most) or "junk" (long lines that describe nothing, up to HOSTILE_JUNK_BYTES)
   extra_listing_lines: lines LIST and MLSD send after the folder's own (names no file system
       here could hold)
   command_log: a file that gets each command line as received (PASS without its argument)
@@ -61,6 +65,8 @@ import time
 # How long a hostile server keeps sending, and how much: a client that never gives up still ends.
 HOSTILE_SECONDS = 10
 HOSTILE_BYTES = 64 * 1024 * 1024
+# Beyond what a client takes of a listing.
+HOSTILE_JUNK_BYTES = 320 * 1024 * 1024
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -96,15 +102,17 @@ class FaultDTPHandler(DTPHandler):
 
 
 class EndlessProducer:
-    """Gives chunk after chunk until HOSTILE_BYTES or HOSTILE_SECONDS are reached."""
+    """Gives chunk after chunk until limit bytes are given or seconds have passed."""
 
-    def __init__(self, chunk):
+    def __init__(self, chunk, limit=HOSTILE_BYTES, seconds=HOSTILE_SECONDS):
         self.chunk = chunk
+        self.limit = limit
+        self.seconds = seconds
         self.sent = 0
         self.started = time.monotonic()
 
     def more(self):
-        if self.sent >= HOSTILE_BYTES or time.monotonic() - self.started > HOSTILE_SECONDS:
+        if self.sent >= self.limit or time.monotonic() - self.started > self.seconds:
             return b""
         self.sent += len(self.chunk)
         return self.chunk
@@ -166,7 +174,9 @@ class FaultHandler(FTPHandler):
     greeting = ""
     trickle_ms = 0
     listing_trickle_ms = 0
+    listing_trickle_bytes = 0
     endless_listing_line = False
+    endless_listing = ""
 
     away_while = ""
 
@@ -210,13 +220,21 @@ class FaultHandler(FTPHandler):
         if self.extra_listing_lines and isproducer and cmd in ("LIST", "MLSD"):
             tail = "".join(line + "\r\n" for line in self.extra_listing_lines).encode("utf8")
             data = TailedProducer(data, tail)
-        hostile = self.listing_trickle_ms or self.endless_listing_line
+        hostile = self.listing_trickle_ms or self.endless_listing_line or self.endless_listing
         if not hostile or cmd not in ("LIST", "MLSD"):
             return FTPHandler.push_dtp_data(self, data, isproducer, file, cmd)
         if self.endless_listing_line:
             return FTPHandler.push_dtp_data(self, EndlessProducer(b"y" * 65536), True, None, cmd)
         line = (b"type=file;size=1;modify=20200101000000; slow.txt\r\n" if cmd == "MLSD" else
                 b"-rw-r--r--   1 owner group 1 Jan 01  2020 slow.txt\r\n")
+        if self.endless_listing == "entries":
+            # However slowly the client reads, it gets past its cap of entries.
+            producer = EndlessProducer(line * (65536 // len(line)), seconds=HOSTILE_SECONDS * 6)
+            return FTPHandler.push_dtp_data(self, producer, True, None, cmd)
+        if self.endless_listing == "junk":
+            producer = EndlessProducer((b"z" * 8000 + b"\r\n") * 8, HOSTILE_JUNK_BYTES)
+            return FTPHandler.push_dtp_data(self, producer, True, None, cmd)
+        line *= max(1, self.listing_trickle_bytes // len(line))
         self.respond("150 File status okay. About to open data connection.")
 
         def send():
@@ -360,6 +378,8 @@ def main():
     FaultHandler.trickle_ms = faults.get("trickle_ms", 0)
     FaultHandler.listing_trickle_ms = faults.get("listing_trickle_ms", 0)
     FaultHandler.endless_listing_line = faults.get("endless_listing_line", False)
+    FaultHandler.endless_listing = faults.get("endless_listing", "")
+    FaultHandler.listing_trickle_bytes = faults.get("listing_trickle_bytes", 0)
     FaultHandler.extra_listing_lines = faults.get("extra_listing_lines", [])
     LinkFactsFS.link_facts = faults.get("link_facts", False)
     FaultHandler.abstracted_fs = LinkFactsFS

@@ -18,7 +18,6 @@ using zaltor::test::pattern;
 using zaltor::test::recentListingTime;
 using zaltor::test::SocksProxy;
 using zaltor::test::TreeFixture;
-using zaltor::test::utcMinute;
 
 namespace {
 
@@ -337,7 +336,7 @@ private slots:
         QVERIFY(m_home.createFile("long/plain.txt", "x"));
         cqFTP ftp;
         QList<Refusal> refused;
-        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason) {
+        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason, qsizetype) {
             refused.append({path, reason});
         };
         QVERIFY(connectTo(ftp, server, "long"));
@@ -372,7 +371,7 @@ private slots:
 
         cqFTP ftp;
         QList<Refusal> refused;
-        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason) {
+        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason, qsizetype) {
             refused.append({path, reason});
         };
         QVERIFY(connectTo(ftp, mlsd ? m_server : m_listServer, "listing"));
@@ -399,20 +398,20 @@ private slots:
         QCOMPARE(a->Size, 5);
         QCOMPARE(a->Attributes, 0);
         QVERIFY(!a->Deleted);
-        // MLSD gives UTC to the second; LIST the server's own wall clock to the minute.
-        QCOMPARE(a->DateModified, mlsd ? time : utcMinute(time));
+        // MLSD gives UTC to the second; LIST the server's own wall clock to the minute, here UTC,
+        // which a file's MDTM stamp beside its LIST time told.
+        QCOMPARE(a->DateModified, mlsd ? time : FtpTimeFrame::minuteOf(time));
         QCOMPARE(files->item("A.txt")->Size, 1);
         QCOMPARE(files->item(unicode)->Path, at + unicode);
         QCOMPARE(files->item("big.bin")->Size, qint64(5) << 30);
-        // A link to a file is that file, with its size and time, in the frame of the listing: this
-        // server's LIST gives UTC, read as local time until a stored file tells otherwise.
+        // A link to a file is that file, with its size and time (MDTM's, to the second).
         QCOMPARE(files->item("link")->Size, 5);
-        QCOMPARE(files->item("link")->DateModified, mlsd ? time : FtpTimeFrame::toUtc(time));
+        QCOMPARE(files->item("link")->DateModified, time);
         // LIST shows it as a link, and the record says so; this server's MLSD describes the file.
         QCOMPARE(files->item("link")->Attributes, mlsd ? 0 : cqFTP::LinkAttribute);
         const cpFolderPtr sub = folders->item("sub");
         QCOMPARE(sub->Path, at + "sub");
-        QCOMPARE(sub->DateModified, mlsd ? time : utcMinute(time));
+        QCOMPARE(sub->DateModified, mlsd ? time : FtpTimeFrame::minuteOf(time));
 
         QList<Refusal> expectedRefused{{at + "back\\slash.txt", cqFTP::InvalidName},
                                        {at + "tab\tname.txt", cqFTP::InvalidName}};

@@ -1,4 +1,5 @@
 #include "contract/cFileStream.h"
+#include "engine/model/cRoot.h"
 #include "plugins/ftp/cEncoding.h"
 #include "tests/plugins/ftp/FtpEngine.h"
 #include "tests/support/FtpServer.h"
@@ -85,6 +86,10 @@ class TestFtpPlugin : public QObject
         // Goes away in the middle of the first upload that brings 64 KiB, and stays away then
         // while the file m_away exists.
         CuttingUploads,
+        // Lists one file's line four times after each folder's own, and a folder's twice.
+        RepeatingNames,
+        // Sends every listing without end.
+        EndlessListings,
         ServerKinds
     };
 
@@ -134,10 +139,17 @@ private slots:
         server(DroppingListings).setFaults(FtpServer::Faults::dropping(QStringLiteral("MLSD")));
         server(Standard).addUser(QStringLiteral("Case"), Password, m_caseHomes[0].path(), full);
         server(Standard).addUser(QStringLiteral("case"), Password, m_caseHomes[1].path(), full);
-        // Listing in the local time of this machine's zone, as vsftpd does as Debian ships it.
-        server(ListOnly).setFaults({.noMlsd = true, .localTimes = true});
+        // Listing in the local time of this machine's zone, MDTM in UTC.
+        server(ListOnly).setFaults({.noMlsd = true, .localTimes = true, .utcMdtm = true});
         server(NoMlst).setFaults(FtpServer::Faults::withoutMlst());
         server(CuttingUploads).setFaults({.dropUploadAfter = 64 * Block, .awayWhile = m_away});
+        FtpServer::Faults repeating = {.noMlsd = true};
+        for (int i = 0; i < 4; ++i)
+            repeating.extraListingLines.append(QStringLiteral("-rw-r--r--   1 owner group 3 Jan 01  2020 four.txt"));
+        for (int i = 0; i < 2; ++i)
+            repeating.extraListingLines.append(QStringLiteral("drwxr-xr-x   2 owner group 4096 Jan 01  2020 two"));
+        server(RepeatingNames).setFaults(repeating);
+        server(EndlessListings).setFaults({.endlessListing = FtpServer::Faults::EndlessListing::Entries});
         for (FtpServer &each : m_servers) {
             const QString permissions = &each == &server(NoRename) ? QString(full).remove(u'f') : full;
             each.addUser(User, Password, m_home.path(), permissions);
@@ -851,6 +863,41 @@ private slots:
         shown.replace(u'\\', u'/');
         QVERIFY2(errors().first().contains(shown + QStringLiteral(": ")), qPrintable(errors().first()));
         QVERIFY(!errors().first().contains(u'\\'));
+    }
+
+    // A name listed again and again is left out, said once for each kind with how often.
+    void repeatedNames()
+    {
+        QVERIFY(m_home.createFile(QStringLiteral("repeated/a.txt"), "a"));
+        storeLogin(RepeatingNames);
+        const iPCPtr plugin = connectTo(QStringLiteral("repeated"), RepeatingNames);
+        QVERIFY(plugin);
+        const cpFilesPtr files = plugin->GetFiles(plugin->Location());
+        QVERIFY(files);
+        QCOMPARE(files->keys(), (QStringList{"a.txt", "four.txt"}));
+        QCOMPARE(plugin->GetFolders(plugin->Location())->keys(), QStringList{"two"});
+        QString shown = plugin->Location();
+        shown.replace(u'\\', u'/');
+        QCOMPARE(errors(), (QStringList{
+                               "FTP(t1000) Left out, 3 more entries of the same name: " + shown + "/four.txt",
+                               "FTP(t1000) Left out, a second entry of the same name: " + shown + "/two",
+                           }));
+    }
+
+    // A listing without end fails its folder at its cap of entries, with the protocol error said
+    // once.
+    void endlessListing()
+    {
+        TreeFixture local;
+        QVERIFY(m_home.createDir(QStringLiteral("endless")));
+        storeLogin(EndlessListings);
+        const cRootPtr root = m_engine->front.GetNewRoot(local.path(), url(QStringLiteral("endless"), EndlessListings),
+                                                         true, RootDisplay);
+        QVERIFY(root && root->RootFolder);
+        test::listTree(root->RootFolder);
+        const QStringList said = errors().filter(QStringLiteral("a listing of more than 1000000 entries (12152)"));
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(errors(), said);
     }
 
     void deleteOnlyEmpty()

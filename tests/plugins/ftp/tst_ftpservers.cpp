@@ -33,8 +33,8 @@ enum Server {
     VsftpdLocal,
     // vsftpd's own default: the same in UTC.
     VsftpdUtc,
-    // LIST in local time, no way to set a file's time, and LIST of a file's path lists nothing,
-    // so no stored file tells the listings' time zone.
+    // LIST in local time and MDTM in UTC, no way to set a file's time, and LIST of a file's path
+    // lists nothing, so no stored file tells the listings' time zone: only the listings do.
     NoTimes,
     ScriptedCount,
     // vsftpd itself where it is installed, with Debian's use_localtime=YES and its own default NO.
@@ -46,9 +46,10 @@ enum Server {
 const char *const ServerNames[ServerCount] = {"MLSD",          "vsftpd, local time",      "vsftpd, UTC",
                                               "no file times", "real vsftpd, local time", "real vsftpd, UTC"};
 
-bool listsInUtc(int server)
+// MDTM in local time, against the standard, which takes it for UTC.
+bool localStamps(int server)
 {
-    return server == VsftpdUtc || server == RealVsftpdUtc;
+    return server == VsftpdLocal || server == RealVsftpdLocal;
 }
 
 // Older than half a year, so LIST shows their day alone; MDTM gives their seconds.
@@ -187,6 +188,7 @@ private slots:
         faults[VsftpdLocal].linksHiddenInCwd = faults[VsftpdUtc].linksHiddenInCwd = true;
         faults[VsftpdLocal].localTimes = faults[NoTimes].localTimes = true;
         faults[NoTimes].listsNoFile = true;
+        faults[NoTimes].utcMdtm = true;
         for (int server = 0; server < ScriptedCount; ++server) {
             m_servers[server].addUser(User, Password, m_homes[server].path());
             m_servers[server].setFaults(faults[server]);
@@ -206,9 +208,10 @@ private slots:
 
     void identicalTree_data() { serverRows(); }
 
-    // A tree with recent and old files and a link leading out of the location, against an
-    // identical local copy: nothing to do, the first time and when compared again; the second
-    // compare asks nothing about old or recent files.
+    // A tree with recent and old files (also files named like options of LIST) and a link leading
+    // out of the location, against an identical local copy: nothing to do, the first time and when
+    // compared again; the second compare asks nothing about old or recent files. The first listing
+    // tells the listings' time zone: nothing was stored there before.
     void identicalTree()
     {
         QFETCH(int, server);
@@ -220,6 +223,8 @@ private slots:
         // The archive holds old files alone: nothing there tells how MDTM relates to LIST.
         for (const auto &[name, time] : {std::pair{"archive/a.txt", OldTime},
                                          {"recent.txt", recent},
+                                         {"-d dir", recent},
+                                         {"-la", OldTime},
                                          {"old.txt", OldTime},
                                          {"sub/deep.txt", recent},
                                          {"sub/old two.txt", OtherOldTime}}) {
@@ -233,11 +238,11 @@ private slots:
 
         std::unique_ptr<FtpEngine> engine = newEngine(server);
         QVERIFY(engine->loaded);
-        // Before anything is stored, LIST in UTC reads as local time: the documented limit, which
-        // a time shift covers.
-        if (listsInUtc(server)) {
+        // Before anything is stored, MDTM in local time makes the listings read as UTC: the
+        // documented limit, which a time shift covers.
+        if (localStamps(server)) {
             engine->front.Project->TimeShiftingType = ShiftingAddTarget;
-            engine->front.Project->TimeShiftingSeconds = qint32(zoneOffset());
+            engine->front.Project->TimeShiftingSeconds = -qint32(zoneOffset());
         }
         FtpServer *const script = scripted(server);
         if (script)
@@ -262,6 +267,7 @@ private slots:
                 QVERIFY2(command.endsWith(QStringLiteral("/link.txt")), qPrintable(command));
         }
         QVERIFY(engine->host.messages(LogErrors).isEmpty());
+        QCOMPARE(engine->host.messages(LogAlerts), QStringList());
     }
 
     void uploadThenCompare_data() { serverRows(); }
@@ -287,6 +293,8 @@ private slots:
         QVERIFY(home.createFile("upload/loc/sub/kept.txt", "kept", OutsideTime));
         QVERIFY(local.createFile("sub/kept.txt", "kept", OutsideTime));
         QVERIFY(local.createFile("fresh/made.txt", "made", recent));
+        // Named like an option of LIST: read back and timed as any other.
+        QVERIFY(local.createFile("-la new", "option", recent));
         QVERIFY(handOver(server, QStringLiteral("upload")));
 
         std::unique_ptr<FtpEngine> engine = newEngine(server);
@@ -310,9 +318,10 @@ private slots:
         recompare(*engine, root);
         QCOMPARE(left(root), QStringList());
         QVERIFY(engine->host.messages(LogErrors).isEmpty());
-        // Where no stored file tells the listings' time zone, the log says so once.
+        // The first listing shows old files alone, which don't tell the listings' time zone: the
+        // log says so once.
         QCOMPARE(engine->host.messages(LogAlerts).filter(QStringLiteral("time zone of the listings")).size(),
-                 server == NoTimes ? 1 : 0);
+                 server == Mlsd ? 0 : 1);
         const QStringList alerts = engine->host.messages(LogAlerts).filter(QStringLiteral("file times"));
         if (server == NoTimes) {
             // Told once, and the server's files show when they came.
@@ -321,7 +330,7 @@ private slots:
             return;
         }
         QCOMPARE(alerts, QStringList());
-        for (const QString &name : {"new.txt", "old new.txt", "changed.txt", "sub/deep new.txt"})
+        for (const QString &name : {"new.txt", "old new.txt", "changed.txt", "sub/deep new.txt", "-la new"})
             QCOMPARE(fileTime(home.absolute("upload/loc/" + QString(name))), fileTime(local.absolute(name)));
 
         // The next run, with the settings this one left, sees the same from its first listing: the
