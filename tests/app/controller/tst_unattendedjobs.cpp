@@ -740,6 +740,8 @@ void TestUnattendedJobs::damagedUploadJournal()
     QVERIFY(!server.commands().contains(QStringLiteral("DELE /docs/report.txt")));
     QVERIFY(!home.exists(QStringLiteral("docs/old.txt.zlt")));
     QVERIFY2(run.log().contains(QStringLiteral("the temporary copy of an upload that was cut off")), qPrintable(run.log()));
+}
+
 void TestUnattendedJobs::typedIgnoreEntries()
 {
     // Entries typed in the add-to-ignore window as a person sees paths, and one of an earlier
