@@ -391,7 +391,7 @@ bool ListViewEx::showLabelTip(QEvent *event)
         option.font = m_view->font();
         option.decorationSize = m_view->iconSize().isValid() ? m_view->iconSize() : QSize(16, 16);
         const QRect cell = m_view->visualRect(index);
-        if (m_view->itemDelegate(index)->sizeHint(option, index).width() > cell.width()) {
+        if (m_view->itemDelegateForIndex(index)->sizeHint(option, index).width() > cell.width()) {
             QToolTip::showText(help->globalPos(), index.data().toString(), m_view->viewport(), cell);
             return true;
         }

@@ -791,7 +791,7 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
     typename Kind::Record gone;
     gone.Deleted = true;
     // A child that leaves the list on the way is skipped by the walk and nothing else moves.
-    for (const auto child : *list) {
+    for (auto child : *list) {
         const qint32 seen = Kind::seen(*child);
         for (const qint32 side : {1, 2})
             if (!(seen & side) && (Kind::present(*child) & side) && Kind::ownSide(*child, side)) {

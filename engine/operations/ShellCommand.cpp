@@ -32,7 +32,7 @@ struct Frame
     Next next = Next::Command;
     int cases = 0;
     // A here-document: the line that ends it, and where the body line being written starts.
-    QString delimiter;
+    QString delimiter{};
     bool stripTabs = false;
     qsizetype lineOutput = -1;
 };

@@ -29,11 +29,11 @@ public:
         // Closes the control connection, without a reply, on the command that follows dropAfter
         // commands of the word dropCommand (of any word when it is empty); -1: never.
         int dropAfter = -1;
-        QString dropCommand;
+        QString dropCommand{};
         // Answers every RMD with 550.
         bool refuseRmd = false;
         // Answers stallCommand only after stallMs milliseconds.
-        QString stallCommand;
+        QString stallCommand{};
         int stallMs = 0;
         // Knows neither MLSD nor MLST, so listings take LIST.
         bool noMlsd = false;
@@ -44,7 +44,7 @@ public:
         // Does not know EPSV, so clients take PASV.
         bool noEpsv = false;
         // Names this address in PASV replies instead of its own.
-        QString passiveAddress;
+        QString passiveAddress{};
         // Refuses (553) to rename onto an existing file instead of replacing it.
         bool noRenameOver = false;
         // Answers every finished upload with 552 instead of 226 (the data stays as received).
@@ -54,7 +54,7 @@ public:
         qint64 dropUploadAfter = -1;
         // Once an upload was cut off, every new connection is closed at once while this file
         // exists.
-        QString awayWhile;
+        QString awayWhile{};
 
         // Other servers' ways. LIST, MLSD and MDTM in the server's local time (vsftpd as Debian
         // ships it); without it all are UTC (vsftpd's own default).
@@ -94,7 +94,7 @@ public:
         EndlessListing endlessListing = EndlessListing::None;
         // Lines LIST and MLSD send after the folder's own, for names no file system here could
         // hold.
-        QStringList extraListingLines;
+        QStringList extraListingLines{};
 
         // The setups several tests use.
         // Knows neither MLSD nor MLST: listings take LIST.

@@ -134,7 +134,7 @@ private slots:
         Browsing t;
         QVERIFY(t.f.loaded);
         const QString root = QStringLiteral("Root: ") + t.first->DisplayName();
-        for (const QString &step : {"r1000", "r1000\\a", "r1000\\a\\sub", "<"})
+        for (const QString step : {"r1000", "r1000\\a", "r1000\\a\\sub", "<"})
             t.step(step);
         QCOMPARE(t.toolTip("back"), root);
         QCOMPARE(t.toolTip("forward"), QStringLiteral("../a/sub"));

@@ -71,7 +71,7 @@ private slots:
         TreeNodeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         TreeViewNode *top = model.Add(nullptr, QStringLiteral("r1000"), QStringLiteral("Photos"), 1);
-        TreeViewNode *child = model.Add(top, QStringLiteral("r1000\\a"), QStringLiteral("a"), 1);
+        QVERIFY(model.Add(top, QStringLiteral("r1000\\a"), QStringLiteral("a"), 1));
         QVERIFY_THROWS_EXCEPTION(Error, model.Add(top, QStringLiteral("r1000\\a"), QStringLiteral("a"), 1));
         TreeNodeModel other;
         TreeViewNode *stranger = other.Add(nullptr, QStringLiteral("r1000\\a"), QStringLiteral("a"), 1);

@@ -35,7 +35,7 @@ const QString testPlugins = QStringLiteral(ZALTOR_TEST_PLUGIN_DIR);
 // A plugins folder holding the given registration files (name -> class) and the test modules.
 QString pluginFolder(QTemporaryDir &dir, const QMap<QString, QString> &registrations)
 {
-    for (const QString &module : {"ZaltorTest.so", "ZaltorTestTwin.so", "ZaltorTestFS.so", "ZaltorBroken.so"})
+    for (const QString module : {"ZaltorTest.so", "ZaltorTestTwin.so", "ZaltorTestFS.so", "ZaltorBroken.so"})
         QFile::copy(testPlugins + u'/' + module, dir.filePath(module));
     for (auto it = registrations.constBegin(); it != registrations.constEnd(); ++it) {
         QFile file(dir.filePath(it.key()));

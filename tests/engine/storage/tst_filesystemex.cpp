@@ -421,9 +421,9 @@ private slots:
         QCOMPARE(fsx.ShellDelete(tree.absolute("a*b.txt")), ShellCompleted);
         QCOMPARE(fsx.ShellDelete(tree.absolute("a?b.txt")), ShellCompleted);
         QCOMPARE(fsx.ShellDelete(tree.absolute("d*")), ShellCompleted);
-        for (const QString &kept : {"axb.txt", "aab.txt", "a[x]b.txt", "dx/inner.txt"})
+        for (const QString kept : {"axb.txt", "aab.txt", "a[x]b.txt", "dx/inner.txt"})
             QVERIFY2(tree.exists(kept), qPrintable(kept));
-        for (const QString &gone : {"a*b.txt", "a?b.txt", "d*"})
+        for (const QString gone : {"a*b.txt", "a?b.txt", "d*"})
             QVERIFY2(!tree.exists(gone), qPrintable(gone));
 
         // Several paths joined by NUL; engine separators.

@@ -468,7 +468,7 @@ private slots:
         QVERIFY(target->GetFiles(target->Location()));
         const cpFolderPtr made = target->CreateFolder(below(target, QStringLiteral("sub")));
         QVERIFY(made && !made->Deleted);
-        for (const QString &name : {"new.txt", "empty.txt", "big.bin", "changed.txt", "sub/deep.txt"}) {
+        for (const QString name : {"new.txt", "empty.txt", "big.bin", "changed.txt", "sub/deep.txt"}) {
             const Copy done = copy(source, below(source, name), target, below(target, name));
             QVERIFY2(done.done, qPrintable(name + ": " + target->Properties().LastErrorMessage));
             QCOMPARE(m_home.readFile("up/" + name), local.readFile(name));
@@ -491,7 +491,7 @@ private slots:
         QVERIFY(local.createFile(QStringLiteral("changed.txt"), "stale", Older));
         const iPCPtr remote = connectTo(QStringLiteral("down"), Standard, QStringLiteral("s1001"));
         QVERIFY(remote);
-        for (const QString &name : {"remote.bin", "changed.txt"}) {
+        for (const QString name : {"remote.bin", "changed.txt"}) {
             const Copy done = copy(remote, below(remote, name), source, below(source, name));
             QVERIFY2(done.done, qPrintable(name + ": " + source->Properties().LastErrorMessage));
             QCOMPARE(local.readFile(name), m_home.readFile("down/" + name));

@@ -330,7 +330,7 @@ private slots:
             return;
         }
         QCOMPARE(alerts, QStringList());
-        for (const QString &name : {"new.txt", "old new.txt", "changed.txt", "sub/deep new.txt", "-la new"})
+        for (const QString name : {"new.txt", "old new.txt", "changed.txt", "sub/deep new.txt", "-la new"})
             QCOMPARE(fileTime(home.absolute("upload/loc/" + QString(name))), fileTime(local.absolute(name)));
 
         // The next run, with the settings this one left, sees the same from its first listing: the
