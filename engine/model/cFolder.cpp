@@ -529,7 +529,7 @@ void cFolder::ClearFiles()
         if (Interface->DisplayIsRecursive ? displayed->IsParentFolderOf(this) : displayed == this) {
             const std::shared_ptr<FileList> list = m_files;
             // Each child is held by value: one that leaves the list on the way empties its entry.
-            for (const cFilePtr file : *list) {
+            for (cFilePtr file : *list) {
                 file->Reset();
                 Interface->UpdateFile(file.get());
             }
@@ -547,7 +547,7 @@ void cFolder::ClearFolders()
         const std::shared_ptr<FolderList> list = m_folders;
         // Each child is held by value: one on neither side leaves the list as it is cleared,
         // which empties its entry.
-        for (const cFolderPtr child : *list) {
+        for (cFolderPtr child : *list) {
             child->ClearChildren();
             if (child->ParentFolder != this)
                 continue;

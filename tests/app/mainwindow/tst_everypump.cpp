@@ -147,7 +147,7 @@ Run runOnce(Work work, Event event, int at)
     // A close that a process window's run refused leaves the program; one that came before the
     // run took its lock ends it, once its dialogs have closed.
     if (closes(event) && refusesClose(work))
-        QTest::qWaitFor([] { return !modMain::gBase; }, 500);
+        (void)QTest::qWaitFor([] { return !modMain::gBase; }, 500);
     run.depthAtUnload = depthAtUnload;
     if (!modMain::gBase)
         return run;
