@@ -721,6 +721,7 @@ bool cFolder::readSides(SideAccess source, SideAccess target, Use &&use)
             return false;
         }
         use(side, *records);
+        Kind::counted(*this, records->count());
     }
     return true;
 }
@@ -751,7 +752,6 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
                 Kind::merge(*child, *record, side);
             }
         }
-        Kind::counted(*this, records.count());
     });
     if (read && Kind::loaded(*this) == list) {
         Kind::listed(*this, *list, true);

@@ -43,7 +43,8 @@ struct ComparedPair
         target.createFile(QStringLiteral("target only/t.txt"), "t", older);
         source.createDir(QStringLiteral("empty on source"));
         target.createDir(QStringLiteral("empty on target"));
-        mapped.createFile(QStringLiteral("m.txt"), "m", older);
+        for (TestSide *side : {&mapped, &mappedOnTarget})
+            side->createFile(QStringLiteral("m.txt"), "m", older);
     }
 
     // The root over the two folders, listed throughout, with the marks made: mapped folders,
@@ -57,7 +58,7 @@ struct ComparedPair
         ModelEngine::list(top);
         const auto map = [&](const QString &name, qint32 side) {
             const iPCPtr plugin =
-                front.GetNewPlugin(QString(), mapped.path(),
+                front.GetNewPlugin(QString(), (side == 1 ? mapped : mappedOnTarget).path(),
                                    QStringLiteral("v%1-%2").arg(root->ID).arg(root->NextVirtualPluginID),
                                    QStringLiteral("Mapped folder"));
             root->AddVirtualFolder(top, QString(), name, plugin, side);
@@ -77,7 +78,9 @@ struct ComparedPair
 
     TestSide source;
     TestSide target;
+    // One folder mapped on both sides would be a root onto itself: each side maps its own.
     TestSide mapped;
+    TestSide mappedOnTarget;
 };
 
 } // namespace zaltor::test
