@@ -58,14 +58,18 @@ struct Record
     qint64 size = 0;
     DateTime date;
     qint32 attributes = 0;
+    bool leftOut = false;
 };
+
+// The field after the attributes of a name its listing left out; records without it are elements.
+constexpr QStringView LeftOutField = u"|L";
 
 QString recordText(qint64 size, DateTime date, qint32 attributes)
 {
     return QString::number(size) + u'|' + date.toStoredText() + u'|' + QString::number(attributes);
 }
 
-// size|date|attributes; false when a field is missing or does not convert.
+// size|date|attributes, and the left-out field; false when a field is missing or does not convert.
 bool parseRecord(const QString &text, Record &record)
 {
     const qsizetype first = text.indexOf(u'|');
@@ -79,6 +83,7 @@ bool parseRecord(const QString &text, Record &record)
     record.size = toInt64(text.left(first), &sizeOk);
     record.date = DateTime::fromStoredText(text.mid(first + 1, second - first - 1), &dateOk);
     record.attributes = toInt32(text.mid(second + 1, third - second - 1), &attributesOk);
+    record.leftOut = QStringView(text).mid(third) == LeftOutField;
     return sizeOk && dateOk && attributesOk;
 }
 
@@ -146,6 +151,7 @@ cpFilePtr cCache::GetFile(const QString &filePath)
         if (!parseRecord((*found)->StringValue(), record))
             return nullptr;
         file->Build(filePath, name, record.size, record.date, record.attributes);
+        file->LeftOut = record.leftOut;
         return file;
     }
     if (!(listFlags(*parent) & FilesComplete))
@@ -388,7 +394,10 @@ void cCache::writeFile(cIniFolder &section, const QString &name, const cpFile &f
         throw invalidPath(file.Path);
     const QString stored = storedName(name);
     if (!file.Deleted) {
-        setText(section, stored, recordText(file.Size, file.DateModified, file.Attributes));
+        QString text = recordText(file.Size, file.DateModified, file.Attributes);
+        if (file.LeftOut)
+            text += LeftOutField;
+        setText(section, stored, text);
         return;
     }
     if (const cIniValuePtr *found = findValue(section, stored)) {
@@ -410,6 +419,7 @@ bool cCache::readFiles(cIniFolder &section, cpFiles &files) const
             return false;
         auto file = std::make_shared<cpFile>();
         file->Build(base + name, name, record.size, record.date, record.attributes);
+        file->LeftOut = record.leftOut;
         files.add(name, file);
     }
     return true;

@@ -339,6 +339,9 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         if (count++ == 0)
             repeatedOrder.append({folder, name});
     };
+    // Names the listing holds but leaves out: marked, so the other side's element of the name is
+    // never taken for an orphan. A name that can't be valid has no element on the other side.
+    QStringList leftOut;
     for (const FtpEntry &entry : std::as_const(entries)) {
         if (entry.name == u"." || entry.name == u"..")
             continue;
@@ -347,6 +350,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             refuse(entryPath, InvalidName);
         } else if (tooLong(entry.name)) {
             refuse(entryPath, TooLongName);
+            leftOut.append(entry.name);
         } else if (entry.type == FtpEntry::Directory) {
             if (listedFolders->contains(entry.name)) {
                 repeat(true, entry.name);
@@ -357,6 +361,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             listedFolders->add(entry.name, folder);
         } else if (entry.type == FtpEntry::Link || entry.size < 0) {
             refuse(entryPath, UnresolvedEntry);
+            leftOut.append(entry.name);
         } else if (listedFiles->contains(entry.name)) {
             repeat(false, entry.name);
         } else {
@@ -368,6 +373,16 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     }
     // Let go before the cache takes its copy: clear() would keep the room.
     entries = QList<FtpEntry>();
+    // A name also listed as a file or a folder is held by that element.
+    for (const QString &name : std::as_const(leftOut)) {
+        if (listedFiles->contains(name) || listedFolders->contains(name))
+            continue;
+        auto file = std::make_shared<cpFile>();
+        file->Path = prefix + name;
+        file->Name = name;
+        file->LeftOut = true;
+        listedFiles->add(name, file);
+    }
     for (const auto &key : std::as_const(repeatedOrder))
         refuse(prefix + key.second, DuplicateName, repeated.value(key));
     useCache([&](cCache &cache) {
@@ -500,7 +515,7 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
         const DateTime day = entry.modified;
         const cpFilePtr known = cached(entry.name);
         const auto asked = m_learnt.oldTimes.constFind(remote);
-        if (known && !known->Deleted && known->Size == entry.size &&
+        if (known && !known->Deleted && !known->LeftOut && known->Size == entry.size &&
             frame.keepsCachedTime(known->DateModified, day))
             entry.modified = known->DateModified;
         else if (asked != m_learnt.oldTimes.cend() && asked->size == entry.size && asked->listed == day)
@@ -538,12 +553,13 @@ cpFilePtr cqFTP::GetFile(const QString &path)
         } else {
             cpFilePtr cached;
             useCache([&](cCache &cache) { cached = cache.GetFile(path); });
-            if (cached)
+            if (cached && !cached->LeftOut)
                 return cached;
-            if (!ListDirectory(parent, files, folders))
+            if (!cached && !ListDirectory(parent, files, folders))
                 return nullptr;
         }
-        if (const cpFilePtr *found = files->find(name))
+        // A name the listing left out holds no file, as a link to a folder holds none locally.
+        if (const cpFilePtr *found = files ? files->find(name) : nullptr; found && !(*found)->LeftOut)
             return *found;
     }
     auto missing = std::make_shared<cpFile>();
@@ -681,6 +697,9 @@ bool cqFTP::DeleteTree(cpFolder &folder)
             return false;
     }
     for (const cpFilePtr &file : *files) {
+        // What the listing left out is not ours to delete: the server then refuses the folder.
+        if (file->LeftOut)
+            continue;
         if (!DeleteFile(file.get()))
             return false;
     }
@@ -940,7 +959,8 @@ bool cqFTP::ListedAs(const QString &path, Listed &listed)
         if (const cpFilePtr *found = files->find(name))
             file = *found;
     }
-    if (file && !file->Deleted)
+    // A name left out counts as missing, as the name a listing lacks: it may hold a link.
+    if (file && !file->Deleted && !file->LeftOut)
         listed = (file->Attributes & LinkAttribute) ? Listed::Link : Listed::File;
     return true;
 }

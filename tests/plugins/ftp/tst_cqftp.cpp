@@ -30,6 +30,17 @@ template <typename Items> QStringList sortedKeys(const Items &items)
     return keys;
 }
 
+// The names of the files listed as elements, or of those the listing marks left out.
+QStringList sortedFileNames(const cpFiles &files, bool leftOut)
+{
+    QStringList names;
+    for (const cpFilePtr &file : files)
+        if (file->LeftOut == leftOut)
+            names.append(file->Name);
+    names.sort();
+    return names;
+}
+
 struct Refusal
 {
     QString path;
@@ -343,7 +354,8 @@ private slots:
         cpFilesPtr files;
         cpFoldersPtr folders;
         QVERIFY2(ftp.ListDirectory(ftp.Location(), files, folders), qPrintable(ftp.LastError()));
-        QCOMPARE(sortedKeys(*files), (QStringList{"plain.txt", longest}));
+        QCOMPARE(sortedFileNames(*files, false), (QStringList{"plain.txt", longest}));
+        QCOMPARE(sortedFileNames(*files, true), QStringList{tooLong});
         QCOMPARE(refused, (QList<Refusal>{{ftp.Location() + '\\' + tooLong, cqFTP::TooLongName}}));
     }
 
@@ -382,7 +394,7 @@ private slots:
 
         const QString at = ftp.Location() + '\\';
         // The server follows links in MLSD, so it names a link to a folder a folder; LIST shows
-        // the link, which leads to no file and is left out.
+        // the link, which leads to no file and is marked left out.
         QStringList expectedFolders{"sub"};
         if (mlsd)
             expectedFolders.append("folderlink");
@@ -390,7 +402,8 @@ private slots:
         QCOMPARE(sortedKeys(*folders), expectedFolders);
         QStringList expectedFiles{"A.txt", "a.txt", "big.bin", "link", unicode};
         expectedFiles.sort();
-        QCOMPARE(sortedKeys(*files), expectedFiles);
+        QCOMPARE(sortedFileNames(*files, false), expectedFiles);
+        QCOMPARE(sortedFileNames(*files, true), mlsd ? QStringList() : QStringList{"folderlink"});
 
         const cpFilePtr a = files->item("a.txt");
         QCOMPARE(a->Path, at + "a.txt");

@@ -358,9 +358,10 @@ private slots:
         }
     }
 
-    // A file the server lists as a link, and a link to nothing (which no listing shows), are
-    // replaced by the new files; what they point to, outside the location, stays as it was. A
-    // plain file is overwritten, never deleted first: written directly, it keeps its mode.
+    // A file the server lists as a link is replaced by the new file; what it points to, outside
+    // the location, stays as it was. A link to nothing, which the listing leaves out, is kept with
+    // the new file of its name, as a local one is. A plain file is overwritten, never deleted
+    // first: written directly, it keeps its mode.
     void overwriteLink()
     {
         QFETCH(int, server);
@@ -397,9 +398,9 @@ private slots:
         QCOMPARE(fileTime(home.absolute(folder + "/outside.txt")), OutsideTime);
         QVERIFY(!QFileInfo::exists(home.absolute(folder + "/nothing.txt")));
         QVERIFY(!QFileInfo(home.absolute(folder + "/loc/link.txt")).isSymLink());
-        QVERIFY(!QFileInfo(home.absolute(folder + "/loc/dangling.txt")).isSymLink());
+        QVERIFY(QFileInfo(home.absolute(folder + "/loc/dangling.txt")).isSymLink());
         QCOMPARE(TreeFixture::contents(home.absolute(folder + "/loc")),
-                 QStringLiteral("dangling.txt=new here link.txt=written here plain.txt=plain after"));
+                 QStringLiteral("link.txt=written here plain.txt=plain after"));
         if (script)
             QCOMPARE(script->commands().filter(QStringLiteral("DELE /") + folder + "/loc/plain.txt"),
                      QStringList());

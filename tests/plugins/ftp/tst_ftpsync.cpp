@@ -136,6 +136,75 @@ private slots:
         pending(root->RootFolder, left);
         QCOMPARE(left, QStringList());
     }
+
+    void leftOutNamesKept_data()
+    {
+        // The server lists a link in place of the target's folder "sub", and an entry it can't
+        // resolve (a link to nothing, a file without its size) in place of its file "gone.txt".
+        QTest::addColumn<bool>("mlsd");
+        QTest::addColumn<QString>("goneLine");
+        QTest::newRow("LIST") << false << "lrwxrwxrwx   1 owner group 7 Jan 01  2020 gone.txt -> nowhere";
+        QTest::newRow("MLSD naming links") << true << "modify=20200101000000;type=OS.unix=symlink; gone.txt";
+        QTest::newRow("MLSD, a file without its size") << true << "modify=20200101000000;type=file; gone.txt";
+    }
+
+    void leftOutNamesKept()
+    {
+        // A mirror from the server keeps the target's elements of the names the server's listing
+        // leaves out, also when the next run takes the listing from the cache.
+        QFETCH(bool, mlsd);
+        QFETCH(QString, goneLine);
+        const QString home = m_home.path() + QStringLiteral("/leftout");
+        QDir(home).removeRecursively();
+        QVERIFY(m_home.createFile("leftout/elsewhere/far.txt", "far", day(1)));
+        QVERIFY(m_home.createFile("leftout/remote/same.txt", "same", day(1)));
+        QVERIFY(m_home.createFile("leftout/remote/new.txt", "new", day(2)));
+        QVERIFY(QFile::link(home + QStringLiteral("/elsewhere"), home + QStringLiteral("/remote/sub")));
+        FtpServer server;
+        server.addUser(User, Password, m_home.path());
+        FtpServer::Faults faults = mlsd ? FtpServer::Faults{.linkFacts = true} : FtpServer::Faults::listOnly();
+        faults.extraListingLines = {goneLine};
+        server.setFaults(faults);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString location =
+            QStringLiteral("ftp://%1:%2/leftout/remote").arg(server.host()).arg(server.port());
+        TreeFixture local;
+        QVERIFY(local.createFile("same.txt", "same", day(1)));
+        QVERIFY(local.createFile("sub/inside.txt", "inside", day(1)));
+        QVERIFY(local.createFile("gone.txt", "gone", day(1)));
+        const QString kept = "gone.txt=gone new.txt=new same.txt=same sub/ sub/inside.txt=inside";
+        removeListingCaches();
+        for (const char *run : {"listed by the server", "listed from the cache"}) {
+            FtpEngine engine;
+            engine.storeServer(location, [](ftp::Connection &connection) {
+                connection.UserName = User;
+                connection.Password = Password;
+            });
+            const cRootPtr root = engine.front.GetNewRoot(location, local.path(), true, RootDisplay);
+            QVERIFY2(root && root->RootFolder, qPrintable(engine.host.messages().join(u'\n')));
+            listTree(root->RootFolder);
+            cFolder::FolderList folders(KeyCompare::Exact);
+            folders.add(root->RootFolder);
+            const cJobTaskPtr task =
+                cJobTask::GetNewTask(engine.front, TaskSync, &folders, nullptr, TaskJobMode);
+            task->dcTaskRootKeys.add(root->Key(), QString());
+            task->ErrorHandlingMode = TaskErrorHandlingIgnore;
+            task->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
+            task->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+            QVERIFY2(task->InitializeSyncSettings(nullptr), run);
+            cSyncInterface sync;
+            sync.Interface = &engine.front;
+            // The folder left as it is makes the run answer that not all of it was done.
+            QVERIFY2(!sync.SyncSelection(task), run);
+            QCOMPARE(TreeFixture::contents(local.path()), kept);
+            for (const QString &name : {QStringLiteral("sub"), QStringLiteral("gone.txt")})
+                QVERIFY2(std::any_of(engine.front.LeftOut.cbegin(), engine.front.LeftOut.cend(),
+                                     [&](const QString &path) { return path.endsWith(u'\\' + name); }),
+                         qPrintable(QStringLiteral("%1: %2 not counted left out in %3")
+                                        .arg(QLatin1String(run), name,
+                                             QStringList(engine.front.LeftOut.values()).join(u' '))));
+        }
+    }
 };
 
 ZALTOR_TEST_MAIN(TestFtpSync)
