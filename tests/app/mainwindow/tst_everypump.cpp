@@ -1,6 +1,7 @@
 #include "app/controller/cBase.h"
 #include "app/dialogs/ProcessForm.h"
 #include "app/dialogs/SyncOptionRules.h"
+#include "app/dialogs/frmBinaryCompare.h"
 #include "app/dialogs/frmDelete.h"
 #include "app/dialogs/frmElementProperties.h"
 #include "app/dialogs/frmSync.h"
@@ -24,10 +25,10 @@ using namespace zaltor::test;
 namespace {
 
 // The long pieces of work of the windows, and what a person may do while one lets events in.
-enum class Work { ListFill, TreeExpansion, Compare, Sync, Delete, PropertiesCount };
+enum class Work { ListFill, TreeExpansion, Compare, Sync, ByteCompare, Delete, PropertiesCount };
 enum class Event { MainClose, Exit, OwnCancel, TreeSelect, ListKey, MenuCommand };
 
-const char *const workNames[] = {"list fill", "tree expansion", "compare", "sync", "delete", "properties count"};
+const char *const workNames[] = {"list fill", "tree expansion", "compare", "sync", "byte compare", "delete", "properties count"};
 constexpr int WorkCount = int(std::size(workNames));
 const char *const eventNames[] = {"main window's close", "Project > Exit", "its own Cancel",
                                   "another folder clicked in the tree", "Down in the list", "View > Refresh"};
@@ -43,7 +44,7 @@ bool closes(Event event)
 // The works of a process window, which hold the process lock: a close is refused while they run.
 bool refusesClose(Work work)
 {
-    return work == Work::Compare || work == Work::Sync;
+    return work == Work::Compare || work == Work::Sync || work == Work::ByteCompare;
 }
 
 // The works of a modal dialog, the delete dialog and the properties window.
@@ -119,7 +120,9 @@ Run runOnce(Work work, Event event, int at)
                 p.window->cmdTreeCancel()->click();
             else if (modal(work))
                 ownCancel(work);
-            else if (ProcessForm *own = work == Work::Compare ? p.base->CompareForm : p.base->SyncProcessForm)
+            else if (ProcessForm *own = work == Work::Compare       ? p.base->CompareForm
+                                        : work == Work::ByteCompare ? p.base->BinaryCompareForm
+                                                                    : p.base->SyncProcessForm)
                 own->cmdCancel()->click();
             break;
         case Event::TreeSelect:
@@ -133,14 +136,14 @@ Run runOnce(Work work, Event event, int at)
             break;
         }
     };
-    // A sync runs on what a compare found.
-    if (work == Work::Sync && (!p.compare() || !QTest::qWaitFor([&] { return p.base->CompareForm.isNull(); })))
+    // A sync and a byte compare run on what a compare found.
+    if ((work == Work::Sync || work == Work::ByteCompare) && (!p.compare() || !QTest::qWaitFor([&] { return p.base->CompareForm.isNull(); })))
         return run;
     // The File menu's commands act on what it found selected: the delete on the folder of a few
     // hundred files, the properties on the root.
     if (work == Work::Delete && !p.click(QStringLiteral("big")))
         return run;
-    if (modal(work))
+    if (modal(work) || work == Work::ByteCompare)
         p.base->SelectFolder(p.selectedFolder());
     {
         const PumpProbe probe(at, act);
@@ -167,6 +170,18 @@ Run runOnce(Work work, Event event, int at)
             });
             p.choose(QStringLiteral("toolssync"));
             form = p.base->SyncProcessForm.data();
+            break;
+        case Work::ByteCompare:
+            // The built-in command first among the context commands, into the root's folders.
+            if (const cCommandPtr command = modMain::gSettings->CustomCommands->Item(qsizetype(1)))
+                p.base->ExecuteSelectionCommand(p.base->Selection, *command, 3);
+            form = p.base->BinaryCompareForm.data();
+            if (auto *bytes = qobject_cast<frmBinaryCompare *>(form.data())) {
+                if (auto *recursive = bytes->findChild<QCheckBox *>(QStringLiteral("chkRecursive"));
+                    !recursive->isChecked())
+                    recursive->click();
+                bytes->cmdStart()->click();
+            }
             break;
         case Work::Delete:
             answerModal<frmDelete>([](frmDelete *dialog) {
