@@ -1,6 +1,9 @@
 #include "app/controller/cBase.h"
 #include "app/dialogs/ProcessForm.h"
 #include "app/dialogs/SyncOptionRules.h"
+#include "app/dialogs/frmBinaryCompare.h"
+#include "app/dialogs/frmDelete.h"
+#include "app/dialogs/frmElementProperties.h"
 #include "app/dialogs/frmSync.h"
 #include "app/program/frmMessageBox.h"
 #include "engine/operations/OperationEnumerations.h"
@@ -14,16 +17,19 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <iterator>
+
 using namespace zaltor;
 using namespace zaltor::test;
 
 namespace {
 
 // The long pieces of work of the windows, and what a person may do while one lets events in.
-enum class Work { ListFill, TreeExpansion, Compare, Sync };
+enum class Work { ListFill, TreeExpansion, Compare, Sync, ByteCompare, Delete, PropertiesCount };
 enum class Event { MainClose, Exit, OwnCancel, TreeSelect, ListKey, MenuCommand };
 
-const char *const workNames[] = {"list fill", "tree expansion", "compare", "sync"};
+const char *const workNames[] = {"list fill", "tree expansion", "compare", "sync", "byte compare", "delete", "properties count"};
+constexpr int WorkCount = int(std::size(workNames));
 const char *const eventNames[] = {"main window's close", "Project > Exit", "its own Cancel",
                                   "another folder clicked in the tree", "Down in the list", "View > Refresh"};
 
@@ -38,7 +44,13 @@ bool closes(Event event)
 // The works of a process window, which hold the process lock: a close is refused while they run.
 bool refusesClose(Work work)
 {
-    return work == Work::Compare || work == Work::Sync;
+    return work == Work::Compare || work == Work::Sync || work == Work::ByteCompare;
+}
+
+// The works of a modal dialog, the delete dialog and the properties window.
+bool modal(Work work)
+{
+    return work == Work::Delete || work == Work::PropertiesCount;
 }
 
 // What one run of a work came to.
@@ -57,6 +69,16 @@ struct Run
     QString shown;
     QString selected;
 };
+
+// The Cancel of a modal dialog's work: the delete dialog's, or the properties window's close.
+void ownCancel(Work work)
+{
+    QWidget *dialog = QApplication::activeModalWidget();
+    const char *const name = work == Work::Delete ? "cmdCancel" : "cmdClose";
+    if (dialog && (qobject_cast<frmDelete *>(dialog) || qobject_cast<frmElementProperties *>(dialog)))
+        if (auto *button = dialog->findChild<QPushButton *>(QLatin1String(name)))
+            button->click();
+}
 
 QString pathOf(const cFolderPtr &folder)
 {
@@ -96,7 +118,11 @@ Run runOnce(Work work, Event event, int at)
                 p.window->cmdListCancel()->click();
             else if (work == Work::TreeExpansion)
                 p.window->cmdTreeCancel()->click();
-            else if (ProcessForm *own = work == Work::Compare ? p.base->CompareForm : p.base->SyncProcessForm)
+            else if (modal(work))
+                ownCancel(work);
+            else if (ProcessForm *own = work == Work::Compare       ? p.base->CompareForm
+                                        : work == Work::ByteCompare ? p.base->BinaryCompareForm
+                                                                    : p.base->SyncProcessForm)
                 own->cmdCancel()->click();
             break;
         case Event::TreeSelect:
@@ -110,9 +136,15 @@ Run runOnce(Work work, Event event, int at)
             break;
         }
     };
-    // A sync runs on what a compare found.
-    if (work == Work::Sync && (!p.compare() || !QTest::qWaitFor([&] { return p.base->CompareForm.isNull(); })))
+    // A sync and a byte compare run on what a compare found.
+    if ((work == Work::Sync || work == Work::ByteCompare) && (!p.compare() || !QTest::qWaitFor([&] { return p.base->CompareForm.isNull(); })))
         return run;
+    // The File menu's commands act on what it found selected: the delete on the folder of a few
+    // hundred files, the properties on the root.
+    if (work == Work::Delete && !p.click(QStringLiteral("big")))
+        return run;
+    if (modal(work) || work == Work::ByteCompare)
+        p.base->SelectFolder(p.selectedFolder());
     {
         const PumpProbe probe(at, act);
         switch (work) {
@@ -138,6 +170,34 @@ Run runOnce(Work work, Event event, int at)
             });
             p.choose(QStringLiteral("toolssync"));
             form = p.base->SyncProcessForm.data();
+            break;
+        case Work::ByteCompare:
+            // The built-in command first among the context commands, into the root's folders.
+            if (const cCommandPtr command = modMain::gSettings->CustomCommands->Item(qsizetype(1)))
+                p.base->ExecuteSelectionCommand(p.base->Selection, *command, 3);
+            form = p.base->BinaryCompareForm.data();
+            if (auto *bytes = qobject_cast<frmBinaryCompare *>(form.data())) {
+                if (auto *recursive = bytes->findChild<QCheckBox *>(QStringLiteral("chkRecursive"));
+                    !recursive->isChecked())
+                    recursive->click();
+                bytes->cmdStart()->click();
+            }
+            break;
+        case Work::Delete:
+            answerModal<frmDelete>([](frmDelete *dialog) {
+                dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            });
+            p.choose(QStringLiteral("filedelete"));
+            break;
+        case Work::PropertiesCount:
+            // The root's counts, loaded by Compare; the window is closed once it has returned.
+            answerModal<frmElementProperties>([](frmElementProperties *dialog) {
+                const QPointer<frmElementProperties> alive(dialog);
+                dialog->findChild<QPushButton *>(QStringLiteral("cmdCompare"))->click();
+                if (alive && alive->isVisible())
+                    alive->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+            });
+            p.choose(QStringLiteral("fileproperties"));
             break;
         }
         run.pumps = probe.count();
@@ -185,9 +245,11 @@ void TestEveryPump::eventAtEveryPump_data()
 {
     QTest::addColumn<int>("work");
     QTest::addColumn<int>("event");
-    for (int work = 0; work < 4; ++work)
+    for (int work = 0; work < WorkCount; ++work)
         for (int event = 0; event < 6; ++event)
-            QTest::addRow("%s, %s", workNames[work], eventNames[event]) << work << event;
+            // A modal dialog's work blocks the main window: only the dialog's own Cancel reaches it.
+            if (!modal(Work(work)) || Event(event) == Event::OwnCancel)
+                QTest::addRow("%s, %s", workNames[work], eventNames[event]) << work << event;
 }
 
 void TestEveryPump::eventAtEveryPump()
@@ -233,6 +295,10 @@ void TestEveryPump::eventAtEveryPump()
     if (!disagreements.isEmpty() && Work(work) == Work::ListFill && Event(event) == Event::TreeSelect)
         QEXPECT_FAIL("", "A folder clicked while the list fills is selected in the tree, and the list stays on the "
                          "folder it was filling",
+                     Continue);
+    if (!disagreements.isEmpty() && Work(work) == Work::Delete)
+        QEXPECT_FAIL("", "Once the delete dialog has removed the folder the list shows, the tree selects a folder "
+                         "beside it and the list stays on the removed one",
                      Continue);
     QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join(QStringLiteral("; "))));
 }
