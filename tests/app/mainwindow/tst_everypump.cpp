@@ -222,6 +222,9 @@ Run runOnce(Work work, Event event, int at)
     run.released = QTest::qWaitFor([&] {
         return p.base->CheckProcessForms(false) == -1 && p.engine().ProcessLockCount() == 0;
     });
+    // The list follows what the program changed in the tree (a folder deleted under it) at the
+    // state timer's next tick.
+    (void)QTest::qWaitFor([&] { return pathOf(p.list().Folder) == pathOf(p.selectedFolder()); }, 2000);
     run.shown = pathOf(p.list().Folder);
     run.selected = pathOf(p.selectedFolder());
     return run;
@@ -292,14 +295,6 @@ void TestEveryPump::eventAtEveryPump()
                                  QStringLiteral(", the tree selects ") + run.selected);
     }
     QVERIFY(acted > 0);
-    if (!disagreements.isEmpty() && Work(work) == Work::ListFill && Event(event) == Event::TreeSelect)
-        QEXPECT_FAIL("", "A folder clicked while the list fills is selected in the tree, and the list stays on the "
-                         "folder it was filling",
-                     Continue);
-    if (!disagreements.isEmpty() && Work(work) == Work::Delete)
-        QEXPECT_FAIL("", "Once the delete dialog has removed the folder the list shows, the tree selects a folder "
-                         "beside it and the list stays on the removed one",
-                     Continue);
     QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join(QStringLiteral("; "))));
 }
 
