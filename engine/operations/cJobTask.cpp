@@ -287,7 +287,13 @@ bool cJobTask::InitializeSyncSettings(const IniFile *ini)
         SyncRoot = keys.isEmpty() ? nullptr : cInterface::GetCollectionItem(front().Roots, keys.constFirst());
         if (!SyncRoot)
             throw noObject();
-        return SyncRoot->CreateSyncRoots(&settings, nullptr);
+        // The task's settings hold for each of its roots: a root left without synchronisers
+        // would fail every run of the task.
+        bool created = true;
+        for (const QString &key : keys)
+            if (const std::shared_ptr<cRoot> root = cInterface::GetCollectionItem(front().Roots, key))
+                created = root->CreateSyncRoots(&settings, nullptr) && created;
+        return created;
     }
     bool created = true;
     for (const std::shared_ptr<cRoot> &root : Roots())

@@ -33,6 +33,8 @@ struct JobProject
     QString file;
     // The limit the sync tasks are written with as their own; none: they have none.
     std::optional<qint32> syncSpeedLimit;
+    // The compare and sync tasks take the second root too.
+    bool bothRoots = false;
 
     static DateTime oldCompletion() { return DateTime::fromParts(2024, 6, 3, 4, 5, 6); }
     QString mark(const QString &name) const { return folder.absolute(name); }
@@ -74,12 +76,14 @@ struct JobProject
             project.Jobs.add(job->Key(), job);
             return job;
         };
-        const auto addTask = [&root](const cJobPtr &job, qint32 type, bool rooted = true) {
+        const auto addTask = [&](const cJobPtr &job, qint32 type, bool rooted = true) {
             const cJobTaskPtr task = job->AddNewTask();
             task->TaskType = type;
             task->Validated = true;
             if (rooted)
                 task->dcTaskRootKeys.add(root->Key(), QString());
+            if (rooted && bothRoots && (type == TaskCompare || type == TaskSync))
+                task->dcTaskRootKeys.add(photos->Key(), QString());
             return task;
         };
         const auto addCommand = [&](const cJobPtr &job, const QString &command) {

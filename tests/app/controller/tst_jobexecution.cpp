@@ -55,6 +55,7 @@ private slots:
     void jobMenu();
     void syncTaskRunsAtItsLimit_data();
     void syncTaskRunsAtItsLimit();
+    void syncTaskOverTwoRoots();
 };
 
 void TestJobExecution::jobRuns_data()
@@ -372,6 +373,20 @@ void TestJobExecution::syncTaskRunsAtItsLimit()
     QVERIFY(project.equal());
     QVERIFY(f.engine->SyncInterface);
     QCOMPARE(f.engine->SyncInterface->Status->SpeedLimit, bytesPerMillisecond);
+}
+
+// A job's sync task over two roots syncs both with the task's settings.
+void TestJobExecution::syncTaskOverTwoRoots()
+{
+    ControllerFixture f;
+    JobProject project;
+    project.bothRoots = true;
+    QVERIFY(project.write(*f.engine));
+    QVERIFY(modMain::gProject->LoadSettings(f.engine.get(), project.file));
+    cJobPtr job;
+    QVERIFY(f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort));
+    QVERIFY(project.equal());
+    QCOMPARE(TreeFixture::contents(project.photosTarget.path()), QStringLiteral("p.jpg=photo"));
 }
 
 ZALTOR_TEST_MAIN(TestJobExecution)

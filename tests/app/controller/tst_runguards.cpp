@@ -354,9 +354,8 @@ void TestRunGuards::changesInsideWhatTheRunReads_data()
 {
     QTest::addColumn<QString>("road");
 
-    // A job's sync prepares its first root alone: its road is a copy to an alternate destination
-    // inside the source.
-    QTest::newRow("sync to an alternate destination, job") << "sync job";
+    QTest::newRow("sync, job") << "sync job";
+    QTest::newRow("sync to an alternate destination, job") << "alternate job";
     QTest::newRow("sync, window") << "sync window";
     QTest::newRow("copy, window") << "copy window";
     QTest::newRow("move, window") << "move window";
@@ -373,20 +372,26 @@ void TestRunGuards::changesInsideWhatTheRunReads()
     QFETCH(QString, road);
 
     UserFolders folders;
-    const bool job = road == u"sync job";
-    QVERIFY(folders.write({}, !job, true, {}, job ? QStringLiteral("data/sub") : QString()));
+    const bool job = road.endsWith(u" job");
+    const bool alternate = road == u"alternate job";
+    QVERIFY(folders.write({}, !alternate, true, {}, alternate ? QStringLiteral("data/sub") : QString()));
     const QString photo = folders.at(QStringLiteral("backup/photos/p.jpg"));
     QString refusal = QStringLiteral("Refused to change ") + photo + QStringLiteral(": it lies inside ") +
                       folders.at(QStringLiteral("backup/photos"));
 
     if (job) {
+        // The second root's target holds something: it is not taken for a disk not mounted.
+        QVERIFY(alternate || folders.tree.createFile(QStringLiteral("archive/old.jpg"), "old"));
         ProgramRun run;
         run.run(folders.line());
         QVERIFY(run.finished);
         QVERIFY2(run.status == ProgramStart::ExitJobStopped, qPrintable(run.errors + run.log()));
         const QString log = run.log();
-        QVERIFY2(log.contains(QStringLiteral("Refused to change ") + folders.at(QStringLiteral("data/sub/"))) &&
-                     log.contains(QStringLiteral(": it lies inside ") + folders.at(QStringLiteral("data")) +
+        // The job stops at the first refusal, whichever file that is.
+        const QString changed = alternate ? QStringLiteral("data/sub/") : QStringLiteral("backup/photos/");
+        const QString read = alternate ? QStringLiteral("data") : QStringLiteral("backup/photos");
+        QVERIFY2(log.contains(QStringLiteral("Refused to change ") + folders.at(changed)) &&
+                     log.contains(QStringLiteral(": it lies inside ") + folders.at(read) +
                                   QStringLiteral(", which this run reads")),
                  qPrintable(log));
         QVERIFY(!log.contains(QStringLiteral("Sync completed.")));
