@@ -269,7 +269,8 @@ bool ListViewEx::checkedAt(const QModelIndex &item) const
 
 bool ListViewEx::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress)
+    // The type first: the view is looked at only for a key, never while it is destroyed.
+    if (event->type() == QEvent::KeyPress && watched == m_view)
         return keyPressed(*static_cast<QKeyEvent *>(event));
     // The viewport still gets events while its view is destroyed (as the focus or the mouse moves
     // off the children going); by then the view is a view no more, and its parts are gone.

@@ -183,7 +183,8 @@ bool TreeViewEx::NodeVisible(const TreeViewNode *node) const
 
 bool TreeViewEx::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress && keyPressed(*static_cast<QKeyEvent *>(event)))
+    // The type first: the view is looked at only for a key, never while it is destroyed.
+    if (event->type() == QEvent::KeyPress && watched == m_view && keyPressed(*static_cast<QKeyEvent *>(event)))
         return true;
     // The viewport still gets events while its view is destroyed (as the focus or the mouse moves
     // off the children going); by then the view is a view no more, and its parts are gone.

@@ -720,11 +720,12 @@ private slots:
             << "The operation timed out: the listing did not end within 5 s (12002)";
         QTest::newRow("endless listing line") << int(Greeting::Normal) << 0 << 0 << true << int(Endless::None)
                                               << 400 << parse + "a listing line longer than 8192 bytes (12152)";
-        // A million entries take their time to read on a busy machine.
+        // A million entries, or a quarter of a gigabyte, take their time to read on a busy machine
+        // (or under the sanitizers).
         QTest::newRow("endless listing") << int(Greeting::Normal) << 0 << 0 << false << int(Endless::Entries)
                                          << 3000 << parse + "a listing of more than 1000000 entries (12152)";
         QTest::newRow("endless junk listing") << int(Greeting::Normal) << 0 << 0 << false << int(Endless::Junk)
-                                              << 400 << parse + "a listing of more than 256 MB (12152)";
+                                              << 3000 << parse + "a listing of more than 256 MB (12152)";
     }
 
     // A server that sends without end, or trickles, is given up: at the reply timeout for a whole
