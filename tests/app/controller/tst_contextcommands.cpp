@@ -51,6 +51,16 @@ struct Commands
         cCompareInterface::of(*f.engine).CompareSelection(task);
     }
 
+    // The root's source is the FTP server's "data", which holds "report 1.txt".
+    bool compareOverFtp(AnonymousFtp &ftp)
+    {
+        if (!ftp.started || !ftp.home.createFile(QStringLiteral("data/report 1.txt"), "remote", day(1)))
+            return false;
+        location = ftp.location(QStringLiteral("data"));
+        compare();
+        return root->Connected();
+    }
+
     // A selection of those files (and folders) of the root's top folder.
     cSelectionPtr select(const QStringList &files, const QStringList &folders = {})
     {
@@ -263,11 +273,7 @@ void TestContextCommands::ftpElementOpensItsTemporaryCopy()
 {
     Commands c;
     AnonymousFtp ftp;
-    QVERIFY2(ftp.started, qPrintable(ftp.server.errorString()));
-    QVERIFY(ftp.home.createFile(QStringLiteral("data/report 1.txt"), "remote", day(1)));
-    c.location = ftp.location(QStringLiteral("data"));
-    c.compare();
-    QVERIFY(c.root->Connected());
+    QVERIFY2(c.compareOverFtp(ftp), qPrintable(ftp.server.errorString()));
     TreeFixture scratch;
     const QString temporary = scratch.absolute(QStringLiteral("zaltor temp"));
     modMain::gSettings->TemporaryFolder = temporary;
@@ -331,10 +337,7 @@ void TestContextCommands::foreignTemporaryFolderRefused()
     QFETCH(QString, reason);
     Commands c;
     AnonymousFtp ftp;
-    QVERIFY2(ftp.started, qPrintable(ftp.server.errorString()));
-    QVERIFY(ftp.home.createFile(QStringLiteral("data/report 1.txt"), "remote", day(1)));
-    c.location = ftp.location(QStringLiteral("data"));
-    c.compare();
+    QVERIFY2(c.compareOverFtp(ftp), qPrintable(ftp.server.errorString()));
     TreeFixture scratch;
     const QString theirs = scratch.absolute(QStringLiteral("theirs"));
     QVERIFY(TemporaryFolder::Make(theirs));
