@@ -226,14 +226,14 @@ void frmSimpleCopy::loadSelectionState(bool forceLoad, bool updateLabels)
         return;
     cSelection &selection = *Task->Selection;
     if (!selection.SourceState || forceLoad) {
+        // The loading lets events in, from the pump that shows its message on: the window counts
+        // as running, so that nothing closes it under the loading.
+        setRunning(true);
         staMain()->showMessage(modMain::Localized(QStringLiteral("Loading folder structure")));
         EventPump::pump();
         m_tmrMain->start();
         m_picOptions->setEnabled(false);
         m_cmdStart->setEnabled(false);
-        // The loading lets events in: the window counts as running, so that nothing closes it
-        // under the loading.
-        setRunning(true);
         selection.GetState(m_chkRecursive->isChecked(), true);
         setRunning(false);
         m_tmrMain->stop();

@@ -55,6 +55,28 @@ struct JobProject
         photosSource.createFile(QStringLiteral("p.jpg"), "photo", day(1));
     }
 
+    // A job of the project, last completed at the old date, still without tasks.
+    static cJobPtr addJob(cProject &project, qint32 id, const QString &name)
+    {
+        auto job = std::make_shared<cJob>();
+        job->Project = &project;
+        job->ID = id;
+        job->Name = name;
+        job->LastCompleted = oldCompletion();
+        project.Jobs.add(job->Key(), job);
+        return job;
+    }
+    // A task of the type, its settings taken as set, at the job's end; on the root unless none.
+    static cJobTaskPtr addTask(const cJobPtr &job, qint32 type, const cRoot *root)
+    {
+        const cJobTaskPtr task = job->AddNewTask();
+        task->TaskType = type;
+        task->Validated = true;
+        if (root)
+            task->dcTaskRootKeys.add(root->Key(), QString());
+        return task;
+    }
+
     static QString quoted(const QString &path)
     {
         return u'\'' + QString(path).replace(u'\'', "'\\''") + u'\'';
@@ -67,38 +89,26 @@ struct JobProject
         const cRootPtr photos = engine.GetNewRoot(photosSource.path(), photosTarget.path(), false, RootDisplay);
         cProject project;
         project.Interface = &engine;
-        const auto addJob = [&project](qint32 id, const QString &name) {
-            auto job = std::make_shared<cJob>();
-            job->Project = &project;
-            job->ID = id;
-            job->Name = name;
-            job->LastCompleted = oldCompletion();
-            project.Jobs.add(job->Key(), job);
-            return job;
-        };
-        const auto addTask = [&](const cJobPtr &job, qint32 type, bool rooted = true) {
-            const cJobTaskPtr task = job->AddNewTask();
-            task->TaskType = type;
-            task->Validated = true;
-            if (rooted)
-                task->dcTaskRootKeys.add(root->Key(), QString());
-            if (rooted && bothRoots && (type == TaskCompare || type == TaskSync))
-                task->dcTaskRootKeys.add(photos->Key(), QString());
-            return task;
-        };
         const auto addCommand = [&](const cJobPtr &job, const QString &command) {
-            const cJobTaskPtr task = addTask(job, TaskCommandLine, false);
+            const cJobTaskPtr task = addTask(job, TaskCommandLine, nullptr);
             task->Settings = command;
             return task;
         };
         const auto touch = [this](const QString &name) {
             return QStringLiteral("touch ") + quoted(mark(name));
         };
+        // The compare and sync tasks, on the second root too with bothRoots.
+        const auto onRoots = [&](const cJobPtr &job, qint32 type) {
+            const cJobTaskPtr task = addTask(job, type, root.get());
+            if (bothRoots)
+                task->dcTaskRootKeys.add(photos->Key(), QString());
+            return task;
+        };
         const auto compare = [&](const cJobPtr &job) {
-            addTask(job, TaskCompare)->CompareOptions = CompareRecursive | CompareTagFiles;
+            onRoots(job, TaskCompare)->CompareOptions = CompareRecursive | CompareTagFiles;
         };
         const auto sync = [&](const cJobPtr &job) {
-            const cJobTaskPtr task = addTask(job, TaskSync);
+            const cJobTaskPtr task = onRoots(job, TaskSync);
             task->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
             if (syncSpeedLimit) {
                 task->SpeedLimit = *syncSpeedLimit;
@@ -106,7 +116,7 @@ struct JobProject
             }
         };
 
-        const cJobPtr nightly = addJob(1, QStringLiteral("Nightly"));
+        const cJobPtr nightly = addJob(project, 1, QStringLiteral("Nightly"));
         compare(nightly);
         addCommand(nightly, touch(QStringLiteral("disabled")))->Enabled = false;
         sync(nightly);
@@ -115,14 +125,14 @@ struct JobProject
         preload->IsPreLoadTask = true;
         preload->Validated = false;
 
-        addTask(addJob(2, QStringLiteral("Copy")), TaskCopy);
-        addTask(addJob(3, QStringLiteral("Idle")), TaskCompare)->Enabled = false;
+        addTask(addJob(project, 2, QStringLiteral("Copy")), TaskCopy, root.get());
+        addTask(addJob(project, 3, QStringLiteral("Idle")), TaskCompare, root.get())->Enabled = false;
 
-        const cJobPtr mount = addJob(4, QStringLiteral("Mount"));
+        const cJobPtr mount = addJob(project, 4, QStringLiteral("Mount"));
         addCommand(mount, quoted(folder.absolute(QStringLiteral("no such command"))))->IsPreLoadTask = true;
         addCommand(mount, touch(QStringLiteral("mounted")))->IsPreLoadTask = true;
 
-        const cJobPtr broken = addJob(5, QStringLiteral("Broken"));
+        const cJobPtr broken = addJob(project, 5, QStringLiteral("Broken"));
         compare(broken);
         addCommand(broken, QStringLiteral("rm ") + quoted(source.absolute(QStringLiteral("a.txt"))));
         sync(broken);

@@ -7,6 +7,7 @@
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/dialogs/ProcessForm.h"
+#include "app/settings/frmJobControl.h"
 #include "app/views/FileListModel.h"
 #include "app/views/cqListView.h"
 #include "engine/model/cInterface.h"
@@ -16,6 +17,7 @@
 #include "tests/support/ProgramFolder.h"
 
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace zaltor::test {
 
@@ -52,6 +54,18 @@ struct RunningProgram : StartedProgram
     void click(const QString &key) const { window->Menu()->Item(key)->Action()->trigger(); }
     // A menu item chosen, as the user's click arrives.
     void choose(const QString &key) const { emit window->Menu()->OnItemClick(window->Menu()->Item(key)); }
+    // Project > Job control: the job editor over the current project's jobs.
+    frmJobControl *openJobEditor() const
+    {
+        choose(QStringLiteral("projectjobcontrol"));
+        return qobject_cast<frmJobControl *>(base->JobControlForm.data());
+    }
+    // What a window's status bar says now.
+    static QString statusOf(const QWidget &window)
+    {
+        const auto *bar = window.findChild<QStatusBar *>(QStringLiteral("staMain"));
+        return bar ? bar->currentMessage() : QString();
+    }
     cInterface &engine() const { return *base->Interface; }
     cqListView &list() const { return *base->ListView; }
     // The names of the list's rows, in row order.

@@ -17,7 +17,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 
 #include <utility>
@@ -46,14 +45,7 @@ frmJobControl *openEditor(RunningProgram &p, JobProject &project)
 {
     if (!project.write(p.engine()) || !p.base->ProjectLoad(false, project.file, QString()))
         return nullptr;
-    p.base->ShowJobControl();
-    return qobject_cast<frmJobControl *>(p.base->JobControlForm.data());
-}
-
-QString statusOf(const QWidget &window)
-{
-    const auto *bar = window.findChild<QStatusBar *>(QStringLiteral("staMain"));
-    return bar ? bar->currentMessage() : QString();
+    return p.openJobEditor();
 }
 
 } // namespace
@@ -228,7 +220,7 @@ void TestClosingWhileBusy::closeSaysWhy()
                           : window == u"progress window" ? static_cast<QWidget *>(p.base->SyncProcessForm.data())
                                                          : static_cast<QWidget *>(editor.data());
         closed = target->close();
-        said = target == p.window ? p.window->Panel(2)->text() : statusOf(*target);
+        said = target == p.window ? p.window->Panel(2)->text() : RunningProgram::statusOf(*target);
     };
     cJobTaskPtr synced;
     bool paused = false;
@@ -292,7 +284,7 @@ void TestClosingWhileBusy::commandWaitLetsEventsIn()
         if (!duringWait)
             return;
         editorClosed = editor->close();
-        editorSaid = statusOf(*editor);
+        editorSaid = RunningProgram::statusOf(*editor);
         mainClosed = p.window->close();
         mainSaid = p.window->Panel(2)->text();
         QFile(go).open(QIODevice::WriteOnly);

@@ -4,17 +4,20 @@
 #include "app/dialogs/frmBinaryCompare.h"
 #include "app/dialogs/frmDelete.h"
 #include "app/dialogs/frmElementProperties.h"
+#include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSync.h"
 #include "app/program/frmMessageBox.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cJobTask.h"
 #include "tests/app/mainwindow/PumpedProgram.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/JobProject.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PumpProbe.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <iterator>
@@ -25,10 +28,24 @@ using namespace zaltor::test;
 namespace {
 
 // The long pieces of work of the windows, and what a person may do while one lets events in.
-enum class Work { ListFill, TreeExpansion, Compare, Sync, ByteCompare, Delete, PropertiesCount };
+enum class Work {
+    ListFill,
+    TreeExpansion,
+    Compare,
+    Sync,
+    ByteCompare,
+    Delete,
+    PropertiesCount,
+    Copy,
+    Move,
+    Job,
+    CommandWait
+};
 enum class Event { MainClose, Exit, OwnCancel, TreeSelect, ListKey, MenuCommand };
 
-const char *const workNames[] = {"list fill", "tree expansion", "compare", "sync", "byte compare", "delete", "properties count"};
+const char *const workNames[] = {"list fill", "tree expansion",   "compare", "sync", "byte compare",
+                                 "delete",    "properties count", "copy",    "move", "job",
+                                 "command-line wait"};
 constexpr int WorkCount = int(std::size(workNames));
 const char *const eventNames[] = {"main window's close", "Project > Exit", "its own Cancel",
                                   "another folder clicked in the tree", "Down in the list", "View > Refresh"};
@@ -41,10 +58,18 @@ bool closes(Event event)
     return event == Event::MainClose || event == Event::Exit;
 }
 
-// The works of a process window, which hold the process lock: a close is refused while they run.
+// The works of a process window and the job editor's runs, which hold the process lock: a close
+// is refused while they run.
 bool refusesClose(Work work)
 {
-    return work == Work::Compare || work == Work::Sync || work == Work::ByteCompare;
+    return work == Work::Compare || work == Work::Sync || work == Work::ByteCompare || work == Work::Copy ||
+           work == Work::Move || work == Work::Job || work == Work::CommandWait;
+}
+
+// The works the job editor's run buttons start: its close is refused while they run.
+bool editorRuns(Work work)
+{
+    return work == Work::Job || work == Work::CommandWait;
 }
 
 // The works of a modal dialog, the delete dialog and the properties window.
@@ -63,8 +88,12 @@ struct Run
     bool settled = false;
     // The task of a process window as it ended; -1 without one.
     qint32 taskState = -1;
+    // Whether its window was closed before the task started.
+    bool closedUnstarted = false;
     // Whether the locks and the process windows were given back once the window was closed.
     bool released = false;
+    // What the window that refused a close said; empty while none was refused.
+    QString said;
     // The folder the list shows and the one selected in the tree.
     QString shown;
     QString selected;
@@ -78,6 +107,53 @@ void ownCancel(Work work)
     if (dialog && (qobject_cast<frmDelete *>(dialog) || qobject_cast<frmElementProperties *>(dialog)))
         if (auto *button = dialog->findChild<QPushButton *>(QLatin1String(name)))
             button->click();
+}
+
+// The process window whose Cancel stops the work: of a job, the one that runs.
+ProcessForm *ownForm(const cBase &base, Work work)
+{
+    switch (work) {
+    case Work::Compare:
+        return base.CompareForm;
+    case Work::ByteCompare:
+        return base.BinaryCompareForm;
+    case Work::Sync:
+        return base.SyncProcessForm;
+    case Work::Copy:
+    case Work::Move:
+        return base.SimpleCopyForm;
+    case Work::Job:
+        return base.CompareForm && base.CompareForm->running() ? base.CompareForm : base.SyncProcessForm;
+    default:
+        return nullptr;
+    }
+}
+
+// The File menu opened over the folder selected in the tree, which has the focus: the key of the
+// context command's item under Open in the source; empty without one.
+QString openOnSource(const PumpedProgram &p, const QString &command)
+{
+    p.window->trvMain()->setFocus();
+    emit p.window->Menu()->OnMenuPopup(p.window->Menu()->Item(QStringLiteral("file")));
+    for (const MenuItemExPtr &item : p.window->Menu()->Item(QStringLiteral("fileopensource"))->Items)
+        if (item->Tag.toString() == command)
+            return item->Key;
+    return QString();
+}
+
+// The project's jobs over the root, and the job editor over them: j1 compares the root and copies
+// its new files to the target; j2's command-line task waits for a command that ends by itself a
+// little later, leaving the mark.
+frmJobControl *openJobs(const PumpedProgram &p, const QString &mark)
+{
+    cProject &project = *p.base->CurrentProject;
+    const cJobPtr mirror = JobProject::addJob(project, 1, QStringLiteral("Mirror"));
+    JobProject::addTask(mirror, TaskCompare, p.root.get())->CompareOptions = CompareRecursive | CompareTagFiles;
+    JobProject::addTask(mirror, TaskSync, p.root.get())->SourceSyncOptions = SyncCreateFiles;
+    const cJobPtr wait = JobProject::addJob(project, 2, QStringLiteral("Wait"));
+    JobProject::addTask(wait, TaskCommandLine, nullptr)->Settings =
+        QStringLiteral("sleep 0.3; touch ") + JobProject::quoted(mark);
+    return p.openJobEditor();
 }
 
 QString pathOf(const cFolderPtr &folder)
@@ -104,14 +180,31 @@ Run runOnce(Work work, Event event, int at)
         if (auto *box = qobject_cast<frmMessageBox *>(dialog))
             box->buttons().at(box->Captions().indexOf(QStringLiteral("No")))->click();
     });
+    // The work's process window, and its task, which outlives it.
     QPointer<ProcessForm> form;
+    cJobTaskPtr task;
+    const auto own = [&form, &task](ProcessForm *window) {
+        form = window;
+        task = window ? window->Task : nullptr;
+    };
+    QPointer<frmJobControl> editor;
+    // A folder outside the roots: the copy's target, and where the command-line task's command
+    // leaves its mark once it has waited.
+    const TreeFixture elsewhere;
+    const QString waited = elsewhere.absolute(QStringLiteral("waited"));
+    const auto mainSaid = [&run] {
+        if (modMain::gMainForm)
+            run.said = modMain::gMainForm->Panel(2)->text();
+    };
     const auto act = [&] {
         switch (event) {
         case Event::MainClose:
             p.window->close();
+            mainSaid();
             break;
         case Event::Exit:
             p.choose(QStringLiteral("projectexit"));
+            mainSaid();
             break;
         case Event::OwnCancel:
             if (work == Work::ListFill)
@@ -120,13 +213,20 @@ Run runOnce(Work work, Event event, int at)
                 p.window->cmdTreeCancel()->click();
             else if (modal(work))
                 ownCancel(work);
-            else if (ProcessForm *own = work == Work::Compare       ? p.base->CompareForm
-                                        : work == Work::ByteCompare ? p.base->BinaryCompareForm
-                                                                    : p.base->SyncProcessForm)
-                own->cmdCancel()->click();
+            else {
+                // The editor refuses its close while it runs, and points to the progress window's
+                // Cancel.
+                if (editorRuns(work) && editor) {
+                    editor->close();
+                    run.said = RunningProgram::statusOf(*editor);
+                }
+                if (ProcessForm *own = ownForm(*p.base, work))
+                    own->cmdCancel()->click();
+            }
             break;
         case Event::TreeSelect:
-            p.click(QStringLiteral("small"));
+            // Another folder than the one the work is on.
+            p.click(work == Work::Copy || work == Work::Move ? QStringLiteral("big") : QStringLiteral("small"));
             break;
         case Event::ListKey:
             QTest::keyClick(p.window->lvwMain(), Qt::Key_Down);
@@ -143,6 +243,23 @@ Run runOnce(Work work, Event event, int at)
     // hundred files, the properties on the root.
     if (work == Work::Delete && !p.click(QStringLiteral("big")))
         return run;
+    // "Copy to...", the built-in command third among the context commands, over the folder of two
+    // files, offers the folder outside.
+    if ((work == Work::Copy || work == Work::Move) && !p.click(QStringLiteral("small")))
+        return run;
+    modMain::gSettings->DefaultCopyToPath = elsewhere.path();
+    QString copyTo;
+    if (work == Work::Copy || work == Work::Move) {
+        copyTo = openOnSource(p, modMain::gSettings->CustomCommands->Item(qsizetype(3))->Key());
+        if (copyTo.isEmpty())
+            return run;
+    }
+    if (editorRuns(work)) {
+        editor = openJobs(p, waited);
+        if (!editor)
+            return run;
+        editor->ChooseNode(work == Work::Job ? QStringLiteral("j1") : QStringLiteral("j2|t1"));
+    }
     if (modal(work) || work == Work::ByteCompare)
         p.base->SelectFolder(p.selectedFolder());
     {
@@ -157,7 +274,7 @@ Run runOnce(Work work, Event event, int at)
             break;
         case Work::Compare:
             p.choose(QStringLiteral("toolscompare"));
-            form = p.base->CompareForm.data();
+            own(p.base->CompareForm.data());
             if (form)
                 form->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
             break;
@@ -169,13 +286,13 @@ Run runOnce(Work work, Event event, int at)
                 dialog->cmdOK()->click();
             });
             p.choose(QStringLiteral("toolssync"));
-            form = p.base->SyncProcessForm.data();
+            own(p.base->SyncProcessForm.data());
             break;
         case Work::ByteCompare:
             // The built-in command first among the context commands, into the root's folders.
             if (const cCommandPtr command = modMain::gSettings->CustomCommands->Item(qsizetype(1)))
                 p.base->ExecuteSelectionCommand(p.base->Selection, *command, 3);
-            form = p.base->BinaryCompareForm.data();
+            own(p.base->BinaryCompareForm.data());
             if (auto *bytes = qobject_cast<frmBinaryCompare *>(form.data())) {
                 if (auto *recursive = bytes->findChild<QCheckBox *>(QStringLiteral("chkRecursive"));
                     !recursive->isChecked())
@@ -199,6 +316,27 @@ Run runOnce(Work work, Event event, int at)
             });
             p.choose(QStringLiteral("fileproperties"));
             break;
+        case Work::Copy:
+        case Work::Move:
+            // The window loads what the folder holds, then Start copies it, or moves it with Move
+            // ticked.
+            p.choose(copyTo);
+            own(p.base->SimpleCopyForm.data());
+            if (auto *copy = qobject_cast<frmSimpleCopy *>(form.data())) {
+                if (auto *move = copy->findChild<QCheckBox *>(QStringLiteral("chkMove"));
+                    work == Work::Move && !move->isChecked())
+                    move->click();
+                // Unless a Cancel in the loading closed it.
+                if (copy->isVisible())
+                    copy->cmdStart()->click();
+            }
+            break;
+        case Work::Job:
+        case Work::CommandWait:
+            QTest::mouseClick(editor->findChild<QPushButton *>(work == Work::Job ? QStringLiteral("cmdExecuteJob")
+                                                                                 : QStringLiteral("cmdExecuteTask")),
+                              Qt::LeftButton);
+            break;
         }
         run.pumps = probe.count();
         run.acted = probe.fired();
@@ -211,12 +349,22 @@ Run runOnce(Work work, Event event, int at)
     run.depthAtUnload = depthAtUnload;
     if (!modMain::gBase)
         return run;
-    if (form) {
-        run.taskState = form->Task ? form->Task->State : -1;
-        if (!form->running())
-            form->cmdCancel()->click();
+    if (task) {
+        run.taskState = task->State;
+        run.closedUnstarted = task->State == TaskInitialized && task->Closed;
     }
-    run.settled = QTest::qWaitFor([&] {
+    if (form && !form->running())
+        form->cmdCancel()->click();
+    // The job's windows closed at its end; the wait's command ends by itself.
+    if (work == Work::Job)
+        run.taskState = p.base->LastRun.completed ? TaskCompleted : TaskCanceled;
+    else if (work == Work::CommandWait)
+        run.taskState = elsewhere.exists(QStringLiteral("waited")) ? TaskCompleted : -1;
+    // The editor is back once its run has returned, and a person closes it.
+    const bool editorBack = !editorRuns(work) || (editor && editor->isVisible() && editor->ControlEnabled());
+    if (editor)
+        editor->close();
+    run.settled = editorBack && QTest::qWaitFor([&] {
         return !p.list().InProcess && p.window->trvMain()->isEnabled() && !form;
     });
     run.released = QTest::qWaitFor([&] {
@@ -265,6 +413,10 @@ void TestEveryPump::eventAtEveryPump()
     // before its pump came is no result.
     int acted = 0;
     QStringList disagreements;
+    const QString refusal = QStringLiteral("Zaltor can't close while a process runs. Stop it with Cancel in its "
+                                           "window, or wait until it ends.");
+    const QString editorRefusal =
+        QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it.");
     for (const int at : PumpProbe::sample(counted.pumps, PumpsTried)) {
         const Run run = runOnce(Work(work), Event(event), at);
         if (!run.acted)
@@ -285,10 +437,14 @@ void TestEveryPump::eventAtEveryPump()
         QVERIFY2(run.depthAtUnload == -1, where + ": the program went");
         QVERIFY2(run.settled, where);
         QVERIFY2(run.released, where);
-        // Cancelled, unless Cancel came at the pump after the last file.
+        // The close was refused with a word: the editor's when it was the editor's.
+        if (closes(Event(event)) || (editorRuns(Work(work)) && Event(event) == Event::OwnCancel))
+            QVERIFY2(run.said == (closes(Event(event)) ? refusal : editorRefusal),
+                     where + ": said " + run.said.toUtf8());
+        // Cancelled, or closed before it started, unless Cancel came at the pump after the last file.
         if (refusesClose(Work(work)))
             QVERIFY2(run.taskState == TaskCompleted ||
-                         (Event(event) == Event::OwnCancel && run.taskState == TaskCanceled),
+                         (Event(event) == Event::OwnCancel && (run.taskState == TaskCanceled || run.closedUnstarted)),
                      where + ": task state " + QByteArray::number(run.taskState));
         if (run.shown != run.selected)
             disagreements.append(QString::fromUtf8(where) + QStringLiteral(": the list shows ") + run.shown +
