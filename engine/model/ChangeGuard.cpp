@@ -8,7 +8,7 @@
 
 namespace zaltor {
 
-void ChangeGuard::begin(cInterface &engine, const QList<const cRoot *> &roots, qint32 sides)
+void ChangeGuard::begin(cInterface &engine, const cSelection::RootList &roots, qint32 sides)
 {
     end();
     m_engine = &engine;
@@ -20,9 +20,7 @@ void ChangeGuard::begin(cInterface &engine, const QList<const cRoot *> &roots, q
         if (!place.isEmpty() && !reads.contains(place))
             reads.append(place);
     };
-    for (const cRoot *root : roots) {
-        if (!root)
-            continue;
+    for (const std::shared_ptr<cRoot> &root : roots) {
         read(root->SourcePlugin, 1);
         read(root->TargetPlugin, 2);
         if (root->VirtualFolders)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/model/cSelection.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -8,7 +10,6 @@
 namespace zaltor {
 
 class cInterface;
-class cRoot;
 class iPC;
 
 // What a run may change. Every delete, overwrite and move that a run makes on one side of its
@@ -23,7 +24,7 @@ class ChangeGuard
 public:
     // The run over roots begins: it reads their locations and those of their mapped folders on
     // the sides given (1 source, 2 target, 3 both).
-    void begin(cInterface &engine, const QList<const cRoot *> &roots, qint32 sides);
+    void begin(cInterface &engine, const cSelection::RootList &roots, qint32 sides);
     // The run has ended; nothing is refused until the next begins.
     void end();
     // Why the run may not change the element at path (in the engine's form) through connection,

@@ -4,6 +4,7 @@
 #include "contract/Error.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cSelection.h"
 
 #include <QScopeGuard>
 
@@ -126,15 +127,11 @@ void cDeleteInterface::Delete()
             throw Error(Error::EngineError, QStringLiteral("Nothing to delete was given."));
         // A root whose sides (or mapped folders) have come to nest is no pair of two trees:
         // nothing of the selection is deleted.
-        QList<const cRoot *> roots;
-        for (const cFilePtr &file : *Files)
-            if (!roots.contains(file->Root()))
-                roots.append(file->Root());
-        for (const cFolderPtr &folder : *Folders)
-            if (!roots.contains(folder->Root))
-                roots.append(folder->Root);
-        for (const cRoot *root : roots)
-            if (const QString nesting = root ? root->NestingReason() : QString(); !nesting.isEmpty())
+        cSelection selection;
+        selection.Initialize(Interface, Folders, Files);
+        const cSelection::RootList &roots = selection.Roots();
+        for (const std::shared_ptr<cRoot> &root : roots)
+            if (const QString nesting = root->NestingReason(); !nesting.isEmpty())
                 throw Error(Error::EngineError, nesting);
         // Without the engine nothing tells a refusal: the guard needs it.
         if (Interface)

@@ -120,11 +120,7 @@ bool cSyncInterface::canceled() const
 
 auto cSyncInterface::guardRun(const cJobTask &task, qint32 sides)
 {
-    QList<const cRoot *> roots;
-    if (task.Selection)
-        for (const std::shared_ptr<cRoot> &root : task.Selection->Roots())
-            roots.append(root.get());
-    m_guard.begin(front(), roots, sides);
+    m_guard.begin(front(), task.Selection ? task.Selection->Roots() : cSelection::RootList(), sides);
     return qScopeGuard([this] { m_guard.end(); });
 }
 
