@@ -66,13 +66,13 @@ struct JobProject
         project.Jobs.add(job->Key(), job);
         return job;
     }
-    // A task of the type, its settings taken as set, at the job's end; on the root unless none.
-    static cJobTaskPtr addTask(const cJobPtr &job, qint32 type, const cRoot *root)
+    // A task of the type, its settings taken as set, at the job's end, on the roots given.
+    static cJobTaskPtr addTask(const cJobPtr &job, qint32 type, const QList<cRootPtr> &roots = {})
     {
         const cJobTaskPtr task = job->AddNewTask();
         task->TaskType = type;
         task->Validated = true;
-        if (root)
+        for (const cRootPtr &root : roots)
             task->dcTaskRootKeys.add(root->Key(), QString());
         return task;
     }
@@ -90,7 +90,7 @@ struct JobProject
         cProject project;
         project.Interface = &engine;
         const auto addCommand = [&](const cJobPtr &job, const QString &command) {
-            const cJobTaskPtr task = addTask(job, TaskCommandLine, nullptr);
+            const cJobTaskPtr task = addTask(job, TaskCommandLine);
             task->Settings = command;
             return task;
         };
@@ -98,12 +98,8 @@ struct JobProject
             return QStringLiteral("touch ") + quoted(mark(name));
         };
         // The compare and sync tasks, on the second root too with bothRoots.
-        const auto onRoots = [&](const cJobPtr &job, qint32 type) {
-            const cJobTaskPtr task = addTask(job, type, root.get());
-            if (bothRoots)
-                task->dcTaskRootKeys.add(photos->Key(), QString());
-            return task;
-        };
+        const QList<cRootPtr> synced = bothRoots ? QList<cRootPtr>{root, photos} : QList<cRootPtr>{root};
+        const auto onRoots = [&](const cJobPtr &job, qint32 type) { return addTask(job, type, synced); };
         const auto compare = [&](const cJobPtr &job) {
             onRoots(job, TaskCompare)->CompareOptions = CompareRecursive | CompareTagFiles;
         };
@@ -125,8 +121,8 @@ struct JobProject
         preload->IsPreLoadTask = true;
         preload->Validated = false;
 
-        addTask(addJob(project, 2, QStringLiteral("Copy")), TaskCopy, root.get());
-        addTask(addJob(project, 3, QStringLiteral("Idle")), TaskCompare, root.get())->Enabled = false;
+        addTask(addJob(project, 2, QStringLiteral("Copy")), TaskCopy, {root});
+        addTask(addJob(project, 3, QStringLiteral("Idle")), TaskCompare, {root})->Enabled = false;
 
         const cJobPtr mount = addJob(project, 4, QStringLiteral("Mount"));
         addCommand(mount, quoted(folder.absolute(QStringLiteral("no such command"))))->IsPreLoadTask = true;

@@ -92,25 +92,13 @@ struct UserFolders
         }
         cProject project;
         project.Interface = &engine;
-        auto job = std::make_shared<cJob>();
-        job->Project = &project;
-        job->ID = 1;
-        job->Name = QStringLiteral("Mirror");
-        project.Jobs.add(job->Key(), job);
-        const auto addTask = [&](qint32 type, bool rooted) {
-            const cJobTaskPtr task = job->AddNewTask();
-            task->TaskType = type;
-            task->Validated = true;
-            if (rooted)
-                for (const cRootPtr &each : roots)
-                    task->dcTaskRootKeys.add(each->Key(), QString());
-            return task;
-        };
+        const cJobPtr job = JobProject::addJob(project, 1, QStringLiteral("Mirror"));
         for (const QString &command : commands)
-            addTask(TaskCommandLine, false)->Settings = command;
+            JobProject::addTask(job, TaskCommandLine)->Settings = command;
         if (compare)
-            addTask(TaskCompare, true)->CompareOptions = CompareRecursive | CompareTagFiles | CompareRecompare;
-        const cJobTaskPtr sync = addTask(TaskSync, true);
+            JobProject::addTask(job, TaskCompare, roots)->CompareOptions =
+                CompareRecursive | CompareTagFiles | CompareRecompare;
+        const cJobTaskPtr sync = JobProject::addTask(job, TaskSync, roots);
         sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles | SyncDeleteOrphanFiles |
                                   SyncDeleteOrphanFolders;
         sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
@@ -119,7 +107,7 @@ struct UserFolders
             sync->SourceAltDestDestination = at(alternateDestination);
             sync->TargetSyncOptions = SyncNone;
         }
-        addTask(TaskCommandLine, false)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark());
+        JobProject::addTask(job, TaskCommandLine)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark());
         const bool written = project.WriteSettings(file);
         for (const cRootPtr &each : roots)
             engine.RemoveRoot(each.get());

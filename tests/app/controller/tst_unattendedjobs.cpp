@@ -125,25 +125,13 @@ struct TwoRootMirror
                                                   RootDisplay);
         cProject project;
         project.Interface = &engine;
-        auto job = std::make_shared<cJob>();
-        job->Project = &project;
-        job->ID = 1;
-        job->Name = QStringLiteral("Mirror");
-        project.Jobs.add(job->Key(), job);
-        const auto addTask = [&](qint32 type, bool rooted) {
-            const cJobTaskPtr task = job->AddNewTask();
-            task->TaskType = type;
-            task->Validated = true;
-            if (rooted)
-                for (const cRootPtr &root : {data, photos})
-                    task->dcTaskRootKeys.add(root->Key(), QString());
-            return task;
-        };
-        addTask(TaskCompare, true)->CompareOptions = CompareRecursive | CompareTagFiles | CompareRecompare;
-        const cJobTaskPtr sync = addTask(TaskSync, true);
+        const cJobPtr job = JobProject::addJob(project, 1, QStringLiteral("Mirror"));
+        JobProject::addTask(job, TaskCompare, {data, photos})->CompareOptions =
+            CompareRecursive | CompareTagFiles | CompareRecompare;
+        const cJobTaskPtr sync = JobProject::addTask(job, TaskSync, {data, photos});
         sync->SourceSyncOptions = Mirror;
         sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
-        addTask(TaskCommandLine, false)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark());
+        JobProject::addTask(job, TaskCommandLine)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark());
         const bool written = project.WriteSettings(file);
         engine.RemoveRoot(data.get());
         engine.RemoveRoot(photos.get());

@@ -148,10 +148,10 @@ frmJobControl *openJobs(const PumpedProgram &p, const QString &mark)
 {
     cProject &project = *p.base->CurrentProject;
     const cJobPtr mirror = JobProject::addJob(project, 1, QStringLiteral("Mirror"));
-    JobProject::addTask(mirror, TaskCompare, p.root.get())->CompareOptions = CompareRecursive | CompareTagFiles;
-    JobProject::addTask(mirror, TaskSync, p.root.get())->SourceSyncOptions = SyncCreateFiles;
+    JobProject::addTask(mirror, TaskCompare, {p.root})->CompareOptions = CompareRecursive | CompareTagFiles;
+    JobProject::addTask(mirror, TaskSync, {p.root})->SourceSyncOptions = SyncCreateFiles;
     const cJobPtr wait = JobProject::addJob(project, 2, QStringLiteral("Wait"));
-    JobProject::addTask(wait, TaskCommandLine, nullptr)->Settings =
+    JobProject::addTask(wait, TaskCommandLine)->Settings =
         QStringLiteral("sleep 0.3; touch ") + JobProject::quoted(mark);
     return p.openJobEditor();
 }
