@@ -85,12 +85,12 @@ QString RootNesting::place(iPC &connection)
 
 bool RootNesting::localNesting(iPC &source, iPC &target)
 {
-    const QString sourcePath = FileSystemEx::localPath(source.Location());
-    const QString targetPath = FileSystemEx::localPath(target.Location());
+    const QString sourcePlace = place(source);
+    const QString targetPlace = place(target);
     // Relative locations never connect; nothing is told of them here.
-    if (!QDir::isAbsolutePath(sourcePath) || !QDir::isAbsolutePath(targetPath))
+    if (sourcePlace.isEmpty() || targetPlace.isEmpty())
         return false;
-    if (eitherContains(resolved(sourcePath), resolved(targetPath)))
+    if (eitherContains(sourcePlace, targetPlace))
         return true;
     return holds(source, target) || holds(target, source);
 }
