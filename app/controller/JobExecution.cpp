@@ -16,6 +16,8 @@
 #include "engine/storage/cSettings.h"
 
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 namespace zaltor {
@@ -135,6 +137,9 @@ bool JobExecution::ExecuteTask(cBase &base, const std::shared_ptr<cJobTask> &tas
 {
     cInterface &engine = *base.Interface;
     const ProcessLockScope lock(&engine);
+    // A file a task gives a direction is tagged, whatever the user chose for the window's
+    // listings; a compare decides by its own options.
+    const QScopedValueRollback tagging(engine.TagFiles, true);
     bool result = false;
     try {
         result = runTask(base, task);

@@ -178,10 +178,12 @@ void frmSyncProcess::StartProcess()
 {
     if (running() || !Task)
         return;
-    // Nothing to synchronise: nothing runs and the task keeps its state (the controller says so
-    // instead of opening the window).
-    if (!m_cmdStart->isEnabled())
+    // Nothing to synchronise: nothing runs and the task keeps its state.
+    if (!m_cmdStart->isEnabled()) {
+        if (Task->Behaviour() & TaskJobMode)
+            finishRun(true);
         return;
+    }
     setRunning(true);
     try {
         cInterface &front = engine();

@@ -57,6 +57,7 @@ private slots:
     void syncTaskRunsAtItsLimit_data();
     void syncTaskRunsAtItsLimit();
     void syncTaskOverTwoRoots();
+    void directionChangeTagsWhateverTheWindowsChose();
 };
 
 void TestJobExecution::jobRuns_data()
@@ -392,6 +393,27 @@ void TestJobExecution::syncTaskOverTwoRoots()
     QVERIFY(f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort));
     QVERIFY(project.equal());
     QCOMPARE(TreeFixture::contents(project.photosTarget.path()), QStringLiteral("p.jpg=photo"));
+}
+
+// A job's direction change tags what it turns, though the user's settings leave the window's
+// listings untagged: the sync after it takes the target's copy back to the source.
+void TestJobExecution::directionChangeTagsWhateverTheWindowsChose()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    f.engine->TagFiles = false;
+    const cRootPtr root = f.engine->Roots.item(1);
+    QCOMPARE(root->SourcePlugin->Location(), run.project.source.path());
+    const cJobPtr job = JobProject::addJob(*modMain::gProject, 6, QStringLiteral("Back"));
+    // Listed without tagging, then the files that differ turned towards the source.
+    JobProject::addTask(job, TaskCompare, {root})->CompareOptions = CompareRecursive;
+    JobProject::addTask(job, TaskChangeSync, {root})->TaggingOptions = TagTargetToSource | TagFilesDifferent;
+    JobProject::addTask(job, TaskSync, {root})->TargetSyncOptions = SyncOverwriteFiles;
+    cJobPtr ran;
+    QVERIFY(f.base->ExecuteJob(job->Key(), ran, TaskErrorHandlingAbort));
+    QCOMPARE(run.project.source.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
+    QVERIFY(!f.engine->TagFiles);
 }
 
 ZALTOR_TEST_MAIN(TestJobExecution)
