@@ -625,7 +625,7 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
     Task = task;
     m_preparedFor = nullptr;
     for (const std::shared_ptr<cRoot> &root : task->Roots()) {
-        if (root->SyncDisabled)
+        if (!task->Synchronizes(*root))
             continue;
         const cRootSynchronizerPtr source = root->SourceSynchonizer;
         const cRootSynchronizerPtr target = root->TargetSynchronizer;
@@ -666,7 +666,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     const auto guarded = guardRun(*task, 3);
     const QSet<const cRoot *> nested = task->NestedRoots();
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
-        if (!root->SyncDisabled &&
+        if (task->Synchronizes(*root) &&
             (nested.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
             m_keptRoots.insert(root.get());
     emit OnSyncStart();
@@ -681,7 +681,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     if (folders)
         for (qsizetype i = 1; i <= folders->count() && !canceled(); ++i) {
             const cFolderPtr folder = folders->item(i);
-            if (folder->Root && !folder->Root->SyncDisabled && !keeps(folder->Root))
+            if (folder->Root && task->Synchronizes(*folder->Root) && !keeps(folder->Root))
                 result = syncFolder(folder) && result;
         }
     if (files && !canceled())
@@ -703,7 +703,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
         const bool wholeRoots = task->Selection->IsRootSelection();
         const DateTime now = DateTime::currentDateTime();
         for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
-            if (!root->SyncDisabled)
+            if (task->Synchronizes(*root))
                 (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
     }
     logResult();
@@ -846,7 +846,7 @@ bool cSyncInterface::syncFiles(const cFolder::FileList &files, bool multiselect)
     for (qsizetype i = 1; i <= files.count(); ++i) {
         const cFilePtr &file = files.item(i);
         const cRoot *root = file->Root();
-        if (file->Tagged() && !file->Ignored() && root && !root->SyncDisabled && !keeps(root)) {
+        if (file->Tagged() && !file->Ignored() && root && Task->Synchronizes(*root) && !keeps(root)) {
             FolderFlags own;
             result = syncFile(file, multiselect ? own : shared) && result;
         }

@@ -36,6 +36,10 @@ struct MirrorProject
     QStringList jobValues;
     // Without it, the job syncs what the roots' first listing shows.
     bool compare = true;
+    // The compare's options: recursive, read again from scratch, files tagged.
+    qint32 compareOptions = CompareRecursive | CompareRecompare | CompareTagFiles;
+    // Whether the compare's settings were confirmed in the job editor.
+    bool compareConfirmed = true;
     // The project's speed limit; 0: none.
     qint32 speedLimit = 0;
 
@@ -52,22 +56,24 @@ struct MirrorProject
                              QStringLiteral("Name=Mirror")};
         lines << jobValues;
         qint32 task = 0;
-        const auto addTask = [&](qint32 type, const QString &name, const QStringList &values) {
+        const auto addTask = [&](qint32 type, const QString &name, const QStringList &values,
+                                 bool confirmed = true) {
             ++task;
             lines << QStringLiteral("[Jobs\\1\\Tasks\\%1]").arg(task) << QStringLiteral("ID=%1").arg(task)
                   << QStringLiteral("Name=") + name << QStringLiteral("Type=%1").arg(type)
-                  << QStringLiteral("Validated=1") << QStringLiteral("Enabled=1")
+                  << QStringLiteral("Validated=%1").arg(confirmed ? 1 : 0) << QStringLiteral("Enabled=1")
                   << QStringLiteral("IsPreTask=0") << values;
         };
         for (const QString &command : firstCommands)
             addTask(5, QStringLiteral("Prepare"), {QStringLiteral("Settings=") + command, QStringLiteral("Roots=")});
-        // Recursive, read again from scratch, files tagged.
         if (compare)
             addTask(1, QStringLiteral("Compare"),
-                    {QStringLiteral("CompareOptions=11"), QStringLiteral("Roots=r1000")});
+                    {QStringLiteral("CompareOptions=%1").arg(compareOptions), QStringLiteral("Roots=r1000")},
+                    compareConfirmed);
         addTask(4, QStringLiteral("Sync"), {QStringLiteral("Roots=r1000")});
         lines << QStringLiteral("[Jobs\\1\\Tasks\\%1\\SourceSync]").arg(task)
-              << QStringLiteral("Options=%1").arg(syncOptions);
+              << QStringLiteral("Options=%1").arg(syncOptions)
+              << QStringLiteral("[Jobs\\1\\Tasks\\%1\\TargetSync]").arg(task) << QStringLiteral("Options=0");
         addTask(5, QStringLiteral("Mark"),
                 {QStringLiteral("Settings=touch ") + JobProject::quoted(mark()), QStringLiteral("Roots=")});
         lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SourcePath=") + source
@@ -219,6 +225,10 @@ private slots:
     void damagedUploadJournal_data();
     void damagedUploadJournal();
     void typedIgnoreEntries();
+    void userSettingsLeaveTheJobAlone_data();
+    void userSettingsLeaveTheJobAlone();
+    void everyTaskSaysWhatItDid_data();
+    void everyTaskSaysWhatItDid();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -649,6 +659,9 @@ void TestUnattendedJobs::incompleteProject_data()
     QTest::newRow("root section given twice") << "root section twice";
     QTest::newRow("job section given twice") << "job section twice";
     QTest::newRow("task's root list given twice") << "task roots twice";
+    // A task's values that name what the file lacks: a root, the options of a sync.
+    QTest::newRow("sync task naming a root the file lacks") << "unknown root";
+    QTest::newRow("sync task without its options") << "no sync options";
 }
 
 void TestUnattendedJobs::incompleteProject()
@@ -684,6 +697,13 @@ void TestUnattendedJobs::incompleteProject()
         lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SyncDisabled=0");
     else if (damage == u"job section twice")
         lines << QStringLiteral("[Jobs\\1]") << QStringLiteral("Hidden=0");
+    else if (damage == u"unknown root")
+        lines[lineAt(lines, QStringLiteral("Roots="), lineAt(lines, QStringLiteral("[Jobs\\1\\Tasks\\2]")))] +=
+            QStringLiteral("|r1002");
+    else if (damage == u"no sync options")
+        for (const QString &side : {QStringLiteral("SourceSync"), QStringLiteral("TargetSync")})
+            lines.removeAt(lineAt(lines, QStringLiteral("Options="),
+                                  lines.indexOf(QStringLiteral("[Jobs\\1\\Tasks\\2\\") + side + u']')));
     else
         lines.insert(lineAt(lines, QStringLiteral("Roots=")) + 1, QStringLiteral("Roots=r1001"));
     QVERIFY(project.rewrite(lines));
@@ -708,16 +728,16 @@ void TestUnattendedJobs::cutJob_data()
     QTest::newRow("after the first task's number") << "[Jobs\\1\\Tasks\\1]+ID=" << 1;
     QTest::newRow("after the first task's type") << "[Jobs\\1\\Tasks\\1]+Type=" << 1;
     QTest::newRow("inside the first task, before its roots") << "[Jobs\\1\\Tasks\\1]+Asynchronous=" << 1;
-    QTest::newRow("after the first task") << "[Jobs\\1\\Tasks\\2]" << 3;
-    QTest::newRow("before the roots") << "[Roots\\r1000]" << 3;
-    // What is left is whole: the first root and everything the job needs of it.
-    QTest::newRow("between the roots") << "[Roots\\r1001]" << 0;
+    // The tasks name roots the file no longer holds.
+    QTest::newRow("after the first task") << "[Jobs\\1\\Tasks\\2]" << 1;
+    QTest::newRow("before the roots") << "[Roots\\r1000]" << 1;
+    QTest::newRow("between the roots") << "[Roots\\r1001]" << 1;
 }
 
 void TestUnattendedJobs::cutJob()
 {
-    // A job whose tasks are gone with the end of its file runs nothing: the run must not end with
-    // 0 then, nor ever, having run nothing.
+    // A job whose tasks or roots are gone with the end of its file runs nothing: the run must not
+    // end with 0 then, nor ever, having run nothing.
     QFETCH(QString, cut);
     QFETCH(int, status);
     TwoRootMirror project;
@@ -736,12 +756,8 @@ void TestUnattendedJobs::cutJob()
     run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QVERIFY(run.finished);
     QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
-    QCOMPARE(project.ran(), status == ProgramStart::ExitDone);
-    if (status != ProgramStart::ExitDone)
-        QVERIFY(project.unchanged());
-    else
-        QCOMPARE(TreeFixture::contents(project.tree.absolute(QStringLiteral("backup"))),
-                 QStringLiteral("data/ data/a.txt=alpha data/docs/ data/docs/b.txt=beta photos/ photos/q.jpg=q"));
+    QVERIFY(!project.ran());
+    QVERIFY(project.unchanged());
     if (status == ProgramStart::ExitNoSuchJob && cut.contains(QStringLiteral("Tasks")))
         QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran no task")), qPrintable(run.errors));
 }
@@ -922,6 +938,125 @@ void TestUnattendedJobs::typedIgnoreEntries()
     QVERIFY(run.finished);
     QVERIFY2(run.status == 0, qPrintable(QString::number(run.status) + run.errors + run.log()));
     QCOMPARE(TreeFixture::contents(target.path()), QStringLiteral("docs/ docs/d3.txt=s keep.txt=s"));
+}
+
+void TestUnattendedJobs::userSettingsLeaveTheJobAlone_data()
+{
+    // Values of the user's settings file before the run, whether another project's job that
+    // compares without tagging ran first for the same user, and whether the job compares before
+    // it synchronises.
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<bool>("otherJobFirst");
+    QTest::addColumn<bool>("compare");
+    for (const bool compare : {true, false}) {
+        const char *job = compare ? "compare and sync" : "sync alone";
+        QTest::addRow("%s, a new user's settings", job) << QStringList() << false << compare;
+        QTest::addRow("%s, compare without tagging", job) << QStringList{"Compare\\Options=1"} << false << compare;
+        QTest::addRow("%s, compare options 0", job) << QStringList{"Compare\\Options=0"} << false << compare;
+        QTest::addRow("%s, a folder filter too", job)
+            << QStringList{"Compare\\Options=1", "Compare\\Filter=2"} << false << compare;
+        QTest::addRow("%s, after another project's compare", job) << QStringList() << true << compare;
+    }
+}
+
+void TestUnattendedJobs::userSettingsLeaveTheJobAlone()
+{
+    // A job does what its file says: nothing a window or another run left in the user's settings
+    // changes what it synchronises, nor how it ends. Its compare reads the folders the roots'
+    // first listing showed without listing them again.
+    QFETCH(QStringList, settings);
+    QFETCH(bool, otherJobFirst);
+    QFETCH(bool, compare);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "alpha", day(2)));
+    QVERIFY(source.createFile(QStringLiteral("sub/b.txt"), "beta", day(2)));
+    QVERIFY(source.createFile(QStringLiteral("c.txt"), "new c", day(2)));
+    QVERIFY(target.createFile(QStringLiteral("c.txt"), "old c", day(1)));
+    MirrorProject project;
+    project.compare = compare;
+    project.compareOptions = CompareRecursive | CompareTagFiles;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+
+    ProgramRun run;
+    IniFile ini;
+    ini.UseUnicode = true;
+    QVERIFY(ini.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
+    for (const QString &value : settings)
+        ini.setItem(value.section(u'=', 0, 0), value.section(u'=', 1));
+    QVERIFY(ini.Save());
+    if (otherJobFirst) {
+        // Its compare window takes its options as what the user's next compare offers.
+        TreeFixture otherSource;
+        TreeFixture otherTarget;
+        MirrorProject other;
+        other.compareOptions = CompareRecursive;
+        QVERIFY(other.write(otherSource.path(), otherTarget.path(), Update));
+        run.run(other.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+        QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(run.errors));
+    }
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    // Without a compare only the top level was listed: the folder never listed is left out.
+    const int status = compare ? ProgramStart::ExitDone : ProgramStart::ExitLeftOut;
+    QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY(project.ran());
+    QCOMPARE(TreeFixture::contents(target.path()),
+             compare ? TreeFixture::contents(source.path()) : QStringLiteral("a.txt=alpha c.txt=new c"));
+}
+
+void TestUnattendedJobs::everyTaskSaysWhatItDid_data()
+{
+    // What the folders hold, whether the compare's settings were confirmed, the error mode, how
+    // the run ends and the log's line about the task that did nothing.
+    QTest::addColumn<QString>("folders");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("onError");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line");
+    const QString nothing = QStringLiteral("Task 'Sync (Sync)': Nothing to synchronize for Root: ");
+    const QString skipped =
+        QStringLiteral("Task 'Compare (Compare)': Skipped: its settings were never confirmed.");
+    QTest::newRow("a sync with nothing to do") << "same" << true << "abort" << 0 << nothing;
+    QTest::newRow("a compare never confirmed, going on") << "new" << false << "ignore" << 6 << skipped;
+    QTest::newRow("a compare never confirmed, stopping") << "new" << false << "abort" << 3 << skipped;
+    // The target's newer file is tagged to go to the source, which an update never does: its
+    // work is done.
+    QTest::newRow("an update with the target newer") << "older" << true << "abort" << 0 << nothing;
+}
+
+void TestUnattendedJobs::everyTaskSaysWhatItDid()
+{
+    // Every enabled task of a job runs or is named as passed over with its reason; a task passed
+    // over, or a sync that leaves tagged files alone, is never a success.
+    QFETCH(QString, folders);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, onError);
+    QFETCH(int, status);
+    QFETCH(QString, line);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "alpha", day(2)));
+    if (folders == u"same")
+        QVERIFY(target.createFile(QStringLiteral("a.txt"), "alpha", day(2)));
+    else if (folders == u"older")
+        QVERIFY(target.createFile(QStringLiteral("a.txt"), "edited", day(3)));
+    const QString before = TreeFixture::contents(target.path());
+    MirrorProject project;
+    project.compareConfirmed = confirmed;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -hidden -onerror:") + onError));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    const QString log = run.log();
+    QVERIFY2(log.contains(line), qPrintable(log));
+    // The mark's command says it ran, when the job got that far.
+    QCOMPARE(project.ran(), status != ProgramStart::ExitJobStopped);
+    QCOMPARE(log.contains(QStringLiteral("Task 'Mark (Command line)' ran its command.")), project.ran());
+    // An update of what the first listing showed, where the job went on past its compare.
+    QCOMPARE(TreeFixture::contents(target.path()),
+             folders == u"new" && project.ran() ? QStringLiteral("a.txt=alpha") : before);
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)
