@@ -39,6 +39,8 @@ struct MirrorProject
     bool compare = true;
     // The project's speed limit; 0: none.
     qint32 speedLimit = 0;
+    // What the sync does to the target's own elements; 0: nothing.
+    qint32 targetSyncOptions = 0;
 
     bool write(const QString &source, const QString &target, qint32 syncOptions,
                const QStringList &firstCommands = {}, const QStringList &ignoredPaths = {}) const
@@ -69,6 +71,9 @@ struct MirrorProject
         addTask(4, QStringLiteral("Sync"), {QStringLiteral("Roots=r1000")});
         lines << QStringLiteral("[Jobs\\1\\Tasks\\%1\\SourceSync]").arg(task)
               << QStringLiteral("Options=%1").arg(syncOptions);
+        if (targetSyncOptions)
+            lines << QStringLiteral("[Jobs\\1\\Tasks\\%1\\TargetSync]").arg(task)
+                  << QStringLiteral("Options=%1").arg(targetSyncOptions);
         addTask(5, QStringLiteral("Mark"),
                 {QStringLiteral("Settings=touch ") + JobProject::quoted(mark()), QStringLiteral("Roots=")});
         lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SourcePath=") + source
@@ -962,7 +967,8 @@ void TestUnattendedJobs::cutListing()
     ProgramRun run;
     QVERIFY(loginAnonymously(run, server.port()));
     MirrorProject project;
-    QVERIFY(project.write(QStringLiteral("ftp://127.0.0.1:%1/remote").arg(server.port()), local.path(), Mirror));
+    project.targetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+    QVERIFY(project.write(QStringLiteral("ftp://127.0.0.1:%1/remote").arg(server.port()), local.path(), Update));
 
     run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QVERIFY(run.finished);
