@@ -89,7 +89,7 @@ Connection::Connection()
         logRefused(path, reason, count);
     };
     m_ftp.OnListingFrame = [this](cqFTP::FrameNews news) { listingFrameNews(news); };
-    m_ftp.OnFutureStamp = [this](const QString &remote, DateTime) { futureStamp(remote); };
+    m_ftp.OnFutureStamp = [this](const QString &remote) { futureStamp(remote); };
 }
 
 Connection::~Connection()
@@ -868,10 +868,10 @@ void Connection::listingFrameNews(cqFTP::FrameNews news)
                               "there; should they be off, the project's time shifting corrects them");
         break;
     case cqFTP::FrameUntold:
-        text = QStringLiteral("The time zone of the listings of %1 can't be told: its time stamps (MDTM) give the "
-                              "times its listings give, whatever zone that is. Listed times are taken as this "
-                              "machine's local time until a file is stored there; should they be off, the "
-                              "project's time shifting corrects them");
+        text = QStringLiteral("The time zone of the listings of %1 can't be told: the time stamps (MDTM) the server "
+                              "gives beside them don't tell it. Listed times are taken as this machine's local time "
+                              "until a file is stored there; should they be off, the project's time shifting "
+                              "corrects them");
         break;
     default:
         text = QStringLiteral("The time zone of the listings of %1 can't be told yet: the listing shows no file "

@@ -505,7 +505,7 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
         const DateTime limit = link || latest < listedLimit ? latest : listedLimit;
         if (limit < time) {
             if (OnFutureStamp)
-                OnFutureStamp(remote, time);
+                OnFutureStamp(remote);
         } else {
             entry.modified = time;
         }

@@ -65,8 +65,8 @@ public:
     enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameUntold, FrameWithoutTimedFile };
     std::function<void(FrameNews news)> OnListingFrame;
     // Told of each MDTM answer that lies more than a day ahead of its file's listed time or of the
-    // clock, which the listed time replaced: the server path and the answer as a local date.
-    std::function<void(const QString &remote, DateTime stamp)> OnFutureStamp;
+    // clock, which the listed time replaced; remote is the file's server path.
+    std::function<void(const QString &remote)> OnFutureStamp;
     // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
     // count how many entries of that name were left out for that reason.
     std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
