@@ -253,15 +253,17 @@ private slots:
         } else {
             QCOMPARE(alerts, QStringList());
         }
+        // Nothing to do, or every file, where the server's times read the offset older.
+        QStringList expected;
         if (listsInUtc(server)) {
-            QCOMPARE(left(root).size(), 8);
+            expected = left(root);
+            QCOMPARE(expected.size(), 8);
             for (const cFilePtr &file : {root->RootFolder->File(QStringLiteral("recent.txt")),
                                          root->RootFolder->File(QStringLiteral("old.txt")),
                                          root->RootFolder->File(QStringLiteral("link.txt"))})
                 QCOMPARE(file->TargetDate, FtpTimeFrame::toUtc(file->SourceDate));
-            return;
         }
-        QCOMPARE(left(root), QStringList());
+        QCOMPARE(left(root), expected);
         // One question per old file at most.
         if (script) {
             const QStringList first = script->commands();
@@ -271,7 +273,7 @@ private slots:
         }
 
         recompare(*engine, root);
-        QCOMPARE(left(root), QStringList());
+        QCOMPARE(left(root), expected);
         // Only the link is looked at once more, for what it points to now.
         for (const QString &command : script ? script->commands() : QStringList()) {
             if (command.startsWith(QStringLiteral("MDTM")) || command.startsWith(QStringLiteral("SIZE")))
