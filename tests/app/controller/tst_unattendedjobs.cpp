@@ -8,6 +8,7 @@
 #include "tests/support/TreeFixture.h"
 #include "tests/support/Utf16.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cstring>
@@ -42,6 +43,8 @@ struct MirrorProject
     bool compareConfirmed = true;
     // The project's speed limit; 0: none.
     qint32 speedLimit = 0;
+    // What the sync does to the target's own elements; 0: nothing.
+    qint32 targetSyncOptions = 0;
 
     bool write(const QString &source, const QString &target, qint32 syncOptions,
                const QStringList &firstCommands = {}, const QStringList &ignoredPaths = {}) const
@@ -73,7 +76,8 @@ struct MirrorProject
         addTask(4, QStringLiteral("Sync"), {QStringLiteral("Roots=r1000")});
         lines << QStringLiteral("[Jobs\\1\\Tasks\\%1\\SourceSync]").arg(task)
               << QStringLiteral("Options=%1").arg(syncOptions)
-              << QStringLiteral("[Jobs\\1\\Tasks\\%1\\TargetSync]").arg(task) << QStringLiteral("Options=0");
+              << QStringLiteral("[Jobs\\1\\Tasks\\%1\\TargetSync]").arg(task)
+              << QStringLiteral("Options=%1").arg(targetSyncOptions);
         addTask(5, QStringLiteral("Mark"),
                 {QStringLiteral("Settings=touch ") + JobProject::quoted(mark()), QStringLiteral("Roots=")});
         lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SourcePath=") + source
@@ -190,6 +194,18 @@ bool reports(const ProgramRun &run, const QString &reason)
            run.errors.contains(QStringLiteral("(log file: ") + run.userFolder() + QStringLiteral("/logs/"));
 }
 
+// The run logs in to the server on 127.0.0.1 and the port anonymously, as its settings say.
+bool loginAnonymously(const ProgramRun &run, int port)
+{
+    IniFile settings;
+    settings.UseUnicode = true;
+    if (!settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")))
+        return false;
+    settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous").arg(port),
+                     QStringLiteral("1"));
+    return settings.Save();
+}
+
 QString lastLine(const QString &log)
 {
     return log.trimmed().section(u'\n', -1);
@@ -224,6 +240,8 @@ private slots:
     void nestedRootBinaryCompare();
     void damagedUploadJournal_data();
     void damagedUploadJournal();
+    void cutListing_data();
+    void cutListing();
     void typedIgnoreEntries();
     void userSettingsLeaveTheJobAlone_data();
     void userSettingsLeaveTheJobAlone();
@@ -867,55 +885,113 @@ void TestUnattendedJobs::nestedRootBinaryCompare()
 
 void TestUnattendedJobs::damagedUploadJournal_data()
 {
-    // A record of the journal of FTP uploads that names the server's real file docs/report.txt.
-    QTest::addColumn<QString>("record");
-    // Cut just before its ".zlt", with the journal.
-    QTest::newRow("last record cut") << "/docs/report.txt";
-    QTest::newRow("whole record of no temporary copy") << "/docs/report.txt\n";
-    QTest::newRow("whole record of the suffix alone") << "/docs/.zlt\n";
+    // Records of the journal of FTP uploads after their writer, each as an older version wrote it
+    // and with the file it was made for, as this one does: they name no temporary copy that this
+    // program made in the location docs, on a server that takes "\" for "/" as servers on
+    // Windows do. The last record may be cut.
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("last record cut") << QStringList{"/docs/report.txt"};
+    QTest::newRow("whole records of no temporary copy")
+        << QStringList{"/docs/report.txt\n", "/docs/report.txt\t/docs/report\n"};
+    QTest::newRow("whole records of the suffix alone") << QStringList{"/docs/.zlt\n", "/docs/.zlt\t/docs/\n"};
+    for (const char *path : {"/docs/../outside/secret", "//top", "../top", "/docs\\..\\top", "/outside/secret"}) {
+        const QString file = QString::fromLatin1(path);
+        QTest::addRow("%s.zlt", path) << QStringList{file + ".zlt\n", file + ".zlt\t" + file + '\n'};
+    }
+    QTest::newRow("a file the user named .zlt, in an older version's record") << QStringList{"/docs/user.zlt\n"};
 }
 
 void TestUnattendedJobs::damagedUploadJournal()
 {
     // A run that connects to a server removes the temporary copies its journal proves left over
-    // by runs that are gone. Only a whole record, and only one that names a temporary copy, is
-    // acted on: anything else may name a user's file.
-    QFETCH(QString, record);
+    // by runs that are gone: only those of whole records that say for which file of the location
+    // they were made, under the one name the program makes. Anything else may name a user's file,
+    // here or elsewhere on the server.
+    QFETCH(QStringList, records);
     TreeFixture home;
     QVERIFY(home.createFile(QStringLiteral("docs/report.txt"), "the only copy"));
-    QVERIFY(home.createFile(QStringLiteral("docs/old.txt.zlt"), "left over"));
     QVERIFY(home.createFile(QStringLiteral("docs/.zlt"), "a file of its own"));
+    QVERIFY(home.createFile(QStringLiteral("docs/user.zlt"), "the user's own"));
+    QVERIFY(home.createFile(QStringLiteral("outside/secret.zlt"), "secret"));
+    QVERIFY(home.createFile(QStringLiteral("top.zlt"), "top"));
+    const QString kept = TreeFixture::contents(home.path());
+    QVERIFY(home.createFile(QStringLiteral("docs/old.txt.zlt"), "left over"));
     FtpServer server;
     server.allowAnonymous(home.path(), QString::fromLatin1(FtpServer::FullPermissions));
+    server.setFaults({.backslashSeparators = true});
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     TreeFixture source;
     MirrorProject project;
     QVERIFY(project.write(source.path(), QStringLiteral("ftp://127.0.0.1:%1/docs").arg(server.port()), Update));
 
     ProgramRun run;
-    IniFile settings;
-    settings.UseUnicode = true;
-    QVERIFY(settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
-    settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous").arg(server.port()),
-                     QStringLiteral("1"));
-    QVERIFY(settings.Save());
+    QVERIFY(loginAnonymously(run, server.port()));
     // Written by a run of another boot, so gone; the first record is a true leftover's.
     const QString writer = QStringLiteral("another-boot 1 1\t127.0.0.1:%1\t").arg(server.port());
+    QString text = writer + QStringLiteral("/docs/old.txt.zlt\t/docs/old.txt\n");
+    for (const QString &record : std::as_const(records))
+        text += writer + record;
     QVERIFY(QDir().mkpath(run.userFolder() + QStringLiteral("/Cache")));
     QFile journal(run.userFolder() + QStringLiteral("/Cache/FTP uploads.journal"));
     QVERIFY(journal.open(QIODevice::WriteOnly));
-    QVERIFY(journal.write((writer + QStringLiteral("/docs/old.txt.zlt\n") + writer + record).toUtf8()) > 0);
+    QVERIFY(journal.write(text.toUtf8()) > 0);
     journal.close();
 
     run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QVERIFY(run.finished);
     QVERIFY2(run.status == ProgramStart::ExitDone,
              qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
-    QCOMPARE(home.readFile(QStringLiteral("docs/report.txt")), QByteArray("the only copy"));
-    QCOMPARE(home.readFile(QStringLiteral("docs/.zlt")), QByteArray("a file of its own"));
-    QVERIFY(!server.commands().contains(QStringLiteral("DELE /docs/report.txt")));
-    QVERIFY(!home.exists(QStringLiteral("docs/old.txt.zlt")));
+    QCOMPARE(TreeFixture::contents(home.path()), kept);
+    QCOMPARE(server.commands().filter(QRegularExpression(QStringLiteral("^DELE "))),
+             QStringList{QStringLiteral("DELE /docs/old.txt.zlt")});
     QVERIFY2(run.log().contains(QStringLiteral("the temporary copy of an upload that was cut off")), qPrintable(run.log()));
+}
+
+void TestUnattendedJobs::cutListing_data()
+{
+    QTest::addColumn<bool>("mlsd");
+    QTest::addColumn<int>("cut");
+    for (const bool mlsd : {true, false}) {
+        const char *const command = mlsd ? "MLSD" : "LIST";
+        QTest::addRow("%s, ended inside a line", command) << mlsd << int(FtpServer::Faults::CutListing::MidLine);
+        QTest::addRow("%s, reset after whole lines", command) << mlsd << int(FtpServer::Faults::CutListing::Reset);
+    }
+}
+
+void TestUnattendedJobs::cutListing()
+{
+    // A mirror from a server that cuts its listing of "docs" short and answers 226 all the same:
+    // the folder counts as never listed, nothing in it is deleted, and the run says so.
+    QFETCH(bool, mlsd);
+    QFETCH(int, cut);
+    TreeFixture served;
+    TreeFixture local;
+    for (const char *name : {"top.txt", "docs/first chapter.txt", "docs/second chapter.txt",
+                             "docs/third chapter.txt", "docs/fourth chapter.txt"}) {
+        QVERIFY(served.createFile(QStringLiteral("remote/") + name, name, day(1)));
+        QVERIFY(local.createFile(QLatin1String(name), name, day(1)));
+    }
+    const QString before = TreeFixture::contents(local.path());
+    FtpServer server;
+    server.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
+    server.setFaults({.noMlsd = !mlsd,
+                      .cutListing = FtpServer::Faults::CutListing(cut),
+                      .cutListingFolder = QStringLiteral("docs")});
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    ProgramRun run;
+    QVERIFY(loginAnonymously(run, server.port()));
+    MirrorProject project;
+    project.targetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+    QVERIFY(project.write(QStringLiteral("ftp://127.0.0.1:%1/remote").arg(server.port()), local.path(), Update));
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QCOMPARE(TreeFixture::contents(local.path()), before);
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY2(run.log().contains(QStringLiteral("Error getting files for: ftp://127.0.0.1:%1/remote/docs: ")
+                                    .arg(server.port())),
+             qPrintable(run.log()));
 }
 
 void TestUnattendedJobs::typedIgnoreEntries()
