@@ -19,6 +19,7 @@
 #include "engine/storage/cSettings.h"
 #include "engine/storage/qeltThreading.h"
 
+#include <QFile>
 #include <QSet>
 
 using namespace zaltor;
@@ -93,8 +94,9 @@ void argumentsAsGiven(const QByteArray &input)
     CommandLine::ReadSwitches(withoutPriority(tokens, letter), settings, nullptr);
 }
 
-// The name's first characters that take at most limit bytes in UTF-8, as the file system counts
-// a name: a character (a surrogate pair counts as one) is kept whole or left out.
+// The name's first characters that take at most limit bytes as a file name is written (UTF-8, an
+// unpaired surrogate as the three bytes of the replacement character): a character (a surrogate
+// pair counts as one) is kept whole or left out.
 QString withinBytes(const QString &name, qsizetype limit)
 {
     qsizetype bytes = 0;
@@ -102,7 +104,7 @@ QString withinBytes(const QString &name, qsizetype limit)
     while (end < name.size()) {
         const bool pair = name[end].isHighSurrogate() && end + 1 < name.size() && name[end + 1].isLowSurrogate();
         const qsizetype units = pair ? 2 : 1;
-        bytes += name.sliced(end, units).toUtf8().size();
+        bytes += QFile::encodeName(name.sliced(end, units)).size();
         if (bytes > limit)
             break;
         end += units;
