@@ -5,9 +5,9 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 
 #include <memory>
