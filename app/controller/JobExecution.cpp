@@ -15,6 +15,7 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
 
+#include <QScopeGuard>
 
 #include <QScopedValueRollback>
 
@@ -230,6 +231,10 @@ void JobExecution::ProjectUpdateJobMenu(cBase &base)
     MenuItemEx *jobs = window && window->Menu() ? window->Menu()->Item(QStringLiteral("jobs")) : nullptr;
     if (!jobs)
         return;
+    // The menu's keyboard letters once for all its items, not again at each one.
+    MainMenuEx &menu = *window->Menu();
+    menu.HoldLabels();
+    const auto labelled = qScopeGuard([&menu] { menu.ReleaseLabels(); });
     jobs->ClearItems();
     if (base.CurrentProject)
         for (const std::shared_ptr<cJob> &job : base.CurrentProject->Jobs) {

@@ -278,7 +278,9 @@ void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &
     compareCandidates(pairs);
     m_sourceBuffer = QByteArray();
     m_targetBuffer = QByteArray();
-    Status->Update(FilesSize);
+    // A cancelled run keeps the figures it stood at.
+    if (!canceled())
+        Status->Update(FilesSize);
     emit OnCompareBinaryEnd(Task);
 
     QString text = canceled() ? Interface->Localize(QStringLiteral("Binary compare canceled."))

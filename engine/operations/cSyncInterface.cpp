@@ -215,9 +215,11 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
         }
 
     logResult();
-    if (task->State != TaskCanceled)
+    // A cancelled run keeps the figures it stood at; only a finished one is counted to its end.
+    if (task->State != TaskCanceled) {
         task->State = TaskCompleted;
-    Status->Update(Status->CompletedSize);
+        Status->Update(Status->CompletedSize);
+    }
     emit OnCopySelectionEnd();
     return result;
 }
@@ -693,7 +695,9 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
                                                          "synchronized."),
                                           {m_unlisted}),
                           LogAlerts);
-    Status->Update(Status->CompletedSize);
+    // A cancelled run keeps the figures it stood at.
+    if (!canceled())
+        Status->Update(Status->CompletedSize);
     engine.TagFiles = tagFiles;
 
     if (task->State != TaskCanceled)

@@ -14,6 +14,7 @@
 #include "tests/support/JobProject.h"
 #include "tests/support/TestMain.h"
 
+#include <QAction>
 #include <QPushButton>
 
 #include <functional>
@@ -332,6 +333,11 @@ void TestJobExecution::jobMenu()
     QCOMPARE(jobs->Items.keys(),
              (QStringList{"executejob1", "executejob2", "executejob3", "executejob4", "executejob5"}));
     QCOMPARE(jobs->Items.item(1)->Text(), QStringLiteral("Nightly"));
+    // Each with its keyboard letter, given once for all of them.
+    QStringList entries;
+    for (const MenuItemExPtr &item : jobs->Items)
+        entries.append(item->Action()->text());
+    QCOMPARE(entries, (QStringList{"&Nightly", "&Copy", "&Idle", "&Mount", "&Broken"}));
     QCOMPARE(jobs->Items.item(1)->Tag.toString(), QStringLiteral("j1"));
     QVERIFY(jobs->Enabled());
 
