@@ -396,8 +396,8 @@ private slots:
                                        "[Log]", "[Log\\File]", "[Log\\Delete]", "[Projects]", "[Behaviour]",
                                        "[Copy]", "[Delete]", "[History]", "[Ignore]"}));
         QVERIFY(text.startsWith(QStringLiteral("ClearTemporaryFolder=1\r\nLastProject=\r\nVersion=")));
-        QVERIFY(text.contains(QStringLiteral("\r\nTemporaryFolder=") + qEnvironmentVariable("XDG_RUNTIME_DIR") +
-                              "/Zaltor\r\n"
+        QVERIFY(text.contains(QStringLiteral("\r\nTemporaryFolder=") + UserFolder::temporaryFolder() +
+                              "\r\n"
                               "DefaultBackupPath=" +
                               QDir::homePath() + "/Backup\r\nDefaultCopyToPath="));
         QVERIFY(
