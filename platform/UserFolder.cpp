@@ -39,9 +39,6 @@ QString UserFolder::settingsFile()
 
 QString UserFolder::temporaryFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return QDir::cleanPath(runtime) + QStringLiteral("/Zaltor");
     const passwd *user = ::getpwuid(::geteuid());
     const QString name = user && user->pw_name && *user->pw_name ? QFile::decodeName(user->pw_name)
                                                                  : QString::number(::geteuid());

@@ -14,9 +14,9 @@ public:
     static QString path();
     // The settings file in it, "settings/Zaltor.ini".
     static QString settingsFile();
-    // The default temporary folder, the user's own: "Zaltor" in the session's runtime folder
-    // ($XDG_RUNTIME_DIR), else "Zaltor-" and the user's name in the system's temporary folder. Not
-    // made here.
+    // The default temporary folder, the user's own: "Zaltor-" and the user's name in the system's
+    // temporary folder, which holds whole folders copied from other locations (the session's
+    // runtime folder is a small one in memory). Not made here.
     static QString temporaryFolder();
 };
 

@@ -26,7 +26,6 @@
 #include "engine/storage/cSettings.h"
 #include "platform/CommandTemplate.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -57,13 +56,6 @@ QStringList programAndArguments(const cCommand &command, const QStringList &path
     if (command.Path.isEmpty())
         return {};
     return QStringList{command.Path} + splitCommandTemplate(command.Arguments, templateValues(paths));
-}
-
-const QString &sideFolderName(qint32 side)
-{
-    static const QString source = QStringLiteral("Source");
-    static const QString target = QStringLiteral("Target");
-    return side == 1 ? source : target;
 }
 
 } // namespace
@@ -167,18 +159,13 @@ void ContextCommands::openBinaryCompare(cBase &base, const cSelection &selection
 iPCPtr ContextCommands::temporaryLocation(qint32 side)
 {
     const QString folder = modMain::gSettings ? modMain::gSettings->TemporaryFolder : QString();
-    // A missing temporary folder is made as the program's own, so that it may be cleared; in such
-    // a folder the side's folder needs no question. An existing folder is never marked.
-    if (QDir::isAbsolutePath(folder) && !QFileInfo::exists(folder))
-        TemporaryFolder::Make(folder);
-    // Asked once it is there: another user may have made it first, even just now.
-    if (const QString foreign = TemporaryFolder::Foreign(folder); !foreign.isEmpty()) {
-        modMain::ShowMessageBox(foreign, MessageBoxAlert);
+    // In a folder of the program's own the side's folder needs no question.
+    if (const QString refused = TemporaryFolder::Prepare(folder, side, TemporaryFolder::ProtectedFolders());
+        !refused.isEmpty()) {
+        modMain::ShowMessageBox(refused, MessageBoxAlert);
         return nullptr;
     }
-    if (QDir::isAbsolutePath(folder) && QFileInfo(folder + u'/' + TemporaryFolder::MarkerName).isFile())
-        QDir(folder).mkdir(sideFolderName(side));
-    const QString location = folder + u'/' + sideFolderName(side);
+    const QString location = TemporaryFolder::SideFolder(folder, side);
     try {
         const iPCPtr plugin =
             modMain::gInterface->GetNewPlugin(QString(), location, side == 1 ? QStringLiteral("v") : QStringLiteral("w"),

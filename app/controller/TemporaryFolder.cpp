@@ -34,6 +34,56 @@ bool holds(const QString &folder, const QString &other)
     return other == folder || folder == u'/' || other.startsWith(folder + u'/');
 }
 
+// What stands at a path: the entry itself, not what a link names.
+enum class Standing { Missing, Link, Others, NoFolder, Own };
+
+Standing standing(const QString &path, struct stat &status)
+{
+    // A trailing "/" would follow the link.
+    if (::lstat(QFile::encodeName(QDir::cleanPath(path)).constData(), &status) != 0)
+        return Standing::Missing;
+    if (S_ISLNK(status.st_mode))
+        return Standing::Link;
+    if (status.st_uid != ::geteuid())
+        return Standing::Others;
+    return S_ISDIR(status.st_mode) ? Standing::Own : Standing::NoFolder;
+}
+
+// Why the folder at path is not used, for what stands at it or at the side's folder name in it.
+QString notUsed(Standing standing, const QString &path, const QString &name)
+{
+    const bool itself = name.isEmpty();
+    switch (standing) {
+    case Standing::Link:
+        return modMain::Localized(itself ? QStringLiteral("The temporary folder %1 is not used: it is a link.")
+                                         : QStringLiteral("The temporary folder %1 is not used: %2 in it is a link."),
+                                  {path, name});
+    case Standing::Others:
+        return modMain::Localized(
+            itself ? QStringLiteral("The temporary folder %1 is not used: it belongs to another user.")
+                   : QStringLiteral("The temporary folder %1 is not used: %2 in it belongs to another user."),
+            {path, name});
+    case Standing::NoFolder:
+        return modMain::Localized(
+            itself ? QStringLiteral("The temporary folder %1 is not used: it is not a folder.")
+                   : QStringLiteral("The temporary folder %1 is not used: %2 in it is not a folder."),
+            {path, name});
+    case Standing::Missing:
+    case Standing::Own:
+        break;
+    }
+    return QString();
+}
+
+bool holdsAny(const QString &path, const QStringList &folders)
+{
+    const QString folder = resolved(path);
+    for (const QString &other : folders)
+        if (!other.isEmpty() && holds(folder, resolved(other)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool TemporaryFolder::Make(const QString &path)
@@ -51,19 +101,45 @@ bool TemporaryFolder::Make(const QString &path)
     return true;
 }
 
+QString TemporaryFolder::SideFolder(const QString &path, qint32 side)
+{
+    return path + (side == 1 ? QStringLiteral("/Source") : QStringLiteral("/Target"));
+}
+
 QString TemporaryFolder::Foreign(const QString &path)
 {
     struct stat status;
-    // The folder itself, not what a link names; a trailing "/" would follow the link.
-    if (::lstat(QFile::encodeName(QDir::cleanPath(path)).constData(), &status) != 0)
-        return QString();
-    if (S_ISLNK(status.st_mode))
-        return modMain::Localized(QStringLiteral("The temporary folder %1 is not used: it is a link."),
-                                  {path});
-    if (status.st_uid != ::geteuid())
-        return modMain::Localized(
-            QStringLiteral("The temporary folder %1 is not used: it belongs to another user."), {path});
+    if (const Standing itself = standing(path, status); itself != Standing::Own)
+        return notUsed(itself, path, QString());
+    for (const qint32 side : {1, 2}) {
+        const QString inside = SideFolder(path, side);
+        if (const QString why = notUsed(standing(inside, status), path, QFileInfo(inside).fileName());
+            !why.isEmpty())
+            return why;
+    }
     return QString();
+}
+
+QString TemporaryFolder::Prepare(const QString &path, qint32 side, const QStringList &protectedFolders)
+{
+    // A missing folder is made as the program's own, so that it may be cleared; an existing one
+    // is never marked.
+    const bool absolute = QDir::isAbsolutePath(path);
+    if (absolute && !QFileInfo::exists(path))
+        Make(path);
+    // Asked once it is there: another user may have made it first, even just now.
+    if (const QString foreign = Foreign(path); !foreign.isEmpty())
+        return foreign;
+    struct stat status;
+    // Nobody else may plant a side's folder in it, nor read the copies: but a folder that others
+    // share by design keeps its mode, and so does one of the user's own folders.
+    if (standing(path, status) == Standing::Own && (status.st_mode & 077) && !(status.st_mode & S_ISVTX) &&
+        !holdsAny(path, protectedFolders))
+        ::chmod(QFile::encodeName(QDir::cleanPath(path)).constData(), 0700);
+    if (absolute && QFileInfo(path + u'/' + MarkerName).isFile())
+        QDir(path).mkdir(QFileInfo(SideFolder(path, side)).fileName());
+    // The side's folder as it is now, made or found.
+    return Foreign(path);
 }
 
 QString TemporaryFolder::Refusal(const QString &path, const QStringList &protectedFolders)
@@ -90,14 +166,20 @@ QStringList TemporaryFolder::ProtectedFolders(const QString &programFolder, cons
             projectsDefaultFolder, userFolder,       programFolder};
 }
 
+QStringList TemporaryFolder::ProtectedFolders()
+{
+    const cInterface *engine = modMain::gInterface.get();
+    return ProtectedFolders(engine ? engine->ExePath : QString(), engine ? engine->UserFolder : QString(),
+                            modMain::gSettings ? modMain::gSettings->ProjectsDefaultFolder : QString());
+}
+
 bool TemporaryFolder::ClearTempFolder(cBase &base)
 {
     const QString folder = modMain::gSettings->TemporaryFolder;
     if (folder.size() <= 5 || !QFileInfo(folder).isDir())
         return false;
     cInterface &engine = *base.Interface;
-    const QString refusal = Refusal(folder, ProtectedFolders(engine.ExePath, engine.UserFolder,
-                                                             modMain::gSettings->ProjectsDefaultFolder));
+    const QString refusal = Refusal(folder, ProtectedFolders());
     if (!refusal.isEmpty()) {
         engine.LogMessage(refusal, LogErrors);
         return false;

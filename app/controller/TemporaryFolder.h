@@ -2,16 +2,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace zaltor {
 
 class cBase;
 
-// The folder under which the program makes local copies of elements of other locations. The
-// program makes it itself, readable by the user alone, and marks it as its own with a file inside;
-// only such a folder is ever cleared, and never one that is or holds the user's or the system's own
-// folders, whatever the setting names. A folder that is a link or belongs to another user is
-// neither written into nor cleared: in a shared folder such as /tmp anyone may have made it first.
+// The folder under which the program makes local copies of elements of other locations, each
+// side's in a folder of its own inside ("Source", "Target"). The program makes it itself, readable
+// by the user alone, and marks it as its own with a file inside; only such a folder is ever
+// cleared, and never one that is or holds the user's or the system's own folders, whatever the
+// setting names. A folder that is a link, belongs to another user or is no folder, or holds such a
+// side's folder, is neither written into nor cleared: in a shared folder such as /tmp anyone may
+// have made it first, and in one others may write to anyone may plant a side's folder.
 class TemporaryFolder
 {
 public:
@@ -21,15 +24,24 @@ public:
     // Makes the folder (0700) with its marker; true when both are there afterwards, in a folder
     // that is the user's own.
     static bool Make(const QString &path);
-    // Why the program must not use the folder: it is a link, or another user's; empty when it may,
-    // or is not there yet.
+    // Why the program must not use the folder: it or a side's folder in it is a link, another
+    // user's or not a folder; empty when it may, or is not there yet.
     static QString Foreign(const QString &path);
+    // Readies the folder for the copies of a side (1 source, 2 target): made when missing (an
+    // absolute path), the user's alone when it is the user's own (not a folder shared by design,
+    // such as /tmp, nor one of protectedFolders or one holding them), and the side's folder made
+    // in a folder of the program's own. Why it must not be used, as Foreign says; empty when it may.
+    static QString Prepare(const QString &path, qint32 side, const QStringList &protectedFolders);
+    // The side's folder in the folder.
+    static QString SideFolder(const QString &path, qint32 side);
     // Why the folder must not be cleared; empty when it may. protectedFolders are folders that it
     // may neither be nor hold.
     static QString Refusal(const QString &path, const QStringList &protectedFolders);
     // "/", the home, documents and default project folders, the user folder and the program folder.
     static QStringList ProtectedFolders(const QString &programFolder, const QString &userFolder,
                                         const QString &projectsDefaultFolder);
+    // The same for the running program.
+    static QStringList ProtectedFolders();
     // Trashes the folder of the setting TemporaryFolder and makes it again, empty; a folder the
     // program may not clear is left with a line at LogErrors. True when it was trashed.
     static bool ClearTempFolder(cBase &base);

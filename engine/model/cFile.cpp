@@ -194,17 +194,27 @@ bool cFile::TagFile(bool tagged, qint32 options, DateTime fileDate)
 
 void cFile::setIgnored(bool ignored)
 {
-    if (ignored == bool(m_ignored))
+    exclude(ignored, m_held);
+}
+
+void cFile::setHeld(bool held)
+{
+    exclude(m_ignored, held);
+}
+
+void cFile::exclude(bool ignored, bool held)
+{
+    const bool was = Ignored();
+    const bool now = ignored || held;
+    // Counted out while the folder still counts it, counted in once it does again.
+    if (now && !was && ParentFolder)
+        ParentFolder->FileStateChanged(this, m_direction, DirectionNone, m_tagged, false);
+    m_ignored = ignored;
+    m_held = held;
+    if (was == now)
         return;
-    if (ignored) {
-        if (ParentFolder)
-            ParentFolder->FileStateChanged(this, m_direction, DirectionNone, m_tagged, false);
-        m_ignored = true;
-    } else {
-        m_ignored = false;
-        if (ParentFolder)
-            ParentFolder->FileStateChanged(this, DirectionNone, m_direction, false, m_tagged);
-    }
+    if (!now && ParentFolder)
+        ParentFolder->FileStateChanged(this, DirectionNone, m_direction, false, m_tagged);
     if (cInterface *front = Interface())
         front->UpdateFile(this);
 }
@@ -295,7 +305,7 @@ qint32 cFile::IconIndex()
 void cFile::GetStateInfo(CFolderState &sourceFolderState, CFolderState &targetFolderState,
                          bool taggedOnly) const
 {
-    if (m_ignored) {
+    if (Ignored()) {
         sourceFolderState.addIgnoredItem();
         targetFolderState.addIgnoredItem();
         return;

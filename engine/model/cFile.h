@@ -65,8 +65,14 @@ public:
     void setTagged(bool tagged);
     // Tags or untags when the filters of options hold; says whether the tag changed.
     bool TagFile(bool tagged, qint32 options, DateTime fileDate = DateTime());
-    bool Ignored() const { return m_ignored; }
+    // Left out of everything a run does: by the ignore list, or held because a listing left out
+    // the name on a side.
+    bool Ignored() const { return m_ignored || m_held; }
+    // The ignore list's verdict.
     void setIgnored(bool ignored);
+    // The hold the listing sets; only a listing that no longer leaves the name out lifts it.
+    bool Held() const { return m_held; }
+    void setHeld(bool held);
     qint32 CopyDirection() const { return m_direction; }
     // The direction given by hand.
     void setCopyDirection(qint32 direction);
@@ -92,11 +98,15 @@ private:
     friend class cFolder;
     friend class CaseTwins;
 
+    // Takes both marks at once; the folder counts the file as long as neither is set.
+    void exclude(bool ignored, bool held);
+
     // Presence 0..3, direction 0, 1, 2 or 4, the listing's seen mark (bit 1 source, bit 2 target).
     quint16 m_presence : 2 = 0;
     quint16 m_direction : 3 = 0;
     quint16 m_tagged : 1 = 0;
     quint16 m_ignored : 1 = 0;
+    quint16 m_held : 1 = 0;
     quint16 m_seen : 2 = 0;
     quint16 m_caseTwin : 1 = 0;
     // Another name of the folder equals this one ignoring case.

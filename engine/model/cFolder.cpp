@@ -158,6 +158,8 @@ struct cFolder::FileKind
     // The listing of the files reads every entry, so it names what is left out, links to folders too.
     static bool leftOut(const cpFile &record) { return record.LeftOut; }
     static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
+    // The names it left out are the folder's whole word on them: those it no longer leaves out go.
+    static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
     static void listed(cFolder &folder, List &list, bool fresh)
     {
         // A fresh list was made to the source's size; names only the target has doubled it.
@@ -190,7 +192,7 @@ struct cFolder::FolderKind
         child.MergeFolder(record, side, updateFriends);
     }
     static qint32 present(const cFolder &child) { return child.Exists; }
-    static bool kept(const cFolder &child) { return child.Exists != 0 || child.m_ignored; }
+    static bool kept(const cFolder &child) { return child.Exists != 0 || child.Ignored(); }
     static void added(cFolder &folder, cFolder *child) { folder.m_caseTwins.folderAdded(child); }
     static void merged(cFolder &folder, cFolder *child) { folder.m_caseTwins.folderMerged(folder, child); }
     static void removed(cFolder &folder, cFolder *child)
@@ -214,6 +216,7 @@ struct cFolder::FolderKind
     static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFolders(); }
     static bool leftOut(const cpFolder &) { return false; }
     static void forgetLeftOut(cFolder &) {}
+    static void releaseHeld(cFolder &) {}
     static void listed(cFolder &folder, List &, bool fresh)
     {
         folder.m_caseTwins.foldersListed(folder);
@@ -493,7 +496,7 @@ void cFolder::FileStateChanged(cFile *file, qint32 oldDirection, qint32 newDirec
 
 void cFolder::FolderStateChanged(cFolder *folder, qint32 oldState, qint32 newState)
 {
-    if (folder->m_ignored)
+    if (folder->Ignored())
         return;
     bool changed = false;
     if (oldState & StateSource)
@@ -569,9 +572,24 @@ void cFolder::ClearChildren()
 
 void cFolder::setIgnored(bool ignored)
 {
-    if (ignored == m_ignored)
+    exclude(ignored, m_held);
+}
+
+void cFolder::setHeld(bool held)
+{
+    exclude(m_ignored, held);
+}
+
+void cFolder::exclude(bool ignored, bool held)
+{
+    const bool was = Ignored();
+    const bool now = ignored || held;
+    if (was == now) {
+        m_ignored = ignored;
+        m_held = held;
         return;
-    if (ignored) {
+    }
+    if (now) {
         ClearFolders();
         ClearFiles();
         startEmpty<FolderKind>();
@@ -580,11 +598,12 @@ void cFolder::setIgnored(bool ignored)
         unload<FileKind>();
         unload<FolderKind>();
     }
-    // Still under the old flag, so the parent drops a folder that becomes ignored from its counts.
+    // Still under the old marks, so the parent drops a folder that becomes ignored from its counts.
     UpdateState();
     m_ignored = ignored;
-    // Only the ignore list kept a folder that is on neither side; without it the folder goes.
-    if (!ignored && Exists == 0 && ParentFolder) {
+    m_held = held;
+    // Only the marks kept a folder that is on neither side; without them the folder goes.
+    if (!now && Exists == 0 && ParentFolder) {
         const cFolderPtr keep = weak_from_this().lock();
         ParentFolder->FolderStateChanged(this, State, State);
         return;
@@ -610,7 +629,7 @@ qint32 cFolder::SubIconIndex()
 {
     if (m_subIconIndex == -1) {
         static constexpr qint32 mapped[] = {21, 23, 24, 25};
-        m_subIconIndex = m_ignored ? 22 : mapped[VirtualFolderState & 3];
+        m_subIconIndex = Ignored() ? 22 : mapped[VirtualFolderState & 3];
     }
     return m_subIconIndex;
 }
@@ -639,7 +658,7 @@ void cFolder::failUnconnected(qint32 side)
 
 void cFolder::leaveOut()
 {
-    setIgnored(true);
+    setHeld(true);
     if (Interface)
         Interface->LeftOut.insert(Path());
 }
@@ -653,11 +672,15 @@ void cFolder::noteLeftOut(const QString &name)
 
 void cFolder::holdLeftOut()
 {
-    if (!m_leftOutNames || !Interface)
+    if (!m_leftOutNames)
         return;
     // A link left out of the files may stand where the other side holds a folder: each name holds
-    // a child of either kind.
-    const auto held = [this](const auto &child) {
+    // a child of either kind. One that was left out already is not counted again.
+    const auto hold = [this](auto &child) {
+        const bool counted = !child.Ignored();
+        child.setHeld(true);
+        if (!counted || !Interface)
+            return;
         Interface->LogMessage(
             Interface->Localize(
                 QStringLiteral("Left as it is, because a side holds an element of this name that "
@@ -667,17 +690,40 @@ void cFolder::holdLeftOut()
         Interface->LeftOut.insert(child.Path());
     };
     for (const QString &name : std::as_const(*m_leftOutNames)) {
-        if (m_files)
-            if (const cFilePtr file = m_files->value(name); file && !file->Ignored()) {
-                file->setIgnored(true);
-                held(*file);
-            }
-        if (m_folders)
-            if (const cFolderPtr folder = m_folders->value(name); folder && !folder->m_ignored) {
-                folder->setIgnored(true);
-                held(*folder);
-            }
+        const cFilePtr file = m_files ? m_files->value(name) : nullptr;
+        const cFolderPtr folder = m_folders ? m_folders->value(name) : nullptr;
+        if (!file && !folder)
+            continue;
+        if (file)
+            hold(*file);
+        if (folder)
+            hold(*folder);
+        if (!m_heldNames)
+            m_heldNames = std::make_unique<QSet<QString>>();
+        m_heldNames->insert(name);
     }
+}
+
+void cFolder::releaseHeld()
+{
+    if (!m_heldNames)
+        return;
+    QStringList released;
+    for (const QString &name : std::as_const(*m_heldNames))
+        if (!m_leftOutNames || !m_leftOutNames->contains(name))
+            released.append(name);
+    for (const QString &name : std::as_const(released)) {
+        m_heldNames->remove(name);
+        if (const cFilePtr file = m_files ? m_files->value(name) : nullptr)
+            file->setHeld(false);
+        // Its sides were read when it was held: read again first, so that the folder it lists
+        // next is what each side holds now. A side it can't read holds it again.
+        if (const cFolderPtr folder = m_folders ? m_folders->value(name) : nullptr)
+            if (!folder->Held() || folder->Recompare())
+                folder->setHeld(false);
+    }
+    if (m_heldNames->isEmpty())
+        m_heldNames.reset();
 }
 
 bool cFolder::sidesReadable()
@@ -693,7 +739,7 @@ bool cFolder::sidesReadable()
 
 qint32 cFolder::ReadFilesAhead(const std::function<void()> &ready)
 {
-    if (m_files || m_ignored)
+    if (m_files || Ignored())
         return 0;
     qint32 started = 0;
     for (const qint32 side : {1, 2})
@@ -755,6 +801,7 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
     });
     if (read && Kind::loaded(*this) == list) {
         Kind::listed(*this, *list, true);
+        Kind::releaseHeld(*this);
         holdLeftOut();
     }
 }
@@ -803,6 +850,7 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
     }
     if (Kind::loaded(*this) == list) {
         Kind::listed(*this, *list, false);
+        Kind::releaseHeld(*this);
         holdLeftOut();
     }
     Kind::listedAgain(*this);
@@ -825,7 +873,7 @@ template <typename Kind> void cFolder::listSides(bool again)
 
 template <typename Kind> bool cFolder::listsNothing()
 {
-    if (!m_ignored)
+    if (!Ignored())
         return false;
     if (!Kind::loaded(*this))
         startEmpty<Kind>();
@@ -936,7 +984,7 @@ void cFolder::MergeFolder(const cpFolder &folder, qint32 direction, bool updateF
 
 template <typename Kind> bool cFolder::readyToMerge(typename Kind::Record &record, qint32 skipLoad)
 {
-    if (InProcess || m_ignored)
+    if (InProcess || Ignored())
         return false;
     if (!Kind::loaded(*this)) {
         if (skipLoad == BoolFalse)
@@ -945,7 +993,7 @@ template <typename Kind> bool cFolder::readyToMerge(typename Kind::Record &recor
             return false;
         else
             startEmpty<Kind>();
-        if (!Kind::loaded(*this) || m_ignored)
+        if (!Kind::loaded(*this) || Ignored())
             return false;
     }
     if (record.Name.isEmpty())
@@ -1189,7 +1237,7 @@ void cFolder::GetStateInfo(CFolderState &sourceFolderState, CFolderState &target
 {
     if (sourceFolderState.CancelLoad)
         return;
-    if (m_ignored) {
+    if (Ignored()) {
         sourceFolderState.addIgnoredItem();
         targetFolderState.addIgnoredItem();
         return;
@@ -1202,7 +1250,7 @@ void cFolder::GetStateInfo(CFolderState &sourceFolderState, CFolderState &target
         if (const std::shared_ptr<FolderList> list = m_folders) {
             for (qsizetype i = 1; i <= list->count(); ++i) {
                 const cFolderPtr child = list->item(i);
-                if (child->m_ignored)
+                if (child->Ignored())
                     continue;
                 // A sync neither creates nor deletes a folder whose name differs only in case
                 // from one on the other side.
@@ -1268,10 +1316,11 @@ void cFolder::RemoveVirtualFolder(qint32 direction)
     VirtualFolderState ^= direction;
     if (Root)
         (direction == 1 ? Source : Target) = Root->Plugin(direction);
-    // An unreachable mapped folder left the node out; that mark goes with it, so the real folder
-    // beneath is listed again. The ignore list's own verdict stays.
-    if (m_ignored && !(Interface && Interface->Ignore && Interface->Ignore->IsIgnored(Name, Path())))
-        setIgnored(false);
+    // An unreachable mapped folder held the node; that hold goes with it, so the real folder
+    // beneath is listed again. The ignore list's verdict stays, and so does a hold for a name the
+    // parent's listing left out.
+    if (!(ParentFolder && ParentFolder->m_heldNames && ParentFolder->m_heldNames->contains(Name)))
+        setHeld(false);
     const iPCPtr plugin = Plugin(direction);
     const QString path = AbsolutePath(direction);
     const cpFolderPtr record = plugin ? plugin->GetFolder(path) : cpFolderPtr();

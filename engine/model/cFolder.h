@@ -113,8 +113,14 @@ public:
     // Applies one side's record of this folder.
     void MergeFolder(const cpFolder &folder, qint32 direction, bool updateFriends = true);
 
-    bool Ignored() const { return m_ignored; }
+    // Left out of everything a run does, listing included: by the ignore list, or held because a
+    // listing left out the name on a side or could not read the folder.
+    bool Ignored() const { return m_ignored || m_held; }
+    // The ignore list's verdict.
     void setIgnored(bool ignored);
+    // The hold the listing sets; only a listing lifts it.
+    bool Held() const { return m_held; }
+    void setHeld(bool held);
     void UpdateState();
     void ClearChildren();
 
@@ -220,10 +226,14 @@ private:
     void failUnconnected(qint32 side);
     // Leaves the folder out after a failure to list it, counted among what the run left out.
     void leaveOut();
-    // Keeps the child files and folders named as a listing left out on either side: neither is
+    // Holds the child files and folders named as a listing left out on either side: neither is
     // an orphan nor written over, and the run counts them left out.
     void holdLeftOut();
+    // Lifts the holds of the names that the last listing of the files no longer left out.
+    void releaseHeld();
     void noteLeftOut(const QString &name);
+    // Takes both marks at once; the parent counts the folder as long as neither is set.
+    void exclude(bool ignored, bool held);
     // The two-sided listing of the files or the folders: fresh into an empty list that becomes
     // the loaded one, or again over the loaded list, each side's names merged into it and those a
     // side no longer lists taken from that side.
@@ -252,9 +262,12 @@ private:
     std::shared_ptr<FileList> m_files;     // none while not loaded
     std::shared_ptr<FolderList> m_folders; // none while not loaded
     CaseTwins m_caseTwins;
-    // Names the last listing of the files left out on a side; none in nearly every folder.
+    // Names the last listing of the files left out on a side, and the names whose children are
+    // held for it; none in nearly every folder.
     std::unique_ptr<QSet<QString>> m_leftOutNames;
+    std::unique_ptr<QSet<QString>> m_heldNames;
     bool m_ignored = false;
+    bool m_held = false;
     bool m_caseTwin = false;
     bool m_caseGroup = false;
     // A reset of that list is under way.

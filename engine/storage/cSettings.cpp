@@ -229,9 +229,12 @@ bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
     }
 
     TemporaryFolder = readPath(ini, QStringLiteral("\\TemporaryFolder"), UserFolder::temporaryFolder());
-    // The folder shared by all users that earlier versions took by default, and wrote back as if
-    // chosen: anyone may have made it first.
-    if (TemporaryFolder == QDir::tempPath() + QStringLiteral("/Zaltor"))
+    // Defaults of earlier versions, written back as if chosen: the folder shared by all users,
+    // which anyone may have made first, and the one in the session's runtime folder, a small one
+    // in memory.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (TemporaryFolder == QDir::tempPath() + QStringLiteral("/Zaltor") ||
+        (QDir::isAbsolutePath(runtime) && TemporaryFolder == QDir::cleanPath(runtime) + QStringLiteral("/Zaltor")))
         TemporaryFolder = UserFolder::temporaryFolder();
     DefaultBackupPath =
         readPath(ini, QStringLiteral("\\DefaultBackupPath"), home + QStringLiteral("/Backup"));

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zaltor;
@@ -139,6 +140,8 @@ private slots:
     void ftpElementOpensItsTemporaryCopy();
     void foreignTemporaryFolderRefused_data();
     void foreignTemporaryFolderRefused();
+    void temporaryFolderKeptPrivate_data();
+    void temporaryFolderKeptPrivate();
     void clipboardKeepsEveryPathWhole();
     void clipboardWithNothingOnThatSide();
     void processWindowsOneAtATime_data();
@@ -323,33 +326,60 @@ void TestContextCommands::ftpElementOpensItsTemporaryCopy()
 
 void TestContextCommands::foreignTemporaryFolderRefused_data()
 {
-    QTest::addColumn<bool>("link");
+    // What stands in place of the temporary folder or of its "Source" folder, which receives the
+    // copies of the source side, and what the message says of it.
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("another user's") << false << "it belongs to another user.";
-    QTest::newRow("a link") << true << "it is a link.";
+    QTest::newRow("another user's") << ""
+                                    << "theirs"
+                                    << "it belongs to another user.";
+    QTest::newRow("a link") << ""
+                            << "link"
+                            << "it is a link.";
+    QTest::newRow("a file") << ""
+                            << "file"
+                            << "it is not a folder.";
+    QTest::newRow("its Source another user's") << "Source"
+                                               << "theirs"
+                                               << "Source in it belongs to another user.";
+    QTest::newRow("its Source a link") << "Source"
+                                       << "link"
+                                       << "Source in it is a link.";
+    QTest::newRow("its Source a file") << "Source"
+                                       << "file"
+                                       << "Source in it is not a folder.";
 }
 
-// The temporary folder set is one that someone else may have made first: nothing is copied into
-// it, and the user is told why.
+// The temporary folder set is one that someone else may have made first, or in which someone
+// planted the folder that receives the copies: nothing is copied into it, and the user is told why.
 void TestContextCommands::foreignTemporaryFolderRefused()
 {
-    QFETCH(bool, link);
+    QFETCH(QString, at);
+    QFETCH(QString, what);
     QFETCH(QString, reason);
     Commands c;
     AnonymousFtp ftp;
     QVERIFY2(c.compareOverFtp(ftp), qPrintable(ftp.server.errorString()));
     TreeFixture scratch;
+    // The temporary folder, made as the program's own where the planted entry is inside it.
+    const QString temporary = scratch.absolute(QStringLiteral("temp"));
+    if (!at.isEmpty())
+        QVERIFY(TemporaryFolder::Make(temporary));
+    const QString planted = at.isEmpty() ? temporary : temporary + u'/' + at;
     const QString theirs = scratch.absolute(QStringLiteral("theirs"));
-    QVERIFY(TemporaryFolder::Make(theirs));
-    QString temporary = theirs;
-    if (link) {
-        temporary = scratch.absolute(QStringLiteral("link"));
-        QVERIFY(QFile::link(theirs, temporary));
+    QVERIFY(scratch.createDir(QStringLiteral("theirs")));
+    if (what == u"link") {
+        QVERIFY(QFile::link(theirs, planted));
+    } else if (what == u"file") {
+        QFile file(planted);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("theirs") == 6);
     } else {
-        QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        QVERIFY(QDir().mkdir(planted));
+        QCOMPARE(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
     }
     modMain::gSettings->TemporaryFolder = temporary;
-    const QString before = TreeFixture::contents(theirs);
+    const QString before = TreeFixture::contents(scratch.path());
 
     cCommand command = c.custom(QStringLiteral("%1"));
     BoxAnswer box;
@@ -357,10 +387,48 @@ void TestContextCommands::foreignTemporaryFolderRefused()
     c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
     QVERIFY(box.shown);
     QCOMPARE(box.message, QStringLiteral("The temporary folder %1 is not used: ").arg(temporary) + reason);
-    QCOMPARE(TreeFixture::contents(theirs), before);
+    QCOMPARE(TreeFixture::contents(scratch.path()), before);
     QCOMPARE(c.script.count(), 0);
     QVERIFY(!c.f.base->SimpleCopyForm);
     QVERIFY(!c.f.base->ProcessLockHeld);
+}
+
+void TestContextCommands::temporaryFolderKeptPrivate_data()
+{
+    // Whether the program made the folder (and with it its "Source"), its mode as found and as
+    // left by the command.
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<int>("left");
+    QTest::newRow("the program's own, open to all") << true << 0777 << 0700;
+    QTest::newRow("the user's own, open to the group") << false << 0750 << 0700;
+    QTest::newRow("shared by design") << false << 01777 << 01777;
+}
+
+// Others must neither plant the folder that receives the copies nor read them: a temporary
+// folder of the user's own is narrowed to the user before anything is copied into it, but one
+// made to be shared keeps its mode.
+void TestContextCommands::temporaryFolderKeptPrivate()
+{
+    QFETCH(bool, made);
+    QFETCH(int, found);
+    QFETCH(int, left);
+    Commands c;
+    AnonymousFtp ftp;
+    QVERIFY2(c.compareOverFtp(ftp), qPrintable(ftp.server.errorString()));
+    TreeFixture scratch;
+    const QString temporary = scratch.absolute(QStringLiteral("temp"));
+    QVERIFY(made ? TemporaryFolder::Make(temporary) : scratch.createDir(QStringLiteral("temp/Source")));
+    QCOMPARE(::chmod(QFile::encodeName(temporary).constData(), mode_t(found)), 0);
+    modMain::gSettings->TemporaryFolder = temporary;
+
+    cCommand command = c.custom(QStringLiteral("%1"));
+    c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 1, 20000);
+    QCOMPARE(c.script.arguments(), QList<QStringList>{{temporary + QStringLiteral("/Source/report 1.txt")}});
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(temporary).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), left);
 }
 
 void TestContextCommands::clipboardKeepsEveryPathWhole()

@@ -544,6 +544,9 @@ enum TempCase {
     ProgramsOwnButDocuments,
     AnotherUsers,
     Link,
+    SideLink,
+    SideOfAnotherUser,
+    SideNoFolder,
 };
 Q_DECLARE_METATYPE(TempCase)
 
@@ -564,6 +567,10 @@ void TestProjects::clearTempFolder_data()
     QTest::newRow("marked, but the documents") << ProgramsOwnButDocuments << false << false << true;
     QTest::newRow("marked, but another user's") << AnotherUsers << false << false << true;
     QTest::newRow("a link to a marked folder") << Link << false << false << true;
+    // Someone planted a side's folder while the folder was open to all.
+    QTest::newRow("marked, but its Source a link") << SideLink << false << false << true;
+    QTest::newRow("marked, but its Target another user's") << SideOfAnotherUser << false << false << true;
+    QTest::newRow("marked, but its Source no folder") << SideNoFolder << false << false << true;
 }
 
 void TestProjects::clearTempFolder()
@@ -613,6 +620,23 @@ void TestProjects::clearTempFolder()
         QVERIFY(TemporaryFolder::Make(folder.absolute(QStringLiteral("Elsewhere"))));
         path = folder.absolute(QStringLiteral("Temp"));
         QVERIFY(QFile::link(folder.absolute(QStringLiteral("Elsewhere")), path));
+        break;
+    case SideLink:
+        path = folder.absolute(QStringLiteral("Temp"));
+        QVERIFY(TemporaryFolder::Make(path));
+        QVERIFY(folder.createDir(QStringLiteral("Elsewhere")));
+        QVERIFY(QFile::link(folder.absolute(QStringLiteral("Elsewhere")), path + QStringLiteral("/Source")));
+        break;
+    case SideOfAnotherUser:
+        path = folder.absolute(QStringLiteral("Temp"));
+        QVERIFY(TemporaryFolder::Make(path));
+        QVERIFY(folder.createDir(QStringLiteral("Temp/Target")));
+        QCOMPARE(::chown(QFile::encodeName(path + QStringLiteral("/Target")).constData(), 65534, 65534), 0);
+        break;
+    case SideNoFolder:
+        path = folder.absolute(QStringLiteral("Temp"));
+        QVERIFY(TemporaryFolder::Make(path));
+        QVERIFY(folder.createFile(QStringLiteral("Temp/Source"), "theirs"));
         break;
     }
     const bool exists = QFileInfo(path).isDir();

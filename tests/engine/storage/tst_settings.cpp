@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(s.LogFilePath, qEnvironmentVariable("XDG_DATA_HOME") + "/Zaltor/logs/Zaltor.log");
         QCOMPARE(s.ProjectsDefaultFolder,
                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Zaltor");
-        QCOMPARE(s.TemporaryFolder, qEnvironmentVariable("XDG_RUNTIME_DIR") + "/Zaltor");
+        QCOMPARE(s.TemporaryFolder, UserFolder::temporaryFolder());
         QCOMPARE(s.DefaultBackupPath, home + "/Backup");
         QCOMPARE(s.DefaultCopyToPath, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
         QVERIFY(s.LastProject.isEmpty());
@@ -252,19 +252,24 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("folder");
         const QString temp = QDir::tempPath();
-        QTest::newRow("the session's own") << "RUN"
-                                           << ""
-                                           << "RUN/Zaltor";
+        QTest::newRow("with a runtime folder") << "RUN"
+                                               << "" << temp + "/Zaltor-USER";
         QTest::newRow("without a runtime folder") << ""
                                                   << "" << temp + "/Zaltor-USER";
         QTest::newRow("a runtime folder not there") << "RUN/gone"
                                                     << "" << temp + "/Zaltor-USER";
         QTest::newRow("the shared one of earlier versions") << "RUN" << temp + "/Zaltor"
-                                                            << "RUN/Zaltor";
+                                                            << temp + "/Zaltor-USER";
+        QTest::newRow("the runtime one of earlier versions") << "RUN"
+                                                             << "RUN/Zaltor" << temp + "/Zaltor-USER";
         QTest::newRow("chosen") << "RUN" << temp + "/Mine" << temp + "/Mine";
+        QTest::newRow("chosen in the runtime folder") << "RUN"
+                                                      << "RUN/Mine"
+                                                      << "RUN/Mine";
     }
 
-    // The default is a folder of the user's own, never one that another user could make first.
+    // The default is a folder of the user's own on disk: never one that another user could make
+    // first, nor the session's small runtime folder in memory.
     void temporaryFolder()
     {
         QFETCH(QString, runtime);
@@ -273,6 +278,7 @@ private slots:
         const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
         const QString user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
         runtime.replace(QStringLiteral("RUN"), QString::fromLocal8Bit(session));
+        stored.replace(QStringLiteral("RUN"), QString::fromLocal8Bit(session));
         folder.replace(QStringLiteral("RUN"), QString::fromLocal8Bit(session))
             .replace(QStringLiteral("USER"), user);
         if (runtime.isEmpty())
@@ -390,8 +396,8 @@ private slots:
                                        "[Log]", "[Log\\File]", "[Log\\Delete]", "[Projects]", "[Behaviour]",
                                        "[Copy]", "[Delete]", "[History]", "[Ignore]"}));
         QVERIFY(text.startsWith(QStringLiteral("ClearTemporaryFolder=1\r\nLastProject=\r\nVersion=")));
-        QVERIFY(text.contains(QStringLiteral("\r\nTemporaryFolder=") + qEnvironmentVariable("XDG_RUNTIME_DIR") +
-                              "/Zaltor\r\n"
+        QVERIFY(text.contains(QStringLiteral("\r\nTemporaryFolder=") + UserFolder::temporaryFolder() +
+                              "\r\n"
                               "DefaultBackupPath=" +
                               QDir::homePath() + "/Backup\r\nDefaultCopyToPath="));
         QVERIFY(

@@ -12,9 +12,9 @@
 #include "contract/cCommands.h"
 #include "engine/model/cInterface.h"
 #include "engine/storage/cSettings.h"
+#include "platform/UserFolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QStyleFactory>
 
 using namespace zaltor;
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
         settings.ViewGridLines = true;
         settings.LogDeleteEnabled = true;
         settings.LogDeleteDaysInterval = -14;
-        settings.TemporaryFolder = QDir::tempPath() + QStringLiteral("/Zaltor");
+        settings.TemporaryFolder = UserFolder::temporaryFolder();
         settings.CustomCommands->Add(1, QStringLiteral("Viewer"), QStringLiteral("/usr/bin/less"),
                                      QStringLiteral("txt,log"), QStringLiteral("\"%1\""),
                                      CommandTypeOpen | CommandTypeFiles | CommandTypeCustom);
