@@ -727,13 +727,11 @@ QString twoDigits(qint64 value)
     return QString::number(value).rightJustified(2, u'0');
 }
 
-} // namespace
-
-qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
+// The order of two times difference seconds apart by the project's rule of that type: a shift
+// between the two sides' clocks, or a tolerance for differences.
+qint32 timeOrder(qint64 difference, qint32 type, qint64 shift)
 {
-    const qint64 shift = Rules ? Rules->TimeShiftingSeconds : 0;
-    const qint64 difference = date2.secondsTo(date1);
-    switch (Rules ? Rules->TimeShiftingType : ShiftingNone) {
+    switch (type) {
     case ShiftingNone:
         return sign(difference);
     case ShiftingAddSource:
@@ -745,6 +743,26 @@ qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
     default:
         return 0;
     }
+}
+
+} // namespace
+
+qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
+{
+    return timeOrder(date2.secondsTo(date1), Rules ? Rules->TimeShiftingType : ShiftingNone,
+                     Rules ? Rules->TimeShiftingSeconds : 0);
+}
+
+bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now) const
+{
+    if (listed.Deleted || now.Deleted)
+        return listed.Deleted == now.Deleted;
+    // A shift between the sides' clocks moves both times of one side alike; a tolerance holds.
+    const qint32 type = Rules ? Rules->TimeShiftingType : ShiftingNone;
+    return listed.Size == now.Size &&
+           timeOrder(now.DateModified.secondsTo(listed.DateModified),
+                     type == ShiftingIgnoreDifferencies ? type : ShiftingNone,
+                     Rules ? Rules->TimeShiftingSeconds : 0) == 0;
 }
 
 QString cInterface::GetDisplayTime(qint32 seconds)
