@@ -111,9 +111,11 @@ bool Connection::askCreate()
 
 bool Connection::Connect(qint32 create)
 {
-    // The reader's settings change below, and no worker may read with them meanwhile.
+    // The reader's settings, and the location's folder every worker reaches through, change
+    // below: no worker may read or write meanwhile.
     m_ahead.stop();
     m_filesAhead.end();
+    m_writer.settle();
     try {
         // Only an absolute path names one folder; anything else would be taken relative to
         // wherever the program happens to run.
@@ -248,8 +250,8 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
 
 [[noreturn]] void Connection::leaveOut(const QByteArray &path)
 {
-    const ListingText text = m_reader.place().leftOut(path);
-    fail(text, localize(text.text, text.values));
+    const ListingText failure = m_reader.place().leftOut(path);
+    fail(failure, localize(failure.text, failure.values));
 }
 
 Descriptor Connection::openParent(const QByteArray &path, QByteArray &name)
@@ -295,8 +297,9 @@ void Connection::makeFolder(const QByteArray &path, struct stat &status)
         Error::fail(FileSystemEx::errorText(errno));
     if (::fstatat(parent.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
+    // A link where the folder should be stands on the way to what goes into it.
     if (S_ISLNK(status.st_mode))
-        Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+        leaveOut(path);
     if (!S_ISDIR(status.st_mode))
         Error::fail(FileSystemEx::errorText(EEXIST));
 }

@@ -182,14 +182,11 @@ void FileWriter::open(cFileStream &stream)
             // The file this write will replace: the host compares its identity with the source's,
             // and a replaced file keeps its permission bits.
             Descriptor looked;
-            QByteArray name;
-            const int folder = copy->folder ? copy->folder.get() : -1;
-            if (folder < 0)
+            QByteArray name = copy->path.mid(copy->path.lastIndexOf('/') + 1);
+            if (!copy->folder)
                 openFolder(copy->path, looked, name);
-            else
-                name = copy->path.mid(copy->path.lastIndexOf('/') + 1);
-            replacing = ::fstatat(folder < 0 ? looked.get() : folder, name.constData(), &target, 0) == 0 &&
-                        S_ISREG(target.st_mode);
+            const int folder = copy->folder ? copy->folder.get() : looked.get();
+            replacing = ::fstatat(folder, name.constData(), &target, 0) == 0 && S_ISREG(target.st_mode);
         });
     } catch (...) {
         discard(*copy);

@@ -190,7 +190,8 @@ QByteArray LocationFolder::firstLink(const QByteArray &path) const
 ListingText LocationFolder::leftOut(const QByteArray &path) const
 {
     const QByteArray link = firstLink(path);
-    ListingText text{QStringLiteral("Left out, %1 on its way is a symbolic link, which is not followed: %2"),
+    ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 on its way is a symbolic link, which is not "
+                                               "followed: %2")),
                      {QFile::decodeName(link.isEmpty() ? path.left(path.lastIndexOf('/')) : link),
                       QFile::decodeName(path)}};
     text.leftOut = true;
