@@ -757,11 +757,18 @@ bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now) const
 {
     if (listed.Deleted || now.Deleted)
         return listed.Deleted == now.Deleted;
+    if (listed.Size != now.Size)
+        return false;
+    const qint64 difference = now.DateModified.secondsTo(listed.DateModified);
+    // A server's times listed before its time frame was learnt read a zone's offset away from
+    // those read after: whole quarter hours, at most 14 of them.
+    constexpr qint64 QuarterHour = 15 * 60;
+    if (listed.Path.startsWith(u"ftp://", Qt::CaseInsensitive) && difference % QuarterHour == 0 &&
+        std::abs(difference) <= 14 * 3600)
+        return true;
     // A shift between the sides' clocks moves both times of one side alike; a tolerance holds.
     const qint32 type = Rules ? Rules->TimeShiftingType : ShiftingNone;
-    return listed.Size == now.Size &&
-           timeOrder(now.DateModified.secondsTo(listed.DateModified),
-                     type == ShiftingIgnoreDifferencies ? type : ShiftingNone,
+    return timeOrder(difference, type == ShiftingIgnoreDifferencies ? type : ShiftingNone,
                      Rules ? Rules->TimeShiftingSeconds : 0) == 0;
 }
 
