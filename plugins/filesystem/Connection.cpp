@@ -254,7 +254,7 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
     fail(failure, localize(failure.text, failure.values));
 }
 
-Descriptor Connection::openParent(const QByteArray &path, QByteArray &name)
+Descriptor Connection::openParent(const QByteArray &path, QByteArrayView &name)
 {
     Descriptor parent;
     const int error = m_reader.place().openParent(path, parent, name);
@@ -269,19 +269,19 @@ bool Connection::present(const QString &path)
 {
     const QByteArray systemPath = FileSystemEx::systemPath(path);
     Descriptor parent;
-    QByteArray name;
+    QByteArrayView name;
     struct stat status;
     const int error = m_reader.place().openParent(systemPath, parent, name);
     // What a link on its way keeps out of reach was left where it is.
     if (error)
         return error != ENOENT && error != ENOTDIR;
-    return ::fstatat(parent.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 ||
+    return ::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) == 0 ||
            (errno != ENOENT && errno != ENOTDIR);
 }
 
 void Connection::makeFolder(const QByteArray &path, struct stat &status)
 {
-    QByteArray name;
+    QByteArrayView name;
     Descriptor parent;
     int error = m_reader.place().openParent(path, parent, name);
     // The folders missing on the way are made first, each through the one that holds it.
@@ -293,9 +293,9 @@ void Connection::makeFolder(const QByteArray &path, struct stat &status)
         leaveOut(path);
     if (error)
         Error::fail(FileSystemEx::errorText(error));
-    if (::mkdirat(parent.get(), name.constData(), 0777) != 0 && errno != EEXIST)
+    if (::mkdirat(parent.get(), name.data(), 0777) != 0 && errno != EEXIST)
         Error::fail(FileSystemEx::errorText(errno));
-    if (::fstatat(parent.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     // A link where the folder should be stands on the way to what goes into it.
     if (S_ISLNK(status.st_mode))
@@ -336,7 +336,7 @@ void Connection::trash(const QByteArray &path, const QString &enginePath)
 {
     // Trashing goes by the path: its folders are checked just before, and an element reached
     // through a link that took a folder's place meanwhile would only be moved to the trash.
-    QByteArray name;
+    QByteArrayView name;
     openParent(path, name);
     if (m_fsx.ShellDelete(enginePath, true) != ShellCompleted)
         Error::fail(m_fsx.LastError());
@@ -346,17 +346,17 @@ void Connection::removeFile(const QString &filePath, qint32 options)
 {
     requireInside(filePath);
     const QByteArray path = FileSystemEx::systemPath(filePath);
-    QByteArray name;
+    QByteArrayView name;
     const Descriptor parent = openParent(path, name);
     struct stat status;
-    if (::fstatat(parent.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     if (S_ISDIR(status.st_mode))
         Error::fail(localize(QStringLiteral("It is a folder")));
     // A link goes, never what it leads to.
     if (options & DeleteToBin)
         trash(path, filePath);
-    else if (::unlinkat(parent.get(), name.constData(), 0) != 0)
+    else if (::unlinkat(parent.get(), name.data(), 0) != 0)
         Error::fail(FileSystemEx::errorText(errno));
 }
 
@@ -364,14 +364,14 @@ void Connection::removeFolder(const QString &folderPath, qint32 options)
 {
     requireInside(folderPath);
     const QByteArray path = FileSystemEx::systemPath(folderPath);
-    QByteArray name;
+    QByteArrayView name;
     const Descriptor parent = openParent(path, name);
     struct stat status;
-    if (::fstatat(parent.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     if (options & DeleteOnlyEmpty) {
         // Whatever is left in the folder stays, and so does the folder.
-        if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) != 0)
+        if (::unlinkat(parent.get(), name.data(), AT_REMOVEDIR) != 0)
             Error::fail(FileSystemEx::errorText(errno));
         return;
     }
@@ -380,7 +380,7 @@ void Connection::removeFolder(const QString &folderPath, qint32 options)
     // A link goes, never what it leads to; links inside are not followed either.
     if (options & DeleteToBin)
         trash(path, folderPath);
-    else if (const int error = FileSystemEx::removeTreeAt(parent.get(), name.constData()))
+    else if (const int error = FileSystemEx::removeTreeAt(parent.get(), name.data()))
         Error::fail(FileSystemEx::errorText(error));
 }
 
@@ -419,7 +419,7 @@ bool Connection::iPC_Delete(cpFiles &files, cpFolders &folders, qint32 options)
                 paths.append(file->Path);
             }
             for (const QString &path : std::as_const(paths)) {
-                QByteArray name;
+                QByteArrayView name;
                 openParent(FileSystemEx::systemPath(path), name);
             }
             if (!paths.isEmpty() && m_fsx.ShellDelete(paths.join(QChar(0)), true) != ShellCompleted)
@@ -457,17 +457,18 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
     requireInside(path);
     if (!FileSystemEx::IsValidFileName(newName))
         Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {newName}));
-    QByteArray name;
-    const Descriptor parent = openParent(FileSystemEx::systemPath(path), name);
+    const QByteArray systemPath = FileSystemEx::systemPath(path);
+    QByteArrayView name;
+    const Descriptor parent = openParent(systemPath, name);
     struct stat status;
-    if (::fstatat(parent.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     if (folder && !S_ISDIR(status.st_mode))
         Error::fail(localize(QStringLiteral("It is not a folder")));
     if (!folder && S_ISDIR(status.st_mode))
         Error::fail(localize(QStringLiteral("It is a folder")));
     // Renaming onto an existing name must not replace what is there.
-    if (const int error = FileSystemEx::renameExclusive(parent.get(), name.constData(), parent.get(),
+    if (const int error = FileSystemEx::renameExclusive(parent.get(), name.data(), parent.get(),
                                                         QFile::encodeName(newName).constData()))
         Error::fail(FileSystemEx::errorText(error));
     return EnginePath::join(EnginePath::parent(path), newName);

@@ -69,8 +69,8 @@ private:
     // Throws the failure that leaves the element at path out: a link stands on its way.
     [[noreturn]] void leaveOut(const QByteArray &path);
     // The folder that holds the element at path, as the location reaches it, and the element's
-    // name; throws where it can't be had.
-    Descriptor openParent(const QByteArray &path, QByteArray &name);
+    // name (the end of path); throws where it can't be had.
+    Descriptor openParent(const QByteArray &path, QByteArrayView &name);
     // Whether the element at path is still there; what a link on its way keeps out of reach is.
     bool present(const QString &path);
     // Makes the folder at path below the location, with the folders missing on its way; its

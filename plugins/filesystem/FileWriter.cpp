@@ -67,12 +67,18 @@ quint32 currentUmask()
     return 022;
 }
 
+// The name of the element at path, a C string.
+const char *nameOf(const QByteArray &path)
+{
+    return path.constData() + path.lastIndexOf('/') + 1;
+}
+
 // Whether the element of that name in the open folder is the file that status describes.
-bool sameFile(int folder, const QByteArray &name, const struct stat &status)
+bool sameFile(int folder, const char *name, const struct stat &status)
 {
     struct stat now;
-    return folder >= 0 && ::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-           now.st_dev == status.st_dev && now.st_ino == status.st_ino;
+    return folder >= 0 && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == status.st_dev &&
+           now.st_ino == status.st_ino;
 }
 
 } // namespace
@@ -149,13 +155,15 @@ template <typename Work> auto FileWriter::localized(Work &&work) -> decltype(wor
     }
 }
 
-void FileWriter::openFolder(const QByteArray &path, Descriptor &folder, QByteArray &name) const
+QByteArrayView FileWriter::openFolder(const QByteArray &inFolder, const QString &path, Descriptor &folder) const
 {
-    const int error = m_place.openParent(path, folder, name);
+    QByteArrayView name;
+    const int error = m_place.openParent(inFolder, folder, name);
     if (error == ELOOP)
-        throw ListingFailure(m_place.leftOut(path));
+        throw ListingFailure(m_place.leftOut(FileSystemEx::systemPath(path)));
     if (error)
         Error::fail(FileSystemEx::errorText(error));
+    return name;
 }
 
 void FileWriter::open(cFileStream &stream)
@@ -166,9 +174,7 @@ void FileWriter::open(cFileStream &stream)
     // A small file is gathered whole and finished by a worker; the host knows its size from the
     // source it reads.
     copy->later = stream.MayFinishLater && stream.File->Size >= 0 && stream.File->Size <= WriteChunk;
-    copy->path = FileSystemEx::systemPath(path);
-    copy->temporary = FileSystemEx::suffixedPath(copy->path, TemporarySuffix);
-    copy->temporaryName = copy->temporary.mid(copy->temporary.lastIndexOf('/') + 1);
+    copy->temporary = FileSystemEx::suffixedPath(FileSystemEx::systemPath(path), TemporarySuffix);
     // The chunk is at hand before the file exists, so nothing fails once it is made.
     copy->chunk = takeChunk(copy->later);
     struct stat target;
@@ -176,17 +182,17 @@ void FileWriter::open(cFileStream &stream)
     try {
         localized([&] {
             if (!copy->later)
-                createTemporary(*copy);
+                createTemporary(*copy, path);
             if (stream.File->Deleted)
                 return;
             // The file this write will replace: the host compares its identity with the source's,
             // and a replaced file keeps its permission bits.
+            const QByteArray file = FileSystemEx::systemPath(path);
             Descriptor looked;
-            QByteArray name = copy->path.mid(copy->path.lastIndexOf('/') + 1);
             if (!copy->folder)
-                openFolder(copy->path, looked, name);
+                openFolder(file, path, looked);
             const int folder = copy->folder ? copy->folder.get() : looked.get();
-            replacing = ::fstatat(folder, name.constData(), &target, 0) == 0 && S_ISREG(target.st_mode);
+            replacing = ::fstatat(folder, nameOf(file), &target, 0) == 0 && S_ISREG(target.st_mode);
         });
     } catch (...) {
         discard(*copy);
@@ -206,18 +212,17 @@ void FileWriter::discard(Copy &copy)
         struct stat own;
         const bool examined = ::fstat(copy.fd, &own) == 0;
         ::close(std::exchange(copy.fd, -1));
-        if (examined && sameFile(copy.folder.get(), copy.temporaryName, own))
-            ::unlinkat(copy.folder.get(), copy.temporaryName.constData(), 0);
+        if (examined && sameFile(copy.folder.get(), nameOf(copy.temporary), own))
+            ::unlinkat(copy.folder.get(), nameOf(copy.temporary), 0);
     }
     giveBack(copy.chunk, copy.later);
 }
 
-void FileWriter::createTemporary(Copy &copy) const
+void FileWriter::createTemporary(Copy &copy, const QString &path) const
 {
-    QByteArray name;
-    openFolder(copy.path, copy.folder, name);
+    openFolder(copy.temporary, path, copy.folder);
     const int folder = copy.folder.get();
-    const char *temporary = copy.temporaryName.constData();
+    const char *temporary = nameOf(copy.temporary);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK;
     int fd = ::openat(folder, temporary, flags, 0666);
     int error = errno;
@@ -239,7 +244,7 @@ void FileWriter::createTemporary(Copy &copy) const
     // writer lives. Where the file system keeps no user attributes the copy stays unmarked, and a
     // leftover of it is treated as someone else's.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    ::fsetxattr(fd, TemporaryMark, copy.temporaryName.constData(), size_t(copy.temporaryName.size()), 0);
+    ::fsetxattr(fd, TemporaryMark, temporary, std::strlen(temporary), 0);
     copy.fd = fd;
 }
 
@@ -304,7 +309,7 @@ void FileWriter::write(cFileStream &stream, const char *buffer)
     const qint64 size = stream.BufferSize();
     if (copy.later && copy.used + size > WriteChunk) {
         // The file grew past what its source said: it is written here after all.
-        localized([&] { createTemporary(copy); });
+        localized([&] { createTemporary(copy, stream.File->Path); });
         stream.Handle = copy.fd;
         copy.later = false;
         const std::lock_guard lock(m_mutex);
@@ -358,7 +363,7 @@ cpFilePtr FileWriter::close(cFileStream &stream)
 cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
 {
     const QByteArray &temporary = copy.temporary;
-    const QByteArray &temporaryName = copy.temporaryName;
+    const char *temporaryName = nameOf(temporary);
     struct stat own;
     bool examined = false;
     try {
@@ -385,10 +390,10 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
         // The file's folder as the location reaches it now: a long write's folder may have been
         // replaced by a link meanwhile. A write finished in one go on a worker has just opened it.
         Descriptor now;
-        QByteArray fileName = copy.path.mid(copy.path.lastIndexOf('/') + 1);
         if (!copy.later)
-            openFolder(copy.path, now, fileName);
+            openFolder(temporary, target.path, now);
         const int folder = copy.later ? copy.folder.get() : now.get();
+        const QByteArray file = FileSystemEx::systemPath(target.path);
         // Only the file this stream created is ours to change, move or delete; one put in its
         // place meanwhile is someone else's.
         if (!sameFile(folder, temporaryName, own))
@@ -397,14 +402,13 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
         // One step: the old content stays in place until the new one takes its name. A file that
         // took the name of a new one since it was listed is someone else's and stays.
         if (target.creating) {
-            if (const int error = FileSystemEx::renameExclusive(folder, temporaryName.constData(), folder,
-                                                                fileName.constData())) {
+            if (const int error = FileSystemEx::renameExclusive(folder, temporaryName, folder, nameOf(file))) {
                 if (error == EEXIST)
                     throw ListingFailure(
                         {QStringLiteral("A file of that name appeared meanwhile and is left as it is"), {}});
                 Error::fail(FileSystemEx::errorText(error));
             }
-        } else if (::renameat(folder, temporaryName.constData(), folder, fileName.constData()) != 0) {
+        } else if (::renameat(folder, temporaryName, folder, nameOf(file)) != 0) {
             Error::fail(FileSystemEx::errorText(errno));
         }
         // The record from what was written and set, where the file system keeps that as it was set
@@ -420,7 +424,7 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
         if (copy.fd >= 0)
             ::close(std::exchange(copy.fd, -1));
         if (examined && sameFile(copy.folder.get(), temporaryName, own))
-            ::unlinkat(copy.folder.get(), temporaryName.constData(), 0);
+            ::unlinkat(copy.folder.get(), temporaryName, 0);
         throw;
     }
 }
@@ -444,7 +448,7 @@ void FileWriter::work()
         Finished outcome;
         outcome.file = std::move(job.file);
         try {
-            createTemporary(job.copy);
+            createTemporary(job.copy, job.target.path);
             outcome.written = putInPlace(job.copy, job.target);
         } catch (const ListingFailure &failure) {
             outcome.failure = failure.text;

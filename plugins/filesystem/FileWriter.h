@@ -112,12 +112,9 @@ private:
         // Gathered in the chunk and not written yet, and written to the temporary copy.
         qint64 used = 0;
         qint64 written = 0;
-        // The file's path, and its temporary copy's.
-        QByteArray path;
         QByteArray temporary;
-        // The folder the temporary copy was made in, once made, and the copy's name there.
+        // The folder the temporary copy was made in, once made.
         Descriptor folder;
-        QByteArray temporaryName;
         // The permission bits of the file it replaces; -1 for a new file.
         qint32 replacedMode = -1;
         // Made, written and put in place by a worker once the stream is closed.
@@ -147,10 +144,11 @@ private:
     void giveBack(char *chunk, bool later);
     // Closes and removes the copy's temporary file, if it is still ours, and gives its chunk back.
     void discard(Copy &copy);
-    // Makes the temporary copy; any thread.
-    void createTemporary(Copy &copy) const;
-    // Opens the folder of the file at path; any thread.
-    void openFolder(const QByteArray &path, Descriptor &folder, QByteArray &name) const;
+    // Makes the temporary copy of the file at path; any thread.
+    void createTemporary(Copy &copy, const QString &path) const;
+    // Opens the folder of the element at inFolder, which lies in the folder of the file at path;
+    // any thread. The element's name, the end of inFolder.
+    QByteArrayView openFolder(const QByteArray &inFolder, const QString &path, Descriptor &folder) const;
     // Writes out what the chunk holds; any thread.
     static void writeGathered(Copy &copy);
     // Writes what is left, dates the copy, gives it its permission bits, closes it and puts it in

@@ -413,9 +413,9 @@ bool FolderReader::lookUp(const QString &path, struct stat &status, bool followL
 {
     const QByteArray systemPath = FileSystemEx::systemPath(path);
     Descriptor parent;
-    QByteArray name;
+    QByteArrayView name;
     int error = m_place.openParent(systemPath, parent, name);
-    if (!error && ::fstatat(parent.get(), name.constData(), &status, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
+    if (!error && ::fstatat(parent.get(), name.data(), &status, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
         return true;
     if (!error)
         error = errno;

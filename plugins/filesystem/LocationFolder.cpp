@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -16,6 +17,27 @@
 namespace zaltor::fs {
 
 namespace {
+
+// A piece of a path as the system takes it: its bytes and a NUL, on the stack.
+class CPath
+{
+public:
+    explicit CPath(QByteArrayView piece)
+        : m_fits(piece.size() < PATH_MAX)
+    {
+        if (!m_fits)
+            return;
+        std::memcpy(m_text, piece.data(), size_t(piece.size()));
+        m_text[piece.size()] = 0;
+    }
+    // False, with ENAMETOOLONG, where the piece is longer than a path may be.
+    bool fits() const { return m_fits; }
+    const char *get() const { return m_text; }
+
+private:
+    bool m_fits;
+    char m_text[PATH_MAX];
+};
 
 // openat2 with the resolve flags; 0 or the error number.
 int openResolved(int at, const char *path, int flags, quint64 resolve, Descriptor &opened)
@@ -60,15 +82,15 @@ void LocationFolder::connected()
     m_plain = ::realpath(m_location.constData(), resolved) && m_location == resolved;
 }
 
-QByteArrayView LocationFolder::below(const QByteArray &path) const
+QByteArrayView LocationFolder::below(QByteArrayView path) const
 {
-    QByteArrayView rest = QByteArrayView(path).sliced(std::min(m_location.size(), path.size()));
+    QByteArrayView rest = path.sliced(std::min(m_location.size(), path.size()));
     while (rest.startsWith('/'))
         rest = rest.sliced(1);
     return rest;
 }
 
-int LocationFolder::openFolder(const QByteArray &path, int flags, Descriptor &folder) const
+int LocationFolder::openFolder(QByteArrayView path, int flags, Descriptor &folder) const
 {
     const QByteArrayView rest = below(path);
     if (rest.isEmpty()) {
@@ -78,58 +100,68 @@ int LocationFolder::openFolder(const QByteArray &path, int flags, Descriptor &fo
     return openBelow(path, rest, flags | O_DIRECTORY, folder);
 }
 
-int LocationFolder::openParent(const QByteArray &path, Descriptor &parent, QByteArray &name) const
+int LocationFolder::openParent(QByteArrayView path, Descriptor &parent, QByteArrayView &name) const
 {
     const qsizetype cut = path.lastIndexOf('/');
-    name = path.mid(cut + 1);
-    const QByteArray folder = cut <= 0 ? QByteArray("/") : path.left(cut);
+    name = path.sliced(cut + 1);
+    const QByteArrayView folder = cut <= 0 ? QByteArrayView("/") : path.first(cut);
     if (path.size() <= m_location.size()) {
-        parent.reset(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const CPath system(folder);
+        if (!system.fits())
+            return ENAMETOOLONG;
+        parent.reset(::open(system.get(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         return parent ? 0 : errno;
     }
     return openFolder(folder, O_PATH, parent);
 }
 
-int LocationFolder::openFile(const QByteArray &path, int flags, Descriptor &file) const
+int LocationFolder::openFile(QByteArrayView path, int flags, Descriptor &file) const
 {
     // Most files are no links: one step, which fails on a link anywhere, also in the file's place.
     if (m_plain && !m_byName.load(std::memory_order_relaxed)) {
-        const int error = openResolved(AT_FDCWD, path.constData(), flags, RESOLVE_NO_SYMLINKS, file);
+        const CPath system(path);
+        if (!system.fits())
+            return ENAMETOOLONG;
+        const int error = openResolved(AT_FDCWD, system.get(), flags, RESOLVE_NO_SYMLINKS, file);
         if (error != ELOOP && !unresolvable(error))
             return error;
     }
     Descriptor parent;
-    QByteArray name;
+    QByteArrayView name;
     if (const int error = openParent(path, parent, name))
         return error;
-    file.reset(::openat(parent.get(), name.constData(), flags | O_CLOEXEC));
+    const CPath system(name);
+    file.reset(::openat(parent.get(), system.get(), flags | O_CLOEXEC));
     return file ? 0 : errno;
 }
 
-int LocationFolder::openBelow(const QByteArray &path, QByteArrayView rest, int flags, Descriptor &opened) const
+int LocationFolder::openBelow(QByteArrayView path, QByteArrayView rest, int flags, Descriptor &opened) const
 {
-    if (!m_byName.load(std::memory_order_relaxed)) {
-        // Where the location's path holds no link, no link at all may stand on the whole path.
-        // A link there may be the location's own since it was connected: the next step decides.
-        if (m_plain) {
-            const int error = openResolved(AT_FDCWD, path.constData(), flags, RESOLVE_NO_SYMLINKS, opened);
-            if (error != ELOOP && !unresolvable(error))
-                return error;
-        }
+    // Where the location's path holds no link, no link at all may stand on the whole path. A link
+    // there may be the location's own since it was connected: the next step decides.
+    if (m_plain && !m_byName.load(std::memory_order_relaxed)) {
+        const CPath system(path);
+        if (!system.fits())
+            return ENAMETOOLONG;
+        const int error = openResolved(AT_FDCWD, system.get(), flags, RESOLVE_NO_SYMLINKS, opened);
+        if (error != ELOOP && !unresolvable(error))
+            return error;
     }
     Descriptor location(::open(m_location.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!location)
         return errno;
-    const QByteArray relative = rest.toByteArray();
     if (!m_byName.load(std::memory_order_relaxed)) {
-        const int error = openResolved(location.get(), relative.constData(), flags,
-                                       RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS, opened);
+        const CPath relative(rest);
+        if (!relative.fits())
+            return ENAMETOOLONG;
+        const int error = openResolved(location.get(), relative.get(), flags, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS,
+                                       opened);
         if (!unresolvable(error))
             return error;
         if (error == ENOSYS)
             m_byName.store(true, std::memory_order_relaxed);
     }
-    return openByName(location.get(), relative, flags, opened);
+    return openByName(location.get(), rest, flags, opened);
 }
 
 int LocationFolder::openByName(int location, QByteArrayView rest, int flags, Descriptor &opened)
@@ -138,21 +170,20 @@ int LocationFolder::openByName(int location, QByteArrayView rest, int flags, Des
     int folder = location;
     while (!rest.isEmpty()) {
         const qsizetype end = rest.indexOf('/');
-        const QByteArray name = (end < 0 ? rest : rest.first(end)).toByteArray();
+        const CPath name(end < 0 ? rest : rest.first(end));
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
         while (rest.startsWith('/'))
             rest = rest.sliced(1);
-        if (name.isEmpty())
-            continue;
+        if (!name.fits())
+            return ENAMETOOLONG;
         const bool last = rest.isEmpty();
-        Descriptor next(::openat(folder, name.constData(),
-                                 (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC));
+        Descriptor next(::openat(folder, name.get(), (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC));
         if (!next) {
             const int error = errno;
             struct stat status;
             // O_NOFOLLOW with O_DIRECTORY calls a link no folder.
             if ((error == ENOTDIR || error == ELOOP) &&
-                ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+                ::fstatat(folder, name.get(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
                 return ELOOP;
             return error;
         }
@@ -165,7 +196,7 @@ int LocationFolder::openByName(int location, QByteArrayView rest, int flags, Des
     return 0;
 }
 
-QByteArray LocationFolder::firstLink(const QByteArray &path) const
+QByteArray LocationFolder::firstLink(QByteArrayView path) const
 {
     QByteArray walked = m_location;
     QByteArrayView rest = below(path);
@@ -187,13 +218,14 @@ QByteArray LocationFolder::firstLink(const QByteArray &path) const
     return QByteArray();
 }
 
-ListingText LocationFolder::leftOut(const QByteArray &path) const
+ListingText LocationFolder::leftOut(QByteArrayView path) const
 {
     const QByteArray link = firstLink(path);
     ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 on its way is a symbolic link, which is not "
                                                "followed: %2")),
-                     {QFile::decodeName(link.isEmpty() ? path.left(path.lastIndexOf('/')) : link),
-                      QFile::decodeName(path)}};
+                     {QFile::decodeName(link.isEmpty() ? path.first(std::max<qsizetype>(path.lastIndexOf('/'), 0)).toByteArray()
+                                                       : link),
+                      QFile::decodeName(path.toByteArray())}};
     text.leftOut = true;
     return text;
 }

@@ -34,30 +34,33 @@ public:
     // from the file system's root in one step.
     void connected();
 
+    // Paths are whole texts (a QByteArray's bytes up to its end), so that a name at their end is
+    // a C string; nothing is allocated on the way, for the workers that open through it.
+    //
     // Opens the folder at path (the location or a folder below it) with flags (O_DIRECTORY is
     // added; O_PATH for a folder only acted in); 0 or the error number.
-    int openFolder(const QByteArray &path, int flags, Descriptor &folder) const;
+    int openFolder(QByteArrayView path, int flags, Descriptor &folder) const;
     // Opens the folder that holds the element at path for acting in it, and gives the element's
-    // name; the location's own parent as its path names it.
-    int openParent(const QByteArray &path, Descriptor &parent, QByteArray &name) const;
+    // name (the end of path); the location's own parent as its path names it.
+    int openParent(QByteArrayView path, Descriptor &parent, QByteArrayView &name) const;
     // Opens the file at path with flags; a link in its place is followed, as the listing takes a
     // link to a file for the file.
-    int openFile(const QByteArray &path, int flags, Descriptor &file) const;
+    int openFile(QByteArrayView path, int flags, Descriptor &file) const;
 
     // The failure that leaves the element at path out because a link stands on its way, naming
     // the link.
-    ListingText leftOut(const QByteArray &path) const;
+    ListingText leftOut(QByteArrayView path) const;
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
-    QByteArray firstLink(const QByteArray &path) const;
+    QByteArray firstLink(QByteArrayView path) const;
 
 private:
     // What follows the location in path, without its leading "/".
-    QByteArrayView below(const QByteArray &path) const;
-    // Opens below (a path relative to the location) with flags; path is the whole path.
-    int openBelow(const QByteArray &path, QByteArrayView below, int flags, Descriptor &opened) const;
+    QByteArrayView below(QByteArrayView path) const;
+    // Opens rest (what follows the location in path) with flags.
+    int openBelow(QByteArrayView path, QByteArrayView rest, int flags, Descriptor &opened) const;
     // The same one name at a time from the open location folder.
-    static int openByName(int location, QByteArrayView below, int flags, Descriptor &opened);
+    static int openByName(int location, QByteArrayView rest, int flags, Descriptor &opened);
 
     QByteArray m_location;
     bool m_plain = false;

@@ -1897,9 +1897,10 @@ private slots:
         QCOMPARE(place.openFolder(at("dir/link"), O_RDONLY, opened), ELOOP);
         QCOMPARE(place.openFolder(at("dir/x.txt"), O_RDONLY, opened), ENOTDIR);
         QCOMPARE(place.openFolder(at("none"), O_RDONLY, opened), ENOENT);
-        QByteArray name;
-        QCOMPARE(place.openParent(at("dir/x.txt"), opened, name), 0);
-        QCOMPARE(name, QByteArray("x.txt"));
+        const QByteArray file = at("dir/x.txt");
+        QByteArrayView name;
+        QCOMPARE(place.openParent(file, opened, name), 0);
+        QCOMPARE(name, QByteArrayView("x.txt"));
         QCOMPARE(place.openParent(at("dir/link/y.txt"), opened, name), ELOOP);
         QCOMPARE(place.openFile(at("dir/x.txt"), O_RDONLY, opened), 0);
         QCOMPARE(contentOf(opened), QByteArray("x"));
