@@ -58,6 +58,9 @@ int openResolved(int at, const char *path, int flags, quint64 resolve, Descripto
     }
 }
 
+// What a way of opening answers where it can't decide, and another must.
+constexpr int Undecided = -1;
+
 // Whether the kernel can't resolve this way: too old, or a sandbox refuses the call.
 bool unresolvable(int error)
 {
@@ -118,14 +121,8 @@ int LocationFolder::openParent(QByteArrayView path, Descriptor &parent, QByteArr
 int LocationFolder::openFile(QByteArrayView path, int flags, Descriptor &file) const
 {
     // Most files are no links: one step, which fails on a link anywhere, also in the file's place.
-    if (m_plain && !m_byName.load(std::memory_order_relaxed)) {
-        const CPath system(path);
-        if (!system.fits())
-            return ENAMETOOLONG;
-        const int error = openResolved(AT_FDCWD, system.get(), flags, RESOLVE_NO_SYMLINKS, file);
-        if (error != ELOOP && !unresolvable(error))
-            return error;
-    }
+    if (const int error = openDirectly(path, flags, file); error != Undecided)
+        return error;
     Descriptor parent;
     QByteArrayView name;
     if (const int error = openParent(path, parent, name))
@@ -135,18 +132,23 @@ int LocationFolder::openFile(QByteArrayView path, int flags, Descriptor &file) c
     return file ? 0 : errno;
 }
 
-int LocationFolder::openBelow(QByteArrayView path, QByteArrayView rest, int flags, Descriptor &opened) const
+int LocationFolder::openDirectly(QByteArrayView path, int flags, Descriptor &opened) const
 {
     // Where the location's path holds no link, no link at all may stand on the whole path. A link
-    // there may be the location's own since it was connected: the next step decides.
-    if (m_plain && !m_byName.load(std::memory_order_relaxed)) {
-        const CPath system(path);
-        if (!system.fits())
-            return ENAMETOOLONG;
-        const int error = openResolved(AT_FDCWD, system.get(), flags, RESOLVE_NO_SYMLINKS, opened);
-        if (error != ELOOP && !unresolvable(error))
-            return error;
-    }
+    // there may be the location's own since it was connected: the slower way decides.
+    if (!m_plain || m_byName.load(std::memory_order_relaxed))
+        return Undecided;
+    const CPath system(path);
+    if (!system.fits())
+        return ENAMETOOLONG;
+    const int error = openResolved(AT_FDCWD, system.get(), flags, RESOLVE_NO_SYMLINKS, opened);
+    return error == ELOOP || unresolvable(error) ? Undecided : error;
+}
+
+int LocationFolder::openBelow(QByteArrayView path, QByteArrayView rest, int flags, Descriptor &opened) const
+{
+    if (const int error = openDirectly(path, flags, opened); error != Undecided)
+        return error;
     Descriptor location(::open(m_location.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!location)
         return errno;

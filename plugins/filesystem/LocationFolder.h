@@ -57,6 +57,9 @@ public:
 private:
     // What follows the location in path, without its leading "/".
     QByteArrayView below(QByteArrayView path) const;
+    // Opens path in one step from the file system's root where the location's path holds no
+    // link; 0 or the error number, or -1 where that step can't decide.
+    int openDirectly(QByteArrayView path, int flags, Descriptor &opened) const;
     // Opens rest (what follows the location in path) with flags.
     int openBelow(QByteArrayView path, QByteArrayView rest, int flags, Descriptor &opened) const;
     // The same one name at a time from the open location folder.
