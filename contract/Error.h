@@ -14,6 +14,9 @@ class Error : public std::exception
 public:
     // The number the engine uses for its own errors.
     static constexpr int EngineError = -1;
+    // The number of a failure that leaves its element out rather than fails: a location would not
+    // reach it, as a link on its way would lead outside the location. The location has logged it.
+    static constexpr int LeftOut = -2;
 
     Error(int number, const QString &description);
     ~Error() override;

@@ -21,6 +21,8 @@ cFileStream::~cFileStream()
 void cFileStream::takePluginError()
 {
     LastErrorMessage = Plugin->Properties().LastErrorMessage;
+    // A failure after it (a close) leaves the file as out as it was.
+    LeftOut = LeftOut || Plugin->Properties().LastErrorLeftOut;
 }
 
 bool cFileStream::OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBufferSize, qint32 mode)
@@ -31,6 +33,7 @@ bool cFileStream::OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBuffe
     Position = 0;
     FinishesLater = false;
     SourceChanged = false;
+    LeftOut = false;
     m_bufferSize = plugin->Properties().BufferSize;
     if (maxBufferSize < m_bufferSize)
         m_bufferSize = maxBufferSize;

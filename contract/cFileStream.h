@@ -40,6 +40,9 @@ public:
     // Set by the location when the file of a read stream changed while it was read: what was read
     // may mix old and new content, so the copy is left out rather than failed.
     bool SourceChanged = false;
+    // Set when the location left the stream's file out rather than failed (see
+    // cPluginProperties::LastErrorLeftOut): nothing of it was read or put in place.
+    bool LeftOut = false;
 
     // The size of the block being moved.
     qint32 BufferSize() const { return m_bufferSize; }

@@ -39,6 +39,9 @@ public:
     QString IniFolderConnection;
     bool HasDirectoryCache = false;
     QString LastErrorMessage;     // the last failure, without the log prefix
+    // The last failure left its element out rather than failed: the location would not reach it
+    // (a link on its way leads outside the location). It is logged; the host counts it left out.
+    bool LastErrorLeftOut = false;
     QString Tag;
     qint32 Direction = 0;         // QState: 1 source, 2 target
     QString ID;                   // the connection's identifier

@@ -19,6 +19,7 @@ bool iPC::Connect(qint32) { return false; }
 void iPC::Disconnect() {}
 cpFilesPtr iPC::GetFiles(const QString &) { return nullptr; }
 cpFilePtr iPC::GetFile(const QString &) { return nullptr; }
+cpFilePtr iPC::GetFileNow(const QString &filePath) { return GetFile(filePath); }
 cpFoldersPtr iPC::GetFolders(const QString &) { return nullptr; }
 cpFolderPtr iPC::GetFolder(const QString &) { return nullptr; }
 bool iPC::DeleteFile(cpFile &, qint32) { return false; }

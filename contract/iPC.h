@@ -36,6 +36,8 @@ struct FinishedWrite
     QString Failure;
     // Dropped before it started (the host said so after a failure): nothing of it was written.
     bool Dropped = false;
+    // Left out rather than failed (see cPluginProperties::LastErrorLeftOut): nothing was written.
+    bool LeftOut = false;
 };
 
 // A location connection. Paths are absolute in the plug-in's own syntax: the connection's Location,
@@ -64,6 +66,9 @@ public:
     virtual cpFilesPtr GetFiles(const QString &folderPath);
     // A missing file gives a record with Deleted set; none on failure.
     virtual cpFilePtr GetFile(const QString &filePath);
+    // The same, asked of the location at this moment, never answered from a listing kept
+    // earlier: what a run looks at just before it changes the file. By default GetFile.
+    virtual cpFilePtr GetFileNow(const QString &filePath);
     virtual cpFoldersPtr GetFolders(const QString &folderPath);
     virtual cpFolderPtr GetFolder(const QString &folderPath);
 

@@ -727,13 +727,11 @@ QString twoDigits(qint64 value)
     return QString::number(value).rightJustified(2, u'0');
 }
 
-} // namespace
-
-qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
+// The order of two times difference seconds apart by the project's rule of that type: a shift
+// between the two sides' clocks, or a tolerance for differences.
+qint32 timeOrder(qint64 difference, qint32 type, qint64 shift)
 {
-    const qint64 shift = Rules ? Rules->TimeShiftingSeconds : 0;
-    const qint64 difference = date2.secondsTo(date1);
-    switch (Rules ? Rules->TimeShiftingType : ShiftingNone) {
+    switch (type) {
     case ShiftingNone:
         return sign(difference);
     case ShiftingAddSource:
@@ -745,6 +743,33 @@ qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
     default:
         return 0;
     }
+}
+
+} // namespace
+
+qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
+{
+    return timeOrder(date2.secondsTo(date1), Rules ? Rules->TimeShiftingType : ShiftingNone,
+                     Rules ? Rules->TimeShiftingSeconds : 0);
+}
+
+bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now) const
+{
+    if (listed.Deleted || now.Deleted)
+        return listed.Deleted == now.Deleted;
+    if (listed.Size != now.Size)
+        return false;
+    const qint64 difference = now.DateModified.secondsTo(listed.DateModified);
+    // A server's times listed before its time frame was learnt read a zone's offset away from
+    // those read after: whole quarter hours, at most 14 of them.
+    constexpr qint64 QuarterHour = 15 * 60;
+    if (listed.Path.startsWith(u"ftp://", Qt::CaseInsensitive) && difference % QuarterHour == 0 &&
+        std::abs(difference) <= 14 * 3600)
+        return true;
+    // A shift between the sides' clocks moves both times of one side alike; a tolerance holds.
+    const qint32 type = Rules ? Rules->TimeShiftingType : ShiftingNone;
+    return timeOrder(difference, type == ShiftingIgnoreDifferencies ? type : ShiftingNone,
+                     Rules ? Rules->TimeShiftingSeconds : 0) == 0;
 }
 
 QString cInterface::GetDisplayTime(qint32 seconds)

@@ -221,6 +221,12 @@ public:
 
     // Time stamps and display texts.
     qint32 CompareTimeStamps(DateTime date1, DateTime date2) const;
+    // Whether a side's file as it is now is the one its listing recorded, by the rule the compare
+    // takes two files for the same by: present alike, the same size and times that compare equal
+    // (within the project's tolerance where it ignores differences; a shift between the two
+    // sides' clocks moves both times of one side alike). A server's time may read a zone's offset
+    // away once its time frame was learnt after the listing.
+    bool SameAsListed(const cpFile &listed, const cpFile &now) const;
     static QString GetDisplayTime(qint32 seconds);
     static QString GetDisplayTimeMS(qint32 milliseconds);
     QString GetDisplaySize(double size, qint32 sizeFormat = -1) const;

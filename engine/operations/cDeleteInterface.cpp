@@ -5,6 +5,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
+#include "engine/operations/ListingCheck.h"
 
 #include <QScopeGuard>
 
@@ -25,6 +26,22 @@ qint32 presence(const cFolder &folder)
 bool deleteRecord(const iPCPtr &plugin, cpFile &record, qint32 options)
 {
     return plugin->DeleteFile(record, options);
+}
+
+// A file goes only while it is what the user was shown; a folder is deleted with whatever it holds
+// now, as it was asked.
+bool asListed(cInterface &engine, const iPCPtr &plugin, const cpFile &record)
+{
+    QString failure;
+    const ListingCheck::Result looked = ListingCheck::look(engine, *plugin, record, failure);
+    if (looked == ListingCheck::Result::Failed)
+        engine.LogMessage(failure, LogErrors);
+    return looked == ListingCheck::Result::AsListed;
+}
+
+bool asListed(cInterface &, const iPCPtr &, const cpFolder &)
+{
+    return true;
 }
 
 bool deleteRecord(const iPCPtr &plugin, cpFolder &record, qint32 options)
@@ -87,6 +104,8 @@ template <typename Node> void cDeleteInterface::deleteSide(Node &node, qint32 si
         Interface->LogMessage(refused, LogErrors);
         return;
     }
+    if (plugin && Interface && !asListed(*Interface, plugin, *item))
+        return;
     if (deleteRecord(plugin, *item, Options))
         ++ItemsDeleted;
     if (item->Deleted)

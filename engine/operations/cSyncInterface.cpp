@@ -9,6 +9,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
+#include "engine/operations/ListingCheck.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -127,6 +128,20 @@ auto cSyncInterface::guardRun(const cJobTask &task, qint32 sides)
 QString cSyncInterface::refusal(const iPCPtr &plugin, const QString &path, qint32 side)
 {
     return plugin ? m_guard.refusal(*plugin, path, side) : QString();
+}
+
+bool cSyncInterface::stillAsListed(iPC &plugin, const cpFile &listed)
+{
+    QString failure;
+    switch (ListingCheck::look(front(), plugin, listed, failure)) {
+    case ListingCheck::Result::AsListed:
+        return true;
+    case ListingCheck::Result::LeftOut:
+        return false;
+    case ListingCheck::Result::Failed:
+        break;
+    }
+    Error::fail(failure);
 }
 
 bool cSyncInterface::InitializeCopy(const std::shared_ptr<cJobTask> &task, qint32 sourceDirection)
@@ -268,6 +283,9 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         cpFolderPtr record = targetPlugin->GetFolder(targetFolderPath);
         if (record && record->Deleted)
             record = targetPlugin->CreateFolder(targetFolderPath);
+        // A folder the location would not reach is left out with all it holds.
+        if (!record && targetPlugin->Properties().LastErrorLeftOut)
+            return false;
         if (!record || record->Deleted)
             Error::fail(front().Localize(QStringLiteral("Failed to create folder '%1'"),
                                          {ShownPath::of(targetFolderPath)}));
@@ -342,7 +360,7 @@ cpFilePtr cSyncInterface::treeTarget(const cpFile &source, const cFolderPtr &tar
         record->Build(path, source.Name, 0, DateTime(), 0, true);
     } else if (!record) {
         // Ask the location itself, so an existing file is never replaced unasked.
-        record = plugin->GetFile(path);
+        record = plugin->GetFileNow(path);
         if (!record)
             Error::fail(plugin->Properties().LastErrorMessage);
     }
@@ -356,21 +374,21 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
                               qint32 targetDirection, iPCPtr targetPlugin, const QString &targetFilePath,
                               cpFilePtr targetPFile, qint32 options, const CopyFinished &finished)
 {
-    const Copied copied = copyFile(sourceFile, sourceDirection, std::move(sourcePlugin), std::move(sourcePFile),
+    const Step copied = copyFile(sourceFile, sourceDirection, std::move(sourcePlugin), std::move(sourcePFile),
                                    targetParentFolder, targetDirection, std::move(targetPlugin), targetFilePath,
                                    std::move(targetPFile), options, finished ? &finished : nullptr);
-    if (copied == Copied::Later) {
+    if (copied == Step::Later) {
         takeFinishedCopies(false);
         return true;
     }
     if (finished)
-        finished(copied == Copied::Done      ? CopyOutcome::Done
-                 : copied == Copied::LeftOut ? CopyOutcome::LeftOut
+        finished(copied == Step::Done      ? CopyOutcome::Done
+                 : copied == Step::LeftOut ? CopyOutcome::LeftOut
                                              : CopyOutcome::Failed);
-    return copied == Copied::Done;
+    return copied == Step::Done;
 }
 
-cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirection,
+cSyncInterface::Step cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirection,
                                                 iPCPtr sourcePlugin, cpFilePtr sourcePFile,
                                                 const cFolderPtr &targetParentFolder, qint32 targetDirection,
                                                 iPCPtr targetPlugin, const QString &targetFilePath,
@@ -394,7 +412,8 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
             } else {
                 if (!targetPlugin)
                     throw noObject();
-                targetPFile = targetPlugin->GetFile(targetFilePath);
+                // Outside the tree nothing was listed: the location is asked now, never its cache.
+                targetPFile = targetPlugin->GetFileNow(targetFilePath);
                 if (!targetPFile)
                     Error::fail(targetPlugin->Properties().LastErrorMessage);
             }
@@ -427,29 +446,43 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
                                "it a copy direction to copy it"),
                 {ShownPath::of(sourcePFile->Path)}));
 
+        // A file the tree listed on the target is overwritten only while it is as listed.
+        if (targetNode && !targetPFile->Deleted && !stillAsListed(*targetPlugin, *targetPFile))
+            return Step::LeftOut;
+
         if (!targetPFile->Deleted) {
             bool cancel = false;
             bool skip = false;
             emit OnBeforeOverwrite(sourcePFile.get(), targetPFile.get(), &cancel, &skip);
             if (skip)
-                return Copied::Failed;
+                return Step::Failed;
             if (cancel)
                 Task->State = TaskCanceled;
             if (cancel || canceled())
-                return Copied::Failed;
+                return Step::Failed;
         }
 
         const qint32 blockSize =
             Status->blockSize(sourcePlugin->Properties().BufferSize, targetPlugin->Properties().BufferSize);
-        if (!readStream.OpenStream(sourcePFile, sourcePlugin.get(), blockSize, FileStreamRead))
+        // A stream the location left out (it would not reach the file) was logged and counted
+        // there.
+        if (!readStream.OpenStream(sourcePFile, sourcePlugin.get(), blockSize, FileStreamRead)) {
+            if (readStream.LeftOut)
+                return Step::LeftOut;
             Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
                         QStringLiteral("\r\n") + readStream.LastErrorMessage);
+        }
         targetPFile->Size = readStream.File->Size;
         // A move deletes its source once the copy is in place, so it never leaves its end to later.
         writeStream.MayFinishLater = finished && !(options & CopyMove);
-        if (!writeStream.OpenStream(targetPFile, targetPlugin.get(), blockSize, FileStreamWrite))
+        if (!writeStream.OpenStream(targetPFile, targetPlugin.get(), blockSize, FileStreamWrite)) {
+            if (writeStream.LeftOut) {
+                readStream.CloseStream();
+                return Step::LeftOut;
+            }
             Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
                         QStringLiteral("\r\n") + writeStream.LastErrorMessage);
+        }
         // The file system decides whether the target is the source reached another way (a link,
         // "..", a second root over the same folder, a bind mount): writing it would destroy the
         // only copy, and a move would then delete it. Nothing is written yet.
@@ -488,7 +521,7 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
             writeStream.Status |= FileStreamCanceled;
             writeStream.CloseStream();
             if (stopped)
-                return Copied::Failed;
+                return Step::Failed;
             // Neither failed nor done: the file is left for a later run to copy whole.
             if (readStream.SourceChanged) {
                 engine.LogMessage(
@@ -497,7 +530,7 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
                                     {ShownPath::of(sourcePFile->Path)}),
                     LogErrors);
                 engine.LeftOut.insert(sourcePFile->Path);
-                return Copied::LeftOut;
+                return Step::LeftOut;
             }
             Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
         }
@@ -510,6 +543,8 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
         // The copy is done only once the target plug-in has put it in place.
         if (writeStream.Status & FileStreamOpen)
             writeStream.CloseStream();
+        if (writeStream.Status != 0 && writeStream.LeftOut)
+            return Step::LeftOut;
         if (writeStream.Status != 0)
             Error::fail(engine.Localize(QStringLiteral("Error closing file stream.")) +
                         QStringLiteral("\r\n") + writeStream.LastErrorMessage);
@@ -518,20 +553,25 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
                 m_finishing.push_back(targetPlugin);
             m_pending.push_back({targetPlugin, writeStream.File, targetParentFolder, targetDirection,
                                  readStream.File->Size, *finished});
-            return Copied::Later;
+            return Step::Later;
         }
         if (targetParentFolder && targetParentFolder->CountFiles() != -1)
             targetParentFolder->UpdateFile(*writeStream.File, targetDirection, BoolFalse, true);
         Status->CompletedSize += double(readStream.File->Size);
         Status->CompletedCount += 1;
         if (options & CopyMove) {
+            // The source goes only while it is what the copy read: its size then, its listed time.
+            if (!stillAsListed(*sourcePlugin, *sourcePFile))
+                return Step::LeftOut;
             const bool deleted = sourcePlugin->DeleteFile(*sourcePFile, DeleteDefault);
             if (sourceFile)
                 sourceFile->MergeFile(*sourcePFile, sourceDirection, true);
+            if (!deleted && sourcePlugin->Properties().LastErrorLeftOut)
+                return Step::LeftOut;
             if (!deleted)
                 Task->RaiseError(sourcePlugin->Properties().LastErrorMessage, false);
         }
-        return Copied::Done;
+        return Step::Done;
     } catch (const std::exception &failure) {
         // Nothing half-written is put in place.
         if (writeStream.Status & FileStreamOpen)
@@ -540,7 +580,7 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
         writeStream.CloseStream();
         if (Task)
             Task->RaiseError(Error::describe(failure), false);
-        return Copied::Failed;
+        return Step::Failed;
     }
 }
 
@@ -572,6 +612,9 @@ void cSyncInterface::takeFinishedCopies(bool wait)
             m_pending.erase(found);
             if (write.Dropped) {
                 pending.finished(CopyOutcome::Dropped);
+            } else if (write.LeftOut) {
+                // Logged and counted by the location; the other writes go on.
+                pending.finished(CopyOutcome::LeftOut);
             } else if (!write.Failure.isEmpty() || !write.Written) {
                 // The failure names the file, and the task's error mode says whether the run goes on.
                 failed = true;
@@ -834,7 +877,8 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
         return;
     }
     if (!plugin->DeleteFolder(*record, DeleteOnlyEmpty)) {
-        Task->RaiseError(message + QStringLiteral("\r\n") + plugin->Properties().LastErrorMessage, false);
+        if (!plugin->Properties().LastErrorLeftOut)
+            Task->RaiseError(message + QStringLiteral("\r\n") + plugin->Properties().LastErrorMessage, false);
         return;
     }
     if (record->Deleted) {
@@ -888,16 +932,24 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                   (direction == overwritingDirection && other.SyncOverwriteEnabled) ||
                   (exists == side && own.DeleteOrphans)))
                 continue;
+            // Without its backup nothing of the file changes: a backup left out leaves the file out.
             bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
             if (!folderMade) {
-                if (!CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parent->Path()),
-                                        own.BackupPlugin))
+                const Step made =
+                    CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parent->Path()), own.BackupPlugin);
+                if (made == Step::LeftOut)
+                    return true;
+                if (made != Step::Done)
                     return failed(side == 1 ? "Failed to create source backup folder."
                                             : "Failed to create target backup folder.");
                 folderMade = true;
             }
-            if (!CopyFile(file, side, nullptr, nullptr, nullptr, side, own.BackupPlugin,
-                          engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr, CopyDefault))
+            const Step backedUp = copyFile(file, side, nullptr, nullptr, nullptr, side, own.BackupPlugin,
+                                           engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr,
+                                           CopyDefault, nullptr);
+            if (backedUp == Step::LeftOut)
+                return true;
+            if (backedUp != Step::Done)
                 return failed(side == 1 ? "Failed to copy backup file from source."
                                         : "Failed to copy backup file from target.");
             own.AddBackupedFile(side == 1 ? file->SourceSize : file->TargetSize);
@@ -915,9 +967,13 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 bool &folderMade = fromSource ? flags.target : flags.source;
                 const bool elsewhere = by.UseAltDestPath;
                 if (!folderMade) {
-                    if (elsewhere ? !CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
-                                                        by.TargetPlugin)
-                                  : !CreateFolder(parent, to))
+                    const Step made =
+                        elsewhere ? CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
+                                                       by.TargetPlugin)
+                                  : CreateFolder(parent, to);
+                    if (made == Step::LeftOut)
+                        return true;
+                    if (made != Step::Done)
                         return failed(fromSource ? QT_TR_NOOP("Failed to create folder on sync target.")
                                                  : QT_TR_NOOP("Failed to create folder on sync source."));
                     folderMade = true;
@@ -945,12 +1001,17 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                              ended);
                     return true;
                 }
-                // A copy outside the tree leaves the tree as it is, and the file to the orphan step.
-                const bool copied =
-                    CopyFile(file, from, nullptr, nullptr, nullptr, to, by.TargetPlugin,
-                             engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault);
-                ended(copied ? CopyOutcome::Done : CopyOutcome::Failed);
-                if (!copied)
+                // A copy outside the tree leaves the tree as it is, and the file to the orphan step;
+                // one left out leaves the file as it is.
+                const Step copied =
+                    copyFile(file, from, nullptr, nullptr, nullptr, to, by.TargetPlugin,
+                             engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault, nullptr);
+                ended(copied == Step::Done      ? CopyOutcome::Done
+                      : copied == Step::LeftOut ? CopyOutcome::LeftOut
+                                                : CopyOutcome::Failed);
+                if (copied == Step::LeftOut)
+                    return true;
+                if (copied != Step::Done)
                     return false;
             }
         }
@@ -960,10 +1021,12 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
         cRootSynchronizer &orphanSide = exists == 1 ? S : T;
         if ((exists == 1 || exists == 2) && orphanSide.DeleteOrphans) {
             const qint64 size = exists == 1 ? file->SourceSize : file->TargetSize;
-            if (!DeleteFile(file, exists))
+            const Step deleted = DeleteFile(file, exists);
+            if (deleted == Step::Failed)
                 return failed(exists == 1 ? "Failed to delete file from source."
                                           : "Failed to delete file from target.");
-            orphanSide.AddDeletedFile(size);
+            if (deleted == Step::Done)
+                orphanSide.AddDeletedFile(size);
         }
         return true;
     } catch (const std::exception &failure) {
@@ -981,7 +1044,7 @@ void cSyncInterface::logSyncFailure(const cFile &file, const char *step)
                       LogExceptions);
 }
 
-bool cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
+cSyncInterface::Step cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
 {
     const cpFilePtr record = file->PluginFile(direction);
     const iPCPtr plugin = file->Plugin(direction);
@@ -989,51 +1052,59 @@ bool cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
         throw noObject();
     if (const QString refused = refusal(plugin, record->Path, direction); !refused.isEmpty()) {
         Task->RaiseError(refused, false);
-        return false;
+        return Step::Failed;
     }
+    if (!stillAsListed(*plugin, *record))
+        return Step::LeftOut;
     const bool deleted = plugin->DeleteFile(*record, DeleteDefault);
-    if (!deleted)
+    const bool leftOut = !deleted && plugin->Properties().LastErrorLeftOut;
+    if (!deleted && !leftOut)
         Task->RaiseError(plugin->Properties().LastErrorMessage, false);
     file->MergeFile(*record, direction, true);
-    return deleted;
+    return deleted ? Step::Done : leftOut ? Step::LeftOut : Step::Failed;
 }
 
-bool cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin)
+cSyncInterface::Step cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin)
 {
     if (!plugin)
         throw noObject();
     const cpFolderPtr record = plugin->CreateFolder(folderPath);
     if (!record || record->Deleted) {
+        if (plugin->Properties().LastErrorLeftOut)
+            return Step::LeftOut;
         Task->RaiseError(plugin->Properties().LastErrorMessage, false);
-        return false;
+        return Step::Failed;
     }
-    return true;
+    return Step::Done;
 }
 
-bool cSyncInterface::CreateFolder(const cFolderPtr &folder, qint32 direction)
+cSyncInterface::Step cSyncInterface::CreateFolder(const cFolderPtr &folder, qint32 direction)
 {
     // A folder the tree knows on that side needs no call: on a server each would cost a refusal
     // and a listing of its parent.
     if (folder->Exists & direction)
-        return true;
+        return Step::Done;
     // The tree learns of every folder made on the way, so none of them looks like an orphan.
-    if (folder->ParentFolder && !(folder->ParentFolder->Exists & direction) &&
-        !CreateFolder(folder->ParentFolder->shared_from_this(), direction))
-        return false;
+    if (folder->ParentFolder && !(folder->ParentFolder->Exists & direction))
+        if (const Step made = CreateFolder(folder->ParentFolder->shared_from_this(), direction);
+            made != Step::Done)
+            return made;
     const iPCPtr plugin = folder->Plugin(direction);
     if (!plugin)
         throw noObject();
     const cpFolderPtr record = plugin->CreateFolder(folder->AbsolutePath(direction));
+    if (!record && plugin->Properties().LastErrorLeftOut)
+        return Step::LeftOut;
     if (!record) {
         Task->RaiseError(plugin->Properties().LastErrorMessage, false);
-        return false;
+        return Step::Failed;
     }
     folder->MergeFolder(*record, direction, true);
     if (record->Deleted) {
         Task->RaiseError(plugin->Properties().LastErrorMessage, false);
-        return false;
+        return Step::Failed;
     }
-    return true;
+    return Step::Done;
 }
 
 } // namespace zaltor

@@ -85,12 +85,6 @@ public:
     // Synchronises the task's tagged files, folder by folder, as each root's two synchronisers say.
     // A job's task prepares itself. True when every folder and file step succeeded.
     bool SyncSelection(const std::shared_ptr<cJobTask> &task);
-    // Deletes one side's copy of a tree file and updates the tree.
-    bool DeleteFile(const cFilePtr &file, qint32 direction);
-    // Creates a folder, with the folders above it, by its full path on a connection.
-    bool CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin);
-    // Creates a tree folder on one side (with any of its parents missing there) and merges it.
-    bool CreateFolder(const cFolderPtr &folder, qint32 direction);
 
     // Whether the folder at targetFolderPath on targetPlugin is the folder's side sourceDirection
     // or lies below it, as the file systems tell (the paths, where they can't).
@@ -130,12 +124,14 @@ private:
         qint64 size = 0;
         CopyFinished finished;
     };
-    enum class Copied { Failed, Done, Later, LeftOut };
+    // How a step of the run on one element ended: failed (the task was told why), done, handed
+    // over to finish later, or left out (logged and counted).
+    enum class Step { Failed, Done, Later, LeftOut };
 
     cInterface &front() const;
     bool canceled() const;
     // CopyFile's work; a copy handed over to finish later is left to takeFinishedCopies.
-    Copied copyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin, cpFilePtr sourcePFile,
+    Step copyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin, cpFilePtr sourcePFile,
                     const cFolderPtr &targetParentFolder, qint32 targetDirection, iPCPtr targetPlugin,
                     const QString &targetFilePath, cpFilePtr targetPFile, qint32 options,
                     const CopyFinished *finished);
@@ -157,6 +153,13 @@ private:
     bool syncFolder(const cFolderPtr &folder);
     bool syncFiles(const cFolder::FileList &files, bool multiselect);
     bool syncFile(const cFilePtr &file, FolderFlags &flags);
+    // Deletes one side's copy of a tree file and updates the tree; a file no longer as listed is
+    // left out.
+    Step DeleteFile(const cFilePtr &file, qint32 direction);
+    // Creates a folder, with the folders above it, by its full path on a connection.
+    Step CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin);
+    // Creates a tree folder on one side (with any of its parents missing there) and merges it.
+    Step CreateFolder(const cFolderPtr &folder, qint32 direction);
     // The log line of a failed step of a file's sync: the step has told the task already.
     void logSyncFailure(const cFile &file, const char *step);
     // Deletes an orphan folder of one side once everything in it was handled, only when empty.
@@ -173,6 +176,10 @@ private:
     auto guardRun(const cJobTask &task, qint32 sides);
     // Why the run may not change path through plugin on side (see ChangeGuard); empty when it may.
     QString refusal(const iPCPtr &plugin, const QString &path, qint32 side);
+    // Whether the file of the record listed is still as listed, looked at now; one that is not,
+    // or that the location would not reach, is left out (logged and counted). Throws where the
+    // look fails.
+    bool stillAsListed(iPC &plugin, const cpFile &listed);
 
     // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its
     // other sync tasks prepare themselves.

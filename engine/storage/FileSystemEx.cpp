@@ -100,35 +100,22 @@ int makePath(const QByteArray &path)
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
-// Deletes a file, a link (never what it points to) or a folder with its contents; stops at the
-// first failure. 0 or the errno.
-int removeTree(const QByteArray &path)
+// Calls visit(name) for each entry of the open folder but "." and ".." until one answers an error
+// number; that error, readdir's, or 0.
+template <typename Visit> int eachEntry(DIR *dir, Visit &&visit)
 {
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return errno;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(path.constData()) == 0 ? 0 : errno;
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
-        return errno;
     int error = 0;
     errno = 0;
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        error = removeTree(path + '/' + name);
+        error = visit(name);
         if (error)
-            break;
+            return error;
         errno = 0;
     }
-    if (!error && errno)
-        error = errno;
-    ::closedir(dir);
-    if (error)
-        return error;
-    return ::rmdir(path.constData()) == 0 ? 0 : errno;
+    return errno;
 }
 
 // Copies one file through a temporary file beside the target that is renamed over it at the end,
@@ -232,19 +219,9 @@ int copyTree(const QByteArray &source, const QByteArray &target, bool confirmOve
     DIR *dir = ::opendir(source.constData());
     if (!dir)
         return errno;
-    int error = 0;
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        error = copyTree(source + '/' + name, target + '/' + name, confirmOverwrite, skipped);
-        if (error)
-            break;
-        errno = 0;
-    }
-    if (!error && errno)
-        error = errno;
+    const int error = eachEntry(dir, [&](const char *name) {
+        return copyTree(source + '/' + name, target + '/' + name, confirmOverwrite, skipped);
+    });
     ::closedir(dir);
     return error;
 }
@@ -411,19 +388,25 @@ qint32 FileSystemEx::OpenFileStream(const QString &Path, qint32 AccessMode,
         return -1;
     }
     const int fd = ::open(systemPath(Path).constData(), flags, 0666);
-    if (fd < 0) {
-        fail("OpenFileStream", errno, Path);
-        return -1;
-    }
     // Created exclusively, it is a new and empty regular file of ours (a link in the way fails the
     // open): nothing to check.
-    if (CreateDisposition == CREATE_NEW)
+    if (fd >= 0 && CreateDisposition == CREATE_NEW)
         return fd;
+    return AdoptFileStream(fd, fd < 0 ? errno : 0, Path, Opened);
+}
+
+qint32 FileSystemEx::AdoptFileStream(qint32 fd, int error, const QString &Path, OpenedFile &Opened)
+{
+    Opened = OpenedFile();
+    if (fd < 0) {
+        fail("OpenFileStream", error, Path);
+        return -1;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        const int error = errno;
+        const int examined = errno;
         ::close(fd);
-        fail("OpenFileStream", error, Path);
+        fail("OpenFileStream", examined, Path);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -592,18 +575,41 @@ qint32 FileSystemEx::fileAttributes(const QString &name, quint32 mode)
     return attributes;
 }
 
-int FileSystemEx::renameExclusive(const char *from, const char *to)
+int FileSystemEx::removeTreeAt(int folder, const char *name)
 {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    struct stat st;
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(folder, name, 0) == 0 ? 0 : errno;
+    const int fd = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    const int error = eachEntry(dir, [dir](const char *entry) { return removeTreeAt(::dirfd(dir), entry); });
+    ::closedir(dir);
+    if (error)
+        return error;
+    return ::unlinkat(folder, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+int FileSystemEx::renameExclusive(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return 0;
     const int error = errno;
     if (error != EINVAL && error != ENOSYS)
         return error;
     // A file system without exclusive renames: looked at first, then renamed.
     struct stat status;
-    if (::lstat(to, &status) == 0)
+    if (::fstatat(toFolder, to, &status, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
-    return ::rename(from, to) == 0 ? 0 : errno;
+    return ::renameat(fromFolder, from, toFolder, to) == 0 ? 0 : errno;
 }
 
 bool FileSystemEx::CreateFolder(const QString &Path)
@@ -634,7 +640,7 @@ ShellActionResult FileSystemEx::ShellDelete(const QString &Path, bool AllowUnDo)
                 fail("ShellDelete", file.errorString(), shown);
                 return ShellError;
             }
-        } else if (const int error = removeTree(QFile::encodeName(path))) {
+        } else if (const int error = removeTreeAt(AT_FDCWD, QFile::encodeName(path).constData())) {
             fail("ShellDelete", error, shown);
             return ShellError;
         }
@@ -672,7 +678,7 @@ ShellActionResult FileSystemEx::copyItem(const QByteArray &source, const QByteAr
     if (skipped)
         return ShellAborted; // a move keeps its whole source then
     if (move)
-        error = removeTree(source);
+        error = removeTreeAt(AT_FDCWD, source.constData());
     return error ? ShellError : ShellCompleted;
 }
 

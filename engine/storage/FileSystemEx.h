@@ -108,6 +108,10 @@ public:
     // not ask the system again (nothing for a file made by CREATE_NEW).
     qint32 OpenFileStream(const QString &Path, qint32 AccessMode, FileCreationDisposition CreateDisposition,
                           qint32 ShareMode, OpenedFile &Opened);
+    // A file the caller opened itself (fd, or -1 with the error of the open) taken as
+    // OpenFileStream takes an existing file: only a regular file is kept, and what it was goes to
+    // Opened. The handle, or -1 (the file closed) with LastError.
+    qint32 AdoptFileStream(qint32 fd, int error, const QString &Path, OpenedFile &Opened);
     // Up to BufferSize bytes into Buffer from its start; fewer only at the end of the file
     // (BytesRead 0 there, which is success). Buffer must hold BufferSize bytes; it is never resized.
     bool ReadFileStream(qint32 hFile, QByteArray &Buffer, qint32 BufferSize, qint32 &BytesRead);
@@ -136,8 +140,14 @@ public:
     // The attribute bits of an element of that name and stat mode.
     static qint32 fileAttributes(const QString &name, quint32 mode);
 
-    // Renames without replacing what holds the new name; 0 or the error (EEXIST when a name is taken).
-    static int renameExclusive(const char *from, const char *to);
+    // Deletes the element of that name in the open folder (AT_FDCWD: a path as openat takes it): a
+    // file, a link (never what it leads to) or a folder with its contents, each reached through
+    // the open folder that holds it, so that no link is followed below it. Stops at the first
+    // failure; 0 or the error.
+    static int removeTreeAt(int folder, const char *name);
+    // Renames from (in the open folder fromFolder, or relative as openat takes it) to to, without
+    // replacing what holds the new name; 0 or the error (EEXIST when a name is taken).
+    static int renameExclusive(int fromFolder, const char *from, int toFolder, const char *to);
 
     // Creates the folder with every missing parent; true when it exists afterwards.
     bool CreateFolder(const QString &Path);

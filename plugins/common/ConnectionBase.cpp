@@ -125,10 +125,23 @@ void ConnectionBase::reportFailure(Operation operation, QVariantList values, con
     ReportError(QLatin1String(entry.prefix) + localize(QString::fromLatin1(entry.text), values));
 }
 
+void ConnectionBase::reportFailure(Operation operation, const QVariantList &values, const std::exception &failure)
+{
+    const auto *error = dynamic_cast<const Error *>(&failure);
+    if (!error || error->number() != Error::LeftOut) {
+        reportFailure(operation, values, Error::describe(failure));
+        return;
+    }
+    logLine(error->description(), LogErrors);
+    m_properties.LastErrorMessage = error->description();
+    m_properties.LastErrorLeftOut = true;
+}
+
 void ConnectionBase::ReportError(const QString &message)
 {
     writeLine(message, LogErrors);
     m_properties.LastErrorMessage = message;
+    m_properties.LastErrorLeftOut = false;
 }
 
 void ConnectionBase::logLine(const QString &message, qint32 logType)

@@ -81,12 +81,15 @@ protected:
         try {
             return work();
         } catch (const std::exception &failure) {
-            reportFailure(operation, values, Error::describe(failure));
+            reportFailure(operation, values, failure);
             return decltype(work())();
         }
     }
     // Logs and keeps the failure of an operation: its text with the values, then the cause.
     void reportFailure(Operation operation, QVariantList values, const QString &cause);
+    // The same for the failure thrown; one that leaves its element out (Error::LeftOut) is logged
+    // as it says, counted by the host as an element left out, and kept with LastErrorLeftOut.
+    void reportFailure(Operation operation, const QVariantList &values, const std::exception &failure);
 
     QString localize(const QString &text, const QVariantList &values = {}) const;
     // Logs "<tag>(<ID>) message" as an error and keeps the message as the last error.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -41,13 +42,6 @@ long fileSystemType(const char *path)
     return ::statfs(path, &system) == 0 ? long(system.f_type) : 0;
 }
 
-// Whether the element exists, links not followed.
-bool present(const QByteArray &path)
-{
-    struct stat status;
-    return ::lstat(path.constData(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
-
 } // namespace
 
 Connection::Connection()
@@ -55,8 +49,10 @@ Connection::Connection()
                      PluginVisual | PluginRead | PluginWrite | PluginDelete | PluginBinDelete)
     , m_reader([this](const QString &text, const QVariantList &values) { return localize(text, values); },
                [this](const QString &message, qint32 logType) { logLine(message, logType); })
-    , m_writer([this](const QString &text, const QVariantList &values) { return localize(text, values); })
+    , m_writer([this](const QString &text, const QVariantList &values) { return localize(text, values); },
+               m_reader.place())
     , m_ahead(m_reader)
+    , m_filesAhead(m_reader.place())
 {
     m_properties.Name = QStringLiteral("File System");
     m_properties.LocationIcon = picture(QStringLiteral("folder"));
@@ -115,9 +111,11 @@ bool Connection::askCreate()
 
 bool Connection::Connect(qint32 create)
 {
-    // The reader's settings change below, and no worker may read with them meanwhile.
+    // The reader's settings, and the location's folder every worker reaches through, change
+    // below: no worker may read or write meanwhile.
     m_ahead.stop();
     m_filesAhead.end();
+    m_writer.settle();
     try {
         // Only an absolute path names one folder; anything else would be taken relative to
         // wherever the program happens to run.
@@ -250,6 +248,62 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
     });
 }
 
+[[noreturn]] void Connection::leaveOut(const QByteArray &path)
+{
+    const ListingText failure = m_reader.place().leftOut(path);
+    fail(failure, localize(failure.text, failure.values));
+}
+
+Descriptor Connection::openParent(const QByteArray &path, QByteArrayView &name)
+{
+    Descriptor parent;
+    const int error = m_reader.place().openParent(path, parent, name);
+    if (error == ELOOP)
+        leaveOut(path);
+    if (error)
+        Error::fail(FileSystemEx::errorText(error));
+    return parent;
+}
+
+bool Connection::present(const QString &path)
+{
+    const QByteArray systemPath = FileSystemEx::systemPath(path);
+    Descriptor parent;
+    QByteArrayView name;
+    struct stat status;
+    const int error = m_reader.place().openParent(systemPath, parent, name);
+    // What a link on its way keeps out of reach was left where it is.
+    if (error)
+        return error != ENOENT && error != ENOTDIR;
+    return ::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
+}
+
+void Connection::makeFolder(const QByteArray &path, struct stat &status)
+{
+    QByteArrayView name;
+    Descriptor parent;
+    int error = m_reader.place().openParent(path, parent, name);
+    // The folders missing on the way are made first, each through the one that holds it.
+    if (error == ENOENT) {
+        makeFolder(path.left(path.lastIndexOf('/')), status);
+        error = m_reader.place().openParent(path, parent, name);
+    }
+    if (error == ELOOP)
+        leaveOut(path);
+    if (error)
+        Error::fail(FileSystemEx::errorText(error));
+    if (::mkdirat(parent.get(), name.data(), 0777) != 0 && errno != EEXIST)
+        Error::fail(FileSystemEx::errorText(errno));
+    if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        Error::fail(FileSystemEx::errorText(errno));
+    // A link where the folder should be stands on the way to what goes into it.
+    if (S_ISLNK(status.st_mode))
+        leaveOut(path);
+    if (!S_ISDIR(status.st_mode))
+        Error::fail(FileSystemEx::errorText(EEXIST));
+}
+
 cpFolderPtr Connection::CreateFolder(const QString &folderPath)
 {
     return guarded(Operation::CreateFolder, {folderPath}, [&] {
@@ -262,48 +316,72 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
             Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {folder->Name}));
         const QByteArray path = FileSystemEx::systemPath(folderPath);
         struct stat status;
-        if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-            Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
-        folder->Deleted = !m_fsx.CreateFolder(folderPath);
-        if (folder->Deleted)
-            Error::fail(m_fsx.LastError());
-        if (::stat(path.constData(), &status) == 0)
-            folder->DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
+        if (folderPath == m_location) {
+            // The location itself, with its parents, as its path names it.
+            if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+                Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+            if (!m_fsx.CreateFolder(folderPath))
+                Error::fail(m_fsx.LastError());
+            if (::stat(path.constData(), &status) != 0)
+                Error::fail(FileSystemEx::errorText(errno));
+        } else {
+            makeFolder(path, status);
+        }
+        folder->DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
         return folder;
     });
+}
+
+void Connection::trash(const QByteArray &path, const QString &enginePath)
+{
+    // Trashing goes by the path: its folders are checked just before, and an element reached
+    // through a link that took a folder's place meanwhile would only be moved to the trash.
+    QByteArrayView name;
+    openParent(path, name);
+    if (m_fsx.ShellDelete(enginePath, true) != ShellCompleted)
+        Error::fail(m_fsx.LastError());
 }
 
 void Connection::removeFile(const QString &filePath, qint32 options)
 {
     requireInside(filePath);
+    const QByteArray path = FileSystemEx::systemPath(filePath);
+    QByteArrayView name;
+    const Descriptor parent = openParent(path, name);
     struct stat status;
-    if (::lstat(FileSystemEx::systemPath(filePath).constData(), &status) != 0)
+    if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     if (S_ISDIR(status.st_mode))
         Error::fail(localize(QStringLiteral("It is a folder")));
     // A link goes, never what it leads to.
-    if (m_fsx.ShellDelete(filePath, (options & DeleteToBin) != 0) != ShellCompleted)
-        Error::fail(m_fsx.LastError());
+    if (options & DeleteToBin)
+        trash(path, filePath);
+    else if (::unlinkat(parent.get(), name.data(), 0) != 0)
+        Error::fail(FileSystemEx::errorText(errno));
 }
 
 void Connection::removeFolder(const QString &folderPath, qint32 options)
 {
     requireInside(folderPath);
     const QByteArray path = FileSystemEx::systemPath(folderPath);
+    QByteArrayView name;
+    const Descriptor parent = openParent(path, name);
     struct stat status;
-    if (::lstat(path.constData(), &status) != 0)
+    if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     if (options & DeleteOnlyEmpty) {
         // Whatever is left in the folder stays, and so does the folder.
-        if (::rmdir(path.constData()) != 0)
+        if (::unlinkat(parent.get(), name.data(), AT_REMOVEDIR) != 0)
             Error::fail(FileSystemEx::errorText(errno));
         return;
     }
     if (!S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode))
         Error::fail(localize(QStringLiteral("It is not a folder")));
     // A link goes, never what it leads to; links inside are not followed either.
-    if (m_fsx.ShellDelete(folderPath, (options & DeleteToBin) != 0) != ShellCompleted)
-        Error::fail(m_fsx.LastError());
+    if (options & DeleteToBin)
+        trash(path, folderPath);
+    else if (const int error = FileSystemEx::removeTreeAt(parent.get(), name.data()))
+        Error::fail(FileSystemEx::errorText(error));
 }
 
 bool Connection::DeleteFile(cpFile &file, qint32 options)
@@ -312,7 +390,7 @@ bool Connection::DeleteFile(cpFile &file, qint32 options)
         removeFile(file.Path, options);
         return true;
     });
-    file.Deleted = !present(FileSystemEx::systemPath(file.Path));
+    file.Deleted = !present(file.Path);
     return done;
 }
 
@@ -322,7 +400,7 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
         removeFolder(folder.Path, options);
         return true;
     });
-    folder.Deleted = !present(FileSystemEx::systemPath(folder.Path));
+    folder.Deleted = !present(folder.Path);
     return done;
 }
 
@@ -330,7 +408,7 @@ bool Connection::iPC_Delete(cpFiles &files, cpFolders &folders, qint32 options)
 {
     const bool done = guarded(Operation::DeleteItems, {}, [&] {
         if (options & DeleteToBin) {
-            // All in one go, folders first.
+            // All in one go, folders first, once each has been found in its place.
             QStringList paths;
             for (const cpFolderPtr &folder : folders) {
                 requireInside(folder->Path);
@@ -339,6 +417,10 @@ bool Connection::iPC_Delete(cpFiles &files, cpFolders &folders, qint32 options)
             for (const cpFilePtr &file : files) {
                 requireInside(file->Path);
                 paths.append(file->Path);
+            }
+            for (const QString &path : std::as_const(paths)) {
+                QByteArrayView name;
+                openParent(FileSystemEx::systemPath(path), name);
             }
             if (!paths.isEmpty() && m_fsx.ShellDelete(paths.join(QChar(0)), true) != ShellCompleted)
                 Error::fail(m_fsx.LastError());
@@ -364,9 +446,9 @@ bool Connection::iPC_Delete(cpFiles &files, cpFolders &folders, qint32 options)
     });
     // Each record tells what is left on disk, also after a failure part of the way.
     for (const cpFolderPtr &folder : folders)
-        folder->Deleted = !present(FileSystemEx::systemPath(folder->Path));
+        folder->Deleted = !present(folder->Path);
     for (const cpFilePtr &file : files)
-        file->Deleted = !present(FileSystemEx::systemPath(file->Path));
+        file->Deleted = !present(file->Path);
     return done;
 }
 
@@ -375,27 +457,28 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
     requireInside(path);
     if (!FileSystemEx::IsValidFileName(newName))
         Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {newName}));
-    const QByteArray from = FileSystemEx::systemPath(path);
+    const QByteArray systemPath = FileSystemEx::systemPath(path);
+    QByteArrayView name;
+    const Descriptor parent = openParent(systemPath, name);
     struct stat status;
-    if (::lstat(from.constData(), &status) != 0)
+    if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     if (folder && !S_ISDIR(status.st_mode))
         Error::fail(localize(QStringLiteral("It is not a folder")));
     if (!folder && S_ISDIR(status.st_mode))
         Error::fail(localize(QStringLiteral("It is a folder")));
-    const QString newPath = EnginePath::join(EnginePath::parent(path), newName);
-    const QByteArray to = FileSystemEx::systemPath(newPath);
     // Renaming onto an existing name must not replace what is there.
-    if (const int error = FileSystemEx::renameExclusive(from.constData(), to.constData()))
+    if (const int error = FileSystemEx::renameExclusive(parent.get(), name.data(), parent.get(),
+                                                        QFile::encodeName(newName).constData()))
         Error::fail(FileSystemEx::errorText(error));
-    return newPath;
+    return EnginePath::join(EnginePath::parent(path), newName);
 }
 
 cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
 {
     return guarded(Operation::RenameFile, {file.Path, newName}, [&] {
         const cpFilePtr renamed = m_reader.fileRecord(rename(file.Path, newName, false));
-        file.Deleted = !present(FileSystemEx::systemPath(file.Path));
+        file.Deleted = !present(file.Path);
         return renamed;
     });
 }
@@ -404,7 +487,7 @@ cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
 {
     return guarded(Operation::RenameFolder, {folder.Path, newName}, [&] {
         const cpFolderPtr renamed = m_reader.folderRecord(rename(folder.Path, newName, true));
-        folder.Deleted = !present(FileSystemEx::systemPath(folder.Path));
+        folder.Deleted = !present(folder.Path);
         return renamed;
     });
 }
@@ -433,9 +516,14 @@ bool Connection::OpenFile(cFileStream &stream)
             // The size now, as opening checked it, not at listing: a file that grew since is
             // copied whole. Its permission bits and identity come with it, also where the record
             // came from a cached listing.
+            // Through no link on its way; a link in its place leads to the file it stands for.
+            const QByteArray systemPath = FileSystemEx::systemPath(path);
+            Descriptor file;
+            const int error = m_reader.place().openFile(systemPath, O_RDONLY | O_NONBLOCK, file);
+            if (error == ELOOP && m_reader.place().firstLink(systemPath) != systemPath)
+                leaveOut(systemPath);
             FileSystemEx::OpenedFile opened;
-            const qint32 handle =
-                m_fsx.OpenFileStream(path, GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ, opened);
+            const qint32 handle = m_fsx.AdoptFileStream(file.release(), error, path, opened);
             if (handle == -1)
                 Error::fail(m_fsx.LastError());
             stream.Handle = handle;
@@ -450,7 +538,7 @@ bool Connection::OpenFile(cFileStream &stream)
     } catch (const std::exception &failure) {
         if (stream.Handle != -1)
             FileWriter::closeHandle(stream);
-        reportFailure(Operation::OpenFile, {path}, Error::describe(failure));
+        reportFailure(Operation::OpenFile, {path}, failure);
         return false;
     }
 }
@@ -577,8 +665,9 @@ bool Connection::CloseFile(cFileStream &stream)
             m_fsx.CloseFileStream(qint32(stream.Handle));
             stream.Handle = -1;
         }
-        reportFailure(Operation::CloseFile, {stream.File->Path}, Error::describe(failure));
-        if (writing)
+        reportFailure(Operation::CloseFile, {stream.File->Path}, failure);
+        // A file left out stays out of reach.
+        if (writing && !m_properties.LastErrorLeftOut)
             if (const cpFilePtr fresh = GetFile(stream.File->Path))
                 stream.File = fresh;
         return false;
@@ -615,9 +704,13 @@ QList<FinishedWrite> Connection::FinishedWrites(bool wait)
     for (FileWriter::Finished &finished : m_writer.finished(wait)) {
         FinishedWrite write{finished.file, std::move(finished.written), QString(), finished.canceled};
         if (const std::optional<ListingText> &failure = finished.failure) {
-            reportFailure(Operation::CloseFile, {finished.file->Path},
-                          failure->translate ? localize(failure->text, failure->values) : failure->text);
+            try {
+                fail(*failure, failure->translate ? localize(failure->text, failure->values) : failure->text);
+            } catch (const Error &error) {
+                reportFailure(Operation::CloseFile, {finished.file->Path}, error);
+            }
             write.Failure = m_properties.LastErrorMessage;
+            write.LeftOut = failure->leftOut;
         } else if (!write.Dropped && !write.Written) {
             write.Written = GetFile(finished.file->Path);
             if (!write.Written)

@@ -2,10 +2,13 @@
 
 #include "engine/storage/FileSystemEx.h"
 #include "plugins/common/ConnectionBase.h"
+#include "plugins/filesystem/Descriptor.h"
 #include "plugins/filesystem/FileReadAhead.h"
 #include "plugins/filesystem/FileWriter.h"
 #include "plugins/filesystem/FolderReader.h"
 #include "plugins/filesystem/ListingAhead.h"
+
+struct stat;
 
 namespace zaltor::fs {
 
@@ -63,9 +66,21 @@ protected:
 private:
     void requireConnection() const;
     bool askCreate();
+    // Throws the failure that leaves the element at path out: a link stands on its way.
+    [[noreturn]] void leaveOut(const QByteArray &path);
+    // The folder that holds the element at path, as the location reaches it, and the element's
+    // name (the end of path); throws where it can't be had.
+    Descriptor openParent(const QByteArray &path, QByteArrayView &name);
+    // Whether the element at path is still there; what a link on its way keeps out of reach is.
+    bool present(const QString &path);
+    // Makes the folder at path below the location, with the folders missing on its way; its
+    // status after.
+    void makeFolder(const QByteArray &path, struct stat &status);
     // Delete a file or folder, or throw; the failure texts are the caller's.
     void removeFile(const QString &filePath, qint32 options);
     void removeFolder(const QString &folderPath, qint32 options);
+    // Moves the element at path (enginePath in the engine's form) to the trash.
+    void trash(const QByteArray &path, const QString &enginePath);
     // Gives the element at path the name newName in its folder, never replacing another element;
     // the new path.
     QString rename(const QString &path, const QString &newName, bool folder);

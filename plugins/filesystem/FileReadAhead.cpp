@@ -25,7 +25,8 @@ constexpr int Batch = 16;
 
 } // namespace
 
-FileReadAhead::FileReadAhead()
+FileReadAhead::FileReadAhead(const LocationFolder &place)
+    : m_place(place)
 {
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, Workers));
 }
@@ -196,7 +197,7 @@ void FileReadAhead::work()
         Reading reading;
         reading.data = spare();
         lock.unlock();
-        const bool made = read(entry->path, reading, m_stop);
+        const bool made = read(entry->path, reading);
         lock.lock();
         if (entry->dropped) {
             --m_ahead;
@@ -212,14 +213,15 @@ void FileReadAhead::work()
     }
 }
 
-bool FileReadAhead::read(const QByteArray &path, Reading &reading, const std::atomic<bool> &stop)
+bool FileReadAhead::read(const QByteArray &path, Reading &reading) const
 {
     // As a read stream opens it: not blocking, and only a regular file is read.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    Descriptor file;
+    if (m_place.openFile(path, O_RDONLY | O_NONBLOCK, file) != 0)
         return false;
+    const int fd = file.get();
     struct stat status;
-    bool made = !stop && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= MostSize;
+    bool made = !m_stop && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= MostSize;
     if (made) {
         reading.size = status.st_size;
         reading.mode = status.st_mode & 07777;
@@ -232,7 +234,6 @@ bool FileReadAhead::read(const QByteArray &path, Reading &reading, const std::at
         made = FileSystemEx::readBlock(fd, reading.data.data(), status.st_size, true) == status.st_size &&
                FileSystemEx::openedFile(status).unchanged(fd);
     }
-    ::close(fd);
     return made;
 }
 

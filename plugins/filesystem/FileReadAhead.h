@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contract/ElementIdentity.h"
+#include "plugins/filesystem/LocationFolder.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -23,7 +24,8 @@ namespace zaltor::fs {
 // of files and bytes are read ahead of the host. A file the host passes by (it opens a later one)
 // is dropped, and so is everything at end(). A reading that failed, or found the file's size or
 // times other than at opening, is never handed out: the stream then reads the file itself, and fails as
-// it does. Used on the connection's thread only; only plain data crosses between the threads.
+// it does. The workers open each file as the location reaches it, through no link on its way. Used
+// on the connection's thread only; only plain data crosses between the threads.
 class FileReadAhead
 {
 public:
@@ -36,7 +38,7 @@ public:
         QByteArray data;
     };
 
-    FileReadAhead();
+    explicit FileReadAhead(const LocationFolder &place);
     ~FileReadAhead();
 
     FileReadAhead(const FileReadAhead &) = delete;
@@ -79,10 +81,11 @@ private:
     std::shared_ptr<Entry> nextToRead();
     void work();
     // The file read whole; false when it can't be, or its size changed while it was read.
-    static bool read(const QByteArray &path, Reading &reading, const std::atomic<bool> &stop);
+    bool read(const QByteArray &path, Reading &reading) const;
     // A spare buffer, or a new one; called with the lock held.
     QByteArray spare();
 
+    const LocationFolder &m_place;
     std::mutex m_mutex;
     // The reading the host waits for was made.
     std::condition_variable m_read;

@@ -67,29 +67,25 @@ quint32 currentUmask()
     return 022;
 }
 
-// The temporary copy of a file: its name and ".zlt" in the same folder, shortened as a name too
-// long for the suffix needs.
-QByteArray temporaryPath(const QString &path)
+// The name of the element at path, a C string.
+const char *nameOf(const QByteArray &path)
 {
-    return FileSystemEx::suffixedPath(FileSystemEx::systemPath(path), FileWriter::TemporarySuffix);
+    return path.constData() + path.lastIndexOf('/') + 1;
 }
 
-QByteArrayView nameOfPath(const QByteArray &path)
-{
-    return QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
-}
-
-// Whether the element at path is the file that status describes.
-bool sameFile(const QByteArray &path, const struct stat &status)
+// Whether the element of that name in the open folder is the file that status describes.
+bool sameFile(int folder, const char *name, const struct stat &status)
 {
     struct stat now;
-    return ::lstat(path.constData(), &now) == 0 && now.st_dev == status.st_dev && now.st_ino == status.st_ino;
+    return folder >= 0 && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == status.st_dev &&
+           now.st_ino == status.st_ino;
 }
 
 } // namespace
 
-FileWriter::FileWriter(Localize localize)
+FileWriter::FileWriter(Localize localize, const LocationFolder &place)
     : m_localize(std::move(localize))
+    , m_place(place)
 {
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, Workers));
 }
@@ -109,11 +105,11 @@ void FileWriter::connected(quint64 device, long fileSystemType)
     m_umask = currentUmask();
 }
 
-bool FileWriter::removeAbandoned(const QByteArray &path)
+bool FileWriter::removeAbandoned(int folder, const char *name)
 {
-    if (!markedTemporary(path))
+    if (!markedTemporary(folder, name))
         return false;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     // Removed while the lock is held here, and only the file that was locked: a writer that
@@ -121,17 +117,23 @@ bool FileWriter::removeAbandoned(const QByteArray &path)
     struct stat locked;
     struct stat named;
     const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
-                         ::lstat(path.constData(), &named) == 0 && locked.st_dev == named.st_dev &&
-                         locked.st_ino == named.st_ino && ::unlink(path.constData()) == 0;
+                         ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         locked.st_dev == named.st_dev && locked.st_ino == named.st_ino &&
+                         ::unlinkat(folder, name, 0) == 0;
     ::close(fd);
     return removed;
 }
 
-bool FileWriter::markedTemporary(const QByteArray &path)
+bool FileWriter::markedTemporary(int folder, const char *name)
 {
+    // Read through the file itself, which is opened only where it is no link.
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     char value[NameLimit + 1];
-    const ssize_t size = ::lgetxattr(path.constData(), TemporaryMark, value, sizeof value);
-    return size > 0 && QByteArrayView(value, size) == nameOfPath(path);
+    const ssize_t size = ::fgetxattr(fd, TemporaryMark, value, sizeof value);
+    ::close(fd);
+    return size > 0 && QByteArrayView(value, size) == QByteArrayView(name);
 }
 
 void FileWriter::closeHandle(cFileStream &stream)
@@ -148,8 +150,20 @@ template <typename Work> auto FileWriter::localized(Work &&work) -> decltype(wor
     try {
         return work();
     } catch (const ListingFailure &failure) {
-        Error::fail(failure.text.translate ? m_localize(failure.text.text, failure.text.values) : failure.text.text);
+        fail(failure.text,
+             failure.text.translate ? m_localize(failure.text.text, failure.text.values) : failure.text.text);
     }
+}
+
+QByteArrayView FileWriter::openFolder(const QByteArray &inFolder, const QString &path, Descriptor &folder) const
+{
+    QByteArrayView name;
+    const int error = m_place.openParent(inFolder, folder, name);
+    if (error == ELOOP)
+        throw ListingFailure(m_place.leftOut(FileSystemEx::systemPath(path)));
+    if (error)
+        Error::fail(FileSystemEx::errorText(error));
+    return name;
 }
 
 void FileWriter::open(cFileStream &stream)
@@ -160,46 +174,69 @@ void FileWriter::open(cFileStream &stream)
     // A small file is gathered whole and finished by a worker; the host knows its size from the
     // source it reads.
     copy->later = stream.MayFinishLater && stream.File->Size >= 0 && stream.File->Size <= WriteChunk;
-    copy->temporary = temporaryPath(path);
+    copy->temporary = FileSystemEx::suffixedPath(FileSystemEx::systemPath(path), TemporarySuffix);
     // The chunk is at hand before the file exists, so nothing fails once it is made.
     copy->chunk = takeChunk(copy->later);
-    if (!copy->later) {
-        try {
-            localized([&] { createTemporary(*copy); });
-        } catch (...) {
-            giveBack(copy->chunk, false);
-            throw;
-        }
+    struct stat target;
+    bool replacing = false;
+    try {
+        localized([&] {
+            if (!copy->later)
+                createTemporary(*copy, path);
+            if (stream.File->Deleted)
+                return;
+            // The file this write will replace: the host compares its identity with the source's,
+            // and a replaced file keeps its permission bits.
+            const QByteArray file = FileSystemEx::systemPath(path);
+            Descriptor looked;
+            if (!copy->folder)
+                openFolder(file, path, looked);
+            const int folder = copy->folder ? copy->folder.get() : looked.get();
+            replacing = ::fstatat(folder, nameOf(file), &target, 0) == 0 && S_ISREG(target.st_mode);
+        });
+    } catch (...) {
+        discard(*copy);
+        throw;
     }
     stream.Handle = copy->fd;
-    // The file this write will replace: the host compares its identity with the source's, and a
-    // replaced file keeps its permission bits.
-    struct stat target;
-    if (!stream.File->Deleted && ::stat(FileSystemEx::systemPath(path).constData(), &target) == 0 &&
-        S_ISREG(target.st_mode)) {
+    if (replacing) {
         copy->replacedMode = qint32(target.st_mode & 07777);
         stream.File->Identity = {quint64(target.st_dev), quint64(target.st_ino)};
     }
     m_open.push_back(std::move(copy));
 }
 
-void FileWriter::createTemporary(Copy &copy) const
+void FileWriter::discard(Copy &copy)
 {
-    const QByteArray &temporary = copy.temporary;
+    if (copy.fd >= 0) {
+        struct stat own;
+        const bool examined = ::fstat(copy.fd, &own) == 0;
+        ::close(std::exchange(copy.fd, -1));
+        if (examined && sameFile(copy.folder.get(), nameOf(copy.temporary), own))
+            ::unlinkat(copy.folder.get(), nameOf(copy.temporary), 0);
+    }
+    giveBack(copy.chunk, copy.later);
+}
+
+void FileWriter::createTemporary(Copy &copy, const QString &path) const
+{
+    openFolder(copy.temporary, path, copy.folder);
+    const int folder = copy.folder.get();
+    const char *temporary = nameOf(copy.temporary);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK;
-    int fd = ::open(temporary.constData(), flags, 0666);
+    int fd = ::openat(folder, temporary, flags, 0666);
     int error = errno;
     // A temporary copy that a killed run of ours left behind goes; anything else of that name is
     // someone else's and stays.
-    if (fd < 0 && error == EEXIST && removeAbandoned(temporary)) {
-        fd = ::open(temporary.constData(), flags, 0666);
+    if (fd < 0 && error == EEXIST && removeAbandoned(folder, temporary)) {
+        fd = ::openat(folder, temporary, flags, 0666);
         error = errno;
     }
     if (fd < 0) {
         if (error == EEXIST)
             throw ListingFailure({QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                                  "as it is; remove it if it is a leftover"),
-                                  {QFile::decodeName(temporary)}});
+                                  {QFile::decodeName(copy.temporary)}});
         Error::fail(FileSystemEx::errorText(error));
     }
     // The lock, held till the descriptor closes, tells a writer that lives (in any process) from a
@@ -207,8 +244,7 @@ void FileWriter::createTemporary(Copy &copy) const
     // writer lives. Where the file system keeps no user attributes the copy stays unmarked, and a
     // leftover of it is treated as someone else's.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    const QByteArrayView name = nameOfPath(temporary);
-    ::fsetxattr(fd, TemporaryMark, name.data(), size_t(name.size()), 0);
+    ::fsetxattr(fd, TemporaryMark, temporary, std::strlen(temporary), 0);
     copy.fd = fd;
 }
 
@@ -273,7 +309,7 @@ void FileWriter::write(cFileStream &stream, const char *buffer)
     const qint64 size = stream.BufferSize();
     if (copy.later && copy.used + size > WriteChunk) {
         // The file grew past what its source said: it is written here after all.
-        localized([&] { createTemporary(copy); });
+        localized([&] { createTemporary(copy, stream.File->Path); });
         stream.Handle = copy.fd;
         copy.later = false;
         const std::lock_guard lock(m_mutex);
@@ -303,14 +339,7 @@ cpFilePtr FileWriter::close(cFileStream &stream)
     stream.Handle = -1;
     if (stream.Status & FileStreamCanceled) {
         // Discarded, with the blocks not written yet; only the file this stream made goes.
-        if (copy->fd >= 0) {
-            struct stat own;
-            const bool examined = ::fstat(copy->fd, &own) == 0;
-            ::close(copy->fd);
-            if (examined && sameFile(copy->temporary, own))
-                ::unlink(copy->temporary.constData());
-        }
-        giveBack(copy->chunk, copy->later);
+        discard(*copy);
         return nullptr;
     }
     const cpFile &file = *stream.File;
@@ -334,6 +363,7 @@ cpFilePtr FileWriter::close(cFileStream &stream)
 cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
 {
     const QByteArray &temporary = copy.temporary;
+    const char *temporaryName = nameOf(temporary);
     struct stat own;
     bool examined = false;
     try {
@@ -357,22 +387,28 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
             Error::fail(FileSystemEx::errorText(errno));
         if (!fsx.CloseFileStream(std::exchange(copy.fd, -1)))
             Error::fail(fsx.LastError());
+        // The file's folder as the location reaches it now: a long write's folder may have been
+        // replaced by a link meanwhile. A write finished in one go on a worker has just opened it.
+        Descriptor now;
+        if (!copy.later)
+            openFolder(temporary, target.path, now);
+        const int folder = copy.later ? copy.folder.get() : now.get();
+        const QByteArray file = FileSystemEx::systemPath(target.path);
         // Only the file this stream created is ours to change, move or delete; one put in its
         // place meanwhile is someone else's.
-        if (!sameFile(temporary, own))
+        if (!sameFile(folder, temporaryName, own))
             throw ListingFailure({QStringLiteral("The temporary copy '%1' was replaced by another file"),
                                   {QFile::decodeName(temporary)}});
         // One step: the old content stays in place until the new one takes its name. A file that
         // took the name of a new one since it was listed is someone else's and stays.
-        const QByteArray path = FileSystemEx::systemPath(target.path);
         if (target.creating) {
-            if (const int error = FileSystemEx::renameExclusive(temporary.constData(), path.constData())) {
+            if (const int error = FileSystemEx::renameExclusive(folder, temporaryName, folder, nameOf(file))) {
                 if (error == EEXIST)
                     throw ListingFailure(
                         {QStringLiteral("A file of that name appeared meanwhile and is left as it is"), {}});
                 Error::fail(FileSystemEx::errorText(error));
             }
-        } else if (::rename(temporary.constData(), path.constData()) != 0) {
+        } else if (::renameat(folder, temporaryName, folder, nameOf(file)) != 0) {
             Error::fail(FileSystemEx::errorText(errno));
         }
         // The record from what was written and set, where the file system keeps that as it was set
@@ -387,8 +423,8 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
     } catch (...) {
         if (copy.fd >= 0)
             ::close(std::exchange(copy.fd, -1));
-        if (examined && sameFile(temporary, own))
-            ::unlink(temporary.constData());
+        if (examined && sameFile(copy.folder.get(), temporaryName, own))
+            ::unlinkat(copy.folder.get(), temporaryName, 0);
         throw;
     }
 }
@@ -412,7 +448,7 @@ void FileWriter::work()
         Finished outcome;
         outcome.file = std::move(job.file);
         try {
-            createTemporary(job.copy);
+            createTemporary(job.copy, job.target.path);
             outcome.written = putInPlace(job.copy, job.target);
         } catch (const ListingFailure &failure) {
             outcome.failure = failure.text;
@@ -423,8 +459,9 @@ void FileWriter::work()
         m_spareChunks.push_back(job.copy.chunk);
         --m_laterChunks;
         --m_running;
-        // Nothing more is written until the host has taken the failure and said how to go on.
-        if (outcome.failure)
+        // Nothing more is written until the host has taken the failure and said how to go on; a
+        // write left out fails nothing.
+        if (outcome.failure && !outcome.failure->leftOut)
             m_halted = true;
         m_finished.push_back(std::move(outcome));
         m_changed.notify_all();

@@ -2,7 +2,9 @@
 
 #include "contract/cpFile.h"
 #include "engine/storage/FileSystemEx.h"
+#include "plugins/filesystem/Descriptor.h"
 #include "plugins/filesystem/Listing.h"
+#include "plugins/filesystem/LocationFolder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +28,9 @@ namespace zaltor::fs {
 
 // Writes the file-system location's files: each stream writes a temporary copy beside its file,
 // which takes the file's name only once it is complete, so the old content stays whole until then.
-// Failures throw Error with the cause.
+// The copy is made and renamed in the file's folder as the location reaches it, without following
+// a link on the way (see LocationFolder). Failures throw Error with the cause; a file that a link
+// on its way leaves out fails with Error::LeftOut.
 //
 // A stream the host lets finish later (cFileStream::MayFinishLater) whose file fits in one chunk
 // gathers its content and, when it is closed, goes to a worker of the writer's own, which makes the
@@ -49,12 +53,13 @@ public:
         cpFilePtr file;
         // The written file's record; none where the file system must be asked for it.
         cpFilePtr written;
+        // Why it failed; marked left out where a link on its way kept the write from its place.
         std::optional<ListingText> failure;
         // Dropped before a worker started it: nothing of it was written.
         bool canceled = false;
     };
 
-    explicit FileWriter(Localize localize);
+    FileWriter(Localize localize, const LocationFolder &place);
     ~FileWriter();
 
     // The location's device and file-system type at connecting; the workers have stopped first.
@@ -79,11 +84,12 @@ public:
     // are dropped. Their outcomes stay to be taken.
     void settle();
 
-    // Whether the file at path is a temporary copy that one of our writes made and never finished.
-    static bool markedTemporary(const QByteArray &path);
-    // Removes the file at path when it is such a copy that no write holds any more (a killed
-    // run's): marked, and not locked by a stream that writes it. True when it was removed.
-    static bool removeAbandoned(const QByteArray &path);
+    // Whether the file of that name in the open folder is a temporary copy that one of our writes
+    // made and never finished.
+    static bool markedTemporary(int folder, const char *name);
+    // Removes that file when it is such a copy that no write holds any more (a killed run's):
+    // marked, and not locked by a stream that writes it. True when it was removed.
+    static bool removeAbandoned(int folder, const char *name);
     // Closes the stream's descriptor (read or write), taken from the stream first so that nothing
     // closes it again.
     static void closeHandle(cFileStream &stream);
@@ -107,6 +113,8 @@ private:
         qint64 used = 0;
         qint64 written = 0;
         QByteArray temporary;
+        // The folder the temporary copy was made in, once made.
+        Descriptor folder;
         // The permission bits of the file it replaces; -1 for a new file.
         qint32 replacedMode = -1;
         // Made, written and put in place by a worker once the stream is closed.
@@ -134,8 +142,13 @@ private:
     // A chunk no copy uses, made when there is none.
     char *takeChunk(bool later);
     void giveBack(char *chunk, bool later);
-    // Makes the temporary copy; any thread.
-    void createTemporary(Copy &copy) const;
+    // Closes and removes the copy's temporary file, if it is still ours, and gives its chunk back.
+    void discard(Copy &copy);
+    // Makes the temporary copy of the file at path; any thread.
+    void createTemporary(Copy &copy, const QString &path) const;
+    // Opens the folder of the element at inFolder, which lies in the folder of the file at path;
+    // any thread. The element's name, the end of inFolder.
+    QByteArrayView openFolder(const QByteArray &inFolder, const QString &path, Descriptor &folder) const;
     // Writes out what the chunk holds; any thread.
     static void writeGathered(Copy &copy);
     // Writes what is left, dates the copy, gives it its permission bits, closes it and puts it in
@@ -151,6 +164,7 @@ private:
     void dropWaiting();
 
     const Localize m_localize;
+    const LocationFolder &m_place;
     // The location folder's device at connecting.
     quint64 m_device = 0;
     // The location's file system keeps permission bits and times as they are set.

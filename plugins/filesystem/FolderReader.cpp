@@ -103,36 +103,6 @@ template <typename Record> auto sharedRecords(std::vector<Record> &&found)
 
 } // namespace
 
-// A folder open for listing, closed when the handle goes; fd -1 when there is none.
-struct FolderReader::FolderHandle
-{
-    explicit FolderHandle(int descriptor)
-        : fd(descriptor)
-    {}
-    FolderHandle(FolderHandle &&other) noexcept
-        : fd(std::exchange(other.fd, -1))
-    {}
-    FolderHandle(const FolderHandle &) = delete;
-    FolderHandle &operator=(const FolderHandle &) = delete;
-    FolderHandle &operator=(FolderHandle &&other) noexcept
-    {
-        if (this != &other) {
-            if (fd >= 0)
-                ::close(fd);
-            fd = std::exchange(other.fd, -1);
-        }
-        return *this;
-    }
-    ~FolderHandle()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    explicit operator bool() const { return fd >= 0; }
-
-    int fd;
-};
-
 FolderReader::FolderReader(Localize localize, Log log)
     : m_localize(std::move(localize))
     , m_log(std::move(log))
@@ -141,10 +111,12 @@ FolderReader::FolderReader(Localize localize, Log log)
 void FolderReader::setLocation(const QString &location)
 {
     m_location = location;
+    m_place.setLocation(location);
 }
 
 void FolderReader::connected(quint64 device, long fileSystemType)
 {
+    m_place.connected();
     m_device = device;
     m_deviceKnown = true;
     m_linksCountFolders = linksCountFolders(fileSystemType);
@@ -183,20 +155,20 @@ QString FolderReader::made(const ListingText &text) const
     return text.translate ? m_localize(text.text, text.values) : text.text;
 }
 
-FolderReader::FolderHandle FolderReader::openFolder(const QString &folderPath) const
+Descriptor FolderReader::openFolder(const QString &folderPath) const
 {
     const bool isLocation = folderPath == m_location;
     const QByteArray path = FileSystemEx::systemPath(folderPath);
-    // Links are not followed into folders below the location.
-    FolderHandle dir(
-        ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isLocation ? 0 : O_NOFOLLOW)));
-    if (!dir) {
-        const int error = errno;
+    // Links are not followed below the location, neither into the folder nor on its way.
+    Descriptor dir;
+    if (const int error = m_place.openFolder(path, O_RDONLY, dir)) {
+        if (error == ELOOP) {
+            if (m_place.firstLink(path) == path)
+                throw ListingFailure({QStringLiteral("It is a symbolic link, which is not followed"), {}});
+            throw ListingFailure(m_place.leftOut(path));
+        }
         if (error != ENOENT && error != ENOTDIR)
             Error::fail(FileSystemEx::errorText(error));
-        struct stat status;
-        if (error == ENOTDIR && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-            throw ListingFailure({QStringLiteral("It is a symbolic link, which is not followed"), {}});
         // A missing folder is an empty one only while the location itself is in place.
         checkLocation();
         if (isLocation)
@@ -205,7 +177,7 @@ FolderReader::FolderHandle FolderReader::openFolder(const QString &folderPath) c
     }
     if (isLocation && m_deviceKnown) {
         struct stat status;
-        const bool examined = ::fstat(dir.fd, &status) == 0;
+        const bool examined = ::fstat(dir.get(), &status) == 0;
         const int error = errno;
         if (!examined)
             Error::fail(FileSystemEx::errorText(error));
@@ -258,7 +230,7 @@ template <typename Records> Records FolderReader::deliverListing(Listing<Records
     for (const auto &[text, logType] : listing.lines)
         m_log(made(text), logType);
     if (listing.failure)
-        Error::fail(made(*listing.failure));
+        fail(*listing.failure, made(*listing.failure));
     return std::move(listing.records);
 }
 
@@ -313,11 +285,10 @@ cpFoldersPtr FolderReader::folders(const QString &folderPath)
 
 cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines) const
 {
-    const FolderHandle dir = openFolder(folderPath);
+    const Descriptor dir = openFolder(folderPath);
     if (!dir)
         return std::make_shared<cpFiles>(KeyCompare::Exact);
-    const int fd = dir.fd;
-    QByteArray folderSystemPath; // made for the first temporary copy met
+    const int fd = dir.get();
     std::vector<cpFile> found;
     // Room for a folder of a hundred files or so without moving the records as it fills.
     found.reserve(128);
@@ -372,16 +343,14 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
             heldOut(std::move(name));
             return;
         } else if (QByteArrayView(raw).endsWith(FileWriter::TemporarySuffix)) {
-            if (folderSystemPath.isEmpty())
-                folderSystemPath = FileSystemEx::systemPath(folderPath) + '/';
             // A killed run's copy goes, else no write may ever come to take it away (its file
             // may be gone from the source); a live write's copy stays out of the listing.
-            if (FileWriter::removeAbandoned(folderSystemPath + raw)) {
+            if (FileWriter::removeAbandoned(fd, raw)) {
                 leaveOut(QStringLiteral("Removed the temporary copy of a write that never finished: %1"),
                          folderPath, raw, LogEvents, lines);
                 return;
             }
-            if (FileWriter::markedTemporary(folderSystemPath + raw)) {
+            if (FileWriter::markedTemporary(fd, raw)) {
                 leaveOut(QStringLiteral("Left out, the temporary copy of an unfinished write: %1"),
                          folderPath, raw, LogEvents, lines);
                 return;
@@ -400,10 +369,10 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
 cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::atomic<bool> *stop,
                                        Lines &lines) const
 {
-    const FolderHandle dir = openFolder(folderPath);
+    const Descriptor dir = openFolder(folderPath);
     if (!dir)
         return std::make_shared<cpFolders>(KeyCompare::Exact);
-    const int fd = dir.fd;
+    const int fd = dir.get();
     // Where a folder's links count its subfolders, two links mean it has none: most folders of
     // a tree need not be read for their subfolders at all.
     if (m_linksCountFolders) {
@@ -440,11 +409,23 @@ cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::ato
     return sharedRecords(std::move(found));
 }
 
-bool FolderReader::lookUp(const QString &path, struct stat &status)
+bool FolderReader::lookUp(const QString &path, struct stat &status, bool followLink)
 {
-    if (::lstat(FileSystemEx::systemPath(path).constData(), &status) == 0)
+    const QByteArray systemPath = FileSystemEx::systemPath(path);
+    Descriptor parent;
+    QByteArrayView name;
+    int error = m_place.openParent(systemPath, parent, name);
+    if (!error && ::fstatat(parent.get(), name.data(), &status, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
         return true;
-    const int error = errno;
+    if (!error)
+        error = errno;
+    if (error == ELOOP && !parent) {
+        const ListingText leftOut = m_place.leftOut(systemPath);
+        fail(leftOut, made(leftOut));
+    }
+    // A link that leads nowhere, or round in a circle, leads to nothing.
+    if (followLink && (error == ENOENT || error == ELOOP))
+        return false;
     if (error != ENOENT && error != ENOTDIR)
         Error::fail(FileSystemEx::errorText(error));
     // Nothing is reported missing from a location that has gone.
@@ -461,13 +442,10 @@ cpFilePtr FolderReader::fileRecord(const QString &filePath)
     auto file = std::make_shared<cpFile>();
     const QString name = FileSystemEx::elementName(filePath);
     struct stat status;
-    bool exists = lookUp(filePath, status);
-    if (exists && S_ISLNK(status.st_mode)) {
-        // A link to a file stands for that file; one that leads nowhere for no file.
-        exists = ::stat(FileSystemEx::systemPath(filePath).constData(), &status) == 0;
-        if (!exists && errno != ENOENT && errno != ELOOP)
-            Error::fail(FileSystemEx::errorText(errno));
-    }
+    bool exists = lookUp(filePath, status, false);
+    // A link to a file stands for that file; one that leads nowhere for no file.
+    if (exists && S_ISLNK(status.st_mode))
+        exists = lookUp(filePath, status, true);
     if (!exists || S_ISDIR(status.st_mode)) {
         file->Build(filePath, name, 0, DateTime(), 0, true);
         return file;
@@ -493,7 +471,7 @@ cpFolderPtr FolderReader::folderRecord(const QString &folderPath)
         if (!exists && errno != ENOENT && errno != ENOTDIR)
             Error::fail(FileSystemEx::errorText(errno));
     } else {
-        exists = lookUp(folderPath, status);
+        exists = lookUp(folderPath, status, false);
         if (exists && S_ISLNK(status.st_mode))
             Error::fail(m_localize(QStringLiteral("It is a symbolic link, which is not followed"), {}));
     }
@@ -511,26 +489,26 @@ QList<ElementIdentity> FolderReader::identities(const QString &folderPath)
 {
     // A folder not made yet lies where its nearest existing parent lies.
     QByteArray path = FileSystemEx::systemPath(folderPath);
-    FolderHandle folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     while (!folder) {
         const int error = errno;
         const qsizetype cut = path.lastIndexOf('/');
         if ((error != ENOENT && error != ENOTDIR) || cut < 0 || path == "/")
             Error::fail(FileSystemEx::errorText(error));
         path.truncate(std::max<qsizetype>(cut, 1));
-        folder = FolderHandle(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder.reset(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
     // Up through "..", as the file system links the folders, to the root, whose ".." is itself.
     QList<ElementIdentity> chain;
     for (;;) {
         struct stat status;
-        if (::fstat(folder.fd, &status) != 0)
+        if (::fstat(folder.get(), &status) != 0)
             Error::fail(FileSystemEx::errorText(errno));
         const ElementIdentity identity{quint64(status.st_dev), quint64(status.st_ino)};
         if (!chain.isEmpty() && chain.back() == identity)
             return chain;
         chain.append(identity);
-        folder = FolderHandle(::openat(folder.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder.reset(::openat(folder.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder)
             Error::fail(FileSystemEx::errorText(errno));
     }

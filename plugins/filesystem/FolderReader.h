@@ -2,7 +2,9 @@
 
 #include "contract/ElementIdentity.h"
 #include "contract/iPC.h"
+#include "plugins/filesystem/Descriptor.h"
 #include "plugins/filesystem/Listing.h"
+#include "plugins/filesystem/LocationFolder.h"
 
 #include <QList>
 #include <QString>
@@ -16,8 +18,9 @@ struct stat;
 namespace zaltor::fs {
 
 // Reads the file-system location: listings, single records and identities. Links are not followed
-// below the location, and a location whose disk was unmounted is never taken for an emptied
-// folder. Failures throw Error with the cause.
+// below the location, neither in an element's place nor on its way (see LocationFolder), and a
+// location whose disk was unmounted is never taken for an emptied folder. Failures throw Error
+// with the cause; an element that a link on its way leaves out fails with Error::LeftOut.
 class FolderReader
 {
 public:
@@ -32,6 +35,8 @@ public:
     void setLocation(const QString &location);
     // The location's device and file-system type at connecting.
     void connected(quint64 device, long fileSystemType);
+    // The location's folder, through which the connection reaches every element below it.
+    const LocationFolder &place() const { return m_place; }
 
     // The folder's files and subfolders, each listing's records in one shared block; empty for a
     // folder that does not exist.
@@ -55,7 +60,6 @@ public:
     QList<ElementIdentity> identities(const QString &folderPath);
 
 private:
-    struct FolderHandle;
     using Lines = std::vector<std::pair<ListingText, qint32>>;
 
     // Fails when the location folder has gone or now lies on another device than at connecting.
@@ -65,19 +69,21 @@ private:
     QString made(const ListingText &text) const;
     template <typename Records> Records deliverListing(Listing<Records> &&listing);
     // The folder opened for listing; none when it does not exist.
-    FolderHandle openFolder(const QString &folderPath) const;
+    Descriptor openFolder(const QString &folderPath) const;
     cpFilesPtr readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines) const;
     cpFoldersPtr readFolders(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines) const;
     // The entry's name, or false (with a line to log) when it can't be a name on a location.
     bool acceptName(const char *name, const QString &folderPath, QString &decoded, Lines &lines) const;
     void leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType,
                   Lines &lines) const;
-    // The element's own status (links not followed); false when it does not exist.
-    bool lookUp(const QString &path, struct stat &status);
+    // The element's own status, or with followLink that of what a link in its place leads to;
+    // false when it does not exist.
+    bool lookUp(const QString &path, struct stat &status, bool followLink);
 
     const Localize m_localize;
     const Log m_log;
     QString m_location;
+    LocationFolder m_place;
     // The location folder's device at connecting, so an unmounted disk is not taken for an
     // emptied folder.
     bool m_deviceKnown = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contract/Error.h"
 #include "contract/iPC.h"
 
 #include <QString>
@@ -21,7 +22,16 @@ struct ListingText
     QString text;
     QVariantList values;
     bool translate = true;
+    // A failure that leaves its element out rather than fails: a link on its way puts it outside
+    // the location (see Error::LeftOut).
+    bool leftOut = false;
 };
+
+// Throws the failure the text tells, in the words made of it on the connection's thread.
+[[noreturn]] inline void fail(const ListingText &failure, const QString &made)
+{
+    throw Error(failure.leftOut ? Error::LeftOut : Error::EngineError, made);
+}
 
 // A failure of a listing, thrown where it happens and kept in the listing.
 struct ListingFailure : std::exception

@@ -403,6 +403,14 @@ cpFilePtr Connection::GetFile(const QString &filePath)
     });
 }
 
+cpFilePtr Connection::GetFileNow(const QString &filePath)
+{
+    return guarded(Operation::GetFile, {filePath}, [&] {
+        requireInside(filePath);
+        return listedFile(filePath);
+    });
+}
+
 cpFolderPtr Connection::GetFolder(const QString &folderPath)
 {
     return guarded(Operation::GetFolder, {folderPath}, [&] {
@@ -590,7 +598,7 @@ bool Connection::OpenFile(cFileStream &stream)
         stream.Handle = handle;
         return true;
     } catch (const std::exception &failure) {
-        reportFailure(Operation::OpenFile, {path}, Error::describe(failure));
+        reportFailure(Operation::OpenFile, {path}, failure);
         return false;
     }
 }
@@ -988,7 +996,7 @@ bool Connection::CloseFile(cFileStream &stream)
             m_transferFtp.CloseFileStream(stream.Handle);
             stream.Handle = 0;
         }
-        reportFailure(Operation::CloseFile, {stream.File->Path}, Error::describe(failure));
+        reportFailure(Operation::CloseFile, {stream.File->Path}, failure);
         if (writing) {
             // Whatever of the temporary copy is left is a leftover now.
             journalEnd(false);

@@ -52,6 +52,8 @@ public:
 
     cpFilesPtr GetFiles(const QString &folderPath) override;
     cpFilePtr GetFile(const QString &filePath) override;
+    // The server asked for the one file, whatever the listing cache holds.
+    cpFilePtr GetFileNow(const QString &filePath) override;
     cpFoldersPtr GetFolders(const QString &folderPath) override;
     cpFolderPtr GetFolder(const QString &folderPath) override;
 

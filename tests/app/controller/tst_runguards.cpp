@@ -6,7 +6,14 @@
 #include "engine/operations/cDeleteInterface.h"
 #include "engine/operations/cSyncInterface.h"
 #include "tests/app/controller/ProgramRun.h"
+#include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
+
+#include <QScopeGuard>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -122,15 +129,168 @@ struct UserFolders
     }
 };
 
+// The roads a run changes a file on, and what changed at the file's place since the listing the
+// run goes by.
+const QString WrittenLink = QStringLiteral("a folder it writes in became a link");
+const QString ReadLink = QStringLiteral("a folder it reads from became a link");
+const QString LinkDuring = QStringLiteral("a folder it writes in became a link while it ran");
+const QString Edited = QStringLiteral("the file was changed after the listing");
+
+// One root's folders and "outside", a folder of no location that holds files of the names the
+// run changes below "dir". The source's "dir/sub/x.txt" is newer than the target's; the target
+// also holds "dir/sub/old.txt" of its own. An upload's target and a download's source are a folder that an FTP
+// server serves; the others are folders of the tree. Backups go to "kept", a sync to an
+// alternate destination to "other"; each holds its "dir" already. With slow, the source's
+// "a/big.bin" is copied first, at a speed that keeps it going for seconds.
+struct RunPlaces
+{
+    TreeFixture tree;
+    TreeFixture served;
+    TreeFixture folder;
+    FtpServer server;
+    const QString file = folder.absolute(QStringLiteral("Places.zlp"));
+    // Left by the job's last task.
+    const QString mark = folder.absolute(QStringLiteral("ran"));
+    const bool upload;
+    const bool download;
+    // The server's address, once it runs.
+    QString address;
+    QString outside;
+
+    explicit RunPlaces(const QString &road, bool slow)
+        : upload(road == u"upload")
+        , download(road == u"download")
+    {
+        TreeFixture &sourceTree = download ? served : tree;
+        TreeFixture &targetTree = upload ? served : tree;
+        sourceTree.createFile(sourceName() + QStringLiteral("/dir/sub/x.txt"), "new x", day(2));
+        targetTree.createFile(targetName() + QStringLiteral("/dir/sub/x.txt"), "old x", day(1));
+        targetTree.createFile(targetName() + QStringLiteral("/dir/sub/old.txt"), "own", day(1));
+        if (slow)
+            sourceTree.createFile(sourceName() + QStringLiteral("/a/big.bin"), QByteArray(5 * 1024 * 1024, 'b'));
+        tree.createFile(QStringLiteral("outside/sub/x.txt"), "outside x", day(1));
+        tree.createFile(QStringLiteral("outside/sub/old.txt"), "outside own", day(1));
+        tree.createDir(QStringLiteral("kept/dir"));
+        tree.createDir(QStringLiteral("other/dir"));
+        outside = TreeFixture::contents(tree.absolute(QStringLiteral("outside")));
+    }
+
+    QString sourceName() const { return download ? QStringLiteral("remote") : QStringLiteral("data"); }
+    QString targetName() const { return upload ? QStringLiteral("remote") : QStringLiteral("backup"); }
+    // Where a side's file lies on this machine.
+    QString sourceFile(const QString &name) const
+    {
+        return (download ? served : tree).absolute(sourceName() + u'/' + name);
+    }
+    QString targetFile(const QString &name) const
+    {
+        return (upload ? served : tree).absolute(targetName() + u'/' + name);
+    }
+    QString location(bool source) const
+    {
+        const bool remote = source ? download : upload;
+        return remote ? address + QStringLiteral("/remote") : tree.absolute(source ? sourceName() : targetName());
+    }
+    bool startServer()
+    {
+        if (!upload && !download)
+            return true;
+        server.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
+        if (!server.start())
+            return false;
+        address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
+        return true;
+    }
+    // The program's run may log in to the server.
+    bool admit(const ProgramRun &run) const
+    {
+        if (address.isEmpty())
+            return true;
+        IniFile settings;
+        settings.UseUnicode = true;
+        if (!settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")))
+            return false;
+        settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\") + address + QStringLiteral("\\Anonymous"),
+                         QStringLiteral("1"));
+        return settings.Save();
+    }
+
+    // The folder's "dir" goes elsewhere, and a link to "outside" takes its place.
+    QString linkCommand(const QString &folderPath) const
+    {
+        return QStringLiteral("mv ") + JobProject::quoted(folderPath + QStringLiteral("/dir")) + u' ' +
+               JobProject::quoted(tree.absolute(QStringLiteral("moved"))) + QStringLiteral(" && ln -s ") +
+               JobProject::quoted(tree.absolute(QStringLiteral("outside"))) + u' ' +
+               JobProject::quoted(folderPath + QStringLiteral("/dir"));
+    }
+    bool link(const QString &folderPath) const
+    {
+        return QDir().rename(folderPath + QStringLiteral("/dir"), tree.absolute(QStringLiteral("moved"))) &&
+               QFile::link(tree.absolute(QStringLiteral("outside")), folderPath + QStringLiteral("/dir"));
+    }
+    // Someone writes to each file.
+    static QString editCommand(const QStringList &paths)
+    {
+        QStringList commands;
+        for (const QString &path : paths)
+            commands.append(QStringLiteral("printf 'edited by hand' >> ") + JobProject::quoted(path));
+        return commands.join(QStringLiteral(" && "));
+    }
+
+    // The project: the root, and job 1 "Run": a compare that reads both sides anew, the commands,
+    // the sync of the road (a mirror, with a backup of the target's files, or a copy of what is
+    // new or changed to the alternate destination), and a command that leaves the mark "ran".
+    bool write(const QString &road, const QStringList &commands, bool slow) const
+    {
+        ControllerFixture f;
+        if (!f.loaded)
+            return false;
+        cInterface &engine = *f.engine;
+        const cRootPtr root = engine.GetNewRoot(location(true), location(false), false, RootDisplay);
+        cProject project;
+        project.Interface = &engine;
+        const cJobPtr job = JobProject::addJob(project, 1, QStringLiteral("Run"));
+        JobProject::addTask(job, TaskCompare, {root})->CompareOptions =
+            CompareRecursive | CompareTagFiles | CompareRecompare;
+        for (const QString &command : commands)
+            JobProject::addTask(job, TaskCommandLine)->Settings = command;
+        const cJobTaskPtr sync = JobProject::addTask(job, TaskSync, {root});
+        sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
+        sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+        if (road == u"backup") {
+            sync->TargetSyncOptions |= SyncBackupFiles;
+            sync->TargetBackupDestination = tree.absolute(QStringLiteral("kept"));
+        } else if (road == u"alternate") {
+            sync->SourceSyncOptions |= SyncUseAltDestPath;
+            sync->SourceAltDestDestination = tree.absolute(QStringLiteral("other"));
+            sync->TargetSyncOptions = SyncNone;
+        }
+        if (slow) {
+            sync->SpeedLimit = 2048;
+            sync->SpeedLimitSet = true;
+        }
+        JobProject::addTask(job, TaskCommandLine)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark);
+        const bool written = project.WriteSettings(file);
+        engine.RemoveRoot(root.get());
+        return written;
+    }
+    // The job as a scheduler starts it.
+    QString line() const
+    {
+        return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(file) +
+               QStringLiteral(" -job:1 -onerror:abort -hidden");
+    }
+};
+
 // The program with the project loaded, its roots shown and compared, as a user works with it.
 struct Window
 {
     ControllerFixture f;
     bool loaded = false;
 
-    explicit Window(const UserFolders &folders)
+    explicit Window(const QString &project)
     {
-        loaded = f.loaded && modMain::gProject->LoadSettings(f.engine.get(), folders.file);
+        loaded = f.loaded && modMain::gProject->LoadSettings(f.engine.get(), project);
         modMain::gSettings->StartupHidden = true;
     }
     bool compare()
@@ -221,6 +381,8 @@ private slots:
     void mappedFolderNesting();
     void changesInsideWhatTheRunReads_data();
     void changesInsideWhatTheRunReads();
+    void changeAtItsPlace_data();
+    void changeAtItsPlace();
 };
 
 void TestRunGuards::mappedFolderNesting_data()
@@ -315,7 +477,7 @@ void TestRunGuards::mappedFolderNesting()
         QVERIFY2(run.log().contains(NestingText), qPrintable(run.log()));
         QVERIFY(!QFileInfo::exists(folders.mark()));
     } else {
-        Window window(folders);
+        Window window(folders.file);
         QVERIFY(window.loaded);
         QVERIFY(window.compare());
         const cFolderPtr root = window.root(1);
@@ -385,7 +547,7 @@ void TestRunGuards::changesInsideWhatTheRunReads()
         QVERIFY(!log.contains(QStringLiteral("Sync completed.")));
         QVERIFY(!QFileInfo::exists(folders.mark()));
     } else {
-        Window window(folders);
+        Window window(folders.file);
         QVERIFY(window.loaded);
         QVERIFY(window.compare());
         const cFolderPtr data = window.root(1);
@@ -414,6 +576,137 @@ void TestRunGuards::changesInsideWhatTheRunReads()
     QCOMPARE(folders.contents(QStringLiteral("data")), folders.data);
     QCOMPARE(folders.tree.readFile(QStringLiteral("backup/photos/p.jpg")), QByteArray("photo"));
     QCOMPARE(folders.tree.readFile(QStringLiteral("backup/photos/docs/b.txt")), QByteArray("own beta"));
+}
+
+void TestRunGuards::changeAtItsPlace_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("change");
+
+    // The window's roads are those of the copy and delete windows.
+    const QList<std::pair<QString, QStringList>> roads{
+        {QStringLiteral("sync"), {WrittenLink, ReadLink, LinkDuring, Edited}},
+        {QStringLiteral("copy"), {WrittenLink, Edited}},
+        {QStringLiteral("move"), {ReadLink, Edited}},
+        {QStringLiteral("backup"), {WrittenLink}},
+        {QStringLiteral("alternate"), {WrittenLink}},
+        {QStringLiteral("delete"), {WrittenLink, Edited}},
+        {QStringLiteral("upload"), {ReadLink, Edited}},
+        {QStringLiteral("download"), {WrittenLink}},
+    };
+    for (const auto &[road, changes] : roads)
+        for (const QString &change : changes)
+            QTest::addRow("%s, %s", qPrintable(road), qPrintable(change)) << road << change;
+}
+
+void TestRunGuards::changeAtItsPlace()
+{
+    // Before every change a run makes, at the moment it makes it, the element lies inside the
+    // location of the side it changes and is what the listing recorded. A folder on its way that
+    // turned into a link to a folder outside every location is never gone through, whether the
+    // run writes there or reads from there; a file changed by hand since the listing is neither
+    // overwritten nor deleted. Either is left as it is, logged and counted left out: a job ends
+    // with status 6.
+    QFETCH(QString, road);
+    QFETCH(QString, change);
+    const bool during = change == LinkDuring;
+    RunPlaces places(road, during);
+    QVERIFY2(places.startServer(), qPrintable(places.server.errorString()));
+    const bool window = road == u"copy" || road == u"move" || road == u"delete";
+
+    // The local folder whose "dir" turns into a link, and the files changed by hand.
+    QString linked = places.tree.absolute(road == u"backup"      ? QStringLiteral("kept")
+                                          : road == u"alternate" ? QStringLiteral("other")
+                                                                 : places.targetName());
+    if (change == ReadLink)
+        linked = places.tree.absolute(places.sourceName());
+    QStringList edited{places.targetFile(QStringLiteral("dir/sub/x.txt")),
+                       places.targetFile(QStringLiteral("dir/sub/old.txt"))};
+    if (road == u"move")
+        edited = QStringList{places.sourceFile(QStringLiteral("dir/sub/x.txt"))};
+    else if (road == u"copy")
+        edited.removeLast();
+    else if (road == u"delete")
+        edited.removeFirst();
+    const QString said = change == Edited
+                             ? QStringLiteral("Left out, the file changed after it was listed and was left as it is: ")
+                             : QStringLiteral("Left out, ") + linked +
+                                   QStringLiteral("/dir on its way is a symbolic link, which is not followed: ") +
+                                   linked + QStringLiteral("/dir");
+
+    QString log;
+    if (!window) {
+        QStringList commands;
+        if (change == WrittenLink || change == ReadLink)
+            commands.append(places.linkCommand(linked));
+        else if (change == Edited)
+            commands.append(RunPlaces::editCommand(edited));
+        QVERIFY(places.write(road, commands, during));
+        ProgramRun run;
+        QVERIFY(places.admit(run));
+        if (during) {
+            // Once the first file is read, its copy goes on for seconds.
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            QVERIFY(watch >= 0);
+            const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+            QVERIFY(::inotify_add_watch(watch, QFile::encodeName(places.sourceFile(QStringLiteral("a/big.bin"))),
+                                        IN_ACCESS) >= 0);
+            run.start(places.line());
+            pollfd ready{watch, POLLIN, 0};
+            QVERIFY2(::poll(&ready, 1, 60000) == 1, "the source was never read");
+            QVERIFY(places.link(linked));
+            run.wait();
+        } else {
+            run.run(places.line());
+        }
+        QVERIFY(run.finished);
+        log = run.log();
+        QVERIFY2(run.status == ProgramStart::ExitLeftOut, qPrintable(QString::number(run.status) + u' ' + log));
+        QVERIFY(QFileInfo::exists(places.mark));
+    } else {
+        QVERIFY(places.write(road, {}, false));
+        Window window(places.file);
+        QVERIFY(window.loaded);
+        QVERIFY(window.compare());
+        const cFolderPtr dir = window.root(1)->Folder(QStringLiteral("dir"));
+        const cFolderPtr sub = dir ? dir->Folder(QStringLiteral("sub")) : nullptr;
+        QVERIFY(sub);
+        if (change == Edited) {
+            for (const QString &path : edited) {
+                QFile changed(path);
+                QVERIFY(changed.open(QIODevice::Append) && changed.write("edited by hand") > 0);
+            }
+        } else {
+            QVERIFY(places.link(linked));
+        }
+        if (road == u"delete")
+            window.remove(foldersOf({}), filesOf({sub->File(QStringLiteral("old.txt"))}));
+        else
+            window.copy(foldersOf({}), filesOf({sub->File(QStringLiteral("x.txt"))}), road == u"move", sub);
+        log = window.f.rows().join(u'\n');
+        QVERIFY(window.f.engine->LeftOut.size() >= 1);
+    }
+    QVERIFY2(log.contains(said), qPrintable(log));
+    QCOMPARE(TreeFixture::contents(places.tree.absolute(QStringLiteral("outside"))), places.outside);
+    if (change == Edited) {
+        for (const QString &path : edited) {
+            QVERIFY2(log.contains(said + (path.startsWith(places.served.path())
+                                              ? places.address + path.mid(places.served.path().size())
+                                              : path)),
+                     qPrintable(path + u'\n' + log));
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly) && kept.readAll().endsWith("edited by hand"));
+        }
+    } else if (change == ReadLink) {
+        // What lies outside never reached the target.
+        QFile target(places.targetFile(QStringLiteral("dir/sub/x.txt")));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("old x"));
+    } else if (road == u"backup") {
+        // Without its backup, nothing of the target changes.
+        QCOMPARE(TreeFixture::contents(places.tree.absolute(QStringLiteral("backup/dir"))),
+                 QStringLiteral("sub/ sub/old.txt=own sub/x.txt=old x"));
+    }
 }
 
 ZALTOR_TEST_MAIN(TestRunGuards)

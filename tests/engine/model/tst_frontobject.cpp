@@ -15,6 +15,13 @@ using namespace zaltor;
 
 namespace {
 
+// The time "hh:mm:ss" of 1 June 2024.
+DateTime onFirstOfJune(const QString &time)
+{
+    return DateTime::fromParts(2024, 6, 1).addSeconds(
+        QTime::fromString(time, QStringLiteral("hh:mm:ss")).msecsSinceStartOfDay() / 1000);
+}
+
 // A front object with a host, settings and project, as the program makes it.
 struct Engine
 {
@@ -283,12 +290,54 @@ private slots:
         Engine engine;
         engine.project->TimeShiftingType = rule;
         engine.project->TimeShiftingSeconds = shift;
-        const DateTime day = DateTime::fromParts(2024, 6, 1);
-        auto at = [&](const QString &time) {
-            const QTime t = QTime::fromString(time, QStringLiteral("hh:mm:ss"));
-            return day.addSeconds(t.msecsSinceStartOfDay() / 1000);
-        };
-        QCOMPARE(engine.front.CompareTimeStamps(at(source), at(target)), result);
+        QCOMPARE(engine.front.CompareTimeStamps(onFirstOfJune(source), onFirstOfJune(target)), result);
+    }
+
+    // A file a run looks at just before it changes it is still the one listed by the compare's own
+    // rule: the same size, and times the compare takes for equal. A tolerance for differences
+    // holds; a shift between the two sides' clocks moves both times of one side alike.
+    void sameAsListed_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("shift");
+        // The file now: its size (-1 gone) and time; it was listed with 5 bytes at 10:00:00.
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("same");
+        // A server's file, whose times a frame learnt since the listing puts a zone's offset away.
+        QTest::addColumn<bool>("server");
+        QTest::newRow("unchanged") << 0 << 0 << qint64(5) << "10:00:00" << true << false;
+        QTest::newRow("another size") << 0 << 0 << qint64(6) << "10:00:00" << false << false;
+        QTest::newRow("a second later") << 0 << 0 << qint64(5) << "10:00:01" << false << false;
+        QTest::newRow("gone") << 0 << 0 << qint64(-1) << "10:00:00" << false << false;
+        QTest::newRow("within the tolerance") << 3 << 2 << qint64(5) << "10:00:01" << true << false;
+        QTest::newRow("at the tolerance") << 3 << 2 << qint64(5) << "09:59:58" << false << false;
+        QTest::newRow("another size within the tolerance") << 3 << 2 << qint64(6) << "10:00:00" << false << false;
+        QTest::newRow("unchanged, the clocks shifted") << 1 << 3600 << qint64(5) << "10:00:00" << true << false;
+        QTest::newRow("as far as the clocks are shifted") << 2 << 3600 << qint64(5) << "11:00:00" << false << false;
+        QTest::newRow("a zone's offset on a local disk") << 0 << 0 << qint64(5) << "15:45:00" << false << false;
+        QTest::newRow("on a server, a zone's offset") << 0 << 0 << qint64(5) << "15:45:00" << true << true;
+        QTest::newRow("on a server, a minute later") << 0 << 0 << qint64(5) << "10:01:00" << false << true;
+        QTest::newRow("on a server, another size") << 0 << 0 << qint64(6) << "15:45:00" << false << true;
+    }
+
+    void sameAsListed()
+    {
+        QFETCH(int, rule);
+        QFETCH(int, shift);
+        QFETCH(qint64, size);
+        QFETCH(QString, time);
+        QFETCH(bool, same);
+        QFETCH(bool, server);
+        Engine engine;
+        engine.project->TimeShiftingType = rule;
+        engine.project->TimeShiftingSeconds = shift;
+        cpFile listed;
+        listed.Build(server ? QStringLiteral("ftp://host/data\\a.txt") : QStringLiteral("/data\\a.txt"),
+                     QStringLiteral("a.txt"), 5, onFirstOfJune(QStringLiteral("10:00:00")));
+        cpFile now;
+        now.Build(listed.Path, listed.Name, qMax(size, qint64(0)), onFirstOfJune(time), 0, size < 0);
+        QCOMPARE(engine.front.SameAsListed(listed, now), same);
     }
 
     void placeholders_data()

@@ -4,12 +4,14 @@
 
 #include "contract/cFileStream.h"
 #include "plugins/filesystem/FileReadAhead.h"
+#include "plugins/filesystem/LocationFolder.h"
 #include "tests/plugins/filesystem/FsEngine.h"
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -47,6 +49,17 @@ QString readThrough(const iPCPtr &plugin, const QString &path, QByteArray &data)
         .arg(stream.File->Identity.device)
         .arg(stream.File->Identity.inode);
 }
+
+// The location's folder as a connection to the tree reaches it.
+struct Location
+{
+    explicit Location(const QString &path)
+    {
+        place.setLocation(path);
+        place.connected();
+    }
+    fs::LocationFolder place;
+};
 
 } // namespace
 
@@ -103,7 +116,8 @@ private slots:
         QVERIFY(tree.createDir(QStringLiteral("folder")));
         QVERIFY(::mkfifo(raw(tree.absolute(QStringLiteral("fifo"))).constData(), 0644) == 0);
         const auto at = [&](const char *name) { return raw(tree.absolute(QLatin1String(name))); };
-        fs::FileReadAhead ahead;
+        const Location location(tree.path());
+        fs::FileReadAhead ahead{location.place};
 
         for (const char *name : {"fifo", "folder", "missing", "a"})
             ahead.announce(at(name), 3);
@@ -130,6 +144,24 @@ private slots:
         QVERIFY(!ahead.take(at("c")));
     }
 
+    // A folder on the file's way that a link to a folder outside the location took the place of
+    // since the host named the file: the workers never read through it.
+    void neverThroughALink()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("location/dir/a"), "aaa"));
+        QVERIFY(tree.createFile(QStringLiteral("outside/a"), "out"));
+        const Location location(tree.absolute(QStringLiteral("location")));
+        fs::FileReadAhead ahead{location.place};
+        QVERIFY(QDir(tree.path()).rename(QStringLiteral("location/dir"), QStringLiteral("moved")));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("outside"))).constData(),
+                          raw(tree.absolute(QStringLiteral("location/dir"))).constData()) == 0);
+        const QByteArray path = raw(tree.absolute(QStringLiteral("location/dir/a")));
+        ahead.announce(path, 3);
+        ahead.settle();
+        QVERIFY(!ahead.take(path));
+    }
+
     // The host names files half a window at a time and passes some by, as a compare does: every
     // file taken is handed out whole or left to its stream, and nothing waits for ever.
     void manyFilesInWindows()
@@ -139,7 +171,8 @@ private slots:
         for (int i = 0; i < Files; ++i)
             QVERIFY(tree.createFile(QStringLiteral("f%1").arg(i), test::pattern(i * 37, i % 7)));
         const auto at = [&](int i) { return raw(tree.absolute(QStringLiteral("f%1").arg(i))); };
-        fs::FileReadAhead ahead;
+        const Location location(tree.path());
+        fs::FileReadAhead ahead{location.place};
         int announced = 0;
         int handed = 0;
         for (int i = 0; i < Files; ++i) {

@@ -2,6 +2,7 @@
 #include "contract/cFileStream.h"
 #include "engine/storage/FileSystemEx.h"
 #include "plugins/filesystem/Connection.h"
+#include "plugins/filesystem/LocationFolder.h"
 #include "tests/plugins/filesystem/FsEngine.h"
 #include "tests/support/StreamCopy.h"
 #include "tests/support/TestData.h"
@@ -1677,6 +1678,237 @@ private slots:
             QStringLiteral("FS(s1000) An error occurred while deleting file: ") +
             shownBelow(plugin, QStringLiteral("kept.txt")) + QStringLiteral(": ShellDelete: ")));
         QVERIFY(QFile::remove(trash));
+    }
+
+    // A folder on the way to an element, taken by a link to a folder outside the location since
+    // the element was listed: no operation of the connection reaches through it, on the host's
+    // thread or on a worker. Each is left out rather than failed: marked so, logged as an error
+    // that names the link, counted by the host once; nothing outside the location changes.
+    void linkOnTheWay_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char *operation :
+             {"delete a file", "delete a folder with its contents", "delete an emptied folder", "delete to the trash",
+              "delete several", "create a folder", "write a new file", "write over a file", "write on a worker",
+              "rename a file", "rename a folder", "read a file", "look at a file", "look at a folder",
+              "list a folder"})
+            QTest::newRow(operation) << QString::fromLatin1(operation);
+    }
+
+    void linkOnTheWay()
+    {
+        QFETCH(QString, operation);
+        TreeFixture tree;
+        for (const QString &folder : {QStringLiteral("location/dir"), QStringLiteral("outside")}) {
+            QVERIFY(tree.createFile(folder + QStringLiteral("/x.txt"), folder.toUtf8()));
+            QVERIFY(tree.createFile(folder + QStringLiteral("/full/inner.txt"), "inner"));
+            QVERIFY(tree.createDir(folder + QStringLiteral("/empty")));
+        }
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("location")));
+        QVERIFY(plugin);
+        // The listed folder goes elsewhere, and a link to the outside folder takes its place.
+        QVERIFY(QDir(tree.path()).rename(QStringLiteral("location/dir"), QStringLiteral("moved")));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("outside"))).constData(),
+                          raw(tree.absolute(QStringLiteral("location/dir"))).constData()) == 0);
+        const QString outside = TreeFixture::contents(tree.absolute(QStringLiteral("outside")));
+        const QString moved = TreeFixture::contents(tree.absolute(QStringLiteral("moved")));
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+        const auto emptyTrash = qScopeGuard([&trash] { QDir(trash).removeRecursively(); });
+
+        const auto file = [&](const QString &name, bool listed) {
+            auto record = std::make_shared<cpFile>();
+            record->Build(below(plugin, name), name.mid(name.lastIndexOf(u'/') + 1), 7, Modified, 0, !listed);
+            return record;
+        };
+        const auto folder = [&](const QString &name) {
+            auto record = std::make_shared<cpFolder>();
+            record->Build(below(plugin, name), name.mid(name.lastIndexOf(u'/') + 1));
+            return record;
+        };
+        // Writes three bytes through a stream, as a copy does.
+        const auto write = [&](const cpFilePtr &record, bool later, bool &leftOut) {
+            cFileStream target;
+            target.MayFinishLater = later;
+            bool written = target.OpenStream(record, plugin.get(), Block, FileStreamWrite);
+            qint32 size = 3;
+            written = written && target.WriteData(QByteArray("new"), size) && target.CloseStream();
+            leftOut = target.LeftOut;
+            if (written && target.FinishesLater) {
+                const QList<FinishedWrite> finished = plugin->FinishedWrites(true);
+                written = finished.size() == 1 && finished[0].Failure.isEmpty();
+                leftOut = finished.size() == 1 && finished[0].LeftOut;
+            }
+            return written;
+        };
+        QString element = QStringLiteral("dir/x.txt");
+        bool done = true;
+        bool leftOut = false;
+        if (operation == u"delete a file") {
+            done = plugin->DeleteFile(*file(element, true), DeleteDefault);
+        } else if (operation == u"delete a folder with its contents") {
+            element = QStringLiteral("dir/full");
+            done = plugin->DeleteFolder(*folder(element), DeleteDefault);
+        } else if (operation == u"delete an emptied folder") {
+            element = QStringLiteral("dir/empty");
+            done = plugin->DeleteFolder(*folder(element), DeleteOnlyEmpty);
+        } else if (operation == u"delete to the trash") {
+            done = plugin->DeleteFile(*file(element, true), DeleteToBin);
+        } else if (operation == u"delete several") {
+            cpFiles files;
+            files.add(QStringLiteral("x.txt"), file(element, true));
+            cpFolders folders;
+            done = dynamic_cast<fs::Connection &>(*plugin).iPC_Delete(files, folders, DeleteDefault);
+        } else if (operation == u"create a folder") {
+            element = QStringLiteral("dir/new");
+            done = plugin->CreateFolder(below(plugin, element)) != nullptr;
+        } else if (operation == u"write a new file") {
+            element = QStringLiteral("dir/new.txt");
+            done = write(file(element, false), false, leftOut);
+        } else if (operation == u"write over a file") {
+            done = write(file(element, true), false, leftOut);
+        } else if (operation == u"write on a worker") {
+            element = QStringLiteral("dir/new.txt");
+            done = write(file(element, false), true, leftOut);
+        } else if (operation == u"rename a file") {
+            done = plugin->RenameFile(*file(element, true), QStringLiteral("y.txt")) != nullptr;
+        } else if (operation == u"rename a folder") {
+            element = QStringLiteral("dir/full");
+            done = plugin->RenameFolder(*folder(element), QStringLiteral("other")) != nullptr;
+        } else if (operation == u"read a file") {
+            cFileStream source;
+            done = source.OpenStream(file(element, true), plugin.get(), Block, FileStreamRead);
+            leftOut = source.LeftOut;
+        } else if (operation == u"look at a file") {
+            done = plugin->GetFile(below(plugin, element)) != nullptr;
+        } else if (operation == u"look at a folder") {
+            element = QStringLiteral("dir/full");
+            done = plugin->GetFolder(below(plugin, element)) != nullptr;
+        } else if (operation == u"list a folder") {
+            element = QStringLiteral("dir/full");
+            done = plugin->GetFiles(below(plugin, element)) != nullptr;
+        }
+        QVERIFY(!done);
+        QVERIFY(leftOut || plugin->Properties().LastErrorLeftOut);
+        QCOMPARE(TreeFixture::contents(tree.absolute(QStringLiteral("outside"))), outside);
+        QCOMPARE(TreeFixture::contents(tree.absolute(QStringLiteral("moved"))), moved);
+        QVERIFY(!QFileInfo::exists(trash + QStringLiteral("/files/x.txt")));
+        const QStringList errors = engine.host.messages(LogErrors);
+        QCOMPARE(errors,
+                 QStringList{QStringLiteral("FS(s1000) Left out, ") + tree.absolute(QStringLiteral("location/dir")) +
+                             QStringLiteral(" on its way is a symbolic link, which is not followed: ") +
+                             tree.absolute(QStringLiteral("location/")) + element});
+        QCOMPARE(engine.front.LeftOut.size(), 1);
+    }
+
+    // A link in the element's own place is the element: a change removes or replaces the link,
+    // never what it leads to, and a read takes the file it leads to.
+    void linkInTheElementsPlace_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char *operation : {"delete", "write over", "rename", "read"})
+            QTest::newRow(operation) << QString::fromLatin1(operation);
+    }
+
+    void linkInTheElementsPlace()
+    {
+        QFETCH(QString, operation);
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("outside/x.txt"), "outside"));
+        QVERIFY(tree.createDir(QStringLiteral("location")));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("outside/x.txt"))).constData(),
+                          raw(tree.absolute(QStringLiteral("location/x.txt"))).constData()) == 0);
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("location")));
+        QVERIFY(plugin);
+        const cpFilePtr record = plugin->GetFile(below(plugin, QStringLiteral("x.txt")));
+        QVERIFY(record && !record->Deleted);
+        QString left = QStringLiteral("x.txt=<link>");
+        if (operation == u"delete") {
+            QVERIFY(plugin->DeleteFile(*record, DeleteDefault));
+            left.clear();
+        } else if (operation == u"write over") {
+            cFileStream target;
+            QVERIFY(target.OpenStream(record, plugin.get(), Block, FileStreamWrite));
+            qint32 size = 3;
+            QVERIFY(target.WriteData(QByteArray("new"), size) && target.CloseStream());
+            QCOMPARE(tree.readFile(QStringLiteral("location/x.txt")), QByteArray("new"));
+            left = QStringLiteral("x.txt=new");
+        } else if (operation == u"rename") {
+            QVERIFY(plugin->RenameFile(*record, QStringLiteral("y.txt")));
+            left = QStringLiteral("y.txt=<link>");
+        } else {
+            cFileStream source;
+            QByteArray block;
+            qint32 size = Block;
+            QVERIFY(source.OpenStream(record, plugin.get(), Block, FileStreamRead) && source.ReadData(block, size));
+            QCOMPARE(block.left(size), QByteArray("outside"));
+        }
+        QFileInfo link(tree.absolute(QStringLiteral("location/") + left.section(u'=', 0, 0)));
+        QCOMPARE(link.isSymLink(), left.endsWith(QStringLiteral("<link>")));
+        QCOMPARE(QDir(tree.absolute(QStringLiteral("location"))).entryList(QDir::AllEntries | QDir::System |
+                                                                          QDir::NoDotAndDotDot),
+                 left.isEmpty() ? QStringList() : QStringList{left.section(u'=', 0, 0)});
+        QCOMPARE(tree.readFile(QStringLiteral("outside/x.txt")), QByteArray("outside"));
+        QVERIFY(engine.host.log.isEmpty());
+    }
+
+    // The two ways below the location agree, the kernel's and one name at a time (where the kernel
+    // can't): a link on the way is refused, one in the element's place too where a folder is
+    // opened, while a file opened through it is the file it leads to; a location the user reached
+    // through a link is reached all the same.
+    void locationFolderResolves_data()
+    {
+        QTest::addColumn<int>("resolution");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("kernel") << int(fs::LocationFolder::Resolution::Kernel) << false;
+        QTest::newRow("kernel, location through a link") << int(fs::LocationFolder::Resolution::Kernel) << true;
+        QTest::newRow("by name") << int(fs::LocationFolder::Resolution::ByName) << false;
+        QTest::newRow("by name, location through a link") << int(fs::LocationFolder::Resolution::ByName) << true;
+    }
+
+    void locationFolderResolves()
+    {
+        QFETCH(int, resolution);
+        QFETCH(bool, throughLink);
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("real/dir/x.txt"), "x"));
+        QVERIFY(tree.createFile(QStringLiteral("outside/y.txt"), "y"));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("real"))).constData(),
+                          raw(tree.absolute(QStringLiteral("via"))).constData()) == 0);
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("outside"))).constData(),
+                          raw(tree.absolute(QStringLiteral("real/dir/link"))).constData()) == 0);
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("real/dir/x.txt"))).constData(),
+                          raw(tree.absolute(QStringLiteral("real/dir/file"))).constData()) == 0);
+        const QString location = tree.absolute(throughLink ? QStringLiteral("via") : QStringLiteral("real"));
+        fs::LocationFolder place{fs::LocationFolder::Resolution(resolution)};
+        place.setLocation(location);
+        place.connected();
+        const auto at = [&](const char *relative) { return raw(location + u'/' + QLatin1String(relative)); };
+        const auto contentOf = [](const fs::Descriptor &file) {
+            char buffer[8] = {};
+            return QByteArray(buffer, int(::read(file.get(), buffer, sizeof buffer)));
+        };
+
+        fs::Descriptor opened;
+        QCOMPARE(place.openFolder(at(""), O_RDONLY, opened), 0);
+        QCOMPARE(place.openFolder(at("dir"), O_PATH, opened), 0);
+        QCOMPARE(place.openFolder(at("dir/link"), O_RDONLY, opened), ELOOP);
+        QCOMPARE(place.openFolder(at("dir/x.txt"), O_RDONLY, opened), ENOTDIR);
+        QCOMPARE(place.openFolder(at("none"), O_RDONLY, opened), ENOENT);
+        const QByteArray file = at("dir/x.txt");
+        QByteArrayView name;
+        QCOMPARE(place.openParent(file, opened, name), 0);
+        QCOMPARE(name, QByteArrayView("x.txt"));
+        QCOMPARE(place.openParent(at("dir/link/y.txt"), opened, name), ELOOP);
+        QCOMPARE(place.openFile(at("dir/x.txt"), O_RDONLY, opened), 0);
+        QCOMPARE(contentOf(opened), QByteArray("x"));
+        QCOMPARE(place.openFile(at("dir/file"), O_RDONLY, opened), 0);
+        QCOMPARE(contentOf(opened), QByteArray("x"));
+        QCOMPARE(place.openFile(at("dir/link/y.txt"), O_RDONLY, opened), ELOOP);
+        QCOMPARE(place.firstLink(at("dir/link/y.txt")), at("dir/link"));
+        QCOMPARE(place.firstLink(at("dir/x.txt")), QByteArray());
     }
 
     void hostWords_data()

@@ -1,0 +1,29 @@
+#include "engine/operations/ListingCheck.h"
+
+#include "contract/ShownPath.h"
+#include "contract/iPC.h"
+#include "engine/model/cInterface.h"
+
+namespace zaltor {
+
+ListingCheck::Result ListingCheck::look(cInterface &engine, iPC &plugin, const cpFile &listed, QString &failure)
+{
+    const cpFilePtr now = plugin.GetFileNow(listed.Path);
+    if (!now) {
+        // The location has logged and counted what it would not reach.
+        if (plugin.Properties().LastErrorLeftOut)
+            return Result::LeftOut;
+        failure = plugin.Properties().LastErrorMessage;
+        return Result::Failed;
+    }
+    if (engine.SameAsListed(listed, *now))
+        return Result::AsListed;
+    engine.LogMessage(engine.Localize(QStringLiteral("Left out, the file changed after it was listed and was "
+                                                     "left as it is: %1"),
+                                      {ShownPath::of(listed.Path)}),
+                      LogErrors);
+    engine.LeftOut.insert(listed.Path);
+    return Result::LeftOut;
+}
+
+} // namespace zaltor

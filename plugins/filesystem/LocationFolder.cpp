@@ -1,0 +1,235 @@
+#include "plugins/filesystem/LocationFolder.h"
+
+#include "engine/storage/FileSystemEx.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace zaltor::fs {
+
+namespace {
+
+// A piece of a path as the system takes it: its bytes and a NUL, on the stack.
+class CPath
+{
+public:
+    explicit CPath(QByteArrayView piece)
+        : m_fits(piece.size() < PATH_MAX)
+    {
+        if (!m_fits)
+            return;
+        std::memcpy(m_text, piece.data(), size_t(piece.size()));
+        m_text[piece.size()] = 0;
+    }
+    // False, with ENAMETOOLONG, where the piece is longer than a path may be.
+    bool fits() const { return m_fits; }
+    const char *get() const { return m_text; }
+
+private:
+    bool m_fits;
+    char m_text[PATH_MAX];
+};
+
+// openat2 with the resolve flags; 0 or the error number.
+int openResolved(int at, const char *path, int flags, quint64 resolve, Descriptor &opened)
+{
+    struct open_how how = {};
+    how.flags = quint64(flags | O_CLOEXEC);
+    how.resolve = resolve;
+    for (;;) {
+        const long fd = ::syscall(SYS_openat2, at, path, &how, sizeof how);
+        if (fd >= 0) {
+            opened.reset(int(fd));
+            return 0;
+        }
+        // A rename elsewhere on the file system while the path was resolved beneath a folder
+        // makes the kernel ask for another try.
+        if (errno != EINTR && errno != EAGAIN)
+            return errno;
+    }
+}
+
+// What a way of opening answers where it can't decide, and another must.
+constexpr int Undecided = -1;
+
+// Whether the kernel can't resolve this way: too old, or a sandbox refuses the call.
+bool unresolvable(int error)
+{
+    return error == ENOSYS || error == EPERM;
+}
+
+} // namespace
+
+LocationFolder::LocationFolder(Resolution resolution)
+    : m_byName(resolution == Resolution::ByName)
+{}
+
+void LocationFolder::setLocation(const QString &location)
+{
+    m_location = FileSystemEx::systemPath(location);
+    m_plain = false;
+}
+
+void LocationFolder::connected()
+{
+    char resolved[PATH_MAX];
+    m_plain = ::realpath(m_location.constData(), resolved) && m_location == resolved;
+}
+
+QByteArrayView LocationFolder::below(QByteArrayView path) const
+{
+    QByteArrayView rest = path.sliced(std::min(m_location.size(), path.size()));
+    while (rest.startsWith('/'))
+        rest = rest.sliced(1);
+    return rest;
+}
+
+int LocationFolder::openFolder(QByteArrayView path, int flags, Descriptor &folder) const
+{
+    const QByteArrayView rest = below(path);
+    if (rest.isEmpty()) {
+        folder.reset(::open(m_location.constData(), flags | O_DIRECTORY | O_CLOEXEC));
+        return folder ? 0 : errno;
+    }
+    return openBelow(path, rest, flags | O_DIRECTORY, folder);
+}
+
+int LocationFolder::openParent(QByteArrayView path, Descriptor &parent, QByteArrayView &name) const
+{
+    const qsizetype cut = path.lastIndexOf('/');
+    name = path.sliced(cut + 1);
+    const QByteArrayView folder = cut <= 0 ? QByteArrayView("/") : path.first(cut);
+    if (path.size() <= m_location.size()) {
+        const CPath system(folder);
+        if (!system.fits())
+            return ENAMETOOLONG;
+        parent.reset(::open(system.get(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        return parent ? 0 : errno;
+    }
+    return openFolder(folder, O_PATH, parent);
+}
+
+int LocationFolder::openFile(QByteArrayView path, int flags, Descriptor &file) const
+{
+    // Most files are no links: one step, which fails on a link anywhere, also in the file's place.
+    if (const int error = openDirectly(path, flags, file); error != Undecided)
+        return error;
+    Descriptor parent;
+    QByteArrayView name;
+    if (const int error = openParent(path, parent, name))
+        return error;
+    const CPath system(name);
+    file.reset(::openat(parent.get(), system.get(), flags | O_CLOEXEC));
+    return file ? 0 : errno;
+}
+
+int LocationFolder::openDirectly(QByteArrayView path, int flags, Descriptor &opened) const
+{
+    // Where the location's path holds no link, no link at all may stand on the whole path. A link
+    // there may be the location's own since it was connected: the slower way decides.
+    if (!m_plain || m_byName.load(std::memory_order_relaxed))
+        return Undecided;
+    const CPath system(path);
+    if (!system.fits())
+        return ENAMETOOLONG;
+    const int error = openResolved(AT_FDCWD, system.get(), flags, RESOLVE_NO_SYMLINKS, opened);
+    return error == ELOOP || unresolvable(error) ? Undecided : error;
+}
+
+int LocationFolder::openBelow(QByteArrayView path, QByteArrayView rest, int flags, Descriptor &opened) const
+{
+    if (const int error = openDirectly(path, flags, opened); error != Undecided)
+        return error;
+    Descriptor location(::open(m_location.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!location)
+        return errno;
+    if (!m_byName.load(std::memory_order_relaxed)) {
+        const CPath relative(rest);
+        if (!relative.fits())
+            return ENAMETOOLONG;
+        const int error = openResolved(location.get(), relative.get(), flags, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS,
+                                       opened);
+        if (!unresolvable(error))
+            return error;
+        if (error == ENOSYS)
+            m_byName.store(true, std::memory_order_relaxed);
+    }
+    return openByName(location.get(), rest, flags, opened);
+}
+
+int LocationFolder::openByName(int location, QByteArrayView rest, int flags, Descriptor &opened)
+{
+    Descriptor current;
+    int folder = location;
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('/');
+        const CPath name(end < 0 ? rest : rest.first(end));
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        while (rest.startsWith('/'))
+            rest = rest.sliced(1);
+        if (!name.fits())
+            return ENAMETOOLONG;
+        const bool last = rest.isEmpty();
+        Descriptor next(::openat(folder, name.get(), (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC));
+        if (!next) {
+            const int error = errno;
+            struct stat status;
+            // O_NOFOLLOW with O_DIRECTORY calls a link no folder.
+            if ((error == ENOTDIR || error == ELOOP) &&
+                ::fstatat(folder, name.get(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+                return ELOOP;
+            return error;
+        }
+        current = std::move(next);
+        folder = current.get();
+    }
+    if (!current)
+        return ENOENT;
+    opened = std::move(current);
+    return 0;
+}
+
+QByteArray LocationFolder::firstLink(QByteArrayView path) const
+{
+    QByteArray walked = m_location;
+    QByteArrayView rest = below(path);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('/');
+        const QByteArrayView name = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (name.isEmpty())
+            continue;
+        if (!walked.endsWith('/'))
+            walked += '/';
+        walked += name;
+        struct stat status;
+        if (::lstat(walked.constData(), &status) != 0)
+            return QByteArray();
+        if (S_ISLNK(status.st_mode))
+            return walked;
+    }
+    return QByteArray();
+}
+
+ListingText LocationFolder::leftOut(QByteArrayView path) const
+{
+    const QByteArray link = firstLink(path);
+    ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 on its way is a symbolic link, which is not "
+                                               "followed: %2")),
+                     {QFile::decodeName(link.isEmpty() ? path.first(std::max<qsizetype>(path.lastIndexOf('/'), 0)).toByteArray()
+                                                       : link),
+                      QFile::decodeName(path.toByteArray())}};
+    text.leftOut = true;
+    return text;
+}
+
+} // namespace zaltor::fs

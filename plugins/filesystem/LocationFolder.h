@@ -1,0 +1,74 @@
+#pragma once
+
+#include "plugins/filesystem/Descriptor.h"
+#include "plugins/filesystem/Listing.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+
+namespace zaltor::fs {
+
+// The location's folder as the connection reaches into it: every element below it is reached
+// through the folders that hold it without following a link, so that a folder replaced by a link
+// since it was listed never leads a change or a read outside the location. The location itself
+// is reached as its path names it, through the links the user chose. Paths are the system's
+// ("/" separated bytes) and lie in the location.
+//
+// The kernel resolves a path below the location in one step (openat2); where it can't, the
+// folders are opened one name at a time. Any thread may open through it while the connection is
+// not made again; failures come back as the system's error numbers, ELOOP where a link stands on
+// the way.
+class LocationFolder
+{
+public:
+    // How paths below the location are resolved: by the kernel, falling back to one name at a
+    // time where it lacks that, or one name at a time from the start.
+    enum class Resolution { Kernel, ByName };
+
+    explicit LocationFolder(Resolution resolution = Resolution::Kernel);
+
+    void setLocation(const QString &location);
+    // At connecting: whether the location's path holds no link, so a path below it can be resolved
+    // from the file system's root in one step.
+    void connected();
+
+    // Paths are whole texts (a QByteArray's bytes up to its end), so that a name at their end is
+    // a C string; nothing is allocated on the way, for the workers that open through it.
+    //
+    // Opens the folder at path (the location or a folder below it) with flags (O_DIRECTORY is
+    // added; O_PATH for a folder only acted in); 0 or the error number.
+    int openFolder(QByteArrayView path, int flags, Descriptor &folder) const;
+    // Opens the folder that holds the element at path for acting in it, and gives the element's
+    // name (the end of path); the location's own parent as its path names it.
+    int openParent(QByteArrayView path, Descriptor &parent, QByteArrayView &name) const;
+    // Opens the file at path with flags; a link in its place is followed, as the listing takes a
+    // link to a file for the file.
+    int openFile(QByteArrayView path, int flags, Descriptor &file) const;
+
+    // The failure that leaves the element at path out because a link stands on its way, naming
+    // the link.
+    ListingText leftOut(QByteArrayView path) const;
+    // The first link on the way from the location to path, path itself included; empty where
+    // there is none.
+    QByteArray firstLink(QByteArrayView path) const;
+
+private:
+    // What follows the location in path, without its leading "/".
+    QByteArrayView below(QByteArrayView path) const;
+    // Opens path in one step from the file system's root where the location's path holds no
+    // link; 0 or the error number, or -1 where that step can't decide.
+    int openDirectly(QByteArrayView path, int flags, Descriptor &opened) const;
+    // Opens rest (what follows the location in path) with flags.
+    int openBelow(QByteArrayView path, QByteArrayView rest, int flags, Descriptor &opened) const;
+    // The same one name at a time from the open location folder.
+    static int openByName(int location, QByteArrayView rest, int flags, Descriptor &opened);
+
+    QByteArray m_location;
+    bool m_plain = false;
+    // Set once the kernel turned out to lack openat2.
+    mutable std::atomic<bool> m_byName;
+};
+
+} // namespace zaltor::fs
