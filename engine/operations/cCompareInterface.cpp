@@ -92,7 +92,7 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
         {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
 
     // A root whose sides have come to nest is not listed: its tree would hold itself.
-    const QSet<const cRoot *> nested = Task->NestedRoots();
+    const QSet<const cRoot *> nested = Task->RefusedRoots();
     const bool tagFiles = Interface->TagFiles;
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
     const qint32 options = Task->CompareOptions;

@@ -5,6 +5,7 @@
 #include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "engine/model/CFolderState.h"
+#include "engine/model/Place.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cRootSynchronizer.h"
@@ -120,13 +121,13 @@ bool cSyncInterface::canceled() const
 
 auto cSyncInterface::guardRun(const cJobTask &task, qint32 sides)
 {
-    m_guard.begin(front(), task.Selection ? task.Selection->Roots() : cSelection::RootList(), sides);
+    m_guard.begin(front(), task.RunRoots(), sides);
     return qScopeGuard([this] { m_guard.end(); });
 }
 
-QString cSyncInterface::refusal(const iPCPtr &plugin, const QString &path, qint32 side)
+QString cSyncInterface::refusal(const iPCPtr &plugin, const QString &path, qint32 side, bool folder)
 {
-    return plugin ? m_guard.refusal(*plugin, path, side) : QString();
+    return plugin ? m_guard.refusal(*plugin, path, side, folder) : QString();
 }
 
 bool cSyncInterface::InitializeCopy(const std::shared_ptr<cJobTask> &task, qint32 sourceDirection)
@@ -181,7 +182,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     // A folder copied into itself would copy its own copy again at every level, and a root whose
     // sides (or mapped folders) have come to nest holds itself: refused before anything is
     // written, the whole selection with it.
-    bool refused = !task->NestedRoots().isEmpty();
+    bool refused = !task->RefusedRoots().isEmpty();
     if (folders)
         for (qsizetype i = 1; i <= folders->count(); ++i) {
             const cFolderPtr folder = folders->item(i);
@@ -236,8 +237,10 @@ bool cSyncInterface::copiesIntoItself(const cFolder &folder, qint32 sourceDirect
         if (!chain.isEmpty())
             return chain.contains(source->Identity);
     }
-    // Elsewhere by the paths, name by name.
-    return cInterface::LocationContains(sourcePath, targetFolderPath);
+    // Elsewhere by the places the paths name (a server by its address, "." and ".." resolved).
+    return Place::of(targetPlugin)
+        .folder(targetPlugin, targetFolderPath)
+        .within(Place::of(*sourcePlugin).folder(*sourcePlugin, sourcePath));
 }
 
 void cSyncInterface::logResult()
@@ -264,8 +267,12 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         if (!targetPlugin)
             throw noObject();
         cpFolderPtr record = targetPlugin->GetFolder(targetFolderPath);
-        if (record && record->Deleted)
+        if (record && record->Deleted) {
+            if (const QString refused = refusal(targetPlugin, targetFolderPath, targetDirection, true);
+                !refused.isEmpty())
+                Error::fail(refused);
             record = targetPlugin->CreateFolder(targetFolderPath);
+        }
         if (!record || record->Deleted)
             Error::fail(front().Localize(QStringLiteral("Failed to create folder '%1'"),
                                          {ShownPath::of(targetFolderPath)}));
@@ -305,7 +312,7 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         if ((options & CopyMove) && result && filesListed && foldersListed && !canceled()) {
             const cpFolderPtr source = folder->PluginFolder(sourceDirection);
             const iPCPtr plugin = folder->Plugin(sourceDirection);
-            if (const QString refused = refusal(plugin, source->Path, sourceDirection); !refused.isEmpty())
+            if (const QString refused = refusal(plugin, source->Path, sourceDirection, true); !refused.isEmpty())
                 Error::fail(refused);
             if (plugin->DeleteFolder(*source, DeleteOnlyEmpty))
                 folder->MergeFolder(*source, sourceDirection, true);
@@ -410,8 +417,8 @@ cSyncInterface::Copied cSyncInterface::copyFile(const cFilePtr &sourceFile, qint
                                 {ShownPath::of(sourcePFile->Path)}));
         // Neither the write nor a move's delete may reach into what the run reads.
         for (const QString &refused :
-             {refusal(targetPlugin, targetPFile->Path, targetDirection),
-              options & CopyMove ? refusal(sourcePlugin, sourcePFile->Path, sourceDirection) : QString()})
+             {refusal(targetPlugin, targetPFile->Path, targetDirection, false),
+              options & CopyMove ? refusal(sourcePlugin, sourcePFile->Path, sourceDirection, false) : QString()})
             if (!refused.isEmpty())
                 Error::fail(refused);
         // On a target that ignores case one of two names that differ only in case would replace
@@ -664,7 +671,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
     const auto guarded = guardRun(*task, 3);
-    const QSet<const cRoot *> nested = task->NestedRoots();
+    const QSet<const cRoot *> nested = task->RefusedRoots();
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (!root->SyncDisabled &&
             (nested.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
@@ -825,7 +832,7 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
         Task->RaiseError(message, false);
         return;
     }
-    if (const QString refused = refusal(plugin, record->Path, side); !refused.isEmpty()) {
+    if (const QString refused = refusal(plugin, record->Path, side, true); !refused.isEmpty()) {
         Task->RaiseError(message + QStringLiteral("\r\n") + refused, false);
         return;
     }
@@ -887,7 +894,7 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
             bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
             if (!folderMade) {
                 if (!CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parent->Path()),
-                                        own.BackupPlugin))
+                                        own.BackupPlugin, side))
                     return failed(side == 1 ? "Failed to create source backup folder."
                                             : "Failed to create target backup folder.");
                 folderMade = true;
@@ -912,7 +919,7 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 const bool elsewhere = by.UseAltDestPath;
                 if (!folderMade) {
                     if (elsewhere ? !CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
-                                                        by.TargetPlugin)
+                                                        by.TargetPlugin, to)
                                   : !CreateFolder(parent, to))
                         return failed(fromSource ? QT_TR_NOOP("Failed to create folder on sync target.")
                                                  : QT_TR_NOOP("Failed to create folder on sync source."));
@@ -983,7 +990,7 @@ bool cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
     const iPCPtr plugin = file->Plugin(direction);
     if (!plugin)
         throw noObject();
-    if (const QString refused = refusal(plugin, record->Path, direction); !refused.isEmpty()) {
+    if (const QString refused = refusal(plugin, record->Path, direction, false); !refused.isEmpty()) {
         Task->RaiseError(refused, false);
         return false;
     }
@@ -994,10 +1001,14 @@ bool cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
     return deleted;
 }
 
-bool cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin)
+bool cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin, qint32 side)
 {
     if (!plugin)
         throw noObject();
+    if (const QString refused = refusal(plugin, folderPath, side, true); !refused.isEmpty()) {
+        Task->RaiseError(refused, false);
+        return false;
+    }
     const cpFolderPtr record = plugin->CreateFolder(folderPath);
     if (!record || record->Deleted) {
         Task->RaiseError(plugin->Properties().LastErrorMessage, false);
@@ -1019,6 +1030,11 @@ bool cSyncInterface::CreateFolder(const cFolderPtr &folder, qint32 direction)
     const iPCPtr plugin = folder->Plugin(direction);
     if (!plugin)
         throw noObject();
+    if (const QString refused = refusal(plugin, folder->AbsolutePath(direction), direction, true);
+        !refused.isEmpty()) {
+        Task->RaiseError(refused, false);
+        return false;
+    }
     const cpFolderPtr record = plugin->CreateFolder(folder->AbsolutePath(direction));
     if (!record) {
         Task->RaiseError(plugin->Properties().LastErrorMessage, false);

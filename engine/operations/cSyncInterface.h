@@ -87,8 +87,9 @@ public:
     bool SyncSelection(const std::shared_ptr<cJobTask> &task);
     // Deletes one side's copy of a tree file and updates the tree.
     bool DeleteFile(const cFilePtr &file, qint32 direction);
-    // Creates a folder, with the folders above it, by its full path on a connection.
-    bool CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin);
+    // Creates a folder, with the folders above it, by its full path on a connection, as a write of
+    // side (see ChangeGuard).
+    bool CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin, qint32 side);
     // Creates a tree folder on one side (with any of its parents missing there) and merges it.
     bool CreateFolder(const cFolderPtr &folder, qint32 direction);
 
@@ -171,8 +172,9 @@ private:
     // The run over the task's roots begins for the guard, reading the sides given (1, 2, 3); it
     // ends when the returned object goes.
     auto guardRun(const cJobTask &task, qint32 sides);
-    // Why the run may not change path through plugin on side (see ChangeGuard); empty when it may.
-    QString refusal(const iPCPtr &plugin, const QString &path, qint32 side);
+    // Why the run may not change the folder or file at path through plugin on side (see
+    // ChangeGuard); empty when it may.
+    QString refusal(const iPCPtr &plugin, const QString &path, qint32 side, bool folder);
 
     // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its
     // other sync tasks prepare themselves.

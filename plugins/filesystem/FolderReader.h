@@ -3,6 +3,7 @@
 #include "contract/ElementIdentity.h"
 #include "contract/iPC.h"
 #include "plugins/filesystem/Listing.h"
+#include "plugins/filesystem/MountTable.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 struct stat;
 
@@ -51,7 +53,8 @@ public:
     // The element's record, marked deleted when there is none.
     cpFilePtr fileRecord(const QString &filePath);
     cpFolderPtr folderRecord(const QString &folderPath);
-    // The folders from this one up to the root of the file system, as the file system links them.
+    // The folders from this one up to the root of the file system, as the file system links them;
+    // a folder that a bind mount shows elsewhere is held by the folders above either place.
     QList<ElementIdentity> identities(const QString &folderPath);
 
 private:
@@ -74,6 +77,9 @@ private:
                   Lines &lines) const;
     // The element's own status (links not followed); false when it does not exist.
     bool lookUp(const QString &path, struct stat &status);
+    // Adds the identities of folder and of the folders that hold it that chain lacks; the mount
+    // table is read at the first bind mount met.
+    static void holders(FolderHandle folder, QList<ElementIdentity> &chain, std::optional<MountTable> &mounts);
 
     const Localize m_localize;
     const Log m_log;
