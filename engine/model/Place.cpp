@@ -48,9 +48,10 @@ Place Place::of(iPC &connection)
         int port = StandardFtpPort;
         FtpLocation::splitHost(server.mid(FtpLocation::Scheme.size()), host, port);
         place.m_kind = Kind::Ftp;
-        place.m_host = host.toLower();
-        place.m_port = port;
-        place.m_addresses = HostAddresses::of(place.m_host);
+        auto named = std::make_shared<Server>();
+        named->host = host.toLower();
+        named->port = port;
+        place.m_server = std::move(named);
         place.descend(namesOf(plain.mid(server.size())));
         return place;
     }
@@ -112,14 +113,23 @@ bool Place::descend(const QStringList &names)
     return below;
 }
 
+const QStringList &Place::Server::addresses() const
+{
+    if (!m_resolved) {
+        m_addresses = HostAddresses::of(host);
+        m_resolved = true;
+    }
+    return m_addresses;
+}
+
 bool Place::sameServer(const Place &other) const
 {
-    if (m_port != other.m_port)
+    if (m_server->port != other.m_server->port)
         return false;
-    if (m_host == other.m_host)
+    if (m_server->host == other.m_server->host)
         return true;
-    for (const QString &address : m_addresses)
-        if (other.m_addresses.contains(address))
+    for (const QString &address : m_server->addresses())
+        if (other.m_server->addresses().contains(address))
             return true;
     return false;
 }

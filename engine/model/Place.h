@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace zaltor {
 
 class iPC;
@@ -49,10 +51,20 @@ private:
     // Local: the names below that folder that are not made yet, when known (a location's).
     QStringList m_missing;
     bool m_missingKnown = false;
-    // FTP: the host in lower case, the addresses it stands for and the port.
-    QString m_host;
-    QStringList m_addresses;
-    int m_port = 0;
+    // FTP: the server, shared by the places below it, so that its name is resolved once and only
+    // where two places name it differently.
+    struct Server
+    {
+        // In lower case.
+        QString host;
+        int port = 0;
+        const QStringList &addresses() const;
+
+    private:
+        mutable bool m_resolved = false;
+        mutable QStringList m_addresses;
+    };
+    std::shared_ptr<const Server> m_server;
 };
 
 } // namespace zaltor

@@ -240,10 +240,12 @@ struct Window
         operation.Initialize();
         operation.Delete();
     }
-    bool logged(const QString &text) const
+    // Whether a row of the log from row from on holds the text.
+    bool logged(const QString &text, qsizetype from = 0) const
     {
-        for (const QString &row : f.rows())
-            if (row.contains(text))
+        const QStringList rows = f.rows();
+        for (qsizetype row = from; row < rows.size(); ++row)
+            if (rows[row].contains(text))
                 return true;
         return false;
     }
@@ -326,8 +328,8 @@ void TestRunGuards::mappedFolderNesting_data()
                                                                                   << "same/sub" << true;
     QTest::newRow("attach: inside the target, on the target side") << "attach" << 2 << "m"
                                                                    << "backup/keep" << true;
-    QTest::newRow("attach: holding the target, on the target side") << "attach" << 2 << "m"
-                                                                    << "." << true;
+    QTest::newRow("attach: the target itself, on the target side") << "attach" << 2 << "m"
+                                                                   << "backup" << true;
     QTest::newRow("load, job: the source itself") << "load" << 2 << "m"
                                                   << "data" << true;
     QTest::newRow("load, job: inside the source through a link") << "load" << 2 << "docs"
@@ -530,11 +532,13 @@ void TestRunGuards::placesByIdentity_data()
                                "ftp://localhost:PORT/remote", "ftp://127.0.0.1:PORT//remote/"})
         row("sync job", layout);
     row("sync window", "ftp://localhost:PORT/remote");
-    for (const char *road : {"load job", "sync job", "sync window"}) {
+    for (const char *road : {"load job", "compare job", "sync job", "compare window", "sync window", "copy window",
+                             "move window", "delete window"}) {
         row(road, "a mapped folder inside its own source");
         row(road, "a mapped folder inside its own target");
     }
-    for (const char *road : {"sync job", "sync window"})
+    // In the window the compare refuses the root: nothing of it is listed for a later run.
+    for (const char *road : {"compare job", "sync job", "compare window"})
         row(road, "a mapped folder that can't be opened");
     for (const char *layout : {"nested roots, the inner one second", "nested roots, the inner one first",
                                "nested roots, the inner one second, its target ending in /",
@@ -638,6 +642,8 @@ void TestRunGuards::placesByIdentity()
     const bool job = road.endsWith(QStringLiteral(" job"));
     if (job && !l.relinkTo.isEmpty() && road != u"load job")
         l.plan.commands = {folders.relinkCommand(l.relinkTo)};
+    // A refusal before any run: the sync itself meets it on a tree never compared.
+    l.plan.compare = road != u"sync job" || l.refusal == RefusalText;
     QVERIFY(folders.write(l.plan));
     if (l.relativeMapping) {
         IniFile project;
@@ -676,12 +682,19 @@ void TestRunGuards::placesByIdentity()
         QVERIFY(root);
         if (!l.relinkTo.isEmpty())
             QVERIFY(folders.relink(l.relinkTo));
-        if (road == u"sync window") {
+        const qsizetype seen = window.f.rows().size();
+        const bool mapped = !l.relinkTo.isEmpty();
+        const cFolderPtr m = root->Folder(QStringLiteral("m"));
+        if (road == u"compare window") {
+            window.compare();
+        } else if (road == u"sync window") {
             window.sync();
         } else if (road == u"delete window") {
-            const cFolderPtr m = root->Folder(QStringLiteral("m"));
-            QVERIFY(m);
-            window.remove(foldersOf({}), filesOf({m->File(QStringLiteral("a.txt"))}));
+            QVERIFY(m || mapped);
+            window.remove(foldersOf({}), filesOf({(mapped ? root : m)->File(QStringLiteral("a.txt"))}));
+        } else if (mapped) {
+            window.copy(foldersOf({}), filesOf({root->File(QStringLiteral("a.txt"))}), road == u"move window",
+                        root->Folder(QStringLiteral("docs")));
         } else if (layout == u"the source bound inside the target") {
             // A new file into the target's "m", which is the source.
             const cFolderPtr docs = root->Folder(QStringLiteral("docs"));
@@ -694,7 +707,7 @@ void TestRunGuards::placesByIdentity()
                         filesOf({window.root(2)->File(QStringLiteral("p.jpg"))}), false,
                         root->Folder(QStringLiteral("photos")));
         }
-        QVERIFY2(window.logged(l.refusal), qPrintable(window.f.rows().join(u'\n')));
+        QVERIFY2(window.logged(l.refusal, seen), qPrintable(window.f.rows().join(u'\n')));
     }
     for (qsizetype i = 0; i < l.kept.size(); ++i)
         QCOMPARE(contents(l.kept[i]), before[i]);
