@@ -345,27 +345,10 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
         if (!cFolder::acceptsName(Interface, name))
             return {};
         const qint32 side = direction == 1 ? 1 : 2;
-        if (Connected())
-            if (const QString nesting = MappedNestingReason(*plugin, side); !nesting.isEmpty()) {
-                Interface->LogMessage(nesting, LogErrors);
-                return {};
-            }
-        // One that can't connect is kept all the same: it holds its place, so that the root's own
-        // folder of its name is never taken for it, and every run of the root is refused until it
-        // opens (see RunRefusal).
-        const bool opened = Interface->ConnectPlugin(plugin, BoolNotSet);
-        auto virtualFolder = std::make_shared<cVirtualFolder>();
         if (!parentFolder)
             parentFolder = Interface->GetFolder(path);
-        virtualFolder->Plugin = plugin;
-        virtualFolder->Name = name;
-        virtualFolder->Direction = side;
         if (parentFolder)
             path = parentFolder->Path();
-        // Also for a parent not in the tree yet (a project's roots are not connected while their
-        // mapped folders are restored): its listing grafts the mapped folder.
-        if (!VirtualParentFolders.exists(path))
-            VirtualParentFolders.add(path, QString());
         const QString childPath = path + u'\\' + name;
         if (VirtualFolders->contains((side == 1 ? QStringLiteral("s:") : QStringLiteral("t:")) + childPath)) {
             Interface->LogMessage(
@@ -376,6 +359,23 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
                 LogErrors, QStringLiteral("f:") + childPath);
             return {};
         }
+        if (Connected())
+            if (const QString nesting = MappedNestingReason(*plugin, side); !nesting.isEmpty()) {
+                Interface->LogMessage(nesting, LogErrors);
+                return {};
+            }
+        // One that can't connect is kept all the same: it holds its place, so that the root's own
+        // folder of its name is never taken for it, and every run of the root is refused until it
+        // opens (see RunRefusal).
+        const bool opened = Interface->ConnectPlugin(plugin, BoolNotSet);
+        auto virtualFolder = std::make_shared<cVirtualFolder>();
+        virtualFolder->Plugin = plugin;
+        virtualFolder->Name = name;
+        virtualFolder->Direction = side;
+        // Also for a parent not in the tree yet (a project's roots are not connected while their
+        // mapped folders are restored): its listing grafts the mapped folder.
+        if (!VirtualParentFolders.exists(path))
+            VirtualParentFolders.add(path, QString());
         if (parentFolder)
             grafted = parentFolder->AddVirtualFolder(*virtualFolder, side);
         virtualFolder->Path = childPath;

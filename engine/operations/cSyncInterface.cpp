@@ -179,9 +179,9 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     // The task's own lists; the walk keeps them even if a handler gives the task new ones.
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
-    // A folder copied into itself would copy its own copy again at every level, and a root whose
-    // sides (or mapped folders) have come to nest holds itself: refused before anything is
-    // written, the whole selection with it.
+    // A folder copied into itself would copy its own copy again at every level, a root whose
+    // locations have come to nest holds itself, and one whose mapped folder can't be opened hides
+    // a folder of its own: refused before anything is written, the whole selection with it.
     bool refused = !task->RefusedRoots().isEmpty();
     if (folders)
         for (qsizetype i = 1; i <= folders->count(); ++i) {
@@ -671,10 +671,10 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
     const auto guarded = guardRun(*task, 3);
-    const QSet<const cRoot *> nested = task->RefusedRoots();
+    const QSet<const cRoot *> refused = task->RefusedRoots();
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (!root->SyncDisabled &&
-            (nested.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
+            (refused.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
             m_keptRoots.insert(root.get());
     emit OnSyncStart();
 

@@ -532,6 +532,7 @@ void TestRunGuards::placesByIdentity_data()
                                "ftp://localhost:PORT/remote", "ftp://127.0.0.1:PORT//remote/"})
         row("sync job", layout);
     row("sync window", "ftp://localhost:PORT/remote");
+    row("sync job", "the download's target bound inside another root's source");
     for (const char *road : {"load job", "compare job", "sync job", "compare window", "sync window", "copy window",
                              "move window", "delete window"}) {
         row(road, "a mapped folder inside its own source");
@@ -568,16 +569,25 @@ void TestRunGuards::placesByIdentity()
     Layout l;
     l.plan.roots = {{data, backup, {}}};
     QStringList servers;
-    if (layout.startsWith(QStringLiteral("ftp://"))) {
-        // The second root reads the server's "remote"; the first mirrors onto it, spelt otherwise.
+    const bool ftp = layout.startsWith(QStringLiteral("ftp://")) || layout.contains(QStringLiteral("download"));
+    QString remote;
+    if (ftp) {
         QVERIFY(home.createFile(QStringLiteral("remote/r.txt"), "only on the server"));
         server.allowAnonymous(home.path(), QString::fromLatin1(FtpServer::FullPermissions));
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString port = QString::number(server.port());
-        l.plan.roots = {{data, QString(layout).replace(QStringLiteral("PORT"), port), {}},
-                        {QStringLiteral("ftp://127.0.0.1:") + port + QStringLiteral("/remote"), QStringLiteral("archive"), {}}};
-        servers = {QStringLiteral("ftp://127.0.0.1:") + port, QStringLiteral("ftp://localhost:") + port};
+        servers = {QStringLiteral("ftp://127.0.0.1:%1").arg(server.port()),
+                   QStringLiteral("ftp://localhost:%1").arg(server.port())};
+        remote = servers.first() + QStringLiteral("/remote");
+    }
+    if (layout.startsWith(QStringLiteral("ftp://"))) {
+        // The second root reads the server's "remote"; the first mirrors onto it, spelt otherwise.
+        l.plan.roots = {{data, QString(layout).replace(QStringLiteral("PORT"), QString::number(server.port())), {}},
+                        {remote, QStringLiteral("archive"), {}}};
         l.kept = {QStringLiteral("server:remote")};
+    } else if (layout == u"the download's target bound inside another root's source") {
+        l.mounts = {{QStringLiteral("data/sub"), QStringLiteral("dl")}};
+        l.plan.roots.append({remote, QStringLiteral("dl"), {}});
+        l.kept = {data};
     } else if (layout == u"the source bound inside the target") {
         l.mounts = {{data, QStringLiteral("backup/m")}};
         l.kept = {data};
