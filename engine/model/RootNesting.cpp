@@ -36,11 +36,6 @@ QList<RootNesting::Location> RootNesting::of(const cRoot &root)
     return locations;
 }
 
-QString RootNesting::reason(cInterface &engine, iPC &source, iPC &target)
-{
-    return reason(engine, location(source, 1, false), location(target, 2, false));
-}
-
 QString RootNesting::reason(cInterface &engine, const Location &a, const Location &b)
 {
     if (!a.place.nests(b.place))

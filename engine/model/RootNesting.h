@@ -11,11 +11,11 @@ class cInterface;
 class cRoot;
 class iPC;
 
-// Whether locations that one root, or one run over several roots, reads are one place or lie one
-// inside the other. Such locations make no separate trees: a mirror deletes the inner one as
-// orphans of the outer one, a copy puts one more nested copy of the inner one into itself on every
-// run, and a change made through one alters what is read through the other. Places are compared by
-// what the system says they are (see Place), never by their spelling.
+// Whether two locations of one root (its two sides and every mapped folder of either side) are one
+// place or lie one inside the other. Such locations make no separate trees: a mirror deletes the
+// inner one as orphans of the outer one, a copy puts one more nested copy of the inner one into
+// itself on every run, and a change made through one alters what is read through the other. Places
+// are compared by what the system says they are (see Place), never by their spelling.
 class RootNesting
 {
 public:
@@ -33,12 +33,10 @@ public:
     // resolved once.
     static QList<Location> of(const cRoot &root);
 
-    // Why source and target can't make a root ("The source ... and the target ... are one folder or
-    // lie one inside the other ..."), empty when they lie apart or can't be told apart (locations
-    // of different kinds, an empty location).
-    static QString reason(cInterface &engine, iPC &source, iPC &target);
-    // The same for any two locations, of one root or of two roots of one run; a pair on one side
-    // is named as two locations.
+    // Why two locations can't both be part of one root: a source and a target as "The source ...
+    // and the target ... are one folder or lie one inside the other ...", a pair on one side as two
+    // locations. Empty when they lie apart or can't be told apart (locations of different kinds, an
+    // empty or relative location).
     static QString reason(cInterface &engine, const Location &a, const Location &b);
     // The first pair of locations of first and of second (or, with second the same list, two of
     // first) that nest, as reason() tells it; empty when none does.
