@@ -1,18 +1,26 @@
 // A project file with many jobs: saves a project of N jobs (each a sync task and a compare task on
-// one root) for the first time, loads it into a new project, and saves the loaded project again.
-// Prints the time of each; fails unless the loaded project holds every job and task as written.
+// one root) for the first time, loads it into a new project, and saves the loaded project again;
+// then the program starts with the file on its command line, as a user opens it, and is timed
+// until its window holds the project and its Jobs menu (the window opens it once it has painted).
+// Prints the time of each; fails unless the loaded project holds every job and task as written,
+// and the Jobs menu an item for each job.
 
-#include "BenchHost.h"
+#include "BenchProgram.h"
 
+#include "app/controller/cBase.h"
+#include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuItemEx.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace zaltor;
 using namespace zaltor::bench;
@@ -22,8 +30,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-jobs [--count N] [--plugins FOLDER] [--times FILE]\n"
-                         "--times appends the seconds of the first save, the load and the second save\n"
-                         "to FILE, one line a run.\n");
+                         "--times appends the seconds of the first save, the load, the second save and\n"
+                         "the program's start with the project to FILE, one line a run.\n");
     return 2;
 }
 
@@ -64,11 +72,19 @@ bool holdsJobs(const cProject &project, int count)
     return true;
 }
 
+// The items of the program's Jobs menu; -1 without the menu.
+qsizetype jobItems()
+{
+    const frmMain *window = modMain::gMainForm;
+    const MenuItemEx *jobs = window && window->Menu() ? window->Menu()->Item(QStringLiteral("jobs")) : nullptr;
+    return jobs ? jobs->Items.count() : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const auto options = readOptions({"--count", "--plugins", "--times"});
     if (!options)
         return usage();
@@ -132,10 +148,40 @@ int main(int argc, char **argv)
     loaded.Dispose();
     front->Dispose();
 
-    std::printf("%d jobs (%lld KB): first save %.3f s, load %.3f s, save %.3f s\n", count,
-                static_cast<long long>(size / 1024), double(firstSave) / 1e9, double(load) / 1e9,
-                double(secondSave) / 1e9);
-    if (!times.isEmpty() && !appendTimes(times, {firstSave, load, secondSave}))
+    prepareApplication();
+    clock.restart();
+    if (!startProgram({file})) {
+        std::fprintf(stderr, "The program did not start in its window\n");
         return 1;
-    return 0;
+    }
+    // The window opens the project once it has painted: on the turn of the event loop after that,
+    // the Jobs menu holds an item for each job, or the load failed.
+    qint64 open = -1;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const cBase *base = modMain::gBase;
+        if (!base || (jobItems() != count && base->LastRun.failure.isEmpty()))
+            return;
+        open = clock.nsecsElapsed();
+        QCoreApplication::exit(0);
+    });
+    turns.start(0);
+    // A run that never gets there fails instead of waiting for ever.
+    QTimer::singleShot(600000, [] { QCoreApplication::exit(1); });
+    const bool opened = app.exec() == 0 && modMain::gBase && modMain::gBase->CurrentProject &&
+                        holdsJobs(*modMain::gBase->CurrentProject, count) && jobItems() == count;
+    if (!opened)
+        std::fprintf(stderr, "FAILED: the program did not open the project with a menu item for each job\n");
+    else
+        std::printf("%d jobs (%lld KB): first save %.3f s, load %.3f s, save %.3f s, the program's start with "
+                    "it %.3f s\n",
+                    count, static_cast<long long>(size / 1024), double(firstSave) / 1e9, double(load) / 1e9,
+                    double(secondSave) / 1e9, double(open) / 1e9);
+    const bool told = opened && (times.isEmpty() || appendTimes(times, {firstSave, load, secondSave, open}));
+    // The program's teardown is no part of what is measured: the process ends at once, without the
+    // scratch folder.
+    scratch.remove();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(told ? 0 : 1);
 }

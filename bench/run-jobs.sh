@@ -1,6 +1,7 @@
 #!/bin/bash
 # A project file with many jobs: the first save, the load and the second save of projects of 1,000,
-# 4,000 and 16,000 jobs (two tasks each). Prints the medians.
+# 4,000 and 16,000 jobs (two tasks each), and the program's start with each project on its command
+# line. Prints the medians.
 #
 #   bench/run-jobs.sh [--counts "N ..."] [--runs R] [--bin FOLDER]
 source "$(dirname "$0")/lib.sh"
@@ -22,7 +23,7 @@ for count in $counts; do
     for ((i = 1; i <= runs; ++i)); do
         "$bin/zaltor-bench-jobs" --count "$count" --times "$results/jobs-$count.times"
     done
-    printf 'jobs: %d jobs: first save %s s, load %s s, save %s s (medians of %d)\n' "$count" \
-        "$(median_of "jobs-$count.times" 1)" "$(median_of "jobs-$count.times" 2)" \
-        "$(median_of "jobs-$count.times" 3)" "$runs" | tee -a "$results/summary"
+    printf 'jobs: %d jobs: first save %s s, load %s s, save %s s, the program'"'"'s start with it %s s (medians of %d)\n' \
+        "$count" "$(median_of "jobs-$count.times" 1)" "$(median_of "jobs-$count.times" 2)" \
+        "$(median_of "jobs-$count.times" 3)" "$(median_of "jobs-$count.times" 4)" "$runs" | tee -a "$results/summary"
 done

@@ -8,7 +8,11 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 namespace zaltor {
@@ -608,14 +612,25 @@ bool FtpSession::readListing(FtpListParser::Format format, QList<FtpEntry> &entr
             return failBroken(ErrorTimeout, QStringLiteral("the listing brought less than %1 bytes within %2 s")
                                                 .arg(ListingProgress)
                                                 .arg(QString::number(m_dataTimeout / 1000.0)));
-        if (wait != DataWait::Data) {
-            failTransfer(socketErrorCode(*m_data));
-            return closeTransfer();
-        }
+        if (wait != DataWait::Data)
+            return failListing(m_dataFailure, QStringLiteral("the listing's data connection broke off"));
     }
-    if (!pending.isEmpty() && !take(pending))
-        return false;
+    // Servers end every line, the last one too: a listing that stops inside one was cut short,
+    // whatever the server's final reply says.
+    if (!pending.isEmpty())
+        return failListing(ErrorConnectionAborted, QStringLiteral("the listing ended inside a line"));
     return closeTransfer();
+}
+
+// A listing that broke off is no listing: the transfer is aborted, so the connection stays in step,
+// and the error says why (unless the abort failed, which says so itself).
+bool FtpSession::failListing(int code, const QString &detail)
+{
+    failTransfer(code);
+    closeTransfer();
+    if (m_state == State::Connected)
+        m_errorDetail = detail;
+    return false;
 }
 
 bool FtpSession::entry(const QString &path, FtpEntry &entry, bool &found)
@@ -732,18 +747,53 @@ FtpSession::DataWait FtpSession::waitForData(const QDeadlineTimer &deadline)
     if (m_data->state() == QAbstractSocket::ConnectedState) {
         if (deadline.hasExpired())
             return DataWait::Timeout;
-        if (m_data->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+        int wait = int(qMax<qint64>(1, deadline.remainingTime()));
+        // Qt reads a reset connection as one the server ended. A direct connection is waited on
+        // here, and a reset seen before Qt reads it; through a proxy, only the proxy would know.
+        const int descriptor =
+            m_data->proxy().type() == QNetworkProxy::NoProxy ? int(m_data->socketDescriptor()) : -1;
+        if (descriptor >= 0) {
+            switch (waitReadable(descriptor, deadline)) {
+            case DataWait::Timeout:
+                return DataWait::Timeout;
+            case DataWait::Failed:
+                m_dataFailure = ErrorConnectionReset;
+                return DataWait::Failed;
+            default:
+                wait = 0; // readable: Qt takes what there is
+            }
+        }
+        if (m_data->waitForReadyRead(wait))
             return DataWait::Data;
     }
     if (m_data->bytesAvailable() > 0)
         return DataWait::Data;
     const QAbstractSocket::SocketError error = m_data->error();
+    m_dataFailure = socketErrorCode(*m_data);
     if (m_data->state() == QAbstractSocket::ConnectedState)
         return error == QAbstractSocket::SocketTimeoutError ? DataWait::Timeout : DataWait::Failed;
     // The server closes the data connection at the end of the data.
     return error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::UnknownSocketError
                ? DataWait::End
                : DataWait::Failed;
+}
+
+// Waits until the socket has something to read (Data), or the deadline passes, or the connection
+// failed (Failed: a reset leaves its error on the socket until it is read).
+FtpSession::DataWait FtpSession::waitReadable(int descriptor, const QDeadlineTimer &deadline)
+{
+    pollfd ready{descriptor, POLLIN, 0};
+    int polled = 0;
+    do {
+        polled = ::poll(&ready, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+    } while (polled < 0 && errno == EINTR);
+    if (polled == 0)
+        return DataWait::Timeout;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (polled < 0 || ::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+        return DataWait::Failed;
+    return DataWait::Data;
 }
 
 bool FtpSession::failTransfer(int code)
@@ -782,7 +832,7 @@ bool FtpSession::read(char *buffer, qint64 size, qint64 &bytesRead)
         case DataWait::Timeout:
             return failTransfer(ErrorTimeout);
         case DataWait::Failed:
-            return failTransfer(socketErrorCode(*m_data));
+            return failTransfer(m_dataFailure);
         }
     }
     return true;

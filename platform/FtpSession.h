@@ -98,7 +98,10 @@ public:
     bool currentDirectory(QString &path);
     bool setCurrentDirectory(const QString &path);
     // Lists a folder (the current one when path is empty; otherwise it becomes the current one)
-    // with MLSD when the server offers it, else LIST. See FtpListParser for what is left out.
+    // with MLSD when the server offers it, else LIST. See FtpListParser for what is left out. A
+    // listing cut short fails whatever the server's final reply says: one whose data ends inside a
+    // line (ErrorConnectionAborted) or whose data connection is reset (ErrorConnectionReset); the
+    // connection stays in step.
     bool list(const QString &path, QList<FtpEntry> &entries, QStringList *unreadable = nullptr);
     // The entry of one file (an absolute path), in the form of the folder listings, so its time is
     // in the same frame: MLST where listings take MLSD, else LIST of the path. found is false when
@@ -177,6 +180,8 @@ private:
     bool openDataConnection();
     bool beginTransfer(const QByteArray &verb, const QString &argument, Transfer kind, bool ascii);
     DataWait waitForData(const QDeadlineTimer &deadline);
+    static DataWait waitReadable(int descriptor, const QDeadlineTimer &deadline);
+    bool failListing(int code, const QString &detail);
     bool failTransfer(int code);
     void takeAscii(char *buffer, qint64 size, qint64 &bytesRead);
     bool finishTransfer();
@@ -201,6 +206,8 @@ private:
     bool m_transferFailed = false;
     bool m_finalReplyRead = false;
     int m_transferError = NoError;
+    // Why the data connection failed, where waitForData says it did.
+    int m_dataFailure = NoError;
     int m_replyCode = 0;
     bool m_heldCr = false;
     QByteArray m_ascii; // converted text not yet read

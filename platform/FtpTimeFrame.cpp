@@ -19,7 +19,12 @@ constexpr DateTime Epoch = DateTime::fromSeconds(25569 * DateTime::SecondsPerDay
 
 DateTime FtpTimeFrame::fromUtc(DateTime utc)
 {
-    return utc.isZero() ? utc : DateTime::fromUnixTime(Epoch.secondsTo(utc));
+    if (utc.isZero())
+        return utc;
+    // Past the last day that converts (the end of the year 9999, east of UTC) the wall clock
+    // stays: such a time is no file's, and must not read as unknown.
+    const DateTime local = DateTime::fromUnixTime(Epoch.secondsTo(utc));
+    return local.isZero() ? utc : local;
 }
 
 DateTime FtpTimeFrame::toUtc(DateTime local)

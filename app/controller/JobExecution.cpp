@@ -15,6 +15,9 @@
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
 
+#include <QScopeGuard>
+
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -46,6 +49,18 @@ QString stopReason(cInterface &engine, const QString &text, const cJob &job, con
                                                         : task.ErrorMessage});
 }
 
+// An enabled task whose settings were never confirmed (the job editor made it, its settings
+// dialog was cancelled) is an error of the run, handled as the job's error mode says; false when
+// the job stops there.
+bool skipUnconfirmed(cInterface &engine, cJobTask &task)
+{
+    task.State = TaskInitialized;
+    task.ErrorHandlingMode = TaskErrorHandlingPrompt;
+    task.ErrorMessage.clear();
+    task.RaiseError(engine.Localize(QStringLiteral("Skipped: its settings were never confirmed.")), false);
+    return task.State != TaskCanceled;
+}
+
 } // namespace
 
 bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_ptr<cJob> &job,
@@ -56,7 +71,8 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
     // while the job lets window messages through between its tasks.
     const ProcessLockScope lock(&engine);
     // A job that a project load started counts from its pre-load tasks on.
-    if (!std::exchange(base.LastRun.jobLoading, false)) {
+    const bool loading = std::exchange(base.LastRun.jobLoading, false);
+    if (!loading) {
         engine.LeftOut.clear();
         base.LastRun.tasksRun = 0;
     }
@@ -74,11 +90,23 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
         // The tasks run with window messages in between, which may change the list.
         const auto tasks = job->Tasks;
         for (const std::shared_ptr<cJobTask> &task : tasks) {
-            if (!task->Enabled || !task->Validated || task->IsPreLoadTask)
+            if (!task->Enabled)
                 continue;
+            // A pre-load task ran before the roots connected when a project load started the job;
+            // any other run passes it over, and says so.
+            if (task->IsPreLoadTask) {
+                if (!loading)
+                    engine.LogMessage(engine.Localize(QStringLiteral("Task '%1' is skipped: it runs only before "
+                                                                     "the roots connect, when the job starts "
+                                                                     "with its project."),
+                                                      {displayName(*task)}),
+                                      LogAlerts);
+                continue;
+            }
             EventPump::pump();
-            ++base.LastRun.tasksRun;
-            if (!ExecuteTask(base, task)) {
+            if (task->Validated)
+                ++base.LastRun.tasksRun;
+            if (!(task->Validated ? ExecuteTask(base, task) : skipUnconfirmed(engine, *task))) {
                 base.LastRun.failure = stopReason(
                     engine, QStringLiteral("The job '%1' stopped at its task '%2': %3"), *job, *task);
                 engine.LogMessage(engine.Localize(QStringLiteral("Job execution canceled.")), LogAlerts);
@@ -110,6 +138,9 @@ bool JobExecution::ExecuteTask(cBase &base, const std::shared_ptr<cJobTask> &tas
 {
     cInterface &engine = *base.Interface;
     const ProcessLockScope lock(&engine);
+    // A file a task gives a direction is tagged, whatever the user chose for the window's
+    // listings; a compare decides by its own options.
+    const QScopedValueRollback tagging(engine.TagFiles, true);
     bool result = false;
     try {
         result = runTask(base, task);
@@ -200,6 +231,10 @@ void JobExecution::ProjectUpdateJobMenu(cBase &base)
     MenuItemEx *jobs = window && window->Menu() ? window->Menu()->Item(QStringLiteral("jobs")) : nullptr;
     if (!jobs)
         return;
+    // The menu's keyboard letters once for all its items, not again at each one.
+    MainMenuEx &menu = *window->Menu();
+    menu.HoldLabels();
+    const auto labelled = qScopeGuard([&menu] { menu.ReleaseLabels(); });
     jobs->ClearItems();
     if (base.CurrentProject)
         for (const std::shared_ptr<cJob> &job : base.CurrentProject->Jobs) {

@@ -1,5 +1,6 @@
 #include "app/controller/MainWindowState.h"
 
+#include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
@@ -239,6 +240,7 @@ void MainWindowState::run(bool nested)
     const bool idle = base->CheckProcessForms(false) != 0;
     if (base != modMain::gBase)
         return;
+    ProgramStart::dropRefusal(*base, m_window);
     if (!idle || engine->ProcessLocked()) {
         if (m_window.ControlsEnabled)
             DisableControl(false);

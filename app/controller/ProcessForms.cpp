@@ -82,6 +82,19 @@ qint32 ProcessForms::CheckProcessForm(QPointer<ProcessForm> &form, bool closeFor
     return found.result;
 }
 
+bool ProcessForms::anyBusy(const cBase &base)
+{
+    for (const QPointer<ProcessForm> *field :
+         {&base.BinaryCompareForm, &base.CompareForm, &base.SyncProcessForm, &base.SimpleCopyForm}) {
+        const ProcessForm *form = *field;
+        const cJobTask *task = form ? form->Task.get() : nullptr;
+        if (form && verdict(task, task ? task->State : TaskInitialized, task && task->Closed, form->running(), false)
+                            .result == Busy)
+            return true;
+    }
+    return false;
+}
+
 void ProcessForms::claimMirror(const ProcessForm &form)
 {
     frmMain *window = modMain::gMainForm;

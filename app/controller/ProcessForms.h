@@ -39,6 +39,8 @@ public:
     // Checks one window; a window it closes is unloaded and form emptied. A run that was cancelled
     // leaves no share done in the title.
     static qint32 CheckProcessForm(QPointer<ProcessForm> &form, bool closeForm);
+    // Whether a window is busy as the check finds it, the job editor left aside; changes nothing.
+    static bool anyBusy(const cBase &base);
 
 private:
     static void claimMirror(const ProcessForm &form);

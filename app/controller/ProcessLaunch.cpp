@@ -1,7 +1,9 @@
 #include "app/controller/ProcessLaunch.h"
 
 #include "app/controller/ProcessForms.h"
+#include "app/controller/HostCallbacks.h"
 #include "app/controller/cBase.h"
+#include "app/dialogs/SyncStatusModel.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSync.h"
@@ -133,6 +135,10 @@ bool ProcessLaunch::ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask>
 {
     if (ProcessForms::CheckProcessForms(base, true) != ProcessForms::Idle)
         return false;
+    if (!SyncStatusModel::hasWork(*task)) {
+        nothingToSync(base, *task);
+        return true;
+    }
     QPointer<frmSyncProcess> form = new frmSyncProcess(modMain::gMainForm);
     base.SyncProcessForm = form.data();
     form->Initialize(task);
@@ -143,6 +149,23 @@ bool ProcessLaunch::ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask>
             form->StartProcess();
     }
     return true;
+}
+
+void ProcessLaunch::nothingToSync(cBase &base, cJobTask &task)
+{
+    cInterface &engine = *base.Interface;
+    const QString summary = engine.GetSelectionSummary(task.Files().get(), task.Folders().get());
+    const QString message = engine.Localize(QStringLiteral("Nothing to synchronize for %1."), {summary});
+    if (!(task.Behaviour() & TaskJobMode)) {
+        // The person who chose the settings is told, instead of shown an empty window.
+        engine.LogMessage(message, LogEvents);
+        base.Host().MessageBox(message, MessageBoxOK | MessageBoxInfo, engine.Localize(QStringLiteral("Sync")),
+                               QString(), nullptr, QIcon(), QString());
+        return;
+    }
+    // A job never asks: its log names the task.
+    task.State = TaskCompleted;
+    engine.LogMessage(engine.Localize(QStringLiteral("Task '%1': "), {task.DisplayName()}) + message, LogEvents);
 }
 
 frmSimpleCopy *ProcessLaunch::showCopy(cBase &base, const cFolder::FolderList *folders, const cFolder::FileList *files,

@@ -32,7 +32,8 @@ public:
     // the roots lose the task's synchronisers again.
     static void ShowSyncSettings(cBase &base, const std::shared_ptr<cSelection> &selection,
                                  std::shared_ptr<cJobTask> &task);
-    // True when a sync window was opened; with TaskStart it synchronises at once.
+    // True when a sync window was opened, or when the task has nothing to synchronise, which is
+    // said instead; with TaskStart the window synchronises at once.
     static bool ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask> &task);
     // A copy window, kept as the controller's, for a copy of the folders and files with the
     // options; the target is taken or offered as frmSimpleCopy::Initialize has it. The caller has
@@ -51,6 +52,8 @@ private:
                                                    qint32 taskType);
     // The window shown beside the main window, unless the start was hidden.
     static void present(QWidget *form);
+    // A sync with no work: logged, and told to a person.
+    static void nothingToSync(cBase &base, cJobTask &task);
 };
 
 } // namespace zaltor

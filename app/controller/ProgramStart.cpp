@@ -8,6 +8,7 @@
 #include "app/controller/MainCommands.h"
 #include "app/controller/MainWindowState.h"
 #include "app/controller/MessageRouting.h"
+#include "app/controller/ProcessForms.h"
 #include "app/controller/ProjectFileType.h"
 #include "app/controller/RunReport.h"
 #include "app/controller/WindowPlacement.h"
@@ -417,21 +418,42 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
     return true;
 }
 
-void ProgramStart::sayRefused(const cBase &base, frmMain &window)
+QString ProgramStart::refusal(const cBase &base, bool running)
+{
+    // An open job editor with its controls enabled runs nothing; a run disables it.
+    if (base.JobControlForm && base.JobControlForm->property("ControlEnabled").toBool())
+        return modMain::Localized(
+            QStringLiteral("Zaltor can't close while the job editor is open. Close the job editor first."));
+    if (running)
+        return modMain::Localized(QStringLiteral("Zaltor can't close while a process runs. Stop it with Cancel in "
+                                                 "its window, or wait until it ends."));
+    return QString();
+}
+
+void ProgramStart::sayRefused(cBase &base, frmMain &window)
 {
     // Nobody reads it in a hidden run, whose end says why it could not close.
     if (modMain::gSettings->StartupHidden)
         return;
-    // An open job editor with its controls enabled runs nothing; a run disables it.
-    const bool editorOpen = base.JobControlForm && base.JobControlForm->property("ControlEnabled").toBool();
-    const QString why =
-        editorOpen ? modMain::Localized(QStringLiteral("Zaltor can't close while the job editor is open. Close "
-                                                       "the job editor first."))
-                   : modMain::Localized(QStringLiteral("Zaltor can't close while a process runs. Stop it with "
-                                                       "Cancel in its window, or wait until it ends."));
+    const QString why = refusal(base, true);
     // The status bar's panel may be too narrow for all of it, or hidden: the log pane has it whole.
     window.Panel(2)->setText(why);
+    base.CloseRefusal = why;
     base.Interface->LogMessage(why, LogAlerts);
+}
+
+void ProgramStart::dropRefusal(cBase &base, frmMain &window)
+{
+    if (base.CloseRefusal.isEmpty())
+        return;
+    // A run not yet ended, a window waiting to start, a job between its tasks.
+    const bool running = ProcessForms::anyBusy(base) ||
+                         base.Interface->ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0);
+    if (refusal(base, running) == base.CloseRefusal)
+        return;
+    if (window.Panel(2)->text() == base.CloseRefusal)
+        window.Panel(2)->clear();
+    base.CloseRefusal.clear();
 }
 
 void ProgramStart::Unload()

@@ -76,6 +76,9 @@ public:
     // with ExitCloseRefused instead of living on unseen. A status other than ExitDone is reported
     // with the reason (RunReport).
     static int EndHiddenRun(int status, const QString &reason = QString());
+    // Once what a refused close waited for has ended (the run, the open job editor), the status
+    // bar's word about it goes, unless something said more since.
+    static void dropRefusal(cBase &base, frmMain &window);
 
     // Whether the closing writes the settings: not before the start has put the saved ones on the
     // window (a start that ends earlier, without plug-ins, would overwrite them with values it
@@ -91,7 +94,10 @@ private:
     static void unloadAtTop();
     static constexpr int ModalRetry = 100;
     // Why the window stays: a process runs, or the job editor is open; and what to do about it.
-    static void sayRefused(const cBase &base, frmMain &window);
+    static void sayRefused(cBase &base, frmMain &window);
+    // The word for a refused close: the open job editor's, else with running a run's; empty when
+    // neither holds the window.
+    static QString refusal(const cBase &base, bool running);
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
     // Opens the project the command line names (saying so when it names one that doesn't exist),

@@ -18,6 +18,7 @@
 #include "engine/storage/cSettings.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace zaltor {
 
@@ -109,6 +110,9 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
         },
         Qt::DirectConnection);
     adopt(base, project);
+    // A job's roots list with every file that has a direction tagged, whatever the user chose for
+    // the window's listings; its own tasks decide the rest.
+    const QScopedValueRollback tagging(engine.TagFiles, startupJobKey.isEmpty() ? engine.TagFiles : true);
     base.PreloadJobKey = startupJobKey;
     base.PreloadCanceled = false;
     base.LastRun.jobLoading = !startupJobKey.isEmpty();

@@ -93,6 +93,9 @@ public:
     bool PreloadCanceled = false;
     // What the last project load and job run came to.
     RunResult LastRun;
+    // What the status bar says about a refused close of the main window; it goes once what the
+    // close waited for (a run, the open job editor) has ended.
+    QString CloseRefusal;
 
     // False when a component the program needs could not be made: the check said so, and the
     // program ends.

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <utility>
+
 namespace zaltor {
 
 namespace {
@@ -175,6 +177,10 @@ void MainMenuEx::labelEntries(MenuItemEx *parent)
 {
     if (!parent)
         return;
+    if (m_labelsHeld > 0) {
+        m_unlabelled.insert(parent);
+        return;
+    }
     // The letters go to what the menu shows: its visible entries, separators holding none.
     QList<const MenuItemEx *> entries;
     QStringList captions;
@@ -196,15 +202,19 @@ void MainMenuEx::placeEntry(MenuItemEx *item)
     QWidget *menu = item->hMenu;
     if (!menu || !item->m_action || !item->Parent)
         return;
-    // Before the entry of the next visible sibling, else at the end.
+    // Before the entry of the next visible sibling, else at the end; the last item, which most are
+    // as they are added, goes there without a look at the others.
     QAction *before = nullptr;
-    bool after = false;
-    for (const MenuItemExPtr &sibling : item->Parent->Items) {
-        if (sibling.get() == item) {
-            after = true;
-        } else if (after && sibling->m_visible && sibling->m_action) {
-            before = sibling->m_action;
-            break;
+    const Collection<MenuItemExPtr> &siblings = item->Parent->Items;
+    if (siblings.isEmpty() || siblings.item(siblings.count()).get() != item) {
+        bool after = false;
+        for (const MenuItemExPtr &sibling : siblings) {
+            if (sibling.get() == item) {
+                after = true;
+            } else if (after && sibling->m_visible && sibling->m_action) {
+                before = sibling->m_action;
+                break;
+            }
         }
     }
     menu->insertAction(before, item->m_action);
@@ -258,6 +268,7 @@ void MainMenuEx::DestroySubMenu(MenuItemEx *Item)
 {
     if (!Item)
         return;
+    m_unlabelled.remove(Item);
     if (Item->m_action) {
         if (Item->hMenu)
             Item->hMenu->removeAction(Item->m_action);
@@ -304,11 +315,24 @@ void MainMenuEx::OnLanguageChange()
 {
     if (!Localizer)
         return;
+    HoldLabels();
     for (const QString &key : m_keys.keys()) {
         const MenuItemExPtr item = m_keys.item(key);
         if (item->Parent && item->m_text != QLatin1String("-"))
             item->setText(Localizer->Item(item->UnlocalizedText));
     }
+    ReleaseLabels();
+}
+
+void MainMenuEx::ReleaseLabels()
+{
+    if (m_labelsHeld == 0 || --m_labelsHeld > 0)
+        return;
+    const QSet<MenuItemEx *> changed = std::exchange(m_unlabelled, {});
+    for (MenuItemEx *menu : changed)
+        labelEntries(menu);
+    if (m_ownerDrawn && !changed.isEmpty())
+        Redraw();
 }
 
 void MainMenuEx::clicked(qint32 id)

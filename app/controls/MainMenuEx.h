@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 
 #include <memory>
@@ -56,6 +57,11 @@ public:
     void Redraw();
     // Translates every caption again from its English text.
     void OnLanguageChange();
+    // While held, the entries keep their keyboard letters as they are; the last release gives each
+    // menu changed meanwhile its letters once. Many items at a time (the jobs) cost then no more
+    // than one does a time. Holds nest.
+    void HoldLabels() { ++m_labelsHeld; }
+    void ReleaseLabels();
     // The item with the key, null when there is none.
     MenuItemEx *Item(const QString &Key) const;
 
@@ -103,6 +109,9 @@ private:
     QList<qint32> m_iconColumnGradient;
     bool m_ownerDrawn = true;
     MenuPainter *m_painter = nullptr;
+    int m_labelsHeld = 0;
+    // The menus changed while the letters are held; an item taken out of the tree leaves it.
+    QSet<MenuItemEx *> m_unlabelled;
 };
 
 } // namespace zaltor

@@ -90,8 +90,28 @@ void ProcessForm::failed(const std::exception &error)
     }
 }
 
+void ProcessForm::showProgress(const QString &text)
+{
+    if (m_refusal.isEmpty())
+        m_staMain->showMessage(text);
+}
+
+void ProcessForm::refuse(const QString &text)
+{
+    m_refusal = text;
+    m_staMain->showMessage(text);
+}
+
+void ProcessForm::dropRefusal()
+{
+    if (!m_refusal.isEmpty() && m_staMain->currentMessage() == m_refusal)
+        m_staMain->clearMessage();
+    m_refusal.clear();
+}
+
 void ProcessForm::finishRun(bool closeAtEnd)
 {
+    dropRefusal();
     m_cmdCancel->setText(u'&' + modMain::Localized(QStringLiteral("Close")));
     m_cmdCancel->setEnabled(true);
     if (m_cmdPause)
@@ -117,8 +137,7 @@ void ProcessForm::cancelOrClose()
 void ProcessForm::closeEvent(QCloseEvent *event)
 {
     if (Task && Task->State == TaskStarted) {
-        m_staMain->showMessage(
-            modMain::Localized(QStringLiteral("Can't close while the process runs: Cancel stops it.")));
+        refuse(modMain::Localized(QStringLiteral("Can't close while the process runs: Cancel stops it.")));
         event->ignore();
         return;
     }
@@ -129,8 +148,7 @@ void ProcessForm::closeEvent(QCloseEvent *event)
             Task->State = TaskCanceled;
             m_cmdCancel->setEnabled(false);
         }
-        m_staMain->showMessage(
-            modMain::Localized(QStringLiteral("The run stops; the window closes once it has ended.")));
+        refuse(modMain::Localized(QStringLiteral("The run stops; the window closes once it has ended.")));
         m_closeAtEnd = true;
         event->ignore();
         return;

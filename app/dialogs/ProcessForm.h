@@ -22,8 +22,8 @@ class cTransactionStatus;
 // main window, and unloads it once the task is closed.
 //
 // Escape or the cancel button while the task runs asks the operation to stop, and the close box is
-// refused with a word on the status line saying so; at any other time they mark the task closed
-// and hide the window, for the controller to unload. A window
+// refused with a word on the status line saying so, which stays there until the run ends; at any
+// other time they mark the task closed and hide the window, for the controller to unload. A window
 // that transfers files can pause: its run then waits inside the transfer status's Pause, and the
 // cancel button resumes it before it cancels. The window is never closed while its run has not
 // returned: the close box while paused or while a cancelled run unwinds resumes and cancels, and
@@ -75,6 +75,11 @@ protected:
     cInterface &engine() const;
     // The operation failed with an exception: it is logged and the task counts as cancelled.
     void failed(const std::exception &error);
+    // The status line during a run: the file or folder at work. A refused close said there stays
+    // readable over it.
+    void showProgress(const QString &text);
+    // The run has ended: a refused close's word leaves the status line, unless the end said more.
+    void dropRefusal();
 
     void closeEvent(QCloseEvent *event) override;
     // Escape is the cancel button.
@@ -82,6 +87,7 @@ protected:
 
 private:
     void resume();
+    void refuse(const QString &text);
 
     QLabel *m_imgMain;
     QPushButton *m_cmdCancel;
@@ -89,6 +95,8 @@ private:
     bool m_running = false;
     // The close box was used while the run had not returned yet.
     bool m_closeAtEnd = false;
+    // What the status line says about a refused close while the run goes on.
+    QString m_refusal;
     QStatusBar *m_staMain;
 };
 

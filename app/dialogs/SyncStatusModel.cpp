@@ -12,10 +12,10 @@ SyncStatusModel::SyncStatusModel(QObject *parent)
     : QAbstractTableModel(parent)
 {}
 
-QList<SyncStatusModel::Row> SyncStatusModel::rowsOf(const cRoot &root)
+QList<SyncStatusModel::Row> SyncStatusModel::rowsOf(const cRoot &root, const cJobTask &task)
 {
     QList<Row> rows;
-    if (root.SyncDisabled || !root.SourceSynchonizer || !root.TargetSynchronizer)
+    if (!task.Synchronizes(root) || !root.SourceSynchonizer || !root.TargetSynchronizer)
         return rows;
     const cRootSynchronizer &src = *root.SourceSynchonizer;
     const cRootSynchronizer &tgt = *root.TargetSynchronizer;
@@ -80,12 +80,20 @@ SyncStatusModel::Amount SyncStatusModel::resultOf(const cRoot &root, const QStri
     }
 }
 
+bool SyncStatusModel::hasWork(const cJobTask &task)
+{
+    for (const std::shared_ptr<cRoot> &root : task.Roots())
+        if (!rowsOf(*root, task).isEmpty())
+            return true;
+    return false;
+}
+
 void SyncStatusModel::build(const cJobTask &task)
 {
     beginResetModel();
     m_rows.clear();
     for (const std::shared_ptr<cRoot> &root : task.Roots())
-        m_rows.append(rowsOf(*root));
+        m_rows.append(rowsOf(*root, task));
     endResetModel();
 }
 

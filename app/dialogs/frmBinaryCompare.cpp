@@ -169,12 +169,11 @@ void frmBinaryCompare::showFile(cFileStream *sourceStream)
 {
     if (!mine())
         return;
-    staMain()->showMessage(sourceStream && sourceStream->File ? ShownPath::of(sourceStream->File->Path)
-                                                              : QString());
-    UpdateStatistics(sourceStream ? double(sourceStream->Position) : 0);
+    showProgress(sourceStream && sourceStream->File ? ShownPath::of(sourceStream->File->Path) : QString());
+    UpdateStatistics();
 }
 
-void frmBinaryCompare::UpdateStatistics(double position)
+void frmBinaryCompare::UpdateStatistics()
 {
     // Where the user's clicks reach the window during the run.
     EventPump::pump();
@@ -185,18 +184,25 @@ void frmBinaryCompare::UpdateStatistics(double position)
     m_statistics->showStatus(*status);
     m_statistics->lblCurrentFileCount()->setText(QString::number(operation->BinaryFilesCount));
     m_lblFilesWithDifferencies->setText(QString::number(operation->BinaryDifferenciesCount));
-    m_pgbMain->setValue(frmSyncProcess::progressValue(operation->FilesSize + position, m_fullSize));
+    // The bytes the status counted, the current file's part included: a cancelled run keeps its
+    // share.
+    m_pgbMain->setValue(frmSyncProcess::progressValue(status->CurrentSize, m_fullSize));
 }
 
 void frmBinaryCompare::showEnd()
 {
     if (!mine())
         return;
-    UpdateStatistics(0);
-    const bool differences = compare()->BinaryDifferenciesCount > 0;
-    staMain()->showMessage(
-        modMain::Localized(differences ? QStringLiteral("Files with binary differencies were logged")
-                                       : QStringLiteral("Process completed")));
+    UpdateStatistics();
+    // A watching window has no run of its own to end: its compare's end is the end here.
+    dropRefusal();
+    // As the log says it.
+    QString end = QStringLiteral("Process completed");
+    if (Task->State == TaskCanceled)
+        end = QStringLiteral("Binary compare canceled.");
+    else if (compare()->BinaryDifferenciesCount > 0)
+        end = QStringLiteral("Files with binary differencies were logged");
+    staMain()->showMessage(modMain::Localized(end));
     cmdCancel()->setText(u'&' + modMain::Localized(QStringLiteral("Close")));
     cmdCancel()->setEnabled(true);
     if (isVisible())

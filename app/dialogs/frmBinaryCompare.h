@@ -44,7 +44,7 @@ private:
     void preview();
     void showTotals();
     void showFile(cFileStream *sourceStream);
-    void UpdateStatistics(double position);
+    void UpdateStatistics();
     void showEnd();
 
     QLineEdit *m_txtFolder;

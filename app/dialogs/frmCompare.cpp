@@ -268,7 +268,7 @@ void frmCompare::showCounters()
     const cCompareInterface &compare = *front.CompareInterface;
     m_lblCompared->setText(QString::number(compare.Progress->FilesCount));
     if (const cFolderPtr folder = compare.Progress->CurrentFolder.get())
-        staMain()->showMessage(folder->DisplayPath());
+        showProgress(folder->DisplayPath());
     const auto counter = [&front](qint64 count, qint64 size) {
         return CompareOptionRules::countAndSize(count, front.GetDisplaySize(double(size), OptimizedSize));
     };

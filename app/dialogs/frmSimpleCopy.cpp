@@ -375,7 +375,7 @@ void frmSimpleCopy::showFile(cFileStream *sourceStream, cFileStream *targetStrea
     if (failed(sourceStream) || failed(targetStream))
         return;
     if (targetStream && targetStream->File)
-        staMain()->showMessage(ShownPath::of(targetStream->File->Path));
+        showProgress(ShownPath::of(targetStream->File->Path));
     updateStatistics();
 }
 
@@ -392,7 +392,10 @@ void frmSimpleCopy::updateStatistics()
 
 void frmSimpleCopy::copyEnded()
 {
-    staMain()->showMessage(modMain::Localized(QStringLiteral("Process completed")));
+    // As the log says it.
+    staMain()->showMessage(Task && Task->State == TaskCanceled
+                               ? modMain::Localized(QStringLiteral("%1 canceled."), {Task->DisplayName()})
+                               : modMain::Localized(QStringLiteral("Process completed")));
 }
 
 void frmSimpleCopy::targetChanging(QString *location, bool *cancel)

@@ -573,8 +573,12 @@ void frmJobControl::runDisabled(const std::function<void()> &run)
     const QPointer<frmJobControl> self(this);
     setControlEnabled(false);
     run();
-    if (self)
-        self->setControlEnabled(true);
+    if (!self)
+        return;
+    self->setControlEnabled(true);
+    if (!self->m_refusal.isEmpty() && self->m_staMain->currentMessage() == self->m_refusal)
+        self->m_staMain->clearMessage();
+    self->m_refusal.clear();
 }
 
 void frmJobControl::taskSettings()
@@ -640,8 +644,9 @@ bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
 void frmJobControl::reject()
 {
     if (!ControlEnabled()) {
-        m_staMain->showMessage(modMain::Localized(
-            QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it.")));
+        m_refusal = modMain::Localized(
+            QStringLiteral("Can't close while its run goes on: Cancel in the progress window stops it."));
+        m_staMain->showMessage(m_refusal);
         return;
     }
     leaveHost();

@@ -114,6 +114,8 @@ private:
     QPushButton *m_cmdOK;
     QPushButton *m_cmdCancel;
     QStatusBar *m_staMain;
+    // What the status bar says about a close refused while a run goes on; it goes with the run.
+    QString m_refusal;
     // Set while the page fills its own controls, whose changes then are no user's edits.
     bool m_filling = false;
 };

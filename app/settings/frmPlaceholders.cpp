@@ -29,6 +29,8 @@ struct Placeholder
     bool commandLineOnly;
 };
 
+// Only what the program fills in: the Windows, system and program files folders have no place on
+// Linux, and a placeholder offered for them would reach the location or command as it is.
 const Placeholder Placeholders[] = {
     {"%Y%", QT_TR_NOOP("Year"), false},
     {"%M%", QT_TR_NOOP("Month"), false},
@@ -40,9 +42,6 @@ const Placeholder Placeholders[] = {
     {"%PERSONALDIR%", QT_TR_NOOP("My documents directory of the current user"), false},
     {"%MYPICTURESDIR%", QT_TR_NOOP("My pictures directory of the current user"), false},
     {"%PROFILEDIR%", QT_TR_NOOP("Documents and settings directory of the current user"), false},
-    {"%WINDOWSDIR%", QT_TR_NOOP("Windows directory"), false},
-    {"%SYSTEMDIR%", QT_TR_NOOP("System directory"), false},
-    {"%PROGRAMFILESDIR%", QT_TR_NOOP("Program files directory"), false},
     {"%SOURCE%", QT_TR_NOOP("Source location of the root"), true},
     {"%TARGET%", QT_TR_NOOP("Target location of the root"), true},
 };

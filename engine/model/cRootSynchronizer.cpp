@@ -97,7 +97,10 @@ void cRootSynchronizer::Initialize(cRoot *root, qint32 syncDirection,
         backupPath = source ? task->SourceBackupDestination : task->TargetBackupDestination;
     }
     cInterface *front = root->Interface;
-    if (backupPath.isEmpty() && front->Settings)
+    // The user's default offers a place to a window; a job's run backs up where its task says,
+    // never where the options of the day point.
+    const bool jobRun = task && (task->Behaviour & TaskJobMode) && !(task->Behaviour & TaskVirtual);
+    if (backupPath.isEmpty() && front->Settings && !jobRun)
         backupPath = front->Settings->DefaultBackupPath;
     SourcePlugin = root->Plugin(syncDirection);
     if (altDestPath.isEmpty())

@@ -4,6 +4,7 @@
 #include "contract/Error.h"
 #include "contract/cFileStream.h"
 #include "engine/model/CFolderState.h"
+#include "engine/model/cFile.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/OperationEnumerations.h"
@@ -174,7 +175,14 @@ void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)
     if (folder->VirtualFolderState > 0 && (options & (CompareRecompare | CompareUpdate)))
         folder->ClearCache(true, true);
     Interface->PumpEvents();
+    // Files listed before took their state under whatever tagging held then (the user's choice for
+    // the window, an earlier run's); a job's compare gives them its own.
+    const bool listedBefore =
+        (Task->Behaviour() & TaskJobMode) && folder->CountFiles() >= 0 && !(options & CompareRecompare);
     folder->GetFiles(options);
+    if (listedBefore)
+        for (qsizetype row = 0; row < folder->CountFiles(); ++row)
+            folder->fileAt(row)->UpdateState();
     Interface->PumpEvents();
     // Subfolders listed before the walk (the folder tree lists two levels of them) are not asked
     // of the locations again.
@@ -271,7 +279,9 @@ void cCompareInterface::CompareSelectionBinary(const std::shared_ptr<cJobTask> &
     compareCandidates(pairs);
     m_sourceBuffer = QByteArray();
     m_targetBuffer = QByteArray();
-    Status->Update(FilesSize);
+    // A cancelled run keeps the figures it stood at.
+    if (!canceled())
+        Status->Update(FilesSize);
     emit OnCompareBinaryEnd(Task);
 
     QString text = canceled() ? Interface->Localize(QStringLiteral("Binary compare canceled."))

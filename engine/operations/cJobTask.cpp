@@ -146,6 +146,12 @@ const cJobTask::RootList &cJobTask::Roots() const
     return Selection ? Selection->Roots() : none;
 }
 
+bool cJobTask::Synchronizes(const cRoot &root) const
+{
+    // A root unticked in a window's sync settings stays so for the next window, not for a job.
+    return (m_behaviour & TaskJobMode) || !root.SyncDisabled;
+}
+
 QSet<const cRoot *> cJobTask::RefusedRoots()
 {
     QSet<const cRoot *> refused;
@@ -415,18 +421,29 @@ bool cJobTask::ExecuteCommandLine()
         const bool perRoot =
             Settings.contains(QStringLiteral("%SOURCE%")) || Settings.contains(QStringLiteral("%TARGET%"));
         const RootList &roots = Roots();
+        bool ran = true;
         if (perRoot && !roots.isEmpty()) {
             for (const std::shared_ptr<cRoot> &root : roots) {
                 const QString command = ExpandCommandLine(root.get());
                 if (!runShellCommand(command, Asynchronous)) {
                     failedToRun(command);
+                    ran = false;
                     break; // the later roots are not run
                 }
             }
         } else {
             const QString command = ExpandCommandLine(nullptr);
-            if (!runShellCommand(command, Asynchronous))
+            ran = runShellCommand(command, Asynchronous);
+            if (!ran)
                 failedToRun(command);
+        }
+        // A command that ran leaves no other trace in the log.
+        if (ran) {
+            cInterface &engine = front();
+            engine.LogMessage(engine.Localize(Asynchronous ? QStringLiteral("Task '%1' started its command.")
+                                                           : QStringLiteral("Task '%1' ran its command."),
+                                              {DisplayName()}),
+                              LogEvents);
         }
     } catch (const std::exception &failure) {
         RaiseError(Error::describe(failure), false);

@@ -93,6 +93,9 @@ public:
     std::shared_ptr<cFolder::FolderList> Folders() const;
     // The selection's roots; empty without a selection.
     const RootList &Roots() const;
+    // Whether a sync of the task works on the root: a job's task on every root it names, a
+    // window's sync on those its settings left ticked.
+    bool Synchronizes(const cRoot &root) const;
 
     // A selection of the root folders of dcTaskRootKeys, for a job run; each root connected (an
     // unconnected one connects again, or the task fails).

@@ -278,10 +278,24 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
             taskIDs.insert(taskID);
             // What decides whether the task runs and on which roots, its root list written last: a
             // task without them would be passed over, or run on nothing, as if that were all.
+            const QString taskFolder = tasksFolder + Delimiter + taskName + Delimiter;
             for (const char *value : {"Type", "Validated", "Enabled", "IsPreTask", "Roots"})
-                if (!ini.Exists(tasksFolder + Delimiter + taskName + Delimiter + QLatin1String(value)))
+                if (!ini.Exists(taskFolder + QLatin1String(value)))
                     return text(QStringLiteral("task '%1' of job %2 has no value '%3'."),
                                 {taskName, jobID, QLatin1String(value)});
+            // A root the file doesn't hold would be dropped, and the task run on the others or on
+            // none, as if that were all it named.
+            for (const QString &root : readList(ini, taskFolder + QStringLiteral("Roots")))
+                if (!ini.Exists(RootsFolder + Delimiter + root + QStringLiteral("\\SourcePath")))
+                    return text(QStringLiteral("task '%1' of job %2 names root '%3', which the file doesn't hold."),
+                                {taskName, jobID, root});
+            // The program writes a sync task's options of both sides: without them it would run
+            // with none.
+            if (ini.ItemValue(taskFolder + QStringLiteral("Type")) == TaskSync)
+                for (const char *value : {"SourceSync\\Options", "TargetSync\\Options"})
+                    if (!ini.Exists(taskFolder + QLatin1String(value)))
+                        return text(QStringLiteral("task '%1' of job %2 has no value '%3'."),
+                                    {taskName, jobID, QLatin1String(value)});
         }
     }
     return QString();

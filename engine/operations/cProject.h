@@ -53,7 +53,8 @@ public:
     // numbers, every stored reference following them; the roots connect last and show. A file
     // that can't be read, of another version or damaged (cut short inside a line, a key or section
     // given twice, a root folder that isn't a root key or lacks a location or date, a job or task
-    // number not written as one, a task number twice, a task without its type, switches or roots)
+    // number not written as one, a task number twice, a task without its type, switches or roots,
+    // a task naming a root the file lacks, a sync task without the options of both sides)
     // changes nothing, here or in the engine, and gives false with the reason in LastError.
     bool LoadSettings(cInterface *front, const QString &filePath);
     // Reads one job and its tasks from ini, their old root keys mapped to new ones; the task root

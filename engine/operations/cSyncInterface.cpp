@@ -216,9 +216,11 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
         }
 
     logResult();
-    if (task->State != TaskCanceled)
+    // A cancelled run keeps the figures it stood at; only a finished one is counted to its end.
+    if (task->State != TaskCanceled) {
         task->State = TaskCompleted;
-    Status->Update(Status->CompletedSize);
+        Status->Update(Status->CompletedSize);
+    }
     emit OnCopySelectionEnd();
     return result;
 }
@@ -632,7 +634,7 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
     Task = task;
     m_preparedFor = nullptr;
     for (const std::shared_ptr<cRoot> &root : task->Roots()) {
-        if (root->SyncDisabled)
+        if (!task->Synchronizes(*root))
             continue;
         const cRootSynchronizerPtr source = root->SourceSynchonizer;
         const cRootSynchronizerPtr target = root->TargetSynchronizer;
@@ -673,7 +675,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     const auto guarded = guardRun(*task, 3);
     const QSet<const cRoot *> refused = task->RefusedRoots();
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
-        if (!root->SyncDisabled &&
+        if (task->Synchronizes(*root) &&
             (refused.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
             m_keptRoots.insert(root.get());
     emit OnSyncStart();
@@ -688,7 +690,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     if (folders)
         for (qsizetype i = 1; i <= folders->count() && !canceled(); ++i) {
             const cFolderPtr folder = folders->item(i);
-            if (folder->Root && !folder->Root->SyncDisabled && !keeps(folder->Root))
+            if (folder->Root && task->Synchronizes(*folder->Root) && !keeps(folder->Root))
                 result = syncFolder(folder) && result;
         }
     if (files && !canceled())
@@ -700,7 +702,9 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
                                                          "synchronized."),
                                           {m_unlisted}),
                           LogAlerts);
-    Status->Update(Status->CompletedSize);
+    // A cancelled run keeps the figures it stood at.
+    if (!canceled())
+        Status->Update(Status->CompletedSize);
     engine.TagFiles = tagFiles;
 
     if (task->State != TaskCanceled)
@@ -710,7 +714,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
         const bool wholeRoots = task->Selection->IsRootSelection();
         const DateTime now = DateTime::currentDateTime();
         for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
-            if (!root->SyncDisabled)
+            if (task->Synchronizes(*root))
                 (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
     }
     logResult();
@@ -853,7 +857,7 @@ bool cSyncInterface::syncFiles(const cFolder::FileList &files, bool multiselect)
     for (qsizetype i = 1; i <= files.count(); ++i) {
         const cFilePtr &file = files.item(i);
         const cRoot *root = file->Root();
-        if (file->Tagged() && !file->Ignored() && root && !root->SyncDisabled && !keeps(root)) {
+        if (file->Tagged() && !file->Ignored() && root && Task->Synchronizes(*root) && !keeps(root)) {
             FolderFlags own;
             result = syncFile(file, multiselect ? own : shared) && result;
         }

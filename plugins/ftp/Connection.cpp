@@ -35,7 +35,6 @@ namespace zaltor::ftp {
 
 namespace {
 
-const QString TemporarySuffix = UploadJournal::TemporarySuffix;
 // The old target's name while the new copy takes its place on a server that won't rename over it.
 const QString AsideSuffix = QStringLiteral(".zlt-old");
 const QString DefaultAsciiExtensions = QStringLiteral("pl,c,cpp,h,txt,cgi");
@@ -90,6 +89,7 @@ Connection::Connection()
         logRefused(path, reason, count);
     };
     m_ftp.OnListingFrame = [this](cqFTP::FrameNews news) { listingFrameNews(news); };
+    m_ftp.OnFutureStamp = [this](const QString &remote) { futureStamp(remote); };
 }
 
 Connection::~Connection()
@@ -158,6 +158,7 @@ bool Connection::Connect(qint32 create)
     const bool interactive = create == BoolNotSet && canAsk();
     m_timesNotKeptTold = false;
     m_frameUnknownTold = false;
+    m_futureStampTold = false;
     try {
         if (m_credentialsRefused)
             Error::fail(localize(
@@ -229,10 +230,16 @@ QString Connection::serverPath(const QString &path) const
     return remote;
 }
 
+QString Connection::locationFolder() const
+{
+    const QString folder = serverPath(m_location);
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
 void Connection::removeLeftovers()
 {
     UploadJournal journal;
-    for (const QString &path : journal.leftovers(cacheName()))
+    for (const QString &path : journal.leftovers(cacheName(), locationFolder()))
         removeLeftover(journal, path);
 }
 
@@ -266,14 +273,14 @@ bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
     return false;
 }
 
-void Connection::journalBegin(const QString &temporary)
+void Connection::journalBegin(const QString &path)
 {
-    m_transfer.journalled = serverPath(temporary);
+    m_transfer.journalled = serverPath(path);
     QString error;
     if (!UploadJournal().begin(cacheName(), m_transfer.journalled, error))
         logLine(localize(QStringLiteral("The upload of '%1' could not be recorded (%2): should it be cut off, "
                                         "its temporary copy stays on the server"),
-                         {ShownPath::of(temporary), error}),
+                         {ShownPath::of(UploadJournal::temporaryPath(path)), error}),
                 LogErrors);
 }
 
@@ -315,6 +322,9 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason, qsi
         break;
     case cqFTP::UnresolvedEntry:
         text = QStringLiteral("Left out, neither a file nor a folder: %1");
+        break;
+    case cqFTP::FutureTime:
+        text = QStringLiteral("Left out, its time lies more than a day ahead of this machine's clock: %1");
         break;
     }
     logLine(localize(text, {printable(ShownPath::of(path))}), LogErrors);
@@ -554,19 +564,19 @@ bool Connection::OpenFile(cFileStream &stream)
         } else {
             QString target = path;
             if (UseTempCopy) {
-                target += TemporarySuffix;
+                target = UploadJournal::temporaryPath(path);
                 // Whatever holds the temporary name already is not ours to overwrite or delete,
                 // unless the journal proves it a leftover of ours.
                 UploadJournal journal;
                 if (!fileRecord(target)->Deleted &&
-                    !(journal.leftovers(cacheName()).contains(serverPath(target)) &&
+                    !(journal.leftovers(cacheName(), locationFolder()).contains(serverPath(target)) &&
                       removeLeftover(journal, serverPath(target))))
                     Error::fail(localize(
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
                         {target}));
                 // Recorded before the server holds any of it.
-                journalBegin(target);
+                journalBegin(path);
             } else {
                 removeLink(path);
             }
@@ -791,29 +801,55 @@ QString Connection::listingFrameKey() const
     return settingsFolder() + u'\\' + FtpLocation::serverPart(m_location) + QStringLiteral("\\ListingFrame");
 }
 
+QList<Connection *> Connection::serverPeers() const
+{
+    QList<Connection *> peers;
+    if (!Interface)
+        return peers;
+    for (const iPCPtr &plugin : Interface->Plugins) {
+        auto *peer = dynamic_cast<Connection *>(plugin.get());
+        if (peer && peer != this && peer->m_ftp.Server().compare(m_ftp.Server(), Qt::CaseInsensitive) == 0)
+            peers.append(peer);
+    }
+    return peers;
+}
+
+bool Connection::toldOfServer(bool Connection::*told)
+{
+    bool said = std::exchange(this->*told, true);
+    for (const Connection *peer : serverPeers())
+        said = said || peer->*told;
+    return said;
+}
+
 // What the first listing or the first file stored tells of the server's listed times holds for
 // the next connections too: the next run compares right from its first listing.
 void Connection::learnListingFrame(const QString &stored)
 {
     if (!m_ftp.CheckClock(stored)) {
-        if (!m_frameUnknownTold) {
-            m_frameUnknownTold = true;
+        if (!toldOfServer(&Connection::m_frameUnknownTold))
             logLine(localize(QStringLiteral("The time zone of the listings of %1 could not be learnt from the file "
-                                            "just stored: listed times are taken as this machine's local time"),
+                                            "just stored: listed times are taken as this machine's local time; "
+                                            "should they be off, the project's time shifting corrects them"),
                              {m_location}),
                     LogAlerts);
-        }
         return;
     }
     keepListingFrame();
 }
 
+// The frame holds for every folder of the server, through every connection to it, and for what
+// their listing caches hold.
 void Connection::keepListingFrame()
 {
-    IniFile *ini = settingsStore();
     const QString frame = m_ftp.ListingFrame();
-    if (ini && !frame.isEmpty() && ini->Item(listingFrameKey()) != frame)
+    if (frame.isEmpty())
+        return;
+    IniFile *ini = settingsStore();
+    if (ini && ini->Item(listingFrameKey()) != frame)
         ini->setItem(listingFrameKey(), frame);
+    for (Connection *peer : serverPeers())
+        peer->m_ftp.FollowListingFrame(frame);
 }
 
 void Connection::listingFrameNews(cqFTP::FrameNews news)
@@ -822,17 +858,41 @@ void Connection::listingFrameNews(cqFTP::FrameNews news)
         keepListingFrame();
         return;
     }
-    if (std::exchange(m_frameUnknownTold, true))
+    if (toldOfServer(&Connection::m_frameUnknownTold))
         return;
-    const QString text =
-        news == cqFTP::FrameWithoutStamps
-            ? QStringLiteral("The time zone of the listings of %1 could not be learnt: the server gives no "
-                             "time stamps (MDTM). Listed times are taken as this machine's local time until a "
-                             "file is stored there")
-            : QStringLiteral("The time zone of the listings of %1 could not be learnt yet: the listing shows "
-                             "no file with its time of day. Listed times are taken as this machine's local "
-                             "time until a later listing or a file stored there tells it");
+    QString text;
+    switch (news) {
+    case cqFTP::FrameWithoutStamps:
+        text = QStringLiteral("The time zone of the listings of %1 can't be told: the server gives no time stamps "
+                              "(MDTM). Listed times are taken as this machine's local time until a file is stored "
+                              "there; should they be off, the project's time shifting corrects them");
+        break;
+    case cqFTP::FrameUntold:
+        text = QStringLiteral("The time zone of the listings of %1 can't be told: the time stamps (MDTM) the server "
+                              "gives beside them don't tell it. Listed times are taken as this machine's local time "
+                              "until a file is stored there; should they be off, the project's time shifting "
+                              "corrects them");
+        break;
+    default:
+        text = QStringLiteral("The time zone of the listings of %1 can't be told yet: the listing shows no file "
+                              "with its time of day. Listed times are taken as this machine's local time until a "
+                              "later listing or a file stored there tells it; should they be off, the project's "
+                              "time shifting corrects them");
+        break;
+    }
     logLine(localize(text, {m_location}), LogAlerts);
+}
+
+// Once per server: each listing asks again, and a server may answer so for many files.
+void Connection::futureStamp(const QString &remote)
+{
+    if (toldOfServer(&Connection::m_futureStampTold))
+        return;
+    logLine(localize(QStringLiteral("The server of %1 gives time stamps (MDTM) more than a day ahead of the times "
+                                    "it lists or of this machine's clock, as for '%2': such a time is not taken, "
+                                    "the listed one is"),
+                     {m_location, ShownPath::of(m_ftp.BaseLocation() + remote)}),
+            LogAlerts);
 }
 
 // The source's time, so a file just copied does not look newer than its source.
@@ -860,7 +920,7 @@ void Connection::setTargetTime(const cpFile &file)
 void Connection::closeWrite(cFileStream &stream)
 {
     const QString target = stream.File->Path;
-    const QString temporary = target + TemporarySuffix;
+    const QString temporary = UploadJournal::temporaryPath(target);
     const qintptr handle = stream.Handle;
     stream.Handle = 0;
     if (stream.Status & FileStreamCanceled) {

@@ -94,8 +94,8 @@ private:
         DateTime openedStamp;
         // The written file has the time of its record.
         bool timeSet = false;
-        // The temporary copy's path on the server while the upload journal holds it for this
-        // write.
+        // The written file's path on the server while the upload journal holds its temporary
+        // copy for this write.
         QString journalled;
     };
 
@@ -109,9 +109,11 @@ private:
     QString cacheName() const;
     // The server's path of an engine path on this connection's server.
     QString serverPath(const QString &path) const;
+    // The location's path on the server, "/" for the server's root.
+    QString locationFolder() const;
     void removeLeftovers();
     bool removeLeftover(UploadJournal &journal, const QString &path);
-    void journalBegin(const QString &temporary);
+    void journalBegin(const QString &path);
     void journalEnd(bool removed);
     void logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count);
 
@@ -142,6 +144,12 @@ private:
     void learnListingFrame(const QString &stored);
     void keepListingFrame();
     void listingFrameNews(cqFTP::FrameNews news);
+    void futureStamp(const QString &remote);
+    // The other connections of this run to the same server.
+    QList<Connection *> serverPeers() const;
+    // Whether this connection or another of the run to the server told it already; from now on,
+    // this one has.
+    bool toldOfServer(bool Connection::*told);
     void keepListedRecord(cFileStream &stream, bool written);
 
     cqFTP m_ftp;
@@ -153,6 +161,8 @@ private:
     bool m_timesNotKeptTold = false;
     // The log has said that the listings' time zone could not be learnt.
     bool m_frameUnknownTold = false;
+    // The log has said that the server gives time stamps ahead of its listings or of the clock.
+    bool m_futureStampTold = false;
 };
 
 } // namespace zaltor::ftp

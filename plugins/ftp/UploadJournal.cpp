@@ -77,6 +77,25 @@ QString uploadKey(const QString &server, const QString &path)
     return server + u'\t' + path;
 }
 
+// An absolute server path without an empty, "." or ".." level, a "\" or a control character: the
+// one spelling of its place that needs no server to resolve it.
+bool plainPath(const QString &path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    for (const QChar c : path) {
+        if (c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    if (path.size() == 1)
+        return true;
+    for (const QStringView level : QStringView(path).sliced(1).split(u'/')) {
+        if (level.isEmpty() || level == u"." || level == u"..")
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 UploadJournal::UploadJournal()
@@ -99,21 +118,21 @@ QList<UploadJournal::Entry> UploadJournal::read() const
     lines.removeLast();
     for (const QByteArray &line : std::as_const(lines)) {
         const QStringList fields = QString::fromUtf8(line).split(u'\t');
-        // A record that names anything but a temporary copy is not ours: damaged, or not written
-        // by this program. Deleting its path could take a user's file.
-        if (fields.size() == 3 && !fields[1].isEmpty() && isTemporaryCopy(fields[2]))
-            entries.append({fields[0], fields[1], fields[2]});
+        if ((fields.size() == 3 || fields.size() == 4) && !fields[1].isEmpty() && !fields[2].isEmpty())
+            entries.append({fields[0], fields[1], fields[2], fields.value(3)});
     }
     return entries;
 }
 
-bool UploadJournal::isTemporaryCopy(const QString &path)
+// Deleting the record's path could take a user's file unless the record says what this program
+// made, for which file, and where: a temporary copy's name is its file's path and the suffix, and
+// it lies below the folder.
+bool UploadJournal::actionable(const Entry &entry, const QString &folder)
 {
-    if (!path.endsWith(TemporarySuffix))
+    if (entry.path.size() < 2 || entry.temporary != temporaryPath(entry.path) || !plainPath(entry.path) ||
+        !plainPath(folder))
         return false;
-    // The file's own name before the suffix: none, "." or ".." name no file.
-    const QString file = path.chopped(TemporarySuffix.size()).section(u'/', -1);
-    return !file.isEmpty() && file != u"." && file != u"..";
+    return folder == u"/" || entry.path.startsWith(folder + u'/');
 }
 
 bool UploadJournal::write(const QList<Entry> &entries, QString &error) const
@@ -125,8 +144,12 @@ bool UploadJournal::write(const QList<Entry> &entries, QString &error) const
         return false;
     }
     QByteArray text;
-    for (const Entry &entry : entries)
-        text += (entry.writer + u'\t' + entry.server + u'\t' + entry.path + u'\n').toUtf8();
+    for (const Entry &entry : entries) {
+        QString line = entry.writer + u'\t' + entry.server + u'\t' + entry.temporary;
+        if (!entry.path.isEmpty())
+            line += u'\t' + entry.path;
+        text += (line + u'\n').toUtf8();
+    }
     // Committed only once it is on the disk.
     QSaveFile file(m_filePath);
     if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
@@ -151,42 +174,46 @@ template <typename Change> bool UploadJournal::change(Change &&change, QString &
 
 bool UploadJournal::begin(const QString &server, const QString &path, QString &error)
 {
-    underWay().insert(uploadKey(server, path));
+    const QString temporary = temporaryPath(path);
+    underWay().insert(uploadKey(server, temporary));
     return change(
         [&](QList<Entry> &entries) {
-            entries.removeIf([&](const Entry &entry) { return entry.server == server && entry.path == path; });
-            entries.append({ownWriter(), server, path});
+            entries.removeIf(
+                [&](const Entry &entry) { return entry.server == server && entry.temporary == temporary; });
+            entries.append({ownWriter(), server, temporary, path});
         },
         error);
 }
 
 void UploadJournal::end(const QString &server, const QString &path, bool removed)
 {
-    underWay().remove(uploadKey(server, path));
+    const QString temporary = temporaryPath(path);
+    underWay().remove(uploadKey(server, temporary));
     if (removed)
-        forget(server, path);
+        forget(server, temporary);
 }
 
-QStringList UploadJournal::leftovers(const QString &server) const
+QStringList UploadJournal::leftovers(const QString &server, const QString &folder) const
 {
     QStringList paths;
     for (const Entry &entry : read()) {
-        if (entry.server != server)
+        if (entry.server != server || !actionable(entry, folder))
             continue;
-        const bool gone = entry.writer == ownWriter() ? !underWay().contains(uploadKey(server, entry.path))
+        const bool gone = entry.writer == ownWriter() ? !underWay().contains(uploadKey(server, entry.temporary))
                                                       : writerGone(entry.writer);
         if (gone)
-            paths.append(entry.path);
+            paths.append(entry.temporary);
     }
     return paths;
 }
 
-void UploadJournal::forget(const QString &server, const QString &path)
+void UploadJournal::forget(const QString &server, const QString &temporary)
 {
     QString error;
     change(
         [&](QList<Entry> &entries) {
-            entries.removeIf([&](const Entry &entry) { return entry.server == server && entry.path == path; });
+            entries.removeIf(
+                [&](const Entry &entry) { return entry.server == server && entry.temporary == temporary; });
         },
         error);
 }

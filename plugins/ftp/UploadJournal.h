@@ -10,37 +10,43 @@ namespace zaltor::ftp {
 // run that wrote it is gone (it ended, or this run gave the upload up).
 //
 // One line per upload: the writer (the boot, the process and its start), the server (its account
-// and host) and the temporary file's path on the server. Only whole lines that name a temporary
-// copy count: anything else in the file is damage, and never acted on. Every change reaches the disk before the
-// call returns, under a lock that several runs share.
+// and host), the temporary copy's path on the server and the path of the file it was made for.
+// Only a whole line of that form is acted on, and only where both paths are absolute and plain
+// (no empty, "." or ".." level, no "\") and the copy's path is exactly the name made for its
+// file: anything else in the file is damage, or a record of an older version that did not say
+// what it made, and never acted on. Every change reaches the disk before the call returns, under a
+// lock that several runs share.
 class UploadJournal
 {
 public:
     // A temporary copy is its file's path followed by this.
     static constexpr QLatin1StringView TemporarySuffix{".zlt"};
-    // Whether the path names a temporary copy of a file: the only thing a record may name.
-    static bool isTemporaryCopy(const QString &path);
+    // The temporary copy's path made for a file's path.
+    static QString temporaryPath(const QString &path) { return path + TemporarySuffix; }
 
     // The journal in the user folder's Cache.
     UploadJournal();
     explicit UploadJournal(QString filePath);
 
-    // Records that this run begins to write the temporary file. False, with the reason in error,
-    // when the record could not be written.
+    // Records that this run begins to write the temporary copy of the file at path. False, with
+    // the reason in error, when the record could not be written.
     bool begin(const QString &server, const QString &path, QString &error);
-    // The write has ended. With removed (renamed or deleted), the record goes; otherwise the file
-    // is a leftover from now on.
+    // The write of the file's temporary copy has ended. With removed (renamed or deleted), the
+    // record goes; otherwise the copy is a leftover from now on.
     void end(const QString &server, const QString &path, bool removed);
-    // The temporary files recorded for the server whose writers are gone.
-    QStringList leftovers(const QString &server) const;
-    // Drops the record of a leftover that is gone.
-    void forget(const QString &server, const QString &path);
+    // The temporary copies recorded for the server below its folder whose writers are gone.
+    QStringList leftovers(const QString &server, const QString &folder) const;
+    // Drops the record of a leftover (a temporary copy's path) that is gone.
+    void forget(const QString &server, const QString &temporary);
 
 private:
     struct Entry
     {
-        QString writer, server, path;
+        QString writer, server, temporary;
+        // Empty in the records of older versions, which named the temporary copy alone.
+        QString path;
     };
+    static bool actionable(const Entry &entry, const QString &folder);
     QList<Entry> read() const;
     bool write(const QList<Entry> &entries, QString &error) const;
     template <typename Change> bool change(Change &&change, QString &error);

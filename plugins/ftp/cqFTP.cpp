@@ -276,6 +276,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     // The folder's cached records, read when the listing first holds an old file.
     cpFilesPtr cachedFiles;
     bool cacheRead = false;
+    const DateTime latest = DateTime::currentDateTime().addDays(1);
     const auto cached = [&](const QString &name) {
         if (!cacheRead) {
             cacheRead = true;
@@ -291,7 +292,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         if (!m_session.list(remote, entries, &unreadable))
             return false;
         m_currentDirectory = remote;
-        return resolveEntries(remote, entries, cached);
+        return resolveEntries(remote, entries, cached, latest);
     });
     if (!listed)
         return false;
@@ -333,6 +334,9 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         } else if (entry.type == FtpEntry::Link || entry.size < 0) {
             refuse(entryPath, UnresolvedEntry);
             leftOut.append(entry.name);
+        } else if (latest < entry.modified) {
+            refuse(entryPath, FutureTime);
+            leftOut.append(entry.name);
         } else if (listedFiles->contains(entry.name)) {
             repeat(false, entry.name);
         } else {
@@ -372,9 +376,11 @@ DateTime cqFTP::stampTime(DateTime stamp) const
 
 // Once per connection, in the first LIST listing that shows a regular file with hour and minute:
 // that file's MDTM stamp tells how far the stamps lie from LIST's times and, where nothing told it
-// yet, the listings' frame, the stamp taken as UTC as the standard has it. So the first compare
-// with a server that lists in UTC is right before anything is stored. Where the listing shows
-// files but none with its time of day, or the server gives no stamps, OnListingFrame hears it.
+// yet, the listings' frame where the two differ: the stamp is then taken as UTC, as the standard
+// has it. Where they agree, the server gives both in one frame, UTC or its local time, which
+// nothing read-only tells apart: listed times stay taken as local time. Where the listing shows
+// files but none with its time of day, or the server gives no stamps, or they tell nothing,
+// OnListingFrame hears it.
 bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries)
 {
     FtpTimeFrame &frame = m_learnt.frame;
@@ -403,9 +409,14 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
             return true;
         }
         if (!frame.knowsListing()) {
-            if (frame.learnClock(entry.modified, stamp))
+            qint64 apart = 0;
+            const bool differ =
+                FtpTimeFrame::quarterHours(FtpTimeFrame::minuteOf(entry.modified).secondsTo(FtpTimeFrame::minuteOf(stamp)),
+                                           apart) &&
+                apart != 0;
+            if (differ && frame.learnClock(entry.modified, stamp))
                 forgetTimes(true);
-            tell(frame.knowsListing() ? FrameLearnt : FrameWithoutStamps);
+            tell(frame.knowsListing() ? FrameLearnt : FrameUntold);
         }
         if (frame.learnStampOffset(stamp, entry.modified))
             forgetTimes();
@@ -424,7 +435,8 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
 // a folder's deletion can't reach beyond it. A file LIST shows with its day alone (an old one) is
 // asked for its time where the server offers MDTM, unless the cache holds it, or this connection
 // asked it already, for that day and size.
-bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached)
+bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached,
+                           DateTime latest)
 {
     const bool mlsd = m_session.usesMlsd();
     const bool askOldTimes = !mlsd && (m_session.features() & FtpSession::FeatureMdtm);
@@ -447,16 +459,26 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
         if (!mlsd)
             entry.modified = frame.fromListing(entry.modified);
     };
-    // The time MDTM gives, else the listed one; false when the connection failed.
-    const auto askTime = [&](FtpEntry &entry, const QString &remote) {
+    // The time MDTM gives, else the listed one; false when the connection failed. An answer more
+    // than a day ahead of the clock, or of the end of the day the file is listed with, is no time
+    // of its file: the listed one stands. A link is listed with its own time, which says nothing
+    // of its file's.
+    const auto askTime = [&](FtpEntry &entry, const QString &remote, bool link) {
         DateTime stamp;
-        if (m_session.modificationStamp(remote, stamp)) {
-            entry.modified = stampTime(stamp);
-            m_learnt.stampsRead = true;
-        } else if (m_session.lastError() != FtpSession::ErrorExtended) {
-            return false;
-        } else {
+        if (!m_session.modificationStamp(remote, stamp)) {
             listedTime(entry);
+            return m_session.lastError() == FtpSession::ErrorExtended;
+        }
+        const DateTime time = stampTime(stamp);
+        m_learnt.stampsRead = true;
+        listedTime(entry);
+        const DateTime listedLimit = entry.modified.addDays(entry.dateOnly ? 2 : 1);
+        const DateTime limit = link || latest < listedLimit ? latest : listedLimit;
+        if (limit < time) {
+            if (OnFutureStamp)
+                OnFutureStamp(remote);
+        } else {
+            entry.modified = time;
         }
         return true;
     };
@@ -478,7 +500,7 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
             entry.throughLink = entry.type == FtpEntry::Link;
             entry.type = FtpEntry::File;
             entry.size = size;
-            if (!askTime(entry, remote))
+            if (!askTime(entry, remote, entry.throughLink))
                 return false;
             continue;
         }
@@ -491,7 +513,7 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
             entry.modified = known->DateModified;
         else if (asked != m_learnt.oldTimes.cend() && asked->size == entry.size && asked->listed == day)
             entry.modified = asked->time;
-        else if (!askTime(entry, remote))
+        else if (!askTime(entry, remote, false))
             return false;
         if (entry.modified != frame.fromListing(day))
             m_learnt.oldTimes.insert(remote, {entry.size, day, entry.modified});
@@ -552,15 +574,17 @@ bool cqFTP::describeFile(const QString &path, const QString &parent, const QStri
         useCache([&](cCache &cache) { known = cache.GetFile(path); });
         return known;
     };
+    const DateTime latest = DateTime::currentDateTime().addDays(1);
     const bool described = retried([&] {
         entries = {FtpEntry()};
-        return askEntry(remote, entries.front(), found) && (!found || resolveEntries(remoteFolder, entries, cached));
+        return askEntry(remote, entries.front(), found) &&
+               (!found || resolveEntries(remoteFolder, entries, cached, latest));
     });
     if (!described)
         return m_lastCode == FtpSession::ErrorExtended;
-    // What stays a link, or a file without its size, is left to the listing.
+    // What stays a link, a file without its size or one without a time, is left to the listing.
     const FtpEntry &entry = entries.front();
-    if (found && entry.type == FtpEntry::File && entry.size >= 0) {
+    if (found && entry.type == FtpEntry::File && entry.size >= 0 && !(latest < entry.modified)) {
         // A link the listing showed stays one: MLST may describe it as the file it leads to.
         const cpFilePtr known = cached(name);
         const bool link = entry.throughLink || (known && !known->Deleted && (known->Attributes & LinkAttribute));
@@ -868,25 +892,35 @@ QString cqFTP::ListingFrame() const
     return frame.fixedListing() ? QString::number(frame.listingOffset()) : QStringLiteral("local");
 }
 
-void cqFTP::SetListingFrame(const QString &frame)
+bool cqFTP::SetListingFrame(const QString &frame)
 {
+    FtpTimeFrame &known = m_learnt.frame;
+    const bool wasFixed = known.fixedListing();
+    const qint64 wasOffset = known.listingOffset();
     bool fixed = false;
     const qint64 offset = frame.toLongLong(&fixed);
     qint64 rounded = 0;
     if (frame == u"local")
-        m_learnt.frame.setListing(false, 0);
+        known.setListing(false, 0);
     else if (fixed && FtpTimeFrame::quarterHours(offset, rounded) && rounded == offset)
-        m_learnt.frame.setListing(true, offset);
+        known.setListing(true, offset);
+    return known.fixedListing() != wasFixed || known.listingOffset() != wasOffset;
+}
+
+void cqFTP::FollowListingFrame(const QString &frame)
+{
+    if (SetListingFrame(frame))
+        forgetTimes(true);
 }
 
 // Times read in a frame that turned out wrong are off by the difference: the connection asks
-// again. Only stamps were off unless the listing frame changed.
+// again, in every folder of the server. Only stamps were off unless the listing frame changed.
 void cqFTP::forgetTimes(bool listings)
 {
     if (!listings && !m_learnt.stampsRead)
         return;
     m_learnt.oldTimes.clear();
-    useCache([&](cCache &cache) { cache.ClearFolder(m_location, true); });
+    useCache([&](cCache &cache) { cache.Clear(); });
 }
 
 void cqFTP::KeepTime(const cpFile &listed, DateTime kept)

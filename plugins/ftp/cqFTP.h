@@ -20,12 +20,17 @@ namespace zaltor {
 // Paths are engine paths: the location ("ftp://host/dir"), then "\" and one name per level. The
 // server path is what follows the base location ("ftp://host"), with "/" separators.
 //
-// Times are local dates. MLSD gives UTC. LIST gives the server's wall clock: the first listing
-// that shows a file with its time of day tells its zone by that file's MDTM answer, taken as UTC as
-// the standard has it, and the first file stored by the server's clock; until then it is taken as
-// local time. MDTM answers are brought into LIST's frame as one file's answer beside its LIST time
-// shows (FtpTimeFrame). LIST shows older files with their
-// day alone: MDTM gives their time, asked once while their day and size stay.
+// Times are local dates. MLSD gives UTC. LIST gives the server's wall clock, taken as local time
+// until something tells its zone: the first file stored there, by the server's clock, or the first
+// listing that shows a file with its time of day where that file's MDTM answer differs from it
+// (taken as UTC, as the standard has it). Where the two agree nothing read-only tells the zone:
+// servers give both in one frame, UTC or local (vsftpd either way). MDTM answers are brought into
+// LIST's frame as one file's answer beside its LIST time shows (FtpTimeFrame). LIST shows older
+// files with their day alone: MDTM gives their time, asked once while their day and size stay.
+//
+// No file is written in the future: a time more than a day ahead of this machine's clock, or an
+// MDTM answer more than a day ahead of the file's listed time, is no file's. The listed time stands
+// for such an answer; a file left with no other time is left out.
 //
 // The client never shows or logs anything: a failure leaves "text (code)" in LastError() and
 // answers false, 0 or none. Listed entries that can't be named back to the server are left out
@@ -39,7 +44,8 @@ public:
         TooLongName,    // longer than a name may be here (255 bytes)
         UnreadableName, // not valid UTF-8; shown as far as it decodes
         DuplicateName,  // more entries of the same kind under one name (told once, with how many)
-        UnresolvedEntry // a link to something other than a file, or a file without a size
+        UnresolvedEntry, // a link to something other than a file, or a file without a size
+        FutureTime      // a file whose only time lies more than a day ahead of the clock
     };
 
     enum AccessMode : quint32 { GenericRead = 0x80000000u, GenericWrite = 0x40000000u };
@@ -54,9 +60,13 @@ public:
     bool NoCache = false;
     // What the LIST listings of a connection told of the listings' time zone, where no stored file
     // told it before: learnt from a file's MDTM stamp, taken as UTC (ListingFrame() gives it), or
-    // not, as the server gives no stamps or a listing showed files without their time of day.
-    enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameWithoutTimedFile };
+    // not, as the server gives no stamps, its stamps tell nothing (they agree with the listing) or
+    // a listing showed files without their time of day.
+    enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameUntold, FrameWithoutTimedFile };
     std::function<void(FrameNews news)> OnListingFrame;
+    // Told of each MDTM answer that lies more than a day ahead of its file's listed time or of the
+    // clock, which the listed time replaced; remote is the file's server path.
+    std::function<void(const QString &remote)> OnFutureStamp;
     // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
     // count how many entries of that name were left out for that reason.
     std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
@@ -148,7 +158,11 @@ public:
     // The listing frame a stored file told, as a setting's text: "local", or the seconds LIST is
     // ahead of UTC; empty while it is unknown. A later connection to the server starts from it.
     QString ListingFrame() const;
-    void SetListingFrame(const QString &frame);
+    // Starts from a frame a setting's text gives, before anything was listed; true when it reads
+    // times otherwise than the frame it replaces.
+    bool SetListingFrame(const QString &frame);
+    // Takes the frame another connection to the server learnt: times listed before are read again.
+    void FollowListingFrame(const QString &frame);
     // For a file whose time the server did not take: while the server lists it as it does now
     // (size and time), this connection lists it with kept, and the cache learns that time.
     void KeepTime(const cpFile &listed, DateTime kept);
@@ -193,7 +207,8 @@ private:
     bool describeFile(const QString &path, const QString &parent, const QString &name, cpFilePtr &file);
     bool askEntry(const QString &remote, FtpEntry &entry, bool &found);
     bool leaveFolder();
-    bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached);
+    bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached,
+                        DateTime latest);
     bool learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries);
     // An MDTM answer as a local date.
     DateTime stampTime(DateTime stamp) const;

@@ -19,6 +19,7 @@
 #include "engine/storage/cSettings.h"
 #include "engine/storage/qeltThreading.h"
 
+#include <QFile>
 #include <QSet>
 
 using namespace zaltor;
@@ -93,6 +94,24 @@ void argumentsAsGiven(const QByteArray &input)
     CommandLine::ReadSwitches(withoutPriority(tokens, letter), settings, nullptr);
 }
 
+// The name's first characters that take at most limit bytes as a file name is written (UTF-8, an
+// unpaired surrogate as the three bytes of the replacement character): a character (a surrogate
+// pair counts as one) is kept whole or left out.
+QString withinBytes(const QString &name, qsizetype limit)
+{
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < name.size()) {
+        const bool pair = name[end].isHighSurrogate() && end + 1 < name.size() && name[end + 1].isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        bytes += QFile::encodeName(name.sliced(end, units)).size();
+        if (bytes > limit)
+            break;
+        end += units;
+    }
+    return name.left(end);
+}
+
 void jobRoundTrip(const uint8_t *data, size_t size)
 {
     if (size < 4)
@@ -104,7 +123,9 @@ void jobRoundTrip(const uint8_t *data, size_t size)
     const bool hidden = data[3] & 1;
     const QStringList parts = fuzz::utf16(data + 4, size - 4).split(QChar(0));
     const QString programFolder = u'/' + parts.value(0);
-    const QString projectName = FileSystemEx::ClearFileName(parts.value(1)).left(200) + QStringLiteral(".zlp");
+    // A file name holds 255 bytes, the extension's four among them.
+    const QString projectName =
+        withinBytes(FileSystemEx::ClearFileName(parts.value(1)), 251) + QStringLiteral(".zlp");
     if (programFolder.contains(u'\n') || programFolder.contains(u'\r') || programFolder.contains(QChar(0)))
         return;
 

@@ -766,6 +766,49 @@ private slots:
         QVERIFY(!session.isConnected());
     }
 
+    void cutListing_data()
+    {
+        QTest::addColumn<bool>("mlsd");
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QString>("error");
+        for (const bool mlsd : {true, false}) {
+            const char *const command = mlsd ? "MLSD" : "LIST";
+            QTest::addRow("%s, ended inside a line", command)
+                << mlsd << int(FtpServer::Faults::CutListing::MidLine)
+                << "The connection with the server was terminated abnormally: the listing ended inside a "
+                   "line (12030)";
+            QTest::addRow("%s, reset after whole lines", command)
+                << mlsd << int(FtpServer::Faults::CutListing::Reset)
+                << "The connection with the server was reset: the listing's data connection broke off (12031)";
+        }
+    }
+
+    // A listing cut short fails, though the server answers 226 after it: its data ends inside a
+    // line, or its data connection is reset. The session stays in step.
+    void cutListing()
+    {
+        QFETCH(bool, mlsd);
+        QFETCH(int, cut);
+        QFETCH(QString, error);
+        for (const char *name : {"first chapter.txt", "second chapter.txt", "third chapter.txt", "fourth chapter.txt"})
+            QVERIFY(m_home.createFile(QStringLiteral("cut/") + name, "text"));
+        FtpServer server;
+        server.addUser("alice", "secret", m_home.path());
+        server.setFaults({.noMlsd = !mlsd,
+                          .cutListing = FtpServer::Faults::CutListing(cut),
+                          .cutListingFolder = QStringLiteral("cut")});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        FtpSession session;
+        QVERIFY(login(session, server));
+        QList<FtpEntry> entries;
+        QVERIFY(!session.list("/cut", entries));
+        QCOMPARE(session.lastErrorText(), error);
+        QVERIFY(session.isConnected());
+        QList<FtpEntry> root;
+        QVERIFY2(session.list("/", root), qPrintable(session.lastErrorText()));
+        QVERIFY(findEntry(root, "cut"));
+    }
+
     void refusedRemoval()
     {
         QVERIFY(m_faultHome.createDir("empty"));

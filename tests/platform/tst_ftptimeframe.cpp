@@ -79,6 +79,14 @@ private slots:
         QCOMPARE(FtpTimeFrame::fromUtc(utc), local);
     }
 
+    // The last UTC second a stamp can write is in the year 10000 here, where no date goes: it
+    // keeps its wall clock, a time far ahead, not an unknown one.
+    void lastUtcSecond()
+    {
+        const DateTime last = at(9999, 12, 31, 23, 59, 59);
+        QCOMPARE(FtpTimeFrame::fromUtc(last), last);
+    }
+
     void stampOffset_data()
     {
         QTest::addColumn<DateTime>("stamp");

@@ -37,6 +37,19 @@ QString endlessListingName(FtpServer::Faults::EndlessListing listing)
     return QString();
 }
 
+QString cutListingName(FtpServer::Faults::CutListing cut)
+{
+    switch (cut) {
+    case FtpServer::Faults::CutListing::MidLine:
+        return QStringLiteral("mid_line");
+    case FtpServer::Faults::CutListing::Reset:
+        return QStringLiteral("reset");
+    case FtpServer::Faults::CutListing::None:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 void FtpServer::addUser(const QString &name, const QString &password, const QString &home,
@@ -110,13 +123,17 @@ bool FtpServer::start()
                                    {"mlst_follows_links", m_faults.mlstFollowsLinks},
                                    {"links_hidden_in_cwd", m_faults.linksHiddenInCwd},
                                    {"lists_no_file", m_faults.listsNoFile},
+                                   {"future_times", QJsonArray::fromStringList(m_faults.futureTimes)},
+                                   {"backslash_separators", m_faults.backslashSeparators},
                                    {"greeting", greetingName(m_faults.greeting)},
                                    {"trickle_ms", m_faults.trickleMs},
                                    {"listing_trickle_ms", m_faults.listingTrickleMs},
                                    {"endless_listing_line", m_faults.endlessListingLine},
                                    {"listing_trickle_bytes", m_faults.listingTrickleBytes},
                                    {"endless_listing", endlessListingName(m_faults.endlessListing)},
-                                   {"extra_listing_lines", QJsonArray::fromStringList(m_faults.extraListingLines)}};
+                                   {"extra_listing_lines", QJsonArray::fromStringList(m_faults.extraListingLines)},
+                                   {"cut_listing", cutListingName(m_faults.cutListing)},
+                                   {"cut_listing_folder", m_faults.cutListingFolder}};
     config["command_log"] = commandLog();
     clearCommands();
     return m_script.start(config);

@@ -77,6 +77,11 @@ public:
         bool linksHiddenInCwd = false;
         // LIST of a file's path lists nothing: the server lists folders only.
         bool listsNoFile = false;
+        // Files whose MDTM answers and MLSD or MLST modify facts say 9999-12-31 23:59:59 (UTC),
+        // whatever their time; LIST shows their time as it is.
+        QStringList futureTimes{};
+        // Paths in commands take "\" for "/", as servers on Windows do.
+        bool backslashSeparators = false;
 
         // Hostile servers, each sending for ten seconds at most. The greeting: text without a
         // line end, "220-" lines without end, or one "220-" line every trickleMs milliseconds.
@@ -95,6 +100,12 @@ public:
         // Lines LIST and MLSD send after the folder's own, for names no file system here could
         // hold.
         QStringList extraListingLines{};
+        // LIST and MLSD of the folders named cutListingFolder (of every folder when it is empty)
+        // send their data cut short and answer 226 all the same: the data connection ends inside
+        // the last line, or is reset after the first half of the lines.
+        enum class CutListing { None, MidLine, Reset };
+        CutListing cutListing = CutListing::None;
+        QString cutListingFolder{};
 
         // The setups several tests use.
         // Knows neither MLSD nor MLST: listings take LIST.

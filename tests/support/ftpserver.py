@@ -38,6 +38,9 @@ Behaviours of other servers, each optional:
   links_hidden_in_cwd: LIST of a link's path gives an empty listing while the link's folder is
       the current one (vsftpd)
   lists_no_file: LIST of a file's path gives an empty listing (it lists folders only)
+  future_times: names of files whose MDTM answers and MLSD or MLST modify facts say
+      99991231235959, whatever their time (their LIST lines show it as it is)
+  backslash_separators: paths in commands take "\\" for "/", as servers on Windows do
 
 Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing of entries for a
 minute):
@@ -50,6 +53,10 @@ minute):
       line again and again, up to HOSTILE_BYTES, for a minute at most) or "junk" (long lines that describe nothing, up to HOSTILE_JUNK_BYTES)
   extra_listing_lines: lines LIST and MLSD send after the folder's own (names no file system
       here could hold)
+  cut_listing: LIST and MLSD of a folder named cut_listing_folder (of every folder when it is
+      empty) send their data cut short and still answer 226: "mid_line" ends the data connection
+      in the middle of the last line, "reset" sends the first half of the lines and resets the
+      connection
   command_log: a file that gets each command line as received (PASS without its argument)
 """
 
@@ -58,6 +65,8 @@ import json
 import logging
 import os
 import re
+import socket
+import struct
 import sys
 import threading
 import time
@@ -91,6 +100,13 @@ class FaultDTPHandler(DTPHandler):
 
     # DTPHandler reads through this alias of its own handle_read.
     handle_read_event = handle_read
+
+    def close(self):
+        # A reset instead of an orderly end: what was sent stays sent.
+        if getattr(self.cmd_channel, "reset_data", False) and not self._closed:
+            self.cmd_channel.reset_data = False
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        DTPHandler.close(self)
 
     def handle_close(self):
         # The data arrived; the server then fails the transfer, as a full disk or quota does.
@@ -133,14 +149,23 @@ class TailedProducer:
         return tail
 
 
+FUTURE_STAMP = "99991231235959"
+MODIFY_FACT = re.compile(r"modify=\d{14}")
+
+
 class LinkFactsFS(AbstractedFS):
     link_facts = False
+    future_times = []
 
     def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
         timefunc = time.gmtime if self.cmd_channel.use_gmt_times else time.localtime
         for basename in listing:
             path = os.path.join(basedir, basename)
             follows = self.cmd_channel.mlst_follows_links and self.cmd_channel.in_mlst
+            if basename in self.future_times:
+                for line in AbstractedFS.format_mlsx(self, basedir, [basename], perms, facts, ignore_err):
+                    yield MODIFY_FACT.sub("modify=" + FUTURE_STAMP, line.decode("utf8")).encode("utf8")
+                continue
             if not self.link_facts or follows or not os.path.islink(path):
                 yield from AbstractedFS.format_mlsx(self, basedir, [basename], perms, facts, ignore_err)
                 continue
@@ -166,6 +191,7 @@ class FaultHandler(FTPHandler):
         self._counted = 0
 
     mdtm_set = False
+    backslash_separators = False
     refuse_opts_utf8 = False
     command_log = ""
     mlst_follows_links = False
@@ -215,11 +241,26 @@ class FaultHandler(FTPHandler):
         step()
 
     extra_listing_lines = []
+    cut_listing = ""
+    cut_listing_folder = ""
+    listed_folder = ""
+    reset_data = False
+
+    def cut(self, producer):
+        """The listing cut short, as cut_listing says; the reset is the data channel's."""
+        lines = b"".join(iter(producer.more, b"")).splitlines(keepends=True)
+        if self.cut_listing == "mid_line":
+            return b"".join(lines[:-1]) + (lines[-1][:len(lines[-1]) // 2] if lines else b"")
+        self.reset_data = True
+        return b"".join(lines[:len(lines) // 2])
 
     def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
         if self.extra_listing_lines and isproducer and cmd in ("LIST", "MLSD"):
             tail = "".join(line + "\r\n" for line in self.extra_listing_lines).encode("utf8")
             data = TailedProducer(data, tail)
+        if (self.cut_listing and isproducer and cmd in ("LIST", "MLSD") and
+                self.cut_listing_folder in ("", os.path.basename(self.listed_folder.rstrip("/")))):
+            return FTPHandler.push_dtp_data(self, self.cut(data), False, None, cmd)
         hostile = self.listing_trickle_ms or self.endless_listing_line or self.endless_listing
         if not hostile or cmd not in ("LIST", "MLSD"):
             return FTPHandler.push_dtp_data(self, data, isproducer, file, cmd)
@@ -247,6 +288,10 @@ class FaultHandler(FTPHandler):
 
         self.trickle(send, finish)
 
+    def ftp_MLSD(self, path):
+        self.listed_folder = path
+        return FTPHandler.ftp_MLSD(self, path)
+
     def ftp_MLST(self, path):
         self.in_mlst = True
         try:
@@ -257,6 +302,7 @@ class FaultHandler(FTPHandler):
     lists_no_file = False
 
     def ftp_LIST(self, path):
+        self.listed_folder = path
         # vsftpd's way, where the link's own folder is the current one.
         hidden_link = (self.links_hidden_in_cwd and os.path.islink(path) and
                        os.path.dirname(path) == self.fs.ftp2fs(self.fs.cwd))
@@ -269,6 +315,8 @@ class FaultHandler(FTPHandler):
         if self.command_log:
             with open(self.command_log, "a", encoding="utf8") as log:
                 log.write((cmd if cmd == "PASS" else line) + "\n")
+        if self.backslash_separators:
+            arg = arg.replace("\\", "/")
         if self.refuse_opts_utf8 and cmd == "OPTS" and arg.upper().startswith("UTF8"):
             self.respond("504 Unknown command.")
             return
@@ -292,6 +340,9 @@ class FaultHandler(FTPHandler):
     mdtm_set_ignored = False
 
     def ftp_MDTM(self, path):
+        if os.path.basename(path) in LinkFactsFS.future_times and self.fs.isfile(path):
+            self.respond("213 " + FUTURE_STAMP)
+            return path
         if not self.utc_mdtm:
             return FTPHandler.ftp_MDTM(self, path)
         self.use_gmt_times = True
@@ -381,6 +432,10 @@ def main():
     FaultHandler.endless_listing = faults.get("endless_listing", "")
     FaultHandler.listing_trickle_bytes = faults.get("listing_trickle_bytes", 0)
     FaultHandler.extra_listing_lines = faults.get("extra_listing_lines", [])
+    FaultHandler.cut_listing = faults.get("cut_listing", "")
+    FaultHandler.cut_listing_folder = faults.get("cut_listing_folder", "")
+    FaultHandler.backslash_separators = faults.get("backslash_separators", False)
+    LinkFactsFS.future_times = faults.get("future_times", [])
     LinkFactsFS.link_facts = faults.get("link_facts", False)
     FaultHandler.abstracted_fs = LinkFactsFS
     FaultHandler.dtp_handler = FaultDTPHandler

@@ -14,6 +14,7 @@
 #include "tests/support/JobProject.h"
 #include "tests/support/TestMain.h"
 
+#include <QAction>
 #include <QPushButton>
 
 #include <functional>
@@ -23,7 +24,7 @@ using namespace zaltor::test;
 
 namespace {
 
-// The rows of the log that tell how a job went, in order.
+// The rows of the log that tell how a job went, and which of its tasks it passed over, in order.
 QStringList jobLines(const ControllerFixture &f)
 {
     QStringList lines;
@@ -31,7 +32,8 @@ QStringList jobLines(const ControllerFixture &f)
         if (const QString line = message(row);
             line.contains(QStringLiteral("job execution"), Qt::CaseInsensitive) ||
             line.startsWith(QStringLiteral("ExecuteJob: ")) ||
-            line.startsWith(QStringLiteral("Error while executing task")))
+            line.startsWith(QStringLiteral("Error while executing task")) ||
+            line.contains(QStringLiteral(" is skipped: ")))
             lines.append(line);
     return lines;
 }
@@ -56,6 +58,7 @@ private slots:
     void syncTaskRunsAtItsLimit_data();
     void syncTaskRunsAtItsLimit();
     void syncTaskOverTwoRoots();
+    void directionChangeTagsWhateverTheWindowsChose();
 };
 
 void TestJobExecution::jobRuns_data()
@@ -74,6 +77,9 @@ void TestJobExecution::jobRuns_data()
     QTest::addColumn<bool>("ran");
 
     const QString nightly = QStringLiteral("Starting job execution: 'Nightly'");
+    // Its pre-load task runs only when a project load starts the job.
+    const QString preload = QStringLiteral("Task 'Task 5 (Command line)' is skipped: it runs only before the roots "
+                                           "connect, when the job starts with its project.");
     const QString finished = QStringLiteral("Job execution finished.");
     const QString canceled = QStringLiteral("Job execution canceled.");
     const QString untouched = QStringLiteral("c.txt=old c");
@@ -83,10 +89,11 @@ void TestJobExecution::jobRuns_data()
     const qint32 abort = TaskErrorHandlingAbort;
     const qint32 ignore = TaskErrorHandlingIgnore;
     const qint32 prompt = TaskErrorHandlingPrompt;
-    QTest::newRow("good job") << "j1" << abort << false << false << QStringList{nightly, finished} << true
-                              << true << synchronised << true;
-    QTest::newRow("good job, hidden") << "j1" << prompt << true << false << QStringList{nightly, finished}
-                                      << true << true << synchronised << true;
+    QTest::newRow("good job") << "j1" << abort << false << false << QStringList{nightly, preload, finished}
+                              << true << true << synchronised << true;
+    QTest::newRow("good job, hidden") << "j1" << prompt << true << false
+                                      << QStringList{nightly, preload, finished} << true << true << synchronised
+                                      << true;
     QTest::newRow("unknown key") << "j9" << abort << false << false
                                  << QStringList{"ExecuteJob: The specified job can't be found: j9"} << false
                                  << false << untouched << false;
@@ -103,8 +110,8 @@ void TestJobExecution::jobRuns_data()
     // The copy that failed is counted in the last line.
     QTest::newRow("removed, ignore")
         << "j1" << ignore << false << true
-        << QStringList{nightly, finished + " Items left out or failed: 1; the lines above name them."} << true
-        << true << withoutA << true;
+        << QStringList{nightly, preload, finished + " Items left out or failed: 1; the lines above name them."}
+        << true << true << withoutA << true;
     QTest::newRow("removed, prompt, cancelled")
         << "j1" << prompt << false << true << QStringList{nightly, canceled} << false << false << withoutA
         << false;
@@ -326,6 +333,11 @@ void TestJobExecution::jobMenu()
     QCOMPARE(jobs->Items.keys(),
              (QStringList{"executejob1", "executejob2", "executejob3", "executejob4", "executejob5"}));
     QCOMPARE(jobs->Items.item(1)->Text(), QStringLiteral("Nightly"));
+    // Each with its keyboard letter, given once for all of them.
+    QStringList entries;
+    for (const MenuItemExPtr &item : jobs->Items)
+        entries.append(item->Action()->text());
+    QCOMPARE(entries, (QStringList{"&Nightly", "&Copy", "&Idle", "&Mount", "&Broken"}));
     QCOMPARE(jobs->Items.item(1)->Tag.toString(), QStringLiteral("j1"));
     QVERIFY(jobs->Enabled());
 
@@ -387,6 +399,27 @@ void TestJobExecution::syncTaskOverTwoRoots()
     QVERIFY(f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort));
     QVERIFY(project.equal());
     QCOMPARE(TreeFixture::contents(project.photosTarget.path()), QStringLiteral("p.jpg=photo"));
+}
+
+// A job's direction change tags what it turns, though the user's settings leave the window's
+// listings untagged: the sync after it takes the target's copy back to the source.
+void TestJobExecution::directionChangeTagsWhateverTheWindowsChose()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    f.engine->TagFiles = false;
+    const cRootPtr root = f.engine->Roots.item(1);
+    QCOMPARE(root->SourcePlugin->Location(), run.project.source.path());
+    const cJobPtr job = JobProject::addJob(*modMain::gProject, 6, QStringLiteral("Back"));
+    // Listed without tagging, then the files that differ turned towards the source.
+    JobProject::addTask(job, TaskCompare, {root})->CompareOptions = CompareRecursive;
+    JobProject::addTask(job, TaskChangeSync, {root})->TaggingOptions = TagTargetToSource | TagFilesDifferent;
+    JobProject::addTask(job, TaskSync, {root})->TargetSyncOptions = SyncOverwriteFiles;
+    cJobPtr ran;
+    QVERIFY(f.base->ExecuteJob(job->Key(), ran, TaskErrorHandlingAbort));
+    QCOMPARE(run.project.source.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
+    QVERIFY(!f.engine->TagFiles);
 }
 
 ZALTOR_TEST_MAIN(TestJobExecution)

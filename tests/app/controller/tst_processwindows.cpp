@@ -66,6 +66,7 @@ private slots:
     void hiddenStartRunsUnseen();
     void syncSettingsCancelled();
     void syncSettingsAccepted();
+    void syncWithNothingToDo();
     void compareSelectionWithOwnOptions();
     void besideTheMainWindow_data();
     void besideTheMainWindow();
@@ -348,6 +349,32 @@ void TestProcessWindows::syncSettingsAccepted()
     f.base->SyncProcessForm->cmdCancel()->click();
     QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
     QCOMPARE(f.engine->ProcessLockCount(), 0);
+}
+
+void TestProcessWindows::syncWithNothingToDo()
+{
+    // Settings that synchronise nothing are told so, instead of an empty progress window shown.
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    QString told;
+    DialogDriver driver([&told](QWidget *dialog, int number) {
+        // The settings, confirmed without a box ticked; then what the window says.
+        if (number == 1) {
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            return;
+        }
+        if (const QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("lblMSG")))
+            told = text->text();
+        dialog->close();
+    });
+    cJobTaskPtr task;
+    f.base->ShowSyncSettings(nullptr, task);
+    QCOMPARE(driver.count(), 2);
+    QVERIFY2(told.startsWith(QStringLiteral("Nothing to synchronize for ")), qPrintable(told));
+    QVERIFY(f.base->SyncProcessForm.isNull());
+    QCOMPARE(f.engine->ProcessLockCount(), 0);
+    QCOMPARE(run.project.target.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
 }
 
 void TestProcessWindows::compareSelectionWithOwnOptions()

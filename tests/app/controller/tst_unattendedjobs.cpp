@@ -8,6 +8,7 @@
 #include "tests/support/TreeFixture.h"
 #include "tests/support/Utf16.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cstring>
@@ -36,8 +37,14 @@ struct MirrorProject
     QStringList jobValues;
     // Without it, the job syncs what the roots' first listing shows.
     bool compare = true;
+    // The compare's options: recursive, read again from scratch, files tagged.
+    qint32 compareOptions = CompareRecursive | CompareRecompare | CompareTagFiles;
+    // Whether the compare's settings were confirmed in the job editor.
+    bool compareConfirmed = true;
     // The project's speed limit; 0: none.
     qint32 speedLimit = 0;
+    // What the sync does to the target's own elements; 0: nothing.
+    qint32 targetSyncOptions = 0;
 
     bool write(const QString &source, const QString &target, qint32 syncOptions,
                const QStringList &firstCommands = {}, const QStringList &ignoredPaths = {}) const
@@ -52,22 +59,25 @@ struct MirrorProject
                              QStringLiteral("Name=Mirror")};
         lines << jobValues;
         qint32 task = 0;
-        const auto addTask = [&](qint32 type, const QString &name, const QStringList &values) {
+        const auto addTask = [&](qint32 type, const QString &name, const QStringList &values,
+                                 bool confirmed = true) {
             ++task;
             lines << QStringLiteral("[Jobs\\1\\Tasks\\%1]").arg(task) << QStringLiteral("ID=%1").arg(task)
                   << QStringLiteral("Name=") + name << QStringLiteral("Type=%1").arg(type)
-                  << QStringLiteral("Validated=1") << QStringLiteral("Enabled=1")
+                  << QStringLiteral("Validated=%1").arg(confirmed ? 1 : 0) << QStringLiteral("Enabled=1")
                   << QStringLiteral("IsPreTask=0") << values;
         };
         for (const QString &command : firstCommands)
             addTask(5, QStringLiteral("Prepare"), {QStringLiteral("Settings=") + command, QStringLiteral("Roots=")});
-        // Recursive, read again from scratch, files tagged.
         if (compare)
             addTask(1, QStringLiteral("Compare"),
-                    {QStringLiteral("CompareOptions=11"), QStringLiteral("Roots=r1000")});
+                    {QStringLiteral("CompareOptions=%1").arg(compareOptions), QStringLiteral("Roots=r1000")},
+                    compareConfirmed);
         addTask(4, QStringLiteral("Sync"), {QStringLiteral("Roots=r1000")});
         lines << QStringLiteral("[Jobs\\1\\Tasks\\%1\\SourceSync]").arg(task)
-              << QStringLiteral("Options=%1").arg(syncOptions);
+              << QStringLiteral("Options=%1").arg(syncOptions)
+              << QStringLiteral("[Jobs\\1\\Tasks\\%1\\TargetSync]").arg(task)
+              << QStringLiteral("Options=%1").arg(targetSyncOptions);
         addTask(5, QStringLiteral("Mark"),
                 {QStringLiteral("Settings=touch ") + JobProject::quoted(mark()), QStringLiteral("Roots=")});
         lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SourcePath=") + source
@@ -184,6 +194,18 @@ bool reports(const ProgramRun &run, const QString &reason)
            run.errors.contains(QStringLiteral("(log file: ") + run.userFolder() + QStringLiteral("/logs/"));
 }
 
+// The run logs in to the server on 127.0.0.1 and the port anonymously, as its settings say.
+bool loginAnonymously(const ProgramRun &run, int port)
+{
+    IniFile settings;
+    settings.UseUnicode = true;
+    if (!settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")))
+        return false;
+    settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous").arg(port),
+                     QStringLiteral("1"));
+    return settings.Save();
+}
+
 QString lastLine(const QString &log)
 {
     return log.trimmed().section(u'\n', -1);
@@ -218,7 +240,13 @@ private slots:
     void nestedRootBinaryCompare();
     void damagedUploadJournal_data();
     void damagedUploadJournal();
+    void cutListing_data();
+    void cutListing();
     void typedIgnoreEntries();
+    void userSettingsLeaveTheJobAlone_data();
+    void userSettingsLeaveTheJobAlone();
+    void everyTaskSaysWhatItDid_data();
+    void everyTaskSaysWhatItDid();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -649,6 +677,9 @@ void TestUnattendedJobs::incompleteProject_data()
     QTest::newRow("root section given twice") << "root section twice";
     QTest::newRow("job section given twice") << "job section twice";
     QTest::newRow("task's root list given twice") << "task roots twice";
+    // A task's values that name what the file lacks: a root, the options of a sync.
+    QTest::newRow("sync task naming a root the file lacks") << "unknown root";
+    QTest::newRow("sync task without its options") << "no sync options";
 }
 
 void TestUnattendedJobs::incompleteProject()
@@ -684,6 +715,13 @@ void TestUnattendedJobs::incompleteProject()
         lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SyncDisabled=0");
     else if (damage == u"job section twice")
         lines << QStringLiteral("[Jobs\\1]") << QStringLiteral("Hidden=0");
+    else if (damage == u"unknown root")
+        lines[lineAt(lines, QStringLiteral("Roots="), lineAt(lines, QStringLiteral("[Jobs\\1\\Tasks\\2]")))] +=
+            QStringLiteral("|r1002");
+    else if (damage == u"no sync options")
+        for (const QString &side : {QStringLiteral("SourceSync"), QStringLiteral("TargetSync")})
+            lines.removeAt(lineAt(lines, QStringLiteral("Options="),
+                                  lines.indexOf(QStringLiteral("[Jobs\\1\\Tasks\\2\\") + side + u']')));
     else
         lines.insert(lineAt(lines, QStringLiteral("Roots=")) + 1, QStringLiteral("Roots=r1001"));
     QVERIFY(project.rewrite(lines));
@@ -708,16 +746,16 @@ void TestUnattendedJobs::cutJob_data()
     QTest::newRow("after the first task's number") << "[Jobs\\1\\Tasks\\1]+ID=" << 1;
     QTest::newRow("after the first task's type") << "[Jobs\\1\\Tasks\\1]+Type=" << 1;
     QTest::newRow("inside the first task, before its roots") << "[Jobs\\1\\Tasks\\1]+Asynchronous=" << 1;
-    QTest::newRow("after the first task") << "[Jobs\\1\\Tasks\\2]" << 3;
-    QTest::newRow("before the roots") << "[Roots\\r1000]" << 3;
-    // What is left is whole: the first root and everything the job needs of it.
-    QTest::newRow("between the roots") << "[Roots\\r1001]" << 0;
+    // The tasks name roots the file no longer holds.
+    QTest::newRow("after the first task") << "[Jobs\\1\\Tasks\\2]" << 1;
+    QTest::newRow("before the roots") << "[Roots\\r1000]" << 1;
+    QTest::newRow("between the roots") << "[Roots\\r1001]" << 1;
 }
 
 void TestUnattendedJobs::cutJob()
 {
-    // A job whose tasks are gone with the end of its file runs nothing: the run must not end with
-    // 0 then, nor ever, having run nothing.
+    // A job whose tasks or roots are gone with the end of its file runs nothing: the run must not
+    // end with 0 then, nor ever, having run nothing.
     QFETCH(QString, cut);
     QFETCH(int, status);
     TwoRootMirror project;
@@ -736,12 +774,8 @@ void TestUnattendedJobs::cutJob()
     run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QVERIFY(run.finished);
     QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
-    QCOMPARE(project.ran(), status == ProgramStart::ExitDone);
-    if (status != ProgramStart::ExitDone)
-        QVERIFY(project.unchanged());
-    else
-        QCOMPARE(TreeFixture::contents(project.tree.absolute(QStringLiteral("backup"))),
-                 QStringLiteral("data/ data/a.txt=alpha data/docs/ data/docs/b.txt=beta photos/ photos/q.jpg=q"));
+    QVERIFY(!project.ran());
+    QVERIFY(project.unchanged());
     if (status == ProgramStart::ExitNoSuchJob && cut.contains(QStringLiteral("Tasks")))
         QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran no task")), qPrintable(run.errors));
 }
@@ -851,55 +885,113 @@ void TestUnattendedJobs::nestedRootBinaryCompare()
 
 void TestUnattendedJobs::damagedUploadJournal_data()
 {
-    // A record of the journal of FTP uploads that names the server's real file docs/report.txt.
-    QTest::addColumn<QString>("record");
-    // Cut just before its ".zlt", with the journal.
-    QTest::newRow("last record cut") << "/docs/report.txt";
-    QTest::newRow("whole record of no temporary copy") << "/docs/report.txt\n";
-    QTest::newRow("whole record of the suffix alone") << "/docs/.zlt\n";
+    // Records of the journal of FTP uploads after their writer, each as an older version wrote it
+    // and with the file it was made for, as this one does: they name no temporary copy that this
+    // program made in the location docs, on a server that takes "\" for "/" as servers on
+    // Windows do. The last record may be cut.
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("last record cut") << QStringList{"/docs/report.txt"};
+    QTest::newRow("whole records of no temporary copy")
+        << QStringList{"/docs/report.txt\n", "/docs/report.txt\t/docs/report\n"};
+    QTest::newRow("whole records of the suffix alone") << QStringList{"/docs/.zlt\n", "/docs/.zlt\t/docs/\n"};
+    for (const char *path : {"/docs/../outside/secret", "//top", "../top", "/docs\\..\\top", "/outside/secret"}) {
+        const QString file = QString::fromLatin1(path);
+        QTest::addRow("%s.zlt", path) << QStringList{file + ".zlt\n", file + ".zlt\t" + file + '\n'};
+    }
+    QTest::newRow("a file the user named .zlt, in an older version's record") << QStringList{"/docs/user.zlt\n"};
 }
 
 void TestUnattendedJobs::damagedUploadJournal()
 {
     // A run that connects to a server removes the temporary copies its journal proves left over
-    // by runs that are gone. Only a whole record, and only one that names a temporary copy, is
-    // acted on: anything else may name a user's file.
-    QFETCH(QString, record);
+    // by runs that are gone: only those of whole records that say for which file of the location
+    // they were made, under the one name the program makes. Anything else may name a user's file,
+    // here or elsewhere on the server.
+    QFETCH(QStringList, records);
     TreeFixture home;
     QVERIFY(home.createFile(QStringLiteral("docs/report.txt"), "the only copy"));
-    QVERIFY(home.createFile(QStringLiteral("docs/old.txt.zlt"), "left over"));
     QVERIFY(home.createFile(QStringLiteral("docs/.zlt"), "a file of its own"));
+    QVERIFY(home.createFile(QStringLiteral("docs/user.zlt"), "the user's own"));
+    QVERIFY(home.createFile(QStringLiteral("outside/secret.zlt"), "secret"));
+    QVERIFY(home.createFile(QStringLiteral("top.zlt"), "top"));
+    const QString kept = TreeFixture::contents(home.path());
+    QVERIFY(home.createFile(QStringLiteral("docs/old.txt.zlt"), "left over"));
     FtpServer server;
     server.allowAnonymous(home.path(), QString::fromLatin1(FtpServer::FullPermissions));
+    server.setFaults({.backslashSeparators = true});
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     TreeFixture source;
     MirrorProject project;
     QVERIFY(project.write(source.path(), QStringLiteral("ftp://127.0.0.1:%1/docs").arg(server.port()), Update));
 
     ProgramRun run;
-    IniFile settings;
-    settings.UseUnicode = true;
-    QVERIFY(settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
-    settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous").arg(server.port()),
-                     QStringLiteral("1"));
-    QVERIFY(settings.Save());
+    QVERIFY(loginAnonymously(run, server.port()));
     // Written by a run of another boot, so gone; the first record is a true leftover's.
     const QString writer = QStringLiteral("another-boot 1 1\t127.0.0.1:%1\t").arg(server.port());
+    QString text = writer + QStringLiteral("/docs/old.txt.zlt\t/docs/old.txt\n");
+    for (const QString &record : std::as_const(records))
+        text += writer + record;
     QVERIFY(QDir().mkpath(run.userFolder() + QStringLiteral("/Cache")));
     QFile journal(run.userFolder() + QStringLiteral("/Cache/FTP uploads.journal"));
     QVERIFY(journal.open(QIODevice::WriteOnly));
-    QVERIFY(journal.write((writer + QStringLiteral("/docs/old.txt.zlt\n") + writer + record).toUtf8()) > 0);
+    QVERIFY(journal.write(text.toUtf8()) > 0);
     journal.close();
 
     run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QVERIFY(run.finished);
     QVERIFY2(run.status == ProgramStart::ExitDone,
              qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
-    QCOMPARE(home.readFile(QStringLiteral("docs/report.txt")), QByteArray("the only copy"));
-    QCOMPARE(home.readFile(QStringLiteral("docs/.zlt")), QByteArray("a file of its own"));
-    QVERIFY(!server.commands().contains(QStringLiteral("DELE /docs/report.txt")));
-    QVERIFY(!home.exists(QStringLiteral("docs/old.txt.zlt")));
+    QCOMPARE(TreeFixture::contents(home.path()), kept);
+    QCOMPARE(server.commands().filter(QRegularExpression(QStringLiteral("^DELE "))),
+             QStringList{QStringLiteral("DELE /docs/old.txt.zlt")});
     QVERIFY2(run.log().contains(QStringLiteral("the temporary copy of an upload that was cut off")), qPrintable(run.log()));
+}
+
+void TestUnattendedJobs::cutListing_data()
+{
+    QTest::addColumn<bool>("mlsd");
+    QTest::addColumn<int>("cut");
+    for (const bool mlsd : {true, false}) {
+        const char *const command = mlsd ? "MLSD" : "LIST";
+        QTest::addRow("%s, ended inside a line", command) << mlsd << int(FtpServer::Faults::CutListing::MidLine);
+        QTest::addRow("%s, reset after whole lines", command) << mlsd << int(FtpServer::Faults::CutListing::Reset);
+    }
+}
+
+void TestUnattendedJobs::cutListing()
+{
+    // A mirror from a server that cuts its listing of "docs" short and answers 226 all the same:
+    // the folder counts as never listed, nothing in it is deleted, and the run says so.
+    QFETCH(bool, mlsd);
+    QFETCH(int, cut);
+    TreeFixture served;
+    TreeFixture local;
+    for (const char *name : {"top.txt", "docs/first chapter.txt", "docs/second chapter.txt",
+                             "docs/third chapter.txt", "docs/fourth chapter.txt"}) {
+        QVERIFY(served.createFile(QStringLiteral("remote/") + name, name, day(1)));
+        QVERIFY(local.createFile(QLatin1String(name), name, day(1)));
+    }
+    const QString before = TreeFixture::contents(local.path());
+    FtpServer server;
+    server.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
+    server.setFaults({.noMlsd = !mlsd,
+                      .cutListing = FtpServer::Faults::CutListing(cut),
+                      .cutListingFolder = QStringLiteral("docs")});
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    ProgramRun run;
+    QVERIFY(loginAnonymously(run, server.port()));
+    MirrorProject project;
+    project.targetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+    QVERIFY(project.write(QStringLiteral("ftp://127.0.0.1:%1/remote").arg(server.port()), local.path(), Update));
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QCOMPARE(TreeFixture::contents(local.path()), before);
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY2(run.log().contains(QStringLiteral("Error getting files for: ftp://127.0.0.1:%1/remote/docs: ")
+                                    .arg(server.port())),
+             qPrintable(run.log()));
 }
 
 void TestUnattendedJobs::typedIgnoreEntries()
@@ -922,6 +1014,125 @@ void TestUnattendedJobs::typedIgnoreEntries()
     QVERIFY(run.finished);
     QVERIFY2(run.status == 0, qPrintable(QString::number(run.status) + run.errors + run.log()));
     QCOMPARE(TreeFixture::contents(target.path()), QStringLiteral("docs/ docs/d3.txt=s keep.txt=s"));
+}
+
+void TestUnattendedJobs::userSettingsLeaveTheJobAlone_data()
+{
+    // Values of the user's settings file before the run, whether another project's job that
+    // compares without tagging ran first for the same user, and whether the job compares before
+    // it synchronises.
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<bool>("otherJobFirst");
+    QTest::addColumn<bool>("compare");
+    for (const bool compare : {true, false}) {
+        const char *job = compare ? "compare and sync" : "sync alone";
+        QTest::addRow("%s, a new user's settings", job) << QStringList() << false << compare;
+        QTest::addRow("%s, compare without tagging", job) << QStringList{"Compare\\Options=1"} << false << compare;
+        QTest::addRow("%s, compare options 0", job) << QStringList{"Compare\\Options=0"} << false << compare;
+        QTest::addRow("%s, a folder filter too", job)
+            << QStringList{"Compare\\Options=1", "Compare\\Filter=2"} << false << compare;
+        QTest::addRow("%s, after another project's compare", job) << QStringList() << true << compare;
+    }
+}
+
+void TestUnattendedJobs::userSettingsLeaveTheJobAlone()
+{
+    // A job does what its file says: nothing a window or another run left in the user's settings
+    // changes what it synchronises, nor how it ends. Its compare reads the folders the roots'
+    // first listing showed without listing them again.
+    QFETCH(QStringList, settings);
+    QFETCH(bool, otherJobFirst);
+    QFETCH(bool, compare);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "alpha", day(2)));
+    QVERIFY(source.createFile(QStringLiteral("sub/b.txt"), "beta", day(2)));
+    QVERIFY(source.createFile(QStringLiteral("c.txt"), "new c", day(2)));
+    QVERIFY(target.createFile(QStringLiteral("c.txt"), "old c", day(1)));
+    MirrorProject project;
+    project.compare = compare;
+    project.compareOptions = CompareRecursive | CompareTagFiles;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+
+    ProgramRun run;
+    IniFile ini;
+    ini.UseUnicode = true;
+    QVERIFY(ini.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
+    for (const QString &value : settings)
+        ini.setItem(value.section(u'=', 0, 0), value.section(u'=', 1));
+    QVERIFY(ini.Save());
+    if (otherJobFirst) {
+        // Its compare window takes its options as what the user's next compare offers.
+        TreeFixture otherSource;
+        TreeFixture otherTarget;
+        MirrorProject other;
+        other.compareOptions = CompareRecursive;
+        QVERIFY(other.write(otherSource.path(), otherTarget.path(), Update));
+        run.run(other.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+        QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(run.errors));
+    }
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    // Without a compare only the top level was listed: the folder never listed is left out.
+    const int status = compare ? ProgramStart::ExitDone : ProgramStart::ExitLeftOut;
+    QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY(project.ran());
+    QCOMPARE(TreeFixture::contents(target.path()),
+             compare ? TreeFixture::contents(source.path()) : QStringLiteral("a.txt=alpha c.txt=new c"));
+}
+
+void TestUnattendedJobs::everyTaskSaysWhatItDid_data()
+{
+    // What the folders hold, whether the compare's settings were confirmed, the error mode, how
+    // the run ends and the log's line about the task that did nothing.
+    QTest::addColumn<QString>("folders");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("onError");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line");
+    const QString nothing = QStringLiteral("Task 'Sync (Sync)': Nothing to synchronize for Root: ");
+    const QString skipped =
+        QStringLiteral("Task 'Compare (Compare)': Skipped: its settings were never confirmed.");
+    QTest::newRow("a sync with nothing to do") << "same" << true << "abort" << 0 << nothing;
+    QTest::newRow("a compare never confirmed, going on") << "new" << false << "ignore" << 6 << skipped;
+    QTest::newRow("a compare never confirmed, stopping") << "new" << false << "abort" << 3 << skipped;
+    // The target's newer file is tagged to go to the source, which an update never does: its
+    // work is done.
+    QTest::newRow("an update with the target newer") << "older" << true << "abort" << 0 << nothing;
+}
+
+void TestUnattendedJobs::everyTaskSaysWhatItDid()
+{
+    // Every enabled task of a job runs or is named as passed over with its reason; a task passed
+    // over, or a sync that leaves tagged files alone, is never a success.
+    QFETCH(QString, folders);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, onError);
+    QFETCH(int, status);
+    QFETCH(QString, line);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "alpha", day(2)));
+    if (folders == u"same")
+        QVERIFY(target.createFile(QStringLiteral("a.txt"), "alpha", day(2)));
+    else if (folders == u"older")
+        QVERIFY(target.createFile(QStringLiteral("a.txt"), "edited", day(3)));
+    const QString before = TreeFixture::contents(target.path());
+    MirrorProject project;
+    project.compareConfirmed = confirmed;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -hidden -onerror:") + onError));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    const QString log = run.log();
+    QVERIFY2(log.contains(line), qPrintable(log));
+    // The mark's command says it ran, when the job got that far.
+    QCOMPARE(project.ran(), status != ProgramStart::ExitJobStopped);
+    QCOMPARE(log.contains(QStringLiteral("Task 'Mark (Command line)' ran its command.")), project.ran());
+    // An update of what the first listing showed, where the job went on past its compare.
+    QCOMPARE(TreeFixture::contents(target.path()),
+             folders == u"new" && project.ran() ? QStringLiteral("a.txt=alpha") : before);
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)

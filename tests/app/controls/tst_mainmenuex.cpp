@@ -253,6 +253,38 @@ private slots:
         QCOMPARE(tools->Action()->text(), QStringLiteral("F&ind"));
     }
 
+    // While held, the letters wait; the last release gives each menu changed meanwhile the letters
+    // it would have had entry by entry: a menu emptied and filled again, a hidden entry, a new
+    // entry of the bar; an item taken out meanwhile is left alone.
+    void heldLetters()
+    {
+        Window w;
+        MenuItemEx *tools = w.menu.AddMenuItem(QStringLiteral("tools"), QStringLiteral("Tools"));
+        MenuItemEx *gone = tools->AddItem(QStringLiteral("gone"), QStringLiteral("Gone"));
+        gone->AddItem(QStringLiteral("inner"), QStringLiteral("Inner"));
+        w.menu.HoldLabels();
+        w.menu.HoldLabels();
+        w.file->ClearItems();
+        for (const QString &caption : {QStringLiteral("Apple"), QStringLiteral("Avocado"), QStringLiteral("Banana"),
+                                       QStringLiteral("Apricot")})
+            w.file->AddItem(caption.toLower(), caption);
+        w.menu.Item(QStringLiteral("banana"))->setVisible(false);
+        w.menu.Item(QStringLiteral("inner"))->setText(QStringLiteral("Changed"));
+        gone->Delete();
+        w.menu.AddMenuItem(QStringLiteral("help"), QStringLiteral("Help"));
+        w.menu.ReleaseLabels();
+        w.menu.ReleaseLabels();
+        const auto texts = [](const QWidget *menu) {
+            QStringList marked;
+            for (const QAction *action : menu->actions())
+                marked.append(action->text());
+            return marked;
+        };
+        QCOMPARE(texts(w.fileMenu()), (QStringList{"&Apple", "A&vocado", "A&pricot"}));
+        QCOMPARE(texts(w.window.menuBar()), (QStringList{"&File", "&Tools", "&Help"}));
+        QVERIFY(tools->Items.isEmpty());
+    }
+
     void pathsAndPlaces()
     {
         Window w;
@@ -466,6 +498,10 @@ private slots:
         QCOMPARE(hidden->Text(), QStringLiteral("Ouvrir"));
         hidden->setVisible(true);
         QCOMPARE(shown(file->hPopupMenu), QStringList({"Ouvrir", "-", "Close", "Ouvrir"}));
+        // The letters are the new language's.
+        QCOMPARE(menu.Item(QStringLiteral("open"))->Action()->text(), QStringLiteral("&Ouvrir"));
+        QCOMPARE(menu.Item(QStringLiteral("close"))->Action()->text(), QStringLiteral("&Close"));
+        QCOMPARE(file->Action()->text(), QStringLiteral("&Fichier"));
     }
 
     void ownerDrawnSizes()

@@ -1,8 +1,11 @@
 #include "app/controller/cBase.h"
+#include "app/dialogs/TransferStatistics.h"
+#include "app/dialogs/frmBinaryCompare.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSync.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "contract/cFileStream.h"
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cProject.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 using namespace zaltor;
@@ -96,6 +100,8 @@ private slots:
     void syncSettingsAnswers();
     void cancelStopsTheFileInProgress_data();
     void cancelStopsTheFileInProgress();
+    void refusedCloseAndTheRunsEnd_data();
+    void refusedCloseAndTheRunsEnd();
 };
 
 void TestProcessForms::designNames_data()
@@ -514,6 +520,178 @@ void TestProcessForms::cancelStopsTheFileInProgress()
     QVERIFY2(clock.tick - canceledAt <= 1100, qPrintable(QString::number(clock.tick - canceledAt)));
     QVERIFY2(writtenAtCancel <= 1024 * (canceledAt - start) + 2 * 65537,
              qPrintable(QString::number(writtenAtCancel)));
+}
+
+enum class Runs { Copy, Sync, ByteCompare, ByteCompareInCompare, Compare };
+Q_DECLARE_METATYPE(Runs)
+
+void TestProcessForms::refusedCloseAndTheRunsEnd_data()
+{
+    QTest::addColumn<Runs>("runs");
+    QTest::addColumn<bool>("cancel");
+    // What the status line says once the run has ended.
+    QTest::addColumn<QString>("end");
+    const QString completed = QStringLiteral("Process completed");
+    QTest::newRow("copy") << Runs::Copy << false << completed;
+    QTest::newRow("copy, cancelled") << Runs::Copy << true << "Copy canceled.";
+    QTest::newRow("sync") << Runs::Sync << false << "";
+    QTest::newRow("sync, cancelled") << Runs::Sync << true << "";
+    QTest::newRow("byte compare") << Runs::ByteCompare << false << completed;
+    QTest::newRow("byte compare, cancelled") << Runs::ByteCompare << true << "Binary compare canceled.";
+    QTest::newRow("byte compare of a compare") << Runs::ByteCompareInCompare << false << completed;
+    QTest::newRow("byte compare of a compare, cancelled")
+        << Runs::ByteCompareInCompare << true << "Binary compare canceled.";
+    QTest::newRow("compare") << Runs::Compare << false << "";
+    QTest::newRow("compare, cancelled") << Runs::Compare << true << "Compare canceled";
+}
+
+// The close box at the run's first report is refused with a word that stays readable at every
+// later report, over the files and folders the run goes through; then the run ends, or Cancel
+// in the middle of a file ends it. The word goes with the run; the status line says how it
+// ended, and a cancelled transfer keeps its figures as they stood at the Cancel.
+void TestProcessForms::refusedCloseAndTheRunsEnd()
+{
+    QFETCH(Runs, runs);
+    QFETCH(bool, cancel);
+    QFETCH(QString, end);
+    FakeClock clock(1000, 1);
+    Shown s;
+    QVERIFY(s.loaded);
+    s.f.engine->Clock = &clock;
+    const auto systemClock = qScopeGuard([&s] { s.f.engine->Clock = &TickClock::system(); });
+    // Four blocks of the file system's: a cancelled transfer stops inside it.
+    const QByteArray big = pattern(4 * 65537);
+    QVERIFY(s.project.source.createFile(QStringLiteral("big.bin"), big, day(3)));
+    const bool bytes = runs == Runs::ByteCompare || runs == Runs::ByteCompareInCompare;
+    if (bytes)
+        QVERIFY(s.project.target.createFile(QStringLiteral("big.bin"), big, day(3)));
+    cCompareInterface &comparing = cCompareInterface::of(*s.f.engine);
+    comparing.UpdateInterval = 0;
+    const TestSide elsewhere;
+
+    std::unique_ptr<ProcessForm> window;
+    cJobTaskPtr task;
+    // The window that reports the run, and the transfer's status; the watching byte compare
+    // window is made by its compare.
+    std::function<ProcessForm *()> reporting;
+    std::function<const cTransactionStatus *()> status;
+    switch (runs) {
+    case Runs::Copy: {
+        modMain::gSettings->DefaultCopyToPath = elsewhere.path();
+        const cFolder::FolderList folders;
+        cFolder::FileList files;
+        files.add(s.roots.item(1)->File(QStringLiteral("big.bin")));
+        task = cJobTask::GetNewTask(*s.f.engine, TaskCopy, &folders, &files);
+        auto copy = std::make_unique<frmSimpleCopy>();
+        copy->Initialize(task);
+        cSyncInterface &sync = copy->syncInterface();
+        sync.UpdateInterval = 0;
+        status = [&sync] { return sync.Status.get(); };
+        window = std::move(copy);
+        break;
+    }
+    case Runs::Sync: {
+        task = s.syncTask();
+        auto progress = std::make_unique<frmSyncProcess>();
+        progress->Initialize(task);
+        s.f.engine->SyncInterface->UpdateInterval = 0;
+        status = [&s] { return s.f.engine->SyncInterface->Status.get(); };
+        window = std::move(progress);
+        break;
+    }
+    case Runs::ByteCompare: {
+        const cJobTaskPtr compare = s.task(TaskCompare);
+        compare->CompareOptions = CompareRecursive;
+        comparing.CompareSelection(compare);
+        task = s.task(TaskCompare);
+        task->CompareOptions = CompareRecursive;
+        auto alone = std::make_unique<frmBinaryCompare>();
+        alone->Initialize(task);
+        window = std::move(alone);
+        break;
+    }
+    case Runs::ByteCompareInCompare:
+    case Runs::Compare: {
+        task = s.task(TaskCompare);
+        task->CompareOptions = CompareRecursive | (runs == Runs::Compare ? 0 : CompareBinary);
+        auto compare = std::make_unique<frmCompare>();
+        compare->Initialize(task);
+        s.f.base->CompareForm = compare.get();
+        if (runs == Runs::ByteCompareInCompare)
+            reporting = [form = compare.get()]() -> ProcessForm * { return form->binaryForm(); };
+        window = std::move(compare);
+        break;
+    }
+    }
+    if (bytes)
+        status = [&comparing] { return comparing.Status.get(); };
+    if (!reporting)
+        reporting = [&window] { return window.get(); };
+    window->show();
+
+    QPointer<ProcessForm> target;
+    QString refusal;
+    bool closed = true;
+    int laterReports = 0;
+    bool keptWhileRunning = true;
+    bool cancelled = false;
+    QStringList figuresAtCancel;
+    const auto figures = [](const cTransactionStatus &at) {
+        return QStringList{at.CurrentSizeDisplay(), at.CurrentSpeedDisplay(), at.AvarageSpeedDisplay(),
+                           QString::number(frmSyncProcess::progressValue(at.CurrentSize, at.FullSize))};
+    };
+    const auto report = [&](qint64 position) {
+        ProcessForm *form = reporting();
+        if (!form || task->State != TaskStarted)
+            return;
+        if (!target) {
+            target = form;
+            closed = form->close();
+            refusal = form->staMain()->currentMessage();
+            return;
+        }
+        ++laterReports;
+        keptWhileRunning = keptWhileRunning && form->staMain()->currentMessage() == refusal;
+        // In the middle of a file, past its first block.
+        if (cancel && !cancelled && (!status || position > 0)) {
+            if (status)
+                figuresAtCancel = figures(*status());
+            form->cmdCancel()->click();
+            cancelled = true;
+        }
+    };
+    const auto transfer = [&report](cFileStream *source) { report(source ? source->Position : 0); };
+    if (runs == Runs::Copy)
+        QObject::connect(&static_cast<frmSimpleCopy *>(window.get())->syncInterface(), &cSyncInterface::OnCopyFile,
+                         window.get(), transfer);
+    else if (runs == Runs::Sync)
+        QObject::connect(s.f.engine->SyncInterface.get(), &cSyncInterface::OnCopyFile, window.get(), transfer);
+    else if (bytes)
+        QObject::connect(&comparing, &cCompareInterface::OnCompareFileBinary, window.get(), transfer);
+    else
+        QObject::connect(&comparing, &cCompareInterface::OnUpdate, window.get(), [&report] { report(0); });
+
+    window->StartProcess();
+    s.f.base->CompareForm = nullptr;
+
+    QVERIFY(target);
+    QVERIFY(!closed);
+    QCOMPARE(refusal, QStringLiteral("Can't close while the process runs: Cancel stops it."));
+    QVERIFY(laterReports > 0);
+    QVERIFY(keptWhileRunning);
+    QCOMPARE(cancelled, cancel);
+    QCOMPARE(task->State, qint32(cancel ? TaskCanceled : TaskCompleted));
+    QCOMPARE(target->staMain()->currentMessage(), end);
+    if (cancelled && status) {
+        const auto *statistics = target->findChild<TransferStatistics *>();
+        const auto label = [statistics](const char *name) {
+            return statistics->findChild<QLabel *>(QString::fromLatin1(name))->text();
+        };
+        const QStringList shown{label("lblCurrentFileSize"), label("lblCurrentSpeed"), label("lblSpeed"),
+                                QString::number(target->pgbMain()->value())};
+        QVERIFY(figuresAtCancel.constFirst() != s.f.engine->GetDisplaySize(0, -1));
+        QCOMPARE(shown, figuresAtCancel);
+    }
 }
 
 ZALTOR_TEST_MAIN(TestProcessForms)

@@ -42,11 +42,13 @@ struct CountedRoot
     QStringList codes() const
     {
         QStringList codes;
-        for (const Row &row : SyncStatusModel::rowsOf(root))
+        for (const Row &row : SyncStatusModel::rowsOf(root, window))
             codes.append(row.code);
         return codes;
     }
     cRoot root;
+    // A window's sync task, which leaves the roots unticked in its settings alone.
+    cJobTask window;
 };
 
 QString cell(const SyncStatusModel &rows, int row, int column)
@@ -173,7 +175,7 @@ void TestSyncProcess::rows()
         r.tgt().BackupEnabled = true;
     r.root.SyncDisabled = steps.contains(u"disabled");
     QCOMPARE(r.codes().join(u','), codes.join(u','));
-    for (const Row &row : SyncStatusModel::rowsOf(r.root))
+    for (const Row &row : SyncStatusModel::rowsOf(r.root, r.window))
         QCOMPARE(row.key, QStringLiteral("r1000") + row.code);
 }
 
@@ -184,7 +186,7 @@ void TestSyncProcess::rootsWithoutSynchronisersAddNothing()
     r.s().AddOrphanFile(10);
     r.src().SyncCreateEnabled = true;
     r.root.SourceSynchonizer.reset();
-    QVERIFY(SyncStatusModel::rowsOf(r.root).isEmpty());
+    QVERIFY(SyncStatusModel::rowsOf(r.root, r.window).isEmpty());
     QCOMPARE(SyncStatusModel::resultOf(r.root, QStringLiteral("scs")).count, 0);
 }
 

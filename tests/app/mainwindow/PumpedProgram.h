@@ -15,7 +15,8 @@ namespace zaltor::test {
 
 // The running program over one root whose long work lets events in at every step: the list and
 // the engine read a clock that moves a second at each reading. The source holds "big" (a folder of
-// a few hundred files), "small", and "tree" (folders three levels deep) for the expansion.
+// a few hundred files), "small" (a file on both sides, another on the source), and "tree" (folders
+// three levels deep) for the expansion.
 struct PumpedProgram : RunningProgram
 {
     PumpedProgram()
@@ -24,9 +25,11 @@ struct PumpedProgram : RunningProgram
             return;
         for (int i = 0; i < 120; ++i)
             source.createFile(QStringLiteral("big/f%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x");
-        source.createFile(QStringLiteral("small/s1.txt"), "s");
+        // A pair of one size and time, which a compare finds equal and a byte compare reads: of
+        // a time given, not of the moment made, which may be a second apart on a busy machine.
+        source.createFile(QStringLiteral("small/s1.txt"), "s", day(1));
         source.createFile(QStringLiteral("small/s2.txt"), "s");
-        target.createFile(QStringLiteral("small/s1.txt"), "t");
+        target.createFile(QStringLiteral("small/s1.txt"), "t", day(1));
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
                 source.createDir(QStringLiteral("tree/d%1/e%2/f").arg(i).arg(j));

@@ -198,7 +198,8 @@ void TestClosingWhileBusy::closeSaysWhy_data()
 
 // The close box of each window while the job editor runs a sync task, the same paused, or a
 // job: the window stays and says why and how to stop the run; only the progress window of a
-// paused run takes the close as the stop, and says so. The program and the editor live on.
+// paused run takes the close as the stop, and says so. The program and the editor live on, and
+// the word goes with the run (the main window's at the state timer's next look).
 void TestClosingWhileBusy::closeSaysWhy()
 {
     QFETCH(QString, window);
@@ -213,14 +214,18 @@ void TestClosingWhileBusy::closeSaysWhy()
     const bool job = run == u"job";
     bool tried = false;
     bool closed = true;
+    QPointer<QWidget> target;
+    const auto saying = [&p, &target] {
+        return target == p.window ? p.window->Panel(2)->text() : RunningProgram::statusOf(*target);
+    };
     QString said;
     const auto tryClosing = [&] {
         tried = true;
-        QWidget *target = window == u"main window"       ? static_cast<QWidget *>(p.window)
-                          : window == u"progress window" ? static_cast<QWidget *>(p.base->SyncProcessForm.data())
-                                                         : static_cast<QWidget *>(editor.data());
+        target = window == u"main window"       ? static_cast<QWidget *>(p.window)
+                 : window == u"progress window" ? static_cast<QWidget *>(p.base->SyncProcessForm.data())
+                                                : static_cast<QWidget *>(editor.data());
         closed = target->close();
-        said = target == p.window ? p.window->Panel(2)->text() : RunningProgram::statusOf(*target);
+        said = saying();
     };
     cJobTaskPtr synced;
     bool paused = false;
@@ -255,6 +260,10 @@ void TestClosingWhileBusy::closeSaysWhy()
     QCOMPARE(modMain::gMainForm.data(), p.window);
     QVERIFY(p.window->isVisible());
     QVERIFY(editor && editor->isVisible() && editor->ControlEnabled());
+    p.window->tmrMain_Timer();
+    // A progress window that closed at the run's end took its word along.
+    if (target)
+        QVERIFY2(saying() != word, qPrintable(saying()));
 }
 
 // A command-line task the editor runs waits for its command with the windows alive: a close of

@@ -387,6 +387,11 @@ class TestEveryPump : public QObject
 {
     Q_OBJECT
 
+public:
+    // A row that crashes ends the program at once, saying where: the debugger that Qt Test's crash
+    // handler otherwise starts on a program of this size can outlast ctest's timeout.
+    TestEveryPump() { qputenv("QTEST_DISABLE_STACK_DUMP", "1"); }
+
 private slots:
     void eventAtEveryPump_data();
     void eventAtEveryPump();

@@ -159,6 +159,7 @@ private slots:
     void commandLineTask();
     void rootBoxes_data();
     void rootBoxes();
+    void syncTaskMovedToAnotherRoot();
     void drivenByItsHost();
 };
 
@@ -603,6 +604,9 @@ void TestJobEditor::syncTaskRunsAtItsLimit()
 {
     Editor e;
     QVERIFY(e.run.loaded);
+    // The compare gives the sync its work.
+    e.click(QStringLiteral("j1|t1"));
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteTask"), Qt::LeftButton);
     e.click(QStringLiteral("j1|t3"));
     answerModal<frmSync>([](frmSync *dialog) {
         dialog->findChild<QCheckBox *>(QStringLiteral("chkSpeedLimitEnabled"))->click();
@@ -858,6 +862,39 @@ void TestJobEditor::rootBoxes()
     // Another task's page commits this one.
     e.click(QStringLiteral("j1|t3"));
     QVERIFY(!edited->dcTaskRootKeys.exists(root));
+}
+
+// A sync task moved with Space to the root that a window's sync left unticked synchronises that
+// root's tagged files; run again with nothing left to do there, it says so in the log.
+void TestJobEditor::syncTaskMovedToAnotherRoot()
+{
+    Editor e;
+    QVERIFY(e.run.loaded);
+    cRootPtr photos;
+    for (const cRootPtr &root : e.run.f.engine->Roots)
+        if (root->SourcePlugin->Location() == e.run.project.photosSource.path())
+            photos = root;
+    QVERIFY(photos);
+    photos->SyncDisabled = true;
+    // Space on the photos root: the compare takes it too, the sync moves there.
+    QTreeView *roots = child<QTreeView>(*e.form, "trvRoots");
+    for (const QString &task : {QStringLiteral("j1|t1"), QStringLiteral("j1|t3")}) {
+        e.click(task);
+        roots->setFocus();
+        roots->setCurrentIndex(e.model().Roots()->IndexOf(e.model().Roots()->Node(photos->Key())));
+        QTest::keyClick(roots, Qt::Key_Space);
+    }
+    e.click(QStringLiteral("j1"));
+    QCOMPARE(e.model().CurrentJob->Tasks.item(QStringLiteral("t3"))->dcTaskRootKeys.keys(),
+             QStringList{photos->Key()});
+    int nothing = 0;
+    const LogHook told(e.run.f, QStringLiteral("Task 'Task 3 (Sync)': Nothing to synchronize for "),
+                       [&nothing] { ++nothing; });
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
+    QCOMPARE(e.run.project.photosTarget.readFile(QStringLiteral("p.jpg")), QByteArray("photo"));
+    QCOMPARE(nothing, 0);
+    QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
+    QCOMPARE(nothing, 1);
 }
 
 ZALTOR_TEST_MAIN(TestJobEditor)

@@ -1,6 +1,7 @@
 #include "app/controller/cBase.h"
 #include "app/program/modMain.h"
 #include "app/settings/frmPlaceholders.h"
+#include "engine/model/cInterface.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/support/TestMain.h"
 
@@ -34,7 +35,7 @@ private slots:
     void init() { m_base = std::make_unique<cBase>(); }
     void cleanup() { m_base.reset(); }
 
-    // The fifteen rows in order; descriptions in the language, the placeholders as written, " *"
+    // The twelve rows in order; descriptions in the language, the placeholders as written, " *"
     // after the last two.
     void rows_data()
     {
@@ -54,24 +55,43 @@ private slots:
         }
         frmPlaceholders list;
         QAbstractItemModel *model = ::rows(&list);
-        const QStringList placeholders{"%Y%",           "%M%",          "%D%",          "%h%",
-                                       "%m%",           "%s%",          "%DESKTOPDIR%", "%PERSONALDIR%",
-                                       "%MYPICTURESDIR%", "%PROFILEDIR%", "%WINDOWSDIR%", "%SYSTEMDIR%",
-                                       "%PROGRAMFILESDIR%", "%SOURCE%",  "%TARGET%"};
-        QCOMPARE(model->rowCount(), 15);
+        const QStringList placeholders{"%Y%",           "%M%",           "%D%",           "%h%",
+                                       "%m%",           "%s%",           "%DESKTOPDIR%",  "%PERSONALDIR%",
+                                       "%MYPICTURESDIR%", "%PROFILEDIR%", "%SOURCE%",     "%TARGET%"};
         QCOMPARE(model->columnCount(), 2);
-        for (int row = 0; row < 15; ++row)
-            QCOMPARE(model->index(row, 0).data().toString(), placeholders[row]);
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown.append(model->index(row, 0).data().toString());
+        QCOMPARE(shown, placeholders);
         QCOMPARE(model->index(0, 1).data().toString(), translated ? QStringLiteral("Jahr") : QStringLiteral("Year"));
-        QCOMPARE(model->index(12, 1).data().toString(), QStringLiteral("Program files directory"));
-        QCOMPARE(model->index(13, 1).data().toString(), QStringLiteral("Source location of the root *"));
-        QCOMPARE(model->index(14, 1).data().toString(),
+        QCOMPARE(model->index(9, 1).data().toString(),
+                 QStringLiteral("Documents and settings directory of the current user"));
+        QCOMPARE(model->index(10, 1).data().toString(), QStringLiteral("Source location of the root *"));
+        QCOMPARE(model->index(11, 1).data().toString(),
                  translated ? QStringLiteral("Zielort des Stamms *") : QStringLiteral("Target location of the root *"));
         QCOMPARE(list.windowTitle(),
                  translated ? QStringLiteral("Allgemeine Platzhalter") : QStringLiteral("General placeholders"));
         QCOMPARE(list.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
                  QStringLiteral("* Available only for the Command Line Task"));
         modMain::gLocalization->ClearTranslation();
+    }
+
+    // Every placeholder the list offers for locations is one the program fills in: none reaches a
+    // location as it was typed.
+    void offeredPlaceholdersExpand()
+    {
+        frmPlaceholders list;
+        QAbstractItemModel *model = ::rows(&list);
+        cInterface &engine = *m_base->Interface;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 1).data().toString().endsWith(QStringLiteral(" *")))
+                continue;
+            const QString placeholder = model->index(row, 0).data().toString();
+            DateTime now;
+            const QString location = u'/' + placeholder + QStringLiteral("/x");
+            QVERIFY2(!engine.iCore_PreProcessInitialLocation(location, now).contains(placeholder),
+                     qPrintable(placeholder));
+        }
     }
 
     // A second request replaces the open list; the list stays on top and leaves the focus with the

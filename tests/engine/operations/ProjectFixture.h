@@ -22,7 +22,7 @@ struct ProjectFolders
 };
 
 // The fixture project: every section, two roots (r1000 with a mapped folder, r1001), references to
-// both and to keys that are not roots of the file, two jobs with a sync and a command-line task, a
+// both and an ignore path of a key that is no root of the file, two jobs with a sync and a command-line task, a
 // folder the program doesn't know, and no "Sync\StopOnErrors". Every other key the program writes
 // is there, so the loaded project reads as unchanged.
 inline QStringList projectLines(const ProjectFolders &folders)
@@ -76,7 +76,7 @@ inline QStringList projectLines(const ProjectFolders &folders)
         QStringLiteral("IsPreTask=0"),
         QStringLiteral("Settings="),
         QStringLiteral("Asynchronous=0"),
-        QStringLiteral("Roots=r1001|r1009|r1000"),
+        QStringLiteral("Roots=r1001|r1000"),
         QStringLiteral("[Jobs\\1\\Tasks\\1\\SourceSync]"),
         QStringLiteral("Options=7"),
         QStringLiteral("AltDestination="),

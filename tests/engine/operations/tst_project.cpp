@@ -376,6 +376,15 @@ void ProjectTest::damagedFileChangesNothing_data()
                                             << "Roots="
                                             << "-"
                                             << "task '2' of job 1 has no value 'Roots'";
+    QTest::newRow("task naming a root the file lacks") << "[Jobs\\1\\Tasks\\1]"
+                                                      << "Roots="
+                                                      << "Roots=r1001|r1009|r1000"
+                                                      << "task '1' of job 1 names root 'r1009', which the file "
+                                                         "doesn't hold";
+    QTest::newRow("sync task without its target options") << "[Jobs\\1\\Tasks\\1\\TargetSync]"
+                                                          << "Options="
+                                                          << "-"
+                                                          << "task '1' of job 1 has no value 'TargetSync\\Options'";
     QTest::newRow("task without its switch") << "[Jobs\\7\\Tasks\\1]"
                                              << "Enabled="
                                              << "-"

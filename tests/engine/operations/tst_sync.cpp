@@ -133,6 +133,7 @@ private slots:
     void initialisationFailureInAJob();
     void emptySideAsksFirst_data();
     void emptySideAsksFirst();
+    void backupNeedsALocation_data();
     void backupNeedsALocation();
     void unreachableRoot();
     void speedLimitOfARun_data();
@@ -479,14 +480,26 @@ void tst_sync::emptySideAsksFirst()
                  qPrintable(job->ErrorMessage));
 }
 
+void tst_sync::backupNeedsALocation_data()
+{
+    // Whether the user's settings hold a default backup folder.
+    QTest::addColumn<bool>("userDefault");
+    QTest::newRow("no location anywhere") << false;
+    // Offered to the windows; a job backs up where its task says.
+    QTest::newRow("only the user's default") << true;
+}
+
 void tst_sync::backupNeedsALocation()
 {
-    // With no backup location anywhere, backups never go to the home folder: the task fails.
+    // Without a backup location of its own, a job's task never backs up into the home folder nor
+    // wherever the user's options point: it fails.
+    QFETCH(bool, userDefault);
     SyncRun run;
     QVERIFY(run.engine.source.createFile("f.txt", "new", day(2)));
     QVERIFY(run.engine.target.createFile("f.txt", "old", day(1)));
     run.build();
-    QVERIFY(run.engine.settings->DefaultBackupPath.isEmpty());
+    TestSide userBackups;
+    run.engine.settings->DefaultBackupPath = userDefault ? userBackups.path() : QString();
     const cJobTaskPtr job = run.task(SyncOverwriteFiles, SyncBackupFiles);
     job->TargetBackupDestination.clear();
     const QStringList home = QDir::home().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -498,6 +511,7 @@ void tst_sync::backupNeedsALocation()
             .arg(run.root->DisplayName())));
     QCOMPARE(run.engine.target.readFile("f.txt"), QByteArray("old"));
     QCOMPARE(QDir::home().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), home);
+    QCOMPARE(TreeFixture::contents(userBackups.path()), QString());
 }
 
 void tst_sync::unreachableRoot()

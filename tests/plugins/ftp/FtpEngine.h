@@ -2,6 +2,9 @@
 
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
+#include "engine/model/cRoot.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cSyncInterface.h"
 #include "platform/UserFolder.h"
 #include "plugins/ftp/Connection.h"
 #include "tests/plugins/filesystem/FsEngine.h"
@@ -92,6 +95,24 @@ inline void pending(const cFolderPtr &folder, QStringList &paths)
             paths.append(child->Path() + u'/');
         pending(child, paths);
     }
+}
+
+// Synchronises the root as a job's sync task does, errors ignored, with the sides' options; true
+// when the task ran to its end without an error.
+inline bool synchronised(FtpEngine &engine, const cRootPtr &root, qint32 sourceOptions, qint32 targetOptions)
+{
+    cFolder::FolderList folders(KeyCompare::Exact);
+    folders.add(root->RootFolder);
+    const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskSync, &folders, nullptr, TaskJobMode);
+    task->dcTaskRootKeys.add(root->Key(), QString());
+    task->ErrorHandlingMode = TaskErrorHandlingIgnore;
+    task->SourceSyncOptions = sourceOptions;
+    task->TargetSyncOptions = targetOptions;
+    if (!task->InitializeSyncSettings(nullptr))
+        return false;
+    cSyncInterface sync;
+    sync.Interface = &engine.front;
+    return sync.SyncSelection(task) && task->ErrorID == TaskErrorNone;
 }
 
 // Forgets the listing caches earlier engines saved, so every test lists the server afresh.

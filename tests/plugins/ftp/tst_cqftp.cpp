@@ -18,6 +18,7 @@ using zaltor::test::pattern;
 using zaltor::test::recentListingTime;
 using zaltor::test::SocksProxy;
 using zaltor::test::TreeFixture;
+using zaltor::test::utcMinute;
 
 namespace {
 
@@ -412,19 +413,21 @@ private slots:
         QCOMPARE(a->Attributes, 0);
         QVERIFY(!a->Deleted);
         // MLSD gives UTC to the second; LIST the server's own wall clock to the minute, here UTC,
-        // which a file's MDTM stamp beside its LIST time told.
-        QCOMPARE(a->DateModified, mlsd ? time : FtpTimeFrame::minuteOf(time));
+        // which its MDTM stamps give as well: nothing tells that zone, and the listed time is taken
+        // as local time until a stored file tells otherwise.
+        QCOMPARE(a->DateModified, mlsd ? time : utcMinute(time));
         QCOMPARE(files->item("A.txt")->Size, 1);
         QCOMPARE(files->item(unicode)->Path, at + unicode);
         QCOMPARE(files->item("big.bin")->Size, qint64(5) << 30);
-        // A link to a file is that file, with its size and time (MDTM's, to the second).
+        // A link to a file is that file, with its size and time (MDTM's, to the second), in the
+        // frame of the listing.
         QCOMPARE(files->item("link")->Size, 5);
-        QCOMPARE(files->item("link")->DateModified, time);
+        QCOMPARE(files->item("link")->DateModified, mlsd ? time : FtpTimeFrame::toUtc(time));
         // LIST shows it as a link, and the record says so; this server's MLSD describes the file.
         QCOMPARE(files->item("link")->Attributes, mlsd ? 0 : cqFTP::LinkAttribute);
         const cpFolderPtr sub = folders->item("sub");
         QCOMPARE(sub->Path, at + "sub");
-        QCOMPARE(sub->DateModified, mlsd ? time : FtpTimeFrame::minuteOf(time));
+        QCOMPARE(sub->DateModified, mlsd ? time : utcMinute(time));
 
         QList<Refusal> expectedRefused{{at + "back\\slash.txt", cqFTP::InvalidName},
                                        {at + "tab\tname.txt", cqFTP::InvalidName}};

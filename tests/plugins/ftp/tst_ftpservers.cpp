@@ -3,7 +3,6 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
-#include "engine/operations/cSyncInterface.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
@@ -46,10 +45,17 @@ enum Server {
 const char *const ServerNames[ServerCount] = {"MLSD",          "vsftpd, local time",      "vsftpd, UTC",
                                               "no file times", "real vsftpd, local time", "real vsftpd, UTC"};
 
-// MDTM in local time, against the standard, which takes it for UTC.
-bool localStamps(int server)
+// LIST and MDTM in one frame, as vsftpd gives them: nothing read-only tells which.
+bool framesAgree(int server)
 {
-    return server == VsftpdLocal || server == RealVsftpdLocal;
+    return server == VsftpdLocal || server == VsftpdUtc || server == RealVsftpdLocal || server == RealVsftpdUtc;
+}
+
+// Both in UTC: until a file is stored there, the server's times read as this machine's local time,
+// the zone's offset older than they are (the documented limit that time shifting covers).
+bool listsInUtc(int server)
+{
+    return server == VsftpdUtc || server == RealVsftpdUtc;
 }
 
 // Older than half a year, so LIST shows their day alone; MDTM gives their seconds.
@@ -135,21 +141,12 @@ class TestFtpServers : public QObject
         cCompareInterface::of(engine.front).CompareSelection(task);
     }
 
-    // Creates and overwrites on the server what the compare sends there.
-    static bool upload(FtpEngine &engine, const cRootPtr &root)
+    // Creates and overwrites on the server what the compare sends there, and with bothWays on the
+    // local side what it sends there.
+    static bool upload(FtpEngine &engine, const cRootPtr &root, bool bothWays = false)
     {
-        cFolder::FolderList folders(KeyCompare::Exact);
-        folders.add(root->RootFolder);
-        const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskSync, &folders, nullptr, TaskJobMode);
-        task->dcTaskRootKeys.add(root->Key(), QString());
-        task->ErrorHandlingMode = TaskErrorHandlingIgnore;
-        task->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
-        task->TargetSyncOptions = 0;
-        if (!task->InitializeSyncSettings(nullptr))
-            return false;
-        cSyncInterface sync;
-        sync.Interface = &engine.front;
-        return sync.SyncSelection(task) && task->ErrorID == TaskErrorNone;
+        const qint32 both = SyncCreateFiles | SyncOverwriteFiles;
+        return synchronised(engine, root, both, bothWays ? both : 0);
     }
 
     static QStringList left(const cRootPtr &root)
@@ -209,9 +206,12 @@ private slots:
     void identicalTree_data() { serverRows(); }
 
     // A tree with recent and old files (also files named like options of LIST) and a link leading
-    // out of the location, against an identical local copy: nothing to do, the first time and when
-    // compared again; the second compare asks nothing about old or recent files. The first listing
-    // tells the listings' time zone: nothing was stored there before.
+    // out of the location, against an identical local copy, compared where nothing was stored
+    // before: nothing to do, the first time and when compared again; the second compare asks
+    // nothing about old or recent files. Where LIST and MDTM disagree, the first listing tells the
+    // listings' time zone; where they agree (vsftpd either way), the log says once that it can't be
+    // told, and the server's times read as listed: right in local time, the zone's offset older in
+    // UTC, with no time shift to make up for it.
     void identicalTree()
     {
         QFETCH(int, server);
@@ -238,19 +238,32 @@ private slots:
 
         std::unique_ptr<FtpEngine> engine = newEngine(server);
         QVERIFY(engine->loaded);
-        // Before anything is stored, MDTM in local time makes the listings read as UTC: the
-        // documented limit, which a time shift covers.
-        if (localStamps(server)) {
-            engine->front.Project->TimeShiftingType = ShiftingAddTarget;
-            engine->front.Project->TimeShiftingSeconds = -qint32(zoneOffset());
-        }
         FtpServer *const script = scripted(server);
         if (script)
             script->clearCommands();
         const cRootPtr root = compared(*engine, local, url(server, QStringLiteral("identical/loc")));
         QVERIFY(root && root->RootFolder);
-        QCOMPARE(left(root), QStringList());
         QCOMPARE(root->RootFolder->File(QStringLiteral("link.txt"))->TargetSize, qint64(7));
+        const QStringList alerts = engine->host.messages(LogAlerts);
+        if (framesAgree(server)) {
+            QCOMPARE(alerts.size(), 1);
+            QVERIFY2(alerts.first().contains(QStringLiteral("can't be told")) &&
+                         alerts.first().contains(QStringLiteral("time shifting corrects")),
+                     qPrintable(alerts.first()));
+        } else {
+            QCOMPARE(alerts, QStringList());
+        }
+        // Nothing to do, or every file, where the server's times read the offset older.
+        QStringList expected;
+        if (listsInUtc(server)) {
+            expected = left(root);
+            QCOMPARE(expected.size(), 8);
+            for (const cFilePtr &file : {root->RootFolder->File(QStringLiteral("recent.txt")),
+                                         root->RootFolder->File(QStringLiteral("old.txt")),
+                                         root->RootFolder->File(QStringLiteral("link.txt"))})
+                QCOMPARE(file->TargetDate, FtpTimeFrame::toUtc(file->SourceDate));
+        }
+        QCOMPARE(left(root), expected);
         // One question per old file at most.
         if (script) {
             const QStringList first = script->commands();
@@ -260,14 +273,14 @@ private slots:
         }
 
         recompare(*engine, root);
-        QCOMPARE(left(root), QStringList());
+        QCOMPARE(left(root), expected);
         // Only the link is looked at once more, for what it points to now.
         for (const QString &command : script ? script->commands() : QStringList()) {
             if (command.startsWith(QStringLiteral("MDTM")) || command.startsWith(QStringLiteral("SIZE")))
                 QVERIFY2(command.endsWith(QStringLiteral("/link.txt")), qPrintable(command));
         }
         QVERIFY(engine->host.messages(LogErrors).isEmpty());
-        QCOMPARE(engine->host.messages(LogAlerts), QStringList());
+        QCOMPARE(engine->host.messages(LogAlerts), alerts);
     }
 
     void uploadThenCompare_data() { serverRows(); }
@@ -343,6 +356,67 @@ private slots:
         const cRootPtr again = compared(*engine, local, url(server, QStringLiteral("upload/loc")));
         QVERIFY(again && again->RootFolder);
         QCOMPARE(left(again), QStringList());
+    }
+
+    void twoWaySync_data() { serverRows(); }
+
+    // A two-way sync with a server where nothing was stored before: a local edit made half an hour
+    // after the server's copy (within the offset of the test's zone) goes up, identical files stay
+    // as they are here, a new one goes up. Once files were stored there, every folder of the
+    // server reads right, also through another root on it, listed before: a compare finds nothing
+    // to do, in this run and the next.
+    void twoWaySync()
+    {
+        QFETCH(int, server);
+        if (isReal(server) && !m_noVsftpd.isEmpty())
+            QSKIP(qPrintable(m_noVsftpd));
+        TreeFixture &home = m_homes[server];
+        TreeFixture local;
+        TreeFixture otherLocal;
+        const DateTime stored = FtpTimeFrame::minuteOf(recentListingTime());
+        QVERIFY(home.createFile("twoway/loc/report.txt", "the server's copy", stored));
+        QVERIFY(local.createFile("report.txt", "edited here", stored.addSeconds(30 * 60)));
+        QVERIFY(local.createFile("new.txt", "new here", stored));
+        for (const char *name : {"sub/same.txt", "sub/deeper/same too.txt"}) {
+            QVERIFY(home.createFile(QStringLiteral("twoway/loc/") + name, name, stored));
+            QVERIFY(local.createFile(QLatin1String(name), name, stored));
+        }
+        QVERIFY(home.createFile("twoway/other/sub/other.txt", "other", stored));
+        QVERIFY(otherLocal.createFile("sub/other.txt", "other", stored));
+        QVERIFY(handOver(server, QStringLiteral("twoway")));
+
+        std::unique_ptr<FtpEngine> engine;
+        cRootPtr root, other;
+        for (const bool nextRun : {false, true}) {
+            engine = newEngine(server, true, engine ? engine->front.Settings : std::make_shared<cSettings>());
+            QVERIFY(engine->loaded);
+            // LIST has minutes only: the documented limit that time shifting covers.
+            if (server != Mlsd) {
+                engine->front.Project->TimeShiftingType = ShiftingIgnoreDifferencies;
+                engine->front.Project->TimeShiftingSeconds = 60;
+            }
+            root = compared(*engine, local, url(server, QStringLiteral("twoway/loc")));
+            other = compared(*engine, otherLocal, url(server, QStringLiteral("twoway/other")));
+            QVERIFY(root && root->RootFolder && other && other->RootFolder);
+            if (nextRun)
+                break;
+            QVERIFY(upload(*engine, root, true));
+            QCOMPARE(local.readFile("report.txt"), QByteArray("edited here"));
+            QCOMPARE(home.readFile("twoway/loc/report.txt"), QByteArray("edited here"));
+            QCOMPARE(home.readFile("twoway/loc/new.txt"), QByteArray("new here"));
+            for (const char *name : {"sub/same.txt", "sub/deeper/same too.txt"})
+                QCOMPARE(fileTime(local.absolute(QLatin1String(name))), stored);
+            recompare(*engine, root);
+            QCOMPARE(left(root), QStringList());
+            recompare(*engine, other);
+            QCOMPARE(left(other), QStringList());
+            // Stored there, the files show when they came: a new run reads them so.
+            if (server == NoTimes)
+                return;
+        }
+        QCOMPARE(left(root), QStringList());
+        QCOMPARE(left(other), QStringList());
+        QVERIFY(engine->host.messages(LogErrors).isEmpty());
     }
 
     void overwriteLink_data()

@@ -205,6 +205,60 @@ private slots:
                                              QStringList(engine.front.LeftOut.values()).join(u' '))));
         }
     }
+
+    void futureServerTimes_data()
+    {
+        QTest::addColumn<bool>("mlsd");
+        QTest::addColumn<QString>("serverAfter");
+        // The listed day stands for MDTM's answer: the newer local copies go up.
+        QTest::newRow("LIST, MDTM ahead") << false << "notes.txt=newer notes here report.txt=newer here";
+        // No other time is listed: the files are left out, both sides as they were.
+        QTest::newRow("MLSD, modify ahead") << true << "notes.txt=older notes there report.txt=older there";
+    }
+
+    void futureServerTimes()
+    {
+        // A two-way sync with a server that gives times of the year 9999 for files older than their
+        // local copies: no such time is taken, no local file is overwritten, and the log says once
+        // why (LIST) or names each file left out (MLSD). A new compare sends nothing here either.
+        QFETCH(bool, mlsd);
+        QFETCH(QString, serverAfter);
+        const QString home = m_home.path() + QStringLiteral("/future");
+        QDir(home).removeRecursively();
+        QVERIFY(m_home.createFile("future/remote/report.txt", "older there", day(1)));
+        QVERIFY(m_home.createFile("future/remote/notes.txt", "older notes there", day(2)));
+        TreeFixture local;
+        QVERIFY(local.createFile("report.txt", "newer here", day(5)));
+        QVERIFY(local.createFile("notes.txt", "newer notes here", day(6)));
+        const QString localBefore = TreeFixture::contents(local.path());
+        FtpServer server;
+        server.addUser(User, Password, m_home.path());
+        server.setFaults({.noMlsd = !mlsd, .futureTimes = {"report.txt", "notes.txt"}});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString location = QStringLiteral("ftp://%1:%2/future/remote").arg(server.host()).arg(server.port());
+        removeListingCaches();
+        for (const bool again : {false, true}) {
+            FtpEngine engine;
+            engine.storeServer(location, [](ftp::Connection &connection) {
+                connection.UserName = User;
+                connection.Password = Password;
+            });
+            const cRootPtr root = engine.front.GetNewRoot(local.path(), location, true, RootDisplay);
+            QVERIFY2(root && root->RootFolder, qPrintable(engine.host.messages().join(u'\n')));
+            listTree(root->RootFolder);
+            for (const QString name : {"report.txt", "notes.txt"})
+                QVERIFY(root->RootFolder->File(name)->CopyDirection() != DirectionTargetToSource);
+            if (again)
+                break;
+            synchronised(engine, root, SyncCreateFiles | SyncOverwriteFiles, SyncCreateFiles | SyncOverwriteFiles);
+            QCOMPARE(TreeFixture::contents(local.path()), localBefore);
+            QCOMPARE(TreeFixture::contents(home + QStringLiteral("/remote")), serverAfter);
+            const QStringList ahead = engine.host.messages(LogAlerts).filter(QStringLiteral("ahead"));
+            const QStringList leftOut = engine.host.messages(LogErrors).filter(QStringLiteral("Left out"));
+            QCOMPARE(ahead.size(), mlsd ? 0 : 1);
+            QCOMPARE(leftOut.size(), mlsd ? 2 : 0);
+        }
+    }
 };
 
 ZALTOR_TEST_MAIN(TestFtpSync)
