@@ -104,9 +104,11 @@ public:
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
 
     // The identities of the folder at folderPath and of each folder that holds it on the file
-    // system, nearest first, up to the system's root (a path not made yet starts at its nearest
-    // existing folder); empty where the location can't tell, and the host compares paths instead.
-    // The host refuses to copy a folder into a place whose chain holds that folder.
+    // system, the folder first, up to the system's root (a path not made yet starts at its nearest
+    // existing folder; a folder that a bind mount also shows elsewhere is held by the folders
+    // above either place); empty where the location can't tell, and the host compares paths
+    // instead. The host refuses to copy a folder into a place whose chain holds that folder, and a
+    // run's change of an element whose folder's chain holds a location the run reads.
     virtual QList<ElementIdentity> FolderIdentities(const QString &folderPath);
 
     // The host is about to walk the folders it lists through this connection: each folder's files,

@@ -66,4 +66,31 @@ QString FtpLocation::fileName(const QString &path)
     return EnginePath::lastName(path, Scheme);
 }
 
+void FtpLocation::splitHost(const QString &server, QString &host, int &port)
+{
+    host = server;
+    qsizetype colon = server.lastIndexOf(u':');
+    if (server.startsWith(u'[')) {
+        const qsizetype bracket = server.indexOf(u']');
+        if (bracket < 0)
+            return;
+        host = server.mid(1, bracket - 1);
+        colon = bracket + 1 < server.size() && server[bracket + 1] == u':' ? bracket + 1 : -1;
+    } else if (colon != server.indexOf(u':')) {
+        return; // an address of several colons without brackets names no port
+    }
+    if (colon < 0)
+        return;
+    const QString digits = server.mid(colon + 1);
+    bool ok = !digits.isEmpty();
+    for (const QChar c : digits)
+        ok = ok && c.isDigit();
+    if (!ok)
+        return;
+    const uint value = digits.toUInt(&ok);
+    if (server[0] != u'[')
+        host = server.left(colon);
+    port = ok && value <= 65535 ? int(value) : -1; // refused by the session outside 1..65535
+}
+
 } // namespace zaltor

@@ -25,6 +25,9 @@ public:
     static QString extension(const QString &path);
     // The last element of a path; "\" and "/" both separate.
     static QString fileName(const QString &path);
+    // The host of a server part and the port it names ("host:21", "[::1]:21"); port stays as it
+    // is when none is named, and is -1 outside 0..65535.
+    static void splitHost(const QString &server, QString &host, int &port);
 
 private:
     // Where the host part ends: the first "/" or "\" after the scheme, or the end.

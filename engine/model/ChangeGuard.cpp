@@ -1,10 +1,11 @@
 #include "engine/model/ChangeGuard.h"
 
+#include "contract/EnginePath.h"
 #include "contract/ShownPath.h"
 #include "contract/iPC.h"
-#include "engine/model/RootNesting.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "platform/FtpLocation.h"
 
 namespace zaltor {
 
@@ -12,67 +13,85 @@ void ChangeGuard::begin(cInterface &engine, const cSelection::RootList &roots, q
 {
     end();
     m_engine = &engine;
-    const auto read = [this, sides](const iPCPtr &connection, qint32 side) {
+    read(roots, sides);
+}
+
+void ChangeGuard::beginDelete(cInterface &engine, const cSelection::RootList &roots)
+{
+    end();
+    m_engine = &engine;
+    m_ownRoot = true;
+    read(roots, 3);
+}
+
+void ChangeGuard::read(const cSelection::RootList &roots, qint32 sides)
+{
+    const auto add = [this, sides](const cRoot &root, const iPCPtr &connection, qint32 side) {
         if (!connection || !(sides & (side == 1 ? 1 : 2)))
             return;
-        const QString place = RootNesting::place(*connection);
-        QList<QString> &reads = m_reads[side == 1 ? 0 : 1];
-        if (!place.isEmpty() && !reads.contains(place))
-            reads.append(place);
+        for (const Read &known : std::as_const(m_reads))
+            if (known.connection == connection.get())
+                return;
+        Read read{connection.get(), &root, Place::of(*connection),
+                  ShownPath::of(FtpLocation::withoutCredentials(connection->Location()))};
+        m_places.insert(connection.get(), read.place);
+        m_reads.append(std::move(read));
     };
     for (const std::shared_ptr<cRoot> &root : roots) {
-        read(root->SourcePlugin, 1);
-        read(root->TargetPlugin, 2);
+        add(*root, root->SourcePlugin, 1);
+        add(*root, root->TargetPlugin, 2);
         if (root->VirtualFolders)
             for (const cVirtualFolderPtr &mapped : *root->VirtualFolders)
-                read(mapped->Plugin, mapped->Direction);
+                add(*root, mapped->Plugin, mapped->Direction);
     }
 }
 
 void ChangeGuard::end()
 {
     m_engine = nullptr;
-    m_reads[0].clear();
-    m_reads[1].clear();
-    m_meetings.clear();
+    m_ownRoot = false;
+    m_reads.clear();
+    m_places.clear();
+    m_verdicts.clear();
 }
 
-ChangeGuard::Meeting ChangeGuard::meeting(iPC &connection, qint32 side) const
+qsizetype ChangeGuard::holder(iPC &connection, const QString &folderPath)
 {
-    Meeting found;
-    const QString place = RootNesting::place(connection);
-    if (place.isEmpty())
-        return found;
-    const QString location = connection.Location();
-    // The other side's locations: what this side must leave alone.
-    for (const QString &read : m_reads[side == 1 ? 1 : 0]) {
-        if (cInterface::LocationContains(read, place)) {
-            found.whole = read;
-            break;
-        }
-        if (const std::optional<QString> below = cInterface::pathBelow(place, read))
-            found.below.append({location + *below, read});
+    auto place = m_places.constFind(&connection);
+    if (place == m_places.constEnd())
+        place = m_places.insert(&connection, Place::of(connection));
+    const Place folder = place->folder(connection, folderPath);
+    const cRoot *root = nullptr;
+    if (m_ownRoot)
+        for (const Read &read : std::as_const(m_reads))
+            if (read.connection == &connection)
+                root = read.root;
+    for (qsizetype i = 0; i < m_reads.size(); ++i) {
+        const Read &read = m_reads[i];
+        if (read.connection != &connection && (!m_ownRoot || read.root == root) && folder.within(read.place))
+            return i;
     }
-    return found;
+    return -1;
 }
 
-QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side)
+QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, bool folder)
 {
-    if (!m_engine || (side != 1 && side != 2) || m_reads[side == 1 ? 1 : 0].isEmpty())
+    if (!m_engine || (side != 1 && side != 2) || m_reads.isEmpty())
         return QString();
-    const QPair<const iPC *, qint32> key(&connection, side);
-    auto found = m_meetings.constFind(key);
-    if (found == m_meetings.constEnd())
-        found = m_meetings.insert(key, meeting(connection, side));
-    QString read = found->whole;
-    for (qsizetype i = 0; read.isEmpty() && i < found->below.size(); ++i)
-        if (cInterface::LocationContains(found->below[i].first, path))
-            read = found->below[i].second;
-    if (read.isEmpty())
+    // A file lies where its folder lies: the folder is told once.
+    const QPair<const iPC *, QString> key(&connection, folder ? path : EnginePath::parent(path, FtpLocation::Scheme));
+    auto verdict = m_verdicts.constFind(key);
+    if (verdict == m_verdicts.constEnd())
+        verdict = m_verdicts.insert(key, holder(connection, key.second));
+    if (*verdict < 0)
         return QString();
-    return m_engine->Localize(QStringLiteral("Refused to change %1: it lies inside %2, which this run reads "
-                                             "from the other side."),
-                              {ShownPath::of(path), read});
+    const QVariantList values{ShownPath::of(path), m_reads[*verdict].shown};
+    return m_ownRoot ? m_engine->Localize(QStringLiteral("Refused to change %1: it lies inside %2, another "
+                                                         "location of its root."),
+                                          values)
+                     : m_engine->Localize(QStringLiteral("Refused to change %1: it lies inside %2, which this "
+                                                         "run reads."),
+                                          values);
 }
 
 } // namespace zaltor

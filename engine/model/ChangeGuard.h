@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/Place.h"
 #include "engine/model/cSelection.h"
 
 #include <QHash>
@@ -10,45 +11,57 @@
 namespace zaltor {
 
 class cInterface;
+class cRoot;
 class iPC;
 
-// What a run may change. Every delete, overwrite and move that a run makes on one side of its
-// roots is refused when, with links resolved, it lies inside a location the run reads from the
-// other side (the other side of any of its roots or mapped folders): a mapped folder, a second root
-// or a link that leads one side into the other would otherwise have the run delete or overwrite
-// what it reads, the only copy among it. The locations are resolved once when the run begins, and
-// each connection once the first time the run changes something through it; the check of a path
-// is then a comparison of names.
+// What a run may change. Every delete, overwrite, move and write that a run makes (into its roots,
+// their mapped folders, a backup folder or an alternate destination) is refused when the element
+// is, or lies inside, a location the run reads other than the one it is changed through: a mapped
+// folder, a second root, a link or a bind mount that leads one location into another would
+// otherwise have the run delete or overwrite what it reads, the only copy among it. Places are
+// compared by what the system says they are (see Place): each location is resolved once when the
+// run begins, each connection once, and each folder a change enters once; the check of a file is
+// then a lookup by its folder.
 class ChangeGuard
 {
 public:
     // The run over roots begins: it reads their locations and those of their mapped folders on
     // the sides given (1 source, 2 target, 3 both).
     void begin(cInterface &engine, const cSelection::RootList &roots, qint32 sides);
+    // A delete begins: it reads nothing and deletes what was chosen, but an element of a root is
+    // never deleted through one of its locations while it lies inside another location of that
+    // same root (both sides, every mapped folder); other roots have no say.
+    void beginDelete(cInterface &engine, const cSelection::RootList &roots);
     // The run has ended; nothing is refused until the next begins.
     void end();
     // Why the run may not change the element at path (in the engine's form) through connection,
-    // meant for side (1 source, 2 target): "Refused to change ...", naming the path and the
-    // location it lies in; empty when it may. A place outside the tree that the user named (side
-    // 0) is the user's: only the same-file and into-itself rules of a copy hold there.
-    QString refusal(iPC &connection, const QString &path, qint32 side);
+    // meant for side (1 source, 2 target), a folder or a file: "Refused to change ...", naming the
+    // path and the location it lies in; empty when it may. A place outside the tree that the user
+    // named (side 0) is the user's: only the same-file and into-itself rules of a copy hold there.
+    QString refusal(iPC &connection, const QString &path, qint32 side, bool folder);
 
 private:
-    // Where a connection's paths meet the locations read from one side.
-    struct Meeting
+    // A location the run reads.
+    struct Read
     {
-        // The location read that holds the whole connection; empty when none does.
-        QString whole;
-        // The locations read that lie below the connection's location: each as a path of the
-        // connection (the connection's location as it is given, then the names), and as read.
-        QList<QPair<QString, QString>> below;
+        iPC *connection = nullptr;
+        const cRoot *root = nullptr;
+        Place place;
+        // As the message names it.
+        QString shown;
     };
-    Meeting meeting(iPC &connection, qint32 side) const;
+    void read(const cSelection::RootList &roots, qint32 sides);
+    // The read location that the folder at folderPath of connection is or lies in, other than
+    // the connection's own; -1 where none.
+    qsizetype holder(iPC &connection, const QString &folderPath);
 
     cInterface *m_engine = nullptr;
-    // The locations read from the source (0) and from the target (1), resolved.
-    QList<QString> m_reads[2];
-    QHash<QPair<const iPC *, qint32>, Meeting> m_meetings;
+    QList<Read> m_reads;
+    // Each element is compared only with the locations of its own root.
+    bool m_ownRoot = false;
+    // Each connection's location, and each folder's verdict, once per run.
+    QHash<const iPC *, Place> m_places;
+    QHash<QPair<const iPC *, QString>, qsizetype> m_verdicts;
 };
 
 } // namespace zaltor

@@ -1,36 +1,48 @@
 #pragma once
 
+#include "engine/model/Place.h"
+
+#include <QList>
 #include <QString>
 
 namespace zaltor {
 
 class cInterface;
+class cRoot;
 class iPC;
 
-// Whether a root's two locations are one or lie one inside the other. Such a root is no pair of
-// two trees: a mirror deletes the inner side as orphans of the outer one, and a copy puts one more
-// nested copy of the inner side into itself on every run. Local folders are compared as the file
-// system resolves them (links and ".." in the paths, and where a folder exists its device and
-// inode, so a folder mounted twice is still one); FTP locations by server and path.
+// Whether two locations of one root (its two sides and every mapped folder of either side) are one
+// place or lie one inside the other. Such locations make no separate trees: a mirror deletes the
+// inner one as orphans of the outer one, a copy puts one more nested copy of the inner one into
+// itself on every run, and a change made through one alters what is read through the other. Places
+// are compared by what the system says they are (see Place), never by their spelling.
 class RootNesting
 {
 public:
-    // Why source and target can't make a root ("The source ... and the target ... lie inside one
-    // another ..."), empty when they lie apart or can't be told apart by these rules (locations of
-    // different kinds, an empty location).
-    static QString reason(cInterface &engine, iPC &source, iPC &target);
-    // The connection's location in the one form that locations of its kind are compared in: a
-    // local folder as the file system resolves it, an FTP folder as "ftp://", its server and its
-    // path; empty where that can't be told (another kind, a relative path).
-    static QString place(iPC &connection);
+    // One location of a root: its connection, its side (1 source, 2 target), whether it is a
+    // mapped folder, and its place.
+    struct Location
+    {
+        iPC *connection = nullptr;
+        qint32 side = 0;
+        bool mapped = false;
+        Place place;
+    };
+    static Location location(iPC &connection, qint32 side, bool mapped);
+    // The root's locations: its two sides, then every mapped folder of either side, each place
+    // resolved once.
+    static QList<Location> of(const cRoot &root);
 
-private:
-    static bool localNesting(iPC &source, iPC &target);
-    static bool ftpNesting(const QString &source, const QString &target);
-    // Whether the existing folder that outer names lies on inner's chain of folders.
-    static bool holds(iPC &outer, iPC &inner);
-    // The local path with its links and ".." resolved as far as it exists, the rest as written.
-    static QString resolved(const QString &path);
+    // Why two locations can't both be part of one root: a source and a target as "The source ...
+    // and the target ... are one folder or lie one inside the other ...", a pair on one side as two
+    // locations. Empty when they lie apart or can't be told apart (locations of different kinds, an
+    // empty or relative location).
+    static QString reason(cInterface &engine, const Location &a, const Location &b);
+    // The first pair of locations of first and of second (or, with second the same list, two of
+    // first) that nest, as reason() tells it; empty when none does.
+    static QString firstNesting(cInterface &engine, const QList<Location> &first, const QList<Location> &second);
+    // nesting (a reason above) as the reason why the mapped folder can't be part of its root.
+    static QString mappedReason(cInterface &engine, iPC &mapped, const QString &nesting);
 };
 
 } // namespace zaltor

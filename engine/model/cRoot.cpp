@@ -123,13 +123,14 @@ bool cRoot::Update(const QString &location, qint32 direction)
         return true;
     const iPCPtr plugin = newSide(location, direction);
     const iPCPtr old = Plugin(direction);
-    if (const iPCPtr other = Plugin(direction == 1 ? 2 : 1)) {
-        const QString nesting = direction == 1 ? RootNesting::reason(*Interface, *plugin, *other)
-                                               : RootNesting::reason(*Interface, *other, *plugin);
-        if (!nesting.isEmpty()) {
-            Interface->LogMessage(nesting, LogErrors);
-            return false;
-        }
+    // The new side lies apart from every other location of the root, as the old one had to.
+    QList<RootNesting::Location> others = RootNesting::of(*this);
+    others.removeIf([&old](const RootNesting::Location &each) { return each.connection == old.get(); });
+    if (const QString nesting = RootNesting::firstNesting(
+            *Interface, {RootNesting::location(*plugin, direction, false)}, others);
+        !nesting.isEmpty()) {
+        Interface->LogMessage(nesting, LogErrors);
+        return false;
     }
     if (Connected() && !Interface->ConnectPlugin(plugin, BoolNotSet))
         return false;
@@ -199,36 +200,33 @@ QString cRoot::NestingReason() const
 {
     if (!Interface || !SourcePlugin || !TargetPlugin)
         return QString();
-    const QString sides = RootNesting::reason(*Interface, *SourcePlugin, *TargetPlugin);
-    if (!sides.isEmpty() || !VirtualFolders)
-        return sides;
-    for (const cVirtualFolderPtr &mapped : *VirtualFolders)
-        if (mapped->Plugin)
-            if (const QString reason = MappedNestingReason(*mapped->Plugin, mapped->Direction); !reason.isEmpty())
-                return reason;
-    return QString();
+    const QList<RootNesting::Location> locations = RootNesting::of(*this);
+    return RootNesting::firstNesting(*Interface, locations, locations);
 }
 
 QString cRoot::MappedNestingReason(iPC &plugin, qint32 direction) const
 {
     if (!Interface)
         return QString();
-    const qint32 side = direction == 1 ? 1 : 2;
-    const qint32 other = side == 1 ? 2 : 1;
-    QList<iPCPtr> others{Plugin(other)};
-    if (VirtualFolders)
-        for (const cVirtualFolderPtr &mapped : *VirtualFolders)
-            if (mapped->Direction == other)
-                others.append(mapped->Plugin);
-    for (const iPCPtr &read : others) {
-        if (!read)
-            continue;
-        const QString reason = side == 1 ? RootNesting::reason(*Interface, plugin, *read)
-                                         : RootNesting::reason(*Interface, *read, plugin);
-        if (!reason.isEmpty())
-            return Interface->Localize(QStringLiteral("The mapped folder %1 can't be part of this root: %2"),
-                                       {ShownPath::of(FtpLocation::withoutCredentials(plugin.Location())), reason});
-    }
+    QList<RootNesting::Location> others = RootNesting::of(*this);
+    others.removeIf([&plugin](const RootNesting::Location &each) { return each.connection == &plugin; });
+    const QString nesting =
+        RootNesting::firstNesting(*Interface, {RootNesting::location(plugin, direction, true)}, others);
+    return nesting.isEmpty() ? nesting : RootNesting::mappedReason(*Interface, plugin, nesting);
+}
+
+QString cRoot::RunRefusal()
+{
+    if (const QString nesting = NestingReason(); !nesting.isEmpty() || !Interface || !VirtualFolders)
+        return nesting;
+    // A mapped folder that can't be opened hides the root's own folder of its name: the run would
+    // take that folder's elements for its own, and an orphan step would delete them. Its location
+    // may be back meanwhile; nothing is made for it.
+    for (const cVirtualFolderPtr &mapped : *VirtualFolders)
+        if (mapped->Plugin && !mapped->Plugin->Connected() && !Interface->ConnectPlugin(mapped->Plugin, BoolFalse))
+            return Interface->Localize(QStringLiteral("The mapped folder %1 could not be opened: %2"),
+                                       {ShownPath::of(FtpLocation::withoutCredentials(mapped->Plugin->Location())),
+                                        mapped->Plugin->Properties().LastErrorMessage});
     return QString();
 }
 
@@ -347,25 +345,10 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
         if (!cFolder::acceptsName(Interface, name))
             return {};
         const qint32 side = direction == 1 ? 1 : 2;
-        if (Connected())
-            if (const QString nesting = MappedNestingReason(*plugin, side); !nesting.isEmpty()) {
-                Interface->LogMessage(nesting, LogErrors);
-                return {};
-            }
-        if (!Interface->ConnectPlugin(plugin, BoolNotSet))
-            return {};
-        auto virtualFolder = std::make_shared<cVirtualFolder>();
         if (!parentFolder)
             parentFolder = Interface->GetFolder(path);
-        virtualFolder->Plugin = plugin;
-        virtualFolder->Name = name;
-        virtualFolder->Direction = side;
         if (parentFolder)
             path = parentFolder->Path();
-        // Also for a parent not in the tree yet (a project's roots are not connected while their
-        // mapped folders are restored): its listing grafts the mapped folder.
-        if (!VirtualParentFolders.exists(path))
-            VirtualParentFolders.add(path, QString());
         const QString childPath = path + u'\\' + name;
         if (VirtualFolders->contains((side == 1 ? QStringLiteral("s:") : QStringLiteral("t:")) + childPath)) {
             Interface->LogMessage(
@@ -376,6 +359,23 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
                 LogErrors, QStringLiteral("f:") + childPath);
             return {};
         }
+        if (Connected())
+            if (const QString nesting = MappedNestingReason(*plugin, side); !nesting.isEmpty()) {
+                Interface->LogMessage(nesting, LogErrors);
+                return {};
+            }
+        // One that can't connect is kept all the same: it holds its place, so that the root's own
+        // folder of its name is never taken for it, and every run of the root is refused until it
+        // opens (see RunRefusal).
+        const bool opened = Interface->ConnectPlugin(plugin, BoolNotSet);
+        auto virtualFolder = std::make_shared<cVirtualFolder>();
+        virtualFolder->Plugin = plugin;
+        virtualFolder->Name = name;
+        virtualFolder->Direction = side;
+        // Also for a parent not in the tree yet (a project's roots are not connected while their
+        // mapped folders are restored): its listing grafts the mapped folder.
+        if (!VirtualParentFolders.exists(path))
+            VirtualParentFolders.add(path, QString());
         if (parentFolder)
             grafted = parentFolder->AddVirtualFolder(*virtualFolder, side);
         virtualFolder->Path = childPath;
@@ -385,7 +385,7 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
         properties.HasVirtualFolder = true;
         properties.Direction = side;
         ++NextVirtualPluginID;
-        return grafted;
+        return opened ? grafted : cFolderPtr();
     } catch (const std::exception &) {
         // Nothing of a mapped folder that failed halfway reaches the caller.
         return grafted;

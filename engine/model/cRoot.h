@@ -55,7 +55,8 @@ public:
     bool Initialize(cInterface *front, qint32 id, qint32 rootType, const QString &sourceLocation,
                     const QString &targetLocation, bool connect);
     // Puts a new location on one side (1 source, any other value above 0 target). A location
-    // that is the other side's folder, or lies inside it or around it, is refused and logged.
+    // that is one place with another location of the root, or lies inside it or around it, is
+    // refused and logged.
     bool Update(const QString &location, qint32 direction);
     QString Key() const;
     // A new root folder on both sides, whatever the connections' states.
@@ -69,13 +70,18 @@ public:
     // unconnected. ConnectError tells why a connect failed.
     bool Connect();
     QString ConnectError() const { return m_connectError; }
-    // Why the two sides can't make a root (see RootNesting), or a mapped folder can't be part of
-    // it (see MappedNestingReason); empty when they all lie apart.
+    // Why the root's locations can't make one root: two of them (its two sides and every mapped
+    // folder of either side) are one place or lie one inside the other (see RootNesting). Empty
+    // when they all lie apart.
     QString NestingReason() const;
-    // Why the location of plugin can't be mapped on side direction: it is one folder with a
-    // location of the other side (the root's own or a mapped folder's) or lies inside one or holds
-    // one, so that a run would delete what it reads as orphans, or overwrite it. Empty when apart.
+    // Why the location of plugin can't be mapped on side direction: it is one place with another
+    // location of the root (a side's, the same side's too, or another mapped folder's), lies inside
+    // one or holds one, so that a run would delete what it reads as orphans, or overwrite it.
+    // Empty when apart.
     QString MappedNestingReason(iPC &plugin, qint32 direction) const;
+    // Why no run may touch the root: its locations nest, or a mapped folder can't be opened (tried
+    // again first, never creating it). Empty when a run may.
+    QString RunRefusal();
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();
@@ -86,11 +92,12 @@ public:
     // settings into the store, else into the task.
     bool SaveSettings(IniFile *ini, SyncTaskSettings *task = nullptr);
     // Maps the location of plugin into the tree as the child name of the folder at path (or of
-    // parentFolder) on one side. Never raises: none when the name is refused, the connection fails,
-    // the folder is already mapped there or, on a connected root, the location nests with the
-    // other side (a project's mapped folders are attached before their roots connect, and a root
-    // holding such a folder then refuses to connect), and none when no node was grafted yet (the
-    // listing of the parent grafts it).
+    // parentFolder) on one side. Never raises: none when the name is refused, the folder is already
+    // mapped there or, on a connected root, the location nests with another of the root's (a
+    // project's mapped folders are attached before their roots connect, and a root holding such a
+    // folder then refuses to connect), and none when no node was grafted yet (the listing of the
+    // parent grafts it). A connection that fails gives none too, but the mapped folder is kept:
+    // its node is left out, and runs of the root are refused until it opens (see RunRefusal).
     std::shared_ptr<cFolder> AddVirtualFolder(std::shared_ptr<cFolder> parentFolder, QString path,
                                               const QString &name, const iPCPtr &plugin, qint32 direction);
     // Detaches the mapped folder at folder (disconnecting its connection), or with no folder only

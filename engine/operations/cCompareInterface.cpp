@@ -92,8 +92,9 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     log(QStringLiteral("Starting compare for %1."),
         {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
 
-    // A root whose sides have come to nest is not listed: its tree would hold itself.
-    const QSet<const cRoot *> nested = Task->NestedRoots();
+    // A root that no run may touch is not listed: its tree would hold itself, or take a folder
+    // that a mapped folder hides for its own.
+    const QSet<const cRoot *> refused = Task->RefusedRoots();
     const bool tagFiles = Interface->TagFiles;
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
     const qint32 options = Task->CompareOptions;
@@ -103,7 +104,7 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
         walk.emplace(*folders);
     if (folders && !leftEarly)
         for (const cFolderPtr &folder : cFolder::FolderList(*folders)) {
-            if (nested.contains(folder->Root))
+            if (refused.contains(folder->Root))
                 continue;
             if (options & (CompareRecompare | CompareUpdate))
                 folder->ClearCache(true, false);
@@ -121,24 +122,24 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     if (folders && !leftEarly)
         for (const cFolderPtr &folder : cFolder::FolderList(*folders))
             if (folder->Ignored() && folder->Root && folder->Root->RootFolder == folder &&
-                !nested.contains(folder->Root) && !canceled())
+                !refused.contains(folder->Root) && !canceled())
                 Task->RaiseError(Interface->Localize(QStringLiteral("Root '%1' was left out: its locations "
                                                                     "could not be listed."),
                                                      {folder->Root->DisplayName()}),
                                  true);
     if (!leftEarly && (options & CompareUpdate) && files)
         for (const cFilePtr &file : cFolder::FileList(*files)) {
-            if (nested.contains(file->Root()))
+            if (refused.contains(file->Root()))
                 continue;
             file->Recompare();
             file->GetStateInfo(*SourceFolderState, *TargetFolderState, false);
             if (canceled())
                 break;
         }
-    // Only the nested roots are refused; the others are compared byte by byte all the same.
+    // Only the refused roots are left alone; the others are compared byte by byte all the same.
     if (!canceled() && (options & CompareBinary)) {
         const qint64 listed = Progress->FilesCount;
-        const QScopedValueRollback leftAlone(m_leftAlone, nested);
+        const QScopedValueRollback leftAlone(m_leftAlone, refused);
         CompareSelectionBinary(task);
         Progress->FilesCount = listed;
     }

@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <type_traits>
+
 namespace zaltor {
 
 namespace {
@@ -99,7 +101,8 @@ template <typename Node> void cDeleteInterface::deleteSide(Node &node, qint32 si
     CurrentItem = item->Path;
     emit OnUpdate();
     const iPCPtr plugin = node.Plugin(side);
-    if (const QString refused = plugin ? m_guard.refusal(*plugin, item->Path, side) : QString();
+    if (const QString refused =
+            plugin ? m_guard.refusal(*plugin, item->Path, side, std::is_same_v<Node, cFolder>) : QString();
         !refused.isEmpty()) {
         Interface->LogMessage(refused, LogErrors);
         return;
@@ -144,17 +147,17 @@ void cDeleteInterface::Delete()
     try {
         if (!Files || !Folders)
             throw Error(Error::EngineError, QStringLiteral("Nothing to delete was given."));
-        // A root whose sides (or mapped folders) have come to nest is no pair of two trees:
-        // nothing of the selection is deleted.
+        // A root whose locations have come to nest is no pair of two trees, and one whose mapped
+        // folder can't be opened hides a folder of its own: nothing of the selection is deleted.
         cSelection selection;
         selection.Initialize(Interface, Folders, Files);
         const cSelection::RootList &roots = selection.Roots();
         for (const std::shared_ptr<cRoot> &root : roots)
-            if (const QString nesting = root->NestingReason(); !nesting.isEmpty())
-                throw Error(Error::EngineError, nesting);
+            if (const QString refused = root->RunRefusal(); !refused.isEmpty())
+                throw Error(Error::EngineError, refused);
         // Without the engine nothing tells a refusal: the guard needs it.
         if (Interface)
-            m_guard.begin(*Interface, roots, 3);
+            m_guard.beginDelete(*Interface, roots);
         const auto ended = qScopeGuard([this] { m_guard.end(); });
         if (deleteFiles())
             deleteFolders();

@@ -39,8 +39,9 @@ public:
     cInterface *Interface = nullptr;
 
     // Files are deleted before folders, so a selected file inside a selected folder goes on its own.
-    // An item that lies inside a location of the other side of the items' roots (see ChangeGuard)
-    // is refused and logged as an error.
+    // A delete reads nothing: it deletes what was chosen on the sides chosen, and other roots of the
+    // selection have no say in it. An item that lies inside another location of its own root (a
+    // link or a bind mount leading there, see ChangeGuard) is refused and logged as an error.
     void Delete();
     void Initialize();
 
@@ -55,7 +56,7 @@ private:
     bool deleteFiles();
     bool deleteFolders();
 
-    // What the run reads from either side: nothing of it is deleted from the other.
+    // The locations of each item's root: nothing is deleted through one that lies in another.
     ChangeGuard m_guard;
 };
 

@@ -152,19 +152,35 @@ bool cJobTask::Synchronizes(const cRoot &root) const
     return (m_behaviour & TaskJobMode) || !root.SyncDisabled;
 }
 
-QSet<const cRoot *> cJobTask::NestedRoots()
+QSet<const cRoot *> cJobTask::RefusedRoots()
 {
-    QSet<const cRoot *> nested;
+    QSet<const cRoot *> refused;
     for (const std::shared_ptr<cRoot> &root : Roots()) {
-        const QString reason = root->NestingReason();
+        const QString reason = root->RunRefusal();
         if (reason.isEmpty())
             continue;
-        nested.insert(root.get());
+        refused.insert(root.get());
         RaiseError(
             front().Localize(QStringLiteral("Root '%1' is left alone: %2"), {root->DisplayName(), reason}),
             true);
     }
-    return nested;
+    return refused;
+}
+
+cJobTask::RootList cJobTask::RunRoots() const
+{
+    RootList roots = Roots();
+    if (!Job || !Interface)
+        return roots;
+    for (const std::shared_ptr<cJobTask> &task : Job->Tasks) {
+        if (!task->Enabled || task->IsPreLoadTask)
+            continue;
+        for (const QString &key : task->dcTaskRootKeys.keys())
+            if (!key.isEmpty() && !roots.contains(key))
+                if (const std::shared_ptr<cRoot> root = Interface->Roots.value(key))
+                    roots.add(key, root);
+    }
+    return roots;
 }
 
 bool cJobTask::GetJobSelection()

@@ -100,10 +100,15 @@ public:
     // A selection of the root folders of dcTaskRootKeys, for a job run; each root connected (an
     // unconnected one connects again, or the task fails).
     bool GetJobSelection();
-    // The roots of the selection whose two sides have come to be one folder or to lie one inside
-    // the other since they connected (a folder moved, a link changed), each refused through
+    // The roots of the selection that no run may touch (see cRoot::RunRefusal): their locations
+    // have come to be one place or to lie one inside another since they connected (a folder moved,
+    // a link changed), or a mapped folder of theirs can't be opened. Each is refused through
     // RaiseError: the operation leaves them alone.
-    QSet<const cRoot *> NestedRoots();
+    QSet<const cRoot *> RefusedRoots();
+    // The roots whose locations the task's run reads: the selection's and, for a task of a job,
+    // those of every enabled task of the job, so that no task changes what another reads, in
+    // whatever order they run.
+    RootList RunRoots() const;
     // A one-off task over the items (QTaskType, QTaskBehaviour).
     static std::shared_ptr<cJobTask> GetNewTask(cInterface &front, qint32 taskType,
                                                 const cFolder::FolderList *folders,

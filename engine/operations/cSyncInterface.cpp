@@ -5,6 +5,7 @@
 #include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "engine/model/CFolderState.h"
+#include "engine/model/Place.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cRootSynchronizer.h"
@@ -121,13 +122,13 @@ bool cSyncInterface::canceled() const
 
 auto cSyncInterface::guardRun(const cJobTask &task, qint32 sides)
 {
-    m_guard.begin(front(), task.Selection ? task.Selection->Roots() : cSelection::RootList(), sides);
+    m_guard.begin(front(), task.RunRoots(), sides);
     return qScopeGuard([this] { m_guard.end(); });
 }
 
-QString cSyncInterface::refusal(const iPCPtr &plugin, const QString &path, qint32 side)
+QString cSyncInterface::refusal(const iPCPtr &plugin, const QString &path, qint32 side, bool folder)
 {
-    return plugin ? m_guard.refusal(*plugin, path, side) : QString();
+    return plugin ? m_guard.refusal(*plugin, path, side, folder) : QString();
 }
 
 bool cSyncInterface::stillAsListed(iPC &plugin, const cpFile &listed)
@@ -193,10 +194,10 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     // The task's own lists; the walk keeps them even if a handler gives the task new ones.
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
-    // A folder copied into itself would copy its own copy again at every level, and a root whose
-    // sides (or mapped folders) have come to nest holds itself: refused before anything is
-    // written, the whole selection with it.
-    bool refused = !task->NestedRoots().isEmpty();
+    // A folder copied into itself would copy its own copy again at every level, a root whose
+    // locations have come to nest holds itself, and one whose mapped folder can't be opened hides
+    // a folder of its own: refused before anything is written, the whole selection with it.
+    bool refused = !task->RefusedRoots().isEmpty();
     if (folders)
         for (qsizetype i = 1; i <= folders->count(); ++i) {
             const cFolderPtr folder = folders->item(i);
@@ -253,8 +254,10 @@ bool cSyncInterface::copiesIntoItself(const cFolder &folder, qint32 sourceDirect
         if (!chain.isEmpty())
             return chain.contains(source->Identity);
     }
-    // Elsewhere by the paths, name by name.
-    return cInterface::LocationContains(sourcePath, targetFolderPath);
+    // Elsewhere by the places the paths name (a server by its address, "." and ".." resolved).
+    return Place::of(targetPlugin)
+        .folder(targetPlugin, targetFolderPath)
+        .within(Place::of(*sourcePlugin).folder(*sourcePlugin, sourcePath));
 }
 
 void cSyncInterface::logResult()
@@ -281,8 +284,12 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         if (!targetPlugin)
             throw noObject();
         cpFolderPtr record = targetPlugin->GetFolder(targetFolderPath);
-        if (record && record->Deleted)
+        if (record && record->Deleted) {
+            if (const QString refused = refusal(targetPlugin, targetFolderPath, targetDirection, true);
+                !refused.isEmpty())
+                Error::fail(refused);
             record = targetPlugin->CreateFolder(targetFolderPath);
+        }
         // A folder the location would not reach is left out with all it holds.
         if (!record && targetPlugin->Properties().LastErrorLeftOut)
             return false;
@@ -325,7 +332,7 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         if ((options & CopyMove) && result && filesListed && foldersListed && !canceled()) {
             const cpFolderPtr source = folder->PluginFolder(sourceDirection);
             const iPCPtr plugin = folder->Plugin(sourceDirection);
-            if (const QString refused = refusal(plugin, source->Path, sourceDirection); !refused.isEmpty())
+            if (const QString refused = refusal(plugin, source->Path, sourceDirection, true); !refused.isEmpty())
                 Error::fail(refused);
             if (plugin->DeleteFolder(*source, DeleteOnlyEmpty))
                 folder->MergeFolder(*source, sourceDirection, true);
@@ -431,8 +438,8 @@ cSyncInterface::Step cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32
                                 {ShownPath::of(sourcePFile->Path)}));
         // Neither the write nor a move's delete may reach into what the run reads.
         for (const QString &refused :
-             {refusal(targetPlugin, targetPFile->Path, targetDirection),
-              options & CopyMove ? refusal(sourcePlugin, sourcePFile->Path, sourceDirection) : QString()})
+             {refusal(targetPlugin, targetPFile->Path, targetDirection, false),
+              options & CopyMove ? refusal(sourcePlugin, sourcePFile->Path, sourceDirection, false) : QString()})
             if (!refused.isEmpty())
                 Error::fail(refused);
         // On a target that ignores case one of two names that differ only in case would replace
@@ -709,10 +716,10 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
     const auto guarded = guardRun(*task, 3);
-    const QSet<const cRoot *> nested = task->NestedRoots();
+    const QSet<const cRoot *> refused = task->RefusedRoots();
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (task->Synchronizes(*root) &&
-            (nested.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
+            (refused.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
             m_keptRoots.insert(root.get());
     emit OnSyncStart();
 
@@ -872,7 +879,7 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
         Task->RaiseError(message, false);
         return;
     }
-    if (const QString refused = refusal(plugin, record->Path, side); !refused.isEmpty()) {
+    if (const QString refused = refusal(plugin, record->Path, side, true); !refused.isEmpty()) {
         Task->RaiseError(message + QStringLiteral("\r\n") + refused, false);
         return;
     }
@@ -935,8 +942,8 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
             // Without its backup nothing of the file changes: a backup left out leaves the file out.
             bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
             if (!folderMade) {
-                const Step made =
-                    CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parent->Path()), own.BackupPlugin);
+                const Step made = CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parent->Path()),
+                                                     own.BackupPlugin, side);
                 if (made == Step::LeftOut)
                     return true;
                 if (made != Step::Done)
@@ -969,7 +976,7 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 if (!folderMade) {
                     const Step made =
                         elsewhere ? CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
-                                                       by.TargetPlugin)
+                                                       by.TargetPlugin, to)
                                   : CreateFolder(parent, to);
                     if (made == Step::LeftOut)
                         return true;
@@ -1050,7 +1057,7 @@ cSyncInterface::Step cSyncInterface::DeleteFile(const cFilePtr &file, qint32 dir
     const iPCPtr plugin = file->Plugin(direction);
     if (!plugin)
         throw noObject();
-    if (const QString refused = refusal(plugin, record->Path, direction); !refused.isEmpty()) {
+    if (const QString refused = refusal(plugin, record->Path, direction, false); !refused.isEmpty()) {
         Task->RaiseError(refused, false);
         return Step::Failed;
     }
@@ -1064,10 +1071,14 @@ cSyncInterface::Step cSyncInterface::DeleteFile(const cFilePtr &file, qint32 dir
     return deleted ? Step::Done : leftOut ? Step::LeftOut : Step::Failed;
 }
 
-cSyncInterface::Step cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin)
+cSyncInterface::Step cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin, qint32 side)
 {
     if (!plugin)
         throw noObject();
+    if (const QString refused = refusal(plugin, folderPath, side, true); !refused.isEmpty()) {
+        Task->RaiseError(refused, false);
+        return Step::Failed;
+    }
     const cpFolderPtr record = plugin->CreateFolder(folderPath);
     if (!record || record->Deleted) {
         if (plugin->Properties().LastErrorLeftOut)
@@ -1092,6 +1103,11 @@ cSyncInterface::Step cSyncInterface::CreateFolder(const cFolderPtr &folder, qint
     const iPCPtr plugin = folder->Plugin(direction);
     if (!plugin)
         throw noObject();
+    if (const QString refused = refusal(plugin, folder->AbsolutePath(direction), direction, true);
+        !refused.isEmpty()) {
+        Task->RaiseError(refused, false);
+        return Step::Failed;
+    }
     const cpFolderPtr record = plugin->CreateFolder(folder->AbsolutePath(direction));
     if (!record && plugin->Properties().LastErrorLeftOut)
         return Step::LeftOut;

@@ -156,8 +156,9 @@ private:
     // Deletes one side's copy of a tree file and updates the tree; a file no longer as listed is
     // left out.
     Step DeleteFile(const cFilePtr &file, qint32 direction);
-    // Creates a folder, with the folders above it, by its full path on a connection.
-    Step CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin);
+    // Creates a folder, with the folders above it, by its full path on a connection, as a write of
+    // side (see ChangeGuard).
+    Step CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin, qint32 side);
     // Creates a tree folder on one side (with any of its parents missing there) and merges it.
     Step CreateFolder(const cFolderPtr &folder, qint32 direction);
     // The log line of a failed step of a file's sync: the step has told the task already.
@@ -174,8 +175,9 @@ private:
     // The run over the task's roots begins for the guard, reading the sides given (1, 2, 3); it
     // ends when the returned object goes.
     auto guardRun(const cJobTask &task, qint32 sides);
-    // Why the run may not change path through plugin on side (see ChangeGuard); empty when it may.
-    QString refusal(const iPCPtr &plugin, const QString &path, qint32 side);
+    // Why the run may not change the folder or file at path through plugin on side (see
+    // ChangeGuard); empty when it may.
+    QString refusal(const iPCPtr &plugin, const QString &path, qint32 side, bool folder);
     // Whether the file of the record listed is still as listed, looked at now; one that is not,
     // or that the location would not reach, is left out (logged and counted). Throws where the
     // look fails.

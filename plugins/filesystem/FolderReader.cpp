@@ -4,6 +4,7 @@
 #include "contract/Error.h"
 #include "engine/storage/FileSystemEx.h"
 #include "plugins/filesystem/FileWriter.h"
+#include "plugins/filesystem/MountTable.h"
 
 #include <QFile>
 
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -498,19 +500,51 @@ QList<ElementIdentity> FolderReader::identities(const QString &folderPath)
         path.truncate(std::max<qsizetype>(cut, 1));
         folder.reset(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
-    // Up through "..", as the file system links the folders, to the root, whose ".." is itself.
     QList<ElementIdentity> chain;
+    std::optional<MountTable> mounts;
+    holders(std::move(folder), chain, mounts);
+    return chain;
+}
+
+void FolderReader::holders(Descriptor folder, QList<ElementIdentity> &chain, std::optional<MountTable> &mounts)
+{
+    const auto identity = [](const struct statx &status) {
+        return ElementIdentity{quint64(makedev(status.stx_dev_major, status.stx_dev_minor)), quint64(status.stx_ino)};
+    };
+    const auto status = [](int descriptor, struct statx &status) {
+        if (::statx(descriptor, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &status) != 0)
+            Error::fail(FileSystemEx::errorText(errno));
+    };
+    // Up through "..", as the file system links the folders, to the root, whose ".." is itself.
     for (;;) {
-        struct stat status;
-        if (::fstat(folder.get(), &status) != 0)
+        struct statx own;
+        status(folder.get(), own);
+        if (chain.contains(identity(own)))
+            return; // the root, or a folder whose holders are known already
+        chain.append(identity(own));
+        Descriptor parent(::openat(folder.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!parent)
             Error::fail(FileSystemEx::errorText(errno));
-        const ElementIdentity identity{quint64(status.st_dev), quint64(status.st_ino)};
-        if (!chain.isEmpty() && chain.back() == identity)
-            return chain;
-        chain.append(identity);
-        folder.reset(::openat(folder.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder)
-            Error::fail(FileSystemEx::errorText(errno));
+        // A bind mount of a folder inside its file system: the folders above it there hold it too,
+        // where another mount shows them.
+        if ((own.stx_attributes_mask & own.stx_attributes & STATX_ATTR_MOUNT_ROOT) && (own.stx_mask & STATX_MNT_ID)) {
+            struct statx above;
+            status(parent.get(), above);
+            if (!(identity(above) == identity(own))) {
+                if (!mounts)
+                    mounts.emplace();
+                for (const QByteArray &elsewhere : mounts->elsewhere(own.stx_mnt_id)) {
+                    Descriptor same(::open(elsewhere.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                    struct statx shown;
+                    if (!same || ::statx(same.get(), "", AT_EMPTY_PATH, STATX_INO, &shown) != 0 ||
+                        !(identity(shown) == identity(own)))
+                        continue;
+                    if (Descriptor up(::openat(same.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); up)
+                        holders(std::move(up), chain, mounts);
+                }
+            }
+        }
+        folder = std::move(parent);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "plugins/filesystem/Descriptor.h"
 #include "plugins/filesystem/Listing.h"
 #include "plugins/filesystem/LocationFolder.h"
+#include "plugins/filesystem/MountTable.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 struct stat;
 
@@ -56,7 +58,8 @@ public:
     // The element's record, marked deleted when there is none.
     cpFilePtr fileRecord(const QString &filePath);
     cpFolderPtr folderRecord(const QString &folderPath);
-    // The folders from this one up to the root of the file system, as the file system links them.
+    // The folders from this one up to the root of the file system, as the file system links them;
+    // a folder that a bind mount shows elsewhere is held by the folders above either place.
     QList<ElementIdentity> identities(const QString &folderPath);
 
 private:
@@ -79,6 +82,9 @@ private:
     // The element's own status, or with followLink that of what a link in its place leads to;
     // false when it does not exist.
     bool lookUp(const QString &path, struct stat &status, bool followLink);
+    // Adds the identities of folder and of the folders that hold it that chain lacks; the mount
+    // table is read at the first bind mount met.
+    static void holders(Descriptor folder, QList<ElementIdentity> &chain, std::optional<MountTable> &mounts);
 
     const Localize m_localize;
     const Log m_log;

@@ -31,35 +31,6 @@ bool isConnectionLoss(int code)
            code == FtpSession::ErrorDropped;
 }
 
-// The host of a server part and the port it names ("host:21", "[::1]:21"); port stays as it is
-// when none is named.
-void splitHost(const QString &server, QString &host, int &port)
-{
-    host = server;
-    qsizetype colon = server.lastIndexOf(u':');
-    if (server.startsWith(u'[')) {
-        const qsizetype bracket = server.indexOf(u']');
-        if (bracket < 0)
-            return;
-        host = server.mid(1, bracket - 1);
-        colon = bracket + 1 < server.size() && server[bracket + 1] == u':' ? bracket + 1 : -1;
-    } else if (colon != server.indexOf(u':')) {
-        return; // an address of several colons without brackets names no port
-    }
-    if (colon < 0)
-        return;
-    const QString digits = server.mid(colon + 1);
-    bool ok = !digits.isEmpty();
-    for (const QChar c : digits)
-        ok = ok && c.isDigit();
-    if (!ok)
-        return;
-    const uint value = digits.toUInt(&ok);
-    if (server[0] != u'[')
-        host = server.left(colon);
-    port = ok && value <= 65535 ? int(value) : -1; // refused by the session outside 1..65535
-}
-
 // A name no file here could take (a UTF-16 unit is three UTF-8 bytes at most).
 bool tooLong(const QString &name)
 {
@@ -165,7 +136,7 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
     // A port in the location ("ftp://host:2121") counts unless the port text names one.
     QString host;
     int portNumber = 0; // the standard port
-    splitHost(m_server, host, portNumber);
+    FtpLocation::splitHost(m_server, host, portNumber);
     if (isNumeric(port)) {
         m_port = port;
         bool inRange = false;
@@ -180,7 +151,7 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
     QString proxyHost;
     int proxyPort = StandardSocksPort;
     if (!proxy.isEmpty()) {
-        splitHost(proxy, proxyHost, proxyPort);
+        FtpLocation::splitHost(proxy, proxyHost, proxyPort);
         if (proxyHost.isEmpty() || proxyPort < 1)
             return fail(FtpSession::ErrorProxyRequest, GetErrorText(FtpSession::ErrorProxyRequest));
     }

@@ -13,6 +13,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace zaltor;
@@ -59,15 +60,14 @@ struct UserFolders
 
     QString at(const QString &name) const { return tree.absolute(name); }
     QString contents(const QString &name) const { return TreeFixture::contents(at(name)); }
-    // "out" leads into the source from now on.
-    bool relink() const
+    // "out" leads into the source (or the folder given) from now on.
+    bool relink(const QString &to = QStringLiteral("data")) const
     {
-        return QFile::remove(at(QStringLiteral("out"))) &&
-               QFile::link(at(QStringLiteral("data")), at(QStringLiteral("out")));
+        return QFile::remove(at(QStringLiteral("out"))) && QFile::link(at(to), at(QStringLiteral("out")));
     }
-    QString relinkCommand() const
+    QString relinkCommand(const QString &to = QStringLiteral("data")) const
     {
-        return QStringLiteral("ln -sfn ") + JobProject::quoted(at(QStringLiteral("data"))) + u' ' +
+        return QStringLiteral("ln -sfn ") + JobProject::quoted(at(to)) + u' ' +
                JobProject::quoted(at(QStringLiteral("out")));
     }
 
@@ -78,41 +78,88 @@ struct UserFolders
     bool write(const QList<Mapping> &mappings, bool photos, bool compare, const QStringList &commands,
                const QString &alternateDestination = QString()) const
     {
+        Plan plan;
+        plan.roots = {{QStringLiteral("data"), QStringLiteral("backup"), mappings}};
+        if (photos)
+            plan.roots.append({QStringLiteral("backup/photos"), QStringLiteral("archive"), {}});
+        plan.compare = compare;
+        plan.commands = commands;
+        plan.alternateDestination = alternateDestination;
+        return write(plan);
+    }
+
+    // What job 1 "Mirror" runs on and how.
+    struct Plan
+    {
+        struct Root
+        {
+            // Folders below the user's folders, or FTP locations.
+            QString source;
+            QString target;
+            QList<Mapping> mappings;
+        };
+        QList<Root> roots;
+        QStringList commands;
+        bool compare = true;
+        // One sync task for each root, as the job editor makes them, instead of one for all.
+        bool taskPerRoot = false;
+        QString alternateDestination;
+        // Where the mirror keeps a copy of what it deletes or overwrites on the target.
+        QString targetBackup;
+    };
+    // A folder below the user's folders; an FTP location and a relative path as they are.
+    QString place(const QString &name) const
+    {
+        return name.startsWith(QStringLiteral("ftp://")) || name.startsWith(QStringLiteral("../")) ? name : at(name);
+    }
+    bool write(const Plan &plan) const
+    {
         ControllerFixture f;
         if (!f.loaded)
             return false;
         cInterface &engine = *f.engine;
-        QList<cRootPtr> roots{engine.GetNewRoot(at(QStringLiteral("data")), at(QStringLiteral("backup")), false,
-                                                RootDisplay)};
-        if (photos)
-            roots.append(engine.GetNewRoot(at(QStringLiteral("backup/photos")), at(QStringLiteral("archive")),
-                                           false, RootDisplay));
-        const cRootPtr &root = roots.first();
-        for (const Mapping &mapping : mappings) {
-            const iPCPtr plugin = engine.GetNewPlugin(
-                QString(), at(mapping.location),
-                AttachFolderRules::identifier(root->ID, root->NextVirtualPluginID), QStringLiteral("Mapped"));
-            root->AddVirtualFolder(nullptr, root->Key(), mapping.name, plugin, mapping.side);
-            if (!root->VirtualFolders->contains((mapping.side == 1 ? QStringLiteral("s:") : QStringLiteral("t:")) +
-                                                root->Key() + u'\\' + mapping.name))
-                return false;
+        QList<cRootPtr> roots;
+        for (const Plan::Root &each : plan.roots) {
+            const cRootPtr root = engine.GetNewRoot(place(each.source), place(each.target), false, RootDisplay);
+            roots.append(root);
+            for (const Mapping &mapping : each.mappings) {
+                const iPCPtr plugin = engine.GetNewPlugin(
+                    QString(), place(mapping.location),
+                    AttachFolderRules::identifier(root->ID, root->NextVirtualPluginID), QStringLiteral("Mapped"));
+                root->AddVirtualFolder(nullptr, root->Key(), mapping.name, plugin, mapping.side);
+                if (!root->VirtualFolders->contains((mapping.side == 1 ? QStringLiteral("s:") : QStringLiteral("t:")) +
+                                                    root->Key() + u'\\' + mapping.name))
+                    return false;
+            }
         }
         cProject project;
         project.Interface = &engine;
         const cJobPtr job = JobProject::addJob(project, 1, QStringLiteral("Mirror"));
-        for (const QString &command : commands)
+        for (const QString &command : plan.commands)
             JobProject::addTask(job, TaskCommandLine)->Settings = command;
-        if (compare)
+        if (plan.compare)
             JobProject::addTask(job, TaskCompare, roots)->CompareOptions =
                 CompareRecursive | CompareTagFiles | CompareRecompare;
-        const cJobTaskPtr sync = JobProject::addTask(job, TaskSync, roots);
-        sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles | SyncDeleteOrphanFiles |
-                                  SyncDeleteOrphanFolders;
-        sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
-        if (!alternateDestination.isEmpty()) {
-            sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles | SyncUseAltDestPath;
-            sync->SourceAltDestDestination = at(alternateDestination);
-            sync->TargetSyncOptions = SyncNone;
+        QList<QList<cRootPtr>> synced{roots};
+        if (plan.taskPerRoot) {
+            synced.clear();
+            for (const cRootPtr &root : roots)
+                synced.append({root});
+        }
+        for (const QList<cRootPtr> &taskRoots : synced) {
+            const cJobTaskPtr sync = JobProject::addTask(job, TaskSync, taskRoots);
+            sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles | SyncDeleteOrphanFiles |
+                                      SyncDeleteOrphanFolders;
+            sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+            if (!plan.targetBackup.isEmpty()) {
+                sync->TargetSyncOptions |= SyncBackupFiles;
+                sync->TargetBackupDestination = at(plan.targetBackup);
+            }
+            if (!plan.alternateDestination.isEmpty()) {
+                sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles | SyncUseAltDestPath;
+                sync->SourceAltDestDestination = at(plan.alternateDestination);
+                sync->TargetSyncOptions = SyncNone;
+            }
         }
         JobProject::addTask(job, TaskCommandLine)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark());
         const bool written = project.WriteSettings(file);
@@ -288,10 +335,18 @@ struct Window
     ControllerFixture f;
     bool loaded = false;
 
-    explicit Window(const QString &project)
+    // The FTP servers given ("ftp://host:port") take the program in anonymously.
+    explicit Window(const QString &project, const QStringList &servers = {})
     {
+        for (const QString &server : servers)
+            if (f.loaded)
+                modMain::gSettings->INI->setItem(anonymous(server), QStringLiteral("1"));
         loaded = f.loaded && modMain::gProject->LoadSettings(f.engine.get(), project);
         modMain::gSettings->StartupHidden = true;
+    }
+    static QString anonymous(const QString &server)
+    {
+        return QStringLiteral("Plugins\\File Transfer Protocol\\") + server + QStringLiteral("\\Anonymous");
     }
     bool compare()
     {
@@ -341,10 +396,12 @@ struct Window
         operation.Initialize();
         operation.Delete();
     }
-    bool logged(const QString &text) const
+    // Whether a row of the log from row from on holds the text.
+    bool logged(const QString &text, qsizetype from = 0) const
     {
-        for (const QString &row : f.rows())
-            if (row.contains(text))
+        const QStringList rows = f.rows();
+        for (qsizetype row = from; row < rows.size(); ++row)
+            if (rows[row].contains(text))
                 return true;
         return false;
     }
@@ -369,6 +426,23 @@ cFolder::FileList filesOf(std::initializer_list<cFilePtr> files)
 }
 
 const QString NestingText = QStringLiteral("are one folder or lie one inside the other");
+const QString RefusalText = QStringLiteral("Refused to change ");
+
+// How the user's folders are laid out for a case of placesByIdentity: what job 1 runs on, the bind
+// mounts (a folder, and the folder it is shown at too), and what no run may change.
+struct Layout
+{
+    UserFolders::Plan plan;
+    QList<QPair<QString, QString>> mounts;
+    // Folders below the user's folders, or below the FTP server's home with "server:".
+    QStringList kept;
+    // What the run says when it refuses.
+    QString refusal = RefusalText;
+    // A mapped folder whose location the project file names as it is: "../tree/s".
+    bool relativeMapping = false;
+    // A link that the run turns to this folder once the project has loaded.
+    QString relinkTo;
+};
 
 } // namespace
 
@@ -383,6 +457,8 @@ private slots:
     void changesInsideWhatTheRunReads();
     void changeAtItsPlace_data();
     void changeAtItsPlace();
+    void placesByIdentity_data();
+    void placesByIdentity();
 };
 
 void TestRunGuards::mappedFolderNesting_data()
@@ -403,6 +479,15 @@ void TestRunGuards::mappedFolderNesting_data()
                                                                     << "backup/keep" << true;
     QTest::newRow("attach: elsewhere") << "attach" << 2 << "docs"
                                        << "elsewhere/sub" << false;
+    // A mapped folder lies apart from its own side's locations too.
+    QTest::newRow("attach: the source itself, on the source side") << "attach" << 1 << "m"
+                                                                  << "data" << true;
+    QTest::newRow("attach: inside the source through a link, on the source side") << "attach" << 1 << "m"
+                                                                                  << "same/sub" << true;
+    QTest::newRow("attach: inside the target, on the target side") << "attach" << 2 << "m"
+                                                                   << "backup/keep" << true;
+    QTest::newRow("attach: the target itself, on the target side") << "attach" << 2 << "m"
+                                                                   << "backup" << true;
     QTest::newRow("load, job: the source itself") << "load" << 2 << "m"
                                                   << "data" << true;
     QTest::newRow("load, job: inside the source through a link") << "load" << 2 << "docs"
@@ -509,6 +594,7 @@ void TestRunGuards::changesInsideWhatTheRunReads_data()
     QTest::newRow("sync, window") << "sync window";
     QTest::newRow("copy, window") << "copy window";
     QTest::newRow("move, window") << "move window";
+    // A delete reads nothing: another root of the selection has no say in it.
     QTest::newRow("delete, window") << "delete window";
 }
 
@@ -528,6 +614,8 @@ void TestRunGuards::changesInsideWhatTheRunReads()
     const QString photo = folders.at(QStringLiteral("backup/photos/p.jpg"));
     QString refusal = QStringLiteral("Refused to change ") + photo + QStringLiteral(": it lies inside ") +
                       folders.at(QStringLiteral("backup/photos"));
+    // The photo's second copy, on the second root's target.
+    QVERIFY(road != u"delete window" || folders.tree.createFile(QStringLiteral("archive/p.jpg"), "photo"));
 
     if (job) {
         // The second root's target holds something: it is not taken for a disk not mounted.
@@ -563,13 +651,18 @@ void TestRunGuards::changesInsideWhatTheRunReads()
             refusal = QStringLiteral("Refused to change ") + folders.at(QStringLiteral("backup/photos/docs/b.txt")) +
                       QStringLiteral(": it lies inside ") + folders.at(QStringLiteral("backup/photos"));
         } else if (road == u"delete window") {
-            window.remove(foldersOf({data->Folder(QStringLiteral("photos"))}),
-                          filesOf({photos->File(QStringLiteral("p.jpg"))}));
-            // The first root's target holds the second's source, and each is read by the run.
-            QVERIFY(window.logged(QStringLiteral("Refused to change ") + photo + QStringLiteral(": it lies inside ") +
-                                  folders.at(QStringLiteral("backup")) + u','));
-            refusal = QStringLiteral("Refused to change ") + folders.at(QStringLiteral("backup/photos")) +
-                      QStringLiteral(": it lies inside ") + folders.at(QStringLiteral("backup/photos"));
+            // Both copies of the second root's photo, and a folder of the first root, whose target
+            // holds the second root's source: each goes as the user chose.
+            const cFilePtr p = photos->File(QStringLiteral("p.jpg"));
+            QVERIFY(p && p->Exists() == 3);
+            window.remove(foldersOf({data->Folder(QStringLiteral("keep"))}), filesOf({p}));
+            QVERIFY2(!window.logged(QStringLiteral("Refused to change")), qPrintable(window.f.rows().join(u'\n')));
+            QVERIFY(!folders.tree.exists(QStringLiteral("backup/photos/p.jpg")));
+            QVERIFY(!folders.tree.exists(QStringLiteral("archive/p.jpg")));
+            QVERIFY(!folders.tree.exists(QStringLiteral("backup/keep")));
+            QCOMPARE(folders.contents(QStringLiteral("data")), folders.data);
+            QCOMPARE(folders.tree.readFile(QStringLiteral("backup/photos/docs/b.txt")), QByteArray("own beta"));
+            return;
         }
         QVERIFY2(window.logged(refusal), qPrintable(window.f.rows().join(u'\n')));
     }
@@ -707,6 +800,216 @@ void TestRunGuards::changeAtItsPlace()
         QCOMPARE(TreeFixture::contents(places.tree.absolute(QStringLiteral("backup/dir"))),
                  QStringLiteral("sub/ sub/old.txt=own sub/x.txt=old x"));
     }
+}
+
+void TestRunGuards::placesByIdentity_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("layout");
+
+    const auto row = [](const char *road, const char *layout) {
+        QTest::addRow("%s: %s", road, layout) << QString::fromLatin1(road) << QString::fromLatin1(layout);
+    };
+    for (const char *road : {"sync job", "sync window", "copy window", "move window", "delete window"})
+        row(road, "the source bound inside the target");
+    row("backup job", "the backup folder bound inside the source");
+    row("alternate job", "the alternate destination bound inside the source");
+    for (const char *road : {"sync job", "sync window", "copy window"})
+        row(road, "the first root's target bound as the second's source");
+    row("sync job", "a mapped folder bound onto the second root's source");
+    for (const char *layout : {"ftp://127.0.0.1:PORT/x/../remote", "ftp://127.0.0.1:PORT/./remote",
+                               "ftp://localhost:PORT/remote", "ftp://127.0.0.1:PORT//remote/"})
+        row("sync job", layout);
+    row("sync window", "ftp://localhost:PORT/remote");
+    row("sync job", "the download's target bound inside another root's source");
+    for (const char *road : {"load job", "compare job", "sync job", "compare window", "sync window", "copy window",
+                             "move window", "delete window"}) {
+        row(road, "a mapped folder inside its own source");
+        row(road, "a mapped folder inside its own target");
+    }
+    // In the window the compare refuses the root: nothing of it is listed for a later run.
+    for (const char *road : {"compare job", "sync job", "compare window"})
+        row(road, "a mapped folder that can't be opened");
+    for (const char *layout : {"nested roots, the inner one second", "nested roots, the inner one first",
+                               "nested roots, the inner one second, its target ending in /",
+                               "nested roots, the inner one second, its target ending in \\"})
+        row("sync job", layout);
+}
+
+void TestRunGuards::placesByIdentity()
+{
+    // Two locations are one place, or one lies inside the other, as the system says: a bind mount,
+    // a link, ".." or another name of a server lead there as well as the plain path. No run
+    // changes what it reads through another location, whichever road it takes.
+    QFETCH(QString, road);
+    QFETCH(QString, layout);
+
+    UserFolders folders;
+    TreeFixture home;
+    FtpServer server;
+    QStringList mounted;
+    // Undone before the folders go, also when a check fails.
+    const auto unmount = qScopeGuard([&mounted] {
+        for (const QString &point : std::as_const(mounted))
+            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
+    });
+    const QString data = QStringLiteral("data");
+    const QString backup = QStringLiteral("backup");
+    Layout l;
+    l.plan.roots = {{data, backup, {}}};
+    QStringList servers;
+    const bool ftp = layout.startsWith(QStringLiteral("ftp://")) || layout.contains(QStringLiteral("download"));
+    QString remote;
+    if (ftp) {
+        QVERIFY(home.createFile(QStringLiteral("remote/r.txt"), "only on the server"));
+        server.allowAnonymous(home.path(), QString::fromLatin1(FtpServer::FullPermissions));
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        servers = {QStringLiteral("ftp://127.0.0.1:%1").arg(server.port()),
+                   QStringLiteral("ftp://localhost:%1").arg(server.port())};
+        remote = servers.first() + QStringLiteral("/remote");
+    }
+    if (layout.startsWith(QStringLiteral("ftp://"))) {
+        // The second root reads the server's "remote"; the first mirrors onto it, spelt otherwise.
+        l.plan.roots = {{data, QString(layout).replace(QStringLiteral("PORT"), QString::number(server.port())), {}},
+                        {remote, QStringLiteral("archive"), {}}};
+        l.kept = {QStringLiteral("server:remote")};
+    } else if (layout == u"the download's target bound inside another root's source") {
+        l.mounts = {{QStringLiteral("data/sub"), QStringLiteral("dl")}};
+        l.plan.roots.append({remote, QStringLiteral("dl"), {}});
+        l.kept = {data};
+    } else if (layout == u"the source bound inside the target") {
+        l.mounts = {{data, QStringLiteral("backup/m")}};
+        l.kept = {data};
+    } else if (layout == u"the backup folder bound inside the source") {
+        l.mounts = {{QStringLiteral("data/sub"), QStringLiteral("bk")}};
+        l.plan.targetBackup = QStringLiteral("bk");
+        l.kept = {data};
+    } else if (layout == u"the alternate destination bound inside the source") {
+        l.mounts = {{QStringLiteral("data/sub"), QStringLiteral("alt")}};
+        l.plan.alternateDestination = QStringLiteral("alt");
+        l.kept = {data};
+    } else if (layout == u"the first root's target bound as the second's source") {
+        l.mounts = {{QStringLiteral("backup/photos"), QStringLiteral("ph")}};
+        l.plan.roots.append({QStringLiteral("ph"), QStringLiteral("archive"), {}});
+        l.kept = {QStringLiteral("backup/photos")};
+    } else if (layout == u"a mapped folder bound onto the second root's source") {
+        QVERIFY(folders.tree.createFile(QStringLiteral("elsewhere/sub/e.txt"), "else"));
+        l.mounts = {{QStringLiteral("elsewhere"), QStringLiteral("ph")}};
+        l.plan.roots = {{data, backup, {{2, QStringLiteral("m"), QStringLiteral("ph")}}},
+                        {QStringLiteral("elsewhere"), QStringLiteral("archive"), {}}};
+        l.plan.taskPerRoot = true;
+        l.kept = {QStringLiteral("elsewhere")};
+    } else if (layout.startsWith(QStringLiteral("a mapped folder inside its own"))) {
+        // "out" leads elsewhere while the project loads; a job or the window turns it inside the
+        // side the folder is mapped on. Loaded as it is, the project names that place at once.
+        const bool source = layout.endsWith(QStringLiteral("source"));
+        l.relinkTo = source ? QStringLiteral("data/docs") : QStringLiteral("backup/photos");
+        const QString location = road == u"load job" ? l.relinkTo : QStringLiteral("out");
+        l.plan.roots = {{data, backup, {{source ? 1 : 2, QStringLiteral("m"), location}}}};
+        l.kept = {data, backup};
+        l.refusal = NestingText;
+    } else if (layout == u"a mapped folder that can't be opened") {
+        // The mapping hides the target's own "s", which the source lacks.
+        QVERIFY(folders.tree.createFile(QStringLiteral("backup/s/only.txt"), "only copy"));
+        l.relativeMapping = true;
+        l.kept = {backup};
+        l.refusal = QStringLiteral("could not be opened");
+    } else {
+        // Two roots, one sync task each as the job editor makes them; the outer root's mirror
+        // would delete the inner one's target as its orphan.
+        QVERIFY(folders.tree.createFile(QStringLiteral("s/a.txt"), "a"));
+        QVERIFY(folders.tree.createFile(QStringLiteral("s2/b.txt"), "b"));
+        QVERIFY(folders.tree.createFile(QStringLiteral("d/t2/b.txt"), "b"));
+        QString inner = QStringLiteral("d/t2");
+        if (layout.endsWith(u'/') || layout.endsWith(u'\\'))
+            inner += layout.back();
+        const UserFolders::Plan::Root outer{QStringLiteral("s"), QStringLiteral("d"), {}};
+        const UserFolders::Plan::Root held{QStringLiteral("s2"), inner, {}};
+        l.plan.roots = layout.contains(QStringLiteral("second")) ? QList{outer, held} : QList{held, outer};
+        l.plan.taskPerRoot = true;
+        l.kept = {QStringLiteral("d/t2")};
+    }
+    // A second root's target that holds something is not taken for a disk not mounted.
+    QVERIFY(folders.tree.createFile(QStringLiteral("archive/old.jpg"), "old"));
+    for (const auto &[from, to] : std::as_const(l.mounts)) {
+        QVERIFY(QDir().mkpath(folders.at(to)));
+        if (::mount(QFile::encodeName(folders.at(from)).constData(), QFile::encodeName(folders.at(to)).constData(),
+                    nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("No bind mount here");
+        mounted.prepend(folders.at(to));
+    }
+    const bool job = road.endsWith(QStringLiteral(" job"));
+    if (job && !l.relinkTo.isEmpty() && road != u"load job")
+        l.plan.commands = {folders.relinkCommand(l.relinkTo)};
+    // A refusal before any run: the sync itself meets it on a tree never compared.
+    l.plan.compare = road != u"sync job" || l.refusal == RefusalText;
+    QVERIFY(folders.write(l.plan));
+    if (l.relativeMapping) {
+        IniFile project;
+        project.UseUnicode = true;
+        QVERIFY(project.Load(folders.file));
+        project.setItem(QStringLiteral("Roots\\r1000\\VirtualFolders\\Target\\s"), QStringLiteral("../tree/s"));
+        QVERIFY(project.Save());
+    }
+    const auto contents = [&](const QString &kept) {
+        return kept.startsWith(QStringLiteral("server:")) ? TreeFixture::contents(home.absolute(kept.mid(7)))
+                                                           : folders.contents(kept);
+    };
+    QStringList before;
+    for (const QString &kept : std::as_const(l.kept))
+        before.append(contents(kept));
+
+    if (job) {
+        ProgramRun run;
+        IniFile settings;
+        settings.UseUnicode = true;
+        QVERIFY(settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
+        for (const QString &each : std::as_const(servers))
+            settings.setItem(Window::anonymous(each), QStringLiteral("1"));
+        QVERIFY(settings.Save());
+        run.run(folders.line());
+        QVERIFY(run.finished);
+        const QString log = run.log();
+        QVERIFY2(run.status == ProgramStart::ExitJobStopped, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+        QVERIFY2(log.contains(l.refusal), qPrintable(log));
+        QVERIFY(!QFileInfo::exists(folders.mark()));
+    } else {
+        Window window(folders.file, servers);
+        QVERIFY(window.loaded);
+        QVERIFY(window.compare() || !l.relinkTo.isEmpty() || l.relativeMapping);
+        const cFolderPtr root = window.root(1);
+        QVERIFY(root);
+        if (!l.relinkTo.isEmpty())
+            QVERIFY(folders.relink(l.relinkTo));
+        const qsizetype seen = window.f.rows().size();
+        const bool mapped = !l.relinkTo.isEmpty();
+        const cFolderPtr m = root->Folder(QStringLiteral("m"));
+        if (road == u"compare window") {
+            window.compare();
+        } else if (road == u"sync window") {
+            window.sync();
+        } else if (road == u"delete window") {
+            QVERIFY(m || mapped);
+            window.remove(foldersOf({}), filesOf({(mapped ? root : m)->File(QStringLiteral("a.txt"))}));
+        } else if (mapped) {
+            window.copy(foldersOf({}), filesOf({root->File(QStringLiteral("a.txt"))}), road == u"move window",
+                        root->Folder(QStringLiteral("docs")));
+        } else if (layout == u"the source bound inside the target") {
+            // A new file into the target's "m", which is the source.
+            const cFolderPtr docs = root->Folder(QStringLiteral("docs"));
+            QVERIFY(docs);
+            window.copy(foldersOf({}), filesOf({docs->File(QStringLiteral("b.txt"))}), road == u"move window",
+                        root->Folder(QStringLiteral("m")));
+        } else {
+            // Into the first root's "photos", which is the second root's source.
+            window.copy(foldersOf({root->Folder(QStringLiteral("docs"))}),
+                        filesOf({window.root(2)->File(QStringLiteral("p.jpg"))}), false,
+                        root->Folder(QStringLiteral("photos")));
+        }
+        QVERIFY2(window.logged(l.refusal, seen), qPrintable(window.f.rows().join(u'\n')));
+    }
+    for (qsizetype i = 0; i < l.kept.size(); ++i)
+        QCOMPARE(contents(l.kept[i]), before[i]);
 }
 
 ZALTOR_TEST_MAIN(TestRunGuards)

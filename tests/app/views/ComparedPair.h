@@ -43,8 +43,8 @@ struct ComparedPair
         target.createFile(QStringLiteral("target only/t.txt"), "t", older);
         source.createDir(QStringLiteral("empty on source"));
         target.createDir(QStringLiteral("empty on target"));
-        for (TestSide *side : {&mapped, &mappedOnTarget})
-            side->createFile(QStringLiteral("m.txt"), "m", older);
+        for (TestSide &side : mapped)
+            side.createFile(QStringLiteral("m.txt"), "m", older);
     }
 
     // The root over the two folders, listed throughout, with the marks made: mapped folders,
@@ -56,17 +56,17 @@ struct ComparedPair
         const cFolderPtr top = root->RootFolder;
         top->TreeSubFoldersLoaded = true;
         ModelEngine::list(top);
-        const auto map = [&](const QString &name, qint32 side) {
+        const auto map = [&](const QString &name, qint32 side, const TestSide &location) {
             const iPCPtr plugin =
-                front.GetNewPlugin(QString(), (side == 1 ? mapped : mappedOnTarget).path(),
+                front.GetNewPlugin(QString(), location.path(),
                                    QStringLiteral("v%1-%2").arg(root->ID).arg(root->NextVirtualPluginID),
                                    QStringLiteral("Mapped folder"));
             root->AddVirtualFolder(top, QString(), name, plugin, side);
         };
-        map(QStringLiteral("mapped on source"), 1);
-        map(QStringLiteral("mapped on target"), 2);
-        map(QStringLiteral("mapped on both"), 1);
-        map(QStringLiteral("mapped on both"), 2);
+        map(QStringLiteral("mapped on source"), 1, mapped[0]);
+        map(QStringLiteral("mapped on target"), 2, mapped[1]);
+        map(QStringLiteral("mapped on both"), 1, mapped[2]);
+        map(QStringLiteral("mapped on both"), 2, mapped[3]);
         for (const char *name : {"mapped on source", "mapped on target", "mapped on both"})
             top->Folder(QString::fromLatin1(name))->GetFiles();
         top->Folder(QStringLiteral("ignored"))->setIgnored(true);
@@ -78,9 +78,9 @@ struct ComparedPair
 
     TestSide source;
     TestSide target;
-    // One folder mapped on both sides would be a root onto itself: each side maps its own.
-    TestSide mapped;
-    TestSide mappedOnTarget;
+    // The mapped folders' locations: two mapped folders of one place would be one folder read
+    // through two, so each has its own.
+    TestSide mapped[4];
 };
 
 } // namespace zaltor::test

@@ -220,6 +220,8 @@ private slots:
                                                  << "A" << true;
         QTest::newRow("a folder mounted twice") << "A"
                                                 << "mountA/x" << true;
+        QTest::newRow("a subfolder mounted elsewhere") << "A"
+                                                       << "mountAx" << true;
         QTest::newRow("names that share their start") << "A"
                                                       << "AB" << false;
         QTest::newRow("side by side") << "A/x"
@@ -238,10 +240,14 @@ private slots:
         QVERIFY(at.tree.createDir(QStringLiteral("AB")));
         QVERIFY(QFile::link(at("A"), at("linkA")));
         QVERIFY(QFile::link(at.tree.absolute(QStringLiteral("A/x")), at("linkAx")));
+        // "mountA" shows "A" again, "mountAx" shows "A/x".
+        const QString mountPoint = (source + target).contains(QStringLiteral("mountAx")) ? QStringLiteral("mountAx")
+                                                                                        : QStringLiteral("mountA");
         if (source.contains(QStringLiteral("mount")) || target.contains(QStringLiteral("mount"))) {
-            QVERIFY(at.tree.createDir(QStringLiteral("mountA")));
-            const QByteArray from = QFile::encodeName(at("A"));
-            const QByteArray to = QFile::encodeName(at("mountA"));
+            QVERIFY(at.tree.createDir(mountPoint));
+            const QByteArray from =
+                QFile::encodeName(at.tree.absolute(mountPoint == u"mountA" ? QStringLiteral("A") : QStringLiteral("A/x")));
+            const QByteArray to = QFile::encodeName(at.tree.absolute(mountPoint));
             if (::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr) != 0)
                 QSKIP("No bind mount here");
         }
@@ -249,7 +255,7 @@ private slots:
         {
             QString path;
             ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
-        } const unmount{at("mountA")};
+        } const unmount{at.tree.absolute(mountPoint)};
         engine.host.answers = {1}; // don't create a missing folder
         cInterface &front = engine.front;
         const cRootPtr root =
@@ -303,6 +309,18 @@ private slots:
                                         << "ftp://other.example/a/b" << false;
         QTest::newRow("names that share their start") << "ftp://host.example/a"
                                                       << "ftp://host.example/ab" << false;
+        QTest::newRow("through ..") << "ftp://host.example/x/../a"
+                                    << "ftp://host.example/a/b" << true;
+        QTest::newRow("through .") << "ftp://host.example/./a"
+                                   << "ftp://host.example/a" << true;
+        QTest::newRow("separators repeated, trailing, of either kind") << "ftp://host.example//a\\"
+                                                                       << "ftp://host.example/a/b" << true;
+        QTest::newRow("the server by another name") << "ftp://localhost:2121/a"
+                                                    << "ftp://127.0.0.1:2121/a/b" << true;
+        QTest::newRow("above the top, .. stays there") << "ftp://host.example/../a"
+                                                       << "ftp://host.example/a" << true;
+        QTest::newRow("a name beside the place ..") << "ftp://host.example/a/../b"
+                                                    << "ftp://host.example/a" << false;
     }
 
     void nestedFtpSides()

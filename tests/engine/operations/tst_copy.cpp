@@ -592,16 +592,19 @@ private slots:
         QTest::addColumn<bool>("intoRoot");          // through a second root over it, else a connection
         QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("identical");
+        // Refused before the file system is asked: the target lies in a location the run reads
+        // through another connection.
+        QTest::addColumn<bool>("guarded");
 
-        QTest::newRow("same spelling") << "x" << false << false << true;
-        QTest::newRow("dot and doubled separators") << "./x//." << false << false << true;
-        QTest::newRow("case differs") << "X" << false << false << false;
-        QTest::newRow("a link to the folder") << "link" << false << false << true;
-        QTest::newRow("a link, moved") << "link" << false << true << true;
-        QTest::newRow("through ..") << "x/sub/.." << false << true << true;
-        QTest::newRow("a second root over the folder") << "x" << true << true << true;
-        QTest::newRow("a second root through a link") << "link" << true << false << true;
-        QTest::newRow("another folder, moved") << "X" << true << true << false;
+        QTest::newRow("same spelling") << "x" << false << false << true << false;
+        QTest::newRow("dot and doubled separators") << "./x//." << false << false << true << false;
+        QTest::newRow("case differs") << "X" << false << false << false << false;
+        QTest::newRow("a link to the folder") << "link" << false << false << true << false;
+        QTest::newRow("a link, moved") << "link" << false << true << true << false;
+        QTest::newRow("through ..") << "x/sub/.." << false << true << true << false;
+        QTest::newRow("a second root over the folder") << "x" << true << true << true << false;
+        QTest::newRow("a second root through a link") << "link" << true << false << true << true;
+        QTest::newRow("another folder, moved") << "X" << true << true << false << false;
     }
 
     void sameFile()
@@ -610,6 +613,7 @@ private slots:
         QFETCH(bool, intoRoot);
         QFETCH(bool, move);
         QFETCH(bool, identical);
+        QFETCH(bool, guarded);
 
         CopyRun run;
         QVERIFY(run.engine.loaded);
@@ -639,7 +643,8 @@ private slots:
         QCOMPARE(copied, !identical);
         QCOMPARE(task->ErrorMessage.startsWith(
                      QStringLiteral("Skipping file copy: source and target are identical: ")),
-                 identical);
+                 identical && !guarded);
+        QCOMPARE(task->ErrorMessage.startsWith(QStringLiteral("Refused to change ")), guarded);
         // The only copy is still there, whole.
         QCOMPARE(run.engine.source.readFile(QStringLiteral("x/a.txt")),
                  identical || !move ? QByteArray("a") : QByteArray());

@@ -680,14 +680,19 @@ void ProjectTest::savingDropsWhatIsGone()
 
 void ProjectTest::mappedFolderThatCannotAttachIsKept()
 {
-    // The mapped location can't be connected when the project loads: the root goes without it,
-    // and saving keeps it in the file for the next time.
+    // The mapped location can't be connected when the project loads: the root keeps it, not
+    // connected, so that its place is never taken for the root's own folder of that name, and
+    // refuses every run until it opens; saving keeps it in the file for the next time.
     ProjectFile file([](QStringList &lines) {
         ProjectFile::replaceLine(lines, QStringLiteral("docs?old="), QStringLiteral("docs?old=not/absolute"));
     });
     ProjectEngine engine;
     QVERIFY(engine.load(file.path));
-    QVERIFY(engine.front.Root(QStringLiteral("r1001"))->VirtualFolders->isEmpty());
+    const cRootPtr root = engine.front.Root(QStringLiteral("r1001"));
+    QCOMPARE(root->VirtualFolders->count(), 1);
+    QVERIFY(!root->VirtualFolders->item(1)->Plugin->Connected());
+    QVERIFY2(root->RunRefusal().contains(QStringLiteral("The mapped folder not/absolute could not be opened")),
+             qPrintable(root->RunRefusal()));
     QVERIFY(!engine.project->IsChanged());
     QVERIFY(engine.project->WriteSettings());
     QCOMPARE(valuesOfFile(file.path).value(QStringLiteral("roots\\r1001\\virtualfolders\\source\\docs?old")),
