@@ -455,10 +455,13 @@ private slots:
     void mappedFolderNesting();
     void changesInsideWhatTheRunReads_data();
     void changesInsideWhatTheRunReads();
-    void changeAtItsPlace_data();
-    void changeAtItsPlace();
-    void placesByIdentity_data();
-    void placesByIdentity();
+    void everyChangeAtItsPlace_data();
+    void everyChangeAtItsPlace();
+
+private:
+    // The two halves of a change's check, each over its own fixture.
+    void changeAtItsPlace(const QString &road, const QString &change);
+    void placeByIdentity(const QString &road, const QString &layout);
 };
 
 void TestRunGuards::mappedFolderNesting_data()
@@ -671,8 +674,10 @@ void TestRunGuards::changesInsideWhatTheRunReads()
     QCOMPARE(folders.tree.readFile(QStringLiteral("backup/photos/docs/b.txt")), QByteArray("own beta"));
 }
 
-void TestRunGuards::changeAtItsPlace_data()
+void TestRunGuards::everyChangeAtItsPlace_data()
 {
+    // Every road to a change, against each way its place may not be what the run means: a link
+    // or an edit since the listing, and a place that is another by what the system says.
     QTest::addColumn<QString>("road");
     QTest::addColumn<QString>("change");
 
@@ -690,9 +695,47 @@ void TestRunGuards::changeAtItsPlace_data()
     for (const auto &[road, changes] : roads)
         for (const QString &change : changes)
             QTest::addRow("%s, %s", qPrintable(road), qPrintable(change)) << road << change;
+
+    const auto row = [](const char *road, const char *layout) {
+        QTest::addRow("%s: %s", road, layout) << QString::fromLatin1(road) << QString::fromLatin1(layout);
+    };
+    for (const char *road : {"sync job", "sync window", "copy window", "move window", "delete window"})
+        row(road, "the source bound inside the target");
+    row("backup job", "the backup folder bound inside the source");
+    row("alternate job", "the alternate destination bound inside the source");
+    for (const char *road : {"sync job", "sync window", "copy window"})
+        row(road, "the first root's target bound as the second's source");
+    row("sync job", "a mapped folder bound onto the second root's source");
+    for (const char *layout : {"ftp://127.0.0.1:PORT/x/../remote", "ftp://127.0.0.1:PORT/./remote",
+                               "ftp://localhost:PORT/remote", "ftp://127.0.0.1:PORT//remote/"})
+        row("sync job", layout);
+    row("sync window", "ftp://localhost:PORT/remote");
+    row("sync job", "the download's target bound inside another root's source");
+    for (const char *road : {"load job", "compare job", "sync job", "compare window", "sync window", "copy window",
+                             "move window", "delete window"}) {
+        row(road, "a mapped folder inside its own source");
+        row(road, "a mapped folder inside its own target");
+    }
+    // In the window the compare refuses the root: nothing of it is listed for a later run.
+    for (const char *road : {"compare job", "sync job", "compare window"})
+        row(road, "a mapped folder that can't be opened");
+    for (const char *layout : {"nested roots, the inner one second", "nested roots, the inner one first",
+                               "nested roots, the inner one second, its target ending in /",
+                               "nested roots, the inner one second, its target ending in \\"})
+        row("sync job", layout);
 }
 
-void TestRunGuards::changeAtItsPlace()
+void TestRunGuards::everyChangeAtItsPlace()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, change);
+    if (QStringList{WrittenLink, ReadLink, LinkDuring, Edited}.contains(change))
+        changeAtItsPlace(road, change);
+    else
+        placeByIdentity(road, change);
+}
+
+void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
 {
     // Before every change a run makes, at the moment it makes it, the element lies inside the
     // location of the side it changes and is what the listing recorded. A folder on its way that
@@ -700,8 +743,6 @@ void TestRunGuards::changeAtItsPlace()
     // run writes there or reads from there; a file changed by hand since the listing is neither
     // overwritten nor deleted. Either is left as it is, logged and counted left out: a job ends
     // with status 6.
-    QFETCH(QString, road);
-    QFETCH(QString, change);
     const bool during = change == LinkDuring;
     RunPlaces places(road, during);
     QVERIFY2(places.startServer(), qPrintable(places.server.errorString()));
@@ -802,47 +843,11 @@ void TestRunGuards::changeAtItsPlace()
     }
 }
 
-void TestRunGuards::placesByIdentity_data()
-{
-    QTest::addColumn<QString>("road");
-    QTest::addColumn<QString>("layout");
-
-    const auto row = [](const char *road, const char *layout) {
-        QTest::addRow("%s: %s", road, layout) << QString::fromLatin1(road) << QString::fromLatin1(layout);
-    };
-    for (const char *road : {"sync job", "sync window", "copy window", "move window", "delete window"})
-        row(road, "the source bound inside the target");
-    row("backup job", "the backup folder bound inside the source");
-    row("alternate job", "the alternate destination bound inside the source");
-    for (const char *road : {"sync job", "sync window", "copy window"})
-        row(road, "the first root's target bound as the second's source");
-    row("sync job", "a mapped folder bound onto the second root's source");
-    for (const char *layout : {"ftp://127.0.0.1:PORT/x/../remote", "ftp://127.0.0.1:PORT/./remote",
-                               "ftp://localhost:PORT/remote", "ftp://127.0.0.1:PORT//remote/"})
-        row("sync job", layout);
-    row("sync window", "ftp://localhost:PORT/remote");
-    row("sync job", "the download's target bound inside another root's source");
-    for (const char *road : {"load job", "compare job", "sync job", "compare window", "sync window", "copy window",
-                             "move window", "delete window"}) {
-        row(road, "a mapped folder inside its own source");
-        row(road, "a mapped folder inside its own target");
-    }
-    // In the window the compare refuses the root: nothing of it is listed for a later run.
-    for (const char *road : {"compare job", "sync job", "compare window"})
-        row(road, "a mapped folder that can't be opened");
-    for (const char *layout : {"nested roots, the inner one second", "nested roots, the inner one first",
-                               "nested roots, the inner one second, its target ending in /",
-                               "nested roots, the inner one second, its target ending in \\"})
-        row("sync job", layout);
-}
-
-void TestRunGuards::placesByIdentity()
+void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
 {
     // Two locations are one place, or one lies inside the other, as the system says: a bind mount,
     // a link, ".." or another name of a server lead there as well as the plain path. No run
     // changes what it reads through another location, whichever road it takes.
-    QFETCH(QString, road);
-    QFETCH(QString, layout);
 
     UserFolders folders;
     TreeFixture home;
