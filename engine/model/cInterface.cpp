@@ -753,18 +753,17 @@ qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
                      Rules ? Rules->TimeShiftingSeconds : 0);
 }
 
-bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now) const
+bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now, bool reframed) const
 {
     if (listed.Deleted || now.Deleted)
         return listed.Deleted == now.Deleted;
     if (listed.Size != now.Size)
         return false;
     const qint64 difference = now.DateModified.secondsTo(listed.DateModified);
-    // A server's times listed before its time frame was learnt read a zone's offset away from
-    // those read after: whole quarter hours, at most 14 of them.
+    // Where the location learnt its time frame since, times listed before read a zone's offset
+    // away from those read after: whole quarter hours, at most 14 of them.
     constexpr qint64 QuarterHour = 15 * 60;
-    if (listed.Path.startsWith(u"ftp://", Qt::CaseInsensitive) && difference % QuarterHour == 0 &&
-        std::abs(difference) <= 14 * 3600)
+    if (reframed && difference % QuarterHour == 0 && std::abs(difference) <= 14 * 3600)
         return true;
     // A shift between the sides' clocks moves both times of one side alike; a tolerance holds.
     const qint32 type = Rules ? Rules->TimeShiftingType : ShiftingNone;

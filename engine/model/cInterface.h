@@ -224,9 +224,9 @@ public:
     // Whether a side's file as it is now is the one its listing recorded, by the rule the compare
     // takes two files for the same by: present alike, the same size and times that compare equal
     // (within the project's tolerance where it ignores differences; a shift between the two
-    // sides' clocks moves both times of one side alike). A server's time may read a zone's offset
-    // away once its time frame was learnt after the listing.
-    bool SameAsListed(const cpFile &listed, const cpFile &now) const;
+    // sides' clocks moves both times of one side alike). reframed: the location learnt its time
+    // frame since it gave some of its times (TimesReframed), so a time may read a zone's offset away.
+    bool SameAsListed(const cpFile &listed, const cpFile &now, bool reframed) const;
     static QString GetDisplayTime(qint32 seconds);
     static QString GetDisplayTimeMS(qint32 milliseconds);
     QString GetDisplaySize(double size, qint32 sizeFormat = -1) const;

@@ -16,7 +16,7 @@ ListingCheck::Result ListingCheck::look(cInterface &engine, iPC &plugin, const c
         failure = plugin.Properties().LastErrorMessage;
         return Result::Failed;
     }
-    if (engine.SameAsListed(listed, *now))
+    if (engine.SameAsListed(listed, *now, plugin.Properties().TimesReframed))
         return Result::AsListed;
     engine.LogMessage(engine.Localize(QStringLiteral("Left out, the file changed after it was listed and was "
                                                      "left as it is: %1"),

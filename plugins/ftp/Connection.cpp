@@ -407,7 +407,9 @@ cpFilePtr Connection::GetFileNow(const QString &filePath)
 {
     return guarded(Operation::GetFile, {filePath}, [&] {
         requireInside(filePath);
-        return listedFile(filePath);
+        cpFilePtr now = listedFile(filePath);
+        m_properties.TimesReframed = m_ftp.Reframed();
+        return now;
     });
 }
 

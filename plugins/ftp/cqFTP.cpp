@@ -919,6 +919,7 @@ void cqFTP::forgetTimes(bool listings)
 {
     if (!listings && !m_learnt.stampsRead)
         return;
+    m_learnt.reframed = true;
     m_learnt.oldTimes.clear();
     useCache([&](cCache &cache) { cache.Clear(); });
 }

@@ -158,6 +158,8 @@ public:
     // The listing frame a stored file told, as a setting's text: "local", or the seconds LIST is
     // ahead of UTC; empty while it is unknown. A later connection to the server starts from it.
     QString ListingFrame() const;
+    // Whether a frame learnt since made times read before read differently now.
+    bool Reframed() const { return m_learnt.reframed; }
     // Starts from a frame a setting's text gives, before anything was listed; true when it reads
     // times otherwise than the frame it replaces.
     bool SetListingFrame(const QString &frame);
@@ -240,6 +242,8 @@ private:
         bool clockChecked = false;
         bool stampSetConfirmed = false;
         bool stampSetRefused = false;
+        // A frame learnt after times were read put them off (forgetTimes).
+        bool reframed = false;
         // Times the server did not take, by record path.
         QHash<QString, KeptTime> keptTimes;
         // Times MDTM gave for files LIST shows with their day alone, by server path; they outlive

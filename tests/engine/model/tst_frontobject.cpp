@@ -304,21 +304,29 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("time");
         QTest::addColumn<bool>("same");
-        // A server's file, whose times a frame learnt since the listing puts a zone's offset away.
+        // A server's file; whether the server's time frame was learnt since the listing, which
+        // puts its times a zone's offset away.
         QTest::addColumn<bool>("server");
-        QTest::newRow("unchanged") << 0 << 0 << qint64(5) << "10:00:00" << true << false;
-        QTest::newRow("another size") << 0 << 0 << qint64(6) << "10:00:00" << false << false;
-        QTest::newRow("a second later") << 0 << 0 << qint64(5) << "10:00:01" << false << false;
-        QTest::newRow("gone") << 0 << 0 << qint64(-1) << "10:00:00" << false << false;
-        QTest::newRow("within the tolerance") << 3 << 2 << qint64(5) << "10:00:01" << true << false;
-        QTest::newRow("at the tolerance") << 3 << 2 << qint64(5) << "09:59:58" << false << false;
-        QTest::newRow("another size within the tolerance") << 3 << 2 << qint64(6) << "10:00:00" << false << false;
-        QTest::newRow("unchanged, the clocks shifted") << 1 << 3600 << qint64(5) << "10:00:00" << true << false;
-        QTest::newRow("as far as the clocks are shifted") << 2 << 3600 << qint64(5) << "11:00:00" << false << false;
-        QTest::newRow("a zone's offset on a local disk") << 0 << 0 << qint64(5) << "15:45:00" << false << false;
-        QTest::newRow("on a server, a zone's offset") << 0 << 0 << qint64(5) << "15:45:00" << true << true;
-        QTest::newRow("on a server, a minute later") << 0 << 0 << qint64(5) << "10:01:00" << false << true;
-        QTest::newRow("on a server, another size") << 0 << 0 << qint64(6) << "15:45:00" << false << true;
+        QTest::addColumn<bool>("reframed");
+        QTest::newRow("unchanged") << 0 << 0 << qint64(5) << "10:00:00" << true << false << false;
+        QTest::newRow("another size") << 0 << 0 << qint64(6) << "10:00:00" << false << false << false;
+        QTest::newRow("a second later") << 0 << 0 << qint64(5) << "10:00:01" << false << false << false;
+        QTest::newRow("gone") << 0 << 0 << qint64(-1) << "10:00:00" << false << false << false;
+        QTest::newRow("within the tolerance") << 3 << 2 << qint64(5) << "10:00:01" << true << false << false;
+        QTest::newRow("at the tolerance") << 3 << 2 << qint64(5) << "09:59:58" << false << false << false;
+        QTest::newRow("another size within the tolerance")
+            << 3 << 2 << qint64(6) << "10:00:00" << false << false << false;
+        QTest::newRow("unchanged, the clocks shifted")
+            << 1 << 3600 << qint64(5) << "10:00:00" << true << false << false;
+        QTest::newRow("as far as the clocks are shifted")
+            << 2 << 3600 << qint64(5) << "11:00:00" << false << false << false;
+        QTest::newRow("a zone's offset on a local disk")
+            << 0 << 0 << qint64(5) << "15:45:00" << false << false << false;
+        QTest::newRow("on a server, a zone's offset") << 0 << 0 << qint64(5) << "15:45:00" << true << true << true;
+        QTest::newRow("on a server, a zone's offset, no frame learnt since")
+            << 0 << 0 << qint64(5) << "15:45:00" << false << true << false;
+        QTest::newRow("on a server, a minute later") << 0 << 0 << qint64(5) << "10:01:00" << false << true << true;
+        QTest::newRow("on a server, another size") << 0 << 0 << qint64(6) << "15:45:00" << false << true << true;
     }
 
     void sameAsListed()
@@ -329,6 +337,7 @@ private slots:
         QFETCH(QString, time);
         QFETCH(bool, same);
         QFETCH(bool, server);
+        QFETCH(bool, reframed);
         Engine engine;
         engine.project->TimeShiftingType = rule;
         engine.project->TimeShiftingSeconds = shift;
@@ -337,7 +346,7 @@ private slots:
                      QStringLiteral("a.txt"), 5, onFirstOfJune(QStringLiteral("10:00:00")));
         cpFile now;
         now.Build(listed.Path, listed.Name, qMax(size, qint64(0)), onFirstOfJune(time), 0, size < 0);
-        QCOMPARE(engine.front.SameAsListed(listed, now), same);
+        QCOMPARE(engine.front.SameAsListed(listed, now, reframed), same);
     }
 
     void placeholders_data()
