@@ -453,10 +453,6 @@ cSyncInterface::Step cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32
                                "it a copy direction to copy it"),
                 {ShownPath::of(sourcePFile->Path)}));
 
-        // A file the tree listed on the target is overwritten only while it is as listed.
-        if (targetNode && !targetPFile->Deleted && !stillAsListed(*targetPlugin, *targetPFile))
-            return Step::LeftOut;
-
         if (!targetPFile->Deleted) {
             bool cancel = false;
             bool skip = false;
@@ -468,6 +464,10 @@ cSyncInterface::Step cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32
             if (cancel || canceled())
                 return Step::Failed;
         }
+        // A file the tree listed on the target is overwritten only while it is as listed: looked
+        // at once the user has answered, just before it is opened.
+        if (targetNode && !targetPFile->Deleted && !stillAsListed(*targetPlugin, *targetPFile))
+            return Step::LeftOut;
 
         const qint32 blockSize =
             Status->blockSize(sourcePlugin->Properties().BufferSize, targetPlugin->Properties().BufferSize);

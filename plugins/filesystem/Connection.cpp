@@ -505,8 +505,9 @@ bool Connection::OpenFile(cFileStream &stream)
             Error::fail(localize(QStringLiteral("No file is given")));
         requireInside(path);
         if (stream.Mode == FileStreamRead) {
+            const QByteArray systemPath = FileSystemEx::systemPath(path);
             // A file read ahead is handed out from memory, as it was when it was read.
-            if (std::optional<FileReadAhead::Reading> reading = m_filesAhead.take(FileSystemEx::systemPath(path))) {
+            if (std::optional<FileReadAhead::Reading> reading = m_filesAhead.take(systemPath)) {
                 stream.File->Size = reading->size;
                 stream.File->Mode = reading->mode;
                 stream.File->Identity = reading->identity;
@@ -517,7 +518,6 @@ bool Connection::OpenFile(cFileStream &stream)
             // copied whole. Its permission bits and identity come with it, also where the record
             // came from a cached listing.
             // Through no link on its way; a link in its place leads to the file it stands for.
-            const QByteArray systemPath = FileSystemEx::systemPath(path);
             Descriptor file;
             const int error = m_reader.place().openFile(systemPath, O_RDONLY | O_NONBLOCK, file);
             if (error == ELOOP && m_reader.place().firstLink(systemPath) != systemPath)
