@@ -3,7 +3,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace zaltor::fs {
+namespace zaltor {
 
 // A file descriptor that is closed when its owner goes; -1 when it holds none.
 class Descriptor
@@ -30,6 +30,8 @@ public:
     explicit operator bool() const { return m_fd >= 0; }
     // Hands what it holds over to the caller, who closes it.
     int release() { return std::exchange(m_fd, -1); }
+    // Closes now, reporting the result (a failed close may mean lost data).
+    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
     // Closes what it holds and takes fd instead.
     void reset(int fd = -1)
     {
@@ -42,4 +44,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace zaltor::fs
+} // namespace zaltor

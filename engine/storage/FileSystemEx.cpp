@@ -3,6 +3,7 @@
 #include "contract/EnginePath.h"
 #include "contract/Error.h"
 #include "contract/ShownPath.h"
+#include "engine/storage/Descriptor.h"
 #include "engine/storage/TextFile.h"
 #include "engine/storage/qeltString.h"
 #include "engine/windows/qeltBrowseForFolder.h"
@@ -28,33 +29,6 @@
 namespace zaltor {
 
 namespace {
-
-// Closes a descriptor on every way out.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    // Closes now, reporting the result (a failed close may mean lost data).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // Writes all size bytes; false with errno on failure, written telling how far it got.
 bool writeBlock(int fd, const char *data, qint64 size, qint64 &written)

@@ -2,7 +2,7 @@
 
 #include "engine/storage/FileSystemEx.h"
 #include "plugins/common/ConnectionBase.h"
-#include "plugins/filesystem/Descriptor.h"
+#include "engine/storage/Descriptor.h"
 #include "plugins/filesystem/FileReadAhead.h"
 #include "plugins/filesystem/FileWriter.h"
 #include "plugins/filesystem/FolderReader.h"

@@ -2,7 +2,7 @@
 
 #include "contract/cpFile.h"
 #include "engine/storage/FileSystemEx.h"
-#include "plugins/filesystem/Descriptor.h"
+#include "engine/storage/Descriptor.h"
 #include "plugins/filesystem/Listing.h"
 #include "plugins/filesystem/LocationFolder.h"
 

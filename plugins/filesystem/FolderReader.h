@@ -2,7 +2,7 @@
 
 #include "contract/ElementIdentity.h"
 #include "contract/iPC.h"
-#include "plugins/filesystem/Descriptor.h"
+#include "engine/storage/Descriptor.h"
 #include "plugins/filesystem/Listing.h"
 #include "plugins/filesystem/LocationFolder.h"
 #include "plugins/filesystem/MountTable.h"

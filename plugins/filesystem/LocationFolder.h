@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/filesystem/Descriptor.h"
+#include "engine/storage/Descriptor.h"
 #include "plugins/filesystem/Listing.h"
 
 #include <QByteArray>

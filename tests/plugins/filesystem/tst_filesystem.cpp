@@ -1886,12 +1886,12 @@ private slots:
         place.setLocation(location);
         place.connected();
         const auto at = [&](const char *relative) { return raw(location + u'/' + QLatin1String(relative)); };
-        const auto contentOf = [](const fs::Descriptor &file) {
+        const auto contentOf = [](const Descriptor &file) {
             char buffer[8] = {};
             return QByteArray(buffer, int(::read(file.get(), buffer, sizeof buffer)));
         };
 
-        fs::Descriptor opened;
+        Descriptor opened;
         QCOMPARE(place.openFolder(at(""), O_RDONLY, opened), 0);
         QCOMPARE(place.openFolder(at("dir"), O_PATH, opened), 0);
         QCOMPARE(place.openFolder(at("dir/link"), O_RDONLY, opened), ELOOP);
