@@ -11,7 +11,19 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <array>
+
 namespace zaltor {
+
+namespace {
+
+// The controller's process windows, in the order they are looked at.
+template <typename Base> auto processWindows(Base &base)
+{
+    return std::array{&base.BinaryCompareForm, &base.CompareForm, &base.SyncProcessForm, &base.SimpleCopyForm};
+}
+
+} // namespace
 
 ProcessForms::Verdict ProcessForms::verdict(bool hasTask, qint32 state, bool closed, bool running,
                                            bool closeForm)
@@ -32,8 +44,7 @@ ProcessForms::Verdict ProcessForms::verdict(bool hasTask, qint32 state, bool clo
 qint32 ProcessForms::CheckProcessForms(cBase &base, bool closeForms)
 {
     qint32 idle = Idle;
-    for (QPointer<ProcessForm> *field :
-         {&base.BinaryCompareForm, &base.CompareForm, &base.SyncProcessForm, &base.SimpleCopyForm}) {
+    for (QPointer<ProcessForm> *field : processWindows(base)) {
         if (idle != Idle)
             break;
         if (*field)
@@ -68,8 +79,7 @@ qint32 ProcessForms::CheckProcessForm(QPointer<ProcessForm> &form, bool closeFor
         return Idle;
     claimMirror(*form);
     const cJobTask *task = form->Task.get();
-    const Verdict found = verdict(task, task ? task->State : TaskInitialized, task && task->Closed,
-                                  form->running(), closeForm);
+    const Verdict found = verdictOf(*form, closeForm);
     if (task && (task->State == TaskStarted || task->State == TaskCompleted))
         mirrorProgress(*form);
     else if (task && task->State == TaskCanceled)
@@ -84,15 +94,21 @@ qint32 ProcessForms::CheckProcessForm(QPointer<ProcessForm> &form, bool closeFor
 
 bool ProcessForms::anyBusy(const cBase &base)
 {
-    for (const QPointer<ProcessForm> *field :
-         {&base.BinaryCompareForm, &base.CompareForm, &base.SyncProcessForm, &base.SimpleCopyForm}) {
-        const ProcessForm *form = *field;
-        const cJobTask *task = form ? form->Task.get() : nullptr;
-        if (form && verdict(task, task ? task->State : TaskInitialized, task && task->Closed, form->running(), false)
-                            .result == Busy)
+    for (const QPointer<ProcessForm> *field : processWindows(base))
+        if (*field && verdictOf(**field, false).result == Busy)
             return true;
-    }
     return false;
+}
+
+bool ProcessForms::othersHoldLock(const cBase &base)
+{
+    return base.Interface && base.Interface->ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0);
+}
+
+ProcessForms::Verdict ProcessForms::verdictOf(const ProcessForm &form, bool closeForm)
+{
+    const cJobTask *task = form.Task.get();
+    return verdict(task, task ? task->State : TaskInitialized, task && task->Closed, form.running(), closeForm);
 }
 
 void ProcessForms::claimMirror(const ProcessForm &form)

@@ -41,8 +41,13 @@ public:
     static qint32 CheckProcessForm(QPointer<ProcessForm> &form, bool closeForm);
     // Whether a window is busy as the check finds it, the job editor left aside; changes nothing.
     static bool anyBusy(const cBase &base);
+    // Whether a count of the engine's process lock other than the controller's own is held: a run
+    // under way (a job between its tasks, an operation, a load).
+    static bool othersHoldLock(const cBase &base);
 
 private:
+    // The verdict for an open window, as its task and run stand.
+    static Verdict verdictOf(const ProcessForm &form, bool closeForm);
     static void claimMirror(const ProcessForm &form);
     static void mirrorProgress(const ProcessForm &form);
     // A cancelled run: the progress bar and the title's share go, the window's caption stays.

@@ -402,11 +402,8 @@ void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
 
 bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
 {
-    // A count that isn't the controller's own belongs to a run under way (a job between its tasks,
-    // an operation, a load): its windows stay, also those whose task hasn't started yet.
-    cInterface &engine = *base.Interface;
-    if (engine.ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0) || base.CheckProcessForms(true) == 0 ||
-        engine.ProcessLocked()) {
+    // A run under way keeps its windows, also those whose task hasn't started yet.
+    if (ProcessForms::othersHoldLock(base) || base.CheckProcessForms(true) == 0 || base.Interface->ProcessLocked()) {
         sayRefused(base, window);
         return false;
     }
@@ -447,8 +444,7 @@ void ProgramStart::dropRefusal(cBase &base, frmMain &window)
     if (base.CloseRefusal.isEmpty())
         return;
     // A run not yet ended, a window waiting to start, a job between its tasks.
-    const bool running = ProcessForms::anyBusy(base) ||
-                         base.Interface->ProcessLockCount() > (base.ProcessLockHeld ? 1 : 0);
+    const bool running = ProcessForms::anyBusy(base) || ProcessForms::othersHoldLock(base);
     if (refusal(base, running) == base.CloseRefusal)
         return;
     if (window.Panel(2)->text() == base.CloseRefusal)
