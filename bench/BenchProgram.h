@@ -20,9 +20,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace zaltor::bench {
+
+// Ends the process at once, as a measured run ends: its teardown is no part of what is measured.
+[[noreturn]] inline void finish(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
 
 // Writes a project file with one root over the two folders, as the program saves one; false, said
 // on the standard error, when it can't.

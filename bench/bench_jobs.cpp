@@ -181,7 +181,5 @@ int main(int argc, char **argv)
     // The program's teardown is no part of what is measured: the process ends at once, without the
     // scratch folder.
     scratch.remove();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(told ? 0 : 1);
+    finish(told ? 0 : 1);
 }

@@ -38,14 +38,6 @@ int usage()
     return 2;
 }
 
-// Ends the process at once, as a measured run ends: its teardown is no part of the start.
-[[noreturn]] void finish(int status)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
-}
-
 } // namespace
 
 int main(int argc, char **argv)

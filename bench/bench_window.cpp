@@ -41,13 +41,6 @@ int usage()
     return 2;
 }
 
-[[noreturn]] void finish(int status)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
-}
-
 cRootPtr displayRoot(const cInterface &engine)
 {
     for (const cRootPtr &root : engine.Roots)
