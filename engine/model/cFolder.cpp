@@ -719,7 +719,7 @@ void cFolder::releaseHeld()
         // Its sides were read when it was held: read again first, so that the folder it lists
         // next is what each side holds now. A side it can't read holds it again.
         if (const cFolderPtr folder = m_folders ? m_folders->value(name) : nullptr)
-            if (!folder->Held() || folder->Recompare())
+            if (folder->Held() && folder->Recompare())
                 folder->setHeld(false);
     }
     if (m_heldNames->isEmpty())
