@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace zaltor::test {
 
@@ -25,6 +27,14 @@ inline QString textOfUtf16File(const QByteArray &bytes)
     for (qsizetype i = 2; i < bytes.size(); i += 2)
         text.append(QChar(ushort(uchar(bytes[i]) | (uchar(bytes[i + 1]) << 8))));
     return text;
+}
+
+// Writes the lines as a project file: UTF-16 with byte-order mark, CR LF after every line.
+inline bool writeProject(const QString &path, const QStringList &lines)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
 }
 
 } // namespace zaltor::test

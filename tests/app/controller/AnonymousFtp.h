@@ -8,6 +8,12 @@
 
 namespace zaltor::test {
 
+// The setting that lets the program log in to the server at address anonymously.
+inline QString anonymousLogin(const QString &address)
+{
+    return QStringLiteral("Plugins\\File Transfer Protocol\\") + address + QStringLiteral("\\Anonymous");
+}
+
 // A server on a folder of its own, which takes anonymous writes; the program logs in anonymously.
 struct AnonymousFtp
 {
@@ -15,10 +21,8 @@ struct AnonymousFtp
     {
         server.allowAnonymous(home.path(), QString::fromLatin1(FtpServer::FullPermissions));
         started = server.start();
-        modMain::gSettings->INI->setItem(
-            QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous")
-                .arg(server.port()),
-            QStringLiteral("1"));
+        modMain::gSettings->INI->setItem(anonymousLogin(QStringLiteral("ftp://127.0.0.1:%1").arg(server.port())),
+                                         QStringLiteral("1"));
     }
     QString location(const QString &folder) const
     {

@@ -90,6 +90,17 @@ struct ProgramRun
         }
         return text;
     }
+    // Sets settings (key, value) in the run's store before it runs; false when they can't be written.
+    bool setSettings(const QList<std::pair<QString, QString>> &values) const
+    {
+        IniFile ini;
+        ini.UseUnicode = true;
+        if (!ini.Load(userFolder() + QStringLiteral("/settings/Zaltor.ini")))
+            return false;
+        for (const auto &[key, value] : values)
+            ini.setItem(key, value);
+        return ini.Save();
+    }
     QString setting(const QString &key) const
     {
         IniFile ini;

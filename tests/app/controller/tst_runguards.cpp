@@ -5,6 +5,7 @@
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/operations/cDeleteInterface.h"
 #include "engine/operations/cSyncInterface.h"
+#include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
@@ -251,15 +252,7 @@ struct RunPlaces
     // The program's run may log in to the server.
     bool admit(const ProgramRun &run) const
     {
-        if (address.isEmpty())
-            return true;
-        IniFile settings;
-        settings.UseUnicode = true;
-        if (!settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")))
-            return false;
-        settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\") + address + QStringLiteral("\\Anonymous"),
-                         QStringLiteral("1"));
-        return settings.Save();
+        return address.isEmpty() || run.setSettings({{anonymousLogin(address), QStringLiteral("1")}});
     }
 
     // The folder's "dir" goes elsewhere, and a link to "outside" takes its place.
@@ -340,13 +333,9 @@ struct Window
     {
         for (const QString &server : servers)
             if (f.loaded)
-                modMain::gSettings->INI->setItem(anonymous(server), QStringLiteral("1"));
+                modMain::gSettings->INI->setItem(anonymousLogin(server), QStringLiteral("1"));
         loaded = f.loaded && modMain::gProject->LoadSettings(f.engine.get(), project);
         modMain::gSettings->StartupHidden = true;
-    }
-    static QString anonymous(const QString &server)
-    {
-        return QStringLiteral("Plugins\\File Transfer Protocol\\") + server + QStringLiteral("\\Anonymous");
     }
     bool compare()
     {
@@ -966,12 +955,10 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
 
     if (job) {
         ProgramRun run;
-        IniFile settings;
-        settings.UseUnicode = true;
-        QVERIFY(settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
+        QList<std::pair<QString, QString>> logins;
         for (const QString &each : std::as_const(servers))
-            settings.setItem(Window::anonymous(each), QStringLiteral("1"));
-        QVERIFY(settings.Save());
+            logins.append({anonymousLogin(each), QStringLiteral("1")});
+        QVERIFY(run.setSettings(logins));
         run.run(folders.line());
         QVERIFY(run.finished);
         const QString log = run.log();

@@ -2,6 +2,7 @@
 #include "engine/model/ModelEnumerations.h"
 #include "app/dialogs/AddIgnoreRules.h"
 #include "engine/model/cIgnore.h"
+#include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
@@ -83,9 +84,7 @@ struct MirrorProject
         lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SourcePath=") + source
               << QStringLiteral("TargetPath=") + target << QStringLiteral("LastCompleteSync=1899/12/30 0:0:0")
               << QStringLiteral("LastPartialSync=1899/12/30 0:0:0");
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly) &&
-               out.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
+        return writeProject(file, lines);
     }
 
     QString mark() const { return folder.absolute(QStringLiteral("ran")); }
@@ -155,9 +154,7 @@ struct TwoRootMirror
     }
     bool rewrite(const QStringList &lines) const
     {
-        QFile out(file);
-        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               out.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
+        return writeProject(file, lines);
     }
     QString mark() const { return folder.absolute(QStringLiteral("ran")); }
     bool ran() const { return QFileInfo::exists(mark()); }
@@ -197,13 +194,7 @@ bool reports(const ProgramRun &run, const QString &reason)
 // The run logs in to the server on 127.0.0.1 and the port anonymously, as its settings say.
 bool loginAnonymously(const ProgramRun &run, int port)
 {
-    IniFile settings;
-    settings.UseUnicode = true;
-    if (!settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")))
-        return false;
-    settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\ftp://127.0.0.1:%1\\Anonymous").arg(port),
-                     QStringLiteral("1"));
-    return settings.Save();
+    return run.setSettings({{anonymousLogin(QStringLiteral("ftp://127.0.0.1:%1").arg(port)), QStringLiteral("1")}});
 }
 
 QString lastLine(const QString &log)
@@ -587,13 +578,7 @@ void TestUnattendedJobs::changedWhileCopied()
         const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
         (download ? source : target) =
             address + (download ? QStringLiteral("/source") : QStringLiteral("/target"));
-        IniFile settings;
-        settings.UseUnicode = true;
-        QVERIFY(settings.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
-        settings.setItem(QStringLiteral("Plugins\\File Transfer Protocol\\") + address +
-                             QStringLiteral("\\Anonymous"),
-                         QStringLiteral("1"));
-        QVERIFY(settings.Save());
+        QVERIFY(run.setSettings({{anonymousLogin(address), QStringLiteral("1")}}));
     }
     MirrorProject project;
     project.speedLimit = 2048;
@@ -864,10 +849,7 @@ void TestUnattendedJobs::nestedRootBinaryCompare()
         root(QStringLiteral("r1000"), tree.absolute(QStringLiteral("outer")),
              tree.absolute(QStringLiteral("link/inner"))) +
         root(QStringLiteral("r1001"), tree.absolute(QStringLiteral("left")), tree.absolute(QStringLiteral("right")));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly) &&
-            out.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0);
-    out.close();
+    QVERIFY(writeProject(file, lines));
 
     ProgramRun run;
     run.run(JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(file) +
@@ -1055,12 +1037,10 @@ void TestUnattendedJobs::userSettingsLeaveTheJobAlone()
     QVERIFY(project.write(source.path(), target.path(), Update));
 
     ProgramRun run;
-    IniFile ini;
-    ini.UseUnicode = true;
-    QVERIFY(ini.Load(run.userFolder() + QStringLiteral("/settings/Zaltor.ini")));
+    QList<std::pair<QString, QString>> values;
     for (const QString &value : settings)
-        ini.setItem(value.section(u'=', 0, 0), value.section(u'=', 1));
-    QVERIFY(ini.Save());
+        values.append({value.section(u'=', 0, 0), value.section(u'=', 1)});
+    QVERIFY(run.setSettings(values));
     if (otherJobFirst) {
         // Its compare window takes its options as what the user's next compare offers.
         TreeFixture otherSource;

@@ -71,9 +71,7 @@ struct Folders
             QStringLiteral("LastCompleteSync=1899/12/30 0:0:0"),
             QStringLiteral("LastPartialSync=1899/12/30 0:0:0"),
         };
-        QFile out(project);
-        return out.open(QIODevice::WriteOnly) &&
-               out.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
+        return writeProject(project, lines);
     }
 
     // The source's names become what they stood for: a newer file, a folder with a newer "a.txt".

@@ -148,14 +148,6 @@ inline QStringList projectLines(const ProjectFolders &folders)
     };
 }
 
-// Writes the lines as a project file: UTF-16 with byte-order mark, CR LF after every line.
-inline bool writeProject(const QString &path, const QStringList &lines)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
-}
-
 inline QString readProject(const QString &path)
 {
     QFile file(path);

@@ -122,6 +122,16 @@ class TestFtpServers : public QObject
         return engine;
     }
 
+    // LIST has minutes only: the documented limit that time shifting covers, on every server
+    // that lists without MLSD.
+    static void allowListedMinutes(FtpEngine &engine, int server)
+    {
+        if (server == Mlsd)
+            return;
+        engine.front.Project->TimeShiftingType = ShiftingIgnoreDifferencies;
+        engine.front.Project->TimeShiftingSeconds = 60;
+    }
+
     static cRootPtr compared(FtpEngine &engine, const TreeFixture &local, const QString &location)
     {
         const cRootPtr root = engine.front.GetNewRoot(local.path(), location, true, RootDisplay);
@@ -312,11 +322,7 @@ private slots:
 
         std::unique_ptr<FtpEngine> engine = newEngine(server);
         QVERIFY(engine->loaded);
-        // LIST has minutes only: the documented limit that time shifting covers.
-        if (server != Mlsd) {
-            engine->front.Project->TimeShiftingType = ShiftingIgnoreDifferencies;
-            engine->front.Project->TimeShiftingSeconds = 60;
-        }
+        allowListedMinutes(*engine, server);
         const cRootPtr root = compared(*engine, local, url(server, QStringLiteral("upload/loc")));
         QVERIFY(root && root->RootFolder);
         FtpServer *const script = scripted(server);
@@ -349,10 +355,7 @@ private slots:
         // The next run, with the settings this one left, sees the same from its first listing: the
         // frame the stored files told holds for it too.
         engine = newEngine(server, true, engine->front.Settings);
-        if (server != Mlsd) {
-            engine->front.Project->TimeShiftingType = ShiftingIgnoreDifferencies;
-            engine->front.Project->TimeShiftingSeconds = 60;
-        }
+        allowListedMinutes(*engine, server);
         const cRootPtr again = compared(*engine, local, url(server, QStringLiteral("upload/loc")));
         QVERIFY(again && again->RootFolder);
         QCOMPARE(left(again), QStringList());
@@ -390,11 +393,7 @@ private slots:
         for (const bool nextRun : {false, true}) {
             engine = newEngine(server, true, engine ? engine->front.Settings : std::make_shared<cSettings>());
             QVERIFY(engine->loaded);
-            // LIST has minutes only: the documented limit that time shifting covers.
-            if (server != Mlsd) {
-                engine->front.Project->TimeShiftingType = ShiftingIgnoreDifferencies;
-                engine->front.Project->TimeShiftingSeconds = 60;
-            }
+            allowListedMinutes(*engine, server);
             root = compared(*engine, local, url(server, QStringLiteral("twoway/loc")));
             other = compared(*engine, otherLocal, url(server, QStringLiteral("twoway/other")));
             QVERIFY(root && root->RootFolder && other && other->RootFolder);
