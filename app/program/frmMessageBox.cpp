@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextLayout>
 
 namespace zaltor {
@@ -83,24 +84,23 @@ void frmMessageBox::Initialize(const QString &message, qint32 style, const QStri
 {
     setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
 
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const int textWidth = widestLine(text, m_lblMSG->fontMetrics());
-    const int labelWidth = MessageBoxPlan::labelWidth(textWidth);
-    if (labelWidth < textWidth + 5)
-        text = wrapped(text, m_lblMSG->font(), labelWidth - 5);
-    m_lblMSG->setText(text);
-
     QIcon picture = icon;
     const QString key = MessageBoxPlan::iconKey(style);
     if (!key.isEmpty() && modMain::Images32)
         picture = modMain::Images32->Icon(key);
     if (!(modMain::gSettings && modMain::gSettings->BehaviourSilentMessages))
         QApplication::beep();
-
     MessageBoxPlan::Measures measures;
-    measures.label = QSize(labelWidth, m_lblMSG->sizeHint().height());
     measures.largeIcon = MessageBoxPlan::showsLargeIcon(style, !picture.isNull());
+
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const int textWidth = widestLine(text, m_lblMSG->fontMetrics());
+    const int labelWidth = MessageBoxPlan::labelWidth(textWidth, room(), measures.largeIcon);
+    if (labelWidth < textWidth + 5)
+        text = wrapped(text, m_lblMSG->font(), labelWidth - 5);
+    m_lblMSG->setText(text);
+    measures.label = QSize(labelWidth, m_lblMSG->sizeHint().height());
     measures.hasOption = !optionText.isEmpty();
     m_chkPersistentOption->setText(optionText);
     measures.optionWidth =
@@ -138,6 +138,18 @@ void frmMessageBox::Initialize(const QString &message, qint32 style, const QStri
     m_fraMain->resize(g.panel);
     setFixedSize(g.client);
     m_buttons.first()->setFocus();
+}
+
+int frmMessageBox::room() const
+{
+    // The screen the box opens on, less what the desktop puts around a window: what it put around
+    // the window the box stands over.
+    const QScreen *shown = screen();
+    if (!shown)
+        return 0;
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const int borders = owner && owner->isVisible() ? owner->frameGeometry().width() - owner->width() : 0;
+    return shown->availableGeometry().width() - borders;
 }
 
 void frmMessageBox::press(int index)
