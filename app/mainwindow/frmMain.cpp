@@ -504,6 +504,8 @@ void frmMain::SystemTray_OnClick(qint32 button)
             show();
         modMain::gSettings->StartupHidden = false;
         m_systemTray->setShowInTaskBar(true);
+        if (m_host)
+            m_host->LeftHiddenRun();
     }
     if (isVisible())
         activateWindow();
