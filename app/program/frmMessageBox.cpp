@@ -2,6 +2,7 @@
 
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartFrame.h"
+#include "app/program/DialogLayout.h"
 #include "app/program/MessageBoxPlan.h"
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextLayout>
 
 namespace zaltor {
@@ -96,7 +96,7 @@ void frmMessageBox::Initialize(const QString &message, qint32 style, const QStri
     QString text = message;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const int textWidth = widestLine(text, m_lblMSG->fontMetrics());
-    const int labelWidth = MessageBoxPlan::labelWidth(textWidth, room(), measures.largeIcon);
+    const int labelWidth = MessageBoxPlan::labelWidth(textWidth, DialogLayout::room(*this), measures.largeIcon);
     if (labelWidth < textWidth + 5)
         text = wrapped(text, m_lblMSG->font(), labelWidth - 5);
     m_lblMSG->setText(text);
@@ -138,18 +138,6 @@ void frmMessageBox::Initialize(const QString &message, qint32 style, const QStri
     m_fraMain->resize(g.panel);
     setFixedSize(g.client);
     m_buttons.first()->setFocus();
-}
-
-int frmMessageBox::room() const
-{
-    // The screen the box opens on, less what the desktop puts around a window: what it put around
-    // the window the box stands over.
-    const QScreen *shown = screen();
-    if (!shown)
-        return 0;
-    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const int borders = owner && owner->isVisible() ? owner->frameGeometry().width() - owner->width() : 0;
-    return shown->availableGeometry().width() - borders;
 }
 
 void frmMessageBox::press(int index)

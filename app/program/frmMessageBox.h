@@ -46,8 +46,6 @@ protected:
 
 private:
     void press(int index);
-    // How wide the box may be with its borders: the screen's free width; 0 without a screen.
-    int room() const;
 
     SmartFrame *m_fraMain;
     QLabel *m_lblMSG;

@@ -1,4 +1,5 @@
 #include "app/controller/cBase.h"
+#include "app/program/DialogLayout.h"
 #include "app/program/MessageBoxPlan.h"
 #include "app/program/frmMessageBox.h"
 #include "app/program/modMain.h"
@@ -368,10 +369,10 @@ private slots:
 
         // The test's screen is 800 pixels wide: the box fits it, picture, text and all.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        const int width = MessageBoxPlan::labelWidth(10000, screen.width(), true);
-        QVERIFY(width < 800);
         for (const QString &message : {words, path}) {
             frmMessageBox box;
+            const int width = MessageBoxPlan::labelWidth(10000, DialogLayout::room(box), true);
+            QVERIFY(width < 800);
             box.Initialize(message, MessageBoxCritical);
             auto *label = box.findChild<QLabel *>(QStringLiteral("lblMSG"));
             QCOMPARE(label->width(), width);
