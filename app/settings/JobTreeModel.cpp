@@ -78,12 +78,6 @@ QModelIndex JobTreeModel::Find(const QString &key)
     return QModelIndex();
 }
 
-bool JobTreeModel::TasksMade(const QModelIndex &job) const
-{
-    const JobRow *row = jobRow(job);
-    return row && row->tasksMade;
-}
-
 QModelIndex JobTreeModel::SetJobText(const QModelIndex &job, const QString &text)
 {
     JobRow *row = isTask(job) ? nullptr : jobRow(job);
@@ -270,13 +264,12 @@ void JobTreeModel::makeTasks(JobRow &job)
 {
     if (job.tasksMade)
         return;
-    const int count = int(job.job->Tasks.count());
-    if (count == 0) {
-        job.tasksMade = true;
-        return;
-    }
-    beginInsertRows(jobIndex(job), 0, count - 1);
+    // Made once: a view told of the rows coming asks for none again.
     job.tasksMade = true;
+    const int count = int(job.job->Tasks.count());
+    if (count == 0)
+        return;
+    beginInsertRows(jobIndex(job), 0, count - 1);
     job.tasks.reserve(count);
     for (const std::shared_ptr<cJobTask> &task : job.job->Tasks)
         job.tasks.push_back(taskRow(*task, task->DisplayName()));

@@ -35,8 +35,6 @@ public:
     // The row of a job's key ("j" and the ID) or a task's ("j" and the ID, "|", "t" and the ID),
     // none when there is no such row. The task's job gets its task rows for it.
     QModelIndex Find(const QString &key);
-    // Whether the job's task rows are made.
-    bool TasksMade(const QModelIndex &job) const;
 
     // A job's row takes the text and its place among the others.
     QModelIndex SetJobText(const QModelIndex &job, const QString &text);

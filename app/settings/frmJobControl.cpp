@@ -351,13 +351,25 @@ void frmJobControl::expandShownJobs()
     if (m_expanding)
         return;
     const QScopedValueRollback<bool> expanding(m_expanding, true);
-    // A job expanded moves the ones below it down: each row is looked at after those above it
-    // took their place.
-    const int bottom = m_trvMain->viewport()->height();
-    for (QModelIndex row = m_trvMain->indexAt(QPoint(0, 0)); row.isValid() && m_trvMain->visualRect(row).top() < bottom;
-         row = m_trvMain->indexBelow(row))
-        if (!row.parent().isValid() && m_model->Tree()->canFetchMore(row))
-            m_trvMain->expand(row);
+    // A view at the end stays there: what moves into sight there is expanded in turn.
+    const QScrollBar *bar = m_trvMain->verticalScrollBar();
+    const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
+    for (bool expanded = true; expanded;) {
+        expanded = false;
+        // A job expanded moves the ones below it down: each row is looked at after those above
+        // it took their place.
+        const int bottom = m_trvMain->viewport()->height();
+        for (QModelIndex row = m_trvMain->indexAt(QPoint(0, 0));
+             row.isValid() && m_trvMain->visualRect(row).top() < bottom; row = m_trvMain->indexBelow(row)) {
+            if (!row.parent().isValid() && m_model->Tree()->canFetchMore(row)) {
+                m_trvMain->expand(row);
+                expanded = true;
+            }
+        }
+        if (!atEnd)
+            break;
+        m_trvMain->scrollToBottom();
+    }
 }
 
 void frmJobControl::ChooseNode(const QString &key)

@@ -18,6 +18,7 @@
 #include "tests/support/FakeFormHost.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -76,10 +77,17 @@ struct Editor
         form = qobject_cast<frmJobControl *>(
             DialogTable::make(QStringLiteral("frmJobControl"), run.f.window, DialogRequest()));
         run.f.base->JobControlForm = form;
+        // Every change of the job tree keeps it a sound model.
+        tester = std::make_unique<QAbstractItemModelTester>(
+            form->Model()->Tree(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         form->show();
         ok = QTest::qWaitForWindowExposed(form);
     }
-    ~Editor() { delete form.data(); }
+    ~Editor()
+    {
+        tester.reset();
+        delete form.data();
+    }
 
     JobEditorModel &model() const { return *form->Model(); }
     QModelIndex node(const QString &key) const { return model().node(key); }
@@ -121,6 +129,7 @@ struct Editor
 
     LoadedProject run;
     QPointer<frmJobControl> form;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     bool ok = false;
 };
 
@@ -134,6 +143,7 @@ private slots:
     void priorities_data();
     void priorities();
     void opensWithoutSelection();
+    void manyJobsOpenWhatIsInSight();
     void newJobIDs();
     void jobPage();
     void toolbarAndMoves();
@@ -218,6 +228,72 @@ void TestJobEditor::opensWithoutSelection()
     QVERIFY(child<QWidget>(*e.form, "picTask")->isHidden());
     // The displayed roots, with check boxes.
     QCOMPARE(Editor::rootsOf(e.model()).size(), 2);
+}
+
+// Of many jobs only those in sight stand expanded with their tasks; the others hold no task rows
+// until they come into sight (scrolled to) or are chosen, and a job the user folded stays folded.
+void TestJobEditor::manyJobsOpenWhatIsInSight()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    cProject &project = *modMain::gProject;
+    for (qint32 id = 100; id < 600; ++id) {
+        auto job = std::make_shared<cJob>();
+        job->ID = id;
+        job->Name = QStringLiteral("Many %1").arg(id);
+        job->Project = &project;
+        job->AddNewTask()->Name = QStringLiteral("Compare");
+        job->AddNewTask()->TaskType = TaskSync;
+        project.Jobs.add(job->Key(), job);
+    }
+    std::unique_ptr<frmJobControl> form(qobject_cast<frmJobControl *>(
+        DialogTable::make(QStringLiteral("frmJobControl"), run.f.window, DialogRequest())));
+    run.f.base->JobControlForm = form.get();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *view = child<QTreeView>(*form, "trvMain");
+    JobTreeModel *tree = form->Model()->Tree();
+    QCOMPARE(tree->rowCount(), int(project.Jobs.count()));
+    QTRY_VERIFY(view->isExpanded(tree->index(0, 0)));
+    const auto inSight = [view](const QModelIndex &row) {
+        return view->visualRect(row).intersects(view->viewport()->rect());
+    };
+    const auto tasksShown = [&](int row) {
+        const QModelIndex job = tree->index(row, 0);
+        return view->isExpanded(job) && tree->rowCount(job) == form->Model()->jobOf(job)->Tasks.count();
+    };
+    int withRows = 0;
+    for (int row = 0; row < tree->rowCount(); ++row) {
+        const QModelIndex job = tree->index(row, 0);
+        if (inSight(job))
+            QVERIFY2(tasksShown(row), qPrintable(job.data().toString()));
+        if (tree->rowCount(job) > 0)
+            ++withRows;
+    }
+    QVERIFY2(withRows < 40, qPrintable(QString::number(withRows)));
+
+    // The user folds the first job and goes to the end: the last jobs come expanded.
+    view->collapse(tree->index(0, 0));
+    view->scrollToBottom();
+    const int last = tree->rowCount() - 1;
+    QTRY_VERIFY(tasksShown(last));
+    view->scrollToTop();
+    QTRY_VERIFY(inSight(tree->index(0, 0)));
+    QVERIFY(!view->isExpanded(tree->index(0, 0)));
+
+    // A task chosen by its key shows, its job expanded.
+    form->ChooseNode(QStringLiteral("j300|t2"));
+    QCOMPARE(form->Model()->CurrentTask, form->Model()->Jobs.value(QStringLiteral("j300"))->Tasks.item(2));
+    QVERIFY(view->isExpanded(tree->index(view->currentIndex().parent().row(), 0)));
+
+    // Made rows, moved and renamed, keep the model whole.
+    QAbstractItemModelTester tester(tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    form->ToolbarCommand(QStringLiteral("arrowup"));
+    form->ChooseNode(QStringLiteral("j300"));
+    child<QLineEdit>(*form, "txtJobName")->setText(QStringLiteral("Aaa"));
+    form->ChooseNode(QStringLiteral("j1"));
+    QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("Aaa"));
+    QCOMPARE(form->Model()->node(QStringLiteral("j300|t2")).row(), 0);
 }
 
 // A new job takes the ID above the highest: with jobs 1 and 3, 4; after deleting it, 4 again.
