@@ -386,7 +386,9 @@ void TestContextCommands::foreignTemporaryFolderRefused()
     box.answer(0);
     c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
     QVERIFY(box.shown);
-    QCOMPARE(box.message, QStringLiteral("The temporary folder %1 is not used: ").arg(temporary) + reason);
+    // The box wraps the text where the screen ends.
+    QCOMPARE(box.message.replace(u'\n', u' '),
+             QStringLiteral("The temporary folder %1 is not used: ").arg(temporary) + reason);
     QCOMPARE(TreeFixture::contents(scratch.path()), before);
     QCOMPARE(c.script.count(), 0);
     QVERIFY(!c.f.base->SimpleCopyForm);
