@@ -1,11 +1,13 @@
 #include "engine/model/cRootSynchronizer.h"
 
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
+#include "platform/FtpLocation.h"
 
 #include <limits>
 
@@ -207,7 +209,8 @@ bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
                                                      "backup folder %2.")
                                     : QStringLiteral("Backups of the target of root %1 go to the default "
                                                      "backup folder %2."),
-                                {Root->DisplayName(), BackupPlugin->Location()}),
+                                {Root->DisplayName(),
+                                 ShownPath::of(FtpLocation::withoutCredentials(BackupPlugin->Location()))}),
                 LogAlerts);
     }
     if (SyncCreateEnabled && RootState->SyncFilesCreateCount() >= 1) {
