@@ -238,7 +238,8 @@ void JobExecution::ProjectUpdateJobMenu(cBase &base)
     menu.HoldLabels();
     const auto labelled = qScopeGuard([&menu] { menu.ReleaseLabels(); });
     jobs->ClearItems();
-    if (base.CurrentProject)
+    // Nobody opens the menu of a hidden run: its items come when the window does.
+    if (base.CurrentProject && !(modMain::gSettings && modMain::gSettings->StartupHidden))
         for (const std::shared_ptr<cJob> &job : base.CurrentProject->Jobs) {
             if (job->Tasks.isEmpty())
                 continue;

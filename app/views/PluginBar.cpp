@@ -61,8 +61,10 @@ PluginBar::PluginBar(QWidget *parent)
     , m_slsLocation(new SmartList(this))
     , m_mnuPlugins(new QMenu(this))
 {
+    // The bar's buttons are the mouse's, as a toolbar's are: Tab goes from field to field.
     m_cmdPlugin->setObjectName(QStringLiteral("cmdPlugin"));
     m_cmdPlugin->SetPixelSize(DesignButtonSize);
+    m_cmdPlugin->setFocusPolicy(Qt::NoFocus);
     connect(m_cmdPlugin, &ImageButton::Click, this,
             [this] { m_mnuPlugins->popup(mapToGlobal(QPoint(0, m_cmdPlugin->height()))); });
 
@@ -146,6 +148,7 @@ void PluginBar::LoadPlugin(const iPCPtr &plugin)
             auto *button = new ImageButton(this);
             button->setObjectName(QStringLiteral("cmdCommand_%1").arg(m_cmdCommand.size()));
             button->setFixedSize(commandTemplate->size());
+            button->setFocusPolicy(Qt::NoFocus);
             button->setFillStyle(commandTemplate->FillStyle());
             button->setStyleDefault(commandTemplate->StyleDefault());
             button->setStyleHover(commandTemplate->StyleHover());

@@ -1,9 +1,12 @@
+#include "app/controller/DialogTable.h"
 #include "app/controller/cBase.h"
 #include "app/controls/LogModel.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/dialogs/frmCompare.h"
+#include "app/mainwindow/frmMain.h"
 #include "app/program/frmMessageBox.h"
+#include "app/settings/frmJobControl.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -55,6 +58,8 @@ private slots:
     void taskIconKeys_data();
     void taskIconKeys();
     void jobMenu();
+    void hiddenRunMakesNoJobItems_data();
+    void hiddenRunMakesNoJobItems();
     void syncTaskRunsAtItsLimit_data();
     void syncTaskRunsAtItsLimit();
     void syncTaskOverTwoRoots();
@@ -358,6 +363,43 @@ void TestJobExecution::jobMenu()
     f.base->ProjectUpdateJobMenu();
     QVERIFY(jobs->Items.isEmpty());
     QVERIFY(!jobs->Enabled());
+}
+
+// Nobody opens the Jobs menu of a hidden run, however its jobs came (loaded, the job editor's
+// OK): it gets no item, until the window comes up from the tray (as it does for a
+// question), which makes them.
+void TestJobExecution::hiddenRunMakesNoJobItems_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("loaded") << "load";
+    QTest::newRow("the job editor's OK") << "editor";
+}
+
+void TestJobExecution::hiddenRunMakesNoJobItems()
+{
+    QFETCH(QString, road);
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    MenuItemEx *jobs = f.window->Menu()->AddMenuItem(QStringLiteral("jobs"), QStringLiteral("&Jobs"));
+    modMain::gSettings->StartupHidden = true;
+    const int withTasks = 5;
+    if (road == u"load") {
+        QVERIFY(f.base->ProjectLoad(false, run.project.file, QString()));
+    } else {
+        auto *editor = qobject_cast<frmJobControl *>(
+            DialogTable::make(QStringLiteral("frmJobControl"), f.window, DialogRequest()));
+        f.base->JobControlForm = editor;
+        editor->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        delete editor;
+    }
+    QVERIFY(jobs->Items.isEmpty());
+    QVERIFY(!jobs->Enabled());
+
+    f.window->SystemTray_OnClick(1);
+    QVERIFY(!modMain::gSettings->StartupHidden);
+    QCOMPARE(jobs->Items.count(), withTasks);
+    QVERIFY(jobs->Enabled());
 }
 
 void TestJobExecution::syncTaskRunsAtItsLimit_data()

@@ -411,7 +411,9 @@ void TestProcessWindows::syncWithNothingToDo()
     f.base->ShowSyncSettings(selection, task);
     QCOMPARE(driver.count(), 2);
     named.replace(QStringLiteral("<root>"), root->DisplayName());
-    QCOMPARE(told, QStringLiteral("Nothing to synchronize (%1).").arg(named));
+    // The box breaks a text longer than the screen is wide into lines.
+    QCOMPARE(told.remove(u'\n').remove(u' '),
+             QStringLiteral("Nothing to synchronize (%1).").arg(named).remove(u' '));
     QVERIFY(f.base->SyncProcessForm.isNull());
     QCOMPARE(f.engine->ProcessLockCount(), 0);
     QCOMPARE(run.project.target.readFile(QStringLiteral("c.txt")), QByteArray("old c"));

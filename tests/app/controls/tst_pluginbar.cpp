@@ -155,6 +155,7 @@ private slots:
         Bar b;
         QVERIFY(b.loaded);
         TreeFixture dir;
+        const QWidget *focus = QApplication::focusWidget();
         b.bar->LoadPlugin(b.plugin(dir.path()));
         QCOMPARE(b.bar->CommandButtonCount(), 3);
         QCOMPARE(tooltips(*b.bar), (QStringList{"Select parent folder", "Open folder"}));
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(!b.bar->PluginCommandButton(3));
         QCOMPARE(b.bar->Text(), dir.path());
         // Showing a location takes no focus: only the user moves it.
-        QCOMPARE(b.list()->cboMain()->hasFocus(), false);
+        QCOMPARE(QApplication::focusWidget(), focus);
 
         QStringList names;
         for (QAction *item : b.bar->PluginMenu()->actions())
