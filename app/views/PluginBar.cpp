@@ -61,10 +61,8 @@ PluginBar::PluginBar(QWidget *parent)
     , m_slsLocation(new SmartList(this))
     , m_mnuPlugins(new QMenu(this))
 {
-    // The bar's buttons are the mouse's, as a toolbar's are: Tab goes from field to field.
     m_cmdPlugin->setObjectName(QStringLiteral("cmdPlugin"));
     m_cmdPlugin->SetPixelSize(DesignButtonSize);
-    m_cmdPlugin->setFocusPolicy(Qt::NoFocus);
     connect(m_cmdPlugin, &ImageButton::Click, this,
             [this] { m_mnuPlugins->popup(mapToGlobal(QPoint(0, m_cmdPlugin->height()))); });
 
@@ -148,7 +146,6 @@ void PluginBar::LoadPlugin(const iPCPtr &plugin)
             auto *button = new ImageButton(this);
             button->setObjectName(QStringLiteral("cmdCommand_%1").arg(m_cmdCommand.size()));
             button->setFixedSize(commandTemplate->size());
-            button->setFocusPolicy(Qt::NoFocus);
             button->setFillStyle(commandTemplate->FillStyle());
             button->setStyleDefault(commandTemplate->StyleDefault());
             button->setStyleHover(commandTemplate->StyleHover());
@@ -166,6 +163,11 @@ void PluginBar::LoadPlugin(const iPCPtr &plugin)
         }
         m_slsLocation->setText(plugin->InitialLocation());
     }
+    // On a toolbar the bar's buttons are the mouse's, as the toolbar's own are: Tab goes from
+    // field to field. In a dialog they are its only road to the plug-ins and the folder picker.
+    for (ImageButton *button : std::as_const(m_cmdCommand))
+        button->setFocusPolicy(InToolBar ? Qt::NoFocus : Qt::TabFocus);
+    m_cmdPlugin->setFocusPolicy(InToolBar ? Qt::NoFocus : Qt::TabFocus);
     if (m_mnuPlugin.size() == 1) {
         m_slsLocation->setOLEDropEnabled(true);
         m_slsLocation->CollapseOnSelect = true;

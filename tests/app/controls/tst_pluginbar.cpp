@@ -193,6 +193,29 @@ private slots:
         QVERIFY(!b.bar->Plugin);
     }
 
+    // In a dialog the bar's buttons are the keyboard's road to the plug-ins and the folder picker:
+    // Tab reaches them. On the main window's toolbar they are the mouse's, as the toolbar's are.
+    void buttonsInTheTabChain_data()
+    {
+        QTest::addColumn<bool>("inToolBar");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("toolbar") << true;
+    }
+    void buttonsInTheTabChain()
+    {
+        QFETCH(bool, inToolBar);
+        Bar b;
+        QVERIFY(b.loaded);
+        TreeFixture dir;
+        b.bar->InToolBar = inToolBar;
+        b.bar->LoadPlugin(b.plugin(dir.path()));
+        QCOMPARE(b.bar->CommandButtonCount(), 3);
+        for (const QWidget *button :
+             {static_cast<QWidget *>(b.bar->PluginSelectButton()), static_cast<QWidget *>(b.bar->PluginCommandButton(1)),
+              static_cast<QWidget *>(b.bar->PluginCommandButton(2))})
+            QCOMPARE(bool(button->focusPolicy() & Qt::TabFocus), !inToolBar);
+    }
+
     void withoutPlugins()
     {
         TreeFixture empty;
