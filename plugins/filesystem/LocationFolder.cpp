@@ -1,5 +1,6 @@
 #include "plugins/filesystem/LocationFolder.h"
 
+#include "contract/Error.h"
 #include "engine/storage/FileSystemEx.h"
 
 #include <QFile>
@@ -220,8 +221,10 @@ QByteArray LocationFolder::firstLink(QByteArrayView path) const
     return QByteArray();
 }
 
-ListingText LocationFolder::leftOut(QByteArrayView path) const
+void LocationFolder::fail(int error, QByteArrayView path) const
 {
+    if (error != ELOOP)
+        Error::fail(FileSystemEx::errorText(error));
     const QByteArray link = firstLink(path);
     ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 on its way is a symbolic link, which is not "
                                                "followed: %2")),
@@ -229,7 +232,7 @@ ListingText LocationFolder::leftOut(QByteArrayView path) const
                                                        : link),
                       QFile::decodeName(path.toByteArray())}};
     text.leftOut = true;
-    return text;
+    throw ListingFailure(std::move(text));
 }
 
 } // namespace zaltor::fs

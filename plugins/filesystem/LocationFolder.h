@@ -47,9 +47,11 @@ public:
     // link to a file for the file.
     int openFile(QByteArrayView path, int flags, Descriptor &file) const;
 
-    // The failure that leaves the element at path out because a link stands on its way, naming
-    // the link.
-    ListingText leftOut(QByteArrayView path) const;
+    // Throws what an open of the element at path that failed with error means: a link on its way
+    // (ELOOP) leaves the element out, as a ListingFailure marked so that names the link (put in the
+    // user's words on the connection's thread); any other error fails with the system's text. The
+    // one place where a link met on the way becomes "left out".
+    [[noreturn]] void fail(int error, QByteArrayView path) const;
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
     QByteArray firstLink(QByteArrayView path) const;
