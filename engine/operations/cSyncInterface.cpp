@@ -14,6 +14,7 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "engine/storage/FileSystemEx.h"
 
 #include <QByteArray>
 #include <QScopeGuard>
@@ -597,7 +598,10 @@ Outcome cSyncInterface::putInPlace(FileCopy &copy, const CopyFinished *finished)
     cpFile &written = *writeStream.File;
     written.DateModified = source.DateModified;
     written.Mode = source.Mode;
-    written.Attributes = engine.Project && engine.Project->CopyFileAttributes ? source.Attributes : 0;
+    // A link in the source's place is no attribute of the copy.
+    written.Attributes = engine.Project && engine.Project->CopyFileAttributes
+                             ? source.Attributes & ~FileSystemEx::AttributeReparsePoint
+                             : 0;
     // The copy is done only once the target plug-in has put it in place.
     if (writeStream.Status & FileStreamOpen)
         writeStream.CloseStream();
@@ -980,6 +984,16 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                   (exists == side && own.DeleteOrphans)))
                 continue;
             // Without its backup nothing of the file changes: a backup left out leaves the file out.
+            // Only a file still as listed is backed up, looked at first: one changed since, or
+            // turned into a link, is left out before anything of it is read.
+            const char *backupFailure =
+                side == 1 ? "Failed to copy backup file from source." : "Failed to copy backup file from target.";
+            const iPCPtr plugin = file->Plugin(side);
+            if (!plugin)
+                throw noObject();
+            const cpFilePtr listed = file->PluginFile(side);
+            if (!goesOn(tally(looked(*plugin, *listed), *file, backupFailure), result))
+                return result;
             bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
             if (!folderMade) {
                 const Outcome made =
@@ -992,10 +1006,9 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 folderMade = true;
             }
             const Outcome backedUp =
-                tally(copyFile(file, side, nullptr, nullptr, nullptr, side, own.BackupPlugin,
+                tally(copyFile(file, side, plugin, listed, nullptr, side, own.BackupPlugin,
                                engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr, CopyDefault, nullptr),
-                      *file,
-                      side == 1 ? "Failed to copy backup file from source." : "Failed to copy backup file from target.",
+                      *file, backupFailure,
                       {&own, &cRootSynchronizer::AddBackupedFile, side == 1 ? file->SourceSize : file->TargetSize});
             if (!goesOn(backedUp, result))
                 return result;
