@@ -297,9 +297,21 @@ FileListing FolderReader::listFiles(const QString &folderPath, const std::atomic
     return keep<cpFilesPtr>([&](Lines &lines) { return readFiles(folderPath, stop, lines); });
 }
 
-FolderListing FolderReader::listFolders(const QString &folderPath, const std::atomic<bool> *stop) const
+FolderListing FolderReader::listFolders(const QString &folderPath, const std::atomic<bool> *stop,
+                                        const QStringList *filesLeftOut) const
 {
-    return keep<cpFoldersPtr>([&](Lines &lines) { return readFolders(folderPath, stop, lines); });
+    return keep<cpFoldersPtr>(
+        [&](Lines &lines) { return readFolders(folderPath, stop, filesLeftOut, lines); });
+}
+
+QStringList FolderReader::leftOutNames(const FileListing &listing)
+{
+    QStringList names;
+    if (listing.records)
+        for (const cpFilePtr &file : *listing.records)
+            if (file->LeftOut)
+                names.append(file->Name);
+    return names;
 }
 
 cpFilesPtr FolderReader::files(const QString &folderPath)
@@ -366,36 +378,45 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
 }
 
 cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::atomic<bool> *stop,
-                                       Lines &lines) const
+                                       const QStringList *filesLeftOut, Lines &lines) const
 {
     const Descriptor dir = openFolder(folderPath);
     if (!dir)
         return std::make_shared<cpFolders>(KeyCompare::Exact);
     const int fd = dir.get();
-    // Where a folder's links count its subfolders, two links mean it has none: most folders of
-    // a tree need not be read for their subfolders at all.
-    if (m_linksCountFolders) {
-        struct stat status;
-        if (::fstat(fd, &status) == 0 && quint64(status.st_dev) == m_device && S_ISDIR(status.st_mode) &&
-            status.st_nlink == 2)
-            return std::make_shared<cpFolders>(KeyCompare::Exact);
-    }
     std::vector<cpFolder> found;
+    const auto leftOut = [&](QString &&name) {
+        cpFolder &folder = found.emplace_back();
+        folder.Path = EnginePath::join(folderPath, name);
+        folder.Name = std::move(name);
+        folder.LeftOut = true;
+    };
+    // Where a folder's links count its subfolders, two links mean it has none: most folders of a
+    // tree need not be read for their subfolders at all, where the listing of their files just
+    // named what they leave out.
+    struct stat own;
+    if (m_linksCountFolders && filesLeftOut && ::fstat(fd, &own) == 0 && quint64(own.st_dev) == m_device &&
+        S_ISDIR(own.st_mode) && own.st_nlink == 2) {
+        for (QString name : *filesLeftOut)
+            leftOut(std::move(name));
+        return sharedRecords(std::move(found));
+    }
     forEachEntry(fd, stop, [&](const char *raw, unsigned char type) {
-        if (type != DT_DIR && type != DT_UNKNOWN)
+        if (type == DT_REG)
             return;
         struct stat status;
-        bool examined = false;
-        if (type == DT_UNKNOWN) {
-            if (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode))
-                return;
-            examined = true;
-        }
+        const Examined entry = examine(fd, raw, folderPath, status);
+        if (entry.kind != Examined::Folder && entry.kind != Examined::LeftOut)
+            return;
+        // The listing of the files tells what it leaves out.
+        Lines untold;
         QString name;
-        if (!acceptName(raw, folderPath, name, lines))
+        if (!acceptName(raw, folderPath, name, entry.kind == Examined::Folder ? lines : untold))
             return;
-        if (!examined && (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode)))
+        if (entry.kind == Examined::LeftOut) {
+            leftOut(std::move(name));
             return;
+        }
         cpFolder &folder = found.emplace_back();
         folder.Path = EnginePath::join(folderPath, name);
         folder.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);

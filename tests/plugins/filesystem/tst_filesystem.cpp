@@ -351,8 +351,8 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("folders");
         QTest::addColumn<int>("logType"); // 0: nothing logged
-        // Names the listing of the files marks as left out, for the host to keep the other side's
-        // element of that name.
+        // Names the listings of the files and of the subfolders mark as left out, for the host to
+        // keep the other side's element of that name.
         QTest::addColumn<QStringList>("leftOut");
         const QStringList none;
         QTest::newRow("plain file") << QByteArray("a.txt") << int(File) << QStringList{"a.txt"} << none << 0
@@ -410,8 +410,9 @@ private slots:
         FsEngine engine;
         const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("listed")));
         QVERIFY(plugin);
-        const cpFilesPtr listedFiles = plugin->GetFiles(plugin->Location());
+        // The subfolders first: what they name left out needs no listing of the files before.
         const cpFoldersPtr listedFolders = plugin->GetFolders(plugin->Location());
+        const cpFilesPtr listedFiles = plugin->GetFiles(plugin->Location());
         QVERIFY(listedFiles && listedFolders);
         const auto names = [](const auto &records, bool leftOut) {
             QStringList found;
@@ -421,8 +422,9 @@ private slots:
             return found;
         };
         QCOMPARE(names(listedFiles, false), files);
-        QCOMPARE(listedFolders->keys(), folders);
+        QCOMPARE(names(listedFolders, false), folders);
         QCOMPARE(names(listedFiles, true), leftOut);
+        QCOMPARE(names(listedFolders, true), leftOut);
         if (!logType) {
             QVERIFY(engine.host.log.isEmpty());
             return;
