@@ -216,9 +216,10 @@ struct cFolder::FolderKind
     static void forgetSeen(cFolder &child) { child.Tag = QString(); }
     static void counted(const cFolder &, qsizetype) {}
     static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFolders(); }
-    static bool leftOut(const cpFolder &) { return false; }
-    static void forgetLeftOut(cFolder &) {}
-    static void releaseHeld(cFolder &) {}
+    // The listing of the subfolders names what it leaves out as the listing of the files does.
+    static bool leftOut(const cpFolder &record) { return record.LeftOut; }
+    static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
+    static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
     static void listed(cFolder &folder, List &, bool fresh)
     {
         folder.m_caseTwins.foldersListed(folder);

@@ -248,20 +248,11 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
     });
 }
 
-[[noreturn]] void Connection::leaveOut(const QByteArray &path)
-{
-    const ListingText failure = m_reader.place().leftOut(path);
-    fail(failure, localize(failure.text, failure.values));
-}
-
 Descriptor Connection::openParent(const QByteArray &path, QByteArrayView &name)
 {
     Descriptor parent;
-    const int error = m_reader.place().openParent(path, parent, name);
-    if (error == ELOOP)
-        leaveOut(path);
-    if (error)
-        Error::fail(FileSystemEx::errorText(error));
+    if (const int error = m_reader.place().openParent(path, parent, name))
+        m_reader.place().fail(error, path);
     return parent;
 }
 
@@ -289,17 +280,15 @@ void Connection::makeFolder(const QByteArray &path, struct stat &status)
         makeFolder(path.left(path.lastIndexOf('/')), status);
         error = m_reader.place().openParent(path, parent, name);
     }
-    if (error == ELOOP)
-        leaveOut(path);
     if (error)
-        Error::fail(FileSystemEx::errorText(error));
+        m_reader.place().fail(error, path);
     if (::mkdirat(parent.get(), name.data(), 0777) != 0 && errno != EEXIST)
         Error::fail(FileSystemEx::errorText(errno));
     if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     // A link where the folder should be stands on the way to what goes into it.
     if (S_ISLNK(status.st_mode))
-        leaveOut(path);
+        m_reader.place().fail(ELOOP, path);
     if (!S_ISDIR(status.st_mode))
         Error::fail(FileSystemEx::errorText(EEXIST));
 }
@@ -504,36 +493,10 @@ bool Connection::OpenFile(cFileStream &stream)
         if (!stream.File)
             Error::fail(localize(QStringLiteral("No file is given")));
         requireInside(path);
-        if (stream.Mode == FileStreamRead) {
-            const QByteArray systemPath = FileSystemEx::systemPath(path);
-            // A file read ahead is handed out from memory, as it was when it was read.
-            if (std::optional<FileReadAhead::Reading> reading = m_filesAhead.take(systemPath)) {
-                stream.File->Size = reading->size;
-                stream.File->Mode = reading->mode;
-                stream.File->Identity = reading->identity;
-                m_readings.emplace_back(&stream, std::move(*reading));
-                return true;
-            }
-            // The size now, as opening checked it, not at listing: a file that grew since is
-            // copied whole. Its permission bits and identity come with it, also where the record
-            // came from a cached listing.
-            // Through no link on its way; a link in its place leads to the file it stands for.
-            Descriptor file;
-            const int error = m_reader.place().openFile(systemPath, O_RDONLY | O_NONBLOCK, file);
-            if (error == ELOOP && m_reader.place().firstLink(systemPath) != systemPath)
-                leaveOut(systemPath);
-            FileSystemEx::OpenedFile opened;
-            const qint32 handle = m_fsx.AdoptFileStream(file.release(), error, path, opened);
-            if (handle == -1)
-                Error::fail(m_fsx.LastError());
-            stream.Handle = handle;
-            stream.File->Size = opened.size;
-            stream.File->Mode = opened.mode;
-            stream.File->Identity = opened.identity;
-            m_opened.emplace_back(&stream, opened);
-        } else {
+        if (stream.Mode == FileStreamRead)
+            located([&] { openRead(stream); });
+        else
             m_writer.open(stream);
-        }
         return true;
     } catch (const std::exception &failure) {
         if (stream.Handle != -1)
@@ -541,6 +504,41 @@ bool Connection::OpenFile(cFileStream &stream)
         reportFailure(Operation::OpenFile, {path}, failure);
         return false;
     }
+}
+
+void Connection::openRead(cFileStream &stream)
+{
+    const QByteArray systemPath = FileSystemEx::systemPath(stream.File->Path);
+    // A file read ahead is handed out from memory, as it was when it was read.
+    if (std::optional<FileReadAhead::Reading> reading = m_filesAhead.take(systemPath)) {
+        stream.File->Size = reading->size;
+        stream.File->Mode = reading->mode;
+        stream.File->Identity = reading->identity;
+        m_readings.emplace_back(&stream, std::move(*reading));
+        return;
+    }
+    // The size now, as opening checked it, not at listing: a file that grew since is copied whole.
+    // Its permission bits and identity come with it, also where the record came from a cached
+    // listing. Through no link on its way, nor in its place: only the link the listing took for
+    // the file is gone through; one that took a file's place since leads anywhere.
+    const LocationFolder &place = m_reader.place();
+    const int flags = O_RDONLY | O_NONBLOCK;
+    Descriptor file;
+    int error = place.openFile(systemPath, flags, file);
+    if (error == ELOOP && (stream.File->Attributes & FileSystemEx::AttributeReparsePoint) &&
+        place.firstLink(systemPath) == systemPath)
+        error = place.openLinked(systemPath, flags, file);
+    if (error == ELOOP)
+        place.fail(error, systemPath);
+    FileSystemEx::OpenedFile opened;
+    const qint32 handle = m_fsx.AdoptFileStream(file.release(), error, stream.File->Path, opened);
+    if (handle == -1)
+        Error::fail(m_fsx.LastError());
+    stream.Handle = handle;
+    stream.File->Size = opened.size;
+    stream.File->Mode = opened.mode;
+    stream.File->Identity = opened.identity;
+    m_opened.emplace_back(&stream, opened);
 }
 
 bool Connection::WriteFile(cFileStream &stream, const char *buffer)

@@ -66,8 +66,18 @@ protected:
 private:
     void requireConnection() const;
     bool askCreate();
-    // Throws the failure that leaves the element at path out: a link stands on its way.
-    [[noreturn]] void leaveOut(const QByteArray &path);
+    // The base's guarded run, with what the reader and writer throw for the user (a link on the
+    // way that leaves an element out, among them) put in the user's words first.
+    template <typename Work>
+    auto guarded(Operation operation, const QVariantList &values, Work &&work) -> decltype(work())
+    {
+        return ConnectionBase::guarded(operation, values, [&] { return located(work); });
+    }
+    template <typename Work> auto located(Work &&work) -> decltype(work())
+    {
+        return inWords([this](const QString &text, const QVariantList &values) { return localize(text, values); },
+                       std::forward<Work>(work));
+    }
     // The folder that holds the element at path, as the location reaches it, and the element's
     // name (the end of path); throws where it can't be had.
     Descriptor openParent(const QByteArray &path, QByteArrayView &name);
@@ -87,6 +97,8 @@ private:
     [[noreturn]] void failChangedSize(cFileStream &stream, qint64 readSoFar);
     // The file read was written meanwhile: its copy would mix old and new content.
     [[noreturn]] void failChanged(cFileStream &stream);
+    // Opens a read stream's file, or takes its reading ahead.
+    void openRead(cFileStream &stream);
     void closeRead(cFileStream &stream);
     // The file a read stream took from the reading ahead, none for a stream that reads the disk.
     FileReadAhead::Reading *readingOf(const cFileStream &stream);

@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -117,6 +119,10 @@ private:
         Descriptor folder;
         // The permission bits of the file it replaces; -1 for a new file.
         qint32 replacedMode = -1;
+        // What stood in the file's place when the write began, looked at without following a link;
+        // none where nothing did (or nothing may). The copy takes that place only while the same
+        // element stands there, unchanged; where nothing stood, only while nothing does.
+        std::optional<struct stat> replaced;
         // Made, written and put in place by a worker once the stream is closed.
         bool later = false;
     };
@@ -128,8 +134,6 @@ private:
         // The source's permission bits (0 unknown), and the attributes asked for.
         quint32 mode = 0;
         qint32 attributes = 0;
-        // A new file: nothing may be replaced.
-        bool creating = false;
     };
     struct Job
     {

@@ -43,13 +43,18 @@ public:
     // Opens the folder that holds the element at path for acting in it, and gives the element's
     // name (the end of path); the location's own parent as its path names it.
     int openParent(QByteArrayView path, Descriptor &parent, QByteArrayView &name) const;
-    // Opens the file at path with flags; a link in its place is followed, as the listing takes a
-    // link to a file for the file.
+    // Opens the file at path with flags at its own place: a link there is not followed (ELOOP), as
+    // none on its way is.
     int openFile(QByteArrayView path, int flags, Descriptor &file) const;
+    // Opens the file that the link in path's own place leads to, through no link on the way to the
+    // link: for a link the listing took for the file it leads to, and only for one.
+    int openLinked(QByteArrayView path, int flags, Descriptor &file) const;
 
-    // The failure that leaves the element at path out because a link stands on its way, naming
-    // the link.
-    ListingText leftOut(QByteArrayView path) const;
+    // Throws what an open of the element at path that failed with error means: a link on its way
+    // (ELOOP) leaves the element out, as a ListingFailure marked so that names the link (put in the
+    // user's words on the connection's thread); any other error fails with the system's text. The
+    // one place where a link met on the way becomes "left out".
+    [[noreturn]] void fail(int error, QByteArrayView path) const;
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
     QByteArray firstLink(QByteArrayView path) const;
