@@ -154,10 +154,12 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
     if (found == m_verdicts.constEnd())
         found = m_verdicts.insert(key, verdict(connection, key.second));
     const Verdict &verdict = *found;
+    if (verdict.rule == Rule::None)
+        return QString();
     const QString changed = ShownPath::of(path);
     switch (verdict.rule) {
     case Rule::None:
-        return QString();
+        break;
     case Rule::Read:
         return m_engine->Localize(QStringLiteral("Refused to change %1: it lies inside %2, which this run reads."),
                                   {changed, m_reads[verdict.index].shown});
