@@ -436,7 +436,7 @@ struct Layout
 
 // The user's folders for the runs of several roots: "data" is newer than "backup", which holds a
 // file of its own, and "archive" older still; "s" and "s2" are two sources, "d" a target that
-// holds "t2", the target of "s2".
+// holds "t2", the target of "s2"; "out" is a link to the empty "elsewhere".
 struct Staged
 {
     TreeFixture tree;
@@ -464,6 +464,8 @@ struct Staged
         tree.createFile(QStringLiteral("s/a.txt"), "a", day(1));
         tree.createFile(QStringLiteral("s2/b.txt"), "b", day(2));
         tree.createFile(QStringLiteral("d/t2/b.txt"), "b", day(1));
+        tree.createDir(QStringLiteral("elsewhere"));
+        QFile::link(at(QStringLiteral("elsewhere")), at(QStringLiteral("out")));
     }
 
     QString at(const QString &name) const { return tree.absolute(name); }
@@ -484,8 +486,8 @@ struct Staged
     }
 
     // Job 1 "Staged" on the roots ("source>target"): its tasks in order, "c" a compare, "C" one
-    // with Recompare, "s" a mirror, each followed by the numbers of its roots ("c12 s1 s2"), then
-    // a command that leaves the mark "ran". The mirrors keep what they replace or delete on the
+    // with Recompare, "s" a mirror, each followed by the numbers of its roots ("c12 s1 s2"), and
+    // "L" a command that turns "out" to "d"; then a command that leaves the mark "ran". The mirrors keep what they replace or delete on the
     // target in backup, or copy what is new or changed to the alternate destination instead; the
     // ignore list holds the name ignored.
     bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
@@ -509,6 +511,12 @@ struct Staged
         }
         const cJobPtr job = JobProject::addJob(project, 1, QStringLiteral("Staged"));
         for (const QString &step : tasks.split(u' ')) {
+            if (step == u"L") {
+                JobProject::addTask(job, TaskCommandLine)->Settings =
+                    QStringLiteral("ln -sfn ") + JobProject::quoted(at(QStringLiteral("d"))) + u' ' +
+                    JobProject::quoted(at(QStringLiteral("out")));
+                continue;
+            }
             QList<cRootPtr> taskRoots;
             for (const QChar digit : step.mid(1))
                 taskRoots.append(roots.value(digit.digitValue() - 1));
@@ -1139,8 +1147,8 @@ void TestRunGuards::rootsOfOneRun_data()
     QTest::addColumn<QString>("ignored");
     // Words of the refusal; none where the run goes through.
     QTest::addColumn<QString>("refusal");
-    // Folders that hold what others hold ("target=source", "@": before the run); with a refusal
-    // every folder stays as it was.
+    // Folders that hold what others hold ("target=source", "@": before the run); a refusal
+    // without them leaves every folder as it was.
     QTest::addColumn<QStringList>("same");
     QTest::addColumn<QStringList>("files");
 
@@ -1175,6 +1183,12 @@ void TestRunGuards::rootsOfOneRun_data()
         "c12 s1 s2", twice);
     row("nested targets, the inner one first", "job", {QStringLiteral("s2>d/t2"), QStringLiteral("s>d")},
         "c12 s1 s2", twice);
+    // The first root's target turns into the second's after the run began: its change is refused
+    // where it is made.
+    row("a target turned into another root's target between the syncs", "job",
+        {QStringLiteral("data>out"), QStringLiteral("s>d")}, "c12 s2 L s1",
+        QStringLiteral("in task 'Task 4 (Sync)': it is or lies inside"),
+        {QStringLiteral("d=s"), QStringLiteral("data=data@")});
     row("two roots with one source", "job", oneSource, "c12 s1 s2", {}, mirrored);
     // A mirror keeps old versions inside its own target, where the ignore list keeps them out of
     // the target's listing.
@@ -1250,13 +1264,13 @@ void TestRunGuards::rootsOfOneRun()
         }
         log = window.f.rows().join(u'\n');
     }
-    if (!refusal.isEmpty()) {
+    if (refusal.isEmpty())
+        QVERIFY2(!log.contains(QStringLiteral("Refused")), qPrintable(log));
+    else
         QVERIFY2(log.contains(refusal), qPrintable(log));
+    if (!refusal.isEmpty() && same.isEmpty())
         for (const QString &name : Staged::folders())
             QCOMPARE(folders.contents(name), folders.shown(name + u'@', QString()));
-        return;
-    }
-    QVERIFY2(!log.contains(QStringLiteral("Refused")), qPrintable(log));
     for (const QString &pair : same)
         QCOMPARE(folders.shown(pair.section(u'=', 0, 0), ignored), folders.shown(pair.section(u'=', 1), ignored));
     for (const QString &file : files)
