@@ -23,6 +23,13 @@ using namespace zaltor::test;
 
 namespace {
 
+// Job 1 of the project as a scheduler starts it, with the error mode given.
+QString jobLine(const QString &project, const QString &onError = QStringLiteral("abort"))
+{
+    return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(project) +
+           QStringLiteral(" -job:1 -onerror:") + onError + QStringLiteral(" -hidden");
+}
+
 // A mapped folder: its side (1 source, 2 target), its name below the root and its location below
 // the user's folders.
 struct Mapping
@@ -171,11 +178,7 @@ struct UserFolders
     }
 
     QString mark() const { return folder.absolute(QStringLiteral("ran")); }
-    QString line() const
-    {
-        return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(file) +
-               QStringLiteral(" -job:1 -onerror:abort -hidden");
-    }
+    QString line() const { return jobLine(file); }
 };
 
 // The roads a run changes a file on, and what changed at the file's place since the listing the
@@ -316,11 +319,7 @@ struct RunPlaces
         return written;
     }
     // The job as a scheduler starts it.
-    QString line() const
-    {
-        return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(file) +
-               QStringLiteral(" -job:1 -onerror:abort -hidden");
-    }
+    QString line() const { return jobLine(file); }
 };
 
 // The program with the project loaded, its roots shown and compared, as a user works with it.
@@ -487,9 +486,9 @@ struct Staged
 
     // Job 1 "Staged" on the roots ("source>target"): its tasks in order, "c" a compare, "C" one
     // with Recompare, "s" a mirror, each followed by the numbers of its roots ("c12 s1 s2"), and
-    // "L" a command that turns "out" to "d"; then a command that leaves the mark "ran". The mirrors keep what they replace or delete on the
-    // target in backup, or copy what is new or changed to the alternate destination instead; the
-    // ignore list holds the name ignored.
+    // "L" a command that turns "out" to "d"; then a command that leaves the mark "ran". The
+    // mirrors keep what they replace or delete on the target in backup, or copy what is new or
+    // changed to the alternate destination instead; the ignore list holds the name ignored.
     bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
                const QString &alternate, const QString &ignored)
     {
@@ -547,12 +546,6 @@ struct Staged
         return written;
     }
     QString mark() const { return folder.absolute(QStringLiteral("ran")); }
-    QString line(bool ignoreErrors) const
-    {
-        return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(file) +
-               (ignoreErrors ? QStringLiteral(" -job:1 -onerror:ignore -hidden")
-                             : QStringLiteral(" -job:1 -onerror:abort -hidden"));
-    }
 };
 
 } // namespace
@@ -1236,7 +1229,8 @@ void TestRunGuards::rootsOfOneRun()
     QString log;
     if (road.startsWith(QStringLiteral("job"))) {
         ProgramRun run;
-        run.run(folders.line(road.endsWith(QStringLiteral("errors"))));
+        run.run(jobLine(folders.file, road.endsWith(QStringLiteral("errors")) ? QStringLiteral("ignore")
+                                                                                : QStringLiteral("abort")));
         QVERIFY(run.finished);
         log = run.log();
         QVERIFY2(run.status == (refusal.isEmpty() ? ProgramStart::ExitDone : ProgramStart::ExitJobStopped),
@@ -1250,7 +1244,8 @@ void TestRunGuards::rootsOfOneRun()
             window.sync();
         } else if (road == u"menu") {
             std::shared_ptr<cJob> job;
-            QCOMPARE(window.f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort), refusal.isEmpty());
+            // As the Jobs menu runs it: a failure asks what to do.
+            QCOMPARE(window.f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingPrompt), refusal.isEmpty());
         } else {
             // As the job editor runs a task: a copy of it, of the same job.
             const cJobPtr job = modMain::gProject->Jobs.value(QStringLiteral("j1"));
