@@ -759,17 +759,23 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     if (task->State != TaskCanceled)
         task->State = TaskCompleted;
     emit OnSyncEnd();
-    if (task->State == TaskCompleted) {
-        const bool wholeRoots = task->Selection->IsRootSelection();
-        const DateTime now = DateTime::currentDateTime();
-        for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
-            if (task->Synchronizes(*root))
-                (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
-    }
+    if (task->State == TaskCompleted)
+        RecordCompletion(*task);
     logResult();
     m_preparedFor = nullptr;
     m_keptRoots.clear();
     return result;
+}
+
+void cSyncInterface::RecordCompletion(const cJobTask &task)
+{
+    if (!task.Selection)
+        return;
+    const bool wholeRoots = task.Selection->IsRootSelection();
+    const DateTime now = DateTime::currentDateTime();
+    for (const std::shared_ptr<cRoot> &root : task.Selection->Roots())
+        if (task.Synchronizes(*root))
+            (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
 }
 
 bool cSyncInterface::keeps(const cRoot *root) const

@@ -85,6 +85,9 @@ public:
     // Synchronises the task's tagged files, folder by folder, as each root's two synchronisers say.
     // A job's task prepares itself. True when every folder and file step succeeded.
     bool SyncSelection(const std::shared_ptr<cJobTask> &task);
+    // The sync times of the roots a completed run of the task synchronised: the complete sync's for
+    // a selection of whole roots, else the partial sync's.
+    static void RecordCompletion(const cJobTask &task);
 
     // Whether the folder at targetFolderPath on targetPlugin is the folder's side sourceDirection
     // or lies below it, as the file systems tell (the paths, where they can't).

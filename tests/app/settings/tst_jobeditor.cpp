@@ -888,7 +888,7 @@ void TestJobEditor::syncTaskMovedToAnotherRoot()
     QCOMPARE(e.model().CurrentJob->Tasks.item(QStringLiteral("t3"))->dcTaskRootKeys.keys(),
              QStringList{photos->Key()});
     int nothing = 0;
-    const LogHook told(e.run.f, QStringLiteral("Task 'Task 3 (Sync)': Nothing to synchronize for "),
+    const LogHook told(e.run.f, QStringLiteral("Task 'Task 3 (Sync)': Nothing to synchronize ("),
                        [&nothing] { ++nothing; });
     QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
     QCOMPARE(e.run.project.photosTarget.readFile(QStringLiteral("p.jpg")), QByteArray("photo"));
