@@ -86,6 +86,9 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
                           LogEvents);
         job->ErrorHandlingMode = errorHandlingMode;
         job->LastStarted = DateTime::currentDateTime();
+        // The run's first sync plans the run's syncs; the plan lives as long as the run.
+        job->RunPlan.reset();
+        const auto planned = qScopeGuard([&job] { job->RunPlan.reset(); });
         // The tasks run with window messages in between, which may change the list.
         const auto tasks = job->Tasks;
         for (const std::shared_ptr<cJobTask> &task : tasks) {

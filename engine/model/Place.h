@@ -33,6 +33,9 @@ public:
     bool within(const Place &outer) const;
     // Whether one of the two places is the other or lies inside it.
     bool nests(const Place &other) const { return within(other) || other.within(*this); }
+    // The names that lead from outer down to this place, when it lies inside outer by them (not
+    // only through a bind mount); false where it doesn't.
+    bool below(const Place &outer, QStringList &names) const;
 
 private:
     enum class Kind { None, Local, Ftp };

@@ -11,6 +11,7 @@
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/ListingCheck.h"
+#include "engine/operations/SyncPlan.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -123,7 +124,7 @@ bool cSyncInterface::canceled() const
 
 auto cSyncInterface::guardRun(const cJobTask &task, qint32 sides)
 {
-    m_guard.begin(front(), task.RunRoots(), sides);
+    m_guard.begin(front(), task.Roots(), sides);
     return qScopeGuard([this] { m_guard.end(); });
 }
 
@@ -760,8 +761,13 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->State = TaskStarted;
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
-    const auto guarded = guardRun(*task, 3);
     const QSet<const cRoot *> refused = task->RefusedRoots();
+    // Decided before anything changes: a job's run once, at its first sync.
+    const std::shared_ptr<const SyncPlan> plan = SyncPlan::of(*task);
+    if (!canceled() && !plan->refusal().isEmpty())
+        task->Refuse(plan->refusal());
+    plan->guard(m_guard, *task);
+    const auto guarded = qScopeGuard([this] { m_guard.end(); });
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (task->Synchronizes(*root) &&
             (refused.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))

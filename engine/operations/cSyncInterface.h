@@ -202,7 +202,7 @@ private:
     // Whether both sides of root are connected; a task error names a location that isn't.
     bool reachable(cRoot &root);
     bool keeps(const cRoot *root) const;
-    // The run over the task's roots begins for the guard, reading the sides given (1, 2, 3); it
+    // A copy over the task's roots begins for the guard, reading the sides given (1, 2, 3); it
     // ends when the returned object goes.
     auto guardRun(const cJobTask &task, qint32 sides);
     // Why the run may not change the folder or file at path through plugin on side (see
