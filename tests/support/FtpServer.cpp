@@ -50,6 +50,14 @@ QString cutListingName(FtpServer::Faults::CutListing cut)
     return QString();
 }
 
+template <typename Value> QJsonObject jsonObject(const QMap<QString, Value> &values)
+{
+    QJsonObject object;
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        object.insert(value.key(), value.value());
+    return object;
+}
+
 } // namespace
 
 void FtpServer::addUser(const QString &name, const QString &password, const QString &home,
@@ -124,6 +132,10 @@ bool FtpServer::start()
                                    {"links_hidden_in_cwd", m_faults.linksHiddenInCwd},
                                    {"lists_no_file", m_faults.listsNoFile},
                                    {"future_times", QJsonArray::fromStringList(m_faults.futureTimes)},
+                                   {"listed_by_day", QJsonArray::fromStringList(m_faults.listedByDay)},
+                                   {"past_stamps", jsonObject(m_faults.pastStamps)},
+                                   {"ahead_stamps", jsonObject(m_faults.aheadStamps)},
+                                   {"off_stamps", jsonObject(m_faults.offStamps)},
                                    {"backslash_separators", m_faults.backslashSeparators},
                                    {"greeting", greetingName(m_faults.greeting)},
                                    {"trickle_ms", m_faults.trickleMs},

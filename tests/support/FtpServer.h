@@ -5,6 +5,7 @@
 #include "tests/support/ScriptServer.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -80,6 +81,16 @@ public:
         // Files whose MDTM answers and MLSD or MLST modify facts say 9999-12-31 23:59:59 (UTC),
         // whatever their time; LIST shows their time as it is.
         QStringList futureTimes{};
+        // Files that LIST shows with their day alone, as servers show files older than six months.
+        QStringList listedByDay{};
+        // Files whose MDTM answers say the stamp given (UTC), whatever their time: a broken
+        // server's epoch, or earlier.
+        QMap<QString, QString> pastStamps{};
+        // Files whose MDTM answers lie that many seconds ahead of their time.
+        QMap<QString, qint64> aheadStamps{};
+        // Files whose MDTM answers lie that many seconds off their time, either way, as for one
+        // file of a server whose clock was moved.
+        QMap<QString, qint64> offStamps{};
         // Paths in commands take "\" for "/", as servers on Windows do.
         bool backslashSeparators = false;
 

@@ -40,6 +40,12 @@ Behaviours of other servers, each optional:
   lists_no_file: LIST of a file's path gives an empty listing (it lists folders only)
   future_times: names of files whose MDTM answers and MLSD or MLST modify facts say
       99991231235959, whatever their time (their LIST lines show it as it is)
+  listed_by_day: names of files LIST shows with their day alone, as servers show older files
+  past_stamps: {name: stamp}: the files' MDTM answers say that stamp, whatever their time (a
+      broken server's epoch, or earlier)
+  ahead_stamps: {name: seconds}: the files' MDTM answers lie that many seconds ahead of their time
+  off_stamps: {name: seconds}: the files' MDTM answers lie that many seconds off their time (a
+      zone's width, either way), as for one file of a server whose clock was moved
   backslash_separators: paths in commands take "\\" for "/", as servers on Windows do
 
 Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing of entries for a
@@ -151,11 +157,26 @@ class TailedProducer:
 
 FUTURE_STAMP = "99991231235959"
 MODIFY_FACT = re.compile(r"modify=\d{14}")
+# The time of day in a LIST line, after the month and the day.
+LISTED_TIME = re.compile(rb"( [A-Z][a-z]{2} [ \d]\d) \d\d:\d\d ")
 
 
 class LinkFactsFS(AbstractedFS):
     link_facts = False
     future_times = []
+    listed_by_day = []
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        if not self.listed_by_day:
+            yield from AbstractedFS.format_list(self, basedir, listing, ignore_err)
+            return
+        timefunc = time.gmtime if self.cmd_channel.use_gmt_times else time.localtime
+        for basename in listing:
+            for line in AbstractedFS.format_list(self, basedir, [basename], ignore_err):
+                if basename in self.listed_by_day:
+                    year = timefunc(os.lstat(os.path.join(basedir, basename)).st_mtime).tm_year
+                    line = LISTED_TIME.sub(rb"\1  %d " % year, line, count=1)
+                yield line
 
     def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
         timefunc = time.gmtime if self.cmd_channel.use_gmt_times else time.localtime
@@ -343,6 +364,10 @@ class FaultHandler(FTPHandler):
         if os.path.basename(path) in LinkFactsFS.future_times and self.fs.isfile(path):
             self.respond("213 " + FUTURE_STAMP)
             return path
+        faulty = self.faulty_stamp(path)
+        if faulty:
+            self.respond("213 " + faulty)
+            return path
         if not self.utc_mdtm:
             return FTPHandler.ftp_MDTM(self, path)
         self.use_gmt_times = True
@@ -350,6 +375,23 @@ class FaultHandler(FTPHandler):
             return FTPHandler.ftp_MDTM(self, path)
         finally:
             del self.use_gmt_times
+
+    past_stamps = {}
+    ahead_stamps = {}
+    off_stamps = {}
+
+    def faulty_stamp(self, path):
+        """The stamp past_stamps, ahead_stamps or off_stamps give the file; None for others."""
+        name = os.path.basename(path)
+        if not self.fs.isfile(path):
+            return None
+        if name in self.past_stamps:
+            return self.past_stamps[name]
+        shift = self.ahead_stamps.get(name, self.off_stamps.get(name))
+        if shift is None:
+            return None
+        timefunc = time.gmtime if self.use_gmt_times or self.utc_mdtm else time.localtime
+        return time.strftime("%Y%m%d%H%M%S", timefunc(self.fs.getmtime(path) + shift))
 
     def set_time(self, stamp, path):
         if self.mdtm_set_ignored:
@@ -436,6 +478,10 @@ def main():
     FaultHandler.cut_listing_folder = faults.get("cut_listing_folder", "")
     FaultHandler.backslash_separators = faults.get("backslash_separators", False)
     LinkFactsFS.future_times = faults.get("future_times", [])
+    LinkFactsFS.listed_by_day = faults.get("listed_by_day", [])
+    FaultHandler.past_stamps = faults.get("past_stamps", {})
+    FaultHandler.ahead_stamps = faults.get("ahead_stamps", {})
+    FaultHandler.off_stamps = faults.get("off_stamps", {})
     LinkFactsFS.link_facts = faults.get("link_facts", False)
     FaultHandler.abstracted_fs = LinkFactsFS
     FaultHandler.dtp_handler = FaultDTPHandler
