@@ -7,8 +7,6 @@ namespace zaltor {
 namespace {
 
 constexpr qint64 QuarterHour = 15 * 60;
-// Beyond the widest offset of any zone.
-constexpr qint64 WidestOffset = 14 * 3600;
 // Listed times are cut to the minute, and a clock is read a moment after the file was stored.
 constexpr qint64 Slack = 60;
 

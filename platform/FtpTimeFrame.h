@@ -15,6 +15,9 @@ namespace zaltor {
 class FtpTimeFrame
 {
 public:
+    // The widest offset of any zone from UTC, in seconds.
+    static constexpr qint64 WidestOffset = 14 * 3600;
+
     // Local and UTC wall clocks, each at the date's own offset; zero (unknown) stays zero.
     static DateTime fromUtc(DateTime utc);
     static DateTime toUtc(DateTime local);

@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 // A static link does not register a library's resources by itself.
@@ -89,7 +90,7 @@ Connection::Connection()
         logRefused(path, reason, count);
     };
     m_ftp.OnListingFrame = [this](cqFTP::FrameNews news) { listingFrameNews(news); };
-    m_ftp.OnFutureStamp = [this](const QString &remote) { futureStamp(remote); };
+    m_ftp.OnStampRefused = [this](const QString &remote, bool ahead) { refusedStamp(remote, ahead); };
 }
 
 Connection::~Connection()
@@ -159,6 +160,8 @@ bool Connection::Connect(qint32 create)
     m_timesNotKeptTold = false;
     m_frameUnknownTold = false;
     m_futureStampTold = false;
+    m_pastStampTold = false;
+    m_frameLearntTold = false;
     try {
         if (m_credentialsRefused)
             Error::fail(localize(
@@ -863,10 +866,11 @@ bool Connection::toldOfServer(bool Connection::*told)
     return said;
 }
 
-// What the first listing or the first file stored tells of the server's listed times holds for
-// the next connections too: the next run compares right from its first listing.
+// What the first file stored tells of the server's listed times holds for the next connections
+// too: the next run compares right from its first listing.
 void Connection::learnListingFrame(const QString &stored)
 {
+    const QString before = m_ftp.ListingFrame();
     if (!m_ftp.CheckClock(stored)) {
         if (!toldOfServer(&Connection::m_frameUnknownTold))
             logLine(localize(QStringLiteral("The time zone of the listings of %1 could not be learnt from the file "
@@ -876,27 +880,44 @@ void Connection::learnListingFrame(const QString &stored)
                     LogAlerts);
         return;
     }
-    keepListingFrame();
+    keepListingFrame(before);
 }
 
 // The frame holds for every folder of the server, through every connection to it, and for what
-// their listing caches hold.
-void Connection::keepListingFrame()
+// their listing caches hold; for later runs only where a file stored there measured it against
+// this machine's clock. Stamps tell it for this run alone: a server's clock may be moved since.
+void Connection::keepListingFrame(const QString &before)
 {
     const QString frame = m_ftp.ListingFrame();
     if (frame.isEmpty())
         return;
-    IniFile *ini = settingsStore();
+    IniFile *ini = m_ftp.ListingFrameMeasured() ? settingsStore() : nullptr;
     if (ini && ini->Item(listingFrameKey()) != frame)
         ini->setItem(listingFrameKey(), frame);
     for (Connection *peer : serverPeers())
         peer->m_ftp.FollowListingFrame(frame);
+    // A frame that moves every listed time is told once, with the file that told it.
+    if (frame == before || frame == u"local" || toldOfServer(&Connection::m_frameLearntTold))
+        return;
+    const qint64 offset = frame.toLongLong();
+    const QString zone = QStringLiteral("UTC%1%2:%3")
+                             .arg(QChar(offset < 0 ? u'-' : u'+'))
+                             .arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(std::abs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'));
+    logLine(localize(m_ftp.ListingFrameMeasured()
+                         ? QStringLiteral("The listings of %1 give the time of %2, as the file just stored there "
+                                          "showed ('%3'): their times are read so from now on")
+                         : QStringLiteral("The listings of %1 are taken to give the time of %2 for this run, as the "
+                                          "time stamps (MDTM) of '%3' and the next file showed: their times are "
+                                          "read so"),
+                     {m_location, zone, ShownPath::of(m_ftp.BaseLocation() + m_ftp.ListingFrameTeller())}),
+            LogAlerts);
 }
 
 void Connection::listingFrameNews(cqFTP::FrameNews news)
 {
     if (news == cqFTP::FrameLearnt) {
-        keepListingFrame();
+        keepListingFrame(QString());
         return;
     }
     if (toldOfServer(&Connection::m_frameUnknownTold))
@@ -924,14 +945,17 @@ void Connection::listingFrameNews(cqFTP::FrameNews news)
     logLine(localize(text, {m_location}), LogAlerts);
 }
 
-// Once per server: each listing asks again, and a server may answer so for many files.
-void Connection::futureStamp(const QString &remote)
+// Once per server and way: each listing asks again, and a server may answer so for many files.
+void Connection::refusedStamp(const QString &remote, bool ahead)
 {
-    if (toldOfServer(&Connection::m_futureStampTold))
+    if (toldOfServer(ahead ? &Connection::m_futureStampTold : &Connection::m_pastStampTold))
         return;
-    logLine(localize(QStringLiteral("The server of %1 gives time stamps (MDTM) more than a day ahead of the times "
-                                    "it lists or of this machine's clock, as for '%2': such a time is not taken, "
-                                    "the listed one is"),
+    logLine(localize(ahead ? QStringLiteral("The server of %1 gives time stamps (MDTM) further ahead of the times it "
+                                            "lists or of this machine's clock than any time zone lies, as for '%2': "
+                                            "such a time is not taken, the listed one is")
+                           : QStringLiteral("The server of %1 gives time stamps (MDTM) further before the times it "
+                                            "lists than any time zone lies, as for '%2': such a time is not taken, "
+                                            "the listed one is"),
                      {m_location, ShownPath::of(m_ftp.BaseLocation() + remote)}),
             LogAlerts);
 }

@@ -161,9 +161,10 @@ private:
     void setTargetTime(const cpFile &file);
     QString listingFrameKey() const;
     void learnListingFrame(const QString &stored);
-    void keepListingFrame();
+    // Shares the frame the connection knows now; before: the frame it knew before it learnt it.
+    void keepListingFrame(const QString &before);
     void listingFrameNews(cqFTP::FrameNews news);
-    void futureStamp(const QString &remote);
+    void refusedStamp(const QString &remote, bool ahead);
     // The other connections of this run to the same server.
     QList<Connection *> serverPeers() const;
     // Whether this connection or another of the run to the server told it already; from now on,
@@ -182,6 +183,10 @@ private:
     bool m_frameUnknownTold = false;
     // The log has said that the server gives time stamps ahead of its listings or of the clock.
     bool m_futureStampTold = false;
+    // The log has said that the server gives time stamps before its listings.
+    bool m_pastStampTold = false;
+    // The log has said what moves the server's listed times off this machine's local time.
+    bool m_frameLearntTold = false;
 };
 
 } // namespace zaltor::ftp

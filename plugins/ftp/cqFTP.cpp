@@ -288,7 +288,8 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     // The folder's cached records, read when the listing first holds an old file.
     cpFilesPtr cachedFiles;
     bool cacheRead = false;
-    const DateTime latest = DateTime::currentDateTime().addDays(1);
+    const DateTime now = DateTime::currentDateTime();
+    const DateTime latest = now.addDays(1);
     const auto cached = [&](const QString &name) {
         if (!cacheRead) {
             cacheRead = true;
@@ -304,7 +305,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         if (!m_session.list(remote, entries, &unreadable))
             return false;
         m_currentDirectory = remote;
-        return resolveEntries(remote, entries, cached, latest);
+        return resolveEntries(remote, entries, cached, now);
     });
     if (!listed)
         return false;
@@ -390,7 +391,9 @@ DateTime cqFTP::stampTime(DateTime stamp) const
 // that file's MDTM stamp tells how far the stamps lie from LIST's times and, where nothing told it
 // yet, the listings' frame where the two differ: the stamp is then taken as UTC, as the standard
 // has it. Where they agree, the server gives both in one frame, UTC or its local time, which
-// nothing read-only tells apart: listed times stay taken as local time. Where the listing shows
+// nothing read-only tells apart: listed times stay taken as local time. A frame that would move
+// every listed time off this machine's local time is taken only where the next timed file's stamp
+// lies as far off its listed time: one file's stamp may just be wrong. Where the listing shows
 // files but none with its time of day, or the server gives no stamps, or they tell nothing,
 // OnListingFrame hears it.
 bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries)
@@ -406,18 +409,22 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
             tell(FrameWithoutStamps);
         return true;
     }
+    // The first file whose stamp would move the listed times, and how far its stamp lies off.
+    QString moving;
+    qint64 movingApart = 0;
     for (const FtpEntry &entry : entries) {
         if (entry.type != FtpEntry::File || entry.size < 0 || entry.dateOnly ||
             !FileSystemEx::IsValidFileName(entry.name))
             continue;
         DateTime stamp;
-        const bool answered = m_session.modificationStamp(joinRemote(remoteFolder, entry.name), stamp);
+        const QString remote = joinRemote(remoteFolder, entry.name);
+        const bool answered = m_session.modificationStamp(remote, stamp);
         if (!answered && m_session.lastError() != FtpSession::ErrorExtended)
             return false;
         m_learnt.stampOffsetTried = true;
         if (!answered) {
             if (!frame.knowsListing())
-                tell(FrameWithoutStamps);
+                tell(moving.isEmpty() ? FrameWithoutStamps : FrameUntold);
             return true;
         }
         if (!frame.knowsListing()) {
@@ -426,12 +433,29 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
                 FtpTimeFrame::quarterHours(FtpTimeFrame::minuteOf(entry.modified).secondsTo(FtpTimeFrame::minuteOf(stamp)),
                                            apart) &&
                 apart != 0;
+            // Unknown, the frame is local time: learning changes it only where it moves times.
+            const bool moves = differ && FtpTimeFrame(frame).learnClock(entry.modified, stamp);
+            if (moves && moving.isEmpty()) {
+                moving = remote;
+                movingApart = apart;
+                continue;
+            }
+            if (!moving.isEmpty() && (!moves || apart != movingApart)) {
+                tell(FrameUntold);
+                return true;
+            }
             if (differ && frame.learnClock(entry.modified, stamp))
                 forgetTimes(true);
+            if (frame.knowsListing())
+                m_learnt.frameTeller = moving.isEmpty() ? remote : moving;
             tell(frame.knowsListing() ? FrameLearnt : FrameUntold);
         }
         if (frame.learnStampOffset(stamp, entry.modified))
             forgetTimes();
+        return true;
+    }
+    if (!moving.isEmpty()) {
+        tell(FrameUntold);
         return true;
     }
     // Folders alone read no file's time on an assumption.
@@ -448,7 +472,7 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
 // asked for its time where the server offers MDTM, unless the cache holds it, or this connection
 // asked it already, for that day and size.
 bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached,
-                           DateTime latest)
+                           DateTime now)
 {
     const bool mlsd = m_session.usesMlsd();
     const bool askOldTimes = !mlsd && (m_session.features() & FtpSession::FeatureMdtm);
@@ -471,10 +495,13 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
         if (!mlsd)
             entry.modified = frame.fromListing(entry.modified);
     };
-    // The time MDTM gives, else the listed one; false when the connection failed. An answer more
-    // than a day ahead of the clock, or of the end of the day the file is listed with, is no time
-    // of its file: the listed one stands. A link is listed with its own time, which says nothing
-    // of its file's.
+    // The time MDTM gives, else the listed one; false when the connection failed. Whatever zones
+    // the server and this machine are in, an answer lies within the file's listed minute (or day)
+    // widened by a zone's offset either way, and no more than that offset ahead of the clock: any
+    // other is no time of its file, and the listed one stands. An answer ahead of the clock is
+    // taken at the clock, so no copy is dated in the future. A link is listed with its own time,
+    // which says nothing of its file's.
+    const DateTime aheadLimit = now.addSeconds(FtpTimeFrame::WidestOffset);
     const auto askTime = [&](FtpEntry &entry, const QString &remote, bool link) {
         DateTime stamp;
         if (!m_session.modificationStamp(remote, stamp)) {
@@ -484,13 +511,14 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
         const DateTime time = stampTime(stamp);
         m_learnt.stampsRead = true;
         listedTime(entry);
-        const DateTime listedLimit = entry.modified.addDays(entry.dateOnly ? 2 : 1);
-        const DateTime limit = link || latest < listedLimit ? latest : listedLimit;
-        if (limit < time) {
-            if (OnFutureStamp)
-                OnFutureStamp(remote);
+        const qint64 listedSpan = entry.dateOnly ? DateTime::SecondsPerDay : 60;
+        const DateTime listedLimit = entry.modified.addSeconds(listedSpan + FtpTimeFrame::WidestOffset);
+        const bool ahead = aheadLimit < time || (!link && listedLimit < time);
+        if (ahead || (!link && time < entry.modified.addSeconds(-FtpTimeFrame::WidestOffset))) {
+            if (OnStampRefused)
+                OnStampRefused(remote, ahead);
         } else {
-            entry.modified = time;
+            entry.modified = std::min(time, now);
         }
         return true;
     };
@@ -586,11 +614,12 @@ bool cqFTP::describeFile(const QString &path, const QString &parent, const QStri
         useCache([&](cCache &cache) { known = cache.GetFile(path); });
         return known;
     };
-    const DateTime latest = DateTime::currentDateTime().addDays(1);
+    const DateTime now = DateTime::currentDateTime();
+    const DateTime latest = now.addDays(1);
     const bool described = retried([&] {
         entries = {FtpEntry()};
         return askEntry(remote, entries.front(), found) &&
-               (!found || resolveEntries(remoteFolder, entries, cached, latest));
+               (!found || resolveEntries(remoteFolder, entries, cached, now));
     });
     if (!described)
         return m_lastCode == FtpSession::ErrorExtended;
@@ -881,6 +910,13 @@ bool cqFTP::CheckClock(const QString &filePath)
         entry.type != FtpEntry::File || entry.dateOnly)
         return m_learnt.frame.knowsListing();
     FtpTimeFrame &frame = m_learnt.frame;
+    // Whether the clock tells a frame at all, whatever was known before.
+    FtpTimeFrame measured;
+    measured.learnClock(entry.modified, utcNow);
+    if (measured.knowsListing()) {
+        m_learnt.frameMeasured = true;
+        m_learnt.frameTeller = remote;
+    }
     const bool listingChanged = frame.learnClock(entry.modified, utcNow);
     if (listingChanged)
         forgetTimes(true);

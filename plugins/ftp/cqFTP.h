@@ -29,9 +29,11 @@ namespace zaltor {
 // LIST's frame as one file's answer beside its LIST time shows (FtpTimeFrame). LIST shows older
 // files with their day alone: MDTM gives their time, asked once while their day and size stay.
 //
-// No file is written in the future: a time more than a day ahead of this machine's clock, or an
-// MDTM answer more than a day ahead of the file's listed time, is no file's. The listed time stands
-// for such an answer; a file left with no other time is left out.
+// No file is written in the future: a time more than a day ahead of this machine's clock is no
+// file's, and a file left with no other time is left out. An MDTM answer is a file's time only
+// within its listed time (a listed day: that whole day) widened by a zone's offset either way, and
+// not beyond a zone's offset ahead of the clock; the listed time stands for any other. An answer
+// ahead of the clock is taken at the clock, so no copy of the file is written in the future.
 //
 // The client never shows or logs anything: a failure leaves "text (code)" in LastError() and
 // answers false, 0 or none. Listed entries that can't be named back to the server are left out
@@ -65,9 +67,9 @@ public:
     // a listing showed files without their time of day.
     enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameUntold, FrameWithoutTimedFile };
     std::function<void(FrameNews news)> OnListingFrame;
-    // Told of each MDTM answer that lies more than a day ahead of its file's listed time or of the
-    // clock, which the listed time replaced; remote is the file's server path.
-    std::function<void(const QString &remote)> OnFutureStamp;
+    // Told of each MDTM answer that the listed time replaced, as it lies ahead of the file's listed
+    // time or of the clock, or before the listed time; remote is the file's server path.
+    std::function<void(const QString &remote, bool ahead)> OnStampRefused;
     // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
     // count how many entries of that name were left out for that reason.
     std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
@@ -156,9 +158,14 @@ public:
     // gives UTC). Where that changes the frame, the location's cached listings, made in the old
     // one, are dropped. False when the frame is still unknown after that first file.
     bool CheckClock(const QString &filePath);
-    // The listing frame a stored file told, as a setting's text: "local", or the seconds LIST is
-    // ahead of UTC; empty while it is unknown. A later connection to the server starts from it.
+    // The listing frame a stored file or a listing told, as a setting's text: "local", or the
+    // seconds LIST is ahead of UTC; empty while it is unknown.
     QString ListingFrame() const;
+    // Whether the frame was measured against this machine's clock by a file stored just now: only
+    // such a frame holds for later connections. One read from listings holds for this one.
+    bool ListingFrameMeasured() const { return m_learnt.frameMeasured; }
+    // The server path of the file that told the frame.
+    const QString &ListingFrameTeller() const { return m_learnt.frameTeller; }
     // Whether a frame learnt since made times read before read differently now.
     bool Reframed() const { return m_learnt.reframed; }
     // Starts from a frame a setting's text gives, before anything was listed; true when it reads
@@ -211,7 +218,7 @@ private:
     bool askEntry(const QString &remote, FtpEntry &entry, bool &found);
     bool leaveFolder();
     bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached,
-                        DateTime latest);
+                        DateTime now);
     bool learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries);
     // An MDTM answer as a local date.
     DateTime stampTime(DateTime stamp) const;
@@ -241,6 +248,9 @@ private:
         // Times were read from MDTM answers.
         bool stampsRead = false;
         bool clockChecked = false;
+        // The listing frame was measured against the clock (CheckClock), and by which file.
+        bool frameMeasured = false;
+        QString frameTeller;
         bool stampSetConfirmed = false;
         bool stampSetRefused = false;
         // A frame learnt after times were read put them off (forgetTimes).

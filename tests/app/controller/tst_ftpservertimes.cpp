@@ -1,0 +1,201 @@
+#include "app/controller/ProgramStart.h"
+#include "platform/FtpTimeFrame.h"
+#include "tests/app/controller/AnonymousFtp.h"
+#include "tests/app/controller/MirrorProject.h"
+#include "tests/app/controller/ProgramRun.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TreeFixture.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// What the source has is copied where it is newer; the target's own files stay.
+constexpr qint32 Update = 3;
+constexpr qint64 Hour = 3600;
+constexpr qint64 Day = 24 * Hour;
+
+// How the server's MDTM answers lie: report.txt's far before its time, or ahead of it; a.txt's a
+// zone's width off, or a.txt's and b.txt's alike.
+enum class Lie { Past, Ahead, Off, OffTwice };
+
+// The MDTM stamp of a local date: UTC, as the test server gives it.
+QString stampOf(DateTime local)
+{
+    const DateTime utc = FtpTimeFrame::toUtc(local);
+    return QString::asprintf("%04d%02d%02d%02d%02d%02d", utc.year(), utc.month(), utc.day(), utc.hour(),
+                             utc.minute(), utc.second());
+}
+
+// The files below the folder whose time lies ahead of the clock.
+QStringList datedAhead(const QString &folder)
+{
+    QStringList ahead;
+    const QDateTime now = QDateTime::currentDateTime();
+    QDirIterator found(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        found.next();
+        if (found.fileInfo().lastModified() > now)
+            ahead.append(found.fileName() + u' ' + found.fileInfo().lastModified().toString(Qt::ISODate));
+    }
+    return ahead;
+}
+
+} // namespace
+
+class TestFtpServerTimes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lyingStamps_data();
+    void lyingStamps();
+};
+
+void TestFtpServerTimes::lyingStamps_data()
+{
+    QTest::addColumn<bool>("upload");
+    // How long before now report.txt was written on the server and here, and whether the server
+    // lists it with its day alone (as it lists every file older than six months).
+    QTest::addColumn<qint64>("serverAge");
+    QTest::addColumn<qint64>("localAge");
+    QTest::addColumn<bool>("byDay");
+    QTest::addColumn<int>("lie");
+    // A past stamp as the server gives it; empty: shift seconds from the file's time, which is
+    // how far ahead or off the other lies go.
+    QTest::addColumn<QString>("stamp");
+    QTest::addColumn<qint64>("shift");
+    // Whose report.txt the copy's target holds in the end, and what the log says ("%1": the
+    // server's address).
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("logged");
+
+    const QString before = QStringLiteral("before the times it lists");
+    const QString ahead = QStringLiteral("ahead of the times it lists");
+    const QString untold = QStringLiteral("can't be told");
+    const int past = int(Lie::Past);
+    for (const bool upload : {false, true}) {
+        const char *road = upload ? "upload" : "download";
+        // The server's copy is newer: its stamp says it is older. An upload must not replace it,
+        // a download must fetch it.
+        const QString newer = QStringLiteral("server");
+        QTest::addRow("%s, old file, the epoch", road)
+            << upload << 400 * Day << 402 * Day << false << past << "19700101000000" << qint64(0) << newer << before;
+        QTest::addRow("%s, old file, a second before the epoch", road)
+            << upload << 400 * Day << 402 * Day << false << past << "19691231235959" << qint64(0) << newer << before;
+        QTest::addRow("%s, old file, a year before", road)
+            << upload << 400 * Day << 402 * Day << false << past << QString() << -365 * Day << newer << before;
+        QTest::addRow("%s, listed today, 1601", road)
+            << upload << 2 * Hour << 2 * Day << true << past << "16010101000000" << qint64(0) << newer << before;
+        QTest::addRow("%s, listed today, 1960", road)
+            << upload << 2 * Hour << 2 * Day << true << past << "19600101000000" << qint64(0) << newer << before;
+        QTest::addRow("%s, listed today, three days before", road)
+            << upload << 2 * Hour << 2 * Day << true << past << QString() << -3 * Day << newer << before;
+        // The server's copy is older: its stamp, 23 hours on, says it is newer, and tomorrow.
+        QTest::addRow("%s, listed today, 23 hours ahead", road)
+            << upload << 2 * Hour << 1 * Hour << true << int(Lie::Ahead) << QString() << 23 * Hour
+            << QStringLiteral("local") << ahead;
+        // One file's stamp 10 or 14 hours off its listed time tells no frame of the server's
+        // listings: report.txt, newer on the side the stamp would make older, stays.
+        for (const qint64 off : {10 * Hour, 14 * Hour}) {
+            const qint64 shift = upload ? -off : off;
+            QTest::addRow("%s, one file %lld hours off", road, off / Hour)
+                << upload << (upload ? 1 : 6) * Hour << (upload ? 6 : 1) * Hour << false << int(Lie::Off)
+                << QString() << shift << (upload ? QStringLiteral("server") : QStringLiteral("local")) << untold;
+        }
+    }
+    // Newer on the server: fetched, but its copy here is dated no later than the clock.
+    QTest::addRow("download, listed today, an hour ahead of the clock")
+        << false << Hour / 2 << 2 * Hour << true << int(Lie::Ahead) << QString() << Hour << QStringLiteral("server")
+        << QString();
+    // Two files agree: the frame holds for this run, and the log names it and what told it; no
+    // later run takes it. report.txt, 18 hours newer here, stays.
+    QTest::addRow("download, two files 10 hours off")
+        << false << 20 * Hour << 2 * Hour << false << int(Lie::OffTwice) << QString() << 10 * Hour
+        << QStringLiteral("local")
+        << QStringLiteral("UTC-10:00 for this run, as the time stamps (MDTM) of '%1/remote/a.txt'");
+}
+
+void TestFtpServerTimes::lyingStamps()
+{
+    // A one-way job, through the program's command line, against a server whose MDTM answers lie:
+    // far before a file's listed day, a day ahead, or a zone's width off for one file. No newer
+    // file is replaced by an older one, none left behind, no file here dated in the future, and
+    // no frame one answer told is kept for later runs.
+    QFETCH(bool, upload);
+    QFETCH(qint64, serverAge);
+    QFETCH(qint64, localAge);
+    QFETCH(bool, byDay);
+    QFETCH(int, lie);
+    QFETCH(QString, stamp);
+    QFETCH(qint64, shift);
+    QFETCH(QString, kept);
+    QFETCH(QString, logged);
+    const DateTime now = DateTime::currentDateTime();
+    const DateTime serverTime = now.addSeconds(-serverAge);
+    TreeFixture served;
+    TreeFixture local;
+    QVERIFY(served.createFile(QStringLiteral("remote/report.txt"), "server", serverTime));
+    QVERIFY(local.createFile(QStringLiteral("report.txt"), "local", now.addSeconds(-localAge)));
+    // Alike on both sides, listed with their time of day: the first ones that tell the frame.
+    for (const char *name : {"a.txt", "b.txt"}) {
+        QVERIFY(served.createFile(QStringLiteral("remote/") + name, "same", now.addSeconds(-12 * Hour)));
+        QVERIFY(local.createFile(QLatin1String(name), "same", now.addSeconds(-12 * Hour)));
+    }
+    FtpServer::Faults faults{.noMlsd = true};
+    if (byDay)
+        faults.listedByDay = {QStringLiteral("report.txt")};
+    switch (Lie(lie)) {
+    case Lie::Past:
+        faults.pastStamps.insert(QStringLiteral("report.txt"),
+                                 stamp.isEmpty() ? stampOf(serverTime.addSeconds(shift)) : stamp);
+        break;
+    case Lie::Ahead:
+        faults.aheadStamps.insert(QStringLiteral("report.txt"), shift);
+        break;
+    case Lie::OffTwice:
+        faults.offStamps.insert(QStringLiteral("b.txt"), shift);
+        [[fallthrough]];
+    case Lie::Off:
+        faults.offStamps.insert(QStringLiteral("a.txt"), shift);
+        break;
+    }
+    FtpServer server;
+    server.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
+    server.setFaults(faults);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
+    ProgramRun run;
+    QVERIFY(run.setSettings({{anonymousLogin(address), QStringLiteral("1")}}));
+    MirrorProject project;
+    const QString remote = address + QStringLiteral("/remote");
+    QVERIFY(upload ? project.write(local.path(), remote, Update) : project.write(remote, local.path(), Update));
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    const QString log = run.log();
+    QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+    QVERIFY(project.ran());
+    const QString source = upload ? QStringLiteral("local") : QStringLiteral("server");
+    QCOMPARE(QString::fromUtf8((upload ? local.readFile(QStringLiteral("report.txt"))
+                                       : served.readFile(QStringLiteral("remote/report.txt")))),
+             source);
+    QCOMPARE(QString::fromUtf8((upload ? served.readFile(QStringLiteral("remote/report.txt"))
+                                       : local.readFile(QStringLiteral("report.txt")))),
+             kept);
+    QCOMPARE(datedAhead(local.path()), QStringList());
+    if (!logged.isEmpty())
+        QVERIFY2(log.contains(logged.contains(u"%1") ? logged.arg(address) : logged), qPrintable(log));
+    // Only a frame a stored file measured against the clock is kept.
+    const QString frame = run.setting(QStringLiteral("Plugins\\File Transfer Protocol\\") + address +
+                                      QStringLiteral("\\ListingFrame"));
+    QVERIFY2(frame.isEmpty() || frame == u"local", qPrintable(frame));
+}
+
+ZALTOR_TEST_MAIN(TestFtpServerTimes)
+#include "tst_ftpservertimes.moc"
