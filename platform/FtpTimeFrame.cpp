@@ -50,21 +50,26 @@ bool FtpTimeFrame::quarterHours(qint64 seconds, qint64 &rounded)
 
 bool FtpTimeFrame::learnStampOffset(DateTime stamp, DateTime listed)
 {
-    qint64 offset = 0, fromUtcStamp = 0;
+    qint64 offset = 0;
     if (!quarterHours(minuteOf(listed).secondsTo(minuteOf(stamp)), offset))
         return false;
     m_stampOffsetKnown = true;
     // UTC, as the standard has it, holds across the seasons, which a fixed offset to a local
     // listing does not.
-    const bool inListingFrame =
-        !quarterHours(minuteOf(toUtc(fromListing(listed))).secondsTo(minuteOf(stamp)), fromUtcStamp) ||
-        fromUtcStamp != 0;
+    const bool inListingFrame = !utcStamp(stamp, listed);
     if (!inListingFrame)
         offset = 0;
     const bool changed = inListingFrame != m_stampsInListingFrame || offset != m_stampOffset;
     m_stampsInListingFrame = inListingFrame;
     m_stampOffset = offset;
     return changed;
+}
+
+bool FtpTimeFrame::utcStamp(DateTime stamp, DateTime listed) const
+{
+    qint64 fromUtcStamp = 0;
+    return quarterHours(minuteOf(toUtc(fromListing(listed))).secondsTo(minuteOf(stamp)), fromUtcStamp) &&
+           fromUtcStamp == 0;
 }
 
 bool FtpTimeFrame::learnClock(DateTime listed, DateTime utcNow)

@@ -31,6 +31,8 @@ public:
     // hour and minute; nothing is learnt when their difference is no quarter hour. True when the
     // frame changed, so stamps read before are off.
     bool learnStampOffset(DateTime stamp, DateTime listed);
+    // Whether the stamp is the UTC of a time listed with hour and minute, in the listing frame.
+    bool utcStamp(DateTime stamp, DateTime listed) const;
     bool knowsStampOffset() const { return m_stampOffsetKnown; }
     // Learns the listing frame from a file stored just now: its LIST time against the UTC clock
     // when the store ended. True when the frame changed, so times listed before are off.

@@ -391,11 +391,11 @@ DateTime cqFTP::stampTime(DateTime stamp) const
 // that file's MDTM stamp tells how far the stamps lie from LIST's times and, where nothing told it
 // yet, the listings' frame where the two differ: the stamp is then taken as UTC, as the standard
 // has it. Where they agree, the server gives both in one frame, UTC or its local time, which
-// nothing read-only tells apart: listed times stay taken as local time. A frame that would move
-// every listed time off this machine's local time is taken only where the next timed file's stamp
-// lies as far off its listed time: one file's stamp may just be wrong. Where the listing shows
-// files but none with its time of day, or the server gives no stamps, or they tell nothing,
-// OnListingFrame hears it.
+// nothing read-only tells apart: listed times stay taken as local time. A stamp neither in the
+// listing's frame nor UTC, which would move the times read, is taken only where the next timed
+// file's stamp lies as far off its listed time: one file's stamp may just be wrong. Where the
+// listing shows files but none with its time of day, or the server gives no stamps, or they tell
+// nothing, OnListingFrame hears it.
 bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries)
 {
     FtpTimeFrame &frame = m_learnt.frame;
@@ -409,7 +409,7 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
             tell(FrameWithoutStamps);
         return true;
     }
-    // The first file whose stamp would move the listed times, and how far its stamp lies off.
+    // The first file whose stamp would move the times read, and how far its stamp lies off.
     QString moving;
     qint64 movingApart = 0;
     for (const FtpEntry &entry : entries) {
@@ -427,23 +427,24 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
                 tell(moving.isEmpty() ? FrameWithoutStamps : FrameUntold);
             return true;
         }
-        if (!frame.knowsListing()) {
-            qint64 apart = 0;
-            const bool differ =
-                FtpTimeFrame::quarterHours(FtpTimeFrame::minuteOf(entry.modified).secondsTo(FtpTimeFrame::minuteOf(stamp)),
-                                           apart) &&
-                apart != 0;
-            // Unknown, the frame is local time: learning changes it only where it moves times.
-            const bool moves = differ && FtpTimeFrame(frame).learnClock(entry.modified, stamp);
-            if (moves && moving.isEmpty()) {
-                moving = remote;
-                movingApart = apart;
-                continue;
-            }
-            if (!moving.isEmpty() && (!moves || apart != movingApart)) {
+        qint64 apart = 0;
+        const bool differ =
+            FtpTimeFrame::quarterHours(FtpTimeFrame::minuteOf(entry.modified).secondsTo(FtpTimeFrame::minuteOf(stamp)),
+                                       apart) &&
+            apart != 0;
+        // Neither in the listing's frame nor UTC, a stamp moves the times read.
+        const bool moves = differ && !frame.utcStamp(stamp, entry.modified);
+        if (moves && moving.isEmpty()) {
+            moving = remote;
+            movingApart = apart;
+            continue;
+        }
+        if (!moving.isEmpty() && (!moves || apart != movingApart)) {
+            if (!frame.knowsListing())
                 tell(FrameUntold);
-                return true;
-            }
+            return true;
+        }
+        if (!frame.knowsListing()) {
             if (differ && frame.learnClock(entry.modified, stamp))
                 forgetTimes(true);
             if (frame.knowsListing())
@@ -455,7 +456,8 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
         return true;
     }
     if (!moving.isEmpty()) {
-        tell(FrameUntold);
+        if (!frame.knowsListing())
+            tell(FrameUntold);
         return true;
     }
     // Folders alone read no file's time on an assumption.
@@ -502,9 +504,12 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
     // taken at the clock, so no copy is dated in the future. A link is listed with its own time,
     // which says nothing of its file's.
     const DateTime aheadLimit = now.addSeconds(FtpTimeFrame::WidestOffset);
+    // Whether the server answered the last question, with a time taken or refused.
+    bool answered = false;
     const auto askTime = [&](FtpEntry &entry, const QString &remote, bool link) {
         DateTime stamp;
-        if (!m_session.modificationStamp(remote, stamp)) {
+        answered = m_session.modificationStamp(remote, stamp);
+        if (!answered) {
             listedTime(entry);
             return m_session.lastError() == FtpSession::ErrorExtended;
         }
@@ -544,7 +549,8 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
                 return false;
             continue;
         }
-        // An old file is asked once: later listings take its time while its day and size stay.
+        // An old file is asked once: later listings take its time (the listed one, where its answer
+        // was refused) while its day and size stay.
         const DateTime day = entry.modified;
         const cpFilePtr known = cached(entry.name);
         const auto asked = m_learnt.oldTimes.constFind(remote);
@@ -555,8 +561,9 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
             entry.modified = asked->time;
         else if (!askTime(entry, remote, false))
             return false;
-        if (entry.modified != frame.fromListing(day))
-            m_learnt.oldTimes.insert(remote, {entry.size, day, entry.modified});
+        else if (!answered)
+            continue;
+        m_learnt.oldTimes.insert(remote, {entry.size, day, entry.modified});
     }
     return true;
 }

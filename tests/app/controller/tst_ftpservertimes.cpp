@@ -21,8 +21,9 @@ constexpr qint64 Hour = 3600;
 constexpr qint64 Day = 24 * Hour;
 
 // How the server's MDTM answers lie: report.txt's far before its time, or ahead of it; a.txt's a
-// zone's width off, or a.txt's and b.txt's alike.
-enum class Lie { Past, Ahead, Off, OffTwice };
+// zone's width off, or a.txt's and b.txt's alike, or a.txt's where an earlier run's stored file
+// told the listings' frame; or none.
+enum class Lie { Past, Ahead, Off, OffTwice, OffInKnownFrame, None };
 
 // The MDTM stamp of a local date: UTC, as the test server gives it.
 QString stampOf(DateTime local)
@@ -108,6 +109,12 @@ void TestFtpServerTimes::lyingStamps_data()
                 << upload << (upload ? 1 : 6) * Hour << (upload ? 6 : 1) * Hour << false << int(Lie::Off)
                 << QString() << shift << (upload ? QStringLiteral("server") : QStringLiteral("local")) << untold;
         }
+        // Nor, with the listings' frame known, the frame of the stamps that give old files' times:
+        // old report.txt, newer by 5 hours on the side the stamp would make older, stays.
+        QTest::addRow("%s, listings' frame known, one file 10 hours off", road)
+            << upload << 400 * Day << 400 * Day + (upload ? 5 : -5) * Hour << false << int(Lie::OffInKnownFrame)
+            << QString() << (upload ? 10 : -10) * Hour << (upload ? QStringLiteral("server") : QStringLiteral("local"))
+            << QString();
     }
     // Newer on the server: fetched, but its copy here is dated no later than the clock.
     QTest::addRow("download, listed today, an hour ahead of the clock")
@@ -115,6 +122,10 @@ void TestFtpServerTimes::lyingStamps_data()
         << QString();
     // Two files agree: the frame holds for this run, and the log names it and what told it; no
     // later run takes it. report.txt, 18 hours newer here, stays.
+    // An honest server: report.txt, stored there, measures the frame against the clock, which is
+    // kept for later runs.
+    QTest::addRow("upload, no lie") << true << 6 * Hour << Hour << false << int(Lie::None) << QString() << qint64(0)
+                                    << QStringLiteral("local") << QString();
     QTest::addRow("download, two files 10 hours off")
         << false << 20 * Hour << 2 * Hour << false << int(Lie::OffTwice) << QString() << 10 * Hour
         << QStringLiteral("local")
@@ -142,10 +153,12 @@ void TestFtpServerTimes::lyingStamps()
     TreeFixture local;
     QVERIFY(served.createFile(QStringLiteral("remote/report.txt"), "server", serverTime));
     QVERIFY(local.createFile(QStringLiteral("report.txt"), "local", now.addSeconds(-localAge)));
-    // Alike on both sides, listed with their time of day: the first ones that tell the frame.
+    // Alike on both sides, listed with their time of day (to the minute): the first ones that
+    // tell the frame.
+    const DateTime alike = FtpTimeFrame::minuteOf(now.addSeconds(-12 * Hour));
     for (const char *name : {"a.txt", "b.txt"}) {
-        QVERIFY(served.createFile(QStringLiteral("remote/") + name, "same", now.addSeconds(-12 * Hour)));
-        QVERIFY(local.createFile(QLatin1String(name), "same", now.addSeconds(-12 * Hour)));
+        QVERIFY(served.createFile(QStringLiteral("remote/") + name, "same", alike));
+        QVERIFY(local.createFile(QLatin1String(name), "same", alike));
     }
     FtpServer::Faults faults{.noMlsd = true};
     if (byDay)
@@ -162,7 +175,10 @@ void TestFtpServerTimes::lyingStamps()
         faults.offStamps.insert(QStringLiteral("b.txt"), shift);
         [[fallthrough]];
     case Lie::Off:
+    case Lie::OffInKnownFrame:
         faults.offStamps.insert(QStringLiteral("a.txt"), shift);
+        break;
+    case Lie::None:
         break;
     }
     FtpServer server;
@@ -171,7 +187,11 @@ void TestFtpServerTimes::lyingStamps()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
     ProgramRun run;
+    const QString frameKey =
+        QStringLiteral("Plugins\\File Transfer Protocol\\") + address + QStringLiteral("\\ListingFrame");
     QVERIFY(run.setSettings({{anonymousLogin(address), QStringLiteral("1")}}));
+    if (Lie(lie) == Lie::OffInKnownFrame)
+        QVERIFY(run.setSettings({{frameKey, QStringLiteral("local")}}));
     MirrorProject project;
     const QString remote = address + QStringLiteral("/remote");
     QVERIFY(upload ? project.write(local.path(), remote, Update) : project.write(remote, local.path(), Update));
@@ -191,10 +211,13 @@ void TestFtpServerTimes::lyingStamps()
     QCOMPARE(datedAhead(local.path()), QStringList());
     if (!logged.isEmpty())
         QVERIFY2(log.contains(logged.contains(u"%1") ? logged.arg(address) : logged), qPrintable(log));
-    // Only a frame a stored file measured against the clock is kept.
-    const QString frame = run.setting(QStringLiteral("Plugins\\File Transfer Protocol\\") + address +
-                                      QStringLiteral("\\ListingFrame"));
-    QVERIFY2(frame.isEmpty() || frame == u"local", qPrintable(frame));
+    // Only a frame a stored file measured against the clock is kept: here, where report.txt went
+    // up and is listed with its time of day, or an earlier run's.
+    const QString frame = run.setting(frameKey);
+    if (Lie(lie) == Lie::OffInKnownFrame)
+        QCOMPARE(frame, QStringLiteral("local"));
+    else
+        QVERIFY2(frame.isEmpty() != (upload && kept == u"local" && !byDay), qPrintable(frame));
 }
 
 ZALTOR_TEST_MAIN(TestFtpServerTimes)
