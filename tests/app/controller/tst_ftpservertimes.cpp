@@ -25,12 +25,11 @@ constexpr qint64 Day = 24 * Hour;
 // told the listings' frame; or none.
 enum class Lie { Past, Ahead, Off, OffTwice, OffInKnownFrame, None };
 
-// The MDTM stamp of a local date: UTC, as the test server gives it.
-QString stampOf(DateTime local)
+// The MDTM stamp of a date, in local time as the test server gives it.
+QString stampOf(DateTime time)
 {
-    const DateTime utc = FtpTimeFrame::toUtc(local);
-    return QString::asprintf("%04d%02d%02d%02d%02d%02d", utc.year(), utc.month(), utc.day(), utc.hour(),
-                             utc.minute(), utc.second());
+    return QString::asprintf("%04d%02d%02d%02d%02d%02d", time.year(), time.month(), time.day(), time.hour(),
+                             time.minute(), time.second());
 }
 
 // The files below the folder whose time lies ahead of the clock.
@@ -160,7 +159,8 @@ void TestFtpServerTimes::lyingStamps()
         QVERIFY(served.createFile(QStringLiteral("remote/") + name, "same", alike));
         QVERIFY(local.createFile(QLatin1String(name), "same", alike));
     }
-    FtpServer::Faults faults{.noMlsd = true};
+    // Listings and stamps in this machine's time, whatever its zone: only the lies differ.
+    FtpServer::Faults faults{.noMlsd = true, .localTimes = true};
     if (byDay)
         faults.listedByDay = {QStringLiteral("report.txt")};
     switch (Lie(lie)) {
