@@ -119,12 +119,12 @@ void TestFtpServerTimes::lyingStamps_data()
     QTest::addRow("download, listed today, an hour ahead of the clock")
         << false << Hour / 2 << 2 * Hour << true << int(Lie::Ahead) << QString() << Hour << QStringLiteral("server")
         << QString();
-    // Two files agree: the frame holds for this run, and the log names it and what told it; no
-    // later run takes it. report.txt, 18 hours newer here, stays.
     // An honest server: report.txt, stored there, measures the frame against the clock, which is
     // kept for later runs.
     QTest::addRow("upload, no lie") << true << 6 * Hour << Hour << false << int(Lie::None) << QString() << qint64(0)
                                     << QStringLiteral("local") << QString();
+    // Two files agree: the frame holds for this run, and the log names it and what told it; no
+    // later run takes it. report.txt, 18 hours newer here, stays.
     QTest::addRow("download, two files 10 hours off")
         << false << 20 * Hour << 2 * Hour << false << int(Lie::OffTwice) << QString() << 10 * Hour
         << QStringLiteral("local")
