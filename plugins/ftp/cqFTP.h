@@ -24,10 +24,12 @@ namespace zaltor {
 // Times are local dates. MLSD gives UTC. LIST gives the server's wall clock, taken as local time
 // until something tells its zone: the first file stored there, by the server's clock, or the first
 // listing that shows a file with its time of day where that file's MDTM answer differs from it
-// (taken as UTC, as the standard has it). Where the two agree nothing read-only tells the zone:
-// servers give both in one frame, UTC or local (vsftpd either way). MDTM answers are brought into
-// LIST's frame as one file's answer beside its LIST time shows (FtpTimeFrame). LIST shows older
-// files with their day alone: MDTM gives their time, asked once while their day and size stay.
+// (taken as UTC, as the standard has it; a zone other than this machine's only where the next such
+// file's answer agrees, and for this connection alone). Where the two agree nothing read-only
+// tells the zone: servers give both in one frame, UTC or local (vsftpd either way). MDTM answers
+// are brought into LIST's frame as one file's answer beside its LIST time shows (FtpTimeFrame),
+// two files' where that is neither LIST's frame nor UTC. LIST shows older files with their day
+// alone: MDTM gives their time, asked once while their day and size stay.
 //
 // No file is written in the future: a time more than a day ahead of this machine's clock is no
 // file's, and a file left with no other time is left out. An MDTM answer is a file's time only
@@ -62,9 +64,10 @@ public:
     // True: listings are not taken from the cache (they are still written to it).
     bool NoCache = false;
     // What the LIST listings of a connection told of the listings' time zone, where no stored file
-    // told it before: learnt from a file's MDTM stamp, taken as UTC (ListingFrame() gives it), or
-    // not, as the server gives no stamps, its stamps tell nothing (they agree with the listing) or
-    // a listing showed files without their time of day.
+    // told it before: learnt from a file's MDTM stamp, taken as UTC (ListingFrame() gives it; a
+    // zone other than this machine's needs a second file that agrees), or not, as the server gives
+    // no stamps, its stamps tell nothing (they agree with the listing, or two files disagree) or a
+    // listing showed files without their time of day.
     enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameUntold, FrameWithoutTimedFile };
     std::function<void(FrameNews news)> OnListingFrame;
     // Told of each MDTM answer that the listed time replaced, as it lies ahead of the file's listed
