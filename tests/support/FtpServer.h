@@ -83,8 +83,9 @@ public:
         // Paths in commands take "\" for "/", as servers on Windows do.
         bool backslashSeparators = false;
 
-        // Hostile servers, each sending for ten seconds at most. The greeting: text without a
-        // line end, "220-" lines without end, or one "220-" line every trickleMs milliseconds.
+        // Hostile servers, each sending for ten seconds at most (an endless listing for a minute).
+        // The greeting: text without a line end, "220-" lines without end, or one "220-" line
+        // every trickleMs milliseconds.
         enum class Greeting { Normal, EndlessLine, EndlessContinuation, Trickle };
         Greeting greeting = Greeting::Normal;
         int trickleMs = 0;
