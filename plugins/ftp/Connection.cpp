@@ -585,12 +585,16 @@ bool Connection::OpenFile(cFileStream &stream)
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
                         {target}));
-                // What the copy will replace, as the server tells of it now; nothing for a new file.
+                // What the copy will replace, as the server tells of it now; nothing for a new file,
+                // which the server is asked again just before the copy takes the name.
                 if (!stream.File->Deleted)
                     m_transfer.replaced = lookAt(path);
                 // Recorded before the server holds any of it.
                 journalBegin(path);
             } else {
+                // The listing may be the cache's: a file put there since is not overwritten.
+                if (stream.File->Deleted)
+                    requireAsFound(path, Look());
                 removeLink(path);
             }
             handle = m_transferFtp.OpenFileStream(target, cqFTP::GenericWrite, mode);
@@ -754,24 +758,30 @@ Connection::Look Connection::lookAt(const QString &path)
     return look;
 }
 
+void Connection::requireAsFound(const QString &target, const Look &found)
+{
+    if (lookAt(target) == found)
+        return;
+    throw Error(Error::LeftOut,
+                found.size < 0
+                    ? localize(QStringLiteral("Left out, a file of that name appeared meanwhile and is left as it is: %1"),
+                               {ShownPath::of(target)})
+                    : localize(QStringLiteral("Left out, the file was changed while its new copy was written; the "
+                                              "copy was dropped and the file left as it is: %1"),
+                               {ShownPath::of(target)}));
+}
+
 // The confirmed temporary copy takes the target's name. Servers replace an existing file on a
 // rename, so the old content stays in place until the new one has its name.
 void Connection::replaceTarget(const QString &target, const QString &temporary)
 {
-    // An edit made while the copy was written wins over it.
-    bool changed = false;
+    // An edit made while the copy was written wins over it, and so does a file that took a new
+    // one's name.
     try {
-        changed = m_transfer.replaced && !(lookAt(target) == *m_transfer.replaced);
+        requireAsFound(target, m_transfer.replaced);
     } catch (...) {
         discardTemporary(temporary);
         throw;
-    }
-    if (changed) {
-        discardTemporary(temporary);
-        throw Error(Error::LeftOut,
-                    localize(QStringLiteral("Left out, the file was changed while its new copy was written; the "
-                                            "copy was dropped and the file left as it is: %1"),
-                             {ShownPath::of(target)}));
     }
     if (m_ftp.RenameFile(nullptr, FtpLocation::fileName(target), temporary)) {
         journalEnd(true);

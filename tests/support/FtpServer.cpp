@@ -124,6 +124,7 @@ bool FtpServer::start()
                                    {"links_hidden_in_cwd", m_faults.linksHiddenInCwd},
                                    {"lists_no_file", m_faults.listsNoFile},
                                    {"future_times", QJsonArray::fromStringList(m_faults.futureTimes)},
+                                   {"appear_on_upload", QJsonArray::fromStringList(m_faults.appearOnUpload)},
                                    {"backslash_separators", m_faults.backslashSeparators},
                                    {"greeting", greetingName(m_faults.greeting)},
                                    {"trickle_ms", m_faults.trickleMs},

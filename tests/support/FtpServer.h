@@ -80,6 +80,9 @@ public:
         // Files whose MDTM answers and MLSD or MLST modify facts say 9999-12-31 23:59:59 (UTC),
         // whatever their time; LIST shows their time as it is.
         QStringList futureTimes{};
+        // Names of files that someone else puts in a folder as an upload to it begins (each
+        // holding "theirs", where its name holds nothing).
+        QStringList appearOnUpload{};
         // Paths in commands take "\" for "/", as servers on Windows do.
         bool backslashSeparators = false;
 

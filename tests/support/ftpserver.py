@@ -41,6 +41,8 @@ Behaviours of other servers, each optional:
   future_times: names of files whose MDTM answers and MLSD or MLST modify facts say
       99991231235959, whatever their time (their LIST lines show it as it is)
   backslash_separators: paths in commands take "\\" for "/", as servers on Windows do
+  appear_on_upload: names of files that someone else puts in a folder as an upload to it begins
+      (each holding "theirs", where its name holds nothing)
 
 Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing for a minute):
   greeting: "endless_line" (text without a line end), "endless_continuation" ("220-" lines
@@ -379,6 +381,16 @@ class FaultHandler(FTPHandler):
             return
         return FTPHandler.ftp_RNTO(self, path)
 
+    appear_on_upload = []
+
+    def ftp_STOR(self, file, mode="w"):
+        for name in self.appear_on_upload:
+            appeared = os.path.join(os.path.dirname(file), name)
+            if not os.path.lexists(appeared):
+                with open(appeared, "wb") as theirs:
+                    theirs.write(b"theirs")
+        return FTPHandler.ftp_STOR(self, file, mode)
+
     def ftp_RMD(self, path):
         if self.refuse_rmd:
             self.respond("550 Directory not removed.")
@@ -438,6 +450,7 @@ def main():
     FaultHandler.cut_listing_folder = faults.get("cut_listing_folder", "")
     FaultHandler.backslash_separators = faults.get("backslash_separators", False)
     LinkFactsFS.future_times = faults.get("future_times", [])
+    FaultHandler.appear_on_upload = faults.get("appear_on_upload", [])
     LinkFactsFS.link_facts = faults.get("link_facts", False)
     FaultHandler.abstracted_fs = LinkFactsFS
     FaultHandler.dtp_handler = FaultDTPHandler
