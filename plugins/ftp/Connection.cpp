@@ -244,10 +244,21 @@ void Connection::removeLeftovers()
 }
 
 // A temporary copy the journal proves ours, which a run that is gone left: it goes, and so does its
-// record. False while it stays.
+// record. False while it stays; a record of a name the server does not list as that copy goes too.
 bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
 {
     const QString shown = m_ftp.BaseLocation() + path;
+    bool plain = false;
+    try {
+        plain = listedAsCopy(shown);
+    } catch (const Error &) {
+        // Tried again on the next connection when the server could not be asked.
+        return false;
+    }
+    if (!plain) {
+        journal.forget(cacheName(), path);
+        return false;
+    }
     if (m_ftp.DeleteFile(nullptr, shown)) {
         journal.forget(cacheName(), path);
         logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"),
@@ -255,22 +266,41 @@ bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
                 LogEvents);
         return true;
     }
-    // Tried again on the next connection when the server could not be asked.
-    if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
-        return false;
-    const QString refused = m_ftp.LastError();
-    try {
-        if (listedFile(shown)->Deleted) {
-            journal.forget(cacheName(), path);
+    if (m_ftp.LastErrorCode() == FtpSession::ErrorExtended)
+        logLine(localize(QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be "
+                                        "removed: %2"),
+                         {ShownPath::of(shown), m_ftp.LastError()}),
+                LogErrors);
+    return false;
+}
+
+// Whether the server lists the file as a plain file of its folder, reached from the location
+// through folders it lists as folders: a link on the way may lead anywhere on the server, to a
+// file of that name that is someone else's. Listings read now; throws where the server could not
+// be asked.
+bool Connection::listedAsCopy(const QString &file)
+{
+    const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+    QString element = file;
+    for (QString folder = parentOf(file);; element = folder, folder = parentOf(folder)) {
+        const QString name = FtpLocation::fileName(element);
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        if (!m_ftp.ListDirectory(folder, files, folders)) {
+            if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
+                Error::fail(m_ftp.LastError());
             return false;
         }
-    } catch (const Error &) {
-        return false;
+        if (element == file) {
+            const cpFilePtr *found = files->find(name);
+            if (!found || (*found)->Deleted || (*found)->LeftOut || ((*found)->Attributes & cqFTP::LinkAttribute))
+                return false;
+        } else if (const cpFolderPtr *found = folders->find(name); !found || (*found)->LeftOut) {
+            return false;
+        }
+        if (folder.size() <= m_location.size())
+            return true;
     }
-    logLine(localize(QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be removed: %2"),
-                     {ShownPath::of(shown), refused}),
-            LogErrors);
-    return false;
 }
 
 void Connection::journalBegin(const QString &path)

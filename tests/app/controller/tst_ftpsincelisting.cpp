@@ -6,6 +6,10 @@
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
+#include <QRegularExpression>
+
+#include <unistd.h>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -32,7 +36,7 @@ struct ServedRun
         return server.start() && run.setSettings({{anonymousLogin(address()), QStringLiteral("1")}});
     }
     QString address() const { return QStringLiteral("ftp://127.0.0.1:%1").arg(server.port()); }
-    bool write(qint32 targetSyncOptions)
+    bool write(qint32 targetSyncOptions = 0)
     {
         project.targetSyncOptions = targetSyncOptions;
         return project.write(mine.path(), address() + QStringLiteral("/docs"), BothWays);
@@ -54,6 +58,8 @@ class TestFtpSinceListing : public QObject
 private slots:
     void newFileOntoTakenName_data();
     void newFileOntoTakenName();
+    void leftoverThroughLink_data();
+    void leftoverThroughLink();
 };
 
 void TestFtpSinceListing::newFileOntoTakenName_data()
@@ -117,6 +123,60 @@ void TestFtpSinceListing::newFileOntoTakenName()
     // Nothing of the copy stays beside it.
     QVERIFY(!job.served.exists(served + QStringLiteral(".zlt")));
     QVERIFY(job.project.ran());
+}
+
+void TestFtpSinceListing::leftoverThroughLink_data()
+{
+    QTest::addColumn<bool>("mlsd");
+    // The record's path, below the location "docs": "lnk" is a link to the folder "other", which
+    // lies beside the location, and "docs/old.txt.zlt" a link to the file of that name there.
+    QTest::addColumn<QString>("recorded");
+    for (const bool mlsd : {true, false}) {
+        const char *listing = mlsd ? "MLSD naming links" : "LIST";
+        QTest::addRow("%s, a folder on the way is a link", listing) << mlsd << QStringLiteral("/docs/lnk/old.txt");
+        QTest::addRow("%s, the temporary copy's name holds a link", listing) << mlsd << QStringLiteral("/docs/old.txt");
+    }
+}
+
+// A run that connects to a server removes the temporary copies of uploads cut off before, which
+// its journal records, only where the server lists the copy as a plain file of its folder, reached
+// through folders it lists as folders: a link on the way leads to another location's file of that
+// name, which stays, and so does a link in the copy's place.
+void TestFtpSinceListing::leftoverThroughLink()
+{
+    QFETCH(bool, mlsd);
+    QFETCH(QString, recorded);
+    ServedRun job;
+    QVERIFY(job.mine.createFile(QStringLiteral("a.txt"), "a", day(1)));
+    QVERIFY(job.served.createFile(QStringLiteral("other/old.txt.zlt"), "another location's"));
+    // A true leftover beside them, which goes.
+    QVERIFY(job.served.createFile(QStringLiteral("docs/gone.txt.zlt"), "left over"));
+    QVERIFY(::symlink("../other", QFile::encodeName(job.served.absolute(QStringLiteral("docs/lnk"))).constData()) == 0);
+    QVERIFY(::symlink("../other/old.txt.zlt",
+                      QFile::encodeName(job.served.absolute(QStringLiteral("docs/old.txt.zlt"))).constData()) == 0);
+    FtpServer::Faults faults;
+    faults.noMlsd = !mlsd;
+    faults.linkFacts = mlsd;
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
+    QVERIFY(job.write());
+    // Written by a run of another boot, so gone.
+    const QString writer = QStringLiteral("another-boot 1 1\t127.0.0.1:%1\t").arg(job.server.port());
+    const QString journalText = writer + QStringLiteral("/docs/gone.txt.zlt\t/docs/gone.txt\n") + writer + recorded +
+                                QStringLiteral(".zlt\t") + recorded + u'\n';
+    QVERIFY(QDir().mkpath(job.run.userFolder() + QStringLiteral("/Cache")));
+    QFile journal(job.run.userFolder() + QStringLiteral("/Cache/FTP uploads.journal"));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    QVERIFY(journal.write(journalText.toUtf8()) > 0);
+    journal.close();
+
+    QVERIFY(job.runJob());
+    QVERIFY2(job.project.ran(), qPrintable(job.outcome()));
+    QCOMPARE(job.served.readFile(QStringLiteral("other/old.txt.zlt")), QByteArray("another location's"));
+    QVERIFY(QFileInfo(job.served.absolute(QStringLiteral("docs/old.txt.zlt"))).isSymLink());
+    QVERIFY(!job.served.exists(QStringLiteral("docs/gone.txt.zlt")));
+    QCOMPARE(job.server.commands().filter(QRegularExpression(QStringLiteral("^DELE "))),
+             QStringList{QStringLiteral("DELE /docs/gone.txt.zlt")});
+    QCOMPARE(job.served.readFile(QStringLiteral("docs/a.txt")), QByteArray("a"));
 }
 
 ZALTOR_TEST_MAIN(TestFtpSinceListing)
