@@ -248,18 +248,19 @@ void Connection::removeLeftovers()
 bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
 {
     const QString shown = m_ftp.BaseLocation() + path;
-    bool plain = false;
+    cpFilePtr copy;
     try {
-        plain = listedAsCopy(shown);
+        copy = listedAsCopy(shown);
     } catch (const Error &) {
         // Tried again on the next connection when the server could not be asked.
         return false;
     }
-    if (!plain) {
+    if (!copy) {
         journal.forget(cacheName(), path);
         return false;
     }
-    if (m_ftp.DeleteFile(nullptr, shown)) {
+    // Through its record, so that the listing just read forgets it too.
+    if (m_ftp.DeleteFile(copy.get())) {
         journal.forget(cacheName(), path);
         logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"),
                          {ShownPath::of(shown)}),
@@ -274,12 +275,13 @@ bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
     return false;
 }
 
-// Whether the server lists the file as a plain file of its folder, reached from the location
-// through folders it lists as folders: a link on the way may lead anywhere on the server, to a
-// file of that name that is someone else's. Listings read now; throws where the server could not
-// be asked.
-bool Connection::listedAsCopy(const QString &file)
+// The file's record where the server lists it as a plain file of its folder, reached from the
+// location through folders it lists as folders; none otherwise: a link on the way may lead
+// anywhere on the server, to a file of that name that is someone else's. Listings read now;
+// throws where the server could not be asked.
+cpFilePtr Connection::listedAsCopy(const QString &file)
 {
+    cpFilePtr copy;
     const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
     QString element = file;
     for (QString folder = parentOf(file);; element = folder, folder = parentOf(folder)) {
@@ -289,17 +291,18 @@ bool Connection::listedAsCopy(const QString &file)
         if (!m_ftp.ListDirectory(folder, files, folders)) {
             if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
                 Error::fail(m_ftp.LastError());
-            return false;
+            return nullptr;
         }
         if (element == file) {
             const cpFilePtr *found = files->find(name);
             if (!found || (*found)->Deleted || (*found)->LeftOut || ((*found)->Attributes & cqFTP::LinkAttribute))
-                return false;
+                return nullptr;
+            copy = *found;
         } else if (const cpFolderPtr *found = folders->find(name); !found || (*found)->LeftOut) {
-            return false;
+            return nullptr;
         }
         if (folder.size() <= m_location.size())
-            return true;
+            return copy;
     }
 }
 

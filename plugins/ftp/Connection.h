@@ -128,7 +128,7 @@ private:
     QString locationFolder() const;
     void removeLeftovers();
     bool removeLeftover(UploadJournal &journal, const QString &path);
-    bool listedAsCopy(const QString &file);
+    cpFilePtr listedAsCopy(const QString &file);
     void journalBegin(const QString &path);
     void journalEnd(bool removed);
     void logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count);
