@@ -247,33 +247,66 @@ void Connection::removeLeftovers()
 }
 
 // A temporary copy the journal proves ours, which a run that is gone left: it goes, and so does its
-// record. False while it stays.
+// record. False while it stays; a record of a name the server does not list as that copy goes too.
 bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
 {
     const QString shown = m_ftp.BaseLocation() + path;
-    if (m_ftp.DeleteFile(nullptr, shown)) {
+    cpFilePtr copy;
+    try {
+        copy = listedAsCopy(shown);
+    } catch (const Error &) {
+        // Tried again on the next connection when the server could not be asked.
+        return false;
+    }
+    if (!copy) {
+        journal.forget(cacheName(), path);
+        return false;
+    }
+    // Through its record, so that the listing just read forgets it too.
+    if (m_ftp.DeleteFile(copy.get())) {
         journal.forget(cacheName(), path);
         logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"),
                          {ShownPath::of(shown)}),
                 LogEvents);
         return true;
     }
-    // Tried again on the next connection when the server could not be asked.
-    if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
-        return false;
-    const QString refused = m_ftp.LastError();
-    try {
-        if (listedFile(shown)->Deleted) {
-            journal.forget(cacheName(), path);
-            return false;
-        }
-    } catch (const Error &) {
-        return false;
-    }
-    logLine(localize(QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be removed: %2"),
-                     {ShownPath::of(shown), refused}),
-            LogErrors);
+    if (m_ftp.LastErrorCode() == FtpSession::ErrorExtended)
+        logLine(localize(QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be "
+                                        "removed: %2"),
+                         {ShownPath::of(shown), m_ftp.LastError()}),
+                LogErrors);
     return false;
+}
+
+// The file's record where the server lists it as a plain file of its folder, reached from the
+// location through folders it lists as folders; none otherwise: a link on the way may lead
+// anywhere on the server, to a file of that name that is someone else's. Listings read now;
+// throws where the server could not be asked.
+cpFilePtr Connection::listedAsCopy(const QString &file)
+{
+    cpFilePtr copy;
+    const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+    QString element = file;
+    for (QString folder = parentOf(file);; element = folder, folder = parentOf(folder)) {
+        const QString name = FtpLocation::fileName(element);
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        if (!m_ftp.ListDirectory(folder, files, folders)) {
+            if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
+                Error::fail(m_ftp.LastError());
+            return nullptr;
+        }
+        if (element == file) {
+            const cpFilePtr *found = files->find(name);
+            if (!found || (*found)->Deleted || (*found)->LeftOut || ((*found)->Attributes & cqFTP::LinkAttribute))
+                return nullptr;
+            copy = *found;
+        } else if (const cpFolderPtr *found = folders->find(name); !found || (*found)->LeftOut) {
+            return nullptr;
+        }
+        if (folder.size() <= m_location.size())
+            return copy;
+    }
 }
 
 void Connection::journalBegin(const QString &path)
@@ -588,12 +621,16 @@ bool Connection::OpenFile(cFileStream &stream)
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
                         {target}));
-                // What the copy will replace, as the server tells of it now; nothing for a new file.
+                // What the copy will replace, as the server tells of it now; nothing for a new file,
+                // which the server is asked again just before the copy takes the name.
                 if (!stream.File->Deleted)
                     m_transfer.replaced = lookAt(path);
                 // Recorded before the server holds any of it.
                 journalBegin(path);
             } else {
+                // The listing may be the cache's: a file put there since is not overwritten.
+                if (stream.File->Deleted)
+                    requireAsFound(path, Look());
                 removeLink(path);
             }
             handle = m_transferFtp.OpenFileStream(target, cqFTP::GenericWrite, mode);
@@ -757,24 +794,30 @@ Connection::Look Connection::lookAt(const QString &path)
     return look;
 }
 
+void Connection::requireAsFound(const QString &target, const Look &found)
+{
+    if (lookAt(target) == found)
+        return;
+    throw Error(Error::LeftOut,
+                found.size < 0
+                    ? localize(QStringLiteral("Left out, a file of that name appeared meanwhile and is left as it is: %1"),
+                               {ShownPath::of(target)})
+                    : localize(QStringLiteral("Left out, the file was changed while its new copy was written; the "
+                                              "copy was dropped and the file left as it is: %1"),
+                               {ShownPath::of(target)}));
+}
+
 // The confirmed temporary copy takes the target's name. Servers replace an existing file on a
 // rename, so the old content stays in place until the new one has its name.
 void Connection::replaceTarget(const QString &target, const QString &temporary)
 {
-    // An edit made while the copy was written wins over it.
-    bool changed = false;
+    // An edit made while the copy was written wins over it, and so does a file that took a new
+    // one's name.
     try {
-        changed = m_transfer.replaced && !(lookAt(target) == *m_transfer.replaced);
+        requireAsFound(target, m_transfer.replaced);
     } catch (...) {
         discardTemporary(temporary);
         throw;
-    }
-    if (changed) {
-        discardTemporary(temporary);
-        throw Error(Error::LeftOut,
-                    localize(QStringLiteral("Left out, the file was changed while its new copy was written; the "
-                                            "copy was dropped and the file left as it is: %1"),
-                             {ShownPath::of(target)}));
     }
     if (m_ftp.RenameFile(nullptr, FtpLocation::fileName(target), temporary)) {
         journalEnd(true);

@@ -5,8 +5,6 @@
 #include "plugins/ftp/cEncoding.h"
 #include "plugins/ftp/cqFTP.h"
 
-#include <optional>
-
 namespace zaltor {
 class IniFile;
 class cInterface;
@@ -86,16 +84,17 @@ protected:
     QVariant runCommand(qint32 id, const QVariant &options) override;
 
 private:
-    // The open file of the transfer client.
     // What the server says of a file, asked on the transfer's connection alone: its size (-1 where
-    // it gives none) and its time stamp (zero where it gives none). No listing is read for it, so
-    // the cache and the time frame stay as they are between two looks.
+    // it gives none, as for a name that holds no file) and its time stamp (zero where it gives
+    // none). No listing is read for it, so the cache and the time frame stay as they are between
+    // two looks.
     struct Look
     {
         qint64 size = -1;
         DateTime stamp;
         bool operator==(const Look &) const = default;
     };
+    // The open file of the transfer client.
     struct Transfer
     {
         // Written to the temporary name, which this stream created.
@@ -105,9 +104,9 @@ private:
         // A read's file at opening: its size and, where the server gives one, its time stamp.
         qint64 openedSize = -1;
         DateTime openedStamp;
-        // The file a temporary copy replaces, as the server told of it when the write began; the
-        // copy takes its place only while it is so. None for a new file.
-        std::optional<Look> replaced;
+        // The file a temporary copy replaces, as the server told of it when the write began
+        // (nothing for a new file); the copy takes its place only while it is so.
+        Look replaced;
         // The written file has the time of its record.
         bool timeSet = false;
         // The written file's path on the server while the upload journal holds its temporary
@@ -129,6 +128,7 @@ private:
     QString locationFolder() const;
     void removeLeftovers();
     bool removeLeftover(UploadJournal &journal, const QString &path);
+    cpFilePtr listedAsCopy(const QString &file);
     void journalBegin(const QString &path);
     void journalEnd(bool removed);
     void logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count);
@@ -154,6 +154,9 @@ private:
     // began (then the copy goes, and the target is left out).
     void replaceTarget(const QString &target, const QString &temporary);
     Look lookAt(const QString &path);
+    // Leaves the target out unless the server tells of it as the write found it: a file that
+    // took a new file's name since the listing, or one changed since, is someone else's.
+    void requireAsFound(const QString &target, const Look &found);
     void replaceAside(const QString &target, const QString &temporary);
     void removeLink(const QString &path);
     void discardTemporary(const QString &temporary);

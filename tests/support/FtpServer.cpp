@@ -136,6 +136,7 @@ bool FtpServer::start()
                                    {"past_stamps", jsonObject(m_faults.pastStamps)},
                                    {"ahead_stamps", jsonObject(m_faults.aheadStamps)},
                                    {"off_stamps", jsonObject(m_faults.offStamps)},
+                                   {"appear_on_upload", QJsonArray::fromStringList(m_faults.appearOnUpload)},
                                    {"backslash_separators", m_faults.backslashSeparators},
                                    {"greeting", greetingName(m_faults.greeting)},
                                    {"trickle_ms", m_faults.trickleMs},

@@ -91,11 +91,15 @@ public:
         // Files whose MDTM answers lie that many seconds off their time, either way, as for one
         // file of a server whose clock was moved.
         QMap<QString, qint64> offStamps{};
+        // Names of files that someone else puts in a folder as an upload to it begins (each
+        // holding "theirs", where its name holds nothing).
+        QStringList appearOnUpload{};
         // Paths in commands take "\" for "/", as servers on Windows do.
         bool backslashSeparators = false;
 
-        // Hostile servers, each sending for ten seconds at most. The greeting: text without a
-        // line end, "220-" lines without end, or one "220-" line every trickleMs milliseconds.
+        // Hostile servers, each sending for ten seconds at most (an endless listing for a minute).
+        // The greeting: text without a line end, "220-" lines without end, or one "220-" line
+        // every trickleMs milliseconds.
         enum class Greeting { Normal, EndlessLine, EndlessContinuation, Trickle };
         Greeting greeting = Greeting::Normal;
         int trickleMs = 0;

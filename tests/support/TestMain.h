@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/HangReport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,10 +40,11 @@ private:
 
 } // namespace zaltor::test
 
-// QTEST_MAIN with an isolated home folder.
+// QTEST_MAIN with an isolated home folder, which prints every thread's stack before it times out.
 #define ZALTOR_TEST_MAIN(TestObject)                                                                         \
     int main(int argc, char *argv[])                                                                         \
     {                                                                                                        \
+        zaltor::test::HangReport hangReport;                                                                 \
         zaltor::test::IsolatedHome home;                                                                     \
         QApplication app(argc, argv);                                                                        \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \

@@ -47,16 +47,18 @@ Behaviours of other servers, each optional:
   off_stamps: {name: seconds}: the files' MDTM answers lie that many seconds off their time (a
       zone's width, either way), as for one file of a server whose clock was moved
   backslash_separators: paths in commands take "\\" for "/", as servers on Windows do
+  appear_on_upload: names of files that someone else puts in a folder as an upload to it begins
+      (each holding "theirs", where its name holds nothing)
 
-Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing of entries for a
-minute):
+Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing for a minute):
   greeting: "endless_line" (text without a line end), "endless_continuation" ("220-" lines
       without end) or "trickle" (one "220-" line every trickle_ms milliseconds, never the last)
   listing_trickle_ms: LIST and MLSD send one line (or listing_trickle_bytes of lines) every that
       many milliseconds and never end
   endless_listing_line: LIST and MLSD send one line without end
   endless_listing: LIST and MLSD send as fast as they can, without end, "entries" (one file's
-      line again and again, up to HOSTILE_BYTES, for a minute at most) or "junk" (long lines that describe nothing, up to HOSTILE_JUNK_BYTES)
+      line again and again, up to HOSTILE_BYTES) or "junk" (long lines that describe nothing, up
+      to HOSTILE_JUNK_BYTES), each for HOSTILE_LISTING_SECONDS (a minute) at most
   extra_listing_lines: lines LIST and MLSD send after the folder's own (names no file system
       here could hold)
   cut_listing: LIST and MLSD of a folder named cut_listing_folder (of every folder when it is
@@ -79,6 +81,8 @@ import time
 
 # How long a hostile server keeps sending, and how much: a client that never gives up still ends.
 HOSTILE_SECONDS = 10
+# An endless listing runs longer: a client slowed by a loaded machine still reaches its cap.
+HOSTILE_LISTING_SECONDS = HOSTILE_SECONDS * 6
 HOSTILE_BYTES = 64 * 1024 * 1024
 # Beyond what a client takes of a listing.
 HOSTILE_JUNK_BYTES = 320 * 1024 * 1024
@@ -291,10 +295,10 @@ class FaultHandler(FTPHandler):
                 b"-rw-r--r--   1 owner group 1 Jan 01  2020 slow.txt\r\n")
         if self.endless_listing == "entries":
             # However slowly the client reads, it gets past its cap of entries.
-            producer = EndlessProducer(line * (65536 // len(line)), seconds=HOSTILE_SECONDS * 6)
+            producer = EndlessProducer(line * (65536 // len(line)), seconds=HOSTILE_LISTING_SECONDS)
             return FTPHandler.push_dtp_data(self, producer, True, None, cmd)
         if self.endless_listing == "junk":
-            producer = EndlessProducer((b"z" * 8000 + b"\r\n") * 8, HOSTILE_JUNK_BYTES)
+            producer = EndlessProducer((b"z" * 8000 + b"\r\n") * 8, HOSTILE_JUNK_BYTES, HOSTILE_LISTING_SECONDS)
             return FTPHandler.push_dtp_data(self, producer, True, None, cmd)
         line *= max(1, self.listing_trickle_bytes // len(line))
         self.respond("150 File status okay. About to open data connection.")
@@ -419,6 +423,16 @@ class FaultHandler(FTPHandler):
             return
         return FTPHandler.ftp_RNTO(self, path)
 
+    appear_on_upload = []
+
+    def ftp_STOR(self, file, mode="w"):
+        for name in self.appear_on_upload:
+            appeared = os.path.join(os.path.dirname(file), name)
+            if not os.path.lexists(appeared):
+                with open(appeared, "wb") as theirs:
+                    theirs.write(b"theirs")
+        return FTPHandler.ftp_STOR(self, file, mode)
+
     def ftp_RMD(self, path):
         if self.refuse_rmd:
             self.respond("550 Directory not removed.")
@@ -482,6 +496,7 @@ def main():
     FaultHandler.past_stamps = faults.get("past_stamps", {})
     FaultHandler.ahead_stamps = faults.get("ahead_stamps", {})
     FaultHandler.off_stamps = faults.get("off_stamps", {})
+    FaultHandler.appear_on_upload = faults.get("appear_on_upload", [])
     LinkFactsFS.link_facts = faults.get("link_facts", False)
     FaultHandler.abstracted_fs = LinkFactsFS
     FaultHandler.dtp_handler = FaultDTPHandler

@@ -20,6 +20,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    zaltor::test::HangReport hangReport;
     zaltor::test::IsolatedHome home;
     QCoreApplication app(argc, argv);
     TestClipBoardCoreApp test;

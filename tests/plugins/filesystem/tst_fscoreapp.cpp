@@ -38,6 +38,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    zaltor::test::HangReport hangReport;
     zaltor::test::IsolatedHome home;
     QCoreApplication app(argc, argv);
     TestFsCoreApp test;

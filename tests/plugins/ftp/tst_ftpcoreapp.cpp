@@ -55,6 +55,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    zaltor::test::HangReport hangReport;
     zaltor::test::IsolatedHome home;
     QCoreApplication app(argc, argv);
     TestFtpCoreApp test;

@@ -1,0 +1,183 @@
+#include "app/controller/ProgramStart.h"
+#include "tests/app/controller/AnonymousFtp.h"
+#include "tests/app/controller/MirrorProject.h"
+#include "tests/app/controller/ProgramRun.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/ModelEngine.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <unistd.h>
+
+using namespace zaltor;
+using namespace zaltor::test;
+
+namespace {
+
+// Creates and overwrites, from each side to the other.
+constexpr qint32 BothWays = SyncCreateFiles | SyncOverwriteFiles;
+
+// A job run against the test server, which serves "served" to anonymous users; the job's root is
+// the local folder "mine" and the server's folder "docs".
+struct ServedRun
+{
+    TreeFixture mine;
+    TreeFixture served;
+    FtpServer server;
+    MirrorProject project;
+    ProgramRun run;
+
+    bool start(const FtpServer::Faults &faults)
+    {
+        server.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
+        server.setFaults(faults);
+        return server.start() && run.setSettings({{anonymousLogin(address()), QStringLiteral("1")}});
+    }
+    QString address() const { return QStringLiteral("ftp://127.0.0.1:%1").arg(server.port()); }
+    bool write(qint32 targetSyncOptions = 0)
+    {
+        project.targetSyncOptions = targetSyncOptions;
+        return project.write(mine.path(), address() + QStringLiteral("/docs"), BothWays);
+    }
+    bool runJob()
+    {
+        run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+        return run.finished;
+    }
+    QString outcome() const { return QString::number(run.status) + u' ' + run.errors + run.log(); }
+};
+
+} // namespace
+
+class TestFtpSinceListing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newFileOntoTakenName_data();
+    void newFileOntoTakenName();
+    void leftoverThroughLink_data();
+    void leftoverThroughLink();
+};
+
+void TestFtpSinceListing::newFileOntoTakenName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("temporaryCopy");
+    // The name is taken while the new file's copy is written; otherwise before the run, after the
+    // run before it listed the folder for the cache.
+    QTest::addColumn<bool>("whileWritten");
+    for (const char *folder : {"", "sub/"}) {
+        const char *where = *folder ? "a subfolder" : "the location's folder";
+        QTest::addRow("since the cached listing, in %s, through a temporary copy", where)
+            << QString::fromLatin1(folder) << true << false;
+        QTest::addRow("since the cached listing, in %s, written directly", where)
+            << QString::fromLatin1(folder) << false << false;
+        QTest::addRow("while the copy is written, in %s", where) << QString::fromLatin1(folder) << true << true;
+    }
+}
+
+// A file the local side has alone goes to the server as a new file; a file that someone put in its
+// name on the server since the server was listed (newer than the local one) is not overwritten:
+// the server is asked just before the new file takes the name, whatever the listing said. The
+// file is left out, logged, and the job ends with status 6.
+void TestFtpSinceListing::newFileOntoTakenName()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, temporaryCopy);
+    QFETCH(bool, whileWritten);
+    ServedRun job;
+    QVERIFY(job.mine.createFile(QStringLiteral("a.txt"), "a", day(1)));
+    QVERIFY(job.mine.createFile(QStringLiteral("sub/a.txt"), "a", day(1)));
+    QVERIFY(job.served.createDir(QStringLiteral("docs")));
+    QVERIFY2(job.start({.appearOnUpload = whileWritten ? QStringList{QStringLiteral("b.txt")} : QStringList()}),
+             qPrintable(job.server.errorString()));
+    QVERIFY(job.run.setSettings(
+        {{QStringLiteral("Plugins\\File Transfer Protocol\\UseTempCopy"), temporaryCopy ? "1" : "0"}}));
+    const QString b = folder + QStringLiteral("b.txt");
+    const QString served = QStringLiteral("docs/") + b;
+    if (whileWritten) {
+        QVERIFY(job.mine.createFile(b, "mine", day(1)));
+    } else {
+        // Both ways, from listings the run keeps for the next one.
+        job.project.compareOptions = CompareRecursive | CompareTagFiles;
+        QVERIFY(job.write(BothWays));
+        QVERIFY(job.runJob());
+        QVERIFY2(job.run.status == ProgramStart::ExitDone, qPrintable(job.outcome()));
+        QCOMPARE(job.served.readFile(QStringLiteral("docs/sub/a.txt")), QByteArray("a"));
+        QVERIFY(job.mine.createFile(b, "mine", day(1)));
+        QVERIFY(job.served.createFile(served, "theirs", day(5)));
+    }
+    QVERIFY(job.write(BothWays));
+    QVERIFY(job.runJob());
+
+    const QString log = job.run.log();
+    QVERIFY2(job.run.status == ProgramStart::ExitLeftOut, qPrintable(job.outcome()));
+    QVERIFY2(log.contains(QStringLiteral("Left out, a file of that name appeared meanwhile and is left as it is: ") +
+                          job.address() + u'/' + served),
+             qPrintable(log));
+    QCOMPARE(job.served.readFile(served), QByteArray("theirs"));
+    QCOMPARE(job.mine.readFile(b), QByteArray("mine"));
+    // Nothing of the copy stays beside it.
+    QVERIFY(!job.served.exists(served + QStringLiteral(".zlt")));
+    QVERIFY(job.project.ran());
+}
+
+void TestFtpSinceListing::leftoverThroughLink_data()
+{
+    QTest::addColumn<bool>("mlsd");
+    // The record's path, below the location "docs": "lnk" is a link to the folder "other", which
+    // lies beside the location, and "docs/old.txt.zlt" a link to the file of that name there.
+    QTest::addColumn<QString>("recorded");
+    for (const bool mlsd : {true, false}) {
+        const char *listing = mlsd ? "MLSD naming links" : "LIST";
+        QTest::addRow("%s, a folder on the way is a link", listing) << mlsd << QStringLiteral("/docs/lnk/old.txt");
+        QTest::addRow("%s, the temporary copy's name holds a link", listing) << mlsd << QStringLiteral("/docs/old.txt");
+    }
+}
+
+// A run that connects to a server removes the temporary copies of uploads cut off before, which
+// its journal records, only where the server lists the copy as a plain file of its folder, reached
+// through folders it lists as folders: a link on the way leads to another location's file of that
+// name, which stays, and so does a link in the copy's place.
+void TestFtpSinceListing::leftoverThroughLink()
+{
+    QFETCH(bool, mlsd);
+    QFETCH(QString, recorded);
+    ServedRun job;
+    QVERIFY(job.mine.createFile(QStringLiteral("a.txt"), "a", day(1)));
+    QVERIFY(job.served.createFile(QStringLiteral("other/old.txt.zlt"), "another location's"));
+    // A true leftover beside them, which goes.
+    QVERIFY(job.served.createFile(QStringLiteral("docs/gone.txt.zlt"), "left over"));
+    QVERIFY(::symlink("../other", QFile::encodeName(job.served.absolute(QStringLiteral("docs/lnk"))).constData()) == 0);
+    QVERIFY(::symlink("../other/old.txt.zlt",
+                      QFile::encodeName(job.served.absolute(QStringLiteral("docs/old.txt.zlt"))).constData()) == 0);
+    FtpServer::Faults faults;
+    faults.noMlsd = !mlsd;
+    faults.linkFacts = mlsd;
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
+    QVERIFY(job.write());
+    // Written by a run of another boot, so gone.
+    const QString writer = QStringLiteral("another-boot 1 1\t127.0.0.1:%1\t").arg(job.server.port());
+    const QString journalText = writer + QStringLiteral("/docs/gone.txt.zlt\t/docs/gone.txt\n") + writer + recorded +
+                                QStringLiteral(".zlt\t") + recorded + u'\n';
+    QVERIFY(QDir().mkpath(job.run.userFolder() + QStringLiteral("/Cache")));
+    QFile journal(job.run.userFolder() + QStringLiteral("/Cache/FTP uploads.journal"));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    QVERIFY(journal.write(journalText.toUtf8()) > 0);
+    journal.close();
+
+    QVERIFY(job.runJob());
+    QVERIFY2(job.project.ran(), qPrintable(job.outcome()));
+    QCOMPARE(job.served.readFile(QStringLiteral("other/old.txt.zlt")), QByteArray("another location's"));
+    QVERIFY(QFileInfo(job.served.absolute(QStringLiteral("docs/old.txt.zlt"))).isSymLink());
+    QVERIFY(!job.served.exists(QStringLiteral("docs/gone.txt.zlt")));
+    QCOMPARE(job.server.commands().filter(QRegularExpression(QStringLiteral("^DELE "))),
+             QStringList{QStringLiteral("DELE /docs/gone.txt.zlt")});
+    QCOMPARE(job.served.readFile(QStringLiteral("docs/a.txt")), QByteArray("a"));
+}
+
+ZALTOR_TEST_MAIN(TestFtpSinceListing)
+#include "tst_ftpsincelisting.moc"
