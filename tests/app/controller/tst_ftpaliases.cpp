@@ -6,6 +6,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cstring>
@@ -159,27 +160,32 @@ void TestFtpAliases::folderShownTwice()
         QVERIFY(project.write(remote, local.path(), road == u"download" ? Update : 0));
     }
 
-    // A run that walks down an endless tree is stopped, so that it fails rather than hangs.
-    run.start(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
-    if (!run.process.waitForFinished(60000))
-        run.process.kill();
-    run.wait();
-    const QString log = run.log();
-    QVERIFY2(run.status == ProgramStart::ExitLeftOut, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
-    QVERIFY(project.ran());
-    // Nothing on the server was deleted or written through the alias.
-    QCOMPARE(TreeFixture::contents(served.absolute(QStringLiteral("data"))), servedBefore);
     QString localAfter = localBefore;
     if (road == u"download")
-        localAfter = Alias(alias) == Alias::Deep ? QString() : QStringLiteral("a.txt=alpha b.txt=beta");
-    if (Alias(alias) == Alias::Deep && road == u"download") {
-        // Every level the server lists is copied; the deepest are left out.
-        QVERIFY(local.exists(QStringLiteral("a.txt")));
-        QVERIFY(!QFile::exists(local.absolute(deepFolder.mid(5) + QStringLiteral("/deep.txt"))));
-    } else {
-        QCOMPARE(TreeFixture::contents(local.path()), localAfter);
+        localAfter = QStringLiteral("a.txt=alpha b.txt=beta");
+    // The second run reads what the first left in the listing cache.
+    for (const int pass : {1, 2}) {
+        QVERIFY(QDir(run.userFolder() + QStringLiteral("/logs")).removeRecursively());
+        // A run that walks down an endless tree is stopped, so that it fails rather than hangs.
+        run.start(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+        if (!run.process.waitForFinished(60000))
+            run.process.kill();
+        run.wait();
+        const QString log = run.log();
+        QVERIFY2(run.status == ProgramStart::ExitLeftOut,
+                 qPrintable(QStringLiteral("run %1: %2 ").arg(pass).arg(run.status) + run.errors + log));
+        // Nothing on the server was deleted or written through the alias.
+        QCOMPARE(TreeFixture::contents(served.absolute(QStringLiteral("data"))), servedBefore);
+        if (Alias(alias) == Alias::Deep && road == u"download") {
+            // The levels the server lists are copied, not those below.
+            QVERIFY(local.exists(QStringLiteral("a.txt")));
+            QVERIFY(!QFile::exists(local.absolute(deepFolder.mid(5) + QStringLiteral("/deep.txt"))));
+        } else {
+            QCOMPARE(TreeFixture::contents(local.path()), localAfter);
+        }
+        QVERIFY2(log.contains(leftOut + address + path + QStringLiteral("\r\n")), qPrintable(log));
     }
-    QVERIFY2(log.contains(leftOut + address + path + QStringLiteral("\r\n")), qPrintable(log));
+    QVERIFY(project.ran());
 }
 
 ZALTOR_TEST_MAIN(TestFtpAliases)
