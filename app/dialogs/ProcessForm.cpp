@@ -114,7 +114,7 @@ void ProcessForm::showResult(const QString &result, qsizetype leftOut)
     QString text = result;
     if (leftOut > 0)
         text += (text.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) +
-                modMain::Localized(QStringLiteral("Items left out or failed: %1; the log names them."), {leftOut});
+                modMain::Localized(QStringLiteral("Items left out or failed: %1."), {leftOut});
     m_staMain->showMessage(text);
 }
 

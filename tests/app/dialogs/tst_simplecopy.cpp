@@ -213,7 +213,7 @@ void TestSimpleCopy::leftOutCounted()
     window.cmdStart()->click();
     QVERIFY(!s.destination.exists(QStringLiteral("new.txt")));
     QCOMPARE(window.staMain()->currentMessage(),
-             QStringLiteral("Process completed. Items left out or failed: 1; the log names them."));
+             QStringLiteral("Process completed. Items left out or failed: 1."));
 }
 
 void TestSimpleCopy::copyAsksThenSkipsAll()

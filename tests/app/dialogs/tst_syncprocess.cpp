@@ -386,8 +386,8 @@ void TestSyncProcess::leftOutCountsLikeErrors_data()
     // What happens to the listed folders before the start, and what the status line says then.
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("status");
-    const QString leftOut = QStringLiteral("Sync completed. Errors were encountered. Items left out or failed: "
-                                           "1; the log names them.");
+    const QString leftOut =
+        QStringLiteral("Sync completed. Errors were encountered. Items left out or failed: 1.");
     QTest::newRow("nothing") << QString() << QStringLiteral("Sync completed.");
     QTest::newRow("a source file become a link") << "link" << leftOut;
     QTest::newRow("a target file edited") << "edit" << leftOut;

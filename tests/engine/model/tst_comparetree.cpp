@@ -216,7 +216,7 @@ private slots:
             QVERIFY(!file->CaseTwin());
         }
         QVERIFY(!folder->File(QStringLiteral("A.TXT")));
-        QVERIFY(engine.host.messages(LogAlerts).isEmpty());
+        QVERIFY(engine.host.messages(LogErrors).isEmpty());
 
         // A loaded list is not read again without being asked.
         engine.source.createFile(QStringLiteral("later.txt"));
@@ -503,13 +503,13 @@ private slots:
         QCOMPARE(folder->FilesFromTarget, 0);
         QCOMPARE(folder->FoldersFromSource + folder->FoldersFromTarget, 0);
 
-        const QStringList alerts = engine.host.messages(LogAlerts);
+        const QStringList alerts = engine.host.messages(LogErrors);
         QCOMPARE(alerts.size(), 3);
         QVERIFY(alerts.filter(QStringLiteral("../Readme.txt, ../README.TXT")).size() == 1);
         QVERIFY(alerts.filter(QStringLiteral("../note.txt, ../NOTE.txt")).size() == 1);
         QVERIFY(alerts.filter(QStringLiteral("../docs, ../DOCS")).size() == 1);
         for (const RecordingHost::LogLine &line : engine.host.log)
-            if (line.logType == LogAlerts)
+            if (line.logType == LogErrors)
                 QCOMPARE(line.handler, QStringLiteral("f:r1000"));
 
         // What a sync would do leaves them out: nothing to create, no orphan folder to delete.
@@ -561,7 +561,7 @@ private slots:
         QVERIFY(photo->CaseTwin() && upper->CaseTwin());
         QCOMPARE(photo->CopyDirection(), 0);
         QCOMPARE(folder->State, 0);
-        QCOMPARE(engine.host.messages(LogAlerts).size(), 1);
+        QCOMPARE(engine.host.messages(LogErrors).size(), 1);
 
         // When it goes again, the other one gets its direction back.
         cpFile gone;

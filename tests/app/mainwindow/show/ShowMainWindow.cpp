@@ -20,7 +20,9 @@
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
 //   zaltor-show-mainwindow syncsettings  the sync settings dialog of a compared root
 //   zaltor-show-mainwindow syncprogress  the sync progress window of a compared root, before its
-//                                    start; Start runs it slowly
+//                                    start; Start runs it slowly; with "leftout" after it a
+//                                    source file becomes a link after the compare and the run
+//                                    starts at once, at full speed, and leaves that file out
 //   zaltor-show-mainwindow copy      the copy window for the root's files, to a new folder
 //   zaltor-show-mainwindow comparerun  the compare window after its run: the statistics page
 //   zaltor-show-mainwindow binary    the binary compare window for the compared root, before
@@ -303,10 +305,21 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
         root->SourceSynchonizer->SyncOverwriteEnabled = true;
         root->TargetSynchronizer->DeleteOrphans = true;
         root->TargetSynchronizer->DeleteOrphanFolders = true;
+        const bool leftOut = QCoreApplication::arguments().value(2) == QStringLiteral("leftout");
         // Slow enough to be watched.
-        task->SpeedLimit = 30000;
+        task->SpeedLimit = leftOut ? 0 : 30000;
         frmSyncProcess::syncInterface(*base.Interface).InitializeSync(task);
         base.ShowSyncProcess(task);
+        if (leftOut) {
+            const QString listed = folder + QStringLiteral("/source/holiday.mkv");
+            QFile::remove(listed);
+            QFile::link(folder + QStringLiteral("/target/notes.txt"), listed);
+            QTimer::singleShot(500, window, [] {
+                for (QWidget *shown : QApplication::topLevelWidgets())
+                    if (auto *form = qobject_cast<frmSyncProcess *>(shown))
+                        form->cmdStart()->click();
+            });
+        }
         return;
     }
     if (what == QStringLiteral("syncsettings")) {
