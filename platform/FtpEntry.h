@@ -2,6 +2,7 @@
 
 #include "contract/DateTime.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace zaltor {
@@ -23,6 +24,9 @@ struct FtpEntry
     QString linkTarget;
     // Listed as a link and taken for the file it leads to: size and time are that file's.
     bool throughLink = false;
+    // A folder's MLSD "unique" fact, where the server gives one: the same for every path that
+    // leads to that folder, a link's too.
+    QByteArray unique;
 };
 
 } // namespace zaltor

@@ -261,6 +261,7 @@ LineResult parseMlsdLine(QByteArrayView line, FtpEntry &entry)
         return LineResult::NoEntry;
     entry.type = FtpEntry::File;
     const QByteArrayView facts = line.first(blank);
+    QByteArrayView unique;
     for (qsizetype start = 0; start < facts.size();) {
         qsizetype end = facts.indexOf(';', start);
         if (end < 0)
@@ -290,8 +291,13 @@ LineResult parseMlsdLine(QByteArrayView line, FtpEntry &entry)
                 entry.size = size;
         } else if (key.compare("modify", Qt::CaseInsensitive) == 0) {
             entry.modified = FtpListParser::fromUtcStamp(value);
+        } else if (key.compare("unique", Qt::CaseInsensitive) == 0) {
+            unique = value;
         }
     }
+    // Only folders are told apart by it: files carry nothing more.
+    if (entry.type == FtpEntry::Directory)
+        entry.unique = unique.toByteArray();
     return finishEntry(line.sliced(blank + 1), entry);
 }
 

@@ -234,6 +234,7 @@ bool FtpSession::connect(const QString &host, int port, const QString &user, con
     m_useEpsv = true;
     m_useMlsd = true;
     m_useMlst = true;
+    m_askedFacts.clear();
     m_type = -1;
 
     m_host = host;
@@ -255,6 +256,11 @@ bool FtpSession::connect(const QString &host, int port, const QString &user, con
     ok = ok && login(user, password) && readFeatures();
     if (ok && (m_features & FeatureUtf8))
         ok = command("OPTS", QStringLiteral("UTF8 ON"), reply);
+    if (ok && !m_askedFacts.isEmpty()) {
+        ok = command("OPTS", QStringLiteral("MLST ") + m_askedFacts, reply);
+        if (reply.kind() != 2)
+            m_features &= ~FeatureUnique;
+    }
     ok = ok && setType(Binary);
     if (!ok) {
         closeControl();
@@ -298,6 +304,8 @@ bool FtpSession::readFeatures()
     const QStringList lines = m_lastResponse.split(u'\n');
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         const QString word = lines[i].trimmed().section(u' ', 0, 0);
+        if (word.compare(u"MLST", Qt::CaseInsensitive) == 0)
+            readFacts(lines[i].trimmed().section(u' ', 1));
         for (const auto &k : known) {
             if (word.compare(QLatin1String(k.word), Qt::CaseInsensitive) == 0)
                 m_features |= k.feature;
@@ -305,6 +313,32 @@ bool FtpSession::readFeatures()
     }
     m_useEpsv = m_features & FeatureEpsv;
     return true;
+}
+
+// The facts MLSD and MLST offer, those they give marked: "type*;size*;modify*;unique;". Where
+// "unique" is offered but not given, it is asked for beside those given.
+void FtpSession::readFacts(const QString &facts)
+{
+    QStringList given;
+    bool offered = false;
+    bool uniqueGiven = false;
+    for (const QString &fact : facts.split(u';', Qt::SkipEmptyParts)) {
+        const bool marked = fact.endsWith(u'*');
+        const QString name = marked ? fact.chopped(1) : fact;
+        if (name.compare(u"unique", Qt::CaseInsensitive) == 0) {
+            offered = true;
+            uniqueGiven = marked;
+        } else if (marked) {
+            given.append(name);
+        }
+    }
+    if (!offered)
+        return;
+    m_features |= FeatureUnique;
+    if (!uniqueGiven) {
+        given.append(QStringLiteral("unique"));
+        m_askedFacts = given.join(u';') + u';';
+    }
 }
 
 void FtpSession::disconnect()

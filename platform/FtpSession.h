@@ -42,6 +42,8 @@ public:
         FeatureMdtm = 0x08,
         FeatureSize = 0x10,
         FeatureEpsv = 0x20,
+        // MLSD and MLST give each folder's "unique" fact (asked for where the server leaves it off).
+        FeatureUnique = 0x40,
     };
 
     enum ErrorCode {
@@ -174,6 +176,7 @@ private:
     bool simpleCommand(const QByteArray &verb, const QString &argument, int expectedKind = 2);
     bool login(const QString &user, const QString &password);
     bool readFeatures();
+    void readFacts(const QString &facts);
     bool setType(TransferType type);
 
     bool readListing(FtpListParser::Format format, QList<FtpEntry> &entries, QStringList *unreadable);
@@ -198,6 +201,9 @@ private:
     bool m_useEpsv = true;
     bool m_useMlsd = true;
     bool m_useMlst = true;
+    // The facts to ask MLSD and MLST for ("OPTS MLST"): those given and "unique"; empty when the
+    // server gives it already or offers none.
+    QString m_askedFacts;
     int m_type = -1;
 
     Transfer m_transfer = Transfer::None;

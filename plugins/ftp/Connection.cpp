@@ -334,7 +334,7 @@ void Connection::Disconnect()
     m_transferFtp.Disconnect();
 }
 
-void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count)
+QString Connection::refusal(const QString &path, cqFTP::EntryRefusal reason, qsizetype count) const
 {
     QString text;
     switch (reason) {
@@ -348,12 +348,9 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason, qsi
         text = QStringLiteral("Left out, the name is not valid UTF-8: %1");
         break;
     case cqFTP::DuplicateName:
-        if (count > 1) {
-            logLine(localize(QStringLiteral("Left out, %2 more entries of the same name: %1"),
-                             {printable(ShownPath::of(path)), count}),
-                    LogErrors);
-            return;
-        }
+        if (count > 1)
+            return localize(QStringLiteral("Left out, %2 more entries of the same name: %1"),
+                            {printable(ShownPath::of(path)), count});
         text = QStringLiteral("Left out, a second entry of the same name: %1");
         break;
     case cqFTP::UnresolvedEntry:
@@ -362,18 +359,41 @@ void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason, qsi
     case cqFTP::FutureTime:
         text = QStringLiteral("Left out, its time lies more than a day ahead of this machine's clock: %1");
         break;
+    case cqFTP::FolderShownAgain:
+        text = QStringLiteral("Left out, the server shows a folder above it again under this name: %1");
+        break;
+    case cqFTP::PathTooLong:
+        return localize(QStringLiteral("Left out, its path on the server is longer than %2 levels or %3 bytes: %1"),
+                        {printable(ShownPath::of(path)), cqFTP::MaxPathDepth, cqFTP::MaxPathBytes});
+    case cqFTP::ListedAsAbove:
+        text = QStringLiteral("Left out, the server lists this folder as a folder above it, entry for entry: %1");
+        break;
     }
-    logLine(localize(text, {printable(ShownPath::of(path))}), LogErrors);
+    return localize(text, {printable(ShownPath::of(path))});
+}
+
+void Connection::logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count)
+{
+    logLine(refusal(path, reason, count), LogErrors);
+}
+
+void Connection::listFolder(const QString &folderPath, cpFilesPtr &files, cpFoldersPtr &folders)
+{
+    requireInside(folderPath);
+    if (m_ftp.ListDirectory(folderPath, files, folders))
+        return;
+    // A folder the server shows twice is left out, not failed.
+    if (m_ftp.LastErrorCode() == cqFTP::ErrorFolderLeftOut)
+        throw Error(Error::LeftOut, refusal(folderPath, cqFTP::ListedAsAbove));
+    Error::fail(m_ftp.LastError());
 }
 
 cpFilesPtr Connection::GetFiles(const QString &folderPath)
 {
     return guarded(Operation::GetFiles, {folderPath}, [&] {
-        requireInside(folderPath);
         cpFilesPtr files;
         cpFoldersPtr folders;
-        if (!m_ftp.ListDirectory(folderPath, files, folders))
-            Error::fail(m_ftp.LastError());
+        listFolder(folderPath, files, folders);
         return files;
     });
 }
@@ -381,11 +401,9 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
 cpFoldersPtr Connection::GetFolders(const QString &folderPath)
 {
     return guarded(Operation::GetFolders, {folderPath}, [&] {
-        requireInside(folderPath);
         cpFilesPtr files;
         cpFoldersPtr folders;
-        if (!m_ftp.ListDirectory(folderPath, files, folders))
-            Error::fail(m_ftp.LastError());
+        listFolder(folderPath, files, folders);
         return folders;
     });
 }

@@ -131,7 +131,10 @@ private:
     cpFilePtr listedAsCopy(const QString &file);
     void journalBegin(const QString &path);
     void journalEnd(bool removed);
+    QString refusal(const QString &path, cqFTP::EntryRefusal reason, qsizetype count = 1) const;
     void logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count);
+    // Lists the folder; a failure throws, one that leaves the folder out as Error::LeftOut.
+    void listFolder(const QString &folderPath, cpFilesPtr &files, cpFoldersPtr &folders);
 
     // Records looked up again where the parent folder's listing fails: a refusal there means
     // "missing" only when the parent itself is missing.

@@ -124,6 +124,8 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
     // What was learnt of the server outlives a dropped connection made again.
     if (!m_reconnecting)
         m_learnt = Learnt();
+    if (!m_reconnecting)
+        m_aliases.clear();
     NoCache = noCache;
     m_location = url;
     const qsizetype slash = url.indexOf(u'/', SchemeLength);
@@ -278,10 +280,64 @@ bool cqFTP::ListDirectory(const QString &path, cpFilesPtr &files, cpFoldersPtr &
     return true;
 }
 
+// Before path is listed live: the folders above it, from the location down, are kept with what
+// tells a folder shown again (FolderAliases), and unique gets path's own "unique" fact. A folder
+// this connection has not listed on the way is listed now, and the location is asked for its
+// unique; one the server refuses ends the trace where it is. False only when the connection
+// failed.
+bool cqFTP::traceAliases(const QString &path, QByteArray &unique)
+{
+    unique = m_aliases.uniqueOf(path);
+    m_aliases.keepAbove(path);
+    QStringList above;
+    QString parent, name;
+    for (QString at = path; at.size() > m_location.size() && splitPath(at, parent, name); at = parent)
+        above.prepend(parent);
+    const bool uniques = m_session.usesMlsd() && (m_session.features() & FtpSession::FeatureUnique);
+    const auto uniqueOf = [&](const QString &folder, QByteArray &found) {
+        if (found.isEmpty())
+            found = m_aliases.uniqueOf(folder);
+        if (!found.isEmpty() || !uniques || folder != m_location)
+            return true;
+        FtpEntry entry;
+        bool described = false;
+        if (!retried([&] { return m_session.entry(GetRemotePath(folder), entry, described); }))
+            return m_lastCode == FtpSession::ErrorExtended;
+        found = entry.unique;
+        return true;
+    };
+    for (const QString &folder : std::as_const(above)) {
+        if (m_aliases.holds(folder))
+            continue;
+        QByteArray folderUnique;
+        if (!uniqueOf(folder, folderUnique))
+            return false;
+        const QString remote = GetRemotePath(folder);
+        QList<FtpEntry> entries;
+        const bool listed = retried([&] {
+            entries.clear();
+            m_currentDirectory.clear();
+            if (!m_session.list(remote, entries))
+                return false;
+            m_currentDirectory = remote;
+            return true;
+        });
+        if (!listed)
+            return m_lastCode == FtpSession::ErrorExtended;
+        m_aliases.add(folder, folderUnique, FolderAliases::digest(entries), FolderAliases::subfolders(entries));
+    }
+    return uniqueOf(path, unique);
+}
+
 bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders)
 {
     files.reset();
     folders.reset();
+    QByteArray unique;
+    if (!traceAliases(path, unique))
+        return false;
+    size_t digest = 0;
+    bool listedAbove = false;
     const QString remote = GetRemotePath(path);
     QList<FtpEntry> entries;
     QStringList unreadable;
@@ -305,10 +361,23 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         if (!m_session.list(remote, entries, &unreadable))
             return false;
         m_currentDirectory = remote;
-        return resolveEntries(remote, entries, cached, now);
+        digest = FolderAliases::digest(entries);
+        // Its times are not asked: the folder is left out. An empty folder repeats nothing.
+        listedAbove = !entries.isEmpty() && m_aliases.listedAbove(digest);
+        return listedAbove || resolveEntries(remote, entries, cached, now);
     });
     if (!listed)
         return false;
+    if (listedAbove)
+        return fail(ErrorFolderLeftOut, QStringLiteral("The server lists the folder as a folder above it."));
+    m_aliases.add(path, unique, digest, FolderAliases::subfolders(entries));
+    // An entry's server path: its levels and the bytes its name may take.
+    const bool rooted = remote.endsWith(u'/');
+    const bool tooDeep = remote.count(u'/') + (rooted ? 0 : 1) > MaxPathDepth;
+    const qsizetype nameRoom = MaxPathBytes - remote.toUtf8().size() - (rooted ? 0 : 1);
+    const auto pathTooLong = [&](const QString &name) {
+        return tooDeep || (name.size() * 3 > nameRoom && name.toUtf8().size() > nameRoom);
+    };
 
     auto listedFiles = std::make_shared<cpFiles>(KeyCompare::Exact);
     auto listedFolders = std::make_shared<cpFolders>(KeyCompare::Exact);
@@ -336,9 +405,18 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         } else if (tooLong(entry.name)) {
             refuse(entryPath, TooLongName);
             leftOut.append(entry.name);
+        } else if (pathTooLong(entry.name)) {
+            refuse(entryPath, PathTooLong);
+            leftOut.append(entry.name);
         } else if (entry.type == FtpEntry::Directory) {
             if (listedFolders->contains(entry.name)) {
                 repeat(true, entry.name);
+                continue;
+            }
+            // A link to this folder or one above it would show it again without end.
+            if (!entry.unique.isEmpty() && m_aliases.above(entry.unique)) {
+                refuse(entryPath, FolderShownAgain);
+                leftOut.append(entry.name);
                 continue;
             }
             auto folder = std::make_shared<cpFolder>();

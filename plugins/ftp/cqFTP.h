@@ -5,6 +5,7 @@
 #include "engine/storage/FileSystemEx.h"
 #include "platform/FtpSession.h"
 #include "platform/FtpTimeFrame.h"
+#include "plugins/ftp/FolderAliases.h"
 
 #include <QHash>
 #include <QString>
@@ -50,8 +51,16 @@ public:
         UnreadableName, // not valid UTF-8; shown as far as it decodes
         DuplicateName,  // more entries of the same kind under one name (told once, with how many)
         UnresolvedEntry, // a link to something other than a file, or a file without a size
-        FutureTime      // a file whose only time lies more than a day ahead of the clock
+        FutureTime,     // a file whose only time lies more than a day ahead of the clock
+        FolderShownAgain, // a folder that is one above it (the same "unique" fact): a link to it
+        PathTooLong,    // a server path of more than MaxPathDepth levels or MaxPathBytes bytes
+        ListedAsAbove   // a folder the server lists as a folder above it, entry for entry
     };
+    // Beyond these a server path is no file's: a server that shows folders without end ends there.
+    static constexpr qsizetype MaxPathDepth = 256;
+    static constexpr qsizetype MaxPathBytes = 4095;
+    // The number of a listing's failure that leaves its folder out (ListedAsAbove).
+    static constexpr int ErrorFolderLeftOut = 12900;
 
     enum AccessMode : quint32 { GenericRead = 0x80000000u, GenericWrite = 0x40000000u };
     // The attribute of a file record where the server lists a link that leads to a file; the
@@ -217,6 +226,7 @@ private:
     using CachedFile = std::function<cpFilePtr(const QString &name)>;
 
     bool listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
+    bool traceAliases(const QString &path, QByteArray &unique);
     bool describeFile(const QString &path, const QString &parent, const QString &name, cpFilePtr &file);
     bool askEntry(const QString &remote, FtpEntry &entry, bool &found);
     bool leaveFolder();
@@ -267,6 +277,8 @@ private:
 
     FtpSession m_session;
     Learnt m_learnt;
+    // The folders along the path listed last, to tell a folder shown again; kept as Learnt is.
+    FolderAliases m_aliases;
     bool m_reconnecting = false;
     Link m_link = Link::Closed;
     QString m_location;

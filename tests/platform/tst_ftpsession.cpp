@@ -159,7 +159,8 @@ private slots:
         }
         QCOMPARE(session.features(), FtpSession::FeatureMlsd | FtpSession::FeatureUtf8 |
                                          FtpSession::FeatureMfmt | FtpSession::FeatureMdtm |
-                                         FtpSession::FeatureSize | FtpSession::FeatureEpsv);
+                                         FtpSession::FeatureSize | FtpSession::FeatureEpsv |
+                                         FtpSession::FeatureUnique);
         QString folder;
         QVERIFY(session.currentDirectory(folder));
         QCOMPARE(folder, "/");

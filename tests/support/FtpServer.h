@@ -96,6 +96,13 @@ public:
         QStringList appearOnUpload{};
         // Paths in commands take "\" for "/", as servers on Windows do.
         bool backslashSeparators = false;
+        // MLSD and MLST give no "unique" fact, and FEAT names none.
+        bool noUnique = false;
+        // FEAT names the "unique" fact, but MLSD and MLST give it only once OPTS MLST asked for it.
+        bool uniqueOnRequest = false;
+        // Every folder below the first level is taken for the folder it is in: it lists as its
+        // parent, however deep.
+        bool listsAsParent = false;
 
         // Hostile servers, each sending for ten seconds at most (an endless listing for a minute).
         // The greeting: text without a line end, "220-" lines without end, or one "220-" line

@@ -49,6 +49,11 @@ Behaviours of other servers, each optional:
   backslash_separators: paths in commands take "\\" for "/", as servers on Windows do
   appear_on_upload: names of files that someone else puts in a folder as an upload to it begins
       (each holding "theirs", where its name holds nothing)
+  no_unique: MLSD and MLST give no "unique" fact, and FEAT names none
+  unique_on_request: FEAT names the "unique" fact, but MLSD and MLST give it only once OPTS MLST
+      asked for it
+  lists_as_parent: every folder below the first level is taken for the folder it is in, so that
+      it lists as its parent, however deep (files and new names below it land in that folder)
 
 Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing for a minute):
   greeting: "endless_line" (text without a line end), "endless_continuation" ("220-" lines
@@ -182,6 +187,19 @@ class LinkFactsFS(AbstractedFS):
                     line = LISTED_TIME.sub(rb"\1  %d " % year, line, count=1)
                 yield line
 
+    lists_as_parent = False
+
+    def ftp2fs(self, ftppath):
+        path = AbstractedFS.ftp2fs(self, ftppath)
+        if not self.lists_as_parent:
+            return path
+        real = self.root
+        for part in os.path.relpath(path, self.root).split(os.sep):
+            candidate = os.path.join(real, part)
+            if part != "." and (real == self.root or not os.path.isdir(candidate)):
+                real = candidate
+        return real
+
     def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
         timefunc = time.gmtime if self.cmd_channel.use_gmt_times else time.localtime
         for basename in listing:
@@ -204,6 +222,23 @@ MDTM_SET = re.compile(r"^(\d{14}) (.+)$")
 
 
 class FaultHandler(FTPHandler):
+    no_unique = False
+    unique_on_request = False
+
+    def __init__(self, conn, server, ioloop=None):
+        FTPHandler.__init__(self, conn, server, ioloop)
+        if self.no_unique:
+            self._available_facts.remove("unique")
+        if self.no_unique or self.unique_on_request:
+            self._current_facts.remove("unique")
+
+    def collect_incoming_data(self, data):
+        # However deep its folders go, the server takes their paths, as servers beyond 2 KB do.
+        if not LinkFactsFS.lists_as_parent:
+            return FTPHandler.collect_incoming_data(self, data)
+        self._in_buffer.append(data)
+        self._in_buffer_len += len(data)
+
     # Failed logins answer at once instead of after three seconds.
     auth_failed_timeout = 0
     drop_command = ""
@@ -498,6 +533,9 @@ def main():
     FaultHandler.off_stamps = faults.get("off_stamps", {})
     FaultHandler.appear_on_upload = faults.get("appear_on_upload", [])
     LinkFactsFS.link_facts = faults.get("link_facts", False)
+    FaultHandler.no_unique = faults.get("no_unique", False)
+    FaultHandler.unique_on_request = faults.get("unique_on_request", False)
+    LinkFactsFS.lists_as_parent = faults.get("lists_as_parent", False)
     FaultHandler.abstracted_fs = LinkFactsFS
     FaultHandler.dtp_handler = FaultDTPHandler
     FaultHandler.authorizer = authorizer
