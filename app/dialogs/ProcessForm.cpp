@@ -109,6 +109,15 @@ void ProcessForm::dropRefusal()
     m_refusal.clear();
 }
 
+void ProcessForm::showResult(const QString &result, qsizetype leftOut)
+{
+    QString text = result;
+    if (leftOut > 0)
+        text += (text.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) +
+                modMain::Localized(QStringLiteral("Items left out or failed: %1; the log names them."), {leftOut});
+    m_staMain->showMessage(text);
+}
+
 void ProcessForm::finishRun(bool closeAtEnd)
 {
     dropRefusal();

@@ -80,6 +80,9 @@ protected:
     void showProgress(const QString &text);
     // The run has ended: a refused close's word leaves the status line, unless the end said more.
     void dropRefusal();
+    // The end of a run on the status line: its result as the log says it, and how many elements it
+    // left out or failed at, which the log names.
+    void showResult(const QString &result, qsizetype leftOut);
 
     void closeEvent(QCloseEvent *event) override;
     // Escape is the cancel button.

@@ -393,9 +393,10 @@ void frmSimpleCopy::updateStatistics()
 void frmSimpleCopy::copyEnded()
 {
     // As the log says it.
-    staMain()->showMessage(Task && Task->State == TaskCanceled
-                               ? modMain::Localized(QStringLiteral("%1 canceled."), {Task->DisplayName()})
-                               : modMain::Localized(QStringLiteral("Process completed")));
+    showResult(Task && Task->State == TaskCanceled
+                   ? modMain::Localized(QStringLiteral("%1 canceled."), {Task->DisplayName()})
+                   : modMain::Localized(QStringLiteral("Process completed")),
+               m_sync->LastLeftOut);
 }
 
 void frmSimpleCopy::targetChanging(QString *location, bool *cancel)

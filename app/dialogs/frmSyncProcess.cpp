@@ -199,6 +199,7 @@ void frmSyncProcess::StartProcess()
         m_txtTargetPath->clear();
         updateStatistics();
         m_rows->showResults(*Task);
+        showResult(front.SyncInterface->LastResult, front.SyncInterface->LastLeftOut);
     } catch (const std::exception &error) {
         failed(error);
     }

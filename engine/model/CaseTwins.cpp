@@ -177,7 +177,7 @@ void CaseTwins::alert(cFolder &folder, const QStringList &paths)
                                        "can't keep apart: %1. Nothing is created, overwritten or deleted "
                                        "for them until a copy direction is set by hand."),
                         {paths.join(QStringLiteral(", "))}),
-        LogAlerts, QStringLiteral("f:") + folder.Path());
+        LogErrors, QStringLiteral("f:") + folder.Path());
     for (const QString &path : paths)
         front->LeftOut.insert(path);
 }

@@ -689,7 +689,7 @@ void cFolder::holdLeftOut()
                 QStringLiteral("Left as it is, because a side holds an element of this name that "
                                "its listing left out: %1"),
                 {child.DisplayPath()}),
-            LogAlerts);
+            LogErrors);
         Interface->LeftOut.insert(child.Path());
     };
     for (const QString &name : std::as_const(*m_leftOutNames)) {

@@ -90,9 +90,9 @@ public:
     // The clock of elapsed times and waits: monotonic, 64-bit. A test may give its own, which
     // must outlive the object.
     TickClock *Clock = &TickClock::system();
-    // Elements left out and failures met, each also logged, by what names them: a task's error,
-    // a folder that could not be listed, case twins left without a direction, what the locations
-    // report through ElementLeftOut. An element met again (a second listing) counts once. A job's
+    // Elements left out and failures met, each also logged at LogErrors (which a log file keeps at
+    // the default settings), by what names them: a task's error, a folder that could not be listed,
+    // case twins left without a direction, what the locations report through ElementLeftOut. An element met again (a second listing) counts once. A job's
     // run empties it when it begins and counts it when it ends.
     QSet<QString> LeftOut;
 

@@ -11,6 +11,7 @@
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/ListingCheck.h"
+#include "engine/operations/RunLeftOut.h"
 #include "engine/operations/SyncPlan.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
@@ -170,6 +171,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
 {
     cInterface &engine = front();
     engine.LogMessage(engine.Localize(QStringLiteral("Starting copy process.")), LogEvents);
+    const RunLeftOut leftOut(engine.LeftOut);
     InitializeCopy(task, sourceDirection);
     // A copy reads the side it copies from.
     const auto guarded = guardRun(*task, sourceDirection);
@@ -227,7 +229,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
                          result;
         }
 
-    logResult();
+    logResult(leftOut.count());
     // A cancelled run keeps the figures it stood at; only a finished one is counted to its end.
     if (task->State != TaskCanceled) {
         task->State = TaskCompleted;
@@ -257,16 +259,20 @@ bool cSyncInterface::copiesIntoItself(const cFolder &folder, qint32 sourceDirect
         .within(Place::of(*sourcePlugin).folder(*sourcePlugin, sourcePath));
 }
 
-void cSyncInterface::logResult()
+void cSyncInterface::logResult(qsizetype leftOut)
 {
     cInterface &engine = front();
     const bool wasCanceled = Task->State == TaskCanceled;
+    // An element left out is as much a part not done as one that failed.
+    const bool errors = Task->ErrorID > 0 || leftOut > 0;
     QString message =
         engine.Localize(wasCanceled ? QStringLiteral("%1 canceled.") : QStringLiteral("%1 completed."),
                         {Task->DisplayName()});
-    if (Task->ErrorID > 0)
+    if (errors)
         message += u' ' + engine.Localize(QStringLiteral("Errors were encountered."));
-    engine.LogMessage(message, Task->ErrorID > 0 || wasCanceled ? LogAlerts : LogEvents);
+    engine.LogMessage(message, errors || wasCanceled ? LogAlerts : LogEvents);
+    LastResult = message;
+    LastLeftOut = leftOut;
 }
 
 bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection,
@@ -748,6 +754,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     cInterface &engine = front();
     const QString summary = engine.GetSelectionSummary(task->Files().get(), task->Folders().get());
     engine.LogMessage(engine.Localize(QStringLiteral("Starting sync for %1."), {summary}), LogEvents);
+    const RunLeftOut leftOut(engine.LeftOut);
     // A job's task runs without the settings dialog; each one prepares its own run, also when an
     // earlier task left its totals behind.
     if ((task->Behaviour() & TaskJobMode) && (m_preparedFor != task.get() || Status->FullCount == 0) &&
@@ -795,7 +802,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
         engine.LogMessage(engine.Localize(QStringLiteral("%1 folders were never listed: nothing in them was "
                                                          "synchronized."),
                                           {m_unlisted}),
-                          LogAlerts);
+                          LogErrors);
     // A cancelled run keeps the figures it stood at.
     if (!canceled())
         Status->Update(Status->CompletedSize);
@@ -806,7 +813,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     emit OnSyncEnd();
     if (task->State == TaskCompleted)
         RecordCompletion(*task);
-    logResult();
+    logResult(leftOut.count());
     m_preparedFor = nullptr;
     m_keptRoots.clear();
     return result;

@@ -48,6 +48,10 @@ public:
     qint32 UpdateInterval = 400;
     // Tick of the last progress signal.
     qint64 LastUpdateTime = 0;
+    // The last run's result line, as logged, and how many elements it left out or failed at, each
+    // counted once.
+    QString LastResult;
+    qsizetype LastLeftOut = 0;
 
     // A new Status with the selection's totals of the side copied from, and the project's speed
     // limit.
@@ -173,8 +177,9 @@ private:
     // say whether the file exists.
     cpFilePtr treeTarget(const cpFile &source, const cFolderPtr &targetParentFolder, qint32 targetDirection,
                          cFilePtr &targetNode);
-    // The run's last log line: completed or canceled, and whether errors were met.
-    void logResult();
+    // The run's last log line: completed or canceled, and whether errors were met or elements left
+    // out; the line and the count stay for the window.
+    void logResult(qsizetype leftOut);
     // Syncs what the folder's loaded lists hold; a folder whose lists were never read holds
     // nothing for the run, which counts it left out.
     bool syncFolder(const cFolderPtr &folder);

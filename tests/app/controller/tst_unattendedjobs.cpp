@@ -353,9 +353,13 @@ void TestUnattendedJobs::elementsLeftOut_data()
     QTest::addColumn<QStringList>("sourceFiles");
     QTest::addColumn<QStringList>("targetFiles");
     QTest::addColumn<int>("leftOut");
+    // The log line that names them.
+    QTest::addColumn<QString>("named");
     QTest::newRow("names that differ only in case")
-        << QStringList{"Readme.txt", "b.txt"} << QStringList{"README.TXT"} << 2;
-    QTest::newRow("a name refused at listing") << QStringList{"bad\\name.txt", "b.txt"} << QStringList() << 1;
+        << QStringList{"Readme.txt", "b.txt"} << QStringList{"README.TXT"} << 2
+        << "Names that differ only in case, which a side that ignores case can't keep apart: ";
+    QTest::newRow("a name refused at listing") << QStringList{"bad\\name.txt", "b.txt"} << QStringList() << 1
+                                               << "Left out, the name is not valid: ";
 }
 
 void TestUnattendedJobs::elementsLeftOut()
@@ -363,6 +367,7 @@ void TestUnattendedJobs::elementsLeftOut()
     QFETCH(QStringList, sourceFiles);
     QFETCH(QStringList, targetFiles);
     QFETCH(int, leftOut);
+    QFETCH(QString, named);
     TreeFixture source;
     TreeFixture target;
     for (const QString &name : sourceFiles)
@@ -372,6 +377,9 @@ void TestUnattendedJobs::elementsLeftOut()
     MirrorProject project;
     QVERIFY(project.write(source.path(), target.path(), Update));
     ProgramRun run;
+    // The log file as the program keeps it at its default settings: errors only. Whatever the run
+    // left out is named there, above the line that counts it.
+    QVERIFY(run.setSettings({{QStringLiteral("Log\\File\\Type"), QStringLiteral("0")}}));
     run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QVERIFY(run.finished);
     QVERIFY2(run.status == ProgramStart::ExitLeftOut, qPrintable(QString::number(run.status) + run.errors));
@@ -382,6 +390,7 @@ void TestUnattendedJobs::elementsLeftOut()
     QVERIFY2(run.log().contains(QStringLiteral("Job execution finished. Items left out or failed: ") + count +
                                 u';'),
              qPrintable(run.log()));
+    QVERIFY2(run.log().contains(named), qPrintable(run.log()));
     QVERIFY2(lastLine(run.log()).contains(
                  QStringLiteral("The run ends with exit status 6: The job 'Mirror' ran to "
                                 "its end, but left items out or met errors: ") +
@@ -401,26 +410,33 @@ void TestUnattendedJobs::leftOutNamesKept_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("leadsTo");
+    // The start of the line that names what was kept, in the log file at the default settings.
+    QTest::addColumn<QString>("named");
+    const QString held = QStringLiteral("Left as it is, because a side holds an element of this name that its "
+                                        "listing left out: ");
     QTest::newRow("a folder become a link to a folder") << "link"
                                                         << "sub"
-                                                        << "elsewhere";
+                                                        << "elsewhere" << held;
     QTest::newRow("a folder become a link to an unmounted disk") << "link"
                                                                  << "sub"
-                                                                 << "unmounted/disk";
+                                                                 << "unmounted/disk" << held;
     QTest::newRow("a file become a link to nothing") << "link"
                                                      << "f.txt"
-                                                     << "unmounted/f.txt";
+                                                     << "unmounted/f.txt" << held;
     QTest::newRow("a file become a link to a folder") << "link"
                                                       << "f.txt"
-                                                      << "elsewhere";
+                                                      << "elsewhere" << held;
     QTest::newRow("a file become a FIFO") << "fifo"
-                                          << "f.txt" << QString();
-    QTest::newRow("a folder the run can't read") << "unreadable"
-                                                 << "sub" << QString();
-    QTest::newRow("a folder named in another case") << "folder"
-                                                    << "Sub" << QString();
-    QTest::newRow("a name the listing refuses") << "refused"
-                                                << "bad\\name.txt" << QString();
+                                          << "f.txt" << QString() << held;
+    QTest::newRow("a folder the run can't read")
+        << "unreadable"
+        << "sub" << QString() << QStringLiteral("Error getting sub-folders for: ");
+    QTest::newRow("a folder named in another case")
+        << "folder"
+        << "Sub" << QString() << QStringLiteral("Names that differ only in case");
+    QTest::newRow("a name the listing refuses")
+        << "refused"
+        << "bad\\name.txt" << QString() << QStringLiteral("Left out, the name is not valid: ");
 }
 
 void TestUnattendedJobs::leftOutNamesKept()
@@ -431,6 +447,7 @@ void TestUnattendedJobs::leftOutNamesKept()
     QFETCH(QString, kind);
     QFETCH(QString, name);
     QFETCH(QString, leadsTo);
+    QFETCH(QString, named);
     TreeFixture tree;
     QVERIFY(tree.createFile(QStringLiteral("source/other.txt"), "o"));
     QVERIFY(tree.createFile(QStringLiteral("elsewhere/x.txt"), "x"));
@@ -460,6 +477,8 @@ void TestUnattendedJobs::leftOutNamesKept()
     MirrorProject project;
     QVERIFY(project.write(tree.absolute(QStringLiteral("source")), target, Mirror));
     ProgramRun run;
+    // At the default settings the log file keeps errors only: the element kept is named there.
+    QVERIFY(run.setSettings({{QStringLiteral("Log\\File\\Type"), QStringLiteral("0")}}));
     run.run(prefix + project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QFile::setPermissions(at, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(run.finished);
@@ -472,6 +491,7 @@ void TestUnattendedJobs::leftOutNamesKept()
     QVERIFY(project.ran());
     QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran to its end, but left items out")),
              qPrintable(run.errors));
+    QVERIFY2(run.log().contains(named), qPrintable(run.log()));
 }
 
 void TestUnattendedJobs::changedWhileCopied_data()

@@ -534,8 +534,8 @@ void TestProcessForms::refusedCloseAndTheRunsEnd_data()
     const QString completed = QStringLiteral("Process completed");
     QTest::newRow("copy") << Runs::Copy << false << completed;
     QTest::newRow("copy, cancelled") << Runs::Copy << true << "Copy canceled.";
-    QTest::newRow("sync") << Runs::Sync << false << "";
-    QTest::newRow("sync, cancelled") << Runs::Sync << true << "";
+    QTest::newRow("sync") << Runs::Sync << false << "Sync completed.";
+    QTest::newRow("sync, cancelled") << Runs::Sync << true << "Sync canceled.";
     QTest::newRow("byte compare") << Runs::ByteCompare << false << completed;
     QTest::newRow("byte compare, cancelled") << Runs::ByteCompare << true << "Binary compare canceled.";
     QTest::newRow("byte compare of a compare") << Runs::ByteCompareInCompare << false << completed;

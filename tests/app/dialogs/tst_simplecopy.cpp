@@ -75,6 +75,7 @@ private slots:
     void targets();
     void shownBeforeTheEventLoopRuns();
     void copyAsksThenSkipsAll();
+    void leftOutCounted();
     void closingTheQuestionCancels();
     void overwriteWithoutAsking();
     void moveRemovesTheSourceOnlyAfterItsCopy();
@@ -196,6 +197,23 @@ void TestSimpleCopy::shownBeforeTheEventLoopRuns()
     // The loading's pass, which shows what loads.
     QVERIFY(passed);
     QVERIFY(visible);
+}
+
+void TestSimpleCopy::leftOutCounted()
+{
+    // A source file put aside for a link after the listing is left out, and the status line says so.
+    CopyFolders s;
+    TreeFixture outside;
+    QVERIFY(outside.createFile(QStringLiteral("secret.txt"), "outside"));
+    frmSimpleCopy window;
+    window.Initialize(s.filesTask({"new.txt"}));
+    QVERIFY(QFile::remove(s.source.absolute(QStringLiteral("new.txt"))));
+    QVERIFY(QFile::link(outside.absolute(QStringLiteral("secret.txt")),
+                        s.source.absolute(QStringLiteral("new.txt"))));
+    window.cmdStart()->click();
+    QVERIFY(!s.destination.exists(QStringLiteral("new.txt")));
+    QCOMPARE(window.staMain()->currentMessage(),
+             QStringLiteral("Process completed. Items left out or failed: 1; the log names them."));
 }
 
 void TestSimpleCopy::copyAsksThenSkipsAll()

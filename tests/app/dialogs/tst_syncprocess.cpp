@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 using namespace zaltor;
@@ -120,6 +121,8 @@ private slots:
     void closeBoxWhilePausedEndsTheRunFirst();
     void mainWindowKeepsAPausedRun();
     void nothingToDo();
+    void leftOutCountsLikeErrors_data();
+    void leftOutCountsLikeErrors();
     void backReturnsToTheSettings();
 };
 
@@ -376,6 +379,45 @@ void TestSyncProcess::mainWindowKeepsAPausedRun()
     s.f.base->SyncProcessForm->cmdCancel()->click();
     QCOMPARE(f.base->CheckProcessForms(false), -1);
     QCOMPARE(f.engine->ProcessLockCount(), 0);
+}
+
+void TestSyncProcess::leftOutCountsLikeErrors_data()
+{
+    // What happens to the listed folders before the start, and what the status line says then.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("status");
+    const QString leftOut = QStringLiteral("Sync completed. Errors were encountered. Items left out or failed: "
+                                           "1; the log names them.");
+    QTest::newRow("nothing") << QString() << QStringLiteral("Sync completed.");
+    QTest::newRow("a source file become a link") << "link" << leftOut;
+    QTest::newRow("a target file edited") << "edit" << leftOut;
+}
+
+void TestSyncProcess::leftOutCountsLikeErrors()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, status);
+    BackedUpSync s;
+    TreeFixture outside;
+    QVERIFY(outside.createFile(QStringLiteral("secret.txt"), "outside"));
+    frmSyncProcess window;
+    window.Initialize(s.task);
+    if (change == u"link") {
+        QVERIFY(QFile::remove(s.source.absolute(QStringLiteral("new.txt"))));
+        QVERIFY(QFile::link(outside.absolute(QStringLiteral("secret.txt")),
+                            s.source.absolute(QStringLiteral("new.txt"))));
+    } else if (change == u"edit") {
+        QVERIFY(s.target.createFile(QStringLiteral("changed.txt"), "edited since", day(4)));
+    }
+    window.show();
+    window.cmdStart()->click();
+    QCOMPARE(s.task->State, qint32(TaskCompleted));
+    QCOMPARE(window.staMain()->currentMessage(), status);
+    // What was left out stayed as it was.
+    if (change == u"link")
+        QVERIFY(!s.target.exists(QStringLiteral("new.txt")));
+    if (change == u"edit")
+        QCOMPARE(s.target.readFile(QStringLiteral("changed.txt")), QByteArray("edited since"));
 }
 
 void TestSyncProcess::nothingToDo()
