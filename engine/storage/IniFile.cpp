@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace zaltor {
@@ -42,6 +43,39 @@ QString joined(const QString &folder, const QString &delimiter, QStringView name
     key.append(folder).append(delimiter).append(name);
     return key;
 }
+
+// One shared copy of each short text a file repeats: a project gives most of its keys the same few
+// values ("0", "1", a date never set), each of which would be an allocation of its own.
+class SharedTexts
+{
+public:
+    QString text(QStringView view)
+    {
+        if (view.size() > LongestShared)
+            return view.toString();
+        if (const auto found = m_texts.find(view); found != m_texts.end())
+            return *found;
+        // Names and other texts of their own each come once: a full table shares nothing more.
+        if (m_texts.size() >= MostShared)
+            return view.toString();
+        return *m_texts.insert(view.toString()).first;
+    }
+
+private:
+    static constexpr qsizetype LongestShared = 16; // a stored date
+    static constexpr size_t MostShared = 1024;
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    struct Equal
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_set<QString, Hash, Equal> m_texts;
+};
 
 // "%" and the delimiter's characters as "%" and four hex digits, so the name holds no delimiter.
 QString escapedName(QStringView name, const QString &delimiter)
@@ -107,7 +141,7 @@ void IniFile::store(const QString &key, const QString &value, qsizetype commentA
     } else {
         m_map.add(key, Stored{value, commentAt});
         if (m_foldersIndexed)
-            indexKey(key, Stored{QString(), commentAt});
+            indexKey(m_map.entries().size() - 1);
     }
 }
 
@@ -116,8 +150,8 @@ const IniFile::FolderIndex &IniFile::folders() const
     if (!m_foldersIndexed) {
         dropFolderIndex();
         m_foldersIndexed = true;
-        for (const Map::Entry &e : m_map.entries())
-            indexKey(e.key, e.item);
+        for (size_t place = 0; place < m_map.entries().size(); ++place)
+            indexKey(place);
     }
     return m_folders;
 }
@@ -130,8 +164,11 @@ void IniFile::dropFolderIndex() const
     m_lastFolded = QString();
 }
 
-void IniFile::indexKey(const QString &key, const Stored &stored) const
+void IniFile::indexKey(size_t place) const
 {
+    const Map::Entry &entry = m_map.entries()[place];
+    const QString &key = entry.key;
+    const Stored &stored = entry.item;
     const qsizetype length = folderLength(key, stored);
     if (length < 0)
         return; // in no folder
@@ -153,21 +190,24 @@ void IniFile::indexKey(const QString &key, const Stored &stored) const
         m_lastFolder = folder.toString();
         m_lastFolded = m_lastFolder.toCaseFolded();
     }
-    m_folders[m_lastFolded].keys.append(key);
+    m_folders[m_lastFolded].places.push_back(qint32(place));
 }
 
-void IniFile::collectFolderKeys(const QString &folded, QStringList &keys) const
+void IniFile::collectFolderKeys(const QString &folded, QStringList &keys, bool withSubFolders) const
 {
     const auto found = folders().find(folded);
     if (found == m_folders.end())
         return;
-    keys.append(found->second.keys);
+    for (const qint32 place : found->second.places)
+        keys.append(m_map.entries()[size_t(place)].key);
+    if (!withSubFolders)
+        return;
     const QString below = folded + m_folderDelimiter.toCaseFolded();
     for (const QString &name : found->second.subFolders)
         collectFolderKeys(below + name.toCaseFolded(), keys);
 }
 
-bool IniFile::valueLine(QStringView line, QString &name, QString &value) const
+bool IniFile::valueLine(QStringView line, const QString &folder, QString &key, QStringView &value) const
 {
     const qsizetype at = line.indexOf(m_valueDelimiter);
     if (at < 0)
@@ -177,11 +217,11 @@ bool IniFile::valueLine(QStringView line, QString &name, QString &value) const
     // another one it sets the folder's marker, as it always did.
     const qsizetype end = at == 0 ? line.indexOf(m_valueDelimiter, size) : -1;
     if (end > size) {
-        name = unescapedName(line.sliced(size, end - size));
-        value = line.sliced(end + size).toString();
+        key = joined(folder, m_folderDelimiter, unescapedName(line.sliced(size, end - size)));
+        value = line.sliced(end + size);
     } else {
-        name = line.first(at).toString();
-        value = line.sliced(at + size).toString();
+        key = joined(folder, m_folderDelimiter, line.first(at));
+        value = line.sliced(at + size);
     }
     return true;
 }
@@ -222,9 +262,15 @@ bool IniFile::Load(const QString &filePath)
         fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
         return false;
     }
+    // Room for a key a line at once: grown step by step, a project of many jobs moves its million
+    // keys and their index again at every step.
+    m_map.reserve(text.count(u'\n') + 1);
+    SharedTexts values;
     const QString &delimiter = m_folderDelimiter;
     QString folder;
     for (QStringView line : QStringView(text).split(LineEnd)) {
+        QString key;
+        QStringView value;
         if (line.startsWith(u';')) {
             store(joined(folder, delimiter, line), QString(), folder.size() + delimiter.size());
         } else if (line.size() >= FolderPrefix.size() + FolderSuffix.size() &&
@@ -234,12 +280,12 @@ bool IniFile::Load(const QString &filePath)
             if (m_repeated.isEmpty() && m_map.find(folder + delimiter))
                 m_repeated = line.toString();
             store(folder + delimiter, QString());
-        } else if (QString name, value; valueLine(line, name, value)) {
-            const QString key = joined(folder, delimiter, name);
-            if (const Stored *found = m_repeated.isEmpty() && !name.isEmpty() ? m_map.find(key) : nullptr;
+        } else if (valueLine(line, folder, key, value)) {
+            const qsizetype nameAt = folder.size() + delimiter.size();
+            if (const Stored *found = m_repeated.isEmpty() && key.size() > nameAt ? m_map.find(key) : nullptr;
                 found && found->commentAt < 0)
-                m_repeated = folder.isEmpty() ? name : key;
-            store(key, value);
+                m_repeated = folder.isEmpty() ? key.sliced(nameAt) : key;
+            store(key, values.text(value));
         }
     }
     Changed = false;
@@ -270,10 +316,11 @@ bool IniFile::LoadX(const QString &filePath, qint32 options)
             store(folder + delimiter, QString());
             continue;
         }
-        QString name, value;
-        if (!valueLine(line, name, value))
+        QString key;
+        QStringView read;
+        if (!valueLine(line, folder, key, read))
             continue;
-        const QString key = joined(folder, delimiter, name);
+        const QString value = read.toString();
         if (value.isEmpty() && (options & IniFileIgnoreNewEmptyValues))
             continue;
         if (options & IniFileRemoveOrphans)
@@ -315,11 +362,11 @@ QStringList IniFile::Keys(const QString &parentFolder) const
     if (found == m_folders.end())
         return {};
     QStringList names;
-    for (const QString &key : found->second.keys) {
-        const Stored *stored = m_map.find(key);
-        if (!stored || stored->commentAt >= 0)
+    for (const qint32 place : found->second.places) {
+        const Map::Entry &entry = m_map.entries()[size_t(place)];
+        if (entry.item.commentAt >= 0)
             continue;
-        const QString name = key.sliced(folderLength(key, *stored) + m_folderDelimiter.size());
+        const QString name = entry.key.sliced(folderLength(entry.key, entry.item) + m_folderDelimiter.size());
         if (!name.isEmpty())
             names.append(name);
     }
@@ -356,7 +403,7 @@ void IniFile::setItem(const QString &key, const QString &value)
     } else {
         m_map.add(fullKey, Stored{value});
         if (m_foldersIndexed)
-            indexKey(fullKey, Stored{});
+            indexKey(m_map.entries().size() - 1);
         if (!value.isEmpty())
             Changed = true;
     }
@@ -409,9 +456,9 @@ bool IniFile::removeKeys(const QStringList &keys)
 
 void IniFile::RemoveFolderValues(const QString &folderKey)
 {
-    const auto found = folders().find(folderKey.chopped(m_folderDelimiter.size()).toCaseFolded());
-    if (found != m_folders.end())
-        removeKeys(QStringList(found->second.keys));
+    QStringList keys;
+    collectFolderKeys(folderKey.chopped(m_folderDelimiter.size()).toCaseFolded(), keys, false);
+    removeKeys(keys);
 }
 
 void IniFile::Remove(const QString &key)

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace zaltor {
 
@@ -101,11 +102,12 @@ private:
     };
     using Map = Collection<Stored>;
     // What one folder directly holds, each in first-appearance order: its subfolders' names, once
-    // each, and the full keys of its values, its marker and its comments.
+    // each, and the places in the map of its values, its marker and its comments. A place holds
+    // while the index does: every removal drops the index, and additions only append.
     struct FolderContents
     {
         QStringList subFolders;
-        QStringList keys;
+        std::vector<qint32> places;
     };
     struct FoldedHash
     {
@@ -115,8 +117,8 @@ private:
     using FolderIndex = std::unordered_map<QString, FolderContents, FoldedHash>;
 
     QString GetFullKey(const QString &key) const;
-    // Name and value of a value line; false for a line that holds none.
-    bool valueLine(QStringView line, QString &name, QString &value) const;
+    // The full key of a value line in the folder, and its value; false for a line that holds none.
+    bool valueLine(QStringView line, const QString &folder, QString &key, QStringView &value) const;
     // Whether a value line can carry the name as it stands; other names are written escaped, on a
     // line that begins with the value delimiter (which no earlier file has for a value).
     bool plainName(const QString &name) const;
@@ -131,12 +133,13 @@ private:
     void fail(const QString &text) { m_lastError = text; }
     // The index, made when there is none.
     const FolderIndex &folders() const;
-    // Enters one key, added after every key indexed so far, into the index.
-    void indexKey(const QString &key, const Stored &stored) const;
+    // Enters the key at the map's place, added after every key indexed so far, into the index.
+    void indexKey(size_t place) const;
     // Keys went, moved or changed their kind: the index is made again when next asked.
     void dropFolderIndex() const;
-    // The keys of the folder and of every folder below it, through the index.
-    void collectFolderKeys(const QString &folded, QStringList &keys) const;
+    // The keys of the folder and, unless told otherwise, of every folder below it, through the
+    // index.
+    void collectFolderKeys(const QString &folded, QStringList &keys, bool withSubFolders = true) const;
 
     QString m_valueDelimiter = QStringLiteral("=");
     QString m_folderDelimiter = QStringLiteral("\\");

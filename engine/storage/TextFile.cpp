@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QtEndian>
 
 namespace zaltor {
 
@@ -12,11 +13,12 @@ QString decodeUtf16(const QByteArray &bytes, qsizetype offset, bool littleEndian
 {
     const qsizetype count = (bytes.size() - offset) / 2;
     QString text(count, Qt::Uninitialized);
-    const auto *data = reinterpret_cast<const uchar *>(bytes.constData() + offset);
-    for (qsizetype i = 0; i < count; ++i) {
-        const uchar a = data[2 * i], b = data[2 * i + 1];
-        text[i] = QChar(littleEndian ? ushort(a | (b << 8)) : ushort(b | (a << 8)));
-    }
+    // In one pass over the whole text: a project of many jobs is tens of megabytes.
+    const char *from = bytes.constData() + offset;
+    if (littleEndian)
+        qFromLittleEndian<char16_t>(from, count, text.data());
+    else
+        qFromBigEndian<char16_t>(from, count, text.data());
     return text;
 }
 
