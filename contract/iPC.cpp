@@ -38,6 +38,7 @@ void iPC::ContinueWrites(bool) {}
 cpFolderPtr iPC::CreateFolder(const QString &) { return nullptr; }
 void iPC::ClearFolderCache(const QString &, bool) {}
 QList<ElementIdentity> iPC::FolderIdentities(const QString &) { return {}; }
+QList<QList<ElementIdentity>> iPC::MountIdentities(const QString &) { return {}; }
 void iPC::BeginWalk() {}
 void iPC::EndWalk() {}
 void iPC::WalkKnown(const QString &, const QStringList &) {}

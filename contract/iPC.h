@@ -110,6 +110,12 @@ public:
     // instead. The host refuses to copy a folder into a place whose chain holds that folder, and a
     // run's change of an element whose folder's chain holds a location the run reads.
     virtual QList<ElementIdentity> FolderIdentities(const QString &folderPath);
+    // For each mount that shows something below the folder at folderPath (another file system, or
+    // a folder of one shown again by a bind mount), the identities of the folder it shows and of
+    // each folder that holds it, as FolderIdentities gives them; none where there is no such mount
+    // or the location can't tell. Whatever is read through the folder reads what they show: the
+    // host holds them inside it when it compares places.
+    virtual QList<QList<ElementIdentity>> MountIdentities(const QString &folderPath);
 
     // The host is about to walk the folders it lists through this connection: each folder's files,
     // then its subfolders, then each subfolder the same way, until EndWalk. A location may read

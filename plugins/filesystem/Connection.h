@@ -53,6 +53,7 @@ public:
     cpFolderPtr CreateFolder(const QString &folderPath) override;
     void ClearFolderCache(const QString &folderPath, bool recursive) override;
     QList<ElementIdentity> FolderIdentities(const QString &folderPath) override;
+    QList<QList<ElementIdentity>> MountIdentities(const QString &folderPath) override;
     void BeginWalk() override;
     void EndWalk() override;
     void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths) override;
@@ -68,9 +69,13 @@ private:
     bool askCreate();
     // Throws the failure that leaves the element at path out: a link stands on its way.
     [[noreturn]] void leaveOut(const QByteArray &path);
-    // The folder that holds the element at path, as the location reaches it, and the element's
-    // name (the end of path); throws where it can't be had.
-    Descriptor openParent(const QByteArray &path, QByteArrayView &name);
+    // Throws what an error of the location folder's openings at path means.
+    [[noreturn]] void failAt(int error, const QByteArray &path);
+    // The folder that holds the element at path, for a change in it: as the location reaches it,
+    // and where it lay when it was listed (see LocationFolder::enterParent); and the element's name
+    // (the end of path). The error number, or the folder; the second throws where it can't be had.
+    int enterParent(const QByteArray &path, Descriptor &parent, QByteArrayView &name) const;
+    Descriptor enterParent(const QByteArray &path, QByteArrayView &name);
     // Whether the element at path is still there; what a link on its way keeps out of reach is.
     bool present(const QString &path);
     // Makes the folder at path below the location, with the folders missing on its way; its

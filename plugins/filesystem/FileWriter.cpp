@@ -83,9 +83,10 @@ bool sameFile(int folder, const char *name, const struct stat &status)
 
 } // namespace
 
-FileWriter::FileWriter(Localize localize, const LocationFolder &place)
+FileWriter::FileWriter(Localize localize, const LocationFolder &place, const ListedDevices &devices)
     : m_localize(std::move(localize))
     , m_place(place)
+    , m_devices(devices)
 {
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, Workers));
 }
@@ -96,11 +97,10 @@ FileWriter::~FileWriter()
     m_pool.waitForDone();
 }
 
-void FileWriter::connected(quint64 device, long fileSystemType)
+void FileWriter::connected(long fileSystemType)
 {
     // The workers read these; none may be writing meanwhile.
     settle();
-    m_device = device;
     m_keepsWhatIsSet = keepsWhatIsSet(fileSystemType);
     m_umask = currentUmask();
 }
@@ -155,12 +155,17 @@ template <typename Work> auto FileWriter::localized(Work &&work) -> decltype(wor
     }
 }
 
-QByteArrayView FileWriter::openFolder(const QByteArray &inFolder, const QString &path, Descriptor &folder) const
+QByteArrayView FileWriter::openFolder(const QByteArray &inFolder, const QString &path, quint64 device,
+                                      Descriptor &folder) const
 {
     QByteArrayView name;
-    const int error = m_place.openParent(inFolder, folder, name);
+    const int error = m_place.enterParent(inFolder, device, folder, name);
     if (error == ELOOP)
         throw ListingFailure(m_place.leftOut(FileSystemEx::systemPath(path)));
+    if (error == EXDEV)
+        throw ListingFailure(m_place.elsewhere(FileSystemEx::systemPath(path)));
+    if (error == ENODEV)
+        throw ListingFailure(m_place.gone());
     if (error)
         Error::fail(FileSystemEx::errorText(error));
     return name;
@@ -174,7 +179,9 @@ void FileWriter::open(cFileStream &stream)
     // A small file is gathered whole and finished by a worker; the host knows its size from the
     // source it reads.
     copy->later = stream.MayFinishLater && stream.File->Size >= 0 && stream.File->Size <= WriteChunk;
-    copy->temporary = FileSystemEx::suffixedPath(FileSystemEx::systemPath(path), TemporarySuffix);
+    const QByteArray file = FileSystemEx::systemPath(path);
+    copy->temporary = FileSystemEx::suffixedPath(file, TemporarySuffix);
+    copy->device = m_devices.of(QByteArrayView(file).first(std::max<qsizetype>(file.lastIndexOf('/'), 0)));
     // The chunk is at hand before the file exists, so nothing fails once it is made.
     copy->chunk = takeChunk(copy->later);
     struct stat target;
@@ -187,10 +194,9 @@ void FileWriter::open(cFileStream &stream)
                 return;
             // The file this write will replace: the host compares its identity with the source's,
             // and a replaced file keeps its permission bits.
-            const QByteArray file = FileSystemEx::systemPath(path);
             Descriptor looked;
             if (!copy->folder)
-                openFolder(file, path, looked);
+                openFolder(file, path, copy->device, looked);
             const int folder = copy->folder ? copy->folder.get() : looked.get();
             replacing = ::fstatat(folder, nameOf(file), &target, 0) == 0 && S_ISREG(target.st_mode);
         });
@@ -220,7 +226,7 @@ void FileWriter::discard(Copy &copy)
 
 void FileWriter::createTemporary(Copy &copy, const QString &path) const
 {
-    openFolder(copy.temporary, path, copy.folder);
+    openFolder(copy.temporary, path, copy.device, copy.folder);
     const int folder = copy.folder.get();
     const char *temporary = nameOf(copy.temporary);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK;
@@ -391,7 +397,7 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
         // replaced by a link meanwhile. A write finished in one go on a worker has just opened it.
         Descriptor now;
         if (!copy.later)
-            openFolder(temporary, target.path, now);
+            openFolder(temporary, target.path, copy.device, now);
         const int folder = copy.later ? copy.folder.get() : now.get();
         const QByteArray file = FileSystemEx::systemPath(target.path);
         // Only the file this stream created is ours to change, move or delete; one put in its
@@ -413,7 +419,7 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
         }
         // The record from what was written and set, where the file system keeps that as it was set
         // (the temporary file's device is the location's); elsewhere the caller asks for it.
-        if (!m_keepsWhatIsSet || quint64(own.st_dev) != m_device || target.date.isZero())
+        if (!m_keepsWhatIsSet || quint64(own.st_dev) != m_place.device() || target.date.isZero())
             return nullptr;
         auto written = std::make_shared<cpFile>();
         const QString name = FileSystemEx::elementName(target.path);

@@ -51,6 +51,8 @@ template <typename Records> struct Listing
     Records records; // none when the reading failed
     std::vector<std::pair<ListingText, qint32>> lines;
     std::optional<ListingText> failure;
+    // The device the folder lay on; 0 where it does not exist.
+    quint64 device = 0;
     // The thread that made the records: their memory lies in its allocator.
     std::thread::id madeOn;
 };

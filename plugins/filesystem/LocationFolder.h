@@ -30,9 +30,19 @@ public:
     explicit LocationFolder(Resolution resolution = Resolution::Kernel);
 
     void setLocation(const QString &location);
-    // At connecting: whether the location's path holds no link, so a path below it can be resolved
-    // from the file system's root in one step.
-    void connected();
+    // At connecting, with the location's device: whether the location's path holds no link, so a
+    // path below it can be resolved from the file system's root in one step.
+    void connected(quint64 device);
+
+    // Where the location folder is now, against where it was at connecting (always in place
+    // before).
+    enum class Where { InPlace, Missing, OtherDevice };
+    Where where() const;
+    quint64 device() const { return m_device; }
+    // Whether something on device lies on the location's (always, before connecting).
+    bool onItsDevice(quint64 device) const { return !m_deviceKnown || device == m_device; }
+    // Whether path lies below the location, rather than naming the location itself.
+    bool isBelow(QByteArrayView path) const { return !below(path).isEmpty(); }
 
     // Paths are whole texts (a QByteArray's bytes up to its end), so that a name at their end is
     // a C string; nothing is allocated on the way, for the workers that open through it.
@@ -43,6 +53,12 @@ public:
     // Opens the folder that holds the element at path for acting in it, and gives the element's
     // name (the end of path); the location's own parent as its path names it.
     int openParent(QByteArrayView path, Descriptor &parent, QByteArrayView &name) const;
+    // Opens the folder that holds the element at path for a change in it, as openParent does, where
+    // that folder still lies on device, the one it lay on when it was listed: EXDEV where it lies
+    // on another (a disk mounted over it since). ENODEV, whatever else failed, where the location
+    // itself is no longer in place (its disk unmounted, the folder moved away): nothing is done
+    // then, nor made anew in its place.
+    int enterParent(QByteArrayView path, quint64 device, Descriptor &parent, QByteArrayView &name) const;
     // Opens the file at path with flags; a link in its place is followed, as the listing takes a
     // link to a file for the file.
     int openFile(QByteArrayView path, int flags, Descriptor &file) const;
@@ -50,6 +66,12 @@ public:
     // The failure that leaves the element at path out because a link stands on its way, naming
     // the link.
     ListingText leftOut(QByteArrayView path) const;
+    // The failure that leaves the element at path out because its folder lies on another device
+    // than when it was listed (EXDEV from enterParent).
+    ListingText elsewhere(QByteArrayView path) const;
+    // The failure of whatever a connection does once the location folder is gone from its place
+    // (ENODEV from enterParent).
+    ListingText gone() const;
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
     QByteArray firstLink(QByteArrayView path) const;
@@ -67,6 +89,8 @@ private:
 
     QByteArray m_location;
     bool m_plain = false;
+    bool m_deviceKnown = false;
+    quint64 m_device = 0;
     // Set once the kernel turned out to lack openat2.
     mutable std::atomic<bool> m_byName;
 };

@@ -8,13 +8,13 @@
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
 
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace zaltor;
@@ -431,6 +431,9 @@ struct Layout
     bool relativeMapping = false;
     // A link that the run turns to this folder once the project has loaded.
     QString relinkTo;
+    // A bind mount made once the project has loaded (a job's command, or before the window's
+    // road); at loading with the road "load job".
+    QPair<QString, QString> mountLater;
 };
 
 } // namespace
@@ -705,6 +708,8 @@ void TestRunGuards::everyChangeAtItsPlace_data()
         row(road, "a mapped folder inside its own source");
         row(road, "a mapped folder inside its own target");
     }
+    for (const char *road : {"load job", "compare job", "sync job", "sync window", "copy window", "delete window"})
+        row(road, "a target folder bound inside the source");
     // In the window the compare refuses the root: nothing of it is listed for a later run.
     for (const char *road : {"compare job", "sync job", "compare window"})
         row(road, "a mapped folder that can't be opened");
@@ -841,12 +846,8 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
     UserFolders folders;
     TreeFixture home;
     FtpServer server;
-    QStringList mounted;
     // Undone before the folders go, also when a check fails.
-    const auto unmount = qScopeGuard([&mounted] {
-        for (const QString &point : std::as_const(mounted))
-            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
-    });
+    Mounts mounts;
     const QString data = QStringLiteral("data");
     const QString backup = QStringLiteral("backup");
     Layout l;
@@ -872,8 +873,10 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
         l.plan.roots.append({remote, QStringLiteral("dl"), {}});
         l.kept = {data};
     } else if (layout == u"the source bound inside the target") {
-        l.mounts = {{data, QStringLiteral("backup/m")}};
+        // What a mount inside a side shows lies inside that side: the root is refused at the run.
+        l.mountLater = {data, QStringLiteral("backup/m")};
         l.kept = {data};
+        l.refusal = NestingText;
     } else if (layout == u"the backup folder bound inside the source") {
         l.mounts = {{QStringLiteral("data/sub"), QStringLiteral("bk")}};
         l.plan.targetBackup = QStringLiteral("bk");
@@ -902,6 +905,12 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
         l.plan.roots = {{data, backup, {{source ? 1 : 2, QStringLiteral("m"), location}}}};
         l.kept = {data, backup};
         l.refusal = NestingText;
+    } else if (layout == u"a target folder bound inside the source") {
+        // The source reads "backup/photos" at "data/inner": the mirror would delete it as an
+        // orphan of the target.
+        l.mountLater = {QStringLiteral("backup/photos"), QStringLiteral("data/inner")};
+        l.kept = {backup};
+        l.refusal = NestingText;
     } else if (layout == u"a mapped folder that can't be opened") {
         // The mapping hides the target's own "s", which the source lacks.
         QVERIFY(folders.tree.createFile(QStringLiteral("backup/s/only.txt"), "only copy"));
@@ -925,16 +934,21 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
     }
     // A second root's target that holds something is not taken for a disk not mounted.
     QVERIFY(folders.tree.createFile(QStringLiteral("archive/old.jpg"), "old"));
-    for (const auto &[from, to] : std::as_const(l.mounts)) {
-        QVERIFY(QDir().mkpath(folders.at(to)));
-        if (::mount(QFile::encodeName(folders.at(from)).constData(), QFile::encodeName(folders.at(to)).constData(),
-                    nullptr, MS_BIND, nullptr) != 0)
+    for (const auto &[from, to] : std::as_const(l.mounts))
+        if (!mounts.bind(folders.at(from), folders.at(to)))
             QSKIP("No bind mount here");
-        mounted.prepend(folders.at(to));
-    }
     const bool job = road.endsWith(QStringLiteral(" job"));
     if (job && !l.relinkTo.isEmpty() && road != u"load job")
         l.plan.commands = {folders.relinkCommand(l.relinkTo)};
+    const QString bound = l.mountLater.first.isEmpty() ? QString() : folders.at(l.mountLater.second);
+    const auto mountLater = [&] { return mounts.bind(folders.at(l.mountLater.first), bound); };
+    if (!bound.isEmpty() && road == u"load job" && !mountLater())
+        QSKIP("No bind mount here");
+    if (!bound.isEmpty() && job && road != u"load job") {
+        l.plan.commands = {QStringLiteral("mkdir -p ") + JobProject::quoted(bound) + QStringLiteral(" && mount --bind ") +
+                           JobProject::quoted(folders.at(l.mountLater.first)) + u' ' + JobProject::quoted(bound)};
+        mounts.owns(bound);
+    }
     // A refusal before any run: the sync itself meets it on a tree never compared.
     l.plan.compare = road != u"sync job" || l.refusal == RefusalText;
     QVERIFY(folders.write(l.plan));
@@ -973,25 +987,21 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
         QVERIFY(root);
         if (!l.relinkTo.isEmpty())
             QVERIFY(folders.relink(l.relinkTo));
+        if (!bound.isEmpty() && !mountLater())
+            QSKIP("No bind mount here");
         const qsizetype seen = window.f.rows().size();
-        const bool mapped = !l.relinkTo.isEmpty();
-        const cFolderPtr m = root->Folder(QStringLiteral("m"));
+        // The root is refused whatever the road takes from it.
+        const bool mapped = !l.relinkTo.isEmpty() || !bound.isEmpty();
         if (road == u"compare window") {
             window.compare();
         } else if (road == u"sync window") {
             window.sync();
         } else if (road == u"delete window") {
-            QVERIFY(m || mapped);
-            window.remove(foldersOf({}), filesOf({(mapped ? root : m)->File(QStringLiteral("a.txt"))}));
+            QVERIFY(mapped);
+            window.remove(foldersOf({}), filesOf({root->File(QStringLiteral("a.txt"))}));
         } else if (mapped) {
             window.copy(foldersOf({}), filesOf({root->File(QStringLiteral("a.txt"))}), road == u"move window",
                         root->Folder(QStringLiteral("docs")));
-        } else if (layout == u"the source bound inside the target") {
-            // A new file into the target's "m", which is the source.
-            const cFolderPtr docs = root->Folder(QStringLiteral("docs"));
-            QVERIFY(docs);
-            window.copy(foldersOf({}), filesOf({docs->File(QStringLiteral("b.txt"))}), road == u"move window",
-                        root->Folder(QStringLiteral("m")));
         } else {
             // Into the first root's "photos", which is the second root's source.
             window.copy(foldersOf({root->Folder(QStringLiteral("docs"))}),
