@@ -28,7 +28,7 @@ HELPERS = {
     "engine/operations/cProject.cpp": {"text": 0, "localized": 1},
     "engine/operations/cProjectInfo.cpp": {"text": 0},
     "engine/operations/cCompareInterface.cpp": {"log": 0},
-    "engine/operations/cSyncInterface.cpp": {"failed": 0, "logSyncFailure": 1},
+    "engine/operations/cSyncInterface.cpp": {"tally": 2},
     "plugins/common/ConnectionBase.cpp": {"addRootCommand": 1},
     "plugins/ftp/Connection.cpp": {"addRootCommand": 1},
     "plugins/filesystem/Connection.cpp": {"addRootCommand": 1},

@@ -6,24 +6,24 @@
 
 namespace zaltor {
 
-ListingCheck::Result ListingCheck::look(cInterface &engine, iPC &plugin, const cpFile &listed, QString &failure)
+Outcome ListingCheck::look(cInterface &engine, iPC &plugin, const cpFile &listed, QString &failure)
 {
     const cpFilePtr now = plugin.GetFileNow(listed.Path);
     if (!now) {
         // The location has logged and counted what it would not reach.
         if (plugin.Properties().LastErrorLeftOut)
-            return Result::LeftOut;
+            return Outcome::LeftOut;
         failure = plugin.Properties().LastErrorMessage;
-        return Result::Failed;
+        return Outcome::Failed;
     }
     if (engine.SameAsListed(listed, *now, plugin.Properties().TimesReframed))
-        return Result::AsListed;
+        return Outcome::Done;
     engine.LogMessage(engine.Localize(QStringLiteral("Left out, the file changed after it was listed and was "
                                                      "left as it is: %1"),
                                       {ShownPath::of(listed.Path)}),
                       LogErrors);
     engine.LeftOut.insert(listed.Path);
-    return Result::LeftOut;
+    return Outcome::LeftOut;
 }
 
 } // namespace zaltor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/operations/Outcome.h"
+
 #include <QString>
 
 namespace zaltor {
@@ -15,11 +17,9 @@ class iPC;
 class ListingCheck
 {
 public:
-    enum class Result { AsListed, LeftOut, Failed };
-
-    // Looks at the file of the record listed (its path, and its listed state) through plugin;
-    // failure is the location's reason where the look failed.
-    static Result look(cInterface &engine, iPC &plugin, const cpFile &listed, QString &failure);
+    // Looks at the file of the record listed (its path, and its listed state) through plugin: done
+    // where it is as listed; failure is the location's reason where the look failed.
+    static Outcome look(cInterface &engine, iPC &plugin, const cpFile &listed, QString &failure);
 };
 
 } // namespace zaltor

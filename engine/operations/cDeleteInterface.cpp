@@ -35,10 +35,10 @@ bool deleteRecord(const iPCPtr &plugin, cpFile &record, qint32 options)
 bool asListed(cInterface &engine, const iPCPtr &plugin, const cpFile &record)
 {
     QString failure;
-    const ListingCheck::Result looked = ListingCheck::look(engine, *plugin, record, failure);
-    if (looked == ListingCheck::Result::Failed)
+    const Outcome looked = ListingCheck::look(engine, *plugin, record, failure);
+    if (looked == Outcome::Failed)
         engine.LogMessage(failure, LogErrors);
-    return looked == ListingCheck::Result::AsListed;
+    return looked == Outcome::Done;
 }
 
 bool asListed(cInterface &, const iPCPtr &, const cpFolder &)

@@ -131,18 +131,13 @@ QString cSyncInterface::refusal(const iPCPtr &plugin, const QString &path, qint3
     return plugin ? m_guard.refusal(*plugin, path, side, folder) : QString();
 }
 
-bool cSyncInterface::stillAsListed(iPC &plugin, const cpFile &listed)
+Outcome cSyncInterface::looked(iPC &plugin, const cpFile &listed)
 {
     QString failure;
-    switch (ListingCheck::look(front(), plugin, listed, failure)) {
-    case ListingCheck::Result::AsListed:
-        return true;
-    case ListingCheck::Result::LeftOut:
-        return false;
-    case ListingCheck::Result::Failed:
-        break;
-    }
-    Error::fail(failure);
+    const Outcome outcome = ListingCheck::look(front(), plugin, listed, failure);
+    if (outcome == Outcome::Failed && Task)
+        Task->RaiseError(failure, false);
+    return outcome;
 }
 
 bool cSyncInterface::InitializeCopy(const std::shared_ptr<cJobTask> &task, qint32 sourceDirection)
@@ -291,9 +286,10 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
             record = targetPlugin->CreateFolder(targetFolderPath);
         }
         // A folder the location would not reach is left out with all it holds.
-        if (!record && targetPlugin->Properties().LastErrorLeftOut)
+        const Outcome made = answered(record != nullptr, *targetPlugin, nullptr);
+        if (made == Outcome::LeftOut)
             return false;
-        if (!record || record->Deleted)
+        if (made == Outcome::Failed || record->Deleted)
             Error::fail(front().Localize(QStringLiteral("Failed to create folder '%1'"),
                                          {ShownPath::of(targetFolderPath)}));
         if (targetPFolder)
@@ -381,214 +377,262 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
                               qint32 targetDirection, iPCPtr targetPlugin, const QString &targetFilePath,
                               cpFilePtr targetPFile, qint32 options, const CopyFinished &finished)
 {
-    const Step copied = copyFile(sourceFile, sourceDirection, std::move(sourcePlugin), std::move(sourcePFile),
-                                   targetParentFolder, targetDirection, std::move(targetPlugin), targetFilePath,
-                                   std::move(targetPFile), options, finished ? &finished : nullptr);
-    if (copied == Step::Later) {
+    const Outcome copied = copyFile(sourceFile, sourceDirection, std::move(sourcePlugin), std::move(sourcePFile),
+                                    targetParentFolder, targetDirection, std::move(targetPlugin), targetFilePath,
+                                    std::move(targetPFile), options, finished ? &finished : nullptr);
+    if (copied == Outcome::Later) {
         takeFinishedCopies(false);
         return true;
     }
     if (finished)
-        finished(copied == Step::Done      ? CopyOutcome::Done
-                 : copied == Step::LeftOut ? CopyOutcome::LeftOut
-                                             : CopyOutcome::Failed);
-    return copied == Step::Done;
+        finished(copied);
+    return copied == Outcome::Done;
 }
 
-cSyncInterface::Step cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirection,
-                                                iPCPtr sourcePlugin, cpFilePtr sourcePFile,
-                                                const cFolderPtr &targetParentFolder, qint32 targetDirection,
-                                                iPCPtr targetPlugin, const QString &targetFilePath,
-                                                cpFilePtr targetPFile, qint32 options, const CopyFinished *finished)
+struct cSyncInterface::FileCopy
 {
-    cFileStream readStream;
-    cFileStream writeStream;
+    iPCPtr sourcePlugin;
+    cpFilePtr source;
+    qint32 sourceDirection = 0;
+    iPCPtr targetPlugin;
+    cpFilePtr target;
+    qint32 targetDirection = 0;
+    // The tree folder the copy goes into, and the target's node there, where the tree has one.
+    cFolderPtr targetFolder;
+    cFilePtr targetNode;
+    cFileStream read;
+    cFileStream write;
+};
+
+Outcome cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin,
+                                 cpFilePtr sourcePFile, const cFolderPtr &targetParentFolder, qint32 targetDirection,
+                                 iPCPtr targetPlugin, const QString &targetFilePath, cpFilePtr targetPFile,
+                                 qint32 options, const CopyFinished *finished)
+{
+    FileCopy copy;
     // Whatever becomes of the copy, what it read counts.
-    const auto moved = qScopeGuard([this, &readStream] { m_moved += double(readStream.Position); });
+    const auto moved = qScopeGuard([this, &copy] { m_moved += double(copy.read.Position); });
     try {
-        cInterface &engine = front();
         if (!sourcePFile) {
             sourcePFile = sourceFile->PluginFile(sourceDirection);
             sourcePlugin = sourceFile->Plugin(sourceDirection);
         }
-        cFilePtr targetNode;
-        if (!targetPFile) {
-            if (targetParentFolder) {
-                targetPFile = treeTarget(*sourcePFile, targetParentFolder, targetDirection, targetNode);
-                targetPlugin = targetParentFolder->Plugin(targetDirection);
-            } else {
-                if (!targetPlugin)
-                    throw noObject();
-                // Outside the tree nothing was listed: the location is asked now, never its cache.
-                targetPFile = targetPlugin->GetFileNow(targetFilePath);
-                if (!targetPFile)
-                    Error::fail(targetPlugin->Properties().LastErrorMessage);
-            }
-        }
-        if (!sourcePlugin || !targetPlugin)
-            throw noObject();
-        // A node that left the tree has no place on its location any more.
-        if (sourcePFile->Path.isEmpty() || targetPFile->Path.isEmpty())
-            Error::fail(
-                engine.Localize(QStringLiteral("Skipping file copy: %1 is no longer part of the tree"),
-                                {sourceFile ? sourceFile->DisplayPath() : sourcePFile->Name}));
-        if (samePath(targetPFile->Path, sourcePFile->Path))
-            Error::fail(
-                engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
-                                {ShownPath::of(sourcePFile->Path)}));
-        // Neither the write nor a move's delete may reach into what the run reads.
-        for (const QString &refused :
-             {refusal(targetPlugin, targetPFile->Path, targetDirection, false),
-              options & CopyMove ? refusal(sourcePlugin, sourcePFile->Path, sourceDirection, false) : QString()})
-            if (!refused.isEmpty())
-                Error::fail(refused);
-        // On a target that ignores case one of two names that differ only in case would replace
-        // the other: neither is written or removed until the user gives it a direction by hand.
-        if ((targetNode && targetNode->CaseTwin() &&
-             targetNode->CopyDirection() != directionWriting(targetDirection)) ||
-            ((options & CopyMove) && sourceFile && sourceFile->CaseTwin() &&
-             sourceFile->CopyDirection() != directionFrom(sourceDirection)))
-            Error::fail(engine.Localize(
-                QStringLiteral("Skipping file copy: %1 and another name differ only in case; give "
-                               "it a copy direction to copy it"),
-                {ShownPath::of(sourcePFile->Path)}));
-
-        if (!targetPFile->Deleted) {
-            bool cancel = false;
-            bool skip = false;
-            emit OnBeforeOverwrite(sourcePFile.get(), targetPFile.get(), &cancel, &skip);
-            if (skip)
-                return Step::Failed;
-            if (cancel)
-                Task->State = TaskCanceled;
-            if (cancel || canceled())
-                return Step::Failed;
-        }
-        // A file the tree listed on the target is overwritten only while it is as listed: looked
-        // at once the user has answered, just before it is opened.
-        if (targetNode && !targetPFile->Deleted && !stillAsListed(*targetPlugin, *targetPFile))
-            return Step::LeftOut;
-
-        const qint32 blockSize =
-            Status->blockSize(sourcePlugin->Properties().BufferSize, targetPlugin->Properties().BufferSize);
-        // A stream the location left out (it would not reach the file) was logged and counted
-        // there.
-        if (!readStream.OpenStream(sourcePFile, sourcePlugin.get(), blockSize, FileStreamRead)) {
-            if (readStream.LeftOut)
-                return Step::LeftOut;
-            Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
-                        QStringLiteral("\r\n") + readStream.LastErrorMessage);
-        }
-        targetPFile->Size = readStream.File->Size;
+        copy.sourcePlugin = std::move(sourcePlugin);
+        copy.source = std::move(sourcePFile);
+        copy.sourceDirection = sourceDirection;
+        copy.targetPlugin = std::move(targetPlugin);
+        copy.targetDirection = targetDirection;
+        copy.targetFolder = targetParentFolder;
+        findTarget(copy, targetFilePath, std::move(targetPFile));
+        refuseCopy(copy, sourceFile.get(), options);
+        if (const Outcome asked = mayOverwrite(copy); asked != Outcome::Done)
+            return asked;
+        const qint32 blockSize = Status->blockSize(copy.sourcePlugin->Properties().BufferSize,
+                                                   copy.targetPlugin->Properties().BufferSize);
         // A move deletes its source once the copy is in place, so it never leaves its end to later.
-        writeStream.MayFinishLater = finished && !(options & CopyMove);
-        if (!writeStream.OpenStream(targetPFile, targetPlugin.get(), blockSize, FileStreamWrite)) {
-            if (writeStream.LeftOut) {
-                readStream.CloseStream();
-                return Step::LeftOut;
-            }
-            Error::fail(engine.Localize(QStringLiteral("Error opening file stream.")) +
-                        QStringLiteral("\r\n") + writeStream.LastErrorMessage);
-        }
-        // The file system decides whether the target is the source reached another way (a link,
-        // "..", a second root over the same folder, a bind mount): writing it would destroy the
-        // only copy, and a move would then delete it. Nothing is written yet.
-        if (readStream.File->Identity.known() && readStream.File->Identity == writeStream.File->Identity)
-            Error::fail(
-                engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
-                                {ShownPath::of(sourcePFile->Path)}));
-
-        QByteArray buffer(blockSize, Qt::Uninitialized);
-        bool stopped = false;
-        // The read stream closes itself after its last block.
-        while (readStream.Status == FileStreamOpen && writeStream.Status == FileStreamOpen) {
-            const double done = m_moved + double(readStream.Position);
-            if (Status->SpeedLimit > 0)
-                Status->CheckSpeedLimit(done);
-            if (engine.GetTicks() > LastUpdateTime + UpdateInterval) {
-                Status->Update(done);
-                emit OnCopyFile(&readStream, &writeStream);
-                LastUpdateTime = engine.GetTicks();
-            }
-            qint32 size = blockSize;
-            if (!readStream.ReadData(buffer, size)) {
-                if (readStream.SourceChanged)
-                    break;
-                Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
-            }
-            if (!writeStream.WriteData(buffer, size))
-                Error::fail(QStringLiteral("Error writing to stream\r\n") + writeStream.LastErrorMessage);
-            if (canceled()) {
-                stopped = true;
-                break;
-            }
-        }
-        if (stopped || (readStream.Status & FileStreamError)) {
-            // The target plug-in discards the partial copy; the old target stays as it was.
-            writeStream.Status |= FileStreamCanceled;
-            writeStream.CloseStream();
-            if (stopped)
-                return Step::Failed;
-            // Neither failed nor done: the file is left for a later run to copy whole.
-            if (readStream.SourceChanged) {
-                engine.LogMessage(
-                    engine.Localize(QStringLiteral("Left out, the file changed while it was copied; "
-                                                   "its copy was discarded and the old one kept: %1"),
-                                    {ShownPath::of(sourcePFile->Path)}),
-                    LogErrors);
-                engine.LeftOut.insert(sourcePFile->Path);
-                return Step::LeftOut;
-            }
-            Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
-        }
-
-        const cpFilePtr written = writeStream.File;
-        written->DateModified = sourcePFile->DateModified;
-        written->Mode = sourcePFile->Mode;
-        written->Attributes =
-            engine.Project && engine.Project->CopyFileAttributes ? sourcePFile->Attributes : 0;
-        // The copy is done only once the target plug-in has put it in place.
-        if (writeStream.Status & FileStreamOpen)
-            writeStream.CloseStream();
-        if (writeStream.Status != 0 && writeStream.LeftOut)
-            return Step::LeftOut;
-        if (writeStream.Status != 0)
-            Error::fail(engine.Localize(QStringLiteral("Error closing file stream.")) +
-                        QStringLiteral("\r\n") + writeStream.LastErrorMessage);
-        if (writeStream.FinishesLater) {
-            if (std::find(m_finishing.begin(), m_finishing.end(), targetPlugin) == m_finishing.end())
-                m_finishing.push_back(targetPlugin);
-            m_pending.push_back({targetPlugin, writeStream.File, targetParentFolder, targetDirection,
-                                 readStream.File->Size, *finished});
-            return Step::Later;
-        }
-        if (targetParentFolder && targetParentFolder->CountFiles() != -1)
-            targetParentFolder->UpdateFile(*writeStream.File, targetDirection, BoolFalse, true);
-        Status->CompletedSize += double(readStream.File->Size);
-        Status->CompletedCount += 1;
-        if (options & CopyMove) {
-            // The source goes only while it is what the copy read: its size then, its listed time.
-            if (!stillAsListed(*sourcePlugin, *sourcePFile))
-                return Step::LeftOut;
-            const bool deleted = sourcePlugin->DeleteFile(*sourcePFile, DeleteDefault);
-            if (sourceFile)
-                sourceFile->MergeFile(*sourcePFile, sourceDirection, true);
-            if (!deleted && sourcePlugin->Properties().LastErrorLeftOut)
-                return Step::LeftOut;
-            if (!deleted)
-                Task->RaiseError(sourcePlugin->Properties().LastErrorMessage, false);
-        }
-        return Step::Done;
+        if (const Outcome opened = openStreams(copy, blockSize, finished && !(options & CopyMove));
+            opened != Outcome::Done)
+            return opened;
+        if (const Outcome transferred = transfer(copy, blockSize); transferred != Outcome::Done)
+            return transferred;
+        if (const Outcome placed = putInPlace(copy, finished); placed != Outcome::Done)
+            return placed;
+        copied(copy.targetFolder, targetDirection, *copy.write.File, copy.read.File->Size);
+        return options & CopyMove ? removeMoved(copy, sourceFile) : Outcome::Done;
     } catch (const std::exception &failure) {
         // Nothing half-written is put in place.
-        if (writeStream.Status & FileStreamOpen)
-            writeStream.Status |= FileStreamCanceled;
-        readStream.CloseStream();
-        writeStream.CloseStream();
+        if (copy.write.Status & FileStreamOpen)
+            copy.write.Status |= FileStreamCanceled;
+        copy.read.CloseStream();
+        copy.write.CloseStream();
         if (Task)
             Task->RaiseError(Error::describe(failure), false);
-        return Step::Failed;
+        return Outcome::Failed;
     }
+}
+
+void cSyncInterface::findTarget(FileCopy &copy, const QString &targetFilePath, cpFilePtr targetPFile)
+{
+    if (!targetPFile) {
+        if (copy.targetFolder) {
+            targetPFile = treeTarget(*copy.source, copy.targetFolder, copy.targetDirection, copy.targetNode);
+            copy.targetPlugin = copy.targetFolder->Plugin(copy.targetDirection);
+        } else {
+            if (!copy.targetPlugin)
+                throw noObject();
+            // Outside the tree nothing was listed: the location is asked now, never its cache.
+            targetPFile = copy.targetPlugin->GetFileNow(targetFilePath);
+            if (!targetPFile)
+                Error::fail(copy.targetPlugin->Properties().LastErrorMessage);
+        }
+    }
+    copy.target = std::move(targetPFile);
+    if (!copy.sourcePlugin || !copy.targetPlugin)
+        throw noObject();
+}
+
+void cSyncInterface::refuseCopy(const FileCopy &copy, const cFile *sourceFile, qint32 options)
+{
+    cInterface &engine = front();
+    const cpFile &source = *copy.source;
+    // A node that left the tree has no place on its location any more.
+    if (source.Path.isEmpty() || copy.target->Path.isEmpty())
+        Error::fail(engine.Localize(QStringLiteral("Skipping file copy: %1 is no longer part of the tree"),
+                                    {sourceFile ? sourceFile->DisplayPath() : source.Name}));
+    if (samePath(copy.target->Path, source.Path))
+        Error::fail(engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
+                                    {ShownPath::of(source.Path)}));
+    // Neither the write nor a move's delete may reach into what the run reads.
+    for (const QString &refused :
+         {refusal(copy.targetPlugin, copy.target->Path, copy.targetDirection, false),
+          options & CopyMove ? refusal(copy.sourcePlugin, source.Path, copy.sourceDirection, false) : QString()})
+        if (!refused.isEmpty())
+            Error::fail(refused);
+    // On a target that ignores case one of two names that differ only in case would replace the
+    // other: neither is written or removed until the user gives it a direction by hand.
+    const cFile *targetNode = copy.targetNode.get();
+    if ((targetNode && targetNode->CaseTwin() &&
+         targetNode->CopyDirection() != directionWriting(copy.targetDirection)) ||
+        ((options & CopyMove) && sourceFile && sourceFile->CaseTwin() &&
+         sourceFile->CopyDirection() != directionFrom(copy.sourceDirection)))
+        Error::fail(engine.Localize(QStringLiteral("Skipping file copy: %1 and another name differ only in case; "
+                                                   "give it a copy direction to copy it"),
+                                    {ShownPath::of(source.Path)}));
+}
+
+Outcome cSyncInterface::mayOverwrite(FileCopy &copy)
+{
+    if (copy.target->Deleted)
+        return Outcome::Done;
+    bool cancel = false;
+    bool skip = false;
+    emit OnBeforeOverwrite(copy.source.get(), copy.target.get(), &cancel, &skip);
+    if (skip)
+        return Outcome::Failed;
+    if (cancel)
+        Task->State = TaskCanceled;
+    if (cancel || canceled())
+        return Outcome::Failed;
+    // A file the tree listed on the target is overwritten only while it is as listed: looked at
+    // once the user has answered, just before it is opened.
+    return copy.targetNode ? looked(*copy.targetPlugin, *copy.target) : Outcome::Done;
+}
+
+Outcome cSyncInterface::openStreams(FileCopy &copy, qint32 blockSize, bool mayFinishLater)
+{
+    cInterface &engine = front();
+    const QString failure = engine.Localize(QStringLiteral("Error opening file stream."));
+    // A stream the location left out (it would not reach the file) was logged and counted there.
+    const bool read = copy.read.OpenStream(copy.source, copy.sourcePlugin.get(), blockSize, FileStreamRead);
+    if (!read)
+        return answered(false, copy.read, Task.get(), failure);
+    copy.target->Size = copy.read.File->Size;
+    copy.write.MayFinishLater = mayFinishLater;
+    if (!copy.write.OpenStream(copy.target, copy.targetPlugin.get(), blockSize, FileStreamWrite)) {
+        copy.read.CloseStream();
+        return answered(false, copy.write, Task.get(), failure);
+    }
+    // The file system decides whether the target is the source reached another way (a link, "..",
+    // a second root over the same folder, a bind mount): writing it would destroy the only copy,
+    // and a move would then delete it. Nothing is written yet.
+    if (copy.read.File->Identity.known() && copy.read.File->Identity == copy.write.File->Identity)
+        Error::fail(engine.Localize(QStringLiteral("Skipping file copy: source and target are identical: %1"),
+                                    {ShownPath::of(copy.source->Path)}));
+    return Outcome::Done;
+}
+
+Outcome cSyncInterface::transfer(FileCopy &copy, qint32 blockSize)
+{
+    cInterface &engine = front();
+    cFileStream &readStream = copy.read;
+    cFileStream &writeStream = copy.write;
+    QByteArray buffer(blockSize, Qt::Uninitialized);
+    bool stopped = false;
+    // The read stream closes itself after its last block.
+    while (readStream.Status == FileStreamOpen && writeStream.Status == FileStreamOpen) {
+        const double done = m_moved + double(readStream.Position);
+        if (Status->SpeedLimit > 0)
+            Status->CheckSpeedLimit(done);
+        if (engine.GetTicks() > LastUpdateTime + UpdateInterval) {
+            Status->Update(done);
+            emit OnCopyFile(&readStream, &writeStream);
+            LastUpdateTime = engine.GetTicks();
+        }
+        qint32 size = blockSize;
+        if (!readStream.ReadData(buffer, size)) {
+            if (readStream.SourceChanged)
+                break;
+            Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
+        }
+        if (!writeStream.WriteData(buffer, size))
+            Error::fail(QStringLiteral("Error writing to stream\r\n") + writeStream.LastErrorMessage);
+        if (canceled()) {
+            stopped = true;
+            break;
+        }
+    }
+    if (!stopped && !(readStream.Status & FileStreamError))
+        return Outcome::Done;
+    // The target plug-in discards the partial copy; the old target stays as it was.
+    writeStream.Status |= FileStreamCanceled;
+    writeStream.CloseStream();
+    if (stopped)
+        return Outcome::Failed;
+    if (!readStream.SourceChanged)
+        Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
+    // Neither failed nor done: the file is left for a later run to copy whole.
+    engine.LogMessage(engine.Localize(QStringLiteral("Left out, the file changed while it was copied; its copy was "
+                                                     "discarded and the old one kept: %1"),
+                                      {ShownPath::of(copy.source->Path)}),
+                      LogErrors);
+    engine.LeftOut.insert(copy.source->Path);
+    return Outcome::LeftOut;
+}
+
+Outcome cSyncInterface::putInPlace(FileCopy &copy, const CopyFinished *finished)
+{
+    cInterface &engine = front();
+    const cpFile &source = *copy.source;
+    cFileStream &writeStream = copy.write;
+    cpFile &written = *writeStream.File;
+    written.DateModified = source.DateModified;
+    written.Mode = source.Mode;
+    written.Attributes = engine.Project && engine.Project->CopyFileAttributes ? source.Attributes : 0;
+    // The copy is done only once the target plug-in has put it in place.
+    if (writeStream.Status & FileStreamOpen)
+        writeStream.CloseStream();
+    if (writeStream.Status != 0)
+        return answered(false, writeStream, Task.get(), engine.Localize(QStringLiteral("Error closing file stream.")));
+    if (!writeStream.FinishesLater)
+        return Outcome::Done;
+    if (std::find(m_finishing.begin(), m_finishing.end(), copy.targetPlugin) == m_finishing.end())
+        m_finishing.push_back(copy.targetPlugin);
+    m_pending.push_back({copy.targetPlugin, writeStream.File, copy.targetFolder, copy.targetDirection,
+                         copy.read.File->Size, *finished});
+    return Outcome::Later;
+}
+
+void cSyncInterface::copied(const cFolderPtr &targetFolder, qint32 targetDirection, cpFile &written,
+                            qint64 size)
+{
+    if (targetFolder && targetFolder->CountFiles() != -1)
+        targetFolder->UpdateFile(written, targetDirection, BoolFalse, true);
+    Status->CompletedSize += double(size);
+    Status->CompletedCount += 1;
+}
+
+Outcome cSyncInterface::removeMoved(FileCopy &copy, const cFilePtr &sourceFile)
+{
+    iPC &plugin = *copy.sourcePlugin;
+    cpFile &source = *copy.source;
+    // The source goes only while it is what the copy read: its size then, its listed time.
+    if (const Outcome asListed = looked(plugin, source); asListed != Outcome::Done)
+        return asListed;
+    const bool deleted = plugin.DeleteFile(source, DeleteDefault);
+    if (sourceFile)
+        sourceFile->MergeFile(source, copy.sourceDirection, true);
+    // The copy is in place either way; only a failure is the task's.
+    return answered(deleted, plugin, Task.get()) == Outcome::LeftOut ? Outcome::LeftOut : Outcome::Done;
 }
 
 void cSyncInterface::takeFinishedCopies(bool wait)
@@ -606,7 +650,7 @@ void cSyncInterface::takeFinishedCopies(bool wait)
                                          QStringLiteral("\r\n") + lost.record->Path,
                                      false);
                     lost.plugin = nullptr;
-                    lost.finished(CopyOutcome::Failed);
+                    lost.finished(Outcome::Failed);
                 }
         std::erase_if(m_pending, [](const PendingCopy &pending) { return !pending.plugin; });
         for (const FinishedWrite &write : writes) {
@@ -618,23 +662,20 @@ void cSyncInterface::takeFinishedCopies(bool wait)
             const PendingCopy pending = std::move(*found);
             m_pending.erase(found);
             if (write.Dropped) {
-                pending.finished(CopyOutcome::Dropped);
+                pending.finished(Outcome::Dropped);
             } else if (write.LeftOut) {
                 // Logged and counted by the location; the other writes go on.
-                pending.finished(CopyOutcome::LeftOut);
+                pending.finished(Outcome::LeftOut);
             } else if (!write.Failure.isEmpty() || !write.Written) {
                 // The failure names the file, and the task's error mode says whether the run goes on.
                 failed = true;
                 Task->RaiseError(front().Localize(QStringLiteral("Error closing file stream.")) +
                                      QStringLiteral("\r\n") + write.Failure,
                                  false);
-                pending.finished(CopyOutcome::Failed);
+                pending.finished(Outcome::Failed);
             } else {
-                if (pending.targetFolder && pending.targetFolder->CountFiles() != -1)
-                    pending.targetFolder->UpdateFile(*write.Written, pending.targetDirection, BoolFalse, true);
-                Status->CompletedSize += double(pending.size);
-                Status->CompletedCount += 1;
-                pending.finished(CopyOutcome::Done);
+                copied(pending.targetFolder, pending.targetDirection, *write.Written, pending.size);
+                pending.finished(Outcome::Done);
             }
         }
         if (failed)
@@ -883,11 +924,8 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
         Task->RaiseError(message + QStringLiteral("\r\n") + refused, false);
         return;
     }
-    if (!plugin->DeleteFolder(*record, DeleteOnlyEmpty)) {
-        if (!plugin->Properties().LastErrorLeftOut)
-            Task->RaiseError(message + QStringLiteral("\r\n") + plugin->Properties().LastErrorMessage, false);
+    if (answered(plugin->DeleteFolder(*record, DeleteOnlyEmpty), *plugin, Task.get(), message) != Outcome::Done)
         return;
-    }
     if (record->Deleted) {
         folder->MergeFolder(*record, side, true);
         synchronizer->DeletedFoldersCount += 1;
@@ -914,11 +952,13 @@ bool cSyncInterface::syncFiles(const cFolder::FileList &files, bool multiselect)
 bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
 {
     cInterface &engine = front();
-    // A failure of a step: the step has told the task already, the log says which file it was.
-    const auto failed = [&](const char *text) {
-        logSyncFailure(*file, text);
-        return false;
+    // Whether the file's sync goes on after a step: only a step done lets it; a failed one ends it
+    // false, one left out true.
+    const auto goesOn = [](Outcome outcome, bool &result) {
+        result = outcome != Outcome::Failed;
+        return outcome == Outcome::Done;
     };
+    bool result = true;
     try {
         cRoot *root = file->Root();
         if (!root || !root->SourceSynchonizer || !root->TargetSynchronizer || !file->ParentFolder)
@@ -942,24 +982,23 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
             // Without its backup nothing of the file changes: a backup left out leaves the file out.
             bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
             if (!folderMade) {
-                const Step made = CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parent->Path()),
-                                                     own.BackupPlugin, side);
-                if (made == Step::LeftOut)
-                    return true;
-                if (made != Step::Done)
-                    return failed(side == 1 ? "Failed to create source backup folder."
-                                            : "Failed to create target backup folder.");
+                const Outcome made =
+                    tally(CreatePluginFolder(engine.GetAbsolutePath(own.BackupPlugin, parent->Path()),
+                                             own.BackupPlugin, side),
+                          *file,
+                          side == 1 ? "Failed to create source backup folder." : "Failed to create target backup folder.");
+                if (!goesOn(made, result))
+                    return result;
                 folderMade = true;
             }
-            const Step backedUp = copyFile(file, side, nullptr, nullptr, nullptr, side, own.BackupPlugin,
-                                           engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr,
-                                           CopyDefault, nullptr);
-            if (backedUp == Step::LeftOut)
-                return true;
-            if (backedUp != Step::Done)
-                return failed(side == 1 ? "Failed to copy backup file from source."
-                                        : "Failed to copy backup file from target.");
-            own.AddBackupedFile(side == 1 ? file->SourceSize : file->TargetSize);
+            const Outcome backedUp =
+                tally(copyFile(file, side, nullptr, nullptr, nullptr, side, own.BackupPlugin,
+                               engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr, CopyDefault, nullptr),
+                      *file,
+                      side == 1 ? "Failed to copy backup file from source." : "Failed to copy backup file from target.",
+                      {&own, &cRootSynchronizer::AddBackupedFile, side == 1 ? file->SourceSize : file->TargetSize});
+            if (!goesOn(backedUp, result))
+                return result;
         }
 
         // The copy along the file's direction, by the synchroniser of the side it comes from.
@@ -974,31 +1013,28 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 bool &folderMade = fromSource ? flags.target : flags.source;
                 const bool elsewhere = by.UseAltDestPath;
                 if (!folderMade) {
-                    const Step made =
-                        elsewhere ? CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
-                                                       by.TargetPlugin, to)
-                                  : CreateFolder(parent, to);
-                    if (made == Step::LeftOut)
-                        return true;
-                    if (made != Step::Done)
-                        return failed(fromSource ? QT_TR_NOOP("Failed to create folder on sync target.")
-                                                 : QT_TR_NOOP("Failed to create folder on sync source."));
+                    const Outcome made =
+                        tally(elsewhere ? CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
+                                                             by.TargetPlugin, to)
+                                        : CreateFolder(parent, to),
+                              *file,
+                              fromSource ? QT_TR_NOOP("Failed to create folder on sync target.")
+                                         : QT_TR_NOOP("Failed to create folder on sync source."));
+                    if (!goesOn(made, result))
+                        return result;
                     folderMade = true;
                 }
                 // The file counts once its copy is in place; a failed one is logged with its name.
                 const cRootSynchronizerPtr counter = fromSource ? root->SourceSynchonizer : root->TargetSynchronizer;
-                const qint64 size = fromSource ? file->SourceSize : file->TargetSize;
-                const CopyFinished ended = [this, file, counter, create, size, fromSource](CopyOutcome outcome) {
-                    if (outcome == CopyOutcome::Done) {
-                        if (create)
-                            counter->AddSyncCreatedFile(size);
-                        else
-                            counter->AddSyncOverwrittenFile(size);
-                    } else if (outcome == CopyOutcome::Failed) {
+                const Count count{counter.get(),
+                                  create ? &cRootSynchronizer::AddSyncCreatedFile
+                                         : &cRootSynchronizer::AddSyncOverwrittenFile,
+                                  fromSource ? file->SourceSize : file->TargetSize};
+                const CopyFinished ended = [this, file, counter, count, fromSource](Outcome outcome) {
+                    if (tally(outcome, *file,
+                              fromSource ? "Failed to copy file to target." : "Failed to copy file to source.",
+                              count) == Outcome::Failed)
                         m_failedCopies = true;
-                        logSyncFailure(*file, fromSource ? "Failed to copy file to target."
-                                                         : "Failed to copy file to source.");
-                    }
                 };
                 if (!elsewhere) {
                     // The target's location may end the copy on a thread of its own. Either way the
@@ -1010,32 +1046,25 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 }
                 // A copy outside the tree leaves the tree as it is, and the file to the orphan step;
                 // one left out leaves the file as it is.
-                const Step copied =
+                const Outcome copied =
                     copyFile(file, from, nullptr, nullptr, nullptr, to, by.TargetPlugin,
                              engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault, nullptr);
-                ended(copied == Step::Done      ? CopyOutcome::Done
-                      : copied == Step::LeftOut ? CopyOutcome::LeftOut
-                                                : CopyOutcome::Failed);
-                if (copied == Step::LeftOut)
-                    return true;
-                if (copied != Step::Done)
-                    return false;
+                ended(copied);
+                if (!goesOn(copied, result))
+                    return result;
             }
         }
 
         // Orphans: what still exists on one side only.
         exists = file->Exists();
         cRootSynchronizer &orphanSide = exists == 1 ? S : T;
-        if ((exists == 1 || exists == 2) && orphanSide.DeleteOrphans) {
-            const qint64 size = exists == 1 ? file->SourceSize : file->TargetSize;
-            const Step deleted = DeleteFile(file, exists);
-            if (deleted == Step::Failed)
-                return failed(exists == 1 ? "Failed to delete file from source."
-                                          : "Failed to delete file from target.");
-            if (deleted == Step::Done)
-                orphanSide.AddDeletedFile(size);
-        }
-        return true;
+        if ((exists == 1 || exists == 2) && orphanSide.DeleteOrphans)
+            goesOn(tally(DeleteFile(file, exists), *file,
+                         exists == 1 ? "Failed to delete file from source." : "Failed to delete file from target.",
+                         {&orphanSide, &cRootSynchronizer::AddDeletedFile,
+                          exists == 1 ? file->SourceSize : file->TargetSize}),
+                   result);
+        return result;
     } catch (const std::exception &failure) {
         if (Task)
             Task->RaiseError(Error::describe(failure), false);
@@ -1043,15 +1072,20 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
     }
 }
 
-void cSyncInterface::logSyncFailure(const cFile &file, const char *step)
+Outcome cSyncInterface::tally(Outcome outcome, const cFile &file, const char *failure, const Count &count)
 {
-    cInterface &engine = front();
-    engine.LogMessage(engine.Localize(QStringLiteral("Error while synchronizing file. %b%b %1 %b%b %2"),
-                                      {file.DisplayPath(), engine.Localize(QString::fromLatin1(step))}),
-                      LogExceptions);
+    if (outcome == Outcome::Done && count.by) {
+        (count.by->*count.add)(count.size);
+    } else if (outcome == Outcome::Failed) {
+        cInterface &engine = front();
+        engine.LogMessage(engine.Localize(QStringLiteral("Error while synchronizing file. %b%b %1 %b%b %2"),
+                                          {file.DisplayPath(), engine.Localize(QString::fromLatin1(failure))}),
+                          LogExceptions);
+    }
+    return outcome;
 }
 
-cSyncInterface::Step cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
+Outcome cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
 {
     const cpFilePtr record = file->PluginFile(direction);
     const iPCPtr plugin = file->Plugin(direction);
@@ -1059,46 +1093,38 @@ cSyncInterface::Step cSyncInterface::DeleteFile(const cFilePtr &file, qint32 dir
         throw noObject();
     if (const QString refused = refusal(plugin, record->Path, direction, false); !refused.isEmpty()) {
         Task->RaiseError(refused, false);
-        return Step::Failed;
+        return Outcome::Failed;
     }
-    if (!stillAsListed(*plugin, *record))
-        return Step::LeftOut;
+    if (const Outcome asListed = looked(*plugin, *record); asListed != Outcome::Done)
+        return asListed;
     const bool deleted = plugin->DeleteFile(*record, DeleteDefault);
-    const bool leftOut = !deleted && plugin->Properties().LastErrorLeftOut;
-    if (!deleted && !leftOut)
-        Task->RaiseError(plugin->Properties().LastErrorMessage, false);
+    const Outcome outcome = answered(deleted, *plugin, Task.get());
     file->MergeFile(*record, direction, true);
-    return deleted ? Step::Done : leftOut ? Step::LeftOut : Step::Failed;
+    return outcome;
 }
 
-cSyncInterface::Step cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin, qint32 side)
+Outcome cSyncInterface::CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin, qint32 side)
 {
     if (!plugin)
         throw noObject();
     if (const QString refused = refusal(plugin, folderPath, side, true); !refused.isEmpty()) {
         Task->RaiseError(refused, false);
-        return Step::Failed;
+        return Outcome::Failed;
     }
     const cpFolderPtr record = plugin->CreateFolder(folderPath);
-    if (!record || record->Deleted) {
-        if (plugin->Properties().LastErrorLeftOut)
-            return Step::LeftOut;
-        Task->RaiseError(plugin->Properties().LastErrorMessage, false);
-        return Step::Failed;
-    }
-    return Step::Done;
+    return answered(record && !record->Deleted, *plugin, Task.get());
 }
 
-cSyncInterface::Step cSyncInterface::CreateFolder(const cFolderPtr &folder, qint32 direction)
+Outcome cSyncInterface::CreateFolder(const cFolderPtr &folder, qint32 direction)
 {
     // A folder the tree knows on that side needs no call: on a server each would cost a refusal
     // and a listing of its parent.
     if (folder->Exists & direction)
-        return Step::Done;
+        return Outcome::Done;
     // The tree learns of every folder made on the way, so none of them looks like an orphan.
     if (folder->ParentFolder && !(folder->ParentFolder->Exists & direction))
-        if (const Step made = CreateFolder(folder->ParentFolder->shared_from_this(), direction);
-            made != Step::Done)
+        if (const Outcome made = CreateFolder(folder->ParentFolder->shared_from_this(), direction);
+            made != Outcome::Done)
             return made;
     const iPCPtr plugin = folder->Plugin(direction);
     if (!plugin)
@@ -1106,21 +1132,16 @@ cSyncInterface::Step cSyncInterface::CreateFolder(const cFolderPtr &folder, qint
     if (const QString refused = refusal(plugin, folder->AbsolutePath(direction), direction, true);
         !refused.isEmpty()) {
         Task->RaiseError(refused, false);
-        return Step::Failed;
+        return Outcome::Failed;
     }
     const cpFolderPtr record = plugin->CreateFolder(folder->AbsolutePath(direction));
-    if (!record && plugin->Properties().LastErrorLeftOut)
-        return Step::LeftOut;
-    if (!record) {
-        Task->RaiseError(plugin->Properties().LastErrorMessage, false);
-        return Step::Failed;
-    }
+    if (const Outcome made = answered(record != nullptr, *plugin, Task.get()); made != Outcome::Done)
+        return made;
     folder->MergeFolder(*record, direction, true);
-    if (record->Deleted) {
-        Task->RaiseError(plugin->Properties().LastErrorMessage, false);
-        return Step::Failed;
-    }
-    return Step::Done;
+    if (!record->Deleted)
+        return Outcome::Done;
+    Task->RaiseError(plugin->Properties().LastErrorMessage, false);
+    return Outcome::Failed;
 }
 
 } // namespace zaltor

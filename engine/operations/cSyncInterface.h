@@ -6,6 +6,7 @@
 #include "engine/model/ChangeGuard.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
+#include "engine/operations/Outcome.h"
 
 #include <QObject>
 #include <QSet>
@@ -20,6 +21,7 @@ class cFileStream;
 class cInterface;
 class cJobTask;
 class cRoot;
+class cRootSynchronizer;
 class cTransactionStatus;
 
 // The engine's transfer operation: copies or moves a selection from one side of the tree into a
@@ -62,9 +64,8 @@ public:
                     qint32 targetDirection, iPCPtr targetPlugin, const QString &targetFolderPath,
                     cpFolderPtr *targetPFolder, qint32 options);
     // How a copy ended: put in place, failed (the task was told why), dropped unwritten once the
-    // run stopped, or left out because its source changed while it was read (logged and counted).
-    enum class CopyOutcome { Done, Failed, Dropped, LeftOut };
-    using CopyFinished = std::function<void(CopyOutcome)>;
+    // run stopped, or left out (logged and counted); never Later.
+    using CopyFinished = std::function<void(Outcome)>;
     // Copies one file of the tree. Without sourcePFile the source is the file's side
     // sourceDirection. With targetParentFolder the target is that folder's side targetDirection,
     // else the full path targetFilePath on targetPlugin. True only when the file was transferred
@@ -124,17 +125,40 @@ private:
         qint64 size = 0;
         CopyFinished finished;
     };
-    // How a step of the run on one element ended: failed (the task was told why), done, handed
-    // over to finish later, or left out (logged and counted).
-    enum class Step { Failed, Done, Later, LeftOut };
+    // One file's copy under way: its two ends and their streams (see the .cpp).
+    struct FileCopy;
+    // What a step done adds to the figures of a side's synchroniser; {} adds nothing.
+    struct Count
+    {
+        cRootSynchronizer *by;
+        void (cRootSynchronizer::*add)(qint64);
+        qint64 size;
+    };
 
     cInterface &front() const;
     bool canceled() const;
-    // CopyFile's work; a copy handed over to finish later is left to takeFinishedCopies.
-    Step copyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin, cpFilePtr sourcePFile,
-                    const cFolderPtr &targetParentFolder, qint32 targetDirection, iPCPtr targetPlugin,
-                    const QString &targetFilePath, cpFilePtr targetPFile, qint32 options,
-                    const CopyFinished *finished);
+    // CopyFile's work, step by step below; a copy handed over to finish later is left to
+    // takeFinishedCopies.
+    Outcome copyFile(const cFilePtr &sourceFile, qint32 sourceDirection, iPCPtr sourcePlugin, cpFilePtr sourcePFile,
+                     const cFolderPtr &targetParentFolder, qint32 targetDirection, iPCPtr targetPlugin,
+                     const QString &targetFilePath, cpFilePtr targetPFile, qint32 options,
+                     const CopyFinished *finished);
+    // The copy's target record and connection, and its tree node where it goes into the tree.
+    void findTarget(FileCopy &copy, const QString &targetFilePath, cpFilePtr targetPFile);
+    // Throws where the copy must not be made at all: an end that left the tree, a target that is
+    // its source, a place the run reads, a name that differs from another only in case.
+    void refuseCopy(const FileCopy &copy, const cFile *sourceFile, qint32 options);
+    // Whether an existing target may be written: the user's answer, and the target still as listed.
+    Outcome mayOverwrite(FileCopy &copy);
+    Outcome openStreams(FileCopy &copy, qint32 blockSize, bool mayFinishLater);
+    // Moves the content block by block; a source changed meanwhile leaves the file out.
+    Outcome transfer(FileCopy &copy, qint32 blockSize);
+    // Dates the copy and has its location put it in place, now or later.
+    Outcome putInPlace(FileCopy &copy, const CopyFinished *finished);
+    // A move's source goes once its copy is in place, while it is what the copy read.
+    Outcome removeMoved(FileCopy &copy, const cFilePtr &sourceFile);
+    // A copy in place: the tree's folder learns of it and the figures count it.
+    void copied(const cFolderPtr &targetFolder, qint32 targetDirection, cpFile &written, qint64 size);
     // Ends the copies whose writes their locations finished meanwhile (with wait, each location
     // first waits for one): a failure is the task's error, and the location goes on with its other
     // writes unless the run stops.
@@ -155,14 +179,17 @@ private:
     bool syncFile(const cFilePtr &file, FolderFlags &flags);
     // Deletes one side's copy of a tree file and updates the tree; a file no longer as listed is
     // left out.
-    Step DeleteFile(const cFilePtr &file, qint32 direction);
+    Outcome DeleteFile(const cFilePtr &file, qint32 direction);
     // Creates a folder, with the folders above it, by its full path on a connection, as a write of
     // side (see ChangeGuard).
-    Step CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin, qint32 side);
+    Outcome CreatePluginFolder(const QString &folderPath, const iPCPtr &plugin, qint32 side);
     // Creates a tree folder on one side (with any of its parents missing there) and merges it.
-    Step CreateFolder(const cFolderPtr &folder, qint32 direction);
-    // The log line of a failed step of a file's sync: the step has told the task already.
-    void logSyncFailure(const cFile &file, const char *step);
+    Outcome CreateFolder(const cFolderPtr &folder, qint32 direction);
+    // Carries how a step of a file's sync ended to the run's counts, the one place that does: a
+    // step done counts with count, a failed one is logged with the file's name and the step's text
+    // (the step has told the task already), one left out was counted where it was met. Gives the
+    // outcome back.
+    Outcome tally(Outcome outcome, const cFile &file, const char *failure, const Count &count = {});
     // Deletes an orphan folder of one side once everything in it was handled, only when empty.
     void deleteOrphanFolder(const cFolderPtr &folder, qint32 side);
     // Whether the run may touch root: where one side lists empty while the other holds elements
@@ -178,10 +205,9 @@ private:
     // Why the run may not change the folder or file at path through plugin on side (see
     // ChangeGuard); empty when it may.
     QString refusal(const iPCPtr &plugin, const QString &path, qint32 side, bool folder);
-    // Whether the file of the record listed is still as listed, looked at now; one that is not,
-    // or that the location would not reach, is left out (logged and counted). Throws where the
-    // look fails.
-    bool stillAsListed(iPC &plugin, const cpFile &listed);
+    // Whether the file of the record listed is still as listed, looked at now: done where it is;
+    // one that is not, or that the location would not reach, is left out (logged and counted).
+    Outcome looked(iPC &plugin, const cpFile &listed);
 
     // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its
     // other sync tasks prepare themselves.

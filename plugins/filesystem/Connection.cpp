@@ -257,25 +257,6 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
     });
 }
 
-[[noreturn]] void Connection::leaveOut(const QByteArray &path)
-{
-    const ListingText failure = m_reader.place().leftOut(path);
-    fail(failure, localize(failure.text, failure.values));
-}
-
-[[noreturn]] void Connection::failAt(int error, const QByteArray &path)
-{
-    const LocationFolder &place = m_reader.place();
-    if (error == ELOOP)
-        leaveOut(path);
-    const std::optional<ListingText> failure = error == EXDEV    ? std::optional(place.elsewhere(path))
-                                               : error == ENODEV ? std::optional(place.gone())
-                                                                 : std::nullopt;
-    if (failure)
-        fail(*failure, localize(failure->text, failure->values));
-    Error::fail(FileSystemEx::errorText(error));
-}
-
 int Connection::enterParent(const QByteArray &path, Descriptor &parent, QByteArrayView &name) const
 {
     const QByteArrayView folder = QByteArrayView(path).first(std::max<qsizetype>(path.lastIndexOf('/'), 0));
@@ -286,7 +267,7 @@ Descriptor Connection::enterParent(const QByteArray &path, QByteArrayView &name)
 {
     Descriptor parent;
     if (const int error = enterParent(path, parent, name))
-        failAt(error, path);
+        m_reader.place().fail(error, path);
     return parent;
 }
 
@@ -308,7 +289,7 @@ void Connection::makeFolder(const QByteArray &path, struct stat &status)
 {
     // The location's own folder is made only when connecting, after the question.
     if (!m_reader.place().isBelow(path))
-        failAt(ENODEV, path);
+        m_reader.place().fail(ENODEV, path);
     QByteArrayView name;
     Descriptor parent;
     int error = enterParent(path, parent, name);
@@ -318,14 +299,14 @@ void Connection::makeFolder(const QByteArray &path, struct stat &status)
         error = enterParent(path, parent, name);
     }
     if (error)
-        failAt(error, path);
+        m_reader.place().fail(error, path);
     if (::mkdirat(parent.get(), name.data(), 0777) != 0 && errno != EEXIST)
         Error::fail(FileSystemEx::errorText(errno));
     if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
     // A link where the folder should be stands on the way to what goes into it.
     if (S_ISLNK(status.st_mode))
-        leaveOut(path);
+        m_reader.place().fail(ELOOP, path);
     if (!S_ISDIR(status.st_mode))
         Error::fail(FileSystemEx::errorText(EEXIST));
 }
@@ -345,7 +326,7 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
         if (folderPath == m_location) {
             // Made only when connecting: here it is either in its place or gone.
             if (m_reader.place().where() != LocationFolder::Where::InPlace || ::stat(path.constData(), &status) != 0)
-                failAt(ENODEV, path);
+                m_reader.place().fail(ENODEV, path);
         } else {
             makeFolder(path, status);
         }
@@ -526,36 +507,10 @@ bool Connection::OpenFile(cFileStream &stream)
         if (!stream.File)
             Error::fail(localize(QStringLiteral("No file is given")));
         requireInside(path);
-        if (stream.Mode == FileStreamRead) {
-            const QByteArray systemPath = FileSystemEx::systemPath(path);
-            // A file read ahead is handed out from memory, as it was when it was read.
-            if (std::optional<FileReadAhead::Reading> reading = m_filesAhead.take(systemPath)) {
-                stream.File->Size = reading->size;
-                stream.File->Mode = reading->mode;
-                stream.File->Identity = reading->identity;
-                m_readings.emplace_back(&stream, std::move(*reading));
-                return true;
-            }
-            // The size now, as opening checked it, not at listing: a file that grew since is
-            // copied whole. Its permission bits and identity come with it, also where the record
-            // came from a cached listing.
-            // Through no link on its way; a link in its place leads to the file it stands for.
-            Descriptor file;
-            const int error = m_reader.place().openFile(systemPath, O_RDONLY | O_NONBLOCK, file);
-            if (error == ELOOP && m_reader.place().firstLink(systemPath) != systemPath)
-                leaveOut(systemPath);
-            FileSystemEx::OpenedFile opened;
-            const qint32 handle = m_fsx.AdoptFileStream(file.release(), error, path, opened);
-            if (handle == -1)
-                Error::fail(m_fsx.LastError());
-            stream.Handle = handle;
-            stream.File->Size = opened.size;
-            stream.File->Mode = opened.mode;
-            stream.File->Identity = opened.identity;
-            m_opened.emplace_back(&stream, opened);
-        } else {
+        if (stream.Mode == FileStreamRead)
+            located([&] { openRead(stream); });
+        else
             m_writer.open(stream);
-        }
         return true;
     } catch (const std::exception &failure) {
         if (stream.Handle != -1)
@@ -563,6 +518,35 @@ bool Connection::OpenFile(cFileStream &stream)
         reportFailure(Operation::OpenFile, {path}, failure);
         return false;
     }
+}
+
+void Connection::openRead(cFileStream &stream)
+{
+    const QByteArray systemPath = FileSystemEx::systemPath(stream.File->Path);
+    // A file read ahead is handed out from memory, as it was when it was read.
+    if (std::optional<FileReadAhead::Reading> reading = m_filesAhead.take(systemPath)) {
+        stream.File->Size = reading->size;
+        stream.File->Mode = reading->mode;
+        stream.File->Identity = reading->identity;
+        m_readings.emplace_back(&stream, std::move(*reading));
+        return;
+    }
+    // The size now, as opening checked it, not at listing: a file that grew since is copied whole.
+    // Its permission bits and identity come with it, also where the record came from a cached
+    // listing. Through no link on its way; a link in its place leads to the file it stands for.
+    Descriptor file;
+    const int error = m_reader.place().openFile(systemPath, O_RDONLY | O_NONBLOCK, file);
+    if (error == ELOOP && m_reader.place().firstLink(systemPath) != systemPath)
+        m_reader.place().fail(error, systemPath);
+    FileSystemEx::OpenedFile opened;
+    const qint32 handle = m_fsx.AdoptFileStream(file.release(), error, stream.File->Path, opened);
+    if (handle == -1)
+        Error::fail(m_fsx.LastError());
+    stream.Handle = handle;
+    stream.File->Size = opened.size;
+    stream.File->Mode = opened.mode;
+    stream.File->Identity = opened.identity;
+    m_opened.emplace_back(&stream, opened);
 }
 
 bool Connection::WriteFile(cFileStream &stream, const char *buffer)

@@ -67,10 +67,18 @@ protected:
 private:
     void requireConnection() const;
     bool askCreate();
-    // Throws the failure that leaves the element at path out: a link stands on its way.
-    [[noreturn]] void leaveOut(const QByteArray &path);
-    // Throws what an error of the location folder's openings at path means.
-    [[noreturn]] void failAt(int error, const QByteArray &path);
+    // The base's guarded run, with what the reader and writer throw for the user (a link on the
+    // way that leaves an element out, among them) put in the user's words first.
+    template <typename Work>
+    auto guarded(Operation operation, const QVariantList &values, Work &&work) -> decltype(work())
+    {
+        return ConnectionBase::guarded(operation, values, [&] { return located(work); });
+    }
+    template <typename Work> auto located(Work &&work) -> decltype(work())
+    {
+        return inWords([this](const QString &text, const QVariantList &values) { return localize(text, values); },
+                       std::forward<Work>(work));
+    }
     // The folder that holds the element at path, for a change in it: as the location reaches it,
     // and where it lay when it was listed (see LocationFolder::enterParent); and the element's name
     // (the end of path). The error number, or the folder; the second throws where it can't be had.
@@ -92,6 +100,8 @@ private:
     [[noreturn]] void failChangedSize(cFileStream &stream, qint64 readSoFar);
     // The file read was written meanwhile: its copy would mix old and new content.
     [[noreturn]] void failChanged(cFileStream &stream);
+    // Opens a read stream's file, or takes its reading ahead.
+    void openRead(cFileStream &stream);
     void closeRead(cFileStream &stream);
     // The file a read stream took from the reading ahead, none for a stream that reads the disk.
     FileReadAhead::Reading *readingOf(const cFileStream &stream);

@@ -147,27 +147,15 @@ void FileWriter::closeHandle(cFileStream &stream)
 
 template <typename Work> auto FileWriter::localized(Work &&work) -> decltype(work())
 {
-    try {
-        return work();
-    } catch (const ListingFailure &failure) {
-        fail(failure.text,
-             failure.text.translate ? m_localize(failure.text.text, failure.text.values) : failure.text.text);
-    }
+    return inWords(m_localize, std::forward<Work>(work));
 }
 
 QByteArrayView FileWriter::openFolder(const QByteArray &inFolder, const QString &path, quint64 device,
                                       Descriptor &folder) const
 {
     QByteArrayView name;
-    const int error = m_place.enterParent(inFolder, device, folder, name);
-    if (error == ELOOP)
-        throw ListingFailure(m_place.leftOut(FileSystemEx::systemPath(path)));
-    if (error == EXDEV)
-        throw ListingFailure(m_place.elsewhere(FileSystemEx::systemPath(path)));
-    if (error == ENODEV)
-        throw ListingFailure(m_place.gone());
-    if (error)
-        Error::fail(FileSystemEx::errorText(error));
+    if (const int error = m_place.enterParent(inFolder, device, folder, name))
+        m_place.fail(error, FileSystemEx::systemPath(path));
     return name;
 }
 

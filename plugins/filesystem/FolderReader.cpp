@@ -165,13 +165,10 @@ Descriptor FolderReader::openFolder(const QString &folderPath, struct stat &stat
     // Links are not followed below the location, neither into the folder nor on its way.
     Descriptor dir;
     if (const int error = m_place.openFolder(path, O_RDONLY, dir)) {
-        if (error == ELOOP) {
-            if (m_place.firstLink(path) == path)
-                throw ListingFailure({QStringLiteral("It is a symbolic link, which is not followed"), {}});
-            throw ListingFailure(m_place.leftOut(path));
-        }
+        if (error == ELOOP && m_place.firstLink(path) == path)
+            throw ListingFailure({QStringLiteral("It is a symbolic link, which is not followed"), {}});
         if (error != ENOENT && error != ENOTDIR)
-            Error::fail(FileSystemEx::errorText(error));
+            m_place.fail(error, path);
         // A missing folder is an empty one only while the location itself is in place.
         checkLocation();
         if (isLocation)
@@ -419,14 +416,12 @@ bool FolderReader::lookUp(const QString &path, struct stat &status, bool followL
     Descriptor parent;
     QByteArrayView name;
     int error = m_place.openParent(systemPath, parent, name);
+    if (error == ELOOP)
+        m_place.fail(error, systemPath);
     if (!error && ::fstatat(parent.get(), name.data(), &status, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
         return true;
     if (!error)
         error = errno;
-    if (error == ELOOP && !parent) {
-        const ListingText leftOut = m_place.leftOut(systemPath);
-        fail(leftOut, made(leftOut));
-    }
     // A link that leads nowhere, or round in a circle, leads to nothing.
     if (followLink && (error == ENOENT || error == ELOOP))
         return false;

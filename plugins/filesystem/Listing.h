@@ -44,6 +44,18 @@ struct ListingFailure : std::exception
     ListingText text;
 };
 
+// Runs work on the connection's thread: a ListingFailure it throws is thrown again as the Error it
+// tells, in the words localize(text, values) makes of it.
+template <typename Localize, typename Work> auto inWords(const Localize &localize, Work &&work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const ListingFailure &failure) {
+        const ListingText &text = failure.text;
+        fail(text, text.translate ? localize(text.text, text.values) : text.text);
+    }
+}
+
 // A folder's files or subfolders as one reading found them, with the lines the reading logs and
 // its failure: a plain value, made on any thread and handed to the engine on the connection's.
 template <typename Records> struct Listing

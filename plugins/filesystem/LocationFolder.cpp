@@ -1,5 +1,6 @@
 #include "plugins/filesystem/LocationFolder.h"
 
+#include "contract/Error.h"
 #include "engine/storage/FileSystemEx.h"
 
 #include <QFile>
@@ -249,16 +250,6 @@ QByteArray LocationFolder::firstLink(QByteArrayView path) const
     return QByteArray();
 }
 
-ListingText LocationFolder::elsewhere(QByteArrayView path) const
-{
-    const QByteArrayView folder = path.first(std::max<qsizetype>(path.lastIndexOf('/'), 1));
-    ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 lies on another device than when it was listed; was "
-                                               "a disk mounted or unmounted there?: %2")),
-                     {QFile::decodeName(folder.toByteArray()), QFile::decodeName(path.toByteArray())}};
-    text.leftOut = true;
-    return text;
-}
-
 ListingText LocationFolder::gone() const
 {
     if (where() == Where::Missing)
@@ -268,8 +259,20 @@ ListingText LocationFolder::gone() const
             {QFile::decodeName(m_location)}};
 }
 
-ListingText LocationFolder::leftOut(QByteArrayView path) const
+void LocationFolder::fail(int error, QByteArrayView path) const
 {
+    if (error == ENODEV)
+        throw ListingFailure(gone());
+    if (error == EXDEV) {
+        const QByteArrayView folder = path.first(std::max<qsizetype>(path.lastIndexOf('/'), 1));
+        ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 lies on another device than when it was listed; "
+                                                   "was a disk mounted or unmounted there?: %2")),
+                         {QFile::decodeName(folder.toByteArray()), QFile::decodeName(path.toByteArray())}};
+        text.leftOut = true;
+        throw ListingFailure(std::move(text));
+    }
+    if (error != ELOOP)
+        Error::fail(FileSystemEx::errorText(error));
     const QByteArray link = firstLink(path);
     ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 on its way is a symbolic link, which is not "
                                                "followed: %2")),
@@ -277,7 +280,7 @@ ListingText LocationFolder::leftOut(QByteArrayView path) const
                                                        : link),
                       QFile::decodeName(path.toByteArray())}};
     text.leftOut = true;
-    return text;
+    throw ListingFailure(std::move(text));
 }
 
 } // namespace zaltor::fs

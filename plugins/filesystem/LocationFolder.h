@@ -63,14 +63,14 @@ public:
     // link to a file for the file.
     int openFile(QByteArrayView path, int flags, Descriptor &file) const;
 
-    // The failure that leaves the element at path out because a link stands on its way, naming
-    // the link.
-    ListingText leftOut(QByteArrayView path) const;
-    // The failure that leaves the element at path out because its folder lies on another device
-    // than when it was listed (EXDEV from enterParent).
-    ListingText elsewhere(QByteArrayView path) const;
-    // The failure of whatever a connection does once the location folder is gone from its place
-    // (ENODEV from enterParent).
+    // Throws what an open of the element at path that failed with error means, the one place
+    // where an error becomes "left out": a link on its way (ELOOP) and a folder on another device
+    // than when it was listed (EXDEV from enterParent) leave the element out, as a ListingFailure
+    // marked so that names the link or the folder (put in the user's words on the connection's
+    // thread); the location gone from its place (ENODEV) fails as gone(); any other error fails
+    // with the system's text.
+    [[noreturn]] void fail(int error, QByteArrayView path) const;
+    // The failure of whatever a connection does once the location folder is gone from its place.
     ListingText gone() const;
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
