@@ -38,6 +38,8 @@ struct FinishedWrite
     bool Dropped = false;
     // Left out rather than failed (see cPluginProperties::LastErrorLeftOut): nothing was written.
     bool LeftOut = false;
+    // Failed because the location is gone (see cPluginProperties::LastErrorLocationGone).
+    bool LocationGone = false;
 };
 
 // A location connection. Paths are absolute in the plug-in's own syntax: the connection's Location,
@@ -101,6 +103,10 @@ public:
     virtual void ContinueWrites(bool proceed);
 
     virtual cpFolderPtr CreateFolder(const QString &folderPath);
+    // Why the location can no longer be reached where it was connected: its folder is missing, or
+    // lies on another device (its disk unmounted); empty while it can, and where the location
+    // can't tell. Nothing is done through a location that is gone.
+    virtual QString LocationGone();
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
 
     // The identities of the folder at folderPath and of each folder that holds it on the file

@@ -538,6 +538,9 @@ void Connection::openRead(cFileStream &stream)
     const int error = m_reader.place().openFile(systemPath, O_RDONLY | O_NONBLOCK, file);
     if (error == ELOOP && m_reader.place().firstLink(systemPath) != systemPath)
         m_reader.place().fail(error, systemPath);
+    // A file that is not there is missing only while its location is in place.
+    if ((error == ENOENT || error == ENOTDIR) && m_reader.place().where() != LocationFolder::Where::InPlace)
+        m_reader.place().fail(ENODEV, systemPath);
     FileSystemEx::OpenedFile opened;
     const qint32 handle = m_fsx.AdoptFileStream(file.release(), error, stream.File->Path, opened);
     if (handle == -1)
@@ -717,6 +720,7 @@ QList<FinishedWrite> Connection::FinishedWrites(bool wait)
             }
             write.Failure = m_properties.LastErrorMessage;
             write.LeftOut = failure->leftOut;
+            write.LocationGone = failure->gone;
         } else if (!write.Dropped && !write.Written) {
             write.Written = GetFile(finished.file->Path);
             if (!write.Written)
@@ -743,6 +747,21 @@ QList<ElementIdentity> Connection::FolderIdentities(const QString &folderPath)
         requireInside(folderPath);
         return m_reader.identities(folderPath);
     });
+}
+
+QString Connection::LocationGone()
+{
+    // Before connecting only a missing folder tells; once connected, one on another device too.
+    const LocationFolder &place = m_reader.place();
+    struct stat status;
+    const bool inPlace = m_connected ? place.where() == LocationFolder::Where::InPlace
+                                     : m_location.isEmpty() ||
+                                           (::stat(FileSystemEx::systemPath(m_location).constData(), &status) == 0 &&
+                                            S_ISDIR(status.st_mode));
+    if (inPlace)
+        return QString();
+    const ListingText gone = place.gone();
+    return localize(gone.text, gone.values);
 }
 
 QList<QList<ElementIdentity>> Connection::MountIdentities(const QString &folderPath)

@@ -51,6 +51,7 @@ public:
     void ContinueWrites(bool proceed) override;
 
     cpFolderPtr CreateFolder(const QString &folderPath) override;
+    QString LocationGone() override;
     void ClearFolderCache(const QString &folderPath, bool recursive) override;
     QList<ElementIdentity> FolderIdentities(const QString &folderPath) override;
     QList<QList<ElementIdentity>> MountIdentities(const QString &folderPath) override;

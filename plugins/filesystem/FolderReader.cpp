@@ -428,11 +428,7 @@ bool FolderReader::lookUp(const QString &path, struct stat &status, bool followL
     if (error != ENOENT && error != ENOTDIR)
         Error::fail(FileSystemEx::errorText(error));
     // Nothing is reported missing from a location that has gone.
-    try {
-        checkLocation();
-    } catch (const ListingFailure &failure) {
-        Error::fail(made(failure.text));
-    }
+    checkLocation();
     return false;
 }
 

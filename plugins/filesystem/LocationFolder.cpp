@@ -252,11 +252,15 @@ QByteArray LocationFolder::firstLink(QByteArrayView path) const
 
 ListingText LocationFolder::gone() const
 {
-    if (where() == Where::Missing)
-        return {QStringLiteral(QT_TR_NOOP("The location folder %1 is missing")), {QFile::decodeName(m_location)}};
-    return {QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when it was "
-                                      "connected; is its disk unmounted?")),
-            {QFile::decodeName(m_location)}};
+    struct stat status;
+    const bool missing = ::stat(m_location.constData(), &status) != 0 || !S_ISDIR(status.st_mode);
+    ListingText text{missing
+                         ? QStringLiteral(QT_TR_NOOP("The location folder %1 is missing"))
+                         : QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when it "
+                                                     "was connected; is its disk unmounted?")),
+                     {QFile::decodeName(m_location)}};
+    text.gone = true;
+    return text;
 }
 
 void LocationFolder::fail(int error, QByteArrayView path) const

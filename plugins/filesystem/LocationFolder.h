@@ -70,7 +70,8 @@ public:
     // thread); the location gone from its place (ENODEV) fails as gone(); any other error fails
     // with the system's text.
     [[noreturn]] void fail(int error, QByteArrayView path) const;
-    // The failure of whatever a connection does once the location folder is gone from its place.
+    // The failure of whatever a connection does once the location folder is gone from its place:
+    // missing, or on another device than at connecting.
     ListingText gone() const;
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
