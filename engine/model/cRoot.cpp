@@ -394,8 +394,9 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
             }
         // One that can't connect is kept all the same: it holds its place, so that the root's own
         // folder of its name is never taken for it, and every run of the root is refused until it
-        // opens (see RunRefusal).
-        const bool opened = Interface->ConnectPlugin(plugin, BoolNotSet);
+        // opens (see RunRefusal). A root not connected yet connects it with its sides, and asks
+        // only then whether to make it.
+        const bool opened = Connected() && Interface->ConnectPlugin(plugin, BoolNotSet);
         auto virtualFolder = std::make_shared<cVirtualFolder>();
         virtualFolder->Plugin = plugin;
         virtualFolder->Name = name;
