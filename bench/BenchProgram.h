@@ -117,13 +117,15 @@ private:
     qint64 m_last = 0;
 };
 
-// Watches the main window, whenever the program makes it: calls back when it is first shown and
-// when it has first painted.
+// Watches a window, the main window unless told another, whenever the program makes it: calls
+// back when it is first shown and when it has first painted.
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(const QElapsedTimer &clock)
+    explicit FirstPaint(const QElapsedTimer &clock,
+                        std::function<const QWidget *()> window = [] { return modMain::gMainForm.data(); })
         : m_clock(clock)
+        , m_window(std::move(window))
     {
         qApp->installEventFilter(this);
     }
@@ -135,7 +137,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QWidget *window = modMain::gMainForm.data();
+        const QWidget *window = m_window();
         if (!window || (event->type() != QEvent::Show && event->type() != QEvent::Paint))
             return false;
         const auto *widget = qobject_cast<const QWidget *>(watched);
@@ -161,6 +163,7 @@ protected:
 
 private:
     const QElapsedTimer &m_clock;
+    std::function<const QWidget *()> m_window;
 };
 
 inline double milliseconds(qint64 nanoseconds)

@@ -1,15 +1,20 @@
 // A project file with many jobs: saves a project of N jobs (each a sync task and a compare task on
 // one root) for the first time, loads it into a new project, and saves the loaded project again;
 // then the program starts with the file on its command line, as a user opens it, and is timed
-// until its window holds the project and its Jobs menu (the window opens it once it has painted).
-// Prints the time of each; fails unless the loaded project holds every job and task as written,
-// and the Jobs menu an item for each job.
+// until its window holds the project and its Jobs menu (the window opens it once it has painted),
+// and then until Task control, opened as its menu command opens it, has painted. Prints the time
+// of each; fails unless the loaded project holds every job and task as written, the Jobs menu an
+// item for each job and Task control a row for each job.
+//
+// With --write it only writes the project to FILE, with the source and target folders beside it,
+// for a hidden run of the program to open (bench/run-jobs.sh).
 
 #include "BenchProgram.h"
 
 #include "app/controller/cBase.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
+#include "app/settings/frmJobControl.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
@@ -30,8 +35,9 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-jobs [--count N] [--plugins FOLDER] [--times FILE]\n"
-                         "--times appends the seconds of the first save, the load, the second save and\n"
-                         "the program's start with the project to FILE, one line a run.\n");
+                         "       zaltor-bench-jobs --write FILE [--count N]\n"
+                         "--times appends the seconds of the first save, the load, the second save, the\n"
+                         "program's start with the project and Task control's opening to FILE, one line a run.\n");
     return 2;
 }
 
@@ -72,6 +78,13 @@ bool holdsJobs(const cProject &project, int count)
     return true;
 }
 
+// The rows of the open Task control; -1 without one.
+int editorRows()
+{
+    const auto *editor = modMain::gBase ? qobject_cast<frmJobControl *>(modMain::gBase->JobControlForm.data()) : nullptr;
+    return editor ? editor->Model()->Tree()->rowCount() : -1;
+}
+
 // The items of the program's Jobs menu; -1 without the menu.
 qsizetype jobItems()
 {
@@ -85,7 +98,7 @@ qsizetype jobItems()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const auto options = readOptions({"--count", "--plugins", "--times"});
+    const auto options = readOptions({"--count", "--plugins", "--times", "--write"});
     if (!options)
         return usage();
     bool ok = false;
@@ -94,13 +107,15 @@ int main(int argc, char **argv)
     if (!ok || count < 1)
         return usage();
 
+    const QString written = options->value(QStringLiteral("--write"));
     QTemporaryDir scratch;
-    if (!scratch.isValid() || !QDir(scratch.path()).mkdir(QStringLiteral("source")) ||
-        !QDir(scratch.path()).mkdir(QStringLiteral("target"))) {
+    const QString folder = written.isEmpty() ? scratch.path() : QFileInfo(written).absolutePath();
+    if (!scratch.isValid() || !QDir(folder).mkpath(QStringLiteral("source")) ||
+        !QDir(folder).mkpath(QStringLiteral("target"))) {
         std::fprintf(stderr, "No scratch folder\n");
         return 1;
     }
-    const QString file = scratch.filePath(QStringLiteral("jobs.zlp"));
+    const QString file = written.isEmpty() ? scratch.filePath(QStringLiteral("jobs.zlp")) : written;
     BenchHost host;
     const std::unique_ptr<cInterface> front = startEngine(host, pluginsFolder(*options));
     if (!front)
@@ -110,8 +125,8 @@ int main(int argc, char **argv)
     qint64 firstSave = 0;
     {
         const cRootPtr root =
-            front->GetNewRoot(scratch.filePath(QStringLiteral("source")),
-                              scratch.filePath(QStringLiteral("target")), false, RootDisplay);
+            front->GetNewRoot(folder + QStringLiteral("/source"), folder + QStringLiteral("/target"), false,
+                              RootDisplay);
         cProject project;
         project.Interface = front.get();
         addJobs(project, *root, count);
@@ -124,6 +139,10 @@ int main(int argc, char **argv)
         }
         project.Dispose();
         front->RemoveRoot(root.get());
+    }
+    if (!written.isEmpty()) {
+        front->Dispose();
+        finish(0);
     }
 
     cProject loaded;
@@ -155,15 +174,26 @@ int main(int argc, char **argv)
         return 1;
     }
     // The window opens the project once it has painted: on the turn of the event loop after that,
-    // the Jobs menu holds an item for each job, or the load failed.
+    // the Jobs menu holds an item for each job, or the load failed. Then Task control opens, as
+    // its menu command opens it, until it has painted.
     qint64 open = -1;
+    qint64 editor = -1;
+    FirstPaint editorPaint(clock, [] { return modMain::gBase ? modMain::gBase->JobControlForm.data() : nullptr; });
+    editorPaint.onPainted = [&] {
+        editor = clock.nsecsElapsed() - editor;
+        QCoreApplication::exit(editorRows() == count ? 0 : 1);
+    };
     QTimer turns;
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        const cBase *base = modMain::gBase;
+        cBase *base = modMain::gBase;
         if (!base || (jobItems() != count && base->LastRun.failure.isEmpty()))
             return;
+        turns.stop();
         open = clock.nsecsElapsed();
-        QCoreApplication::exit(0);
+        if (!base->LastRun.failure.isEmpty())
+            return QCoreApplication::exit(1);
+        editor = clock.nsecsElapsed();
+        base->ShowJobControl();
     });
     turns.start(0);
     // A run that never gets there fails instead of waiting for ever.
@@ -171,13 +201,15 @@ int main(int argc, char **argv)
     const bool opened = app.exec() == 0 && modMain::gBase && modMain::gBase->CurrentProject &&
                         holdsJobs(*modMain::gBase->CurrentProject, count) && jobItems() == count;
     if (!opened)
-        std::fprintf(stderr, "FAILED: the program did not open the project with a menu item for each job\n");
+        std::fprintf(stderr, "FAILED: the program did not open the project with a menu item for each job and "
+                             "Task control with a row for each\n");
     else
         std::printf("%d jobs (%lld KB): first save %.3f s, load %.3f s, save %.3f s, the program's start with "
-                    "it %.3f s\n",
+                    "it %.3f s, Task control %.3f s\n",
                     count, static_cast<long long>(size / 1024), double(firstSave) / 1e9, double(load) / 1e9,
-                    double(secondSave) / 1e9, double(open) / 1e9);
-    const bool told = opened && (times.isEmpty() || appendTimes(times, {firstSave, load, secondSave, open}));
+                    double(secondSave) / 1e9, double(open) / 1e9, double(editor) / 1e9);
+    const bool told =
+        opened && (times.isEmpty() || appendTimes(times, {firstSave, load, secondSave, open, editor}));
     // The program's teardown is no part of what is measured: the process ends at once, without the
     // scratch folder.
     scratch.remove();

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
@@ -57,7 +59,7 @@ public:
     void add(const QString &key, const T &item)
     {
         closeGapsWhenSparse();
-        withFolded(key, [&](const QString &folded) {
+        withFolded(key, [&](QStringView folded) {
             const quint32 hash = hashOf(folded);
             size_t slot = probe(folded, hash);
             if (slot != NoSlot && m_slots[slot].place >= 0)
@@ -88,7 +90,7 @@ public:
                 ++slot.place; // every later entry moves one on
         }
         m_entries.insert(m_entries.begin() + place, Entry{key, item, true});
-        withFolded(key, [&](const QString &folded) {
+        withFolded(key, [&](QStringView folded) {
             const quint32 hash = hashOf(folded);
             if ((m_indexed + 1) * 2 > m_slots.size())
                 resizeIndex(tableSizeFor(m_indexed + 1));
@@ -232,27 +234,52 @@ private:
     };
     static constexpr size_t NoSlot = size_t(-1);
 
-    // Calls use with the key as the index compares it: an exact key as it is, without a copy.
+    // Calls use with the key as the index compares it: an exact key as it is, without a copy; a
+    // key of ASCII characters (the settings' and the project's keys) folded on the stack.
     template <typename Use> decltype(auto) withFolded(const QString &key, Use &&use) const
     {
-        if (m_compare == KeyCompare::Text)
-            return use(key.toCaseFolded());
-        return use(key);
+        if (m_compare == KeyCompare::Exact)
+            return use(QStringView(key));
+        QVarLengthArray<char16_t, 128> folded;
+        folded.resize(key.size());
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const char16_t c = key[i].unicode();
+            if (c >= 0x80)
+                return use(QStringView(key.toCaseFolded()));
+            folded[i] = asciiFolded(c);
+        }
+        return use(QStringView(folded.constData(), folded.size()));
     }
 
-    static quint32 hashOf(const QString &folded)
+    static char16_t asciiFolded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+    static quint32 hashOf(QStringView folded)
     {
         // Seeded per process, so names chosen to collide can't be prepared in advance.
         return quint32(qHash(folded, QHashSeed::globalSeed()));
     }
 
-    bool sameKey(const Entry &entry, const QString &folded) const
+    bool sameKey(const Entry &entry, QStringView folded) const
     {
-        return m_compare == KeyCompare::Text ? entry.key.toCaseFolded() == folded : entry.key == folded;
+        if (m_compare == KeyCompare::Exact)
+            return entry.key == folded;
+        const QString &key = entry.key;
+        // An ASCII key folds to as many characters; only another key needs its folding made.
+        if (key.size() != folded.size())
+            return std::any_of(key.begin(), key.end(), [](QChar c) { return c.unicode() >= 0x80; }) &&
+                   key.toCaseFolded() == folded;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const char16_t c = key[i].unicode();
+            if (c >= 0x80)
+                return key.toCaseFolded() == folded;
+            if (asciiFolded(c) != folded[i])
+                return false;
+        }
+        return true;
     }
 
     // The slot that holds folded, else the free slot where it belongs; NoSlot for an empty table.
-    size_t probe(const QString &folded, quint32 hash) const
+    size_t probe(QStringView folded, quint32 hash) const
     {
         if (m_slots.empty())
             return NoSlot;
@@ -267,7 +294,7 @@ private:
     // The slot that holds key, NoSlot when absent.
     size_t keySlot(const QString &key) const
     {
-        return withFolded(key, [&](const QString &folded) {
+        return withFolded(key, [&](QStringView folded) {
             const size_t slot = probe(folded, hashOf(folded));
             return slot != NoSlot && m_slots[slot].place >= 0 ? slot : NoSlot;
         });

@@ -24,9 +24,9 @@ public:
     ElementIdentity Identity;
     quint32 Mode = 0;
     // A listing's mark for a name the location holds but leaves out (a link to a folder or to
-    // nothing, neither a file nor a folder), given in the listing of the files, which reads every
-    // entry: the host never takes the other side's file or folder of that name for an orphan, nor
-    // writes over it.
+    // nothing, neither a file nor a folder), given in the listing of the files and in that of the
+    // subfolders alike: the host never takes the other side's file or folder of that name for an
+    // orphan, nor writes over it.
     bool LeftOut = false;
 
     void Build(const QString &path, const QString &name, qint64 size, DateTime dateModified = DateTime(),

@@ -20,6 +20,10 @@ public:
     bool Deleted = false;
     // Filled by locations that know it, zero elsewhere: so a folder is never copied into itself.
     ElementIdentity Identity;
+    // A listing's mark for a name the location holds but leaves out, as cpFile's: the listing of
+    // the subfolders names the same ones as the listing of the files, so that the other side's
+    // element of the name is held whichever of the two lists ran.
+    bool LeftOut = false;
 
     void Build(const QString &path, const QString &name, DateTime dateModified = DateTime(),
                qint32 attributes = 0, bool deleted = false);

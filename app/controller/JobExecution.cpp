@@ -50,15 +50,14 @@ QString stopReason(cInterface &engine, const QString &text, const cJob &job, con
 }
 
 // An enabled task whose settings were never confirmed (the job editor made it, its settings
-// dialog was cancelled) is an error of the run, handled as the job's error mode says; false when
-// the job stops there.
-bool skipUnconfirmed(cInterface &engine, cJobTask &task)
+// dialog was cancelled) is passed over whatever the error mode: the job goes on with its next
+// task, and the run counts it among what it left out.
+void skipUnconfirmed(cInterface &engine, const cJobTask &task)
 {
-    task.State = TaskInitialized;
-    task.ErrorHandlingMode = TaskErrorHandlingPrompt;
-    task.ErrorMessage.clear();
-    task.RaiseError(engine.Localize(QStringLiteral("Skipped: its settings were never confirmed.")), false);
-    return task.State != TaskCanceled;
+    const QString message = engine.Localize(
+        QStringLiteral("Task '%1' is skipped: its settings were never confirmed."), {displayName(task)});
+    engine.LeftOut.insert(message);
+    engine.LogMessage(message, LogErrors);
 }
 
 } // namespace
@@ -87,6 +86,9 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
                           LogEvents);
         job->ErrorHandlingMode = errorHandlingMode;
         job->LastStarted = DateTime::currentDateTime();
+        // The run's first sync plans the run's syncs; the plan lives as long as the run.
+        job->RunPlan.reset();
+        const auto planned = qScopeGuard([&job] { job->RunPlan.reset(); });
         // The tasks run with window messages in between, which may change the list.
         const auto tasks = job->Tasks;
         for (const std::shared_ptr<cJobTask> &task : tasks) {
@@ -103,10 +105,13 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
                                       LogAlerts);
                 continue;
             }
+            if (!task->Validated) {
+                skipUnconfirmed(engine, *task);
+                continue;
+            }
             EventPump::pump();
-            if (task->Validated)
-                ++base.LastRun.tasksRun;
-            if (!(task->Validated ? ExecuteTask(base, task) : skipUnconfirmed(engine, *task))) {
+            ++base.LastRun.tasksRun;
+            if (!ExecuteTask(base, task)) {
                 base.LastRun.failure = stopReason(
                     engine, QStringLiteral("The job '%1' stopped at its task '%2': %3"), *job, *task);
                 engine.LogMessage(engine.Localize(QStringLiteral("Job execution canceled.")), LogAlerts);
@@ -236,7 +241,8 @@ void JobExecution::ProjectUpdateJobMenu(cBase &base)
     menu.HoldLabels();
     const auto labelled = qScopeGuard([&menu] { menu.ReleaseLabels(); });
     jobs->ClearItems();
-    if (base.CurrentProject)
+    // Nobody opens the menu of a hidden run: its items come when the window does.
+    if (base.CurrentProject && !(modMain::gSettings && modMain::gSettings->StartupHidden))
         for (const std::shared_ptr<cJob> &job : base.CurrentProject->Jobs) {
             if (job->Tasks.isEmpty())
                 continue;

@@ -18,12 +18,12 @@ class JobExecution
 {
 public:
     // Runs every enabled, validated task of the job in order, the job looked up by key when none
-    // is given (and handed back). An enabled task whose settings were never confirmed fails as
-    // the error mode says; an enabled pre-load task is passed over with a line when no project
-    // load started the job. False when the job was not found or a task did not run to its end;
-    // only then is LastCompleted left as it was. The controller's LastRun keeps whether it
-    // ran to its end and how many tasks it ran. The job and each task hold one count of the
-    // process lock while they run.
+    // is given (and handed back). An enabled task whose settings were never confirmed is passed
+    // over with a line, counted among what the run left out, whatever the error mode; an enabled
+    // pre-load task is passed over with a line when no project load started the job. False when
+    // the job was not found or a task did not run to its end; only then is LastCompleted left as
+    // it was. The controller's LastRun keeps whether it ran to its end and how many tasks it ran.
+    // The job and each task hold one count of the process lock while they run.
     static bool ExecuteJob(cBase &base, const QString &jobKey, std::shared_ptr<cJob> &job,
                            qint32 errorHandlingMode);
     // Runs one task of a job. False when it was cancelled or failed, and when it never ran: its

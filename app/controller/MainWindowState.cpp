@@ -222,6 +222,12 @@ std::optional<MainWindowHost::ButtonLooks> MainWindowState::BarButtonLooks() con
     return ButtonLooks{base->ButtonDefaultToolBar, base->ButtonHover, base->ButtonPressed};
 }
 
+void MainWindowState::LeftHiddenRun()
+{
+    if (cBase *base = modMain::gBase)
+        base->ProjectUpdateJobMenu();
+}
+
 void MainWindowState::Tick()
 {
     if (m_running)

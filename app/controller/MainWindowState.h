@@ -56,6 +56,8 @@ public:
     // One run of the state timer. A run that starts while one is under way (events let in by a
     // fill, the close's check) does nothing.
     void Tick() override;
+    // The Jobs menu, which a hidden run doesn't fill.
+    void LeftHiddenRun() override;
     std::optional<ButtonLooks> BarButtonLooks() const override;
 
 private:

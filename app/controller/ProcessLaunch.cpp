@@ -16,6 +16,7 @@
 #include "engine/model/cSelection.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
+#include "engine/operations/cSyncInterface.h"
 #include "engine/storage/cSettings.h"
 
 #include <QScreen>
@@ -155,7 +156,9 @@ void ProcessLaunch::nothingToSync(cBase &base, cJobTask &task)
 {
     cInterface &engine = *base.Interface;
     const QString summary = engine.GetSelectionSummary(task.Files().get(), task.Folders().get());
-    const QString message = engine.Localize(QStringLiteral("Nothing to synchronize for %1."), {summary});
+    // The summary is a path, a root's name or words of its own ("From various locations"): in
+    // brackets it reads right whichever it is.
+    const QString message = engine.Localize(QStringLiteral("Nothing to synchronize (%1)."), {summary});
     if (!(task.Behaviour() & TaskJobMode)) {
         // The person who chose the settings is told, instead of shown an empty window.
         engine.LogMessage(message, LogEvents);
@@ -163,8 +166,9 @@ void ProcessLaunch::nothingToSync(cBase &base, cJobTask &task)
                                QString(), nullptr, QIcon(), QString());
         return;
     }
-    // A job never asks: its log names the task.
+    // A job never asks: its log names the task. Its run completed, with nothing left to do.
     task.State = TaskCompleted;
+    cSyncInterface::RecordCompletion(task);
     engine.LogMessage(engine.Localize(QStringLiteral("Task '%1': "), {task.DisplayName()}) + message, LogEvents);
 }
 

@@ -34,8 +34,9 @@ bool holds(const QString &folder, const QString &other)
     return other == folder || folder == u'/' || other.startsWith(folder + u'/');
 }
 
-// What stands at a path: the entry itself, not what a link names.
-enum class Standing { Missing, Link, Others, NoFolder, Own };
+// What stands at a path: the entry itself, not what a link names. OpenToOthers is no standing of
+// its own: a folder of the user's that others may write to, which the temporary folder's use refuses.
+enum class Standing { Missing, Link, Others, NoFolder, Own, OpenToOthers };
 
 Standing standing(const QString &path, struct stat &status)
 {
@@ -68,20 +69,18 @@ QString notUsed(Standing standing, const QString &path, const QString &name)
             itself ? QStringLiteral("The temporary folder %1 is not used: it is not a folder.")
                    : QStringLiteral("The temporary folder %1 is not used: %2 in it is not a folder."),
             {path, name});
+    case Standing::OpenToOthers:
+        return modMain::Localized(
+            itself ? QStringLiteral("The temporary folder %1 is not used: other users may write to it, and it "
+                                    "has no sticky bit.")
+                   : QStringLiteral("The temporary folder %1 is not used: other users may write to %2 in it, "
+                                    "and it has no sticky bit."),
+            {path, name});
     case Standing::Missing:
     case Standing::Own:
         break;
     }
     return QString();
-}
-
-bool holdsAny(const QString &path, const QStringList &folders)
-{
-    const QString folder = resolved(path);
-    for (const QString &other : folders)
-        if (!other.isEmpty() && holds(folder, resolved(other)))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -130,14 +129,26 @@ QString TemporaryFolder::Prepare(const QString &path, qint32 side, const QString
     // Asked once it is there: another user may have made it first, even just now.
     if (const QString foreign = Foreign(path); !foreign.isEmpty())
         return foreign;
-    struct stat status;
-    // Nobody else may plant a side's folder in it, nor read the copies: but a folder that others
-    // share by design keeps its mode, and so does one of the user's own folders.
-    if (standing(path, status) == Standing::Own && (status.st_mode & 077) && !(status.st_mode & S_ISVTX) &&
-        !holdsAny(path, protectedFolders))
-        ::chmod(QFile::encodeName(QDir::cleanPath(path)).constData(), 0700);
-    if (absolute && QFileInfo(path + u'/' + MarkerName).isFile())
-        QDir(path).mkdir(QFileInfo(SideFolder(path, side)).fileName());
+    const QString sideFolder = SideFolder(path, side);
+    const QString sideName = QFileInfo(sideFolder).fileName();
+    // The program's own folders (one it would clear, and the side's folder in it) are the user's
+    // alone: nobody else plants a side's folder in them nor reads the copies. A folder the user
+    // chose keeps the mode the user gave it.
+    const bool own = absolute && Refusal(path, protectedFolders).isEmpty();
+    if (own)
+        QDir(path).mkdir(sideName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The folder first: once it is the user's alone, nobody can swap the side's folder in it.
+    for (const QString &folder : {path, sideFolder}) {
+        struct stat status;
+        if (standing(folder, status) != Standing::Own)
+            continue;
+        if (own && (status.st_mode & 077))
+            ::chmod(QFile::encodeName(QDir::cleanPath(folder)).constData(), 0700);
+        // Where anyone may write and the sticky bit does not keep them to their own entries, they
+        // could replace the copies, or what a command is given to open.
+        else if ((status.st_mode & S_IWOTH) && !(status.st_mode & S_ISVTX))
+            return notUsed(Standing::OpenToOthers, path, folder == path ? QString() : sideName);
+    }
     // The side's folder as it is now, made or found.
     return Foreign(path);
 }

@@ -14,7 +14,8 @@ class cBase;
 // cleared, and never one that is or holds the user's or the system's own folders, whatever the
 // setting names. A folder that is a link, belongs to another user or is no folder, or holds such a
 // side's folder, is neither written into nor cleared: in a shared folder such as /tmp anyone may
-// have made it first, and in one others may write to anyone may plant a side's folder.
+// have made it first, and in one others may write to anyone may plant a side's folder. A folder
+// the user chose keeps its mode; one that anyone may write to without the sticky bit is not used.
 class TemporaryFolder
 {
 public:
@@ -28,9 +29,10 @@ public:
     // user's or not a folder; empty when it may, or is not there yet.
     static QString Foreign(const QString &path);
     // Readies the folder for the copies of a side (1 source, 2 target): made when missing (an
-    // absolute path), the user's alone when it is the user's own (not a folder shared by design,
-    // such as /tmp, nor one of protectedFolders or one holding them), and the side's folder made
-    // in a folder of the program's own. Why it must not be used, as Foreign says; empty when it may.
+    // absolute path) and, when it is the program's own (one Refusal lets it clear), the user's
+    // alone with the side's folder made in it. A folder the user chose keeps its mode. Why it must
+    // not be used: as Foreign says, or because other users may write to it or to its side's folder
+    // and it has no sticky bit; empty when it may.
     static QString Prepare(const QString &path, qint32 side, const QStringList &protectedFolders);
     // The side's folder in the folder.
     static QString SideFolder(const QString &path, qint32 side);

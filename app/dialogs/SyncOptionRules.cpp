@@ -3,6 +3,8 @@
 #include "app/program/modMain.h"
 #include "contract/Numbers.h"
 
+#include <algorithm>
+
 namespace zaltor {
 
 namespace {
@@ -18,6 +20,12 @@ SyncOptionRules::Box at(SyncOptionRules::Box direction, int offset)
 }
 
 } // namespace
+
+int SyncOptionRules::openingWidth(int hint, int barWidth, int pathWidth, int room)
+{
+    const int wanted = hint + std::max(0, pathWidth - barWidth);
+    return std::max(hint, room > 0 ? std::min(wanted, room) : wanted);
+}
 
 std::optional<qint32> SyncOptionRules::speedLimit(const QString &text)
 {

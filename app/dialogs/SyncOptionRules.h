@@ -74,6 +74,10 @@ public:
     static std::optional<qint32> speedLimit(const QString &text);
     // A direction box's value for the sum of its create and overwrite boxes' values.
     static qint32 directionValue(qint32 sum, qint32 current);
+    // The width the dialog opens at: what its controls need (hint), and more, so that the
+    // narrowest location bar, barWidth wide at the hint, shows pathWidth pixels of a location;
+    // all within room (no limit when 0), but never below the hint.
+    static int openingWidth(int hint, int barWidth, int pathWidth, int room);
 
 private:
     bool expert() const { return ticked(ExpertMode); }

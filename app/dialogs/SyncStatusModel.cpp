@@ -29,7 +29,7 @@ QList<SyncStatusModel::Row> SyncStatusModel::rowsOf(const cRoot &root, const cJo
                          picture, count, size, QString()});
     };
     // A synchroniser's copies create and overwrite on the other side; its deletions and backups act
-    // on its own side.
+    // on its own side. An empty orphan folder is work too: the sync deletes it.
     add(s.SyncFilesCreateCount() >= 1 && src.SyncCreateEnabled, "scs", QT_TR_NOOP("Create target files"), 13,
         s.SyncFilesCreateCount(), double(s.SyncFilesCreateSize()));
     add(s.SyncFilesOverwriteCount() >= 1 && src.SyncOverwriteEnabled, "sos",
@@ -37,7 +37,7 @@ QList<SyncStatusModel::Row> SyncStatusModel::rowsOf(const cRoot &root, const cJo
         double(s.SyncFilesOverwriteSize()));
     add(t.OrphanFilesCount >= 1 && tgt.DeleteOrphans, "dot", QT_TR_NOOP("Delete target files"), 14,
         t.OrphanFilesCount, double(t.OrphanFilesSize));
-    add(t.OrphanFolderFilesCount >= 1 && tgt.DeleteOrphanFolders, "dft", QT_TR_NOOP("Delete target folders"),
+    add(t.OrphanFoldersCount >= 1 && tgt.DeleteOrphanFolders, "dft", QT_TR_NOOP("Delete target folders"),
         6, t.OrphanFoldersCount, 0);
     const qint32 targetBackups =
         t.BackupFilesCount(src.SyncOverwriteEnabled, tgt.DeleteOrphans, tgt.DeleteOrphanFolders);
@@ -50,7 +50,7 @@ QList<SyncStatusModel::Row> SyncStatusModel::rowsOf(const cRoot &root, const cJo
         double(t.SyncFilesOverwriteSize()));
     add(s.OrphanFilesCount >= 1 && src.DeleteOrphans, "dos", QT_TR_NOOP("Delete source files"), 12,
         s.OrphanFilesCount, double(s.OrphanFilesSize));
-    add(s.OrphanFolderFilesCount >= 1 && src.DeleteOrphanFolders, "dfs", QT_TR_NOOP("Delete source folders"),
+    add(s.OrphanFoldersCount >= 1 && src.DeleteOrphanFolders, "dfs", QT_TR_NOOP("Delete source folders"),
         4, s.OrphanFoldersCount, 0);
     const qint32 sourceBackups =
         s.BackupFilesCount(tgt.SyncOverwriteEnabled, src.DeleteOrphans, src.DeleteOrphanFolders);

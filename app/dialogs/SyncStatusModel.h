@@ -45,8 +45,8 @@ public:
     // The size text of the user's format.
     std::function<QString(double)> sizeText;
 
-    // The rows of one root: what its synchronisers are set to do and have files for. A root the
-    // task leaves alone or without synchronisers has none.
+    // The rows of one root: what its synchronisers are set to do and have files or orphan folders
+    // for. A root the task leaves alone or without synchronisers has none.
     static QList<Row> rowsOf(const cRoot &root, const cJobTask &task);
     // Whether a run of the task would do anything: a row on any of its roots.
     static bool hasWork(const cJobTask &task);

@@ -3,9 +3,11 @@
 #include "app/controls/ImageButton.h"
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartFrame.h"
+#include "app/controls/SmartList.h"
 #include "app/dialogs/DirectionCheckBox.h"
 #include "app/dialogs/SyncPictures.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/program/DialogLayout.h"
 #include "app/program/FormHost.h"
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
@@ -425,7 +427,19 @@ bool frmSync::Initialize(const std::shared_ptr<cJobTask> &task)
         m_boxes[Rules::ExpertMode]->setChecked(true);
         boxClicked(Rules::ExpertMode);
     }
+    openWide();
     return shown;
+}
+
+void frmSync::openWide()
+{
+    int narrowest = QWIDGETSIZE_MAX;
+    for (const PluginBar *bar : m_bars)
+        narrowest = std::min(narrowest, bar->LocationList()->sizeHint().width());
+    const QSize hint = sizeHint();
+    resize(Rules::openingWidth(hint.width(), narrowest, 40 * fontMetrics().averageCharWidth(),
+                               DialogLayout::room(*this)),
+           hint.height());
 }
 
 void frmSync::selectRoot(const QString &key)

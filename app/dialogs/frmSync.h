@@ -60,6 +60,8 @@ public:
 
 private:
     void makeFrames(QWidget *content);
+    // Wide enough for a path in each location bar, within the screen.
+    void openWide();
     void boxClicked(SyncOptionRules::Box box);
     // The rules' view of the boxes, and back.
     void readBoxes();

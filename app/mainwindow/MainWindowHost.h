@@ -31,6 +31,8 @@ public:
     virtual void UpdateFilterControls() = 0;
     // One run of the state timer.
     virtual void Tick() = 0;
+    // The window comes up in what began as a hidden run: what such a run leaves out is made now.
+    virtual void LeftHiddenRun() = 0;
 
     // The looks of the bars' and the log pane's buttons: normal, under the mouse, pressed.
     struct ButtonLooks

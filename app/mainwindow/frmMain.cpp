@@ -173,8 +173,8 @@ frmMain::frmMain(QWidget *parent)
                                .pixmap(QSize(splashWidth, splashHeight), devicePixelRatio()));
     m_imgSplash->hide();
 
-    // Tab goes through what the user works in, as it reads: the root buttons, the two location
-    // bars, the tree, the list and the log; the other bars' buttons are the menus' commands.
+    // Tab goes through what the user works in, as it reads: the two location bars, the tree, the
+    // list and the log.
     m_txtLocation->setFocusPolicy(Qt::ClickFocus);
     // F10 opens the first menu, as the desktops have it.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -263,7 +263,9 @@ void frmMain::BuildBars()
     }
     fill(m_tlbRoot, {QStringLiteral("rootnew"), QStringLiteral("rootdelete"), QStringLiteral("rootconnect")});
     fill(m_tlbNavigation, {QStringLiteral("back"), QStringLiteral("forward"), QStringLiteral("up")});
-    for (const SmartBar *bar : {m_tlbMain, m_tlbNavigation})
+    // Toolbar buttons are the mouse's, as in other desktop programs: Tab goes from the location
+    // bars to the tree and the list, and the menus carry the commands.
+    for (const SmartBar *bar : {m_tlbMain, m_tlbRoot, m_tlbNavigation})
         for (ImageButton *button : bar->Buttons())
             button->setFocusPolicy(Qt::NoFocus);
     if (const auto looks = m_host ? m_host->BarButtonLooks() : std::nullopt) {
@@ -504,6 +506,8 @@ void frmMain::SystemTray_OnClick(qint32 button)
             show();
         modMain::gSettings->StartupHidden = false;
         m_systemTray->setShowInTaskBar(true);
+        if (m_host)
+            m_host->LeftHiddenRun();
     }
     if (isVisible())
         activateWindow();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -97,6 +98,16 @@ QLabel *DialogLayout::bold(QLabel *label)
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+int DialogLayout::room(const QWidget &window)
+{
+    const QScreen *shown = window.screen();
+    if (!shown)
+        return 0;
+    const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const int borders = owner && owner->isVisible() ? owner->frameGeometry().width() - owner->width() : 16;
+    return shown->availableGeometry().width() - borders;
 }
 
 } // namespace zaltor

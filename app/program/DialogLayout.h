@@ -51,6 +51,10 @@ public:
     static QLabel *smallPicture(const char *name, const QString &key);
     // The label's text in bold: the heading of a group of controls.
     static QLabel *bold(QLabel *label);
+    // How wide the window may be with its borders on the screen it opens on: the screen's free
+    // width less what the desktop put around the window it stands over (a few pixels a side when
+    // that is not known); 0 without a screen.
+    static int room(const QWidget &window);
 };
 
 } // namespace zaltor

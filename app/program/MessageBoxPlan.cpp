@@ -3,6 +3,7 @@
 #include "contract/Enumerations.h"
 #include "engine/storage/cLocalization.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zaltor {
@@ -99,6 +100,15 @@ bool MessageBoxPlan::showsLargeIcon(qint32 style, bool hasIcon)
 int MessageBoxPlan::escapeButton(qint32 style, const QStringList &userButtons)
 {
     return buttonIndex(style, userButtons, MessageBoxCancel);
+}
+
+int MessageBoxPlan::labelWidth(int textWidth, int room, bool largeIcon)
+{
+    int widest = MaxLabelWidth;
+    // The client area's margins around the panel, the panel's around its content, the picture.
+    if (room > 0)
+        widest = std::clamp(room - 16 - 40 - (largeIcon ? iconSize + 10 : 0), MinLabelWidth, MaxLabelWidth);
+    return std::min(textWidth + 5, widest);
 }
 
 MessageBoxPlan::Geometry MessageBoxPlan::layout(const Measures &m)

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace zaltor {
 
 class cLocalization;
@@ -36,8 +34,11 @@ public:
     // The index of a standard button (one MessageBoxStyle button flag) in the box, -1 when the box
     // doesn't show it.
     static int buttonIndex(qint32 style, const QStringList &userButtons, qint32 button);
-    // The label's width for a message whose widest line is textWidth pixels.
-    static int labelWidth(int textWidth) { return std::min(textWidth + 5, MaxLabelWidth); }
+    // The label's width for a message whose widest line is textWidth pixels, in a box whose window
+    // may be at most room pixels wide with its borders (0: no limit but MaxLabelWidth), beside the
+    // large icon or not. Never narrower than MinLabelWidth.
+    static int labelWidth(int textWidth, int room = 0, bool largeIcon = false);
+    static constexpr int MinLabelWidth = 100;
 
     // Sizes measured with the box's font. Button and check box heights are the least the style
     // needs, at least the design's 25 and 17 pixels.

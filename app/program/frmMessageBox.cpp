@@ -2,6 +2,7 @@
 
 #include "app/controls/ImageList.h"
 #include "app/controls/SmartFrame.h"
+#include "app/program/DialogLayout.h"
 #include "app/program/MessageBoxPlan.h"
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
@@ -83,24 +84,23 @@ void frmMessageBox::Initialize(const QString &message, qint32 style, const QStri
 {
     setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
 
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const int textWidth = widestLine(text, m_lblMSG->fontMetrics());
-    const int labelWidth = MessageBoxPlan::labelWidth(textWidth);
-    if (labelWidth < textWidth + 5)
-        text = wrapped(text, m_lblMSG->font(), labelWidth - 5);
-    m_lblMSG->setText(text);
-
     QIcon picture = icon;
     const QString key = MessageBoxPlan::iconKey(style);
     if (!key.isEmpty() && modMain::Images32)
         picture = modMain::Images32->Icon(key);
     if (!(modMain::gSettings && modMain::gSettings->BehaviourSilentMessages))
         QApplication::beep();
-
     MessageBoxPlan::Measures measures;
-    measures.label = QSize(labelWidth, m_lblMSG->sizeHint().height());
     measures.largeIcon = MessageBoxPlan::showsLargeIcon(style, !picture.isNull());
+
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const int textWidth = widestLine(text, m_lblMSG->fontMetrics());
+    const int labelWidth = MessageBoxPlan::labelWidth(textWidth, DialogLayout::room(*this), measures.largeIcon);
+    if (labelWidth < textWidth + 5)
+        text = wrapped(text, m_lblMSG->font(), labelWidth - 5);
+    m_lblMSG->setText(text);
+    measures.label = QSize(labelWidth, m_lblMSG->sizeHint().height());
     measures.hasOption = !optionText.isEmpty();
     m_chkPersistentOption->setText(optionText);
     measures.optionWidth =

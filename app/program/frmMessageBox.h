@@ -14,7 +14,8 @@ namespace zaltor {
 
 class SmartFrame;
 
-// The program's own modal message box: a message (wrapped past 800 pixels), an optional large
+// The program's own modal message box: a message (wrapped past 800 pixels, or where the screen
+// ends), an optional large
 // picture, a row of buttons and an optional check box. It beeps unless messages are silenced.
 // Escape presses Cancel when the box shows it and does nothing otherwise; the close box ends it
 // without a button.

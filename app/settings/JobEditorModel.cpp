@@ -1,6 +1,5 @@
 #include "app/settings/JobEditorModel.h"
 
-#include "app/controls/ImageList.h"
 #include "app/program/TaskPictures.h"
 #include "app/program/modMain.h"
 #include "app/views/TreeNodeModel.h"
@@ -11,8 +10,6 @@
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
-
-#include <QStandardItemModel>
 
 #include <algorithm>
 
@@ -49,8 +46,7 @@ qint32 JobEditorModel::priorityIndex(qint32 priority)
 JobEditorModel::JobEditorModel(cProject *project, cInterface *engine, const ImageList *images)
     : m_project(project)
     , m_engine(engine)
-    , m_images(images)
-    , m_tree(std::make_unique<QStandardItemModel>())
+    , m_tree(std::make_unique<JobTreeModel>(images))
     , m_roots(std::make_unique<TreeNodeModel>())
 {
     m_roots->SetCheckBoxes(true);
@@ -64,15 +60,15 @@ void JobEditorModel::Initialize()
     Jobs = Collection<std::shared_ptr<cJob>>();
     CurrentJob.reset();
     CurrentTask.reset();
-    m_tree->clear();
-    if (m_project)
-        for (qsizetype i = 1; i <= m_project->Jobs.count(); ++i)
-            Jobs.add(m_project->Jobs.keyAt(i), m_project->Jobs.item(i)->Clone());
-    for (const std::shared_ptr<cJob> &job : Jobs) {
-        QStandardItem *jobNode = addJobNode(job);
-        for (const std::shared_ptr<cJobTask> &task : job->Tasks)
-            jobNode->appendRow(makeTaskNode(*task, task->DisplayName()));
+    std::vector<std::shared_ptr<cJob>> clones;
+    if (m_project) {
+        clones.reserve(m_project->Jobs.count());
+        for (qsizetype i = 1; i <= m_project->Jobs.count(); ++i) {
+            clones.push_back(m_project->Jobs.item(i)->Clone());
+            Jobs.add(m_project->Jobs.keyAt(i), clones.back());
+        }
     }
+    m_tree->Reset(clones);
     m_roots->RemoveChildren(nullptr);
     if (m_engine)
         for (const std::shared_ptr<cRoot> &root : m_engine->Roots)
@@ -80,47 +76,45 @@ void JobEditorModel::Initialize()
                 m_roots->Add(nullptr, root->Key(), root->DisplayName(false), QStringLiteral("root"));
 }
 
-bool JobEditorModel::isJobNode(const QStandardItem *node)
+bool JobEditorModel::isJobNode(const QModelIndex &node)
 {
-    return node && node->data(ImageKeyRole).toString() == QLatin1String("job");
+    return node.data(JobTreeModel::ImageKeyRole).toString() == QLatin1String("job");
 }
 
-QString JobEditorModel::keyOf(const QStandardItem *node)
+QString JobEditorModel::keyOf(const QModelIndex &node)
 {
-    return node ? node->data(KeyRole).toString() : QString();
+    return node.data(JobTreeModel::KeyRole).toString();
 }
 
-QStandardItem *JobEditorModel::node(const QString &key) const
+QModelIndex JobEditorModel::node(const QString &key) const
 {
-    const QModelIndexList found =
-        m_tree->match(m_tree->index(0, 0), KeyRole, key, 1, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : m_tree->itemFromIndex(found.first());
+    return m_tree->Find(key);
 }
 
-std::shared_ptr<cJob> JobEditorModel::jobOf(const QStandardItem *node) const
+std::shared_ptr<cJob> JobEditorModel::jobOf(const QModelIndex &node) const
 {
     const QString key = keyOf(node);
     return Jobs.value(key.section(u'|', 0, 0));
 }
 
-std::shared_ptr<cJobTask> JobEditorModel::taskOf(const QStandardItem *node) const
+std::shared_ptr<cJobTask> JobEditorModel::taskOf(const QModelIndex &node) const
 {
-    if (!node || isJobNode(node))
+    if (!node.isValid() || isJobNode(node))
         return nullptr;
     const std::shared_ptr<cJob> job = jobOf(node);
     return job ? job->Tasks.value(keyOf(node).section(u'|', 1)) : nullptr;
 }
 
-JobEditorModel::Toolbar JobEditorModel::toolbar(const QStandardItem *selected) const
+JobEditorModel::Toolbar JobEditorModel::toolbar(const QModelIndex &selected) const
 {
     Toolbar bar;
-    if (!selected)
+    if (!selected.isValid())
         return bar;
     bar.Delete = true;
     bar.TaskNew = true;
-    if (!isJobNode(selected) && selected->parent()) {
-        bar.Up = selected->row() > 0;
-        bar.Down = selected->row() < selected->parent()->rowCount() - 1;
+    if (!isJobNode(selected) && selected.parent().isValid()) {
+        bar.Up = selected.row() > 0;
+        bar.Down = selected.row() < m_tree->rowCount(selected.parent()) - 1;
     }
     return bar;
 }
@@ -135,13 +129,13 @@ std::shared_ptr<cJob> JobEditorModel::NewJob()
     job->Name = QStringLiteral("Job ") + QString::number(job->ID);
     job->Project = m_project;
     Jobs.add(job->Key(), job);
-    addJobNode(job);
+    m_tree->AddJob(job);
     return job;
 }
 
-void JobEditorModel::Remove(QStandardItem *node)
+void JobEditorModel::Remove(const QModelIndex &node)
 {
-    if (!node)
+    if (!node.isValid())
         return;
     if (isJobNode(node)) {
         Jobs.take(keyOf(node));
@@ -149,31 +143,28 @@ void JobEditorModel::Remove(QStandardItem *node)
         if (task->Job)
             task->Job->Tasks.take(task->Key());
     }
-    m_tree->removeRow(node->row(), node->parent() ? node->parent()->index() : QModelIndex());
+    m_tree->Remove(node);
     CurrentJob.reset();
     CurrentTask.reset();
 }
 
-QStandardItem *JobEditorModel::MoveTask(QStandardItem *node, bool up)
+QModelIndex JobEditorModel::MoveTask(const QModelIndex &node, bool up)
 {
     const std::shared_ptr<cJobTask> task = taskOf(node);
-    QStandardItem *jobNode = node ? node->parent() : nullptr;
-    if (!task || !task->Job || !jobNode)
-        return nullptr;
-    const int row = node->row();
+    if (!task || !task->Job || !node.parent().isValid())
+        return QModelIndex();
+    const int row = node.row();
     const int to = up ? row - 1 : row + 1;
-    if (to < 0 || to >= jobNode->rowCount())
-        return nullptr;
+    if (to < 0 || to >= m_tree->rowCount(node.parent()))
+        return QModelIndex();
     Collection<std::shared_ptr<cJobTask>> &tasks = task->Job->Tasks;
     const qsizetype place = task->Index();
     tasks.remove(place);
     tasks.insert(up ? place - 1 : place + 1, task->Key(), task);
-    const QList<QStandardItem *> moved = jobNode->takeRow(row);
-    jobNode->insertRow(to, moved);
-    return moved.first();
+    return m_tree->MoveTask(node, to);
 }
 
-void JobEditorModel::ShowJob(const QStandardItem *node)
+void JobEditorModel::ShowJob(const QModelIndex &node)
 {
     CurrentTask.reset();
     CurrentJob = jobOf(node);
@@ -187,13 +178,10 @@ void JobEditorModel::CommitJob(const QString &name)
     if (!CurrentJob)
         return;
     CurrentJob->Name = name;
-    if (QStandardItem *jobNode = node(CurrentJob->Key())) {
-        jobNode->setText(name);
-        placeJobNode(jobNode);
-    }
+    m_tree->SetJobText(node(CurrentJob->Key()), name);
 }
 
-JobEditorModel::TaskPage JobEditorModel::ShowTask(const QStandardItem *node)
+JobEditorModel::TaskPage JobEditorModel::ShowTask(const QModelIndex &node)
 {
     CurrentJob.reset();
     CurrentTask = taskOf(node);
@@ -226,10 +214,7 @@ void JobEditorModel::CommitTask(TaskPage &page)
     }
     task.Enabled = page.Enabled;
     task.IsPreLoadTask = page.PreLoad;
-    if (QStandardItem *taskNode = node(task.Path())) {
-        taskNode->setText(taskNodeText(task));
-        setImage(taskNode, TaskPictures::Key(task.TaskType));
-    }
+    m_tree->SetTask(node(task.Path()), taskNodeText(task), TaskPictures::Key(task.TaskType));
     task.dcTaskRootKeys.removeAll();
     for (int row = 0; row < m_roots->rowCount(); ++row) {
         TreeViewNode *root = m_roots->Node(m_roots->index(row, 0));
@@ -251,11 +236,11 @@ void JobEditorModel::TickRoot(const QString &rootKey, bool ticked)
     m_roots->SetChecked(root, ticked);
 }
 
-QStandardItem *JobEditorModel::CreateTask(QStandardItem *node, qint32 taskType)
+QModelIndex JobEditorModel::CreateTask(const QModelIndex &node, qint32 taskType)
 {
     const std::shared_ptr<cJob> job = jobOf(node);
     if (!job)
-        return nullptr;
+        return QModelIndex();
     const bool onTask = !isJobNode(node);
     const qint32 insertIndex = onTask && CurrentTask ? CurrentTask->Index() + 1 : 0;
     const std::shared_ptr<cJobTask> task = job->AddNewTask(insertIndex);
@@ -266,12 +251,9 @@ QStandardItem *JobEditorModel::CreateTask(QStandardItem *node, qint32 taskType)
     } else {
         task->dcTaskRootKeys = *modMain::CloneDictionary(&job->Tasks.item(1)->dcTaskRootKeys);
     }
-    QStandardItem *taskNode = makeTaskNode(*task, task->DisplayName());
-    if (onTask)
-        node->parent()->insertRow(node->row() + 1, taskNode);
-    else
-        node->appendRow(taskNode);
-    return taskNode;
+    const QModelIndex jobNode = onTask ? node.parent() : node;
+    return m_tree->InsertTask(jobNode, onTask ? node.row() + 1 : m_tree->rowCount(jobNode), *task,
+                              task->DisplayName());
 }
 
 QString JobEditorModel::TaskSettings(const SettingsOpener &open)
@@ -318,50 +300,6 @@ QString JobEditorModel::taskNodeText(const cJobTask &task) const
 {
     return task.Name + QStringLiteral(" (") +
            (m_engine ? cJobTask::GetTaskName(*m_engine, task.TaskType) : QString()) + u')';
-}
-
-QStandardItem *JobEditorModel::addJobNode(const std::shared_ptr<cJob> &job)
-{
-    auto *jobNode = new QStandardItem(job->Name);
-    jobNode->setData(job->Key(), KeyRole);
-    jobNode->setEditable(false);
-    setImage(jobNode, QStringLiteral("job"));
-    m_tree->appendRow(jobNode);
-    placeJobNode(jobNode);
-    return jobNode;
-}
-
-QStandardItem *JobEditorModel::makeTaskNode(const cJobTask &task, const QString &text) const
-{
-    auto *taskNode = new QStandardItem(text);
-    taskNode->setData(task.Path(), KeyRole);
-    taskNode->setEditable(false);
-    setImage(taskNode, TaskPictures::Key(task.TaskType));
-    return taskNode;
-}
-
-void JobEditorModel::placeJobNode(QStandardItem *jobNode)
-{
-    // Jobs stand in the order of their names; the tasks below them keep theirs.
-    const int from = jobNode->row();
-    int to = 0;
-    for (int row = 0; row < m_tree->rowCount(); ++row) {
-        if (row == from)
-            continue;
-        if (QString::localeAwareCompare(m_tree->item(row)->text(), jobNode->text()) <= 0)
-            ++to;
-    }
-    if (to == from)
-        return;
-    const QList<QStandardItem *> taken = m_tree->takeRow(from);
-    m_tree->insertRow(to, taken);
-}
-
-void JobEditorModel::setImage(QStandardItem *node, const QString &imageKey) const
-{
-    node->setData(imageKey, ImageKeyRole);
-    if (m_images)
-        node->setIcon(m_images->Icon(imageKey));
 }
 
 } // namespace zaltor

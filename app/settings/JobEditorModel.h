@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings/JobTreeModel.h"
 #include "contract/Collection.h"
 
 #include <QString>
@@ -8,9 +9,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-
-class QStandardItem;
-class QStandardItemModel;
 
 namespace zaltor {
 
@@ -27,9 +25,6 @@ class cProject;
 class JobEditorModel
 {
 public:
-    // The item data of the job tree's nodes.
-    enum Role { KeyRole = 0x0100 + 1, ImageKeyRole };
-
     // Process priority per item of the priority list: high, above normal, normal, below normal,
     // idle.
     static constexpr std::array<qint32, 5> PriorityValues{128, -32768, 32, 16384, 64};
@@ -68,32 +63,33 @@ public:
     std::shared_ptr<cJob> CurrentJob;
     std::shared_ptr<cJobTask> CurrentTask;
 
-    QStandardItemModel *Tree() const { return m_tree.get(); }
+    JobTreeModel *Tree() const { return m_tree.get(); }
     TreeNodeModel *Roots() const { return m_roots.get(); }
     cProject *Project() const { return m_project; }
 
-    static bool isJobNode(const QStandardItem *node);
-    static QString keyOf(const QStandardItem *node);
-    QStandardItem *node(const QString &key) const;
-    std::shared_ptr<cJob> jobOf(const QStandardItem *node) const;
-    std::shared_ptr<cJobTask> taskOf(const QStandardItem *node) const;
+    static bool isJobNode(const QModelIndex &node);
+    static QString keyOf(const QModelIndex &node);
+    // The node of the key; a task's job gets its task nodes for it.
+    QModelIndex node(const QString &key) const;
+    std::shared_ptr<cJob> jobOf(const QModelIndex &node) const;
+    std::shared_ptr<cJobTask> taskOf(const QModelIndex &node) const;
 
-    Toolbar toolbar(const QStandardItem *selected) const;
+    Toolbar toolbar(const QModelIndex &selected) const;
 
     // A job with the next free ID, "Job " and the ID, added to Jobs and the tree.
     std::shared_ptr<cJob> NewJob();
     // Takes the job or task of the node out of Jobs and the tree; nothing is current afterwards.
-    void Remove(QStandardItem *node);
+    void Remove(const QModelIndex &node);
     // Moves the task of the node one place up or down, in its job and in the tree; the moved
     // node, none when it can't move.
-    QStandardItem *MoveTask(QStandardItem *node, bool up);
+    QModelIndex MoveTask(const QModelIndex &node, bool up);
 
     // The job page: makes the job current; its priority is stored as the page shows it.
-    void ShowJob(const QStandardItem *node);
+    void ShowJob(const QModelIndex &node);
     void CommitJob(const QString &name);
 
     // The task page: makes the task current and ticks its roots.
-    TaskPage ShowTask(const QStandardItem *node);
+    TaskPage ShowTask(const QModelIndex &node);
     // Stores the page in the current task; a new type drops the settings, the validation and the
     // pre-load choice (page.PreLoad follows). A sync task keeps the first ticked root only.
     void CommitTask(TaskPage &page);
@@ -101,7 +97,7 @@ public:
     void TickRoot(const QString &rootKey, bool ticked);
     // A new task of the type after the selected task, or last in the selected job; it gets all
     // roots when it is the job's first task, else the first task's. Its node is returned.
-    QStandardItem *CreateTask(QStandardItem *node, qint32 taskType);
+    QModelIndex CreateTask(const QModelIndex &node, qint32 taskType);
     // Opens the current task's settings dialog in its job mode; the text of an alert that stopped
     // it, else "".
     QString TaskSettings(const SettingsOpener &open);
@@ -112,15 +108,9 @@ public:
     QString taskNodeText(const cJobTask &task) const;
 
 private:
-    QStandardItem *addJobNode(const std::shared_ptr<cJob> &job);
-    QStandardItem *makeTaskNode(const cJobTask &task, const QString &text) const;
-    void placeJobNode(QStandardItem *node);
-    void setImage(QStandardItem *node, const QString &imageKey) const;
-
     cProject *m_project;
     cInterface *m_engine;
-    const ImageList *m_images;
-    std::unique_ptr<QStandardItemModel> m_tree;
+    std::unique_ptr<JobTreeModel> m_tree;
     std::unique_ptr<TreeNodeModel> m_roots;
 };
 

@@ -32,8 +32,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopedValueRollback>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -147,6 +147,12 @@ frmJobControl::frmJobControl(QWidget *owner)
         if (!m_filling)
             keepCurrentHighlighted();
     });
+    m_trvMain->setUniformRowHeights(true);
+    m_trvMain->viewport()->installEventFilter(this);
+    connect(m_trvMain->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmJobControl::expandShownJobs);
+    // Rows that came or went bring others into sight, once the view has taken them in.
+    for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model->Tree(), change, this, &frmJobControl::expandShownJobs, Qt::QueuedConnection);
 
     m_fraOptions->setCaption(m_model->Project() ? m_model->Project()->DisplayName() : QString());
     m_picJob = buildJobPage();
@@ -298,7 +304,7 @@ QWidget *frmJobControl::buildTaskPage()
 void frmJobControl::Initialize()
 {
     m_model->Initialize();
-    m_trvMain->expandAll();
+    expandShownJobs();
     hidePages();
     UpdateToolbar();
 }
@@ -319,23 +325,51 @@ void frmJobControl::setControlEnabled(bool enabled)
         UpdateToolbar();
 }
 
-QStandardItem *frmJobControl::selectedNode() const
+QModelIndex frmJobControl::selectedNode() const
 {
     // The current node: a click makes it current before it selects it.
-    return m_model->Tree()->itemFromIndex(m_trvMain->currentIndex());
+    return m_trvMain->currentIndex();
 }
 
-void frmJobControl::select(QStandardItem *node)
+void frmJobControl::select(const QModelIndex &node)
 {
-    m_trvMain->selectionModel()->setCurrentIndex(node ? node->index() : QModelIndex(),
-                                                 QItemSelectionModel::ClearAndSelect);
+    // A task is chosen in sight.
+    if (node.parent().isValid())
+        m_trvMain->expand(node.parent());
+    m_trvMain->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
 }
 
 void frmJobControl::keepCurrentHighlighted()
 {
     const QScopedValueRollback<bool> filling(m_filling, true);
-    if (QStandardItem *node = selectedNode(); node && !m_trvMain->selectionModel()->isSelected(node->index()))
+    if (const QModelIndex node = selectedNode(); node.isValid() && !m_trvMain->selectionModel()->isSelected(node))
         select(node);
+}
+
+void frmJobControl::expandShownJobs()
+{
+    if (m_expanding)
+        return;
+    const QScopedValueRollback<bool> expanding(m_expanding, true);
+    // A view at the end stays there: what moves into sight there is expanded in turn.
+    const QScrollBar *bar = m_trvMain->verticalScrollBar();
+    const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
+    for (bool expanded = true; expanded;) {
+        expanded = false;
+        // A job expanded moves the ones below it down: each row is looked at after those above
+        // it took their place.
+        const int bottom = m_trvMain->viewport()->height();
+        for (QModelIndex row = m_trvMain->indexAt(QPoint(0, 0));
+             row.isValid() && m_trvMain->visualRect(row).top() < bottom; row = m_trvMain->indexBelow(row)) {
+            if (!row.parent().isValid() && m_model->Tree()->canFetchMore(row)) {
+                m_trvMain->expand(row);
+                expanded = true;
+            }
+        }
+        if (!atEnd)
+            break;
+        m_trvMain->scrollToBottom();
+    }
 }
 
 void frmJobControl::ChooseNode(const QString &key)
@@ -350,8 +384,8 @@ void frmJobControl::nodeChosen()
     // The page shown before goes in first; the chosen node stays the current one through it.
     CommitJobPage();
     keepCurrentHighlighted();
-    QStandardItem *node = selectedNode();
-    if (!node)
+    const QModelIndex node = selectedNode();
+    if (!node.isValid())
         return;
     if (JobEditorModel::isJobNode(node)) {
         m_model->ShowJob(node);
@@ -415,9 +449,6 @@ void frmJobControl::CommitJobPage()
     // neighbour current on the way. No handler runs meanwhile, and the node that was current is
     // current and highlighted again afterwards, so the page and the toolbar act on it.
     const QString current = JobEditorModel::keyOf(selectedNode());
-    const QString job = m_model->CurrentJob ? m_model->CurrentJob->Key() : QString();
-    const QStandardItem *jobNode = m_model->node(job);
-    const bool expanded = jobNode && m_trvMain->isExpanded(jobNode->index());
     const QScopedValueRollback<bool> filling(m_filling, true);
     if (m_model->CurrentJob) {
         m_model->CommitJob(m_txtJobName->text());
@@ -429,11 +460,8 @@ void frmJobControl::CommitJobPage()
         m_chkPreLoadTask->setEnabled(m_model->CurrentTask->TaskType == TaskCommandLine);
         showValidation();
     }
-    if (QStandardItem *node = m_model->node(current))
+    if (const QModelIndex node = m_model->node(current); node.isValid())
         select(node);
-    // A moved node comes back folded.
-    if (const QStandardItem *moved = m_model->node(job); moved && expanded)
-        m_trvMain->expand(moved->index());
 }
 
 void frmJobControl::UpdateToolbar()
@@ -479,7 +507,7 @@ void frmJobControl::ToolbarCommand(const QString &key)
 {
     if (key == QLatin1String("jobnew")) {
         m_model->NewJob();
-    } else if (!selectedNode()) {
+    } else if (!selectedNode().isValid()) {
         return;
     } else if (key == QLatin1String("tasknew")) {
         m_mnuNewTask->popup(QCursor::pos());
@@ -493,40 +521,37 @@ void frmJobControl::ToolbarCommand(const QString &key)
 
 void frmJobControl::deleteSelected()
 {
-    QStandardItem *node = selectedNode();
+    const QModelIndex node = selectedNode();
     const QString question = JobEditorModel::isJobNode(node)
                                  ? QStringLiteral("Do you really want to remove the selected job?%b%b%1")
                                  : QStringLiteral("Do you really want to remove the selected task?%b%b%1");
-    if (alert(question, MessageBoxQuestion | MessageBoxYes | MessageBoxNo, {node->text()}) != 0)
+    if (alert(question, MessageBoxQuestion | MessageBoxYes | MessageBoxNo, {node.data().toString()}) != 0)
         return;
     m_filling = true;
     m_model->Remove(node);
     m_filling = false;
     hidePages();
-    if (selectedNode())
+    if (selectedNode().isValid())
         nodeChosen();
 }
 
 void frmJobControl::moveSelected(bool up)
 {
     m_filling = true;
-    QStandardItem *moved = m_model->MoveTask(selectedNode(), up);
-    if (moved)
+    if (const QModelIndex moved = m_model->MoveTask(selectedNode(), up); moved.isValid())
         select(moved);
     m_filling = false;
 }
 
 void frmJobControl::CreateTask(qint32 taskType)
 {
-    QStandardItem *node = selectedNode();
-    if (!node)
+    const QModelIndex node = selectedNode();
+    if (!node.isValid())
         return;
-    const bool onJob = JobEditorModel::isJobNode(node);
-    QStandardItem *made = m_model->CreateTask(node, taskType);
-    if (!made)
+    const QModelIndex made = m_model->CreateTask(node, taskType);
+    if (!made.isValid())
         return;
-    if (onJob)
-        m_trvMain->expand(node->index());
+    m_trvMain->expand(made.parent());
     select(made);
     taskSettings();
 }
@@ -630,6 +655,8 @@ bool frmJobControl::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_txtComandLine && event->type() == QEvent::Resize)
         fitCommandLine();
+    if (watched == m_trvMain->viewport() && event->type() == QEvent::Resize)
+        expandShownJobs();
     // Enter in a name box stores the name, and nothing more: it doesn't press OK.
     if ((watched == m_txtJobName || watched == m_txtTaskName) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -14,7 +14,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QMenu;
 class QPushButton;
-class QStandardItem;
 class QStatusBar;
 class QTreeView;
 class QWidget;
@@ -61,9 +60,12 @@ private:
     QWidget *buildJobPage();
     QWidget *buildTaskPage();
     // The current node, which is always the highlighted one.
-    QStandardItem *selectedNode() const;
-    void select(QStandardItem *node);
+    QModelIndex selectedNode() const;
+    void select(const QModelIndex &node);
     void keepCurrentHighlighted();
+    // Jobs stand expanded; those in sight are, as they come into sight, so that a project of many
+    // jobs opens at once.
+    void expandShownJobs();
     void nodeChosen();
     void showJobPage();
     void showTaskPage();
@@ -118,6 +120,7 @@ private:
     QString m_refusal;
     // Set while the page fills its own controls, whose changes then are no user's edits.
     bool m_filling = false;
+    bool m_expanding = false;
 };
 
 } // namespace zaltor

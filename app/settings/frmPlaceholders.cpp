@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
@@ -109,8 +110,11 @@ frmPlaceholders::frmPlaceholders(QWidget *owner)
     m_lvwMain->header()->setStretchLastSection(true);
     resize(sizeHint());
     m_lvwMain->setMinimumSize(0, 0);
-    // A reference window: Escape puts it away, as it does a dialog.
+    // A reference window: Escape puts it away, as it does a dialog; also while the keys are in the
+    // window it stands over, which keeps its own Escape until the list is gone.
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    if (owner)
+        owner->installEventFilter(this);
 }
 
 QPoint frmPlaceholders::besideFrame(const QRect &opener, const QList<QRect> &buttons, const QSize &size,
@@ -147,15 +151,22 @@ void frmPlaceholders::placeBeside(const QWidget &opener)
 void frmPlaceholders::handOverTo(QWidget *heir)
 {
     m_heir = heir;
-    if (parentWidget() && parentWidget() != heir)
-        parentWidget()->installEventFilter(this);
 }
 
 bool frmPlaceholders::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != parentWidget())
+        return QWidget::eventFilter(watched, event);
     // Closed, not minimised: the window system's hide events come spontaneously.
-    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous())
+    if (event->type() == QEvent::Hide && !event->spontaneous() && parentWidget() != m_heir)
         handOver();
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -167,6 +178,7 @@ void frmPlaceholders::handOver()
     setParent(m_heir, windowFlags());
     move(at);
     if (m_heir) {
+        m_heir->installEventFilter(this);
         const QRect place = frameGeometry();
         const QList<QRect> buttons = buttonsOf(*m_heir);
         if (std::any_of(buttons.begin(), buttons.end(),

@@ -163,6 +163,11 @@ void PluginBar::LoadPlugin(const iPCPtr &plugin)
         }
         m_slsLocation->setText(plugin->InitialLocation());
     }
+    // On a toolbar the bar's buttons are the mouse's, as the toolbar's own are: Tab goes from
+    // field to field. In a dialog they are its only road to the plug-ins and the folder picker.
+    for (ImageButton *button : std::as_const(m_cmdCommand))
+        button->setFocusPolicy(InToolBar ? Qt::NoFocus : Qt::TabFocus);
+    m_cmdPlugin->setFocusPolicy(InToolBar ? Qt::NoFocus : Qt::TabFocus);
     if (m_mnuPlugin.size() == 1) {
         m_slsLocation->setOLEDropEnabled(true);
         m_slsLocation->CollapseOnSelect = true;

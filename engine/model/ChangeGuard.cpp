@@ -3,6 +3,7 @@
 #include "contract/EnginePath.h"
 #include "contract/ShownPath.h"
 #include "contract/iPC.h"
+#include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "platform/FtpLocation.h"
@@ -20,58 +21,127 @@ void ChangeGuard::beginDelete(cInterface &engine, const cSelection::RootList &ro
 {
     end();
     m_engine = &engine;
-    m_ownRoot = true;
+    m_mode = Mode::Delete;
     read(roots, 3);
+}
+
+void ChangeGuard::beginSync(cInterface &engine, const QString &task, QList<Read> reads, QList<Write> writes,
+                            const QHash<const iPC *, const cRoot *> &destinations)
+{
+    end();
+    m_engine = &engine;
+    m_mode = Mode::Sync;
+    m_task = task;
+    m_reads = std::move(reads);
+    m_writes = std::move(writes);
+    m_destinations = destinations;
+    for (const Read &each : std::as_const(m_reads))
+        m_places.insert(each.connection, each.place);
+}
+
+QList<ChangeGuard::Read> ChangeGuard::locations(const cRoot &root)
+{
+    QList<Read> locations;
+    const auto add = [&](const iPCPtr &connection, qint32 side, const QString &relative) {
+        if (!connection)
+            return;
+        Read read;
+        read.connection = connection.get();
+        read.root = &root;
+        read.side = side == 1 ? 1 : 2;
+        read.place = Place::of(*connection);
+        read.shown = ShownPath::of(FtpLocation::withoutCredentials(connection->Location()));
+        read.relative = relative;
+        locations.append(std::move(read));
+    };
+    add(root.SourcePlugin, 1, root.Key());
+    add(root.TargetPlugin, 2, root.Key());
+    if (root.VirtualFolders)
+        for (const cVirtualFolderPtr &mapped : *root.VirtualFolders)
+            add(mapped->Plugin, mapped->Direction, mapped->Path);
+    return locations;
 }
 
 void ChangeGuard::read(const cSelection::RootList &roots, qint32 sides)
 {
-    const auto add = [this, sides](const cRoot &root, const iPCPtr &connection, qint32 side) {
-        if (!connection || !(sides & (side == 1 ? 1 : 2)))
-            return;
-        for (const Read &known : std::as_const(m_reads))
-            if (known.connection == connection.get())
-                return;
-        Read read{connection.get(), &root, Place::of(*connection),
-                  ShownPath::of(FtpLocation::withoutCredentials(connection->Location()))};
-        m_places.insert(connection.get(), read.place);
-        m_reads.append(std::move(read));
-    };
-    for (const std::shared_ptr<cRoot> &root : roots) {
-        add(*root, root->SourcePlugin, 1);
-        add(*root, root->TargetPlugin, 2);
-        if (root->VirtualFolders)
-            for (const cVirtualFolderPtr &mapped : *root->VirtualFolders)
-                add(*root, mapped->Plugin, mapped->Direction);
-    }
+    for (const std::shared_ptr<cRoot> &root : roots)
+        for (Read &location : locations(*root))
+            if ((sides & location.side) && !m_places.contains(location.connection)) {
+                m_places.insert(location.connection, location.place);
+                m_reads.append(std::move(location));
+            }
 }
 
 void ChangeGuard::end()
 {
     m_engine = nullptr;
-    m_ownRoot = false;
+    m_mode = Mode::Copy;
+    m_task.clear();
     m_reads.clear();
+    m_writes.clear();
+    m_destinations.clear();
     m_places.clear();
     m_verdicts.clear();
 }
 
-qsizetype ChangeGuard::holder(iPC &connection, const QString &folderPath)
+Place ChangeGuard::folderPlace(iPC &connection, const QString &folderPath)
 {
     auto place = m_places.constFind(&connection);
     if (place == m_places.constEnd())
         place = m_places.insert(&connection, Place::of(connection));
-    const Place folder = place->folder(connection, folderPath);
+    return place->folder(connection, folderPath);
+}
+
+ChangeGuard::Verdict ChangeGuard::verdict(iPC &connection, const QString &folderPath)
+{
+    const Place folder = folderPlace(connection, folderPath);
+    if (m_mode == Mode::Sync)
+        return syncVerdict(connection, folder);
     const cRoot *root = nullptr;
-    if (m_ownRoot)
+    if (m_mode == Mode::Delete)
         for (const Read &read : std::as_const(m_reads))
             if (read.connection == &connection)
                 root = read.root;
     for (qsizetype i = 0; i < m_reads.size(); ++i) {
         const Read &read = m_reads[i];
-        if (read.connection != &connection && (!m_ownRoot || read.root == root) && folder.within(read.place))
-            return i;
+        if (read.connection != &connection && (m_mode != Mode::Delete || read.root == root) &&
+            folder.within(read.place))
+            return {m_mode == Mode::Delete ? Rule::OwnRoot : Rule::Read, i};
     }
-    return -1;
+    return {};
+}
+
+ChangeGuard::Verdict ChangeGuard::syncVerdict(iPC &connection, const Place &folder)
+{
+    // The root the change is made for: through one of its locations, or into a backup folder or
+    // an alternate destination of its own.
+    const cRoot *root = nullptr;
+    for (const Read &read : std::as_const(m_reads))
+        if (read.connection == &connection)
+            root = read.root;
+    const bool destination = !root && m_destinations.contains(&connection);
+    if (destination)
+        root = m_destinations.value(&connection);
+    // Its own root's other locations first: the run lists them all.
+    for (qsizetype i = 0; i < m_reads.size(); ++i) {
+        const Read &read = m_reads[i];
+        if (read.connection == &connection || (root && read.root != root) || !folder.within(read.place))
+            continue;
+        if (!destination)
+            return {Rule::Read, i};
+        if (!keptOut(*m_engine, read, folder))
+            return {Rule::Listing, i};
+    }
+    for (qsizetype i = 0; i < m_writes.size(); ++i)
+        if (m_writes[i].root != root && folder.within(m_writes[i].place))
+            return {Rule::Written, i};
+    for (qsizetype i = 0; i < m_reads.size(); ++i) {
+        const Read &read = m_reads[i];
+        if (read.root != root && !read.syncTask.isEmpty() && folder.within(read.place) &&
+            !keptOut(*m_engine, read, folder))
+            return {Rule::ListedBefore, i};
+    }
+    return {};
 }
 
 QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, bool folder)
@@ -80,18 +150,73 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
         return QString();
     // A file lies where its folder lies: the folder is told once.
     const QPair<const iPC *, QString> key(&connection, folder ? path : EnginePath::parent(path, FtpLocation::Scheme));
-    auto verdict = m_verdicts.constFind(key);
-    if (verdict == m_verdicts.constEnd())
-        verdict = m_verdicts.insert(key, holder(connection, key.second));
-    if (*verdict < 0)
+    auto found = m_verdicts.constFind(key);
+    if (found == m_verdicts.constEnd())
+        found = m_verdicts.insert(key, verdict(connection, key.second));
+    const Verdict &verdict = *found;
+    if (verdict.rule == Rule::None)
         return QString();
-    const QVariantList values{ShownPath::of(path), m_reads[*verdict].shown};
-    return m_ownRoot ? m_engine->Localize(QStringLiteral("Refused to change %1: it lies inside %2, another "
-                                                         "location of its root."),
-                                          values)
-                     : m_engine->Localize(QStringLiteral("Refused to change %1: it lies inside %2, which this "
-                                                         "run reads."),
-                                          values);
+    const QString changed = ShownPath::of(path);
+    switch (verdict.rule) {
+    case Rule::None:
+        break;
+    case Rule::Read:
+        return m_engine->Localize(QStringLiteral("Refused to change %1: it lies inside %2, which this run reads."),
+                                  {changed, m_reads[verdict.index].shown});
+    case Rule::OwnRoot:
+        return m_engine->Localize(QStringLiteral("Refused to change %1: it lies inside %2, another location of "
+                                                 "its root."),
+                                  {changed, m_reads[verdict.index].shown});
+    case Rule::Listing:
+        return outsideListing(*m_engine, changed, m_reads[verdict.index].shown);
+    case Rule::Written:
+        return writtenTwice(*m_engine, changed, m_task, m_writes[verdict.index]);
+    case Rule::ListedBefore:
+        return listingLeftBehind(*m_engine, changed, m_task, m_reads[verdict.index]);
+    }
+    return QString();
+}
+
+bool ChangeGuard::keptOut(cInterface &engine, const Read &read, const Place &inner)
+{
+    QStringList names;
+    if (!read.root || !engine.Ignore || !inner.below(read.place, names) || names.isEmpty())
+        return false;
+    return engine.Ignore->KeepsOut(*read.root, read.relative + u'\\' + names.join(u'\\'));
+}
+
+QString ChangeGuard::outsideListing(cInterface &engine, const QString &changed, const QString &location)
+{
+    return engine.Localize(QStringLiteral("Refused to change %1: it lies inside %2, a side of its root, and the "
+                                          "ignore list doesn't keep it out of that side's listing."),
+                           {changed, location});
+}
+
+QString ChangeGuard::writtenTwice(cInterface &engine, const QString &changed, const QString &task,
+                                  const Write &other)
+{
+    if (other.task == task)
+        return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': it is or lies inside %3, which "
+                                              "another root of the task changes as well."),
+                               {changed, task, other.shown});
+    return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': it is or lies inside %3, which "
+                                          "task '%4' changes as well."),
+                           {changed, task, other.shown, other.task});
+}
+
+QString ChangeGuard::listingLeftBehind(cInterface &engine, const QString &changed, const QString &task,
+                                       const Read &read)
+{
+    if (read.syncTask == task)
+        return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': root '%3' of the same sync "
+                                              "reads %4 and would be synced by its listing from before the "
+                                              "change. A compare of root '%3' belongs before its sync, in a "
+                                              "task of its own."),
+                               {changed, task, read.rootName, read.shown});
+    return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': root '%3' reads %4, and task '%5' "
+                                          "would sync that root by its listing from before the change. A "
+                                          "compare of root '%3' belongs before task '%5'."),
+                           {changed, task, read.rootName, read.shown, read.syncTask});
 }
 
 } // namespace zaltor

@@ -178,4 +178,12 @@ bool Place::within(const Place &outer) const
     return startsWith(m_names, outer.m_names);
 }
 
+bool Place::below(const Place &outer, QStringList &names) const
+{
+    if (!within(outer) || !startsWith(m_names, outer.m_names))
+        return false;
+    names = m_names.mid(outer.m_names.size());
+    return true;
+}
+
 } // namespace zaltor

@@ -35,6 +35,9 @@ public:
     // Whether one of the two places is the other or lies inside it, or what a mount below one of
     // them shows is, holds or lies inside the other.
     bool nests(const Place &other) const;
+    // The names that lead from outer down to this place, when it lies inside outer by them (not
+    // only through a bind mount); false where it doesn't.
+    bool below(const Place &outer, QStringList &names) const;
 
 private:
     enum class Kind { None, Local, Ftp };

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zaltor {
@@ -166,6 +167,7 @@ struct cFolder::FileKind
         if (fresh)
             list.squeeze();
         folder.m_caseTwins.filesListed(folder);
+        folder.m_filesUntagged = !(folder.Interface && folder.Interface->TagFiles);
     }
     static void listedAgain(cFolder &) {}
 };
@@ -214,9 +216,10 @@ struct cFolder::FolderKind
     static void forgetSeen(cFolder &child) { child.Tag = QString(); }
     static void counted(const cFolder &, qsizetype) {}
     static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFolders(); }
-    static bool leftOut(const cpFolder &) { return false; }
-    static void forgetLeftOut(cFolder &) {}
-    static void releaseHeld(cFolder &) {}
+    // The listing of the subfolders names what it leaves out as the listing of the files does.
+    static bool leftOut(const cpFolder &record) { return record.LeftOut; }
+    static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
+    static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
     static void listed(cFolder &folder, List &, bool fresh)
     {
         folder.m_caseTwins.foldersListed(folder);
@@ -1214,6 +1217,18 @@ qint32 cFolder::TagFiles(bool tagged, qint32 options, DateTime fileDate)
             count += list->item(i)->TagFiles(tagged, options, fileDate);
     }
     return count;
+}
+
+void cFolder::TagUntaggedListing()
+{
+    if (!std::exchange(m_filesUntagged, false))
+        return;
+    if (const std::shared_ptr<FileList> list = m_files)
+        for (qsizetype i = 1; i <= list->count(); ++i) {
+            cFile &file = *list->item(i);
+            if (file.CopyDirection() == DirectionSourceToTarget || file.CopyDirection() == DirectionTargetToSource)
+                file.setTagged(true);
+        }
 }
 
 qint32 cFolder::SetCopyDirection(qint32 options, DateTime fileDate)

@@ -140,6 +140,10 @@ public:
     // Tagging and copy-direction requests over the loaded files (and with TagRecursive the loaded
     // subfolders); the number of files changed.
     qint32 TagFiles(bool tagged, qint32 options, DateTime fileDate = DateTime());
+    // Files listed while tagging was off get the tags a listing with tagging gives them: each
+    // whose direction goes from one side to the other is tagged, its direction kept. Files listed
+    // with tagging keep their tags as they are.
+    void TagUntaggedListing();
     qint32 SetCopyDirection(qint32 options, DateTime fileDate = DateTime());
     // Proper ancestry within one root; false for the folder itself.
     bool IsSubFolderOf(const cFolder *folder) const;
@@ -270,6 +274,8 @@ private:
     bool m_held = false;
     bool m_caseTwin = false;
     bool m_caseGroup = false;
+    // The files were listed while tagging was off: none got a tag from the listing.
+    bool m_filesUntagged = false;
     // A reset of that list is under way.
     bool m_quietFiles = false;
     bool m_quietFolders = false;

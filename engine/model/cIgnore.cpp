@@ -29,6 +29,26 @@ QSet<FoldedName> foldedNames(const QStringList &names)
     return set;
 }
 
+// Where the folder at relativePath (the root's key, then names) lies on a side of the root: below
+// the deepest mapped folder of that side that holds it, else below the side's location.
+QString absolutePathOf(const cRoot &root, const QString &relativePath, qint32 side)
+{
+    const iPCPtr plugin = root.Plugin(side);
+    QString location = plugin ? plugin->Location() : QString();
+    qsizetype shown = root.Key().size();
+    if (root.VirtualFolders)
+        for (const cVirtualFolderPtr &mapped : *root.VirtualFolders) {
+            const qsizetype length = mapped->Path.size();
+            if ((mapped->Direction == 1) == (side == 1) && mapped->Plugin && length > shown &&
+                relativePath.startsWith(mapped->Path) &&
+                (relativePath.size() == length || relativePath[length] == u'\\')) {
+                location = mapped->Plugin->Location();
+                shown = length;
+            }
+        }
+    return location.isEmpty() ? location : location + relativePath.mid(shown);
+}
+
 } // namespace
 
 // ---- Matching ----------------------------------------------------------------------------------
@@ -99,6 +119,26 @@ bool cIgnore::isAbsolutePathEntry(const Compiled &lists, const QString &absolute
 bool cIgnore::IsIgnoredAbsolutePath(const QString &absolutePath) const
 {
     return isAbsolutePathEntry(compiled(), absolutePath);
+}
+
+bool cIgnore::KeepsOut(const cRoot &root, const QString &relativePath) const
+{
+    if (!m_enabled)
+        return false;
+    const Compiled &lists = compiled();
+    // Each folder on the way below the root folder, as its listing would give it its verdict.
+    for (qsizetype at = relativePath.indexOf(u'\\'); at >= 0;) {
+        const qsizetype next = relativePath.indexOf(u'\\', at + 1);
+        const QString path = relativePath.left(next < 0 ? relativePath.size() : next);
+        if (IsIgnored(path.mid(at + 1), path))
+            return true;
+        if (!lists.absolutePaths.isEmpty())
+            for (const qint32 side : {1, 2})
+                if (isAbsolutePathEntry(lists, absolutePathOf(root, path, side)))
+                    return true;
+        at = next;
+    }
+    return false;
 }
 
 bool cIgnore::PatternApplies(const QString &elementName, const QString &pattern)

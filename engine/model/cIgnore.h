@@ -16,6 +16,7 @@ namespace zaltor {
 class cFile;
 class cFolder;
 class cInterface;
+class cRoot;
 class ProjectBase;
 
 // The kinds of ignore entry; stored in projects.
@@ -56,6 +57,11 @@ public:
     bool IsIgnored(const QString &name, const QString &relativePath) const;
     // Whether the location is an absolute-path entry, whatever the switch.
     bool IsIgnoredAbsolutePath(const QString &absolutePath) const;
+    // Whether no listing of the root reaches the folder at relativePath (the root's key, then
+    // names), listed or not: it or a folder on its way down from the root folder is ignored, by
+    // its name, a pattern, its relative path or its absolute path on either side. False while
+    // the list is switched off.
+    bool KeepsOut(const cRoot &root, const QString &relativePath) const;
     // Whether the stored pattern occurs in ">", the name and ">", ignoring case.
     static bool PatternApplies(const QString &elementName, const QString &pattern);
     // Display form ("*.tmp") to stored form (".tmp>") and back; both also rewrite their argument.

@@ -757,7 +757,9 @@ bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now, bool refr
 {
     if (listed.Deleted || now.Deleted)
         return listed.Deleted == now.Deleted;
-    if (listed.Size != now.Size)
+    // A link that took a file's place, or a file that took a link's, is another element there,
+    // whatever its size and time.
+    if (listed.Size != now.Size || ((listed.Attributes ^ now.Attributes) & FileSystemEx::AttributeReparsePoint))
         return false;
     const qint64 difference = now.DateModified.secondsTo(listed.DateModified);
     // Where the location learnt its time frame since, times listed before read a zone's offset

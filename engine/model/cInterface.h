@@ -222,7 +222,8 @@ public:
     // Time stamps and display texts.
     qint32 CompareTimeStamps(DateTime date1, DateTime date2) const;
     // Whether a side's file as it is now is the one its listing recorded, by the rule the compare
-    // takes two files for the same by: present alike, the same size and times that compare equal
+    // takes two files for the same by: present alike, listed through a link in their place alike
+    // (FileSystemEx::AttributeReparsePoint), the same size and times that compare equal
     // (within the project's tolerance where it ignores differences; a shift between the two
     // sides' clocks moves both times of one side alike). reframed: the location learnt its time
     // frame since it gave some of its times (TimesReframed), so a time may read a zone's offset away.

@@ -1,11 +1,13 @@
 #include "engine/model/cRootSynchronizer.h"
 
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
+#include "platform/FtpLocation.h"
 
 #include <limits>
 
@@ -97,10 +99,7 @@ void cRootSynchronizer::Initialize(cRoot *root, qint32 syncDirection,
         backupPath = source ? task->SourceBackupDestination : task->TargetBackupDestination;
     }
     cInterface *front = root->Interface;
-    // The user's default offers a place to a window; a job's run backs up where its task says,
-    // never where the options of the day point.
-    const bool jobRun = task && (task->Behaviour & TaskJobMode) && !(task->Behaviour & TaskVirtual);
-    if (backupPath.isEmpty() && front->Settings && !jobRun)
+    if (backupPath.isEmpty() && front->Settings)
         backupPath = front->Settings->DefaultBackupPath;
     SourcePlugin = root->Plugin(syncDirection);
     if (altDestPath.isEmpty())
@@ -201,6 +200,18 @@ bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
         RootState->BackupFilesCount(overwriteEnabled, DeleteOrphans, DeleteOrphanFolders) > 0) {
         FullFilesCount += RootState->BackupFilesCount(overwriteEnabled, DeleteOrphans, DeleteOrphanFolders);
         FullFilesSize += RootState->BackupFilesSize(overwriteEnabled, DeleteOrphans, DeleteOrphanFolders);
+        // Backups into the default folder, which the task or the project may never have named: the
+        // log says where they go.
+        if (front->Settings && BackupPlugin->InitialLocation() == front->Settings->DefaultBackupPath)
+            front->LogMessage(
+                front->Localize(SyncDirection == 1
+                                    ? QStringLiteral("Backups of the source of root %1 go to the default "
+                                                     "backup folder %2.")
+                                    : QStringLiteral("Backups of the target of root %1 go to the default "
+                                                     "backup folder %2."),
+                                {Root->DisplayName(),
+                                 ShownPath::of(FtpLocation::withoutCredentials(BackupPlugin->Location()))}),
+                LogAlerts);
     }
     if (SyncCreateEnabled && RootState->SyncFilesCreateCount() >= 1) {
         FullFilesCount += RootState->SyncFilesCreateCount();

@@ -175,14 +175,12 @@ void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)
     if (folder->VirtualFolderState > 0 && (options & (CompareRecompare | CompareUpdate)))
         folder->ClearCache(true, true);
     Interface->PumpEvents();
-    // Files listed before took their state under whatever tagging held then (the user's choice for
-    // the window, an earlier run's); a job's compare gives them its own.
-    const bool listedBefore =
-        (Task->Behaviour() & TaskJobMode) && folder->CountFiles() >= 0 && !(options & CompareRecompare);
     folder->GetFiles(options);
-    if (listedBefore)
-        for (qsizetype row = 0; row < folder->CountFiles(); ++row)
-            folder->fileAt(row)->UpdateState();
+    // A loaded list stays as it is, with the user's choices on it. Only files listed while tagging
+    // was off (the user's option for the window, an earlier compare's) take a job's tagging: else
+    // the job would synchronise nothing of them.
+    if ((Task->Behaviour() & TaskJobMode) && (options & CompareTagFiles))
+        folder->TagUntaggedListing();
     Interface->PumpEvents();
     // Subfolders listed before the walk (the folder tree lists two levels of them) are not asked
     // of the locations again.

@@ -10,6 +10,7 @@
 
 namespace zaltor {
 
+class SyncPlan;
 class cJobTask;
 class cProject;
 
@@ -33,6 +34,9 @@ public:
     qint32 CommandLineErrorHandlingMode = TaskErrorHandlingPrompt;
     // In run order, each under its key ("t" and its ID).
     Collection<std::shared_ptr<cJobTask>> Tasks;
+    // What the syncs of the current run write and read, made by its first sync (see SyncPlan);
+    // none between runs. Not stored.
+    std::shared_ptr<const SyncPlan> RunPlan;
 
     QString Key() const { return u'j' + QString::number(ID); }
 

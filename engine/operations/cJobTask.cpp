@@ -7,6 +7,7 @@
 #include "engine/model/cFile.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/ShellCommand.h"
 #include "engine/operations/cJob.h"
@@ -167,20 +168,37 @@ QSet<const cRoot *> cJobTask::RefusedRoots()
     return refused;
 }
 
-cJobTask::RootList cJobTask::RunRoots() const
+QList<cRoot *> cJobTask::JobRoots() const
 {
-    RootList roots = Roots();
-    if (!Job || !Interface)
-        return roots;
-    for (const std::shared_ptr<cJobTask> &task : Job->Tasks) {
-        if (!task->Enabled || task->IsPreLoadTask)
-            continue;
-        for (const QString &key : task->dcTaskRootKeys.keys())
-            if (!key.isEmpty() && !roots.contains(key))
-                if (const std::shared_ptr<cRoot> root = Interface->Roots.value(key))
-                    roots.add(key, root);
-    }
+    QList<cRoot *> roots;
+    for (const QString &key : dcTaskRootKeys.keys())
+        if (const std::shared_ptr<cRoot> root = key.isEmpty() ? nullptr : front().Roots.value(key))
+            roots.append(root.get());
     return roots;
+}
+
+std::pair<cRootSynchronizerPtr, cRootSynchronizerPtr> cJobTask::PlannedSynchronizers(cRoot &root) const
+{
+    SyncTaskSettings settings = syncSettings();
+    // As the job's run will have it.
+    settings.Behaviour |= TaskJobMode;
+    std::pair<cRootSynchronizerPtr, cRootSynchronizerPtr> planned{std::make_shared<cRootSynchronizer>(),
+                                                                   std::make_shared<cRootSynchronizer>()};
+    planned.first->Initialize(&root, 1, nullptr, nullptr, &settings);
+    planned.second->Initialize(&root, 2, nullptr, nullptr, &settings);
+    return planned;
+}
+
+void cJobTask::Refuse(const QString &message)
+{
+    cInterface &engine = front();
+    const qint32 mode = Job && ErrorHandlingMode == TaskErrorHandlingPrompt ? Job->ErrorHandlingMode : ErrorHandlingMode;
+    ErrorHandlingMode = TaskErrorHandlingAbort;
+    RaiseError(message, true);
+    if (mode == TaskErrorHandlingPrompt && engine.UI)
+        engine.UI->MessageBox(engine.Localize(QStringLiteral("Task '%1' encountered a critical error%b%2"),
+                                              {DisplayName(), message}),
+                              MessageBoxOK | MessageBoxCritical, DisplayName());
 }
 
 bool cJobTask::GetJobSelection()

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace zaltor {
 
@@ -18,6 +19,7 @@ class SyncTaskSettings;
 class cInterface;
 class cJob;
 class cRoot;
+class cRootSynchronizer;
 class cSelection;
 
 // One run of one operation: a one-off compare, copy, sync, tagging or copy-direction change started
@@ -105,10 +107,17 @@ public:
     // a link changed), or a mapped folder of theirs can't be opened. Each is refused through
     // RaiseError: the operation leaves them alone.
     QSet<const cRoot *> RefusedRoots();
-    // The roots whose locations the task's run reads: the selection's and, for a task of a job,
-    // those of every enabled task of the job, so that no task changes what another reads, in
-    // whatever order they run.
-    RootList RunRoots() const;
+    // Whether the task runs when its job runs: enabled, its settings confirmed, no pre-load task.
+    bool RunsWithJob() const { return Enabled && Validated && !IsPreLoadTask; }
+    // The roots of its root keys, which a job's run of the task works on.
+    QList<cRoot *> JobRoots() const;
+    // The synchronisers of both sides that a job's run of the task makes for root, from the
+    // task's own settings, with nothing connected; the root's own are left as they are.
+    std::pair<std::shared_ptr<cRootSynchronizer>, std::shared_ptr<cRootSynchronizer>>
+    PlannedSynchronizers(cRoot &root) const;
+    // Refuses the run before it changes anything: the failure is logged and counted as RaiseError
+    // does and shown where someone looks, but no answer makes it go on: the task ends cancelled.
+    void Refuse(const QString &message);
     // A one-off task over the items (QTaskType, QTaskBehaviour).
     static std::shared_ptr<cJobTask> GetNewTask(cInterface &front, qint32 taskType,
                                                 const cFolder::FolderList *folders,

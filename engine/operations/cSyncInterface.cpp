@@ -11,9 +11,11 @@
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/ListingCheck.h"
+#include "engine/operations/SyncPlan.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "engine/storage/FileSystemEx.h"
 
 #include <QByteArray>
 #include <QScopeGuard>
@@ -130,7 +132,7 @@ bool cSyncInterface::canceled() const
 
 auto cSyncInterface::guardRun(const cJobTask &task, qint32 sides)
 {
-    m_guard.begin(front(), task.RunRoots(), sides);
+    m_guard.begin(front(), task.Roots(), sides);
     return qScopeGuard([this] { m_guard.end(); });
 }
 
@@ -612,7 +614,10 @@ Outcome cSyncInterface::putInPlace(FileCopy &copy, const CopyFinished *finished)
     cpFile &written = *writeStream.File;
     written.DateModified = source.DateModified;
     written.Mode = source.Mode;
-    written.Attributes = engine.Project && engine.Project->CopyFileAttributes ? source.Attributes : 0;
+    // A link in the source's place is no attribute of the copy.
+    written.Attributes = engine.Project && engine.Project->CopyFileAttributes
+                             ? source.Attributes & ~FileSystemEx::AttributeReparsePoint
+                             : 0;
     // The copy is done only once the target plug-in has put it in place.
     if (writeStream.Status & FileStreamOpen)
         writeStream.CloseStream();
@@ -776,8 +781,13 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->State = TaskStarted;
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
-    const auto guarded = guardRun(*task, 3);
     const QSet<const cRoot *> refused = task->RefusedRoots();
+    // Decided before anything changes: a job's run once, at its first sync.
+    const std::shared_ptr<const SyncPlan> plan = SyncPlan::of(*task);
+    if (!canceled() && !plan->refusal().isEmpty())
+        task->Refuse(plan->refusal());
+    plan->guard(m_guard, *task);
+    const auto guarded = qScopeGuard([this] { m_guard.end(); });
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (task->Synchronizes(*root) &&
             (refused.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
@@ -814,17 +824,23 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     if (task->State != TaskCanceled)
         task->State = TaskCompleted;
     emit OnSyncEnd();
-    if (task->State == TaskCompleted) {
-        const bool wholeRoots = task->Selection->IsRootSelection();
-        const DateTime now = DateTime::currentDateTime();
-        for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
-            if (task->Synchronizes(*root))
-                (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
-    }
+    if (task->State == TaskCompleted)
+        RecordCompletion(*task);
     logResult();
     m_preparedFor = nullptr;
     m_keptRoots.clear();
     return result;
+}
+
+void cSyncInterface::RecordCompletion(const cJobTask &task)
+{
+    if (!task.Selection)
+        return;
+    const bool wholeRoots = task.Selection->IsRootSelection();
+    const DateTime now = DateTime::currentDateTime();
+    for (const std::shared_ptr<cRoot> &root : task.Selection->Roots())
+        if (task.Synchronizes(*root))
+            (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
 }
 
 bool cSyncInterface::keeps(const cRoot *root) const
@@ -1023,6 +1039,16 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                   (exists == side && own.DeleteOrphans)))
                 continue;
             // Without its backup nothing of the file changes: a backup left out leaves the file out.
+            // Only a file still as listed is backed up, looked at first: one changed since, or
+            // turned into a link, is left out before anything of it is read.
+            const char *backupFailure =
+                side == 1 ? "Failed to copy backup file from source." : "Failed to copy backup file from target.";
+            const iPCPtr plugin = file->Plugin(side);
+            if (!plugin)
+                throw noObject();
+            const cpFilePtr listed = file->PluginFile(side);
+            if (!goesOn(tally(looked(*plugin, *listed), *file, backupFailure), result))
+                return result;
             bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
             if (!folderMade) {
                 const Outcome made =
@@ -1035,10 +1061,9 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                 folderMade = true;
             }
             const Outcome backedUp =
-                tally(copyFile(file, side, nullptr, nullptr, nullptr, side, own.BackupPlugin,
+                tally(copyFile(file, side, plugin, listed, nullptr, side, own.BackupPlugin,
                                engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr, CopyDefault, nullptr),
-                      *file,
-                      side == 1 ? "Failed to copy backup file from source." : "Failed to copy backup file from target.",
+                      *file, backupFailure,
                       {&own, &cRootSynchronizer::AddBackupedFile, side == 1 ? file->SourceSize : file->TargetSize});
             if (!goesOn(backedUp, result))
                 return result;

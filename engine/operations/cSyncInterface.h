@@ -86,6 +86,9 @@ public:
     // Synchronises the task's tagged files, folder by folder, as each root's two synchronisers say.
     // A job's task prepares itself. True when every folder and file step succeeded.
     bool SyncSelection(const std::shared_ptr<cJobTask> &task);
+    // The sync times of the roots a completed run of the task synchronised: the complete sync's for
+    // a selection of whole roots, else the partial sync's.
+    static void RecordCompletion(const cJobTask &task);
 
     // Whether the folder at targetFolderPath on targetPlugin is the folder's side sourceDirection
     // or lies below it, as the file systems tell (the paths, where they can't).
@@ -204,7 +207,7 @@ private:
     void stopRoot(cRoot *root);
     // Whether a copy goes on: not cancelled, and no location of it gone.
     bool copyGoesOn() const;
-    // The run over the task's roots begins for the guard, reading the sides given (1, 2, 3); it
+    // A copy over the task's roots begins for the guard, reading the sides given (1, 2, 3); it
     // ends when the returned object goes.
     auto guardRun(const cJobTask &task, qint32 sides);
     // Why the run may not change the folder or file at path through plugin on side (see

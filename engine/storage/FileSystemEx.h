@@ -69,6 +69,9 @@ public:
     static constexpr qint32 AttributeReadOnly = 1; // no owner write bit
     static constexpr qint32 AttributeHidden = 2;   // name begins with "."
     static constexpr qint32 AttributeDirectory = 16;
+    // A file listed through a symbolic link in its own place (Windows' reparse point): the link is
+    // the user's, and reading the file goes through it; a file listed without it never does.
+    static constexpr qint32 AttributeReparsePoint = 0x400;
 
     const QString &LastError() const { return m_lastError; }
 

@@ -533,14 +533,20 @@ void Connection::openRead(cFileStream &stream)
     }
     // The size now, as opening checked it, not at listing: a file that grew since is copied whole.
     // Its permission bits and identity come with it, also where the record came from a cached
-    // listing. Through no link on its way; a link in its place leads to the file it stands for.
+    // listing. Through no link on its way, nor in its place: only the link the listing took for
+    // the file is gone through; one that took a file's place since leads anywhere.
+    const LocationFolder &place = m_reader.place();
+    const int flags = O_RDONLY | O_NONBLOCK;
     Descriptor file;
-    const int error = m_reader.place().openFile(systemPath, O_RDONLY | O_NONBLOCK, file);
-    if (error == ELOOP && m_reader.place().firstLink(systemPath) != systemPath)
-        m_reader.place().fail(error, systemPath);
+    int error = place.openFile(systemPath, flags, file);
+    if (error == ELOOP && (stream.File->Attributes & FileSystemEx::AttributeReparsePoint) &&
+        place.firstLink(systemPath) == systemPath)
+        error = place.openLinked(systemPath, flags, file);
+    if (error == ELOOP)
+        place.fail(error, systemPath);
     // A file that is not there is missing only while its location is in place.
-    if ((error == ENOENT || error == ENOTDIR) && m_reader.place().where() != LocationFolder::Where::InPlace)
-        m_reader.place().fail(ENODEV, systemPath);
+    if ((error == ENOENT || error == ENOTDIR) && place.where() != LocationFolder::Where::InPlace)
+        place.fail(ENODEV, systemPath);
     FileSystemEx::OpenedFile opened;
     const qint32 handle = m_fsx.AdoptFileStream(file.release(), error, stream.File->Path, opened);
     if (handle == -1)

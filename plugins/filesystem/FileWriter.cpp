@@ -81,6 +81,21 @@ bool sameFile(int folder, const char *name, const struct stat &status)
            now.st_ino == status.st_ino;
 }
 
+bool sameTime(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the element of that name in the open folder is still the one that before describes, as
+// it was: an edit in place moves its times, an append its size, a file saved anew brings another.
+bool unchanged(int folder, const char *name, const struct stat &before)
+{
+    struct stat now;
+    return ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == before.st_dev &&
+           now.st_ino == before.st_ino && now.st_size == before.st_size &&
+           sameTime(now.st_mtim, before.st_mtim) && sameTime(now.st_ctim, before.st_ctim);
+}
+
 } // namespace
 
 FileWriter::FileWriter(Localize localize, const LocationFolder &place, const ListedDevices &devices)
@@ -178,15 +193,26 @@ void FileWriter::open(cFileStream &stream)
         localized([&] {
             if (!copy->later)
                 createTemporary(*copy, path);
+            // A new file replaces nothing.
             if (stream.File->Deleted)
                 return;
-            // The file this write will replace: the host compares its identity with the source's,
-            // and a replaced file keeps its permission bits.
+            // What stands in the file's place now, which the copy will replace. The file it is (or
+            // that a link there leads to) gives the identity the host compares with the source's,
+            // and the permission bits it keeps.
             Descriptor looked;
             if (!copy->folder)
                 openFolder(file, path, copy->device, looked);
             const int folder = copy->folder ? copy->folder.get() : looked.get();
-            replacing = ::fstatat(folder, nameOf(file), &target, 0) == 0 && S_ISREG(target.st_mode);
+            struct stat own;
+            if (::fstatat(folder, nameOf(file), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT)
+                    Error::fail(FileSystemEx::errorText(errno));
+                return;
+            }
+            copy->replaced = own;
+            target = own;
+            replacing = (!S_ISLNK(own.st_mode) || ::fstatat(folder, nameOf(file), &target, 0) == 0) &&
+                        S_ISREG(target.st_mode);
         });
     } catch (...) {
         discard(*copy);
@@ -337,7 +363,7 @@ cpFilePtr FileWriter::close(cFileStream &stream)
         return nullptr;
     }
     const cpFile &file = *stream.File;
-    Target target{file.Path, file.DateModified, file.Mode, file.Attributes, file.Deleted};
+    Target target{file.Path, file.DateModified, file.Mode, file.Attributes};
     if (copy->later) {
         const std::lock_guard lock(m_mutex);
         m_waiting.push_back(Job{std::move(*copy), std::move(target), stream.File});
@@ -394,14 +420,21 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
             throw ListingFailure({QStringLiteral("The temporary copy '%1' was replaced by another file"),
                                   {QFile::decodeName(temporary)}});
         // One step: the old content stays in place until the new one takes its name. A file that
-        // took the name of a new one since it was listed is someone else's and stays.
-        if (target.creating) {
+        // took the name of a new one since it was listed is someone else's and stays, and so is
+        // one changed while its new copy was written: the user's edit wins over the copy.
+        if (!copy.replaced) {
             if (const int error = FileSystemEx::renameExclusive(folder, temporaryName, folder, nameOf(file))) {
                 if (error == EEXIST)
                     throw ListingFailure(
                         {QStringLiteral("A file of that name appeared meanwhile and is left as it is"), {}});
                 Error::fail(FileSystemEx::errorText(error));
             }
+        } else if (!unchanged(folder, nameOf(file), *copy.replaced)) {
+            throw ListingFailure({QStringLiteral("Left out, the file was changed while its new copy was written; "
+                                                 "the copy was dropped and the file left as it is: %1"),
+                                  {QFile::decodeName(file)},
+                                  true,
+                                  true});
         } else if (::renameat(folder, temporaryName, folder, nameOf(file)) != 0) {
             Error::fail(FileSystemEx::errorText(errno));
         }

@@ -12,6 +12,8 @@
 #include <QThreadPool>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -121,6 +123,10 @@ private:
         quint64 device = 0;
         // The permission bits of the file it replaces; -1 for a new file.
         qint32 replacedMode = -1;
+        // What stood in the file's place when the write began, looked at without following a link;
+        // none where nothing did (or nothing may). The copy takes that place only while the same
+        // element stands there, unchanged; where nothing stood, only while nothing does.
+        std::optional<struct stat> replaced;
         // Made, written and put in place by a worker once the stream is closed.
         bool later = false;
     };
@@ -132,8 +138,6 @@ private:
         // The source's permission bits (0 unknown), and the attributes asked for.
         quint32 mode = 0;
         qint32 attributes = 0;
-        // A new file: nothing may be replaced.
-        bool creating = false;
     };
     struct Job
     {

@@ -93,6 +93,36 @@ bool statEntry(int folder, const char *name, const QString &folderPath, struct s
                 u'/' + printableName(name) + u')');
 }
 
+// What an entry of a folder is, as the listings take it, looked at without following a link: a
+// file, a link in a file's place (status then the file's it leads to), a folder, or a name left
+// out with the reason; gone where it vanished meanwhile.
+struct Examined
+{
+    enum Kind { Gone, File, LinkedFile, Folder, LeftOut } kind;
+    const char *reason = nullptr;
+};
+
+Examined examine(int folder, const char *name, const QString &folderPath, struct stat &status)
+{
+    if (!statEntry(folder, name, folderPath, status))
+        return {Examined::Gone};
+    if (S_ISDIR(status.st_mode))
+        return {Examined::Folder};
+    if (S_ISREG(status.st_mode))
+        return {Examined::File};
+    if (!S_ISLNK(status.st_mode))
+        return {Examined::LeftOut, QT_TR_NOOP("Left out, neither a regular file nor a folder: %1")};
+    struct stat target;
+    if (::fstatat(folder, name, &target, 0) != 0)
+        return {Examined::LeftOut, QT_TR_NOOP("Left out, a link that leads nowhere: %1")};
+    if (S_ISDIR(target.st_mode))
+        return {Examined::LeftOut, QT_TR_NOOP("Left out, a link to a folder, which is not followed: %1")};
+    if (!S_ISREG(target.st_mode))
+        return {Examined::LeftOut, QT_TR_NOOP("Left out, neither a regular file nor a folder: %1")};
+    status = target;
+    return {Examined::LinkedFile};
+}
+
 // The records of a listing in one block that all of them share, so a listing costs one allocation
 // for its records instead of one each, and the collection made at its size.
 template <typename Record> auto sharedRecords(std::vector<Record> &&found)
@@ -267,10 +297,23 @@ FileListing FolderReader::listFiles(const QString &folderPath, const std::atomic
         [&](FileListing &listing) { return readFiles(folderPath, stop, listing.lines, listing.device); });
 }
 
-FolderListing FolderReader::listFolders(const QString &folderPath, const std::atomic<bool> *stop) const
+FolderListing FolderReader::listFolders(const QString &folderPath, const std::atomic<bool> *stop,
+                                        const QStringList *filesLeftOut) const
 {
     return keep<cpFoldersPtr>(
-        [&](FolderListing &listing) { return readFolders(folderPath, stop, listing.lines, listing.device); });
+        [&](FolderListing &listing) {
+            return readFolders(folderPath, stop, filesLeftOut, listing.lines, listing.device);
+        });
+}
+
+QStringList FolderReader::leftOutNames(const FileListing &listing)
+{
+    QStringList names;
+    if (listing.records)
+        for (const cpFilePtr &file : *listing.records)
+            if (file->LeftOut)
+                names.append(file->Name);
+    return names;
 }
 
 cpFilesPtr FolderReader::files(const QString &folderPath)
@@ -295,57 +338,26 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
     std::vector<cpFile> found;
     // Room for a folder of a hundred files or so without moving the records as it fills.
     found.reserve(128);
-    // The host keeps the other side's element of the name.
-    const auto heldOut = [&](QString &&name) {
-        cpFile &file = found.emplace_back();
-        file.Path = EnginePath::join(folderPath, name);
-        file.Name = std::move(name);
-        file.LeftOut = true;
-    };
     forEachEntry(fd, stop, [&](const char *raw, unsigned char type) {
         if (type == DT_DIR)
             return;
         struct stat status;
-        bool examined = false;
-        if (type == DT_UNKNOWN) {
-            if (!statEntry(fd, raw, folderPath, status) || S_ISDIR(status.st_mode))
-                return;
-            examined = true;
-        }
+        const Examined entry = examine(fd, raw, folderPath, status);
+        if (entry.kind == Examined::Gone || entry.kind == Examined::Folder)
+            return;
         QString name;
         if (!acceptName(raw, folderPath, name, lines))
             return;
-        if (!examined && !statEntry(fd, raw, folderPath, status))
+        if (entry.kind == Examined::LeftOut) {
+            leaveOut(QString::fromLatin1(entry.reason), folderPath, raw, LogEvents, lines);
+            // The host keeps the other side's element of the name.
+            cpFile &file = found.emplace_back();
+            file.Path = EnginePath::join(folderPath, name);
+            file.Name = std::move(name);
+            file.LeftOut = true;
             return;
-        if (S_ISLNK(status.st_mode)) {
-            struct stat target;
-            if (::fstatat(fd, raw, &target, 0) != 0) {
-                leaveOut(QStringLiteral("Left out, a link that leads nowhere: %1"), folderPath, raw,
-                         LogEvents, lines);
-                heldOut(std::move(name));
-                return;
-            }
-            if (S_ISDIR(target.st_mode)) {
-                leaveOut(QStringLiteral("Left out, a link to a folder, which is not followed: %1"),
-                         folderPath, raw, LogEvents, lines);
-                heldOut(std::move(name));
-                return;
-            }
-            if (!S_ISREG(target.st_mode)) {
-                leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
-                         LogEvents, lines);
-                heldOut(std::move(name));
-                return;
-            }
-            status = target;
-        } else if (S_ISDIR(status.st_mode)) {
-            return;
-        } else if (!S_ISREG(status.st_mode)) {
-            leaveOut(QStringLiteral("Left out, neither a regular file nor a folder: %1"), folderPath, raw,
-                     LogEvents, lines);
-            heldOut(std::move(name));
-            return;
-        } else if (QByteArrayView(raw).endsWith(FileWriter::TemporarySuffix)) {
+        }
+        if (entry.kind == Examined::File && QByteArrayView(raw).endsWith(FileWriter::TemporarySuffix)) {
             // A killed run's copy goes, else no write may ever come to take it away (its file
             // may be gone from the source); a live write's copy stays out of the listing.
             if (FileWriter::removeAbandoned(fd, raw)) {
@@ -363,41 +375,53 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
         file.Path = EnginePath::join(folderPath, name);
         file.Size = status.st_size;
         file.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
-        file.Attributes = FileSystemEx::fileAttributes(name, status.st_mode);
+        file.Attributes = FileSystemEx::fileAttributes(name, status.st_mode) |
+                          (entry.kind == Examined::LinkedFile ? FileSystemEx::AttributeReparsePoint : 0);
         file.Name = std::move(name);
     });
     return sharedRecords(std::move(found));
 }
 
-cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines,
-                                       quint64 &device) const
+cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::atomic<bool> *stop,
+                                       const QStringList *filesLeftOut, Lines &lines, quint64 &device) const
 {
-    struct stat folder;
-    const Descriptor dir = openFolder(folderPath, folder);
-    device = quint64(folder.st_dev);
+    struct stat own;
+    const Descriptor dir = openFolder(folderPath, own);
+    device = quint64(own.st_dev);
     if (!dir)
         return std::make_shared<cpFolders>(KeyCompare::Exact);
     const int fd = dir.get();
-    // Where a folder's links count its subfolders, two links mean it has none: most folders of
-    // a tree need not be read for their subfolders at all.
-    if (m_linksCountFolders && m_place.onItsDevice(device) && folder.st_nlink == 2)
-        return std::make_shared<cpFolders>(KeyCompare::Exact);
     std::vector<cpFolder> found;
+    const auto leftOut = [&](QString &&name) {
+        cpFolder &folder = found.emplace_back();
+        folder.Path = EnginePath::join(folderPath, name);
+        folder.Name = std::move(name);
+        folder.LeftOut = true;
+    };
+    // Where a folder's links count its subfolders, two links mean it has none: most folders of a
+    // tree need not be read for their subfolders at all, where the listing of their files just
+    // named what they leave out.
+    if (m_linksCountFolders && filesLeftOut && m_place.onItsDevice(device) && own.st_nlink == 2) {
+        for (QString name : *filesLeftOut)
+            leftOut(std::move(name));
+        return sharedRecords(std::move(found));
+    }
     forEachEntry(fd, stop, [&](const char *raw, unsigned char type) {
-        if (type != DT_DIR && type != DT_UNKNOWN)
+        if (type == DT_REG)
             return;
         struct stat status;
-        bool examined = false;
-        if (type == DT_UNKNOWN) {
-            if (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode))
-                return;
-            examined = true;
-        }
+        const Examined entry = examine(fd, raw, folderPath, status);
+        if (entry.kind != Examined::Folder && entry.kind != Examined::LeftOut)
+            return;
+        // The listing of the files tells what it leaves out.
+        Lines untold;
         QString name;
-        if (!acceptName(raw, folderPath, name, lines))
+        if (!acceptName(raw, folderPath, name, entry.kind == Examined::Folder ? lines : untold))
             return;
-        if (!examined && (!statEntry(fd, raw, folderPath, status) || !S_ISDIR(status.st_mode)))
+        if (entry.kind == Examined::LeftOut) {
+            leftOut(std::move(name));
             return;
+        }
         cpFolder &folder = found.emplace_back();
         folder.Path = EnginePath::join(folderPath, name);
         folder.DateModified = DateTime::fromUnixTime(status.st_mtim.tv_sec);
@@ -439,7 +463,8 @@ cpFilePtr FolderReader::fileRecord(const QString &filePath)
     struct stat status;
     bool exists = lookUp(filePath, status, false);
     // A link to a file stands for that file; one that leads nowhere for no file.
-    if (exists && S_ISLNK(status.st_mode))
+    const bool linked = exists && S_ISLNK(status.st_mode);
+    if (linked)
         exists = lookUp(filePath, status, true);
     if (!exists || S_ISDIR(status.st_mode)) {
         file->Build(filePath, name, 0, DateTime(), 0, true);
@@ -448,7 +473,8 @@ cpFilePtr FolderReader::fileRecord(const QString &filePath)
     if (!S_ISREG(status.st_mode))
         Error::fail(m_localize(QStringLiteral("It is not a regular file"), {}));
     file->Build(filePath, name, status.st_size, DateTime::fromUnixTime(status.st_mtim.tv_sec),
-                FileSystemEx::fileAttributes(name, status.st_mode));
+                FileSystemEx::fileAttributes(name, status.st_mode) |
+                    (linked ? FileSystemEx::AttributeReparsePoint : 0));
     file->Identity = {quint64(status.st_dev), quint64(status.st_ino)};
     file->Mode = status.st_mode & 07777;
     return file;

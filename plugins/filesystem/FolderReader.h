@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -48,8 +49,15 @@ public:
     // The same readings with what they log and their failure kept in the listing. They touch
     // nothing but the system and the reader's settings, so any thread may make them while the
     // connection is not made again; a set stop flag ends a reading early, failed.
+    //
+    // The listing of the subfolders names the entries it leaves out (links, neither files nor
+    // folders) as that of the files does. Given filesLeftOut, the names a listing of the files
+    // just made left out, a folder that the file system says has no subfolders is not read again.
     FileListing listFiles(const QString &folderPath, const std::atomic<bool> *stop = nullptr) const;
-    FolderListing listFolders(const QString &folderPath, const std::atomic<bool> *stop = nullptr) const;
+    FolderListing listFolders(const QString &folderPath, const std::atomic<bool> *stop = nullptr,
+                              const QStringList *filesLeftOut = nullptr) const;
+    // The names a listing of files left out.
+    static QStringList leftOutNames(const FileListing &listing);
     // Whether the location folder is still where it was connected (always, before connecting).
     bool locationInPlace() const;
     // Logs a listing's lines and gives its records, or fails with its failure, in the user's
@@ -82,8 +90,8 @@ private:
     // The folder's records, and the device it lies on (0 where it does not exist).
     cpFilesPtr readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines,
                          quint64 &device) const;
-    cpFoldersPtr readFolders(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines,
-                             quint64 &device) const;
+    cpFoldersPtr readFolders(const QString &folderPath, const std::atomic<bool> *stop,
+                             const QStringList *filesLeftOut, Lines &lines, quint64 &device) const;
     // The entry's name, or false (with a line to log) when it can't be a name on a location.
     bool acceptName(const char *name, const QString &folderPath, QString &decoded, Lines &lines) const;
     void leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType,

@@ -97,8 +97,11 @@ void ListingAhead::stop()
 
 void ListingAhead::listed(const QString &folderPath, const cpFolders &subfolders)
 {
-    addLevel(folderPath, subfolders,
-             [](const cpFolderPtr &subfolder) -> const QString & { return subfolder->Path; });
+    // A name the listing left out is no folder to walk into.
+    static const QString none;
+    addLevel(folderPath, subfolders, [](const cpFolderPtr &subfolder) -> const QString & {
+        return subfolder->LeftOut ? none : subfolder->Path;
+    });
 }
 
 void ListingAhead::listed(const QString &folderPath, const QStringList &subfolderPaths)
@@ -117,6 +120,8 @@ void ListingAhead::addLevel(const QString &folderPath, const Subfolders &subfold
     level.entries.reserve(size_t(subfolders.count()));
     for (const auto &subfolder : subfolders) {
         const QString &path = pathOf(subfolder);
+        if (path.isEmpty())
+            continue;
         // A folder listed again in the same walk is read again.
         if (const std::shared_ptr<Entry> earlier = m_entries.value(path))
             forget(earlier);
@@ -359,6 +364,9 @@ void ListingAhead::work()
         lock.unlock();
         freeReleased();
         FileListing files = m_reader.listFiles(entry->path, &m_stop);
+        // What the files' listing left out, the subfolders' leaves out too.
+        const bool filesListed = !files.failure;
+        const QStringList filesLeftOut = FolderReader::leftOutNames(files);
         lock.lock();
         if (entry->state != Entry::State::Reading) {
             --m_ahead; // dropped while it was read
@@ -369,7 +377,7 @@ void ListingAhead::work()
         entry->filesRead = true;
         m_read.notify_all();
         lock.unlock();
-        FolderListing folders = m_reader.listFolders(entry->path, &m_stop);
+        FolderListing folders = m_reader.listFolders(entry->path, &m_stop, filesListed ? &filesLeftOut : nullptr);
         lock.lock();
         if (entry->state != Entry::State::Reading) {
             --m_ahead;

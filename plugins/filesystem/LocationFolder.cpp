@@ -150,9 +150,11 @@ int LocationFolder::enterParent(QByteArrayView path, quint64 device, Descriptor 
 
 int LocationFolder::openFile(QByteArrayView path, int flags, Descriptor &file) const
 {
-    // Most files are no links: one step, which fails on a link anywhere, also in the file's place.
-    if (const int error = openDirectly(path, flags, file); error != Undecided)
-        return error;
+    return openBelow(path, below(path), flags, file);
+}
+
+int LocationFolder::openLinked(QByteArrayView path, int flags, Descriptor &file) const
+{
     Descriptor parent;
     QByteArrayView name;
     if (const int error = openParent(path, parent, name))
@@ -278,6 +280,13 @@ void LocationFolder::fail(int error, QByteArrayView path) const
     if (error != ELOOP)
         Error::fail(FileSystemEx::errorText(error));
     const QByteArray link = firstLink(path);
+    if (link == path) {
+        ListingText text{QStringLiteral(QT_TR_NOOP("Left out, a symbolic link stands in its place, which is not "
+                                                   "followed: %1")),
+                         {QFile::decodeName(link)}};
+        text.leftOut = true;
+        throw ListingFailure(std::move(text));
+    }
     ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 on its way is a symbolic link, which is not "
                                                "followed: %2")),
                      {QFile::decodeName(link.isEmpty() ? path.first(std::max<qsizetype>(path.lastIndexOf('/'), 0)).toByteArray()

@@ -59,9 +59,12 @@ public:
     // itself is no longer in place (its disk unmounted, the folder moved away): nothing is done
     // then, nor made anew in its place.
     int enterParent(QByteArrayView path, quint64 device, Descriptor &parent, QByteArrayView &name) const;
-    // Opens the file at path with flags; a link in its place is followed, as the listing takes a
-    // link to a file for the file.
+    // Opens the file at path with flags at its own place: a link there is not followed (ELOOP), as
+    // none on its way is.
     int openFile(QByteArrayView path, int flags, Descriptor &file) const;
+    // Opens the file that the link in path's own place leads to, through no link on the way to the
+    // link: for a link the listing took for the file it leads to, and only for one.
+    int openLinked(QByteArrayView path, int flags, Descriptor &file) const;
 
     // Throws what an open of the element at path that failed with error means, the one place
     // where an error becomes "left out": a link on its way (ELOOP) and a folder on another device

@@ -585,6 +585,9 @@ bool Connection::OpenFile(cFileStream &stream)
                         QStringLiteral("The file '%1' is in the way of the temporary copy and is left "
                                        "as it is; remove it if it is a leftover"),
                         {target}));
+                // What the copy will replace, as the server tells of it now; nothing for a new file.
+                if (!stream.File->Deleted)
+                    m_transfer.replaced = lookAt(path);
                 // Recorded before the server holds any of it.
                 journalBegin(path);
             } else {
@@ -738,10 +741,38 @@ void Connection::removeIncomplete(const QString &target)
             LogErrors);
 }
 
+Connection::Look Connection::lookAt(const QString &path)
+{
+    Look look;
+    if (!m_transferFtp.GetFileSize(path, look.size)) {
+        if (m_transferFtp.LastErrorCode() != FtpSession::ErrorExtended)
+            Error::fail(m_transferFtp.LastError());
+        look.size = -1;
+    }
+    if (look.size >= 0)
+        look.stamp = fileStamp(path);
+    return look;
+}
+
 // The confirmed temporary copy takes the target's name. Servers replace an existing file on a
 // rename, so the old content stays in place until the new one has its name.
 void Connection::replaceTarget(const QString &target, const QString &temporary)
 {
+    // An edit made while the copy was written wins over it.
+    bool changed = false;
+    try {
+        changed = m_transfer.replaced && !(lookAt(target) == *m_transfer.replaced);
+    } catch (...) {
+        discardTemporary(temporary);
+        throw;
+    }
+    if (changed) {
+        discardTemporary(temporary);
+        throw Error(Error::LeftOut,
+                    localize(QStringLiteral("Left out, the file was changed while its new copy was written; the "
+                                            "copy was dropped and the file left as it is: %1"),
+                             {ShownPath::of(target)}));
+    }
     if (m_ftp.RenameFile(nullptr, FtpLocation::fileName(target), temporary)) {
         journalEnd(true);
         return;

@@ -5,6 +5,8 @@
 #include "plugins/ftp/cEncoding.h"
 #include "plugins/ftp/cqFTP.h"
 
+#include <optional>
+
 namespace zaltor {
 class IniFile;
 class cInterface;
@@ -85,6 +87,15 @@ protected:
 
 private:
     // The open file of the transfer client.
+    // What the server says of a file, asked on the transfer's connection alone: its size (-1 where
+    // it gives none) and its time stamp (zero where it gives none). No listing is read for it, so
+    // the cache and the time frame stay as they are between two looks.
+    struct Look
+    {
+        qint64 size = -1;
+        DateTime stamp;
+        bool operator==(const Look &) const = default;
+    };
     struct Transfer
     {
         // Written to the temporary name, which this stream created.
@@ -94,6 +105,9 @@ private:
         // A read's file at opening: its size and, where the server gives one, its time stamp.
         qint64 openedSize = -1;
         DateTime openedStamp;
+        // The file a temporary copy replaces, as the server told of it when the write began; the
+        // copy takes its place only while it is so. None for a new file.
+        std::optional<Look> replaced;
         // The written file has the time of its record.
         bool timeSet = false;
         // The written file's path on the server while the upload journal holds its temporary
@@ -136,7 +150,10 @@ private:
     DateTime fileStamp(const QString &path);
     void closeRead(cFileStream &stream);
     void closeWrite(cFileStream &stream);
+    // Puts the temporary copy in the target's place, unless the target changed since the write
+    // began (then the copy goes, and the target is left out).
     void replaceTarget(const QString &target, const QString &temporary);
+    Look lookAt(const QString &path);
     void replaceAside(const QString &target, const QString &temporary);
     void removeLink(const QString &path);
     void discardTemporary(const QString &temporary);

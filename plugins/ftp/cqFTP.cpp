@@ -248,22 +248,34 @@ bool cqFTP::ListDirectory(const QString &path, cpFilesPtr &files, cpFoldersPtr &
     folders.reset();
     if (refusePath(path))
         return false;
+    bool listed = false;
     if (!NoCache) {
-        bool cached = false;
-        useCache([&](cCache &cache) { cached = cache.GetItems(path, folders, files); });
-        if (cached) {
+        useCache([&](cCache &cache) { listed = cache.GetItems(path, folders, files); });
+        if (listed) {
             // The cache writes the location part its own way; records carry the path as asked.
             const QString prefix = path + u'\\';
             for (const cpFilePtr &file : *files)
                 file->Path = prefix + file->Name;
             for (const cpFolderPtr &folder : *folders)
                 folder->Path = prefix + folder->Name;
-            return true;
+        } else {
+            files.reset();
+            folders.reset();
         }
-        files.reset();
-        folders.reset();
     }
-    return listLive(path, files, folders);
+    if (!listed && !listLive(path, files, folders))
+        return false;
+    // The names left out are marked among the files, where the cache keeps them; the subfolders
+    // name them too, so that whichever list the host reads holds the other side's element.
+    for (const cpFilePtr &file : *files)
+        if (file->LeftOut && !folders->contains(file->Name)) {
+            auto folder = std::make_shared<cpFolder>();
+            folder->Path = file->Path;
+            folder->Name = file->Name;
+            folder->LeftOut = true;
+            folders->add(folder->Name, folder);
+        }
+    return true;
 }
 
 bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders)
@@ -630,7 +642,8 @@ cpFolderPtr cqFTP::GetFolder(const QString &path)
         cpFoldersPtr folders;
         if (!ListDirectory(parent, files, folders))
             return nullptr;
-        if (const cpFolderPtr *found = folders->find(name))
+        // A name the listing left out holds no folder, as it holds no file.
+        if (const cpFolderPtr *found = folders->find(name); found && !(*found)->LeftOut)
             return *found;
     }
     folder->Build(path, lastName(path), DateTime(), 0, true);

@@ -2,6 +2,7 @@
 
 #include "contract/iPC.h"
 #include "engine/model/cCache.h"
+#include "engine/storage/FileSystemEx.h"
 #include "platform/FtpSession.h"
 #include "platform/FtpTimeFrame.h"
 
@@ -49,9 +50,9 @@ public:
     };
 
     enum AccessMode : quint32 { GenericRead = 0x80000000u, GenericWrite = 0x40000000u };
-    // The attribute of a file record where the server lists a link that leads to a file
-    // (Windows' FILE_ATTRIBUTE_REPARSE_POINT); the listing cache keeps it with the record.
-    static constexpr qint32 LinkAttribute = 0x400;
+    // The attribute of a file record where the server lists a link that leads to a file; the
+    // listing cache keeps it with the record.
+    static constexpr qint32 LinkAttribute = FileSystemEx::AttributeReparsePoint;
     enum TransferMode { TransferBinary = 0, TransferAscii = 1 };
 
     // The location's listing cache; listings work without one.

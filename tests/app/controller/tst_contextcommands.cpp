@@ -349,6 +349,14 @@ void TestContextCommands::foreignTemporaryFolderRefused_data()
     QTest::newRow("its Source a file") << "Source"
                                        << "file"
                                        << "Source in it is not a folder.";
+    // A folder the user chose, or its Source, that anyone may write to.
+    QTest::newRow("open to all, without the sticky bit") << ""
+                                                         << "open"
+                                                         << "other users may write to it, and it has no sticky bit.";
+    QTest::newRow("its Source open to all, without the sticky bit")
+        << "Source"
+        << "open"
+        << "other users may write to Source in it, and it has no sticky bit.";
 }
 
 // The temporary folder set is one that someone else may have made first, or in which someone
@@ -362,14 +370,18 @@ void TestContextCommands::foreignTemporaryFolderRefused()
     AnonymousFtp ftp;
     QVERIFY2(c.compareOverFtp(ftp), qPrintable(ftp.server.errorString()));
     TreeFixture scratch;
-    // The temporary folder, made as the program's own where the planted entry is inside it.
+    // The temporary folder, made as the program's own where the planted entry is inside it; one
+    // the user made where it is left open.
     const QString temporary = scratch.absolute(QStringLiteral("temp"));
     if (!at.isEmpty())
-        QVERIFY(TemporaryFolder::Make(temporary));
+        QVERIFY(what == u"open" ? scratch.createDir(QStringLiteral("temp")) : TemporaryFolder::Make(temporary));
     const QString planted = at.isEmpty() ? temporary : temporary + u'/' + at;
     const QString theirs = scratch.absolute(QStringLiteral("theirs"));
     QVERIFY(scratch.createDir(QStringLiteral("theirs")));
-    if (what == u"link") {
+    if (what == u"open") {
+        QVERIFY(QDir().mkdir(planted));
+        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+    } else if (what == u"link") {
         QVERIFY(QFile::link(theirs, planted));
     } else if (what == u"file") {
         QFile file(planted);
@@ -386,7 +398,8 @@ void TestContextCommands::foreignTemporaryFolderRefused()
     box.answer(0);
     c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
     QVERIFY(box.shown);
-    QCOMPARE(box.message, QStringLiteral("The temporary folder %1 is not used: ").arg(temporary) + reason);
+    // The box breaks a long text into lines.
+    QCOMPARE(box.message.simplified(), QStringLiteral("The temporary folder %1 is not used: ").arg(temporary) + reason);
     QCOMPARE(TreeFixture::contents(scratch.path()), before);
     QCOMPARE(c.script.count(), 0);
     QVERIFY(!c.f.base->SimpleCopyForm);
@@ -395,40 +408,55 @@ void TestContextCommands::foreignTemporaryFolderRefused()
 
 void TestContextCommands::temporaryFolderKeptPrivate_data()
 {
-    // Whether the program made the folder (and with it its "Source"), its mode as found and as
-    // left by the command.
+    // Whether the program made the folder, the modes of the folder and of its "Source" as found
+    // (-1: no "Source" yet) and as left by the command.
     QTest::addColumn<bool>("made");
     QTest::addColumn<int>("found");
+    QTest::addColumn<int>("sourceFound");
     QTest::addColumn<int>("left");
-    QTest::newRow("the program's own, open to all") << true << 0777 << 0700;
-    QTest::newRow("the user's own, open to the group") << false << 0750 << 0700;
-    QTest::newRow("shared by design") << false << 01777 << 01777;
+    QTest::addColumn<int>("sourceLeft");
+    QTest::newRow("the program's own, open to all") << true << 0777 << -1 << 0700 << 0700;
+    QTest::newRow("the program's own, its Source open to the group") << true << 0700 << 0775 << 0700 << 0700;
+    // A folder the user chose keeps the mode the user gave it.
+    QTest::newRow("the user's own, open to the group") << false << 0750 << 0750 << 0750 << 0750;
+    QTest::newRow("a group's folder") << false << 0775 << 0775 << 0775 << 0775;
+    QTest::newRow("shared by design") << false << 01777 << 0755 << 01777 << 0755;
 }
 
-// Others must neither plant the folder that receives the copies nor read them: a temporary
-// folder of the user's own is narrowed to the user before anything is copied into it, but one
-// made to be shared keeps its mode.
+// Others must neither plant the folder that receives the copies nor read them in a folder the
+// program made: it and its Source are narrowed to the user before anything is copied into them.
+// A folder the user chose keeps its mode.
 void TestContextCommands::temporaryFolderKeptPrivate()
 {
     QFETCH(bool, made);
     QFETCH(int, found);
+    QFETCH(int, sourceFound);
     QFETCH(int, left);
+    QFETCH(int, sourceLeft);
     Commands c;
     AnonymousFtp ftp;
     QVERIFY2(c.compareOverFtp(ftp), qPrintable(ftp.server.errorString()));
     TreeFixture scratch;
     const QString temporary = scratch.absolute(QStringLiteral("temp"));
-    QVERIFY(made ? TemporaryFolder::Make(temporary) : scratch.createDir(QStringLiteral("temp/Source")));
+    const QString source = temporary + QStringLiteral("/Source");
+    QVERIFY(made ? TemporaryFolder::Make(temporary) : scratch.createDir(QStringLiteral("temp")));
+    if (sourceFound >= 0) {
+        QVERIFY(QDir().mkdir(source));
+        QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(sourceFound)), 0);
+    }
     QCOMPARE(::chmod(QFile::encodeName(temporary).constData(), mode_t(found)), 0);
     modMain::gSettings->TemporaryFolder = temporary;
 
     cCommand command = c.custom(QStringLiteral("%1"));
     c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
     QTRY_COMPARE_WITH_TIMEOUT(c.script.count(), 1, 20000);
-    QCOMPARE(c.script.arguments(), QList<QStringList>{{temporary + QStringLiteral("/Source/report 1.txt")}});
-    struct stat status;
-    QCOMPARE(::stat(QFile::encodeName(temporary).constData(), &status), 0);
-    QCOMPARE(int(status.st_mode & 07777), left);
+    QCOMPARE(c.script.arguments(), QList<QStringList>{{source + QStringLiteral("/report 1.txt")}});
+    const auto mode = [](const QString &path) {
+        struct stat status;
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+    };
+    QCOMPARE(mode(temporary), left);
+    QCOMPARE(mode(source), sourceLeft);
 }
 
 void TestContextCommands::clipboardKeepsEveryPathWhole()

@@ -1,9 +1,12 @@
+#include "app/controller/DialogTable.h"
 #include "app/controller/cBase.h"
 #include "app/controls/LogModel.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
 #include "app/dialogs/frmCompare.h"
+#include "app/mainwindow/frmMain.h"
 #include "app/program/frmMessageBox.h"
+#include "app/settings/frmJobControl.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -55,10 +58,16 @@ private slots:
     void taskIconKeys_data();
     void taskIconKeys();
     void jobMenu();
+    void hiddenRunMakesNoJobItems_data();
+    void hiddenRunMakesNoJobItems();
     void syncTaskRunsAtItsLimit_data();
     void syncTaskRunsAtItsLimit();
     void syncTaskOverTwoRoots();
     void directionChangeTagsWhateverTheWindowsChose();
+    void unconfirmedTaskPassedOver_data();
+    void unconfirmedTaskPassedOver();
+    void nothingLeftToDo_data();
+    void nothingLeftToDo();
 };
 
 void TestJobExecution::jobRuns_data()
@@ -356,6 +365,43 @@ void TestJobExecution::jobMenu()
     QVERIFY(!jobs->Enabled());
 }
 
+// Nobody opens the Jobs menu of a hidden run, however its jobs came (loaded, the job editor's
+// OK): it gets no item, until the window comes up from the tray (as it does for a
+// question), which makes them.
+void TestJobExecution::hiddenRunMakesNoJobItems_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("loaded") << "load";
+    QTest::newRow("the job editor's OK") << "editor";
+}
+
+void TestJobExecution::hiddenRunMakesNoJobItems()
+{
+    QFETCH(QString, road);
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    MenuItemEx *jobs = f.window->Menu()->AddMenuItem(QStringLiteral("jobs"), QStringLiteral("&Jobs"));
+    modMain::gSettings->StartupHidden = true;
+    const int withTasks = 5;
+    if (road == u"load") {
+        QVERIFY(f.base->ProjectLoad(false, run.project.file, QString()));
+    } else {
+        auto *editor = qobject_cast<frmJobControl *>(
+            DialogTable::make(QStringLiteral("frmJobControl"), f.window, DialogRequest()));
+        f.base->JobControlForm = editor;
+        editor->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        delete editor;
+    }
+    QVERIFY(jobs->Items.isEmpty());
+    QVERIFY(!jobs->Enabled());
+
+    f.window->SystemTray_OnClick(1);
+    QVERIFY(!modMain::gSettings->StartupHidden);
+    QCOMPARE(jobs->Items.count(), withTasks);
+    QVERIFY(jobs->Enabled());
+}
+
 void TestJobExecution::syncTaskRunsAtItsLimit_data()
 {
     // The sync task's own limit as the project file holds it (-1: none), and the limit its run
@@ -420,6 +466,91 @@ void TestJobExecution::directionChangeTagsWhateverTheWindowsChose()
     QVERIFY(f.base->ExecuteJob(job->Key(), ran, TaskErrorHandlingAbort));
     QCOMPARE(run.project.source.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
     QVERIFY(!f.engine->TagFiles);
+}
+
+void TestJobExecution::unconfirmedTaskPassedOver_data()
+{
+    QTest::addColumn<qint32>("mode");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("abort") << qint32(TaskErrorHandlingAbort) << false;
+    QTest::newRow("ignore") << qint32(TaskErrorHandlingIgnore) << false;
+    QTest::newRow("prompt") << qint32(TaskErrorHandlingPrompt) << false;
+    QTest::newRow("prompt, hidden") << qint32(TaskErrorHandlingPrompt) << true;
+}
+
+// A sync whose settings were never confirmed is passed over with a line, whatever the error mode:
+// nobody is asked, the command after it runs, and the job counts it among what it left undone.
+void TestJobExecution::unconfirmedTaskPassedOver()
+{
+    QFETCH(qint32, mode);
+    QFETCH(bool, hidden);
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    modMain::gSettings->StartupHidden = hidden;
+    const cJobPtr nightly = run.job(QStringLiteral("j1"));
+    const cJobTaskPtr sync = nightly->Tasks.item(3);
+    QCOMPARE(sync->TaskType, qint32(TaskSync));
+    sync->Validated = false;
+    DialogDriver driver([](QWidget *dialog, int) { dialog->close(); });
+    const DateTime started = DateTime::currentDateTime();
+
+    cJobPtr job;
+    QVERIFY(f.base->ExecuteJob(QStringLiteral("j1"), job, mode));
+    QCOMPARE(jobLines(f),
+             (QStringList{QStringLiteral("Starting job execution: 'Nightly'"),
+                          QStringLiteral("Task 'Task 3 (Sync)' is skipped: its settings were never confirmed."),
+                          QStringLiteral("Task 'Task 5 (Command line)' is skipped: it runs only before the roots "
+                                         "connect, when the job starts with its project."),
+                          QStringLiteral("Job execution finished. Items left out or failed: 1; the lines above "
+                                         "name them.")}));
+    QCOMPARE(driver.count(), 0);
+    QVERIFY(job->LastCompleted >= started);
+    QCOMPARE(TreeFixture::contents(run.project.target.path()), QStringLiteral("c.txt=old c"));
+    QVERIFY(run.project.marked(QStringLiteral("ran")));
+    QVERIFY(f.base->LastRun.completed);
+    QCOMPARE(f.base->LastRun.leftOut, 1);
+}
+
+void TestJobExecution::nothingLeftToDo_data()
+{
+    // Whether the job's compare and sync take both roots.
+    QTest::addColumn<bool>("bothRoots");
+    QTest::newRow("one root") << false;
+    QTest::newRow("two roots") << true;
+}
+
+// A job run again with nothing left to synchronise completes as a run that synchronised does: its
+// roots' sync times are taken, and the log says so in a sentence whatever the roots are.
+void TestJobExecution::nothingLeftToDo()
+{
+    QFETCH(bool, bothRoots);
+    ControllerFixture f;
+    JobProject project;
+    project.bothRoots = bothRoots;
+    QVERIFY(project.write(*f.engine));
+    QVERIFY(modMain::gProject->LoadSettings(f.engine.get(), project.file));
+    cJobPtr job;
+    QVERIFY(f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort));
+    QVERIFY(project.equal());
+    const cJobTaskPtr sync = job->Tasks.item(3);
+    QList<cRootPtr> roots;
+    for (const QString &key : sync->dcTaskRootKeys.keys()) {
+        roots.append(f.engine->Roots.value(key));
+        roots.constLast()->LastCompleteSync = DateTime();
+    }
+    QCOMPARE(roots.size(), bothRoots ? 2 : 1);
+    const DateTime started = DateTime::currentDateTime();
+
+    QVERIFY(f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort));
+    QStringList told;
+    for (const QString &row : f.rows())
+        if (message(row).startsWith(QStringLiteral("Task 'Task 3 (Sync)': Nothing")))
+            told.append(message(row));
+    const QString selection = bothRoots ? QStringLiteral("From various locations") : roots.first()->RootFolder->DisplayPath();
+    QCOMPARE(told, QStringList{QStringLiteral("Task 'Task 3 (Sync)': Nothing to synchronize (%1).").arg(selection)});
+    for (const cRootPtr &root : std::as_const(roots))
+        QVERIFY(root->LastCompleteSync >= started);
 }
 
 ZALTOR_TEST_MAIN(TestJobExecution)

@@ -3,8 +3,10 @@
 #include "app/controller/cBase.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmSync.h"
+#include "app/dialogs/SyncStatusModel.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "engine/model/cRootSynchronizer.h"
+#include "engine/model/cSelection.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
 #include "tests/app/controller/LoadedProject.h"
@@ -66,7 +68,9 @@ private slots:
     void hiddenStartRunsUnseen();
     void syncSettingsCancelled();
     void syncSettingsAccepted();
+    void syncWithNothingToDo_data();
     void syncWithNothingToDo();
+    void emptyOrphanFoldersAreWork();
     void compareSelectionWithOwnOptions();
     void besideTheMainWindow_data();
     void besideTheMainWindow();
@@ -351,12 +355,47 @@ void TestProcessWindows::syncSettingsAccepted()
     QCOMPARE(f.engine->ProcessLockCount(), 0);
 }
 
+void TestProcessWindows::syncWithNothingToDo_data()
+{
+    // What is selected (the roots' folders, a folder or a file of the first root), and how the
+    // message names it; "<root>" stands for the first root's name.
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("a root") << QStringList{"<root>"} << "Root: <root>";
+    QTest::newRow("both roots") << QStringList{"<root>", "<photos>"} << "From various locations";
+    QTest::newRow("a folder") << QStringList{"docs"} << "../docs";
+    QTest::newRow("a file") << QStringList{"c.txt"} << "../c.txt";
+    QTest::newRow("a folder and a file") << QStringList{"docs", "c.txt"} << "From: Root: <root>";
+}
+
 void TestProcessWindows::syncWithNothingToDo()
 {
-    // Settings that synchronise nothing are told so, instead of an empty progress window shown.
+    // Settings that synchronise nothing are told so in a sentence, whatever is selected, instead
+    // of an empty progress window shown.
+    QFETCH(QStringList, selected);
+    QFETCH(QString, named);
     LoadedProject run;
     QVERIFY(run.loaded);
     ControllerFixture &f = run.f;
+    const cRootPtr root = f.engine->Roots.item(1);
+    const cRootPtr photos = f.engine->Roots.item(2);
+    QCOMPARE(root->SourcePlugin->Location(), run.project.source.path());
+    auto folders = std::make_shared<cFolder::FolderList>(KeyCompare::Exact);
+    auto files = std::make_shared<cFolder::FileList>(KeyCompare::Exact);
+    for (const QString &name : std::as_const(selected)) {
+        if (name == u"<root>" || name == u"<photos>") {
+            const cFolderPtr folder = (name == u"<root>" ? root : photos)->RootFolder;
+            folders->add(folder->Path(), folder);
+        } else if (const cFolderPtr folder = root->RootFolder->Folder(name)) {
+            folders->add(folder->Path(), folder);
+        } else {
+            const cFilePtr file = root->RootFolder->File(name);
+            QVERIFY(file);
+            files->add(file->Path(), file);
+        }
+    }
+    auto selection = std::make_shared<cSelection>();
+    selection->Initialize(f.engine.get(), folders, files);
     QString told;
     DialogDriver driver([&told](QWidget *dialog, int number) {
         // The settings, confirmed without a box ticked; then what the window says.
@@ -369,12 +408,58 @@ void TestProcessWindows::syncWithNothingToDo()
         dialog->close();
     });
     cJobTaskPtr task;
-    f.base->ShowSyncSettings(nullptr, task);
+    f.base->ShowSyncSettings(selection, task);
     QCOMPARE(driver.count(), 2);
-    QVERIFY2(told.startsWith(QStringLiteral("Nothing to synchronize for ")), qPrintable(told));
+    named.replace(QStringLiteral("<root>"), root->DisplayName());
+    // The box breaks a text longer than the screen is wide into lines.
+    QCOMPARE(told.remove(u'\n').remove(u' '),
+             QStringLiteral("Nothing to synchronize (%1).").arg(named).remove(u' '));
     QVERIFY(f.base->SyncProcessForm.isNull());
     QCOMPARE(f.engine->ProcessLockCount(), 0);
     QCOMPARE(run.project.target.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
+}
+
+void TestProcessWindows::emptyOrphanFoldersAreWork()
+{
+    // The target's empty folders, with the deletion of the target's own folders ticked: the
+    // progress window lists them, and the run deletes them.
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    JobProject &project = run.project;
+    QVERIFY(project.target.createFile(QStringLiteral("a.txt"), "alpha", day(1)));
+    QVERIFY(project.target.createFile(QStringLiteral("docs/b.txt"), "beta", day(1)));
+    QVERIFY(project.target.createFile(QStringLiteral("c.txt"), "new c", day(2)));
+    QVERIFY(project.target.createDir(QStringLiteral("gone/deeper")));
+    modMain::gSettings->CompareOptions = CompareRecursive | CompareRecompare | CompareTagFiles;
+    cJobTaskPtr compare;
+    QVERIFY(f.base->ShowCompare(nullptr, compare));
+    f.base->CompareForm->StartProcess();
+    DialogDriver driver([](QWidget *dialog, int) {
+        // The settings; any other window (a message) is closed.
+        QCheckBox *folders = dialog->findChild<QCheckBox *>(QStringLiteral("chkTargetOrphanFolders"));
+        if (!folders) {
+            dialog->close();
+            return;
+        }
+        folders->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    cJobTaskPtr task;
+    f.base->ShowSyncSettings(nullptr, task);
+    QCOMPARE(driver.count(), 1);
+    auto *window = qobject_cast<frmSyncProcess *>(f.base->SyncProcessForm.data());
+    QVERIFY(window);
+    const SyncStatusModel &rows = window->statusRows();
+    QCOMPARE(rows.rowCount(), 1);
+    QCOMPARE(rows.data(rows.index(0, 0)).toString(), QStringLiteral("Delete target folders"));
+    QVERIFY(rows.data(rows.index(0, 2)).toString().startsWith(QStringLiteral("2 (")));
+    QVERIFY(window->cmdStart()->isEnabled());
+    window->cmdStart()->click();
+    QCOMPARE(task->State, qint32(TaskCompleted));
+    QCOMPARE(TreeFixture::contents(project.target.path()), QStringLiteral("a.txt=alpha c.txt=new c docs/ docs/b.txt=beta"));
+    window->cmdCancel()->click();
+    QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
 }
 
 void TestProcessWindows::compareSelectionWithOwnOptions()

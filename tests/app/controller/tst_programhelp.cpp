@@ -1,6 +1,7 @@
 #include "app/controller/DialogTable.h"
 #include "app/controller/MainCommands.h"
 #include "app/controller/ProgramHelp.h"
+#include "app/controller/ProgramStart.h"
 #include "app/controls/ImageButton.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
@@ -140,6 +141,23 @@ private slots:
         frmMain window;
         window.BuildMainMenu();
         QVERIFY(window.Menu()->Item(QStringLiteral("helpreadme"))->Enabled());
+    }
+
+    // A scheduler's mail gives a number; the help page and the ReadMe each say what every status
+    // the program ends with means.
+    void exitStatusesDocumented()
+    {
+        QFile page(programFolder() + QStringLiteral("/help/index.html"));
+        QFile readMe(programFolder() + QStringLiteral("/ReadMe.txt"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(readMe.open(QIODevice::ReadOnly));
+        const QByteArray html = page.readAll();
+        const QByteArray text = readMe.readAll();
+        for (int status = ProgramStart::ExitDone; status <= ProgramStart::ExitLeftOut; ++status) {
+            const QByteArray number = QByteArray::number(status);
+            QVERIFY2(html.contains("<tr><td>" + number + "</td>"), number);
+            QVERIFY2(text.contains("\n  " + number + "  "), number);
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "app/dialogs/AttachFolderRules.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "engine/model/cIgnore.h"
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/operations/cDeleteInterface.h"
 #include "engine/operations/cSyncInterface.h"
@@ -24,6 +25,13 @@ using namespace zaltor;
 using namespace zaltor::test;
 
 namespace {
+
+// Job 1 of the project as a scheduler starts it, with the error mode given.
+QString jobLine(const QString &project, const QString &onError = QStringLiteral("abort"))
+{
+    return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(project) +
+           QStringLiteral(" -job:1 -onerror:") + onError + QStringLiteral(" -hidden");
+}
 
 // A mapped folder: its side (1 source, 2 target), its name below the root and its location below
 // the user's folders.
@@ -173,11 +181,7 @@ struct UserFolders
     }
 
     QString mark() const { return folder.absolute(QStringLiteral("ran")); }
-    QString line() const
-    {
-        return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(file) +
-               QStringLiteral(" -job:1 -onerror:abort -hidden");
-    }
+    QString line() const { return jobLine(file); }
 };
 
 // The roads a run changes a file on, and what changed at the file's place since the listing the
@@ -362,12 +366,8 @@ struct RunPlaces
         run.wait();
         return done;
     }
-    // The job as a scheduler starts it: it stops at the first error, or with ignore goes on.
-    QString line(bool ignore = false) const
-    {
-        return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' + JobProject::quoted(file) +
-               (ignore ? QStringLiteral(" -job:1 -onerror:ignore -hidden") : QStringLiteral(" -job:1 -onerror:abort -hidden"));
-    }
+    // The job as a scheduler starts it: it stops at the first error, or as onError says.
+    QString line(const QString &onError = QStringLiteral("abort")) const { return jobLine(file, onError); }
 };
 
 // The program with the project loaded, its roots shown and compared, as a user works with it.
@@ -492,6 +492,121 @@ struct Layout
     QPair<QString, QString> mountLater;
 };
 
+// The user's folders for the runs of several roots: "data" is newer than "backup", which holds a
+// file of its own, and "archive" older still; "s" and "s2" are two sources, "d" a target that
+// holds "t2", the target of "s2"; "out" is a link to the empty "elsewhere".
+struct Staged
+{
+    TreeFixture tree;
+    TreeFixture folder;
+    const QString file = folder.absolute(QStringLiteral("Staged.zlp"));
+    // What each of folders() held when the project was written.
+    QStringList before;
+
+    static QStringList folders()
+    {
+        return {QStringLiteral("data"), QStringLiteral("backup"), QStringLiteral("archive"), QStringLiteral("s"),
+                QStringLiteral("s2"), QStringLiteral("d")};
+    }
+
+    Staged()
+    {
+        tree.createFile(QStringLiteral("data/a.txt"), "alpha", day(3));
+        tree.createFile(QStringLiteral("data/docs/b.txt"), "beta", day(3));
+        tree.createFile(QStringLiteral("data/new/n.txt"), "new", day(3));
+        tree.createFile(QStringLiteral("backup/a.txt"), "old-alpha", day(2));
+        tree.createFile(QStringLiteral("backup/gone.txt"), "gone", day(2));
+        tree.createFile(QStringLiteral("backup/keep/k.txt"), "kept", day(2));
+        tree.createFile(QStringLiteral("archive/a.txt"), "older-alpha", day(1));
+        tree.createFile(QStringLiteral("archive/stale.txt"), "stale", day(1));
+        tree.createFile(QStringLiteral("s/a.txt"), "a", day(1));
+        tree.createFile(QStringLiteral("s2/b.txt"), "b", day(2));
+        tree.createFile(QStringLiteral("d/t2/b.txt"), "b", day(1));
+        tree.createDir(QStringLiteral("elsewhere"));
+        QFile::link(at(QStringLiteral("elsewhere")), at(QStringLiteral("out")));
+    }
+
+    QString at(const QString &name) const { return tree.absolute(name); }
+    QString contents(const QString &name) const { return TreeFixture::contents(at(name)); }
+    // What a folder holds now, or held before the run with "@" after its name, without what the
+    // ignored name keeps out of its listings.
+    QString shown(QString name, const QString &ignored) const
+    {
+        const bool earlier = name.endsWith(u'@');
+        if (earlier)
+            name.chop(1);
+        QStringList entries = (earlier ? before[folders().indexOf(name)] : contents(name)).split(u' ');
+        if (!ignored.isEmpty())
+            entries.removeIf([&ignored](const QString &entry) {
+                return entry.startsWith(ignored + u'/') || entry.contains(u'/' + ignored + u'/');
+            });
+        return entries.join(u' ');
+    }
+
+    // Job 1 "Staged" on the roots ("source>target"): its tasks in order, "c" a compare, "C" one
+    // with Recompare, "s" a mirror, each followed by the numbers of its roots ("c12 s1 s2"), and
+    // "L" a command that turns "out" to "d"; then a command that leaves the mark "ran". The
+    // mirrors keep what they replace or delete on the target in backup, or copy what is new or
+    // changed to the alternate destination instead; the ignore list holds the name ignored.
+    bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
+               const QString &alternate, const QString &ignored)
+    {
+        ControllerFixture f;
+        // A hidden run makes no location that is missing.
+        if (!f.loaded || (!backup.isEmpty() && !tree.createDir(backup)) ||
+            (!alternate.isEmpty() && !tree.createDir(alternate)))
+            return false;
+        cInterface &engine = *f.engine;
+        QList<cRootPtr> roots;
+        for (const QString &pair : rootPairs)
+            roots.append(engine.GetNewRoot(at(pair.section(u'>', 0, 0)), at(pair.section(u'>', 1)), false,
+                                           RootDisplay));
+        cProject project;
+        project.Interface = &engine;
+        if (!ignored.isEmpty()) {
+            project.IgnoreEnabled = true;
+            project.IgnoreNames.add(ignored, QString::number(IgnoreName));
+        }
+        const cJobPtr job = JobProject::addJob(project, 1, QStringLiteral("Staged"));
+        for (const QString &step : tasks.split(u' ')) {
+            if (step == u"L") {
+                JobProject::addTask(job, TaskCommandLine)->Settings =
+                    QStringLiteral("ln -sfn ") + JobProject::quoted(at(QStringLiteral("d"))) + u' ' +
+                    JobProject::quoted(at(QStringLiteral("out")));
+                continue;
+            }
+            QList<cRootPtr> taskRoots;
+            for (const QChar digit : step.mid(1))
+                taskRoots.append(roots.value(digit.digitValue() - 1));
+            if (step[0] == u's') {
+                const cJobTaskPtr sync = JobProject::addTask(job, TaskSync, taskRoots);
+                sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
+                sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+                if (!backup.isEmpty()) {
+                    sync->TargetSyncOptions |= SyncBackupFiles;
+                    sync->TargetBackupDestination = at(backup);
+                }
+                if (!alternate.isEmpty()) {
+                    sync->SourceSyncOptions |= SyncUseAltDestPath;
+                    sync->SourceAltDestDestination = at(alternate);
+                    sync->TargetSyncOptions = SyncNone;
+                }
+            } else {
+                JobProject::addTask(job, TaskCompare, taskRoots)->CompareOptions =
+                    CompareRecursive | CompareTagFiles | (step[0] == u'C' ? CompareRecompare : 0);
+            }
+        }
+        JobProject::addTask(job, TaskCommandLine)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark());
+        const bool written = project.WriteSettings(file);
+        for (const cRootPtr &each : roots)
+            engine.RemoveRoot(each.get());
+        for (const QString &name : folders())
+            before.append(contents(name));
+        return written;
+    }
+    QString mark() const { return folder.absolute(QStringLiteral("ran")); }
+};
+
 } // namespace
 
 class TestRunGuards : public QObject
@@ -505,6 +620,8 @@ private slots:
     void changesInsideWhatTheRunReads();
     void everyChangeAtItsPlace_data();
     void everyChangeAtItsPlace();
+    void rootsOfOneRun_data();
+    void rootsOfOneRun();
 
 private:
     // The two halves of a change's check, each over its own fixture.
@@ -655,8 +772,9 @@ void TestRunGuards::changesInsideWhatTheRunReads()
     // Every root lies apart from its other side, but one run reads "backup/photos" as the source
     // of the second root while the first root's mirror would delete it as an orphan of its target,
     // or a copy into the first root's target would overwrite it; and a sync to an alternate
-    // destination inside the source overwrites what it reads. Each change is refused where it is
-    // made, naming both paths, and the run counts it as failed.
+    // destination inside the source overwrites what it reads. A sync is refused before it changes
+    // anything, a copy's change where it is made, naming both paths, and the run counts it as
+    // failed.
     QFETCH(QString, road);
 
     UserFolders folders;
@@ -677,13 +795,15 @@ void TestRunGuards::changesInsideWhatTheRunReads()
         QVERIFY(run.finished);
         QVERIFY2(run.status == ProgramStart::ExitJobStopped, qPrintable(run.errors + run.log()));
         const QString log = run.log();
-        // The job stops at the first refusal, whichever file that is.
-        const QString changed = alternate ? QStringLiteral("data/sub/") : QStringLiteral("backup/photos/");
-        const QString read = alternate ? QStringLiteral("data") : QStringLiteral("backup/photos");
-        QVERIFY2(log.contains(QStringLiteral("Refused to change ") + folders.at(changed)) &&
-                     log.contains(QStringLiteral(": it lies inside ") + folders.at(read) +
-                                  QStringLiteral(", which this run reads")),
-                 qPrintable(log));
+        // The second root's mirror deletes orphans of its source "backup/photos", inside what the
+        // first root's writes; the alternate destination lies inside the source.
+        refusal = alternate ? QStringLiteral("Refused to change ") + folders.at(QStringLiteral("data/sub")) +
+                                  QStringLiteral(": it lies inside ") + folders.at(QStringLiteral("data")) +
+                                  QStringLiteral(", a side of its root")
+                            : QStringLiteral("Refused to change ") + folders.at(QStringLiteral("backup/photos")) +
+                                  QStringLiteral(" in task 'Task 2 (Sync)': it is or lies inside ") +
+                                  folders.at(QStringLiteral("backup"));
+        QVERIFY2(log.contains(refusal), qPrintable(log));
         QVERIFY(!log.contains(QStringLiteral("Sync completed.")));
         QVERIFY(!QFileInfo::exists(folders.mark()));
     } else {
@@ -695,6 +815,9 @@ void TestRunGuards::changesInsideWhatTheRunReads()
         QVERIFY(data && photos);
         if (road == u"sync window") {
             window.sync();
+            refusal = QStringLiteral("Refused to change ") + folders.at(QStringLiteral("backup")) +
+                      QStringLiteral(" in task 'Sync': root 'photos ¤ archive' of the same sync reads ") +
+                      folders.at(QStringLiteral("backup/photos"));
         } else if (road == u"copy window" || road == u"move window") {
             // Into the first root's target folder "photos", which is the second root's source.
             window.copy(foldersOf({data->Folder(QStringLiteral("docs"))}),
@@ -950,7 +1073,7 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
         ProgramRun run;
         if (during) {
             // The sync goes on past its errors: what it writes after the disk went shows.
-            QVERIFY(places.runWhileCopying(run, places.line(road == u"sync"), [&] { return places.mounts.unplug(point); }));
+            QVERIFY(places.runWhileCopying(run, places.line(road == u"sync" ? QStringLiteral("ignore") : QStringLiteral("abort")), [&] { return places.mounts.unplug(point); }));
         } else {
             run.run(places.line());
         }
@@ -1175,6 +1298,151 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
     }
     for (qsizetype i = 0; i < l.kept.size(); ++i)
         QCOMPARE(contents(l.kept[i]), before[i]);
+}
+
+void TestRunGuards::rootsOfOneRun_data()
+{
+    // The roads of a sync over several roots: a job from the command line (with its error mode), a
+    // job from the window's Jobs menu after the window listed the roots, one of its sync tasks run
+    // by itself from the job editor, and a sync of every shown root from the window.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QStringList>("roots");
+    QTest::addColumn<QString>("tasks");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("alternate");
+    QTest::addColumn<QString>("ignored");
+    // Words of the refusal; none where the run goes through.
+    QTest::addColumn<QString>("refusal");
+    // Folders that hold what others hold ("target=source", "@": before the run); a refusal
+    // without them leaves every folder as it was.
+    QTest::addColumn<QStringList>("same");
+    QTest::addColumn<QStringList>("files");
+
+    const QStringList chain{QStringLiteral("data>backup"), QStringLiteral("backup>archive")};
+    const QStringList oneSource{QStringLiteral("data>backup"), QStringLiteral("data>archive")};
+    const QStringList mirror{QStringLiteral("data>backup")};
+    const QStringList mirrored{QStringLiteral("backup=data"), QStringLiteral("archive=data")};
+    const QString compareBefore = QStringLiteral("A compare of root 'backup");
+    const QString sameSync = QStringLiteral("of the same sync reads");
+    const QString twice = QStringLiteral("changes as well");
+    const QString listing = QStringLiteral("the ignore list doesn't keep it out of that side's listing");
+    const auto row = [](const char *name, const char *road, const QStringList &roots, const char *tasks,
+                        const QString &refusal, const QStringList &same = {}, const char *backup = "",
+                        const char *alternate = "", const char *ignored = "", const QStringList &files = {}) {
+        QTest::newRow(name) << QString::fromLatin1(road) << roots << QString::fromLatin1(tasks)
+                            << QString::fromLatin1(backup) << QString::fromLatin1(alternate)
+                            << QString::fromLatin1(ignored) << refusal << same << files;
+    };
+
+    // The second root reads what the first one's mirror writes: listed anew between them, it
+    // mirrors the fresh backup into the archive; else the job changes nothing.
+    row("chain, a compare between", "job", chain, "c1 s1 c2 s2", {}, mirrored);
+    row("chain, a compare with Recompare between", "job", chain, "c12 s1 C2 s2", {}, mirrored);
+    row("chain, no compare between", "job", chain, "c12 s1 s2", compareBefore);
+    row("chain, no compare between, errors ignored", "job ignoring errors", chain, "c12 s1 s2", compareBefore);
+    row("chain, a compare between that keeps its listing", "job", chain, "c12 s1 c2 s2", compareBefore);
+    row("chain, the second root first", "job", chain, "c12 s2 s1", {},
+        {QStringLiteral("backup=data"), QStringLiteral("archive=backup@")});
+    row("chain in one sync task", "job", chain, "c12 s12", sameSync);
+    // Two roots that write one place, in either order.
+    row("nested targets, the inner one second", "job", {QStringLiteral("s>d"), QStringLiteral("s2>d/t2")},
+        "c12 s1 s2", twice);
+    row("nested targets, the inner one first", "job", {QStringLiteral("s2>d/t2"), QStringLiteral("s>d")},
+        "c12 s1 s2", twice);
+    // The first root's target turns into the second's after the run began: its change is refused
+    // where it is made.
+    row("a target turned into another root's target between the syncs", "job",
+        {QStringLiteral("data>out"), QStringLiteral("s>d")}, "c12 s2 L s1",
+        QStringLiteral("in task 'Task 4 (Sync)': it is or lies inside"),
+        {QStringLiteral("d=s"), QStringLiteral("data=data@")});
+    row("two roots with one source", "job", oneSource, "c12 s1 s2", {}, mirrored);
+    // A mirror keeps old versions inside its own target, where the ignore list keeps them out of
+    // the target's listing.
+    row("backup folder inside the target, ignored", "job", mirror, "c1 s1", {}, {QStringLiteral("backup=data")},
+        "backup/.versions", "", ".versions",
+        {QStringLiteral("backup/.versions/a.txt=old-alpha"), QStringLiteral("backup/.versions/gone.txt=gone"),
+         QStringLiteral("backup/.versions/keep/k.txt=kept")});
+    row("backup folder inside the target", "job", mirror, "c1 s1", listing, {}, "backup/.versions");
+    row("backup folder inside an ignored folder of the target", "job", mirror, "c1 s1", {},
+        {QStringLiteral("backup=data")}, "backup/keep/old", "", "keep",
+        {QStringLiteral("backup/keep/k.txt=kept"), QStringLiteral("backup/keep/old/a.txt=old-alpha"),
+         QStringLiteral("backup/keep/old/gone.txt=gone")});
+    row("alternate destination inside the source, ignored", "job", mirror, "c1 s1", {},
+        {QStringLiteral("data=data@"), QStringLiteral("backup=backup@")}, "", "data/.out", ".out",
+        {QStringLiteral("data/.out/a.txt=alpha"), QStringLiteral("data/.out/new/n.txt=new")});
+    row("alternate destination inside the source", "job", mirror, "c1 s1", listing, {}, "", "data/.out");
+    row("window: chain in one sync", "window", chain, "", sameSync);
+    row("window: two roots with one source", "window", oneSource, "", {}, mirrored);
+    row("menu: chain, a compare between that keeps the window's listing", "menu", chain, "c1 s1 c2 s2",
+        compareBefore);
+    row("menu: chain, a compare with Recompare between", "menu", chain, "c1 s1 C2 s2", {}, mirrored);
+    row("job editor: chain, its first sync by itself", "task", chain, "c12 s1 s2", {},
+        {QStringLiteral("backup=data"), QStringLiteral("archive=archive@")});
+}
+
+void TestRunGuards::rootsOfOneRun()
+{
+    // What the syncs of one run write never is, holds or lies inside what another one writes, and
+    // no sync acts on a listing that another root's sync changed: such a run is refused before it
+    // changes anything, with words that say what to do. Places that roots only read, a chain of
+    // roots listed anew between their syncs and a backup folder kept out of its root's listings
+    // are no reason to refuse.
+    QFETCH(QString, road);
+    QFETCH(QStringList, roots);
+    QFETCH(QString, tasks);
+    QFETCH(QString, backup);
+    QFETCH(QString, alternate);
+    QFETCH(QString, ignored);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, same);
+    QFETCH(QStringList, files);
+
+    Staged folders;
+    QVERIFY(folders.write(roots, tasks.isEmpty() ? QStringLiteral("c1") : tasks, backup, alternate, ignored));
+    QString log;
+    if (road.startsWith(QStringLiteral("job"))) {
+        ProgramRun run;
+        run.run(jobLine(folders.file, road.endsWith(QStringLiteral("errors")) ? QStringLiteral("ignore")
+                                                                                : QStringLiteral("abort")));
+        QVERIFY(run.finished);
+        log = run.log();
+        QVERIFY2(run.status == (refusal.isEmpty() ? ProgramStart::ExitDone : ProgramStart::ExitJobStopped),
+                 qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+        QCOMPARE(QFileInfo::exists(folders.mark()), refusal.isEmpty());
+    } else {
+        Window window(folders.file);
+        QVERIFY(window.loaded);
+        QVERIFY(window.compare());
+        if (road == u"window") {
+            window.sync();
+        } else if (road == u"menu") {
+            std::shared_ptr<cJob> job;
+            // As the Jobs menu runs it: a failure asks what to do.
+            QCOMPARE(window.f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingPrompt), refusal.isEmpty());
+        } else {
+            // As the job editor runs a task: a copy of it, of the same job.
+            const cJobPtr job = modMain::gProject->Jobs.value(QStringLiteral("j1"));
+            cJobTaskPtr sync;
+            for (const cJobTaskPtr &task : job->Tasks)
+                if (!sync && task->TaskType == TaskSync)
+                    sync = task;
+            const cJobTaskPtr run = sync->Clone();
+            run->Job = sync->Job;
+            QVERIFY(window.f.base->ExecuteTask(run));
+        }
+        log = window.f.rows().join(u'\n');
+    }
+    if (refusal.isEmpty())
+        QVERIFY2(!log.contains(QStringLiteral("Refused")), qPrintable(log));
+    else
+        QVERIFY2(log.contains(refusal), qPrintable(log));
+    if (!refusal.isEmpty() && same.isEmpty())
+        for (const QString &name : Staged::folders())
+            QCOMPARE(folders.contents(name), folders.shown(name + u'@', QString()));
+    for (const QString &pair : same)
+        QCOMPARE(folders.shown(pair.section(u'=', 0, 0), ignored), folders.shown(pair.section(u'=', 1), ignored));
+    for (const QString &file : files)
+        QCOMPARE(folders.tree.readFile(file.section(u'=', 0, 0)), file.section(u'=', 1).toUtf8());
 }
 
 ZALTOR_TEST_MAIN(TestRunGuards)

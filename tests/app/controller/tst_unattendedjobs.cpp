@@ -3,6 +3,7 @@
 #include "app/dialogs/AddIgnoreRules.h"
 #include "engine/model/cIgnore.h"
 #include "tests/app/controller/AnonymousFtp.h"
+#include "tests/app/controller/MirrorProject.h"
 #include "tests/app/controller/ProgramRun.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
@@ -25,76 +26,6 @@ using namespace zaltor;
 using namespace zaltor::test;
 
 namespace {
-
-// A project file as a person or another program may write it, with the values the program always
-// writes for a root and for a task: one root and the job 1 "Mirror":
-// the commands given, a compare that reads both sides anew, a sync from source to target with the
-// options given, and a command that leaves the mark "ran".
-struct MirrorProject
-{
-    TreeFixture folder;
-    const QString file = folder.absolute(QStringLiteral("Mirror.zlp"));
-    // More values of the job, after its name.
-    QStringList jobValues;
-    // Without it, the job syncs what the roots' first listing shows.
-    bool compare = true;
-    // The compare's options: recursive, read again from scratch, files tagged.
-    qint32 compareOptions = CompareRecursive | CompareRecompare | CompareTagFiles;
-    // Whether the compare's settings were confirmed in the job editor.
-    bool compareConfirmed = true;
-    // The project's speed limit; 0: none.
-    qint32 speedLimit = 0;
-    // What the sync does to the target's own elements; 0: nothing.
-    qint32 targetSyncOptions = 0;
-
-    bool write(const QString &source, const QString &target, qint32 syncOptions,
-               const QStringList &firstCommands = {}, const QStringList &ignoredPaths = {}) const
-    {
-        QStringList lines{QStringLiteral("SpeedLimit=%1").arg(speedLimit),
-                          QStringLiteral("SpeedLimitEnabled=%1").arg(speedLimit > 0 ? 1 : 0),
-                          QStringLiteral("CompatibleVersion=800")};
-        if (!ignoredPaths.isEmpty())
-            lines << QStringLiteral("[Ignore]") << QStringLiteral("Enabled=1")
-                  << QStringLiteral("RelativePaths=") + ignoredPaths.join(u'|');
-        lines << QStringList{QStringLiteral("[Jobs\\1]"), QStringLiteral("ID=1"),
-                             QStringLiteral("Name=Mirror")};
-        lines << jobValues;
-        qint32 task = 0;
-        const auto addTask = [&](qint32 type, const QString &name, const QStringList &values,
-                                 bool confirmed = true) {
-            ++task;
-            lines << QStringLiteral("[Jobs\\1\\Tasks\\%1]").arg(task) << QStringLiteral("ID=%1").arg(task)
-                  << QStringLiteral("Name=") + name << QStringLiteral("Type=%1").arg(type)
-                  << QStringLiteral("Validated=%1").arg(confirmed ? 1 : 0) << QStringLiteral("Enabled=1")
-                  << QStringLiteral("IsPreTask=0") << values;
-        };
-        for (const QString &command : firstCommands)
-            addTask(5, QStringLiteral("Prepare"), {QStringLiteral("Settings=") + command, QStringLiteral("Roots=")});
-        if (compare)
-            addTask(1, QStringLiteral("Compare"),
-                    {QStringLiteral("CompareOptions=%1").arg(compareOptions), QStringLiteral("Roots=r1000")},
-                    compareConfirmed);
-        addTask(4, QStringLiteral("Sync"), {QStringLiteral("Roots=r1000")});
-        lines << QStringLiteral("[Jobs\\1\\Tasks\\%1\\SourceSync]").arg(task)
-              << QStringLiteral("Options=%1").arg(syncOptions)
-              << QStringLiteral("[Jobs\\1\\Tasks\\%1\\TargetSync]").arg(task)
-              << QStringLiteral("Options=%1").arg(targetSyncOptions);
-        addTask(5, QStringLiteral("Mark"),
-                {QStringLiteral("Settings=touch ") + JobProject::quoted(mark()), QStringLiteral("Roots=")});
-        lines << QStringLiteral("[Roots\\r1000]") << QStringLiteral("SourcePath=") + source
-              << QStringLiteral("TargetPath=") + target << QStringLiteral("LastCompleteSync=1899/12/30 0:0:0")
-              << QStringLiteral("LastPartialSync=1899/12/30 0:0:0");
-        return writeProject(file, lines);
-    }
-
-    QString mark() const { return folder.absolute(QStringLiteral("ran")); }
-    bool ran() const { return QFileInfo::exists(mark()); }
-    QString line(const QString &switches) const
-    {
-        return JobProject::quoted(programFolder() + QStringLiteral("/Zaltor")) + u' ' +
-               JobProject::quoted(file) + u' ' + switches;
-    }
-};
 
 // A mirror: the target is made the same as the source, its own files deleted.
 constexpr qint32 Mirror = 15;
@@ -238,6 +169,10 @@ private slots:
     void userSettingsLeaveTheJobAlone();
     void everyTaskSaysWhatItDid_data();
     void everyTaskSaysWhatItDid();
+    void emptyOrphanFolders_data();
+    void emptyOrphanFolders();
+    void defaultBackupFolder_data();
+    void defaultBackupFolder();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -1063,22 +998,32 @@ void TestUnattendedJobs::userSettingsLeaveTheJobAlone()
 
 void TestUnattendedJobs::everyTaskSaysWhatItDid_data()
 {
-    // What the folders hold, whether the compare's settings were confirmed, the error mode, how
+    // What the folders hold, the tasks whose settings were never confirmed, the error mode, how
     // the run ends and the log's line about the task that did nothing.
     QTest::addColumn<QString>("folders");
-    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QStringList>("unconfirmed");
     QTest::addColumn<QString>("onError");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("line");
-    const QString nothing = QStringLiteral("Task 'Sync (Sync)': Nothing to synchronize for Root: ");
+    const QString nothing = QStringLiteral("Task 'Sync (Sync)': Nothing to synchronize (Root: ");
     const QString skipped =
-        QStringLiteral("Task 'Compare (Compare)': Skipped: its settings were never confirmed.");
-    QTest::newRow("a sync with nothing to do") << "same" << true << "abort" << 0 << nothing;
-    QTest::newRow("a compare never confirmed, going on") << "new" << false << "ignore" << 6 << skipped;
-    QTest::newRow("a compare never confirmed, stopping") << "new" << false << "abort" << 3 << skipped;
+        QStringLiteral("Task 'Compare (Compare)' is skipped: its settings were never confirmed.");
+    QTest::newRow("a sync with nothing to do") << "same" << QStringList() << "abort" << 0 << nothing;
+    // A task never confirmed is passed over whatever the error mode; the job goes on, and the run
+    // says it left something undone.
+    QTest::newRow("a compare never confirmed, going on")
+        << "new" << QStringList{"Compare"} << "ignore" << 6 << skipped;
+    QTest::newRow("a compare never confirmed, stopping at errors")
+        << "new" << QStringList{"Compare"} << "abort" << 6 << skipped;
+    QTest::newRow("a sync never confirmed, stopping at errors")
+        << "new" << QStringList{"Sync"} << "abort" << 6
+        << "Task 'Sync (Sync)' is skipped: its settings were never confirmed.";
+    // Nothing of the job could run.
+    QTest::newRow("no task confirmed") << "new" << QStringList{"Compare", "Sync", "Mark"} << "abort" << 2
+                                       << skipped;
     // The target's newer file is tagged to go to the source, which an update never does: its
     // work is done.
-    QTest::newRow("an update with the target newer") << "older" << true << "abort" << 0 << nothing;
+    QTest::newRow("an update with the target newer") << "older" << QStringList() << "abort" << 0 << nothing;
 }
 
 void TestUnattendedJobs::everyTaskSaysWhatItDid()
@@ -1086,7 +1031,7 @@ void TestUnattendedJobs::everyTaskSaysWhatItDid()
     // Every enabled task of a job runs or is named as passed over with its reason; a task passed
     // over, or a sync that leaves tagged files alone, is never a success.
     QFETCH(QString, folders);
-    QFETCH(bool, confirmed);
+    QFETCH(QStringList, unconfirmed);
     QFETCH(QString, onError);
     QFETCH(int, status);
     QFETCH(QString, line);
@@ -1099,7 +1044,7 @@ void TestUnattendedJobs::everyTaskSaysWhatItDid()
         QVERIFY(target.createFile(QStringLiteral("a.txt"), "edited", day(3)));
     const QString before = TreeFixture::contents(target.path());
     MirrorProject project;
-    project.compareConfirmed = confirmed;
+    project.unconfirmed = unconfirmed;
     QVERIFY(project.write(source.path(), target.path(), Update));
     ProgramRun run;
     run.run(project.line(QStringLiteral("-job:1 -hidden -onerror:") + onError));
@@ -1107,12 +1052,108 @@ void TestUnattendedJobs::everyTaskSaysWhatItDid()
     QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
     const QString log = run.log();
     QVERIFY2(log.contains(line), qPrintable(log));
-    // The mark's command says it ran, when the job got that far.
-    QCOMPARE(project.ran(), status != ProgramStart::ExitJobStopped);
+    // Each task passed over is named once.
+    for (const QString &task : std::as_const(unconfirmed))
+        QCOMPARE(log.count(QStringLiteral("Task '") + task + QStringLiteral(" (")), 1);
+    // The mark's command says it ran, when the job got to it.
+    QCOMPARE(project.ran(), !unconfirmed.contains(QStringLiteral("Mark")));
     QCOMPARE(log.contains(QStringLiteral("Task 'Mark (Command line)' ran its command.")), project.ran());
     // An update of what the first listing showed, where the job went on past its compare.
     QCOMPARE(TreeFixture::contents(target.path()),
-             folders == u"new" && project.ran() ? QStringLiteral("a.txt=alpha") : before);
+             folders == u"new" && !unconfirmed.contains(QStringLiteral("Sync")) ? QStringLiteral("a.txt=alpha")
+                                                                               : before);
+    if (status == ProgramStart::ExitNoSuchJob)
+        QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran no task")), qPrintable(run.errors));
+}
+
+void TestUnattendedJobs::emptyOrphanFolders_data()
+{
+    // The target's own folders, whether the source holds a new file as well, whether the mirror
+    // deletes the target's own folders, and what the target holds afterwards.
+    QTest::addColumn<QStringList>("orphans");
+    QTest::addColumn<bool>("newFile");
+    QTest::addColumn<bool>("deleteFolders");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("an empty folder alone") << QStringList{"old"} << false << true << "a.txt=a";
+    QTest::newRow("empty folders, one in the other") << QStringList{"old/deeper", "gone"} << false << true
+                                                     << "a.txt=a";
+    QTest::newRow("an empty folder and a file to copy") << QStringList{"old"} << true << true
+                                                        << "a.txt=a new.txt=n";
+    QTest::newRow("an empty folder, folders kept") << QStringList{"old"} << false << false << "a.txt=a old/";
+}
+
+void TestUnattendedJobs::emptyOrphanFolders()
+{
+    // A mirror deletes the target's empty folders as it does those it empties: whether or not
+    // there is a file to copy as well.
+    QFETCH(QStringList, orphans);
+    QFETCH(bool, newFile);
+    QFETCH(bool, deleteFolders);
+    QFETCH(QString, after);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "a", day(1)));
+    QVERIFY(target.createFile(QStringLiteral("a.txt"), "a", day(1)));
+    if (newFile)
+        QVERIFY(source.createFile(QStringLiteral("new.txt"), "n", day(1)));
+    for (const QString &folder : std::as_const(orphans))
+        QVERIFY(target.createDir(folder));
+    MirrorProject project;
+    project.targetSyncOptions = SyncDeleteOrphanFiles | (deleteFolders ? SyncDeleteOrphanFolders : 0);
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QCOMPARE(TreeFixture::contents(target.path()), after);
+    QVERIFY(project.ran());
+    // Only a run that leaves the target as it was had nothing to do.
+    QCOMPARE(run.log().contains(QStringLiteral("Nothing to synchronize (Root: ")), !newFile && !deleteFolders);
+}
+
+void TestUnattendedJobs::defaultBackupFolder_data()
+{
+    // The default backup folder the user's settings name, below the run's home; empty: none named,
+    // a new user's default.
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("the user's default") << "old versions"
+                                        << "old versions";
+    QTest::newRow("a new user's default") << QString() << "Backup";
+}
+
+void TestUnattendedJobs::defaultBackupFolder()
+{
+    // A job that backs up without a backup folder of its own backs up into the default one, and
+    // says once where the backups went.
+    QFETCH(QString, setting);
+    QFETCH(QString, folder);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "new a", day(2)));
+    QVERIFY(target.createFile(QStringLiteral("a.txt"), "old a", day(1)));
+    QVERIFY(target.createFile(QStringLiteral("docs/own.txt"), "own", day(1)));
+    MirrorProject project;
+    project.targetSyncOptions = SyncDeleteOrphanFiles | SyncBackupFiles;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QString backups = run.home.absolute(folder);
+    // A hidden run makes no location that is missing: the folder is there.
+    QVERIFY(run.home.createDir(folder));
+    if (!setting.isEmpty())
+        QVERIFY(run.setSettings({{QStringLiteral("\\DefaultBackupPath"), backups}}));
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QCOMPARE(TreeFixture::contents(target.path()), QStringLiteral("a.txt=new a docs/"));
+    QCOMPARE(TreeFixture::contents(backups), QStringLiteral("a.txt=old a docs/ docs/own.txt=own"));
+    const QString log = run.log();
+    QCOMPARE(log.count(QStringLiteral(" go to the default backup folder ")), 1);
+    QVERIFY2(log.contains(QStringLiteral("Backups of the target of root ")) &&
+                 log.contains(QStringLiteral(" go to the default backup folder ") + backups + u'.'),
+             qPrintable(log));
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)

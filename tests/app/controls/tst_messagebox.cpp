@@ -1,4 +1,5 @@
 #include "app/controller/cBase.h"
+#include "app/program/DialogLayout.h"
 #include "app/program/MessageBoxPlan.h"
 #include "app/program/frmMessageBox.h"
 #include "app/program/modMain.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace zaltor;
@@ -168,11 +170,40 @@ private slots:
         QCOMPARE(g.buttonBox.width(), 32 + 144 + 108);
     }
 
+    // The text's width up to 800 pixels, and up to what the screen leaves beside the picture: the
+    // box with its borders fits the screen's free width.
+    void labelWidth_data()
+    {
+        QTest::addColumn<int>("textWidth");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<bool>("largeIcon");
+        QTest::addColumn<int>("width");
+        QTest::newRow("short") << 200 << 0 << false << 205;
+        QTest::newRow("long") << 1000 << 0 << false << 800;
+        QTest::newRow("long on a wide screen") << 1000 << 1272 << true << 800;
+        QTest::newRow("long at 800, with the picture") << 1000 << 792 << true << 792 - 16 - 40 - 43;
+        QTest::newRow("long at 800, without") << 1000 << 792 << false << 792 - 16 - 40;
+        QTest::newRow("short at 800") << 300 << 792 << true << 305;
+        QTest::newRow("a screen too small") << 1000 << 150 << true << MessageBoxPlan::MinLabelWidth;
+    }
+    void labelWidth()
+    {
+        QFETCH(int, textWidth);
+        QFETCH(int, room);
+        QFETCH(bool, largeIcon);
+        QFETCH(int, width);
+        QCOMPARE(MessageBoxPlan::labelWidth(textWidth, room, largeIcon), width);
+        if (room < 400)
+            return;
+        MessageBoxPlan::Measures m;
+        m.label = QSize(width, 60);
+        m.largeIcon = largeIcon;
+        m.captionWidths = {20, 20};
+        QVERIFY(MessageBoxPlan::layout(m).client.width() <= room);
+    }
+
     void layoutOfText()
     {
-        QCOMPARE(MessageBoxPlan::labelWidth(200), 205);
-        QCOMPARE(MessageBoxPlan::labelWidth(1000), 800);
-
         MessageBoxPlan::Measures m;
         m.label = QSize(600, 13);
         m.captionWidths = {20};
@@ -336,17 +367,25 @@ private slots:
         one.Initialize(QStringLiteral("Short."), 0);
         const int lineHeight = one.findChild<QLabel *>(QStringLiteral("lblMSG"))->height();
 
+        // The test's screen is 800 pixels wide: the box fits it, picture, text and all.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         for (const QString &message : {words, path}) {
             frmMessageBox box;
+            const int width = MessageBoxPlan::labelWidth(10000, DialogLayout::room(box), true);
+            QVERIFY(width < 800);
             box.Initialize(message, MessageBoxCritical);
             auto *label = box.findChild<QLabel *>(QStringLiteral("lblMSG"));
-            QCOMPARE(label->width(), 800);
+            QCOMPARE(label->width(), width);
             QVERIFY(label->height() >= 2 * lineHeight);
             // Every wrapped line fits, and nothing of the text was lost.
             for (const QString &line : label->text().split(u'\n'))
-                QVERIFY(label->fontMetrics().horizontalAdvance(line) <= 800);
+                QVERIFY(label->fontMetrics().horizontalAdvance(line) <= width);
             QCOMPARE(label->text().remove(u'\n').remove(u' '), QString(message).remove(u' '));
             QVERIFY(box.height() > one.height());
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY2(screen.contains(box.frameGeometry()),
+                     qPrintable(QStringLiteral("%1 wide on %2").arg(box.frameGeometry().width()).arg(screen.width())));
         }
     }
 

@@ -155,6 +155,7 @@ private slots:
         Bar b;
         QVERIFY(b.loaded);
         TreeFixture dir;
+        const QWidget *focus = QApplication::focusWidget();
         b.bar->LoadPlugin(b.plugin(dir.path()));
         QCOMPARE(b.bar->CommandButtonCount(), 3);
         QCOMPARE(tooltips(*b.bar), (QStringList{"Select parent folder", "Open folder"}));
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(!b.bar->PluginCommandButton(3));
         QCOMPARE(b.bar->Text(), dir.path());
         // Showing a location takes no focus: only the user moves it.
-        QCOMPARE(b.list()->cboMain()->hasFocus(), false);
+        QCOMPARE(QApplication::focusWidget(), focus);
 
         QStringList names;
         for (QAction *item : b.bar->PluginMenu()->actions())
@@ -190,6 +191,29 @@ private slots:
         QCOMPARE(b.bar->CommandButtonCount(), 1);
         QCOMPARE(b.bar->Text(), location);
         QVERIFY(!b.bar->Plugin);
+    }
+
+    // In a dialog the bar's buttons are the keyboard's road to the plug-ins and the folder picker:
+    // Tab reaches them. On the main window's toolbar they are the mouse's, as the toolbar's are.
+    void buttonsInTheTabChain_data()
+    {
+        QTest::addColumn<bool>("inToolBar");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("toolbar") << true;
+    }
+    void buttonsInTheTabChain()
+    {
+        QFETCH(bool, inToolBar);
+        Bar b;
+        QVERIFY(b.loaded);
+        TreeFixture dir;
+        b.bar->InToolBar = inToolBar;
+        b.bar->LoadPlugin(b.plugin(dir.path()));
+        QCOMPARE(b.bar->CommandButtonCount(), 3);
+        for (const QWidget *button :
+             {static_cast<QWidget *>(b.bar->PluginSelectButton()), static_cast<QWidget *>(b.bar->PluginCommandButton(1)),
+              static_cast<QWidget *>(b.bar->PluginCommandButton(2))})
+            QCOMPARE(bool(button->focusPolicy() & Qt::TabFocus), !inToolBar);
     }
 
     void withoutPlugins()

@@ -71,6 +71,8 @@ private slots:
     void backups();
     void speedLimit_data();
     void speedLimit();
+    void openingWidth_data();
+    void openingWidth();
 };
 
 void TestSyncOptionRules::captions()
@@ -290,6 +292,32 @@ void TestSyncOptionRules::speedLimit()
     QCOMPARE(read.has_value(), valid);
     if (valid)
         QCOMPARE(*read, limit);
+}
+
+// The dialog opens wide enough for a path in each location bar, within the screen, never
+// narrower than its controls need.
+void TestSyncOptionRules::openingWidth_data()
+{
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<int>("path");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("width");
+    QTest::newRow("a wide screen") << 540 << 30 << 300 << 1264 << 810;
+    QTest::newRow("800 pixels") << 540 << 30 << 300 << 784 << 784;
+    QTest::newRow("bars wide enough") << 700 << 320 << 300 << 1264 << 700;
+    QTest::newRow("no screen") << 540 << 30 << 300 << 0 << 810;
+    QTest::newRow("a screen smaller than the controls") << 700 << 30 << 300 << 640 << 700;
+}
+
+void TestSyncOptionRules::openingWidth()
+{
+    QFETCH(int, hint);
+    QFETCH(int, bar);
+    QFETCH(int, path);
+    QFETCH(int, room);
+    QFETCH(int, width);
+    QCOMPARE(Rules::openingWidth(hint, bar, path, room), width);
 }
 
 ZALTOR_TEST_MAIN(TestSyncOptionRules)

@@ -133,8 +133,9 @@ void TestSyncProcess::rows_data()
     QTest::newRow("everything") << "files,create,overwrite,delete,folders,backup"
                                 << QStringList{"scs", "sos", "dot", "dft", "bkt",
                                                "sct", "sot", "dos", "dfs", "bks"};
-    // Orphan folders without files give no folder row.
-    QTest::newRow("empty orphan folders") << "emptyfolders,folders" << QStringList{};
+    // Orphan folders without files are work too: the sync deletes them.
+    QTest::newRow("empty orphan folders") << "emptyfolders,folders" << QStringList{"dft", "dfs"};
+    QTest::newRow("empty orphan folders, kept") << "emptyfolders" << QStringList{};
     // The target's backups follow the source's overwrite flag.
     QTest::newRow("backup of overwritten files")
         << "files,overwrite-source,backup-target" << QStringList{"sos", "bkt"};

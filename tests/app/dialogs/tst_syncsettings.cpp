@@ -1,3 +1,4 @@
+#include "app/controls/SmartList.h"
 #include "app/dialogs/frmSync.h"
 #include "app/views/PluginBar.h"
 #include "app/views/TreeNodeModel.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTreeView>
 
@@ -57,6 +59,7 @@ private slots:
     void runsAtTheLimitShown_data();
     void runsAtTheLimitShown();
     void jobTask();
+    void pathsShowOnTheScreen();
 };
 
 void TestSyncSettings::captionsWithTheRealCounts()
@@ -407,6 +410,25 @@ void TestSyncSettings::jobTask()
     QCOMPARE(task->TargetSyncOptions, qint32(SyncDeleteOrphanFiles));
     // The root's node is always ticked.
     QVERIFY(!s.root->SyncDisabled);
+}
+
+// On the test's screen of 800 by 600 the dialog fits, and each location bar shows 30 characters of
+// a path: the backup and alternative destinations can be read and typed.
+void TestSyncSettings::pathsShowOnTheScreen()
+{
+    SyncFolders s;
+    frmSync dialog;
+    QVERIFY(dialog.Initialize(s.task()));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY2(screen.contains(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("%1 wide on %2").arg(dialog.frameGeometry().width()).arg(screen.width())));
+    for (const char *name : {"pbrSourceDest", "pbrTargetDest", "pbrSourceBackup", "pbrTargetBackup"}) {
+        const QWidget *field = dialog.findChild<PluginBar *>(QString::fromLatin1(name))->LocationList();
+        QVERIFY2(field->width() >= 30 * field->fontMetrics().averageCharWidth(),
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(name)).arg(field->width())));
+    }
 }
 
 ZALTOR_TEST_MAIN(TestSyncSettings)

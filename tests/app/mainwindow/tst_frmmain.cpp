@@ -10,6 +10,7 @@
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/mainwindow/MainLayout.h"
 #include "app/mainwindow/cSystemtray.h"
+#include "app/controls/ImageButton.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "app/views/PluginBar.h"
@@ -603,8 +604,15 @@ private slots:
         QVERIFY(place(window.pbrSource()->LocationList()->cboMain()) > 0);
         QVERIFY(place(window.pbrTarget()->LocationList()->cboMain()) >
                 place(window.pbrSource()->LocationList()->cboMain()));
-        // Only what the user works in, not every picture of the bars.
-        QVERIFY2(passed.size() <= 16, qPrintable(QString::number(passed.size())));
+        // Only what the user works in: no button of a toolbar or a location bar, which are the
+        // mouse's, as in other desktop programs.
+        QStringList names;
+        for (const QWidget *stop : passed)
+            names.append(stop->objectName() + u':' + QString::fromLatin1(stop->metaObject()->className()));
+        QVERIFY2(std::none_of(passed.begin(), passed.end(),
+                              [](const QWidget *stop) { return qobject_cast<const ImageButton *>(stop); }),
+                 qPrintable(names.join(u' ')));
+        QVERIFY2(place(window.pbrSource()->LocationList()->cboMain()) <= 2, qPrintable(names.join(u' ')));
     }
 };
 

@@ -4,6 +4,8 @@
 #include "app/dialogs/frmOptions.h"
 #include "app/dialogs/frmSync.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/views/TreeViewEx.h"
+#include "app/views/cqTreeview.h"
 #include "engine/storage/cSettings.h"
 #include "tests/app/mainwindow/RunningProgram.h"
 #include "tests/support/BoxAnswer.h"
@@ -125,8 +127,10 @@ struct Session
         return program.compare() && showRoot();
     }
 
+    void mirror(bool job) const { mirrorRoot(program, job); }
+
     // A mirror of the root: from the sync window, with what a mirror ticks, or as the job.
-    void mirror(bool job) const
+    static void mirrorRoot(const RunningProgram &program, bool job)
     {
         if (job) {
             program.choose(QStringLiteral("executejob1"));
@@ -154,6 +158,7 @@ class TestLeftOutHolds : public QObject
 private slots:
     void holdOutlivesIgnoresAndRefreshes_data();
     void holdOutlivesIgnoresAndRefreshes();
+    void holdWhicheverListRanFirst();
 };
 
 void TestLeftOutHolds::holdOutlivesIgnoresAndRefreshes_data()
@@ -259,6 +264,44 @@ void TestLeftOutHolds::holdOutlivesIgnoresAndRefreshes()
         QCOMPARE(folders.tree.readFile(QStringLiteral("target/sub/a.txt")), QByteArray("a"));
     }
     QVERIFY(!question.shown);
+}
+
+// The listing of a folder's subfolders names what it leaves out as the listing of its files does:
+// the tree opens the folders above a name the source holds as a link to a folder, without their
+// files ever being shown, the subfolder that only the target holds is shown, and a mirror from the
+// window keeps the target's only copy.
+void TestLeftOutHolds::holdWhicheverListRanFirst()
+{
+    Folders folders;
+    QVERIFY(folders.tree.createDir(QStringLiteral("source/d")) &&
+            folders.tree.createFile(QStringLiteral("target/d/sub/a.txt"), "only copy", day(1)));
+    QVERIFY(QFile::link(folders.tree.absolute(QStringLiteral("elsewhere")),
+                        folders.tree.absolute(QStringLiteral("source/d/sub"))));
+    QVERIFY(folders.write(false));
+    RunningProgram program;
+    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
+    QVERIFY(program.started && program.base->ProjectLoad(false, folders.project, QString()));
+    const cRootPtr root = program.displayRoot();
+    QVERIFY(root);
+    cqTreeview &tree = *program.base->TreeView;
+    for (const QString &below : {QString(), QStringLiteral("\\d")}) {
+        TreeViewNode *node = tree.Node(root->RootFolder->Path() + below);
+        QVERIFY(node);
+        tree.wTreeView->setNodeExpanded(node, true);
+    }
+    const cFolderPtr d = root->RootFolder->Folder(QStringLiteral("d"));
+    QVERIFY(d && d->CountFiles() == -1);
+    const cFolderPtr sub = d->Folder(QStringLiteral("sub"));
+    QVERIFY(sub);
+    program.list().BuildList(sub, true, false);
+    QCOMPARE(program.list().Folder, sub);
+
+    BoxAnswer question;
+    question.answer(-1);
+    Session::mirrorRoot(program, false);
+    QCOMPARE(folders.tree.readFile(QStringLiteral("target/d/sub/a.txt")), QByteArray("only copy"));
+    // Held, and counted left out, since its parent's subfolders were listed.
+    QVERIFY(sub->Held() && program.engine().LeftOut.contains(sub->Path()));
 }
 
 ZALTOR_TEST_MAIN(TestLeftOutHolds)

@@ -18,6 +18,7 @@
 #include "tests/support/FakeFormHost.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -28,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -77,17 +77,24 @@ struct Editor
         form = qobject_cast<frmJobControl *>(
             DialogTable::make(QStringLiteral("frmJobControl"), run.f.window, DialogRequest()));
         run.f.base->JobControlForm = form;
+        // Every change of the job tree keeps it a sound model.
+        tester = std::make_unique<QAbstractItemModelTester>(
+            form->Model()->Tree(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         form->show();
         ok = QTest::qWaitForWindowExposed(form);
     }
-    ~Editor() { delete form.data(); }
+    ~Editor()
+    {
+        tester.reset();
+        delete form.data();
+    }
 
     JobEditorModel &model() const { return *form->Model(); }
-    QStandardItem *node(const QString &key) const { return model().node(key); }
+    QModelIndex node(const QString &key) const { return model().node(key); }
     void click(const QString &key) const
     {
         QTreeView *tree = child<QTreeView>(*form, "trvMain");
-        const QModelIndex index = node(key)->index();
+        const QModelIndex index = node(key);
         tree->scrollTo(index);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
     }
@@ -98,9 +105,9 @@ struct Editor
     QStringList children(const QString &jobKey) const
     {
         QStringList keys;
-        QStandardItem *job = node(jobKey);
-        for (int row = 0; row < job->rowCount(); ++row)
-            keys.append(JobEditorModel::keyOf(job->child(row)));
+        const QModelIndex job = node(jobKey);
+        for (int row = 0; row < model().Tree()->rowCount(job); ++row)
+            keys.append(JobEditorModel::keyOf(model().Tree()->index(row, 0, job)));
         return keys;
     }
     QStringList rootKeys() const { return model().Roots()->Count() ? rootsOf(model()) : QStringList(); }
@@ -122,6 +129,7 @@ struct Editor
 
     LoadedProject run;
     QPointer<frmJobControl> form;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     bool ok = false;
 };
 
@@ -135,6 +143,7 @@ private slots:
     void priorities_data();
     void priorities();
     void opensWithoutSelection();
+    void manyJobsOpenWhatIsInSight();
     void newJobIDs();
     void jobPage();
     void toolbarAndMoves();
@@ -205,13 +214,13 @@ void TestJobEditor::opensWithoutSelection()
     // Clones, not the project's jobs.
     QVERIFY(e.model().Jobs.value(QStringLiteral("j1")) != e.run.job(QStringLiteral("j1")));
     // Jobs by name, tasks in their order, each task named with its type.
-    QStandardItemModel *tree = e.model().Tree();
+    JobTreeModel *tree = e.model().Tree();
     QStringList jobs;
     for (int row = 0; row < tree->rowCount(); ++row)
-        jobs.append(tree->item(row)->text());
+        jobs.append(tree->index(row, 0).data().toString());
     QCOMPARE(jobs, QStringList({"Broken", "Copy", "Idle", "Mount", "Nightly"}));
     QCOMPARE(e.children(QStringLiteral("j1")), QStringList({"j1|t1", "j1|t2", "j1|t3", "j1|t4", "j1|t5"}));
-    QCOMPARE(e.node(QStringLiteral("j1|t3"))->text(), QStringLiteral("Task 3 (Sync)"));
+    QCOMPARE(e.node(QStringLiteral("j1|t3")).data().toString(), QStringLiteral("Task 3 (Sync)"));
     QVERIFY(e.buttonEnabled("jobnew"));
     for (const char *key : {"tasknew", "delete", "arrowup", "arrowdown"})
         QVERIFY(!e.buttonEnabled(key));
@@ -219,6 +228,72 @@ void TestJobEditor::opensWithoutSelection()
     QVERIFY(child<QWidget>(*e.form, "picTask")->isHidden());
     // The displayed roots, with check boxes.
     QCOMPARE(Editor::rootsOf(e.model()).size(), 2);
+}
+
+// Of many jobs only those in sight stand expanded with their tasks; the others hold no task rows
+// until they come into sight (scrolled to) or are chosen, and a job the user folded stays folded.
+void TestJobEditor::manyJobsOpenWhatIsInSight()
+{
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    cProject &project = *modMain::gProject;
+    for (qint32 id = 100; id < 600; ++id) {
+        auto job = std::make_shared<cJob>();
+        job->ID = id;
+        job->Name = QStringLiteral("Many %1").arg(id);
+        job->Project = &project;
+        job->AddNewTask()->Name = QStringLiteral("Compare");
+        job->AddNewTask()->TaskType = TaskSync;
+        project.Jobs.add(job->Key(), job);
+    }
+    std::unique_ptr<frmJobControl> form(qobject_cast<frmJobControl *>(
+        DialogTable::make(QStringLiteral("frmJobControl"), run.f.window, DialogRequest())));
+    run.f.base->JobControlForm = form.get();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *view = child<QTreeView>(*form, "trvMain");
+    JobTreeModel *tree = form->Model()->Tree();
+    QCOMPARE(tree->rowCount(), int(project.Jobs.count()));
+    QTRY_VERIFY(view->isExpanded(tree->index(0, 0)));
+    const auto inSight = [view](const QModelIndex &row) {
+        return view->visualRect(row).intersects(view->viewport()->rect());
+    };
+    const auto tasksShown = [&](int row) {
+        const QModelIndex job = tree->index(row, 0);
+        return view->isExpanded(job) && tree->rowCount(job) == form->Model()->jobOf(job)->Tasks.count();
+    };
+    int withRows = 0;
+    for (int row = 0; row < tree->rowCount(); ++row) {
+        const QModelIndex job = tree->index(row, 0);
+        if (inSight(job))
+            QVERIFY2(tasksShown(row), qPrintable(job.data().toString()));
+        if (tree->rowCount(job) > 0)
+            ++withRows;
+    }
+    QVERIFY2(withRows < 40, qPrintable(QString::number(withRows)));
+
+    // The user folds the first job and goes to the end: the last jobs come expanded.
+    view->collapse(tree->index(0, 0));
+    view->scrollToBottom();
+    const int last = tree->rowCount() - 1;
+    QTRY_VERIFY(tasksShown(last));
+    view->scrollToTop();
+    QTRY_VERIFY(inSight(tree->index(0, 0)));
+    QVERIFY(!view->isExpanded(tree->index(0, 0)));
+
+    // A task chosen by its key shows, its job expanded.
+    form->ChooseNode(QStringLiteral("j300|t2"));
+    QCOMPARE(form->Model()->CurrentTask, form->Model()->Jobs.value(QStringLiteral("j300"))->Tasks.item(2));
+    QVERIFY(view->isExpanded(tree->index(view->currentIndex().parent().row(), 0)));
+
+    // Made rows, moved and renamed, keep the model whole.
+    QAbstractItemModelTester tester(tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    form->ToolbarCommand(QStringLiteral("arrowup"));
+    form->ChooseNode(QStringLiteral("j300"));
+    child<QLineEdit>(*form, "txtJobName")->setText(QStringLiteral("Aaa"));
+    form->ChooseNode(QStringLiteral("j1"));
+    QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("Aaa"));
+    QCOMPARE(form->Model()->node(QStringLiteral("j300|t2")).row(), 0);
 }
 
 // A new job takes the ID above the highest: with jobs 1 and 3, 4; after deleting it, 4 again.
@@ -236,7 +311,7 @@ void TestJobEditor::newJobIDs()
     QCOMPARE(job->CommandLineErrorHandlingMode, qint32(TaskErrorHandlingPrompt));
     QVERIFY(job->Tasks.isEmpty());
     QCOMPARE(job->Project, e.run.f.base->CurrentProject.get());
-    QCOMPARE(e.model().Tree()->item(1)->text(), QStringLiteral("Job 4"));
+    QCOMPARE(e.model().Tree()->index(1, 0).data().toString(), QStringLiteral("Job 4"));
     // Neither chosen nor shown.
     QVERIFY(!e.model().CurrentJob);
     e.model().Remove(e.node(QStringLiteral("j4")));
@@ -285,7 +360,7 @@ void TestJobEditor::jobPage()
     QCOMPARE(job->Name, QStringLiteral("Nightly"));
     e.click(QStringLiteral("j3"));
     QCOMPARE(job->Name, QStringLiteral("Alpha"));
-    QCOMPARE(e.model().Tree()->item(0)->text(), QStringLiteral("Alpha"));
+    QCOMPARE(e.model().Tree()->index(0, 0).data().toString(), QStringLiteral("Alpha"));
     QCOMPARE(e.model().CurrentJob, e.model().Jobs.value(QStringLiteral("j3")));
     QCOMPARE(name->text(), QStringLiteral("Idle"));
     // The project's own job stays as it was.
@@ -337,11 +412,11 @@ void TestJobEditor::deleteAndCancel()
              QStringLiteral("Do you really want to remove the selected task?\n\nTask 2 (Command line)"));
     QCOMPARE(no.title, QStringLiteral("Project Task Control"));
     QCOMPARE(no.captions, QStringList({"Yes", "No"}));
-    QVERIFY(e.node(QStringLiteral("j1|t2")));
+    QVERIFY(e.node(QStringLiteral("j1|t2")).isValid());
     BoxAnswer yes;
     yes.answer(0);
     e.form->ToolbarCommand(QStringLiteral("delete"));
-    QVERIFY(!e.node(QStringLiteral("j1|t2")));
+    QVERIFY(!e.node(QStringLiteral("j1|t2")).isValid());
     QCOMPARE(e.model().Jobs.value(QStringLiteral("j1"))->Tasks.keys(), QStringList({"t1", "t3", "t4", "t5"}));
     e.click(QStringLiteral("j2"));
     BoxAnswer job;
@@ -447,7 +522,7 @@ void TestJobEditor::commitTable()
     for (int row : kept)
         keys.append(roots[row]);
     QCOMPARE(edited->dcTaskRootKeys.keys(), keys);
-    QCOMPARE(e.node(task)->text(),
+    QCOMPARE(e.node(task).data().toString(),
              QStringLiteral("Renamed (%1)").arg(cJobTask::GetTaskName(*e.run.f.engine, type)));
     QCOMPARE(page.PreLoad, type == TaskCommandLine);
 }
@@ -667,7 +742,7 @@ void TestJobEditor::renamedJobStaysChosen()
     QTest::keyClicks(name, QStringLiteral("Zzz"));
     QTreeView *tree = child<QTreeView>(*e.form, "trvMain");
     const auto chosen = [&] {
-        const QModelIndex index = e.node(QStringLiteral("j2"))->index();
+        const QModelIndex index = e.node(QStringLiteral("j2"));
         return tree->currentIndex() == index && tree->selectionModel()->isSelected(index) &&
                tree->selectionModel()->selectedIndexes() == QModelIndexList{index} &&
                e.model().CurrentJob == copy && name->text() == u"Zzz";
@@ -676,8 +751,8 @@ void TestJobEditor::renamedJobStaysChosen()
         QTest::keyClick(name, Qt::Key_Return);
         QVERIFY(e.form->isVisible());
         QCOMPARE(copy->Name, QStringLiteral("Zzz"));
-        QCOMPARE(e.node(QStringLiteral("j2"))->row(), e.model().Tree()->rowCount() - 1);
-        QVERIFY(tree->isExpanded(e.node(QStringLiteral("j2"))->index()));
+        QCOMPARE(e.node(QStringLiteral("j2")).row(), e.model().Tree()->rowCount() - 1);
+        QVERIFY(tree->isExpanded(e.node(QStringLiteral("j2"))));
         QVERIFY(chosen());
     }
     QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
@@ -813,7 +888,7 @@ void TestJobEditor::drivenByItsHost()
     host.jobControl = form.data();
     QVERIFY(host.calls.contains(QStringLiteral("prepareToolBar")));
     QVERIFY(host.calls.contains(QStringLiteral("PrepareButton copy")));
-    QVERIFY(form->Model()->node(QStringLiteral("j1|t3")));
+    QVERIFY(form->Model()->node(QStringLiteral("j1|t3")).isValid());
     host.calls.clear();
 
     form->ChooseNode(QStringLiteral("j2"));
@@ -888,7 +963,7 @@ void TestJobEditor::syncTaskMovedToAnotherRoot()
     QCOMPARE(e.model().CurrentJob->Tasks.item(QStringLiteral("t3"))->dcTaskRootKeys.keys(),
              QStringList{photos->Key()});
     int nothing = 0;
-    const LogHook told(e.run.f, QStringLiteral("Task 'Task 3 (Sync)': Nothing to synchronize for "),
+    const LogHook told(e.run.f, QStringLiteral("Task 'Task 3 (Sync)': Nothing to synchronize ("),
                        [&nothing] { ++nothing; });
     QTest::mouseClick(child<QPushButton>(*e.form, "cmdExecuteJob"), Qt::LeftButton);
     QCOMPARE(e.run.project.photosTarget.readFile(QStringLiteral("p.jpg")), QByteArray("photo"));

@@ -1,8 +1,11 @@
+#include "app/controller/DialogTable.h"
 #include "app/controller/cBase.h"
 #include "app/program/modMain.h"
 #include "app/settings/frmPlaceholders.h"
 #include "engine/model/cInterface.h"
+#include "engine/operations/cJobTask.h"
 #include "engine/storage/cLocalization.h"
+#include "tests/support/ControllerFixture.h"
 #include "tests/support/TestMain.h"
 
 #include <QAbstractItemModel>
@@ -17,6 +20,7 @@
 #include <QVBoxLayout>
 
 using namespace zaltor;
+using namespace zaltor::test;
 
 namespace {
 
@@ -211,6 +215,49 @@ private slots:
         QTest::keyClick(list, Qt::Key_Escape);
         QTRY_VERIFY(!list);
         QVERIFY(!m_base->PlaceholdersForm);
+    }
+
+    // Escape while the list stands over the dialog that asked for it, the keys still in the
+    // dialog, closes the list only: the dialog stays with what was typed into it, and its own
+    // Escape works again once the list is gone. Every dialog with the link opens the list
+    // through the controller, as these do.
+    void escapeOverADialog_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("command-line task") << "frmCommandLineTask";
+        QTest::newRow("start dialog") << "frmStart";
+        QTest::newRow("new root") << "frmNewConnection";
+    }
+    void escapeOverADialog()
+    {
+        QFETCH(QString, form);
+        m_base.reset();
+        ControllerFixture f;
+        DialogRequest request;
+        request.Task = std::make_shared<cJobTask>();
+        request.Task->TaskType = TaskCommandLine;
+        QPointer<QDialog> dialog = DialogTable::make(form, f.window, request);
+        QVERIFY(dialog);
+        bool listShown = false;
+        bool listGone = false;
+        bool dialogStayed = false;
+        QTimer::singleShot(0, dialog, [&] {
+            if (!QTest::qWaitForWindowActive(dialog))
+                return;
+            emit dialog->findChild<QLabel *>(QStringLiteral("lblPlaceholders"))->linkActivated(QStringLiteral("#"));
+            QPointer<frmPlaceholders> list = f.base->PlaceholdersForm;
+            listShown = list && list->isVisible() && QApplication::activeWindow() == dialog;
+            QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data();
+            QTest::keyClick(keys, Qt::Key_Escape);
+            listGone = QTest::qWaitFor([&list] { return !list; });
+            dialogStayed = dialog->isVisible() && !f.base->PlaceholdersForm;
+            QTest::keyClick(keys, Qt::Key_Escape);
+        });
+        QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+        QVERIFY(listShown);
+        QVERIFY(listGone);
+        QVERIFY(dialogStayed);
+        delete dialog.data();
     }
 
     // Every row shows whole, in the desktop's font and in a larger one: the window is laid out from

@@ -253,14 +253,14 @@ void TestTranslation::completeness()
         JobEditorModel &model = *editor->Model();
         // Removing a task and a job, each answered No.
         for (const char *node : {"j1|t2", "j2"}) {
-            tree->setCurrentIndex(model.node(QLatin1String(node))->index());
+            tree->setCurrentIndex(model.node(QLatin1String(node)));
             BoxAnswer no;
             no.answer(1);
             editor->ToolbarCommand(QStringLiteral("delete"));
             QVERIFY2(no.shown, node);
         }
         // The sync settings of a task without a root.
-        tree->setCurrentIndex(model.node(QStringLiteral("j1|t3"))->index());
+        tree->setCurrentIndex(model.node(QStringLiteral("j1|t3")));
         for (int row = 0; row < model.Roots()->rowCount(); ++row)
             model.Roots()->SetChecked(model.Roots()->Node(model.Roots()->index(row, 0)), false);
         BoxAnswer refused;

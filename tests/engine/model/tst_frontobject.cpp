@@ -349,6 +349,34 @@ private slots:
         QCOMPARE(engine.front.SameAsListed(listed, now, reframed), same);
     }
 
+    // A link in a file's place is another element there than a file, whatever its size and time;
+    // the link the listing took for the file is the file as listed.
+    void sameAsListedTellsLinks_data()
+    {
+        QTest::addColumn<bool>("listedLink");
+        QTest::addColumn<bool>("linkNow");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("a file, as listed") << false << false << true;
+        QTest::newRow("a link took the file's place") << false << true << false;
+        QTest::newRow("the link the listing took for the file") << true << true << true;
+        QTest::newRow("a file took the link's place") << true << false << false;
+    }
+
+    void sameAsListedTellsLinks()
+    {
+        QFETCH(bool, listedLink);
+        QFETCH(bool, linkNow);
+        QFETCH(bool, same);
+        Engine engine;
+        const auto record = [](bool link) {
+            cpFile file;
+            file.Build(QStringLiteral("/data\\a.txt"), QStringLiteral("a.txt"), 5, onFirstOfJune(QStringLiteral("10:00:00")),
+                       link ? FileSystemEx::AttributeReparsePoint : 0);
+            return file;
+        };
+        QCOMPARE(engine.front.SameAsListed(record(listedLink), record(linkNow), false), same);
+    }
+
     void placeholders_data()
     {
         QTest::addColumn<QString>("text");

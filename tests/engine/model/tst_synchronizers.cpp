@@ -220,6 +220,36 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, sync.AddBackupedFile(1));
     }
 
+    void emptyBackupPathTakesTheDefault_data()
+    {
+        // Where the synchronisers take their settings from: the project store, or a task of a
+        // window's sync, of a job's run or of the job editor, with its behaviour.
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<qint32>("behaviour");
+        QTest::newRow("the project store") << true << 0;
+        QTest::newRow("a window's task") << false << 0;
+        QTest::newRow("a job's task") << false << qint32(TaskJobMode);
+        QTest::newRow("the job editor's task") << false << qint32(TaskJobMode | TaskVirtual);
+    }
+
+    void emptyBackupPathTakesTheDefault()
+    {
+        QFETCH(bool, store);
+        QFETCH(qint32, behaviour);
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        engine.settings->DefaultBackupPath = QStringLiteral("/backups");
+        const cRootPtr root = differences(engine);
+        IniFile ini;
+        SyncTaskSettings task;
+        task.Behaviour = behaviour;
+        task.SourceSyncOptions = SyncBackupFiles;
+        task.TargetSyncOptions = SyncBackupFiles;
+        QVERIFY(store ? root->CreateSyncRoots(nullptr, &ini) : root->CreateSyncRoots(&task, nullptr));
+        for (const cRootSynchronizerPtr &sync : {root->SourceSynchonizer, root->TargetSynchronizer})
+            QCOMPARE(sync->BackupPlugin->InitialLocation(), QStringLiteral("/backups"));
+    }
+
     void projectStore()
     {
         ModelEngine engine;

@@ -133,8 +133,8 @@ private slots:
     void initialisationFailureInAJob();
     void emptySideAsksFirst_data();
     void emptySideAsksFirst();
-    void backupNeedsALocation_data();
-    void backupNeedsALocation();
+    void backupWithoutALocationOfItsOwn_data();
+    void backupWithoutALocationOfItsOwn();
     void unreachableRoot();
     void speedLimitOfARun_data();
     void speedLimitOfARun();
@@ -480,19 +480,24 @@ void tst_sync::emptySideAsksFirst()
                  qPrintable(job->ErrorMessage));
 }
 
-void tst_sync::backupNeedsALocation_data()
+void tst_sync::backupWithoutALocationOfItsOwn_data()
 {
-    // Whether the user's settings hold a default backup folder.
+    // Whether the task runs as a job's or from the sync window, and whether the user's settings
+    // hold a default backup folder.
+    QTest::addColumn<bool>("job");
     QTest::addColumn<bool>("userDefault");
-    QTest::newRow("no location anywhere") << false;
-    // Offered to the windows; a job backs up where its task says.
-    QTest::newRow("only the user's default") << true;
+    QTest::newRow("a job, no location anywhere") << true << false;
+    QTest::newRow("a job, the user's default") << true << true;
+    QTest::newRow("the sync window, no location anywhere") << false << false;
+    QTest::newRow("the sync window, the user's default") << false << true;
 }
 
-void tst_sync::backupNeedsALocation()
+void tst_sync::backupWithoutALocationOfItsOwn()
 {
-    // Without a backup location of its own, a job's task never backs up into the home folder nor
-    // wherever the user's options point: it fails.
+    // A task without a backup location of its own backs up into the user's default backup folder
+    // and says so once; with none there either it backs up nowhere, neither into the home folder:
+    // it fails before it changes anything.
+    QFETCH(bool, job);
     QFETCH(bool, userDefault);
     SyncRun run;
     QVERIFY(run.engine.source.createFile("f.txt", "new", day(2)));
@@ -500,12 +505,26 @@ void tst_sync::backupNeedsALocation()
     run.build();
     TestSide userBackups;
     run.engine.settings->DefaultBackupPath = userDefault ? userBackups.path() : QString();
-    const cJobTaskPtr job = run.task(SyncOverwriteFiles, SyncBackupFiles);
-    job->TargetBackupDestination.clear();
+    const cJobTaskPtr task = run.task(SyncOverwriteFiles, SyncBackupFiles);
+    if (!job)
+        task->RemoveBehaviour(TaskJobMode);
+    task->TargetBackupDestination.clear();
     const QStringList home = QDir::home().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    QVERIFY(!run.run(job));
-    QVERIFY(job->ErrorID > 0);
+    QVERIFY(task->InitializeSyncSettings(nullptr));
+    // The window prepares the run when its settings are confirmed; a job prepares its own.
+    if (!job)
+        QCOMPARE(run.sync.InitializeSync(task), userDefault);
+    if (job || userDefault)
+        QCOMPARE(run.sync.SyncSelection(task), userDefault);
+    const QString told = QStringLiteral("Backups of the target of root %1 go to the default backup folder %2.")
+                             .arg(run.root->DisplayName(), userBackups.path());
+    if (userDefault) {
+        QCOMPARE(run.engine.target.readFile("f.txt"), QByteArray("new"));
+        QCOMPARE(TreeFixture::contents(userBackups.path()), QStringLiteral("f.txt=old"));
+        QCOMPARE(run.engine.host.messages(LogAlerts).count(told), 1);
+        return;
+    }
     QVERIFY(run.engine.host.messages(LogErrors).contains(
         QStringLiteral("No backup location is set for the target of root %1: choose one or turn the backup off.")
             .arg(run.root->DisplayName())));

@@ -105,9 +105,9 @@ private slots:
         QVERIFY(engine.host.log.isEmpty());
     }
 
-    // What the workers can't read whole as a regular file of the size it had at opening is never
-    // handed out; nor is a file passed by, one larger than the most read ahead, or anything after
-    // the end.
+    // What the workers can't read whole as a regular file of the size it had at opening, at its own
+    // place, is never handed out; nor is a file passed by, one larger than the most read ahead, or
+    // anything after the end.
     void readOnlyWhatIsWhole()
     {
         TreeFixture tree;
@@ -116,16 +116,19 @@ private slots:
         QVERIFY(tree.createFile(QStringLiteral("c"), "ccc"));
         QVERIFY(tree.createDir(QStringLiteral("folder")));
         QVERIFY(::mkfifo(raw(tree.absolute(QStringLiteral("fifo"))).constData(), 0644) == 0);
+        // A link in a file's place: the stream decides whether the listing took it for the file.
+        QVERIFY(::symlink("a", raw(tree.absolute(QStringLiteral("link"))).constData()) == 0);
         const auto at = [&](const char *name) { return raw(tree.absolute(QLatin1String(name))); };
         const Location location(tree.path());
         fs::FileReadAhead ahead{location.place};
 
-        for (const char *name : {"fifo", "folder", "missing", "a"})
+        for (const char *name : {"fifo", "folder", "missing", "link", "a"})
             ahead.announce(at(name), 3);
         ahead.settle();
         QVERIFY(!ahead.take(at("fifo")));
         QVERIFY(!ahead.take(at("folder")));
         QVERIFY(!ahead.take(at("missing")));
+        QVERIFY(!ahead.take(at("link")));
         const std::optional<fs::FileReadAhead::Reading> a = ahead.take(at("a"));
         QVERIFY(a && a->data == "aaa" && a->size == 3);
         QVERIFY(!ahead.take(at("a")));

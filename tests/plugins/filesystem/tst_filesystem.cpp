@@ -354,8 +354,8 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("folders");
         QTest::addColumn<int>("logType"); // 0: nothing logged
-        // Names the listing of the files marks as left out, for the host to keep the other side's
-        // element of that name.
+        // Names the listings of the files and of the subfolders mark as left out, for the host to
+        // keep the other side's element of that name.
         QTest::addColumn<QStringList>("leftOut");
         const QStringList none;
         QTest::newRow("plain file") << QByteArray("a.txt") << int(File) << QStringList{"a.txt"} << none << 0
@@ -413,8 +413,9 @@ private slots:
         FsEngine engine;
         const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("listed")));
         QVERIFY(plugin);
-        const cpFilesPtr listedFiles = plugin->GetFiles(plugin->Location());
+        // The subfolders first: what they name left out needs no listing of the files before.
         const cpFoldersPtr listedFolders = plugin->GetFolders(plugin->Location());
+        const cpFilesPtr listedFiles = plugin->GetFiles(plugin->Location());
         QVERIFY(listedFiles && listedFolders);
         const auto names = [](const auto &records, bool leftOut) {
             QStringList found;
@@ -424,8 +425,9 @@ private slots:
             return found;
         };
         QCOMPARE(names(listedFiles, false), files);
-        QCOMPARE(listedFolders->keys(), folders);
+        QCOMPARE(names(listedFolders, false), folders);
         QCOMPARE(names(listedFiles, true), leftOut);
+        QCOMPARE(names(listedFolders, true), leftOut);
         if (!logType) {
             QVERIFY(engine.host.log.isEmpty());
             return;
@@ -462,7 +464,7 @@ private slots:
         };
         for (const Expected &expected :
              {Expected{"data.bin", 3, Modified, 0}, Expected{"ro.txt", 5, OtherModified, 1},
-              Expected{".h", 0, Modified, 2}, Expected{"link", 3, Modified, 0}}) {
+              Expected{".h", 0, Modified, 2}, Expected{"link", 3, Modified, FileSystemEx::AttributeReparsePoint}}) {
             const QString name = QString::fromLatin1(expected.name);
             for (const cpFilePtr &file : {files->item(name), plugin->GetFile(below(plugin, name))}) {
                 QVERIFY(file);
@@ -1968,11 +1970,14 @@ private slots:
     }
 
     // A link in the element's own place is the element: a change removes or replaces the link,
-    // never what it leads to, and a read takes the file it leads to.
+    // never what it leads to. A read takes the file it leads to only where the listing took the link
+    // for the file; a link that took a file's place since is left out, by the stream and by the
+    // reading ahead alike.
     void linkInTheElementsPlace_data()
     {
         QTest::addColumn<QString>("operation");
-        for (const char *operation : {"delete", "write over", "rename", "read"})
+        for (const char *operation :
+             {"delete", "write over", "rename", "read", "read, listed as a file", "read ahead, listed as a file"})
             QTest::newRow(operation) << QString::fromLatin1(operation);
     }
 
@@ -2003,12 +2008,27 @@ private slots:
         } else if (operation == u"rename") {
             QVERIFY(plugin->RenameFile(*record, QStringLiteral("y.txt")));
             left = QStringLiteral("y.txt=<link>");
-        } else {
+        } else if (operation == u"read") {
             cFileStream source;
             QByteArray block;
             qint32 size = Block;
             QVERIFY(source.OpenStream(record, plugin.get(), Block, FileStreamRead) && source.ReadData(block, size));
             QCOMPARE(block.left(size), QByteArray("outside"));
+        } else {
+            // What the listing of a plain file there recorded.
+            record->Attributes &= ~FileSystemEx::AttributeReparsePoint;
+            // The stream waits for the reading ahead under way, which gives up on the link.
+            if (operation.startsWith(QStringLiteral("read ahead")))
+                plugin->ReadFileAhead(record->Path, record->Size);
+            cFileStream source;
+            QVERIFY(!source.OpenStream(record, plugin.get(), Block, FileStreamRead));
+            QVERIFY(source.LeftOut);
+            QCOMPARE(engine.host.messages(LogErrors),
+                     QStringList{QStringLiteral("FS(s1000) Left out, a symbolic link stands in its place, which is "
+                                                "not followed: ") +
+                                 tree.absolute(QStringLiteral("location/x.txt"))});
+            QCOMPARE(engine.front.LeftOut.size(), 1);
+            engine.host.log.clear();
         }
         QFileInfo link(tree.absolute(QStringLiteral("location/") + left.section(u'=', 0, 0)));
         QCOMPARE(link.isSymLink(), left.endsWith(QStringLiteral("<link>")));
@@ -2019,10 +2039,84 @@ private slots:
         QVERIFY(engine.host.log.isEmpty());
     }
 
+    // A file changed while its new copy is written keeps the change: just before the copy would
+    // take its place, what stands there is looked at again, without following a link, and where it
+    // is not what stood there when the write began the copy is dropped and the file left out,
+    // whether the stream puts the copy in place or a worker does.
+    void changedWhileItsCopyIsWritten_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("later");
+        for (const char *change : {"rewritten in place", "appended to", "saved anew", "replaced by a link", "removed"})
+            for (const bool later : {false, true})
+                QTest::addRow("%s, %s", change, later ? "finished on a worker" : "put in place by its stream")
+                    << QString::fromLatin1(change) << later;
+    }
+
+    void changedWhileItsCopyIsWritten()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, later);
+        TreeFixture tree;
+        QVERIFY(tree.createFile(QStringLiteral("location/x.txt"), "old", Modified));
+        QVERIFY(tree.createFile(QStringLiteral("outside/y.txt"), "out"));
+        const QString path = tree.absolute(QStringLiteral("location/x.txt"));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(tree.absolute(QStringLiteral("location")));
+        QVERIFY(plugin);
+        cFileStream target;
+        target.MayFinishLater = later;
+        QVERIFY(target.OpenStream(plugin->GetFile(below(plugin, QStringLiteral("x.txt"))), plugin.get(), Block,
+                                  FileStreamWrite));
+        qint32 size = 3;
+        QVERIFY(target.WriteData(QByteArray("new"), size));
+
+        // What the location's folder holds after the change.
+        QString left;
+        QFile file(path);
+        if (change == u"rewritten in place") {
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.write("OLD") == 3);
+            left = QStringLiteral("x.txt=OLD");
+        } else if (change == u"appended to") {
+            QVERIFY(file.open(QIODevice::Append) && file.write("er") == 2);
+            left = QStringLiteral("x.txt=older");
+        } else if (change == u"saved anew") {
+            // As editors save: a new file takes the old one's name.
+            QVERIFY(tree.createFile(QStringLiteral("location/x.new"), "saved") &&
+                    ::rename(raw(tree.absolute(QStringLiteral("location/x.new"))).constData(), raw(path).constData()) ==
+                        0);
+            left = QStringLiteral("x.txt=saved");
+        } else if (change == u"replaced by a link") {
+            QVERIFY(QFile::remove(path) &&
+                    ::symlink(raw(tree.absolute(QStringLiteral("outside/y.txt"))).constData(), raw(path).constData()) == 0);
+            left = QStringLiteral("x.txt=out");
+        } else {
+            QVERIFY(QFile::remove(path));
+        }
+        file.close();
+        bool leftOut = false;
+        if (target.CloseStream()) {
+            QVERIFY(target.FinishesLater);
+            const QList<FinishedWrite> finished = plugin->FinishedWrites(true);
+            QCOMPARE(finished.size(), 1);
+            leftOut = finished[0].LeftOut && !finished[0].Written;
+        } else {
+            leftOut = target.LeftOut;
+        }
+        QVERIFY(leftOut);
+        QCOMPARE(TreeFixture::contents(tree.absolute(QStringLiteral("location"))), left);
+        QCOMPARE(QFileInfo(path).isSymLink(), change == u"replaced by a link");
+        QCOMPARE(tree.readFile(QStringLiteral("outside/y.txt")), QByteArray("out"));
+        QCOMPARE(engine.host.messages(LogErrors),
+                 QStringList{QStringLiteral("FS(s1000) Left out, the file was changed while its new copy was written; "
+                                            "the copy was dropped and the file left as it is: ") +
+                             path});
+        QCOMPARE(engine.front.LeftOut.size(), 1);
+    }
+
     // The two ways below the location agree, the kernel's and one name at a time (where the kernel
-    // can't): a link on the way is refused, one in the element's place too where a folder is
-    // opened, while a file opened through it is the file it leads to; a location the user reached
-    // through a link is reached all the same.
+    // can't): a link on the way is refused, one in the element's place too, unless the file it
+    // leads to is asked for; a location the user reached through a link is reached all the same.
     void locationFolderResolves_data()
     {
         QTest::addColumn<int>("resolution");
@@ -2071,9 +2165,12 @@ private slots:
         QCOMPARE(place.openParent(at("dir/link/y.txt"), opened, name), ELOOP);
         QCOMPARE(place.openFile(at("dir/x.txt"), O_RDONLY, opened), 0);
         QCOMPARE(contentOf(opened), QByteArray("x"));
-        QCOMPARE(place.openFile(at("dir/file"), O_RDONLY, opened), 0);
+        // A link in the file's own place is not followed, unless asked for.
+        QCOMPARE(place.openFile(at("dir/file"), O_RDONLY, opened), ELOOP);
+        QCOMPARE(place.openLinked(at("dir/file"), O_RDONLY, opened), 0);
         QCOMPARE(contentOf(opened), QByteArray("x"));
         QCOMPARE(place.openFile(at("dir/link/y.txt"), O_RDONLY, opened), ELOOP);
+        QCOMPARE(place.openLinked(at("dir/link/y.txt"), O_RDONLY, opened), ELOOP);
         QCOMPARE(place.firstLink(at("dir/link/y.txt")), at("dir/link"));
         QCOMPARE(place.firstLink(at("dir/x.txt")), QByteArray());
     }

@@ -39,14 +39,16 @@ using zaltor::test::describe;
 
 QString describe(const cpFolder &folder)
 {
-    return QStringLiteral("folder %1 | %2 | %3 | %4 | %5")
+    return QStringLiteral("folder %1 | %2 | %3 | %4 | %5 | %6")
         .arg(folder.Path, folder.Name, folder.DateModified.toStoredText())
         .arg(folder.Attributes)
-        .arg(folder.Deleted);
+        .arg(folder.Deleted)
+        .arg(folder.LeftOut);
 }
 
 // Lists the folder and everything below it as the compare does (files, subfolders, then each
-// subfolder), one line for each answer and each record, with the lines logged on the way between.
+// subfolder the listing did not leave out), one line for each answer and each record, with the
+// lines logged on the way between.
 void walk(const iPCPtr &plugin, const QString &folder, test::RecordingHost &host, QStringList &seen)
 {
     const auto logged = [&] {
@@ -68,7 +70,8 @@ void walk(const iPCPtr &plugin, const QString &folder, test::RecordingHost &host
     for (const cpFolderPtr &child : *folders)
         seen << describe(*child);
     for (const cpFolderPtr &child : *folders)
-        walk(plugin, child->Path, host, seen);
+        if (!child->LeftOut)
+            walk(plugin, child->Path, host, seen);
 }
 
 // Every file and folder below a side's folder as the compare tree holds it, one side of it.

@@ -31,13 +31,13 @@ template <typename Items> QStringList sortedKeys(const Items &items)
     return keys;
 }
 
-// The names of the files listed as elements, or of those the listing marks left out.
-QStringList sortedFileNames(const cpFiles &files, bool leftOut)
+// The names of the files (folders) listed as elements, or of those the listing marks left out.
+template <typename Records> QStringList sortedNames(const Records &records, bool leftOut)
 {
     QStringList names;
-    for (const cpFilePtr &file : files)
-        if (file->LeftOut == leftOut)
-            names.append(file->Name);
+    for (const auto &record : records)
+        if (record->LeftOut == leftOut)
+            names.append(record->Name);
     names.sort();
     return names;
 }
@@ -355,8 +355,9 @@ private slots:
         cpFilesPtr files;
         cpFoldersPtr folders;
         QVERIFY2(ftp.ListDirectory(ftp.Location(), files, folders), qPrintable(ftp.LastError()));
-        QCOMPARE(sortedFileNames(*files, false), (QStringList{"plain.txt", longest}));
-        QCOMPARE(sortedFileNames(*files, true), QStringList{tooLong});
+        QCOMPARE(sortedNames(*files, false), (QStringList{"plain.txt", longest}));
+        QCOMPARE(sortedNames(*files, true), QStringList{tooLong});
+        QCOMPARE(sortedNames(*folders, true), QStringList{tooLong});
         QCOMPARE(refused, (QList<Refusal>{{ftp.Location() + '\\' + tooLong, cqFTP::TooLongName}}));
     }
 
@@ -400,11 +401,14 @@ private slots:
         if (mlsd)
             expectedFolders.append("folderlink");
         expectedFolders.sort();
-        QCOMPARE(sortedKeys(*folders), expectedFolders);
+        QCOMPARE(sortedNames(*folders, false), expectedFolders);
         QStringList expectedFiles{"A.txt", "a.txt", "big.bin", "link", unicode};
         expectedFiles.sort();
-        QCOMPARE(sortedFileNames(*files, false), expectedFiles);
-        QCOMPARE(sortedFileNames(*files, true), mlsd ? QStringList() : QStringList{"folderlink"});
+        QCOMPARE(sortedNames(*files, false), expectedFiles);
+        // The listing of the subfolders names what it leaves out as that of the files does.
+        const QStringList leftOut = mlsd ? QStringList() : QStringList{"folderlink"};
+        QCOMPARE(sortedNames(*files, true), leftOut);
+        QCOMPARE(sortedNames(*folders, true), leftOut);
 
         const cpFilePtr a = files->item("a.txt");
         QCOMPARE(a->Path, at + "a.txt");
@@ -488,6 +492,27 @@ private slots:
         QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
         QCOMPARE(sortedKeys(*files), QStringList({"one.txt", "two.txt"}));
         QCOMPARE(folders->keys(), QStringList{"sub"});
+    }
+
+    // A name the listing leaves out is named by both lists, also where the cache answers: the
+    // cache keeps it with the files, and the subfolders name it from there.
+    void leftOutNamesCached()
+    {
+        QVERIFY(m_home.createFile("cachedleft/one.txt", "1"));
+        QFile::remove(m_home.absolute("cachedleft/dangling"));
+        QVERIFY(QFile::link("nothing", m_home.absolute("cachedleft/dangling")));
+        cqFTP ftp;
+        QVERIFY(connectTo(ftp, m_listServer, "cachedleft"));
+        ftp.Cache = newCache(ftp);
+        QVERIFY(ftp.Cache);
+        for (const char *answered : {"by the server", "by the cache"}) {
+            cpFilesPtr files;
+            cpFoldersPtr folders;
+            QVERIFY2(ftp.ListDirectory(ftp.Location(), files, folders), answered);
+            QCOMPARE(sortedNames(*files, true), QStringList{"dangling"});
+            QCOMPARE(sortedNames(*folders, true), QStringList{"dangling"});
+            QCOMPARE(sortedNames(*folders, false), QStringList());
+        }
     }
 
     void freshRecords_data() { FtpServer::singleEntryKinds("single"); }
