@@ -1063,7 +1063,11 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
                                                   "mounted or unmounted there?: ")
                          : change == MappedMissing ? QStringLiteral("The mapped folder ") + mappedAt +
                                                          QStringLiteral(" could not be opened: ") + gone
-                                                   : gone;
+                         // Gone before the run, the root is refused at its start; gone while it
+                         // runs, its run stops. The delete window fails what it may not reach.
+                         : during ? QStringLiteral("' was stopped, nothing more of it is changed: ") + gone
+                         : unplugged && road != u"delete" ? QStringLiteral("' is left alone: ") + gone
+                                                          : gone;
 
     QString log;
     if (!window) {
@@ -1075,12 +1079,14 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
             // The sync goes on past its errors: what it writes after the disk went shows.
             QVERIFY(places.runWhileCopying(run, places.line(road == u"sync" ? QStringLiteral("ignore") : QStringLiteral("abort")), [&] { return places.mounts.unplug(point); }));
         } else {
-            run.run(places.line());
+            // With its folder taken away as a desktop does, the job goes on past its errors: the
+            // folder is not made again, and nothing is written where it was.
+            run.run(places.line(change == DiskGoneAway ? QStringLiteral("ignore") : QStringLiteral("abort")));
         }
         QVERIFY(run.finished);
         log = run.log();
-        const int status = change == MountedOver || (during && road == u"sync") ? ProgramStart::ExitLeftOut
-                                                                               : ProgramStart::ExitJobStopped;
+        const bool goesOn = change == DiskGoneAway || (during && road == u"sync");
+        const int status = change == MountedOver || goesOn ? ProgramStart::ExitLeftOut : ProgramStart::ExitJobStopped;
         QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + log));
         QCOMPARE(QFileInfo::exists(places.mark), status == ProgramStart::ExitLeftOut);
     } else {
