@@ -17,6 +17,9 @@ public:
     // The number of a failure that leaves its element out rather than fails: a location would not
     // reach it, as a link on its way would lead outside the location. The location has logged it.
     static constexpr int LeftOut = -2;
+    // The number of a failure that found the location itself gone from where it was connected (its
+    // disk unmounted, its folder moved away): nothing was done, and nothing can be done through it.
+    static constexpr int LocationGone = -3;
 
     Error(int number, const QString &description);
     ~Error() override;

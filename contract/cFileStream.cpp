@@ -23,6 +23,7 @@ void cFileStream::takePluginError()
     LastErrorMessage = Plugin->Properties().LastErrorMessage;
     // A failure after it (a close) leaves the file as out as it was.
     LeftOut = LeftOut || Plugin->Properties().LastErrorLeftOut;
+    LocationGone = LocationGone || Plugin->Properties().LastErrorLocationGone;
 }
 
 bool cFileStream::OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBufferSize, qint32 mode)
@@ -34,6 +35,7 @@ bool cFileStream::OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBuffe
     FinishesLater = false;
     SourceChanged = false;
     LeftOut = false;
+    LocationGone = false;
     m_bufferSize = plugin->Properties().BufferSize;
     if (maxBufferSize < m_bufferSize)
         m_bufferSize = maxBufferSize;

@@ -43,6 +43,8 @@ public:
     // Set when the location left the stream's file out rather than failed (see
     // cPluginProperties::LastErrorLeftOut): nothing of it was read or put in place.
     bool LeftOut = false;
+    // The stream failed because its location is gone (see cPluginProperties::LastErrorLocationGone).
+    bool LocationGone = false;
 
     // The size of the block being moved.
     qint32 BufferSize() const { return m_bufferSize; }

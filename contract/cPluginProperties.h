@@ -42,6 +42,9 @@ public:
     // The last failure left its element out rather than failed: the location would not reach it
     // (a link on its way leads outside the location). It is logged; the host counts it left out.
     bool LastErrorLeftOut = false;
+    // The last failure found the location gone from where it was connected (see
+    // iPC::LocationGone): the host stops the run of its root.
+    bool LastErrorLocationGone = false;
     // The location learnt a time frame after it had given times: those read before may lie whole
     // quarter hours away from those read now (FTP).
     bool TimesReframed = false;

@@ -36,8 +36,10 @@ void iPC::EndFileReadAhead() {}
 QList<FinishedWrite> iPC::FinishedWrites(bool) { return {}; }
 void iPC::ContinueWrites(bool) {}
 cpFolderPtr iPC::CreateFolder(const QString &) { return nullptr; }
+QString iPC::LocationGone() { return QString(); }
 void iPC::ClearFolderCache(const QString &, bool) {}
 QList<ElementIdentity> iPC::FolderIdentities(const QString &) { return {}; }
+QList<QList<ElementIdentity>> iPC::MountIdentities(const QString &) { return {}; }
 void iPC::BeginWalk() {}
 void iPC::EndWalk() {}
 void iPC::WalkKnown(const QString &, const QStringList &) {}

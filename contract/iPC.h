@@ -38,6 +38,8 @@ struct FinishedWrite
     bool Dropped = false;
     // Left out rather than failed (see cPluginProperties::LastErrorLeftOut): nothing was written.
     bool LeftOut = false;
+    // Failed because the location is gone (see cPluginProperties::LastErrorLocationGone).
+    bool LocationGone = false;
 };
 
 // A location connection. Paths are absolute in the plug-in's own syntax: the connection's Location,
@@ -101,6 +103,10 @@ public:
     virtual void ContinueWrites(bool proceed);
 
     virtual cpFolderPtr CreateFolder(const QString &folderPath);
+    // Why the location can no longer be reached where it was connected: its folder is missing, or
+    // lies on another device (its disk unmounted); empty while it can, and where the location
+    // can't tell. Nothing is done through a location that is gone.
+    virtual QString LocationGone();
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
 
     // The identities of the folder at folderPath and of each folder that holds it on the file
@@ -110,6 +116,12 @@ public:
     // instead. The host refuses to copy a folder into a place whose chain holds that folder, and a
     // run's change of an element whose folder's chain holds a location the run reads.
     virtual QList<ElementIdentity> FolderIdentities(const QString &folderPath);
+    // For each mount that shows something below the folder at folderPath (another file system, or
+    // a folder of one shown again by a bind mount), the identities of the folder it shows and of
+    // each folder that holds it, as FolderIdentities gives them; none where there is no such mount
+    // or the location can't tell. Whatever is read through the folder reads what they show: the
+    // host holds them inside it when it compares places.
+    virtual QList<QList<ElementIdentity>> MountIdentities(const QString &folderPath);
 
     // The host is about to walk the folders it lists through this connection: each folder's files,
     // then its subfolders, then each subfolder the same way, until EndWalk. A location may read

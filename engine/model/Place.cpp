@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zaltor {
 
 namespace {
@@ -71,8 +73,11 @@ Place Place::of(iPC &connection)
     place.m_missingKnown = place.descend(rest);
     // The file system names the nearest existing folder the same way; a ".." that leads above it
     // leaves a place those identities don't name.
-    if (place.m_missingKnown)
+    if (place.m_missingKnown) {
         place.m_holders = connection.FolderIdentities(location);
+        if (!place.m_holders.isEmpty() && place.m_missing.isEmpty())
+            place.m_mounted = connection.MountIdentities(location);
+    }
     return place;
 }
 
@@ -87,6 +92,7 @@ Place Place::folder(iPC &connection, const QString &folderPath) const
         place.m_holders = connection.FolderIdentities(folderPath);
         place.m_missing.clear();
         place.m_missingKnown = false;
+        place.m_mounted.clear();
     }
     return place;
 }
@@ -134,12 +140,34 @@ bool Place::sameServer(const Place &other) const
     return false;
 }
 
+bool Place::chainWithin(const QList<ElementIdentity> &chain, const Place &outer)
+{
+    // A place not made yet holds nothing.
+    return !chain.isEmpty() && !outer.m_holders.isEmpty() && outer.m_missingKnown && outer.m_missing.isEmpty() &&
+           chain.contains(outer.m_holders.constFirst());
+}
+
+bool Place::nests(const Place &other) const
+{
+    if (within(other) || other.within(*this))
+        return true;
+    const auto mountWithin = [](const Place &mounting, const Place &outer) {
+        return std::any_of(mounting.m_mounted.begin(), mounting.m_mounted.end(),
+                           [&outer](const QList<ElementIdentity> &shown) { return chainWithin(shown, outer); });
+    };
+    return m_kind == Kind::Local && other.m_kind == Kind::Local && (mountWithin(*this, other) || mountWithin(other, *this));
+}
+
 bool Place::within(const Place &outer) const
 {
     if (isEmpty() || m_kind != outer.m_kind)
         return false;
     if (m_kind == Kind::Ftp)
         return sameServer(outer) && startsWith(m_names, outer.m_names);
+    // Inside what a mount below outer shows: its folder is among those that hold this one.
+    for (const QList<ElementIdentity> &shown : outer.m_mounted)
+        if (!m_holders.isEmpty() && m_holders.contains(shown.constFirst()))
+            return true;
     if (!m_holders.isEmpty() && !outer.m_holders.isEmpty() && outer.m_missingKnown) {
         if (outer.m_missing.isEmpty())
             return m_holders.contains(outer.m_holders.constFirst());

@@ -16,7 +16,8 @@ class iPC;
 // compared by what they are and never by how they are spelt. A local folder is known by the
 // identities (device and inode) of itself and of every folder that holds it, so a link, ".." or a
 // bind mount that leads to it tells the same; where the file system can't tell, by its path with
-// the existing part resolved. An FTP folder is known by its server's addresses and port and by its
+// the existing part resolved. What a mount below a location shows lies inside that location too.
+// An FTP folder is known by its server's addresses and port and by its
 // path with "." and ".." resolved.
 class Place
 {
@@ -29,10 +30,11 @@ public:
     Place folder(iPC &connection, const QString &folderPath) const;
 
     bool isEmpty() const { return m_kind == Kind::None; }
-    // Whether this place is outer or lies inside it.
+    // Whether this place is outer or lies inside it, also inside what a mount below outer shows.
     bool within(const Place &outer) const;
-    // Whether one of the two places is the other or lies inside it.
-    bool nests(const Place &other) const { return within(other) || other.within(*this); }
+    // Whether one of the two places is the other or lies inside it, or what a mount below one of
+    // them shows is, holds or lies inside the other.
+    bool nests(const Place &other) const;
     // The names that lead from outer down to this place, when it lies inside outer by them (not
     // only through a bind mount); false where it doesn't.
     bool below(const Place &outer, QStringList &names) const;
@@ -41,6 +43,9 @@ private:
     enum class Kind { None, Local, Ftp };
 
     bool sameServer(const Place &other) const;
+    // Whether the folder whose identities (itself first, then those that hold it) are given lies
+    // inside the existing local place outer, as the file system tells.
+    static bool chainWithin(const QList<ElementIdentity> &chain, const Place &outer);
     // Takes the names of a path below the place's own, "." and ".." resolved; false where ".."
     // leads above them.
     bool descend(const QStringList &names);
@@ -54,6 +59,9 @@ private:
     // Local: the names below that folder that are not made yet, when known (a location's).
     QStringList m_missing;
     bool m_missingKnown = false;
+    // Local, a location's: the identities of what each mount below it shows, as m_holders holds
+    // them.
+    QList<QList<ElementIdentity>> m_mounted;
     // FTP: the server, shared by the places below it, so that its name is resolved once and only
     // where two places name it differently.
     struct Server

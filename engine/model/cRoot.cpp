@@ -222,11 +222,39 @@ QString cRoot::RunRefusal()
     // A mapped folder that can't be opened hides the root's own folder of its name: the run would
     // take that folder's elements for its own, and an orphan step would delete them. Its location
     // may be back meanwhile; nothing is made for it.
-    for (const cVirtualFolderPtr &mapped : *VirtualFolders)
-        if (mapped->Plugin && !mapped->Plugin->Connected() && !Interface->ConnectPlugin(mapped->Plugin, BoolFalse))
-            return Interface->Localize(QStringLiteral("The mapped folder %1 could not be opened: %2"),
-                                       {ShownPath::of(FtpLocation::withoutCredentials(mapped->Plugin->Location())),
-                                        mapped->Plugin->Properties().LastErrorMessage});
+    for (const cVirtualFolderPtr &mapped : *VirtualFolders) {
+        iPC *plugin = mapped->Plugin.get();
+        if (!plugin || plugin->Connected())
+            continue;
+        plugin->Properties().LastErrorMessage.clear();
+        if (Interface->ConnectPlugin(mapped->Plugin, BoolFalse))
+            continue;
+        // A missing folder fails to connect without a word of its own.
+        QString why = plugin->Properties().LastErrorMessage;
+        if (why.isEmpty())
+            why = plugin->LocationGone();
+        return Interface->Localize(QStringLiteral("The mapped folder %1 could not be opened: %2"),
+                                   {ShownPath::of(FtpLocation::withoutCredentials(plugin->Location())), why});
+    }
+    // A side or a mapped folder gone since it connected would have the run make its folder again,
+    // or read nothing from it.
+    return GoneLocation(false);
+}
+
+QString cRoot::GoneLocation(bool destinations) const
+{
+    QList<iPC *> locations{SourcePlugin.get(), TargetPlugin.get()};
+    if (VirtualFolders)
+        for (const cVirtualFolderPtr &mapped : *VirtualFolders)
+            locations.append(mapped->Plugin.get());
+    if (destinations)
+        for (const cRootSynchronizerPtr &synchronizer : {SourceSynchonizer, TargetSynchronizer})
+            if (synchronizer)
+                locations << synchronizer->BackupPlugin.get() << synchronizer->TargetPlugin.get();
+    for (iPC *location : std::as_const(locations))
+        if (location && location->Connected())
+            if (const QString gone = location->LocationGone(); !gone.isEmpty())
+                return gone;
     return QString();
 }
 
@@ -366,8 +394,9 @@ cFolderPtr cRoot::AddVirtualFolder(cFolderPtr parentFolder, QString path, const 
             }
         // One that can't connect is kept all the same: it holds its place, so that the root's own
         // folder of its name is never taken for it, and every run of the root is refused until it
-        // opens (see RunRefusal).
-        const bool opened = Interface->ConnectPlugin(plugin, BoolNotSet);
+        // opens (see RunRefusal). A root not connected yet connects it with its sides, and asks
+        // only then whether to make it.
+        const bool opened = Connected() && Interface->ConnectPlugin(plugin, BoolNotSet);
         auto virtualFolder = std::make_shared<cVirtualFolder>();
         virtualFolder->Plugin = plugin;
         virtualFolder->Name = name;

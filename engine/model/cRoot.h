@@ -79,9 +79,14 @@ public:
     // one or holds one, so that a run would delete what it reads as orphans, or overwrite it.
     // Empty when apart.
     QString MappedNestingReason(iPC &plugin, qint32 direction) const;
-    // Why no run may touch the root: its locations nest, or a mapped folder can't be opened (tried
-    // again first, never creating it). Empty when a run may.
+    // Why no run may touch the root: its locations nest, a mapped folder can't be opened (tried
+    // again first, never creating it), or a side or mapped folder is gone from where it was
+    // connected. Empty when a run may.
     QString RunRefusal();
+    // Why a location of the root can no longer be reached where it was connected (see
+    // iPC::LocationGone): a side or a mapped folder, with destinations also a synchroniser's backup
+    // folder or alternate destination. Empty while none is gone.
+    QString GoneLocation(bool destinations) const;
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();

@@ -13,6 +13,8 @@ Outcome ListingCheck::look(cInterface &engine, iPC &plugin, const cpFile &listed
         // The location has logged and counted what it would not reach.
         if (plugin.Properties().LastErrorLeftOut)
             return Outcome::LeftOut;
+        if (plugin.Properties().LastErrorLocationGone)
+            return Outcome::LocationGone;
         failure = plugin.Properties().LastErrorMessage;
         return Outcome::Failed;
     }

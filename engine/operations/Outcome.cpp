@@ -23,6 +23,8 @@ Outcome answered(bool done, iPC &plugin, cJobTask *task, const QString &context)
     if (done)
         return Outcome::Done;
     const cPluginProperties &properties = plugin.Properties();
+    if (properties.LastErrorLocationGone)
+        return Outcome::LocationGone;
     return properties.LastErrorLeftOut ? Outcome::LeftOut : failed(task, context, properties.LastErrorMessage);
 }
 
@@ -30,6 +32,8 @@ Outcome answered(bool done, const cFileStream &stream, cJobTask *task, const QSt
 {
     if (done)
         return Outcome::Done;
+    if (stream.LocationGone)
+        return Outcome::LocationGone;
     return stream.LeftOut ? Outcome::LeftOut : failed(task, context, stream.LastErrorMessage);
 }
 

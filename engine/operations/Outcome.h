@@ -19,10 +19,14 @@ enum class Outcome {
     // Dropped unwritten once the run stopped: neither done nor failed.
     Dropped,
     Failed,
+    // Nothing was done: the location is gone from where it was connected (its disk unmounted, its
+    // folder moved away), so nothing more is done through it. The run of the element's root stops;
+    // whoever stops it tells the task, once.
+    LocationGone,
 };
 
-// What a location call's answer comes to: done where it did what was asked, left out where its
-// last error says so, failed otherwise, which the task (when there is one) is told once, with the
+// What a location call's answer comes to: done where it did what was asked, left out or its location
+// gone where its last error says so, failed otherwise, which the task (when there is one) is told once, with the
 // location's reason after context when one is given.
 Outcome answered(bool done, iPC &plugin, cJobTask *task, const QString &context = QString());
 // The same for a stream that could not be opened or closed, with the stream's own flags.

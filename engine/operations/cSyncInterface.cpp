@@ -97,6 +97,14 @@ qint32 directionWriting(qint32 side)
     return side == 2 ? DirectionSourceToTarget : DirectionTargetToSource;
 }
 
+// Throws the location's last failure; one that found the location gone stays that.
+[[noreturn]] void failAs(iPC &plugin)
+{
+    const cPluginProperties &properties = plugin.Properties();
+    throw Error(properties.LastErrorLocationGone ? Error::LocationGone : Error::EngineError,
+                properties.LastErrorMessage);
+}
+
 // The copy direction that takes a file away from a side.
 qint32 directionFrom(qint32 side)
 {
@@ -178,6 +186,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     task->State = TaskStarted;
     task->ErrorID = TaskErrorNone;
     Status->Start();
+    m_keptRoots.clear();
 
     QString basePath;
     if (targetFolder) {
@@ -213,7 +222,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
         }
     bool result = !refused;
     if (folders && !refused)
-        for (qsizetype i = 1; i <= folders->count() && !canceled(); ++i) {
+        for (qsizetype i = 1; i <= folders->count() && copyGoesOn(); ++i) {
             const cFolderPtr folder = folders->item(i);
             if (folder->Exists & sourceDirection)
                 result = CopyFolder(folder, sourceDirection, targetFolder, targetDirection, targetPlugin,
@@ -221,7 +230,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
                          result;
         }
     if (files && !refused)
-        for (qsizetype i = 1; i <= files->count() && !canceled(); ++i) {
+        for (qsizetype i = 1; i <= files->count() && copyGoesOn(); ++i) {
             const cFilePtr file = files->item(i);
             if (file->Exists() & sourceDirection)
                 result = CopyFile(file, sourceDirection, nullptr, nullptr, targetFolder, targetDirection,
@@ -295,7 +304,9 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         }
         // A folder the location would not reach is left out with all it holds.
         const Outcome made = answered(record != nullptr, *targetPlugin, nullptr);
-        if (made == Outcome::LeftOut)
+        if (made == Outcome::LocationGone)
+            stopRoot(folder->Root);
+        if (made == Outcome::LeftOut || made == Outcome::LocationGone)
             return false;
         if (made == Outcome::Failed || record->Deleted)
             Error::fail(front().Localize(QStringLiteral("Failed to create folder '%1'"),
@@ -309,7 +320,7 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         const bool filesListed = folder->CountFiles() != -1;
         if (filesListed) {
             const cFolder::FileList files = folder->Files();
-            for (qsizetype i = 1; i <= files.count() && !canceled(); ++i) {
+            for (qsizetype i = 1; i <= files.count() && copyGoesOn(); ++i) {
                 const cFilePtr &file = files.item(i);
                 if (file->Exists() & sourceDirection)
                     result =
@@ -318,12 +329,12 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
                         result;
             }
         }
-        if (!(options & CopyRecursive) || canceled())
+        if (!(options & CopyRecursive) || !copyGoesOn())
             return result;
         const bool foldersListed = folder->CountFolders() != -1;
         if (foldersListed) {
             const cFolder::FolderList subfolders = folder->Folders();
-            for (qsizetype i = 1; i <= subfolders.count() && !canceled(); ++i) {
+            for (qsizetype i = 1; i <= subfolders.count() && copyGoesOn(); ++i) {
                 const cFolderPtr &subfolder = subfolders.item(i);
                 if (subfolder->Exists & sourceDirection)
                     result = CopyFolder(subfolder, sourceDirection, targetNode, targetDirection, targetPlugin,
@@ -333,7 +344,7 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
         }
         // A moved folder goes only when everything listed in it went, and only when it is empty
         // then: whatever was never listed, arrived meanwhile or stayed behind keeps its folder.
-        if ((options & CopyMove) && result && filesListed && foldersListed && !canceled()) {
+        if ((options & CopyMove) && result && filesListed && foldersListed && copyGoesOn()) {
             const cpFolderPtr source = folder->PluginFolder(sourceDirection);
             const iPCPtr plugin = folder->Plugin(sourceDirection);
             if (const QString refused = refusal(plugin, source->Path, sourceDirection, true); !refused.isEmpty())
@@ -373,7 +384,7 @@ cpFilePtr cSyncInterface::treeTarget(const cpFile &source, const cFolderPtr &tar
         // Ask the location itself, so an existing file is never replaced unasked.
         record = plugin->GetFileNow(path);
         if (!record)
-            Error::fail(plugin->Properties().LastErrorMessage);
+            failAs(*plugin);
     }
     if (!(folder.Exists & targetDirection) && folder.ParentFolder)
         folder.ParentFolder->CreateFolder(folder.Name, targetDirection);
@@ -392,6 +403,8 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
         takeFinishedCopies(false);
         return true;
     }
+    if (copied == Outcome::LocationGone)
+        stopRoot(sourceFile ? sourceFile->Root() : targetParentFolder ? targetParentFolder->Root : nullptr);
     if (finished)
         finished(copied);
     return copied == Outcome::Done;
@@ -453,6 +466,8 @@ Outcome cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirect
             copy.write.Status |= FileStreamCanceled;
         copy.read.CloseStream();
         copy.write.CloseStream();
+        if (const auto *error = dynamic_cast<const Error *>(&failure); error && error->number() == Error::LocationGone)
+            return Outcome::LocationGone;
         if (Task)
             Task->RaiseError(Error::describe(failure), false);
         return Outcome::Failed;
@@ -471,7 +486,7 @@ void cSyncInterface::findTarget(FileCopy &copy, const QString &targetFilePath, c
             // Outside the tree nothing was listed: the location is asked now, never its cache.
             targetPFile = copy.targetPlugin->GetFileNow(targetFilePath);
             if (!targetPFile)
-                Error::fail(copy.targetPlugin->Properties().LastErrorMessage);
+                failAs(*copy.targetPlugin);
         }
     }
     copy.target = std::move(targetPFile);
@@ -650,6 +665,7 @@ void cSyncInterface::takeFinishedCopies(bool wait)
 {
     for (const iPCPtr &plugin : std::vector<iPCPtr>(m_finishing)) {
         bool failed = false;
+        bool gone = false;
         const QList<FinishedWrite> writes = plugin->FinishedWrites(wait);
         // A location that has nothing under way any more hands every write back; one it lost
         // counts as failed rather than as done.
@@ -674,6 +690,10 @@ void cSyncInterface::takeFinishedCopies(bool wait)
             m_pending.erase(found);
             if (write.Dropped) {
                 pending.finished(Outcome::Dropped);
+            } else if (write.LocationGone) {
+                // Nothing more is written there: the writes waiting are dropped.
+                gone = true;
+                pending.finished(Outcome::LocationGone);
             } else if (write.LeftOut) {
                 // Logged and counted by the location; the other writes go on.
                 pending.finished(Outcome::LeftOut);
@@ -689,8 +709,8 @@ void cSyncInterface::takeFinishedCopies(bool wait)
                 pending.finished(Outcome::Done);
             }
         }
-        if (failed)
-            plugin->ContinueWrites(!canceled());
+        if (failed || gone)
+            plugin->ContinueWrites(!gone && !canceled());
     }
     std::erase_if(m_finishing, [this](const iPCPtr &plugin) {
         return std::none_of(m_pending.begin(), m_pending.end(),
@@ -835,6 +855,25 @@ bool cSyncInterface::keeps(const cRoot *root) const
     return m_keptRoots.contains(root);
 }
 
+bool cSyncInterface::copyGoesOn() const
+{
+    return !canceled() && m_keptRoots.isEmpty();
+}
+
+void cSyncInterface::stopRoot(cRoot *root)
+{
+    if (m_keptRoots.contains(root))
+        return;
+    m_keptRoots.insert(root);
+    cInterface &engine = front();
+    QString why = root ? root->GoneLocation(true) : QString();
+    if (why.isEmpty())
+        why = engine.Localize(QStringLiteral("a location of it is no longer where it was connected"));
+    Task->RaiseError(engine.Localize(QStringLiteral("Root '%1' was stopped, nothing more of it is changed: %2"),
+                                     {root ? root->DisplayName() : QString(), why}),
+                     true);
+}
+
 bool cSyncInterface::reachable(cRoot &root)
 {
     for (const iPCPtr &side : {root.SourcePlugin, root.TargetPlugin})
@@ -894,7 +933,7 @@ bool cSyncInterface::confirmEmptySide(cRoot &root)
 
 bool cSyncInterface::syncFolder(const cFolderPtr &folder)
 {
-    if (folder->Ignored())
+    if (folder->Ignored() || keeps(folder->Root))
         return false;
     if (folder->CountFolders() == -1 || folder->CountFiles() == -1) {
         ++m_unlisted;
@@ -905,14 +944,14 @@ bool cSyncInterface::syncFolder(const cFolderPtr &folder)
         const cFolder::FolderList subfolders = folder->Folders();
         for (qsizetype i = 1; i <= subfolders.count(); ++i) {
             result = syncFolder(subfolders.item(i)) && result;
-            if (canceled())
-                return result;
+            if (canceled() || keeps(folder->Root))
+                return false;
         }
     }
     if (folder->CountFiles() > 0) {
         result = syncFiles(folder->Files(), false) && result;
-        if (canceled())
-            return result;
+        if (canceled() || keeps(folder->Root))
+            return false;
     }
     deleteOrphanFolder(folder, 2);
     if (!canceled())
@@ -924,7 +963,7 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
 {
     // Exists reads 1 or 2 only for a folder on that side alone. A twin of a name on the other side
     // waits for the user.
-    const cRoot *root = folder->Root;
+    cRoot *root = folder->Root;
     if (!root)
         return;
     const cRootSynchronizerPtr &synchronizer = side == 2 ? root->TargetSynchronizer : root->SourceSynchonizer;
@@ -947,8 +986,12 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
         Task->RaiseError(message + QStringLiteral("\r\n") + refused, false);
         return;
     }
-    if (answered(plugin->DeleteFolder(*record, DeleteOnlyEmpty), *plugin, Task.get(), message) != Outcome::Done)
+    if (const Outcome deleted = answered(plugin->DeleteFolder(*record, DeleteOnlyEmpty), *plugin, Task.get(), message);
+        deleted != Outcome::Done) {
+        if (deleted == Outcome::LocationGone)
+            stopRoot(root);
         return;
+    }
     if (record->Deleted) {
         folder->MergeFolder(*record, side, true);
         synchronizer->DeletedFoldersCount += 1;
@@ -976,9 +1019,9 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
 {
     cInterface &engine = front();
     // Whether the file's sync goes on after a step: only a step done lets it; a failed one ends it
-    // false, one left out true.
+    // false, one left out true, one whose location is gone false (the root's run stops).
     const auto goesOn = [](Outcome outcome, bool &result) {
-        result = outcome != Outcome::Failed;
+        result = outcome != Outcome::Failed && outcome != Outcome::LocationGone;
         return outcome == Outcome::Done;
     };
     bool result = true;
@@ -1108,6 +1151,8 @@ Outcome cSyncInterface::tally(Outcome outcome, const cFile &file, const char *fa
 {
     if (outcome == Outcome::Done && count.by) {
         (count.by->*count.add)(count.size);
+    } else if (outcome == Outcome::LocationGone) {
+        stopRoot(file.Root());
     } else if (outcome == Outcome::Failed) {
         cInterface &engine = front();
         engine.LogMessage(engine.Localize(QStringLiteral("Error while synchronizing file. %b%b %1 %b%b %2"),

@@ -207,6 +207,11 @@ private:
     // Whether both sides of root are connected; a task error names a location that isn't.
     bool reachable(cRoot &root);
     bool keeps(const cRoot *root) const;
+    // A location of the run is gone from where it was connected: nothing more of root is done, and
+    // the task is told why, once and critically (see Outcome::LocationGone).
+    void stopRoot(cRoot *root);
+    // Whether a copy goes on: not cancelled, and no location of it gone.
+    bool copyGoesOn() const;
     // A copy over the task's roots begins for the guard, reading the sides given (1, 2, 3); it
     // ends when the returned object goes.
     auto guardRun(const cJobTask &task, qint32 sides);
@@ -222,7 +227,7 @@ private:
     const cJobTask *m_preparedFor = nullptr;
     // What the current run reads, so that nothing of it is deleted, overwritten or moved.
     ChangeGuard m_guard;
-    // Roots of the current run that stay untouched.
+    // Roots of the current run that stay untouched, or that are touched no more.
     QSet<const cRoot *> m_keptRoots;
     // Copies handed over and not ended yet, and the locations that finish them.
     std::vector<PendingCopy> m_pending;

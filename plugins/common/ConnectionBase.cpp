@@ -130,11 +130,13 @@ void ConnectionBase::reportFailure(Operation operation, const QVariantList &valu
     const auto *error = dynamic_cast<const Error *>(&failure);
     if (!error || error->number() != Error::LeftOut) {
         reportFailure(operation, values, Error::describe(failure));
+        m_properties.LastErrorLocationGone = error && error->number() == Error::LocationGone;
         return;
     }
     logLine(error->description(), LogErrors);
     m_properties.LastErrorMessage = error->description();
     m_properties.LastErrorLeftOut = true;
+    m_properties.LastErrorLocationGone = false;
 }
 
 void ConnectionBase::ReportError(const QString &message)
@@ -142,6 +144,7 @@ void ConnectionBase::ReportError(const QString &message)
     writeLine(message, LogErrors);
     m_properties.LastErrorMessage = message;
     m_properties.LastErrorLeftOut = false;
+    m_properties.LastErrorLocationGone = false;
 }
 
 void ConnectionBase::logLine(const QString &message, qint32 logType)

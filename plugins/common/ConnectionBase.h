@@ -88,7 +88,8 @@ protected:
     // Logs and keeps the failure of an operation: its text with the values, then the cause.
     void reportFailure(Operation operation, QVariantList values, const QString &cause);
     // The same for the failure thrown; one that leaves its element out (Error::LeftOut) is logged
-    // as it says, counted by the host as an element left out, and kept with LastErrorLeftOut.
+    // as it says, counted by the host as an element left out, and kept with LastErrorLeftOut; one
+    // that found the location gone (Error::LocationGone) is kept with LastErrorLocationGone.
     void reportFailure(Operation operation, const QVariantList &values, const std::exception &failure);
 
     QString localize(const QString &text, const QVariantList &values = {}) const;

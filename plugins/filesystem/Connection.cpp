@@ -50,7 +50,7 @@ Connection::Connection()
     , m_reader([this](const QString &text, const QVariantList &values) { return localize(text, values); },
                [this](const QString &message, qint32 logType) { logLine(message, logType); })
     , m_writer([this](const QString &text, const QVariantList &values) { return localize(text, values); },
-               m_reader.place())
+               m_reader.place(), m_reader.devices())
     , m_ahead(m_reader)
     , m_filesAhead(m_reader.place())
 {
@@ -136,15 +136,23 @@ bool Connection::Connect(qint32 create)
                 m_connected = false;
                 return false;
             }
-            const cpFolderPtr folder = CreateFolder(m_location);
-            if (!folder || folder->Deleted)
+            // The one road that makes the location's own folder, with its parents, as its path
+            // names it.
+            const bool made = guarded(Operation::CreateFolder, {m_location}, [&] {
+                if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+                    Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
+                if (!m_fsx.CreateFolder(m_location))
+                    Error::fail(m_fsx.LastError());
+                return true;
+            });
+            if (!made)
                 Error::fail(QString()); // already reported
             if (::stat(path.constData(), &status) != 0)
                 Error::fail(FileSystemEx::errorText(errno));
         }
         const long type = fileSystemType(path.constData());
         m_reader.connected(quint64(status.st_dev), type);
-        m_writer.connected(quint64(status.st_dev), type);
+        m_writer.connected(type);
         m_connected = true;
     } catch (const std::exception &failure) {
         const QString reason = Error::describe(failure);
@@ -209,7 +217,7 @@ cpFilesPtr Connection::GetFiles(const QString &folderPath)
         if (!ahead)
             return m_reader.files(folderPath);
         const std::thread::id madeOn = ahead->madeOn;
-        cpFilesPtr files = m_reader.deliver(std::move(*ahead));
+        cpFilesPtr files = m_reader.deliver(folderPath, std::move(*ahead));
         m_ahead.handedOut(files, madeOn);
         return files;
     });
@@ -224,7 +232,8 @@ cpFoldersPtr Connection::GetFolders(const QString &folderPath)
         if (ahead && !m_reader.locationInPlace())
             ahead.reset();
         const std::thread::id madeOn = ahead ? ahead->madeOn : std::thread::id();
-        cpFoldersPtr folders = ahead ? m_reader.deliver(std::move(*ahead)) : m_reader.folders(folderPath);
+        cpFoldersPtr folders =
+            ahead ? m_reader.deliver(folderPath, std::move(*ahead)) : m_reader.folders(folderPath);
         if (ahead)
             m_ahead.handedOut(folders, madeOn);
         m_ahead.listed(folderPath, *folders);
@@ -248,10 +257,16 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
     });
 }
 
-Descriptor Connection::openParent(const QByteArray &path, QByteArrayView &name)
+int Connection::enterParent(const QByteArray &path, Descriptor &parent, QByteArrayView &name) const
+{
+    const QByteArrayView folder = QByteArrayView(path).first(std::max<qsizetype>(path.lastIndexOf('/'), 0));
+    return m_reader.place().enterParent(path, m_reader.devices().of(folder), parent, name);
+}
+
+Descriptor Connection::enterParent(const QByteArray &path, QByteArrayView &name)
 {
     Descriptor parent;
-    if (const int error = m_reader.place().openParent(path, parent, name))
+    if (const int error = enterParent(path, parent, name))
         m_reader.place().fail(error, path);
     return parent;
 }
@@ -272,13 +287,16 @@ bool Connection::present(const QString &path)
 
 void Connection::makeFolder(const QByteArray &path, struct stat &status)
 {
+    // The location's own folder is made only when connecting, after the question.
+    if (!m_reader.place().isBelow(path))
+        m_reader.place().fail(ENODEV, path);
     QByteArrayView name;
     Descriptor parent;
-    int error = m_reader.place().openParent(path, parent, name);
+    int error = enterParent(path, parent, name);
     // The folders missing on the way are made first, each through the one that holds it.
     if (error == ENOENT) {
         makeFolder(path.left(path.lastIndexOf('/')), status);
-        error = m_reader.place().openParent(path, parent, name);
+        error = enterParent(path, parent, name);
     }
     if (error)
         m_reader.place().fail(error, path);
@@ -306,13 +324,9 @@ cpFolderPtr Connection::CreateFolder(const QString &folderPath)
         const QByteArray path = FileSystemEx::systemPath(folderPath);
         struct stat status;
         if (folderPath == m_location) {
-            // The location itself, with its parents, as its path names it.
-            if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-                Error::fail(localize(QStringLiteral("It is a symbolic link, which is not followed")));
-            if (!m_fsx.CreateFolder(folderPath))
-                Error::fail(m_fsx.LastError());
-            if (::stat(path.constData(), &status) != 0)
-                Error::fail(FileSystemEx::errorText(errno));
+            // Made only when connecting: here it is either in its place or gone.
+            if (m_reader.place().where() != LocationFolder::Where::InPlace || ::stat(path.constData(), &status) != 0)
+                m_reader.place().fail(ENODEV, path);
         } else {
             makeFolder(path, status);
         }
@@ -326,7 +340,7 @@ void Connection::trash(const QByteArray &path, const QString &enginePath)
     // Trashing goes by the path: its folders are checked just before, and an element reached
     // through a link that took a folder's place meanwhile would only be moved to the trash.
     QByteArrayView name;
-    openParent(path, name);
+    enterParent(path, name);
     if (m_fsx.ShellDelete(enginePath, true) != ShellCompleted)
         Error::fail(m_fsx.LastError());
 }
@@ -336,7 +350,7 @@ void Connection::removeFile(const QString &filePath, qint32 options)
     requireInside(filePath);
     const QByteArray path = FileSystemEx::systemPath(filePath);
     QByteArrayView name;
-    const Descriptor parent = openParent(path, name);
+    const Descriptor parent = enterParent(path, name);
     struct stat status;
     if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
@@ -354,7 +368,7 @@ void Connection::removeFolder(const QString &folderPath, qint32 options)
     requireInside(folderPath);
     const QByteArray path = FileSystemEx::systemPath(folderPath);
     QByteArrayView name;
-    const Descriptor parent = openParent(path, name);
+    const Descriptor parent = enterParent(path, name);
     struct stat status;
     if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
@@ -409,7 +423,7 @@ bool Connection::iPC_Delete(cpFiles &files, cpFolders &folders, qint32 options)
             }
             for (const QString &path : std::as_const(paths)) {
                 QByteArrayView name;
-                openParent(FileSystemEx::systemPath(path), name);
+                enterParent(FileSystemEx::systemPath(path), name);
             }
             if (!paths.isEmpty() && m_fsx.ShellDelete(paths.join(QChar(0)), true) != ShellCompleted)
                 Error::fail(m_fsx.LastError());
@@ -448,7 +462,7 @@ QString Connection::rename(const QString &path, const QString &newName, bool fol
         Error::fail(localize(QStringLiteral("The name '%1' is not valid"), {newName}));
     const QByteArray systemPath = FileSystemEx::systemPath(path);
     QByteArrayView name;
-    const Descriptor parent = openParent(systemPath, name);
+    const Descriptor parent = enterParent(systemPath, name);
     struct stat status;
     if (::fstatat(parent.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         Error::fail(FileSystemEx::errorText(errno));
@@ -530,6 +544,9 @@ void Connection::openRead(cFileStream &stream)
         error = place.openLinked(systemPath, flags, file);
     if (error == ELOOP)
         place.fail(error, systemPath);
+    // A file that is not there is missing only while its location is in place.
+    if ((error == ENOENT || error == ENOTDIR) && place.where() != LocationFolder::Where::InPlace)
+        place.fail(ENODEV, systemPath);
     FileSystemEx::OpenedFile opened;
     const qint32 handle = m_fsx.AdoptFileStream(file.release(), error, stream.File->Path, opened);
     if (handle == -1)
@@ -709,6 +726,7 @@ QList<FinishedWrite> Connection::FinishedWrites(bool wait)
             }
             write.Failure = m_properties.LastErrorMessage;
             write.LeftOut = failure->leftOut;
+            write.LocationGone = failure->gone;
         } else if (!write.Dropped && !write.Written) {
             write.Written = GetFile(finished.file->Path);
             if (!write.Written)
@@ -734,6 +752,29 @@ QList<ElementIdentity> Connection::FolderIdentities(const QString &folderPath)
     return guarded(Operation::GetFolder, {folderPath}, [&] {
         requireInside(folderPath);
         return m_reader.identities(folderPath);
+    });
+}
+
+QString Connection::LocationGone()
+{
+    // Before connecting only a missing folder tells; once connected, one on another device too.
+    const LocationFolder &place = m_reader.place();
+    struct stat status;
+    const bool inPlace = m_connected ? place.where() == LocationFolder::Where::InPlace
+                                     : m_location.isEmpty() ||
+                                           (::stat(FileSystemEx::systemPath(m_location).constData(), &status) == 0 &&
+                                            S_ISDIR(status.st_mode));
+    if (inPlace)
+        return QString();
+    const ListingText gone = place.gone();
+    return localize(gone.text, gone.values);
+}
+
+QList<QList<ElementIdentity>> Connection::MountIdentities(const QString &folderPath)
+{
+    return guarded(Operation::GetFolder, {folderPath}, [&] {
+        requireInside(folderPath);
+        return m_reader.mountIdentities(folderPath);
     });
 }
 

@@ -51,8 +51,10 @@ public:
     void ContinueWrites(bool proceed) override;
 
     cpFolderPtr CreateFolder(const QString &folderPath) override;
+    QString LocationGone() override;
     void ClearFolderCache(const QString &folderPath, bool recursive) override;
     QList<ElementIdentity> FolderIdentities(const QString &folderPath) override;
+    QList<QList<ElementIdentity>> MountIdentities(const QString &folderPath) override;
     void BeginWalk() override;
     void EndWalk() override;
     void WalkKnown(const QString &folderPath, const QStringList &subfolderPaths) override;
@@ -78,9 +80,11 @@ private:
         return inWords([this](const QString &text, const QVariantList &values) { return localize(text, values); },
                        std::forward<Work>(work));
     }
-    // The folder that holds the element at path, as the location reaches it, and the element's
-    // name (the end of path); throws where it can't be had.
-    Descriptor openParent(const QByteArray &path, QByteArrayView &name);
+    // The folder that holds the element at path, for a change in it: as the location reaches it,
+    // and where it lay when it was listed (see LocationFolder::enterParent); and the element's name
+    // (the end of path). The error number, or the folder; the second throws where it can't be had.
+    int enterParent(const QByteArray &path, Descriptor &parent, QByteArrayView &name) const;
+    Descriptor enterParent(const QByteArray &path, QByteArrayView &name);
     // Whether the element at path is still there; what a link on its way keeps out of reach is.
     bool present(const QString &path);
     // Makes the folder at path below the location, with the folders missing on its way; its

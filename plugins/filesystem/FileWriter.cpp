@@ -98,9 +98,10 @@ bool unchanged(int folder, const char *name, const struct stat &before)
 
 } // namespace
 
-FileWriter::FileWriter(Localize localize, const LocationFolder &place)
+FileWriter::FileWriter(Localize localize, const LocationFolder &place, const ListedDevices &devices)
     : m_localize(std::move(localize))
     , m_place(place)
+    , m_devices(devices)
 {
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, Workers));
 }
@@ -111,11 +112,10 @@ FileWriter::~FileWriter()
     m_pool.waitForDone();
 }
 
-void FileWriter::connected(quint64 device, long fileSystemType)
+void FileWriter::connected(long fileSystemType)
 {
     // The workers read these; none may be writing meanwhile.
     settle();
-    m_device = device;
     m_keepsWhatIsSet = keepsWhatIsSet(fileSystemType);
     m_umask = currentUmask();
 }
@@ -165,10 +165,11 @@ template <typename Work> auto FileWriter::localized(Work &&work) -> decltype(wor
     return inWords(m_localize, std::forward<Work>(work));
 }
 
-QByteArrayView FileWriter::openFolder(const QByteArray &inFolder, const QString &path, Descriptor &folder) const
+QByteArrayView FileWriter::openFolder(const QByteArray &inFolder, const QString &path, quint64 device,
+                                      Descriptor &folder) const
 {
     QByteArrayView name;
-    if (const int error = m_place.openParent(inFolder, folder, name))
+    if (const int error = m_place.enterParent(inFolder, device, folder, name))
         m_place.fail(error, FileSystemEx::systemPath(path));
     return name;
 }
@@ -181,7 +182,9 @@ void FileWriter::open(cFileStream &stream)
     // A small file is gathered whole and finished by a worker; the host knows its size from the
     // source it reads.
     copy->later = stream.MayFinishLater && stream.File->Size >= 0 && stream.File->Size <= WriteChunk;
-    copy->temporary = FileSystemEx::suffixedPath(FileSystemEx::systemPath(path), TemporarySuffix);
+    const QByteArray file = FileSystemEx::systemPath(path);
+    copy->temporary = FileSystemEx::suffixedPath(file, TemporarySuffix);
+    copy->device = m_devices.of(QByteArrayView(file).first(std::max<qsizetype>(file.lastIndexOf('/'), 0)));
     // The chunk is at hand before the file exists, so nothing fails once it is made.
     copy->chunk = takeChunk(copy->later);
     struct stat target;
@@ -196,10 +199,9 @@ void FileWriter::open(cFileStream &stream)
             // What stands in the file's place now, which the copy will replace. The file it is (or
             // that a link there leads to) gives the identity the host compares with the source's,
             // and the permission bits it keeps.
-            const QByteArray file = FileSystemEx::systemPath(path);
             Descriptor looked;
             if (!copy->folder)
-                openFolder(file, path, looked);
+                openFolder(file, path, copy->device, looked);
             const int folder = copy->folder ? copy->folder.get() : looked.get();
             struct stat own;
             if (::fstatat(folder, nameOf(file), &own, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -238,7 +240,7 @@ void FileWriter::discard(Copy &copy)
 
 void FileWriter::createTemporary(Copy &copy, const QString &path) const
 {
-    openFolder(copy.temporary, path, copy.folder);
+    openFolder(copy.temporary, path, copy.device, copy.folder);
     const int folder = copy.folder.get();
     const char *temporary = nameOf(copy.temporary);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK;
@@ -409,7 +411,7 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
         // replaced by a link meanwhile. A write finished in one go on a worker has just opened it.
         Descriptor now;
         if (!copy.later)
-            openFolder(temporary, target.path, now);
+            openFolder(temporary, target.path, copy.device, now);
         const int folder = copy.later ? copy.folder.get() : now.get();
         const QByteArray file = FileSystemEx::systemPath(target.path);
         // Only the file this stream created is ours to change, move or delete; one put in its
@@ -438,7 +440,7 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
         }
         // The record from what was written and set, where the file system keeps that as it was set
         // (the temporary file's device is the location's); elsewhere the caller asks for it.
-        if (!m_keepsWhatIsSet || quint64(own.st_dev) != m_device || target.date.isZero())
+        if (!m_keepsWhatIsSet || quint64(own.st_dev) != m_place.device() || target.date.isZero())
             return nullptr;
         auto written = std::make_shared<cpFile>();
         const QString name = FileSystemEx::elementName(target.path);

@@ -3,6 +3,7 @@
 #include "contract/cpFile.h"
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/Descriptor.h"
+#include "plugins/filesystem/ListedDevices.h"
 #include "plugins/filesystem/Listing.h"
 #include "plugins/filesystem/LocationFolder.h"
 
@@ -61,11 +62,12 @@ public:
         bool canceled = false;
     };
 
-    FileWriter(Localize localize, const LocationFolder &place);
+    // The devices are the location's folders' as they were listed; only open() reads them.
+    FileWriter(Localize localize, const LocationFolder &place, const ListedDevices &devices);
     ~FileWriter();
 
-    // The location's device and file-system type at connecting; the workers have stopped first.
-    void connected(quint64 device, long fileSystemType);
+    // The location's file-system type at connecting; the workers have stopped first.
+    void connected(long fileSystemType);
 
     // Opens the stream's file for writing: its temporary copy is made, or for a write finished
     // later only its buffer taken (waiting while the workers have as many as they may hold).
@@ -115,8 +117,10 @@ private:
         qint64 used = 0;
         qint64 written = 0;
         QByteArray temporary;
-        // The folder the temporary copy was made in, once made.
+        // The folder the temporary copy was made in, once made, and the device it lay on when it
+        // was listed.
         Descriptor folder;
+        quint64 device = 0;
         // The permission bits of the file it replaces; -1 for a new file.
         qint32 replacedMode = -1;
         // What stood in the file's place when the write began, looked at without following a link;
@@ -150,9 +154,10 @@ private:
     void discard(Copy &copy);
     // Makes the temporary copy of the file at path; any thread.
     void createTemporary(Copy &copy, const QString &path) const;
-    // Opens the folder of the element at inFolder, which lies in the folder of the file at path;
-    // any thread. The element's name, the end of inFolder.
-    QByteArrayView openFolder(const QByteArray &inFolder, const QString &path, Descriptor &folder) const;
+    // Opens the folder of the element at inFolder, which lies in the folder of the file at path,
+    // where that folder still lies on device; any thread. The element's name, the end of inFolder.
+    QByteArrayView openFolder(const QByteArray &inFolder, const QString &path, quint64 device,
+                              Descriptor &folder) const;
     // Writes out what the chunk holds; any thread.
     static void writeGathered(Copy &copy);
     // Writes what is left, dates the copy, gives it its permission bits, closes it and puts it in
@@ -169,8 +174,7 @@ private:
 
     const Localize m_localize;
     const LocationFolder &m_place;
-    // The location folder's device at connecting.
-    quint64 m_device = 0;
+    const ListedDevices &m_devices;
     // The location's file system keeps permission bits and times as they are set.
     bool m_keepsWhatIsSet = false;
     // The process's file mode mask at connecting, which new copies take as cp does.

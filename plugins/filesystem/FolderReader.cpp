@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -148,21 +150,26 @@ void FolderReader::setLocation(const QString &location)
 
 void FolderReader::connected(quint64 device, long fileSystemType)
 {
-    m_place.connected();
-    m_device = device;
-    m_deviceKnown = true;
+    m_place.connected(device);
     m_linksCountFolders = linksCountFolders(fileSystemType);
+    // The disks mounted below the location lie where they lie now, until a listing tells.
+    const QByteArray location = FileSystemEx::systemPath(m_location);
+    m_devices.reset(location, device);
+    char resolved[PATH_MAX];
+    if (!::realpath(location.constData(), resolved))
+        return;
+    const qsizetype real = qsizetype(std::strlen(resolved));
+    for (const QByteArray &point : MountTable::current()->pointsBelow(resolved)) {
+        struct stat status;
+        if (::stat(point.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+            m_devices.listed(location + point.mid(real), quint64(status.st_dev));
+    }
 }
 
 void FolderReader::checkLocation() const
 {
-    if (!m_deviceKnown)
-        return;
-    struct stat status;
-    if (::stat(FileSystemEx::systemPath(m_location).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        throw ListingFailure({QStringLiteral("The location folder %1 is missing"), {m_location}});
-    if (quint64(status.st_dev) != m_device)
-        throw ListingFailure(otherDevice());
+    if (m_place.where() != LocationFolder::Where::InPlace)
+        throw ListingFailure(m_place.gone());
 }
 
 bool FolderReader::locationInPlace() const
@@ -175,20 +182,14 @@ bool FolderReader::locationInPlace() const
     }
 }
 
-ListingText FolderReader::otherDevice() const
-{
-    return {QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when it was "
-                                      "connected; is its disk unmounted?")),
-            {m_location}};
-}
-
 QString FolderReader::made(const ListingText &text) const
 {
     return text.translate ? m_localize(text.text, text.values) : text.text;
 }
 
-Descriptor FolderReader::openFolder(const QString &folderPath) const
+Descriptor FolderReader::openFolder(const QString &folderPath, struct stat &status) const
 {
+    status = {};
     const bool isLocation = folderPath == m_location;
     const QByteArray path = FileSystemEx::systemPath(folderPath);
     // Links are not followed below the location, neither into the folder nor on its way.
@@ -204,15 +205,10 @@ Descriptor FolderReader::openFolder(const QString &folderPath) const
             Error::fail(FileSystemEx::errorText(error));
         return dir;
     }
-    if (isLocation && m_deviceKnown) {
-        struct stat status;
-        const bool examined = ::fstat(dir.get(), &status) == 0;
-        const int error = errno;
-        if (!examined)
-            Error::fail(FileSystemEx::errorText(error));
-        if (quint64(status.st_dev) != m_device)
-            throw ListingFailure(otherDevice());
-    }
+    if (::fstat(dir.get(), &status) != 0)
+        Error::fail(FileSystemEx::errorText(errno));
+    if (isLocation && !m_place.onItsDevice(quint64(status.st_dev)))
+        throw ListingFailure(m_place.gone());
     return dir;
 }
 
@@ -254,34 +250,37 @@ bool FolderReader::acceptName(const char *name, const QString &folderPath, QStri
     return true;
 }
 
-template <typename Records> Records FolderReader::deliverListing(Listing<Records> &&listing)
+template <typename Records>
+Records FolderReader::deliverListing(const QString &folderPath, Listing<Records> &&listing)
 {
     for (const auto &[text, logType] : listing.lines)
         m_log(made(text), logType);
     if (listing.failure)
         fail(*listing.failure, made(*listing.failure));
+    if (listing.device)
+        m_devices.listed(FileSystemEx::systemPath(folderPath), listing.device);
     return std::move(listing.records);
 }
 
-cpFilesPtr FolderReader::deliver(FileListing &&listing)
+cpFilesPtr FolderReader::deliver(const QString &folderPath, FileListing &&listing)
 {
-    return deliverListing(std::move(listing));
+    return deliverListing(folderPath, std::move(listing));
 }
 
-cpFoldersPtr FolderReader::deliver(FolderListing &&listing)
+cpFoldersPtr FolderReader::deliver(const QString &folderPath, FolderListing &&listing)
 {
-    return deliverListing(std::move(listing));
+    return deliverListing(folderPath, std::move(listing));
 }
 
 namespace {
 
-// Reads with read(lines), keeping what it logs and its failure in the listing.
+// Reads with read(listing), keeping what it logs and its failure in the listing.
 template <typename Records, typename Read> Listing<Records> keep(Read &&read)
 {
     Listing<Records> listing;
     listing.madeOn = std::this_thread::get_id();
     try {
-        listing.records = read(listing.lines);
+        listing.records = read(listing);
     } catch (const ListingFailure &failure) {
         listing.failure = failure.text;
     } catch (const std::exception &failure) {
@@ -294,14 +293,17 @@ template <typename Records, typename Read> Listing<Records> keep(Read &&read)
 
 FileListing FolderReader::listFiles(const QString &folderPath, const std::atomic<bool> *stop) const
 {
-    return keep<cpFilesPtr>([&](Lines &lines) { return readFiles(folderPath, stop, lines); });
+    return keep<cpFilesPtr>(
+        [&](FileListing &listing) { return readFiles(folderPath, stop, listing.lines, listing.device); });
 }
 
 FolderListing FolderReader::listFolders(const QString &folderPath, const std::atomic<bool> *stop,
                                         const QStringList *filesLeftOut) const
 {
     return keep<cpFoldersPtr>(
-        [&](Lines &lines) { return readFolders(folderPath, stop, filesLeftOut, lines); });
+        [&](FolderListing &listing) {
+            return readFolders(folderPath, stop, filesLeftOut, listing.lines, listing.device);
+        });
 }
 
 QStringList FolderReader::leftOutNames(const FileListing &listing)
@@ -316,17 +318,20 @@ QStringList FolderReader::leftOutNames(const FileListing &listing)
 
 cpFilesPtr FolderReader::files(const QString &folderPath)
 {
-    return deliver(listFiles(folderPath));
+    return deliver(folderPath, listFiles(folderPath));
 }
 
 cpFoldersPtr FolderReader::folders(const QString &folderPath)
 {
-    return deliver(listFolders(folderPath));
+    return deliver(folderPath, listFolders(folderPath));
 }
 
-cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines) const
+cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines,
+                                   quint64 &device) const
 {
-    const Descriptor dir = openFolder(folderPath);
+    struct stat folder;
+    const Descriptor dir = openFolder(folderPath, folder);
+    device = quint64(folder.st_dev);
     if (!dir)
         return std::make_shared<cpFiles>(KeyCompare::Exact);
     const int fd = dir.get();
@@ -378,9 +383,11 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
 }
 
 cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::atomic<bool> *stop,
-                                       const QStringList *filesLeftOut, Lines &lines) const
+                                       const QStringList *filesLeftOut, Lines &lines, quint64 &device) const
 {
-    const Descriptor dir = openFolder(folderPath);
+    struct stat own;
+    const Descriptor dir = openFolder(folderPath, own);
+    device = quint64(own.st_dev);
     if (!dir)
         return std::make_shared<cpFolders>(KeyCompare::Exact);
     const int fd = dir.get();
@@ -394,9 +401,7 @@ cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::ato
     // Where a folder's links count its subfolders, two links mean it has none: most folders of a
     // tree need not be read for their subfolders at all, where the listing of their files just
     // named what they leave out.
-    struct stat own;
-    if (m_linksCountFolders && filesLeftOut && ::fstat(fd, &own) == 0 && quint64(own.st_dev) == m_device &&
-        S_ISDIR(own.st_mode) && own.st_nlink == 2) {
+    if (m_linksCountFolders && filesLeftOut && m_place.onItsDevice(device) && own.st_nlink == 2) {
         for (QString name : *filesLeftOut)
             leftOut(std::move(name));
         return sharedRecords(std::move(found));
@@ -447,11 +452,7 @@ bool FolderReader::lookUp(const QString &path, struct stat &status, bool followL
     if (error != ENOENT && error != ENOTDIR)
         Error::fail(FileSystemEx::errorText(error));
     // Nothing is reported missing from a location that has gone.
-    try {
-        checkLocation();
-    } catch (const ListingFailure &failure) {
-        Error::fail(made(failure.text));
-    }
+    checkLocation();
     return false;
 }
 
@@ -519,12 +520,38 @@ QList<ElementIdentity> FolderReader::identities(const QString &folderPath)
         folder.reset(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
     QList<ElementIdentity> chain;
-    std::optional<MountTable> mounts;
+    std::shared_ptr<const MountTable> mounts;
     holders(std::move(folder), chain, mounts);
     return chain;
 }
 
-void FolderReader::holders(Descriptor folder, QList<ElementIdentity> &chain, std::optional<MountTable> &mounts)
+QList<QList<ElementIdentity>> FolderReader::mountIdentities(const QString &folderPath)
+{
+    QList<QList<ElementIdentity>> chains;
+    char resolved[PATH_MAX];
+    // A folder not made yet holds no mount.
+    if (!::realpath(FileSystemEx::systemPath(folderPath).constData(), resolved))
+        return chains;
+    std::shared_ptr<const MountTable> mounts = MountTable::current();
+    for (const QByteArray &point : mounts->pointsBelow(resolved)) {
+        // Looked at without being opened for reading; a mount of a file shows no folder.
+        Descriptor shown(::open(point.constData(), O_PATH | O_CLOEXEC));
+        struct stat status;
+        if (!shown || ::fstat(shown.get(), &status) != 0 || !S_ISDIR(status.st_mode))
+            continue;
+        QList<ElementIdentity> chain;
+        try {
+            holders(std::move(shown), chain, mounts);
+        } catch (const Error &) {
+            continue;
+        }
+        chains.append(chain);
+    }
+    return chains;
+}
+
+void FolderReader::holders(Descriptor folder, QList<ElementIdentity> &chain,
+                           std::shared_ptr<const MountTable> &mounts)
 {
     const auto identity = [](const struct statx &status) {
         return ElementIdentity{quint64(makedev(status.stx_dev_major, status.stx_dev_minor)), quint64(status.stx_ino)};
@@ -550,7 +577,7 @@ void FolderReader::holders(Descriptor folder, QList<ElementIdentity> &chain, std
             status(parent.get(), above);
             if (!(identity(above) == identity(own))) {
                 if (!mounts)
-                    mounts.emplace();
+                    mounts = MountTable::current();
                 for (const QByteArray &elsewhere : mounts->elsewhere(own.stx_mnt_id)) {
                     Descriptor same(::open(elsewhere.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
                     struct statx shown;

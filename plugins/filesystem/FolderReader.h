@@ -3,6 +3,7 @@
 #include "contract/ElementIdentity.h"
 #include "contract/iPC.h"
 #include "engine/storage/Descriptor.h"
+#include "plugins/filesystem/ListedDevices.h"
 #include "plugins/filesystem/Listing.h"
 #include "plugins/filesystem/LocationFolder.h"
 #include "plugins/filesystem/MountTable.h"
@@ -14,7 +15,7 @@
 
 #include <atomic>
 #include <functional>
-#include <optional>
+#include <memory>
 
 struct stat;
 
@@ -60,30 +61,37 @@ public:
     // Whether the location folder is still where it was connected (always, before connecting).
     bool locationInPlace() const;
     // Logs a listing's lines and gives its records, or fails with its failure, in the user's
-    // language.
-    cpFilesPtr deliver(FileListing &&listing);
-    cpFoldersPtr deliver(FolderListing &&listing);
+    // language; the folder lies on the listing's device from now on.
+    cpFilesPtr deliver(const QString &folderPath, FileListing &&listing);
+    cpFoldersPtr deliver(const QString &folderPath, FolderListing &&listing);
+    // The devices the location's folders lay on when they were listed.
+    const ListedDevices &devices() const { return m_devices; }
     // The element's record, marked deleted when there is none.
     cpFilePtr fileRecord(const QString &filePath);
     cpFolderPtr folderRecord(const QString &folderPath);
     // The folders from this one up to the root of the file system, as the file system links them;
     // a folder that a bind mount shows elsewhere is held by the folders above either place.
     QList<ElementIdentity> identities(const QString &folderPath);
+    // For each mount below the folder, the identities of the folder it shows and of the folders
+    // that hold it, as identities() gives them; a mount that can't be examined is passed over.
+    QList<QList<ElementIdentity>> mountIdentities(const QString &folderPath);
 
 private:
     using Lines = std::vector<std::pair<ListingText, qint32>>;
 
     // Fails when the location folder has gone or now lies on another device than at connecting.
     void checkLocation() const;
-    ListingText otherDevice() const;
     // The text in the user's language.
     QString made(const ListingText &text) const;
-    template <typename Records> Records deliverListing(Listing<Records> &&listing);
-    // The folder opened for listing; none when it does not exist.
-    Descriptor openFolder(const QString &folderPath) const;
-    cpFilesPtr readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines) const;
+    template <typename Records> Records deliverListing(const QString &folderPath, Listing<Records> &&listing);
+    // The folder opened for listing, with its status; none (and a status of zeros) when it does
+    // not exist.
+    Descriptor openFolder(const QString &folderPath, struct stat &status) const;
+    // The folder's records, and the device it lies on (0 where it does not exist).
+    cpFilesPtr readFiles(const QString &folderPath, const std::atomic<bool> *stop, Lines &lines,
+                         quint64 &device) const;
     cpFoldersPtr readFolders(const QString &folderPath, const std::atomic<bool> *stop,
-                             const QStringList *filesLeftOut, Lines &lines) const;
+                             const QStringList *filesLeftOut, Lines &lines, quint64 &device) const;
     // The entry's name, or false (with a line to log) when it can't be a name on a location.
     bool acceptName(const char *name, const QString &folderPath, QString &decoded, Lines &lines) const;
     void leaveOut(const QString &reason, const QString &folderPath, const char *name, qint32 logType,
@@ -92,17 +100,14 @@ private:
     // false when it does not exist.
     bool lookUp(const QString &path, struct stat &status, bool followLink);
     // Adds the identities of folder and of the folders that hold it that chain lacks; the mount
-    // table is read at the first bind mount met.
-    static void holders(Descriptor folder, QList<ElementIdentity> &chain, std::optional<MountTable> &mounts);
+    // table is taken at the first bind mount met.
+    static void holders(Descriptor folder, QList<ElementIdentity> &chain, std::shared_ptr<const MountTable> &mounts);
 
     const Localize m_localize;
     const Log m_log;
     QString m_location;
     LocationFolder m_place;
-    // The location folder's device at connecting, so an unmounted disk is not taken for an
-    // emptied folder.
-    bool m_deviceKnown = false;
-    quint64 m_device = 0;
+    ListedDevices m_devices;
     // The location's file system counts subfolders in a folder's links.
     bool m_linksCountFolders = false;
 };

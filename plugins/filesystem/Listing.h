@@ -25,12 +25,14 @@ struct ListingText
     // A failure that leaves its element out rather than fails: a link on its way puts it outside
     // the location (see Error::LeftOut).
     bool leftOut = false;
+    // A failure that found the location gone from its place (see Error::LocationGone).
+    bool gone = false;
 };
 
 // Throws the failure the text tells, in the words made of it on the connection's thread.
 [[noreturn]] inline void fail(const ListingText &failure, const QString &made)
 {
-    throw Error(failure.leftOut ? Error::LeftOut : Error::EngineError, made);
+    throw Error(failure.leftOut ? Error::LeftOut : failure.gone ? Error::LocationGone : Error::EngineError, made);
 }
 
 // A failure of a listing, thrown where it happens and kept in the listing.
@@ -63,6 +65,8 @@ template <typename Records> struct Listing
     Records records; // none when the reading failed
     std::vector<std::pair<ListingText, qint32>> lines;
     std::optional<ListingText> failure;
+    // The device the folder lay on; 0 where it does not exist.
+    quint64 device = 0;
     // The thread that made the records: their memory lies in its allocator.
     std::thread::id madeOn;
 };

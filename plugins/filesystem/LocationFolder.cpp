@@ -78,12 +78,25 @@ void LocationFolder::setLocation(const QString &location)
 {
     m_location = FileSystemEx::systemPath(location);
     m_plain = false;
+    m_deviceKnown = false;
 }
 
-void LocationFolder::connected()
+void LocationFolder::connected(quint64 device)
 {
     char resolved[PATH_MAX];
     m_plain = ::realpath(m_location.constData(), resolved) && m_location == resolved;
+    m_device = device;
+    m_deviceKnown = true;
+}
+
+LocationFolder::Where LocationFolder::where() const
+{
+    if (!m_deviceKnown)
+        return Where::InPlace;
+    struct stat status;
+    if (::stat(m_location.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return Where::Missing;
+    return quint64(status.st_dev) == m_device ? Where::InPlace : Where::OtherDevice;
 }
 
 QByteArrayView LocationFolder::below(QByteArrayView path) const
@@ -117,6 +130,22 @@ int LocationFolder::openParent(QByteArrayView path, Descriptor &parent, QByteArr
         return parent ? 0 : errno;
     }
     return openFolder(folder, O_PATH, parent);
+}
+
+int LocationFolder::enterParent(QByteArrayView path, quint64 device, Descriptor &parent, QByteArrayView &name) const
+{
+    int error = openParent(path, parent, name);
+    if (!error) {
+        struct stat status;
+        if (::fstat(parent.get(), &status) != 0)
+            error = errno;
+        else if (quint64(status.st_dev) == device)
+            return 0;
+        else
+            error = EXDEV;
+        parent.reset();
+    }
+    return where() == Where::InPlace ? error : ENODEV;
 }
 
 int LocationFolder::openFile(QByteArrayView path, int flags, Descriptor &file) const
@@ -223,8 +252,31 @@ QByteArray LocationFolder::firstLink(QByteArrayView path) const
     return QByteArray();
 }
 
+ListingText LocationFolder::gone() const
+{
+    struct stat status;
+    const bool missing = ::stat(m_location.constData(), &status) != 0 || !S_ISDIR(status.st_mode);
+    ListingText text{missing
+                         ? QStringLiteral(QT_TR_NOOP("The location folder %1 is missing"))
+                         : QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when it "
+                                                     "was connected; is its disk unmounted?")),
+                     {QFile::decodeName(m_location)}};
+    text.gone = true;
+    return text;
+}
+
 void LocationFolder::fail(int error, QByteArrayView path) const
 {
+    if (error == ENODEV)
+        throw ListingFailure(gone());
+    if (error == EXDEV) {
+        const QByteArrayView folder = path.first(std::max<qsizetype>(path.lastIndexOf('/'), 1));
+        ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 lies on another device than when it was listed; "
+                                                   "was a disk mounted or unmounted there?: %2")),
+                         {QFile::decodeName(folder.toByteArray()), QFile::decodeName(path.toByteArray())}};
+        text.leftOut = true;
+        throw ListingFailure(std::move(text));
+    }
     if (error != ELOOP)
         Error::fail(FileSystemEx::errorText(error));
     const QByteArray link = firstLink(path);

@@ -30,9 +30,19 @@ public:
     explicit LocationFolder(Resolution resolution = Resolution::Kernel);
 
     void setLocation(const QString &location);
-    // At connecting: whether the location's path holds no link, so a path below it can be resolved
-    // from the file system's root in one step.
-    void connected();
+    // At connecting, with the location's device: whether the location's path holds no link, so a
+    // path below it can be resolved from the file system's root in one step.
+    void connected(quint64 device);
+
+    // Where the location folder is now, against where it was at connecting (always in place
+    // before).
+    enum class Where { InPlace, Missing, OtherDevice };
+    Where where() const;
+    quint64 device() const { return m_device; }
+    // Whether something on device lies on the location's (always, before connecting).
+    bool onItsDevice(quint64 device) const { return !m_deviceKnown || device == m_device; }
+    // Whether path lies below the location, rather than naming the location itself.
+    bool isBelow(QByteArrayView path) const { return !below(path).isEmpty(); }
 
     // Paths are whole texts (a QByteArray's bytes up to its end), so that a name at their end is
     // a C string; nothing is allocated on the way, for the workers that open through it.
@@ -43,6 +53,12 @@ public:
     // Opens the folder that holds the element at path for acting in it, and gives the element's
     // name (the end of path); the location's own parent as its path names it.
     int openParent(QByteArrayView path, Descriptor &parent, QByteArrayView &name) const;
+    // Opens the folder that holds the element at path for a change in it, as openParent does, where
+    // that folder still lies on device, the one it lay on when it was listed: EXDEV where it lies
+    // on another (a disk mounted over it since). ENODEV, whatever else failed, where the location
+    // itself is no longer in place (its disk unmounted, the folder moved away): nothing is done
+    // then, nor made anew in its place.
+    int enterParent(QByteArrayView path, quint64 device, Descriptor &parent, QByteArrayView &name) const;
     // Opens the file at path with flags at its own place: a link there is not followed (ELOOP), as
     // none on its way is.
     int openFile(QByteArrayView path, int flags, Descriptor &file) const;
@@ -50,11 +66,16 @@ public:
     // link: for a link the listing took for the file it leads to, and only for one.
     int openLinked(QByteArrayView path, int flags, Descriptor &file) const;
 
-    // Throws what an open of the element at path that failed with error means: a link on its way
-    // (ELOOP) leaves the element out, as a ListingFailure marked so that names the link (put in the
-    // user's words on the connection's thread); any other error fails with the system's text. The
-    // one place where a link met on the way becomes "left out".
+    // Throws what an open of the element at path that failed with error means, the one place
+    // where an error becomes "left out": a link on its way (ELOOP) and a folder on another device
+    // than when it was listed (EXDEV from enterParent) leave the element out, as a ListingFailure
+    // marked so that names the link or the folder (put in the user's words on the connection's
+    // thread); the location gone from its place (ENODEV) fails as gone(); any other error fails
+    // with the system's text.
     [[noreturn]] void fail(int error, QByteArrayView path) const;
+    // The failure of whatever a connection does once the location folder is gone from its place:
+    // missing, or on another device than at connecting.
+    ListingText gone() const;
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
     QByteArray firstLink(QByteArrayView path) const;
@@ -72,6 +93,8 @@ private:
 
     QByteArray m_location;
     bool m_plain = false;
+    bool m_deviceKnown = false;
+    quint64 m_device = 0;
     // Set once the kernel turned out to lack openat2.
     mutable std::atomic<bool> m_byName;
 };

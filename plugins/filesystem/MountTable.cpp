@@ -1,6 +1,12 @@
 #include "plugins/filesystem/MountTable.h"
 
-#include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <unistd.h>
 
 namespace zaltor::fs {
 
@@ -23,23 +29,82 @@ QByteArray unescaped(const QByteArray &field)
     return path;
 }
 
+// The table kept open for the process's life: the kernel marks it once a mount changes.
+struct Watched
+{
+    std::mutex mutex;
+    int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    std::shared_ptr<const MountTable> table;
+    std::atomic<quint64> reads = 0;
+
+    ~Watched()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Whether the kernel told of a mount or an unmount since the last look.
+    bool changed() const
+    {
+        pollfd told{fd, POLLPRI, 0};
+        return ::poll(&told, 1, 0) == 1 && (told.revents & (POLLPRI | POLLERR));
+    }
+    QByteArray read()
+    {
+        ++reads;
+        QByteArray text;
+        if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            return text;
+        char block[16384];
+        for (;;) {
+            const ssize_t size = ::read(fd, block, sizeof block);
+            if (size < 0 && errno == EINTR)
+                continue;
+            if (size <= 0)
+                return size < 0 ? QByteArray() : text;
+            text.append(block, size);
+        }
+    }
+};
+
+Watched &watched()
+{
+    static Watched table;
+    return table;
+}
+
 } // namespace
 
-MountTable::MountTable()
+std::shared_ptr<const MountTable> MountTable::current()
 {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return;
+    Watched &kept = watched();
+    const std::lock_guard lock(kept.mutex);
+    // Asked before the table is read: a change while it is read is told the next time.
+    if (!kept.table || (kept.fd >= 0 && kept.changed()))
+        kept.table = std::shared_ptr<const MountTable>(new MountTable(kept.read()));
+    return kept.table;
+}
+
+quint64 MountTable::reads()
+{
+    return watched().reads.load();
+}
+
+MountTable::MountTable(const QByteArray &text)
+{
     // "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw": the mount's number,
-    // its parent's, the file system's device, the root it shows and where.
-    for (const QByteArray &line : table.readAll().split('\n')) {
+    // its parent's, the file system's device, the root it shows and where, its options, optional
+    // fields up to "-", then the file system's type.
+    for (const QByteArray &line : text.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 5)
             continue;
         bool number = false;
         const quint64 id = fields[0].toULongLong(&number);
-        if (number)
-            m_mounts.append({id, fields[2], unescaped(fields[3]), unescaped(fields[4])});
+        if (!number)
+            continue;
+        const qsizetype separator = fields.indexOf("-", 6);
+        const bool automount = separator > 0 && separator + 1 < fields.size() && fields[separator + 1] == "autofs";
+        m_mounts.append({id, fields[2], unescaped(fields[3]), unescaped(fields[4]), automount});
     }
 }
 
@@ -64,6 +129,17 @@ QList<QByteArray> MountTable::elsewhere(quint64 mountId) const
         paths.append((other.point == "/" ? QByteArray() : other.point) + below);
     }
     return paths;
+}
+
+QList<QByteArray> MountTable::pointsBelow(const QByteArray &folder) const
+{
+    const QByteArray start = folder.endsWith('/') ? folder : folder + '/';
+    QList<QByteArray> points;
+    for (const Mount &mount : m_mounts)
+        if (!mount.automount && mount.point.size() > start.size() && mount.point.startsWith(start) &&
+            !points.contains(mount.point))
+            points.append(mount.point);
+    return points;
 }
 
 } // namespace zaltor::fs

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
+
 namespace zaltor::fs {
 
 // The mounts this process sees (/proc/self/mountinfo). A bind mount shows a folder of a file
@@ -11,13 +13,22 @@ namespace zaltor::fs {
 class MountTable
 {
 public:
-    // Reads the table; an empty one where it can't be read.
-    MountTable();
+    // The table as it stands: read once, and again only once the kernel has told of a mount or an
+    // unmount since (the open table reports it to poll), so that a run that asks at every folder
+    // reads it once while a mount made meanwhile is seen. An empty table where it can't be read.
+    // Any thread.
+    static std::shared_ptr<const MountTable> current();
+    // How often the table has been read in this process.
+    static quint64 reads();
+
     // The paths at which other mounts of its file system show, below their own roots, the folder
     // that mount mountId shows as its root. None for a mount of a file system's root, and where no
     // other mount shows the folders above it. A path may lead elsewhere by now (another mount over
     // it): the caller checks that it reaches the same folder.
     QList<QByteArray> elsewhere(quint64 mountId) const;
+    // Where mounts lie below folder (an absolute path with no link on its way), in the order they
+    // were mounted; automount points that only wait for a first visit are not among them.
+    QList<QByteArray> pointsBelow(const QByteArray &folder) const;
 
 private:
     struct Mount
@@ -28,7 +39,11 @@ private:
         // The folder of the file system that the mount shows, and where it shows it.
         QByteArray root;
         QByteArray point;
+        // An automount point, which a visit would mount.
+        bool automount = false;
     };
+
+    explicit MountTable(const QByteArray &text);
 
     QList<Mount> m_mounts;
 };

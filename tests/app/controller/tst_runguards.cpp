@@ -9,13 +9,16 @@
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/TestMain.h"
 
+#include <QProcess>
 #include <QScopeGuard>
+
+#include <functional>
 
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace zaltor;
@@ -187,6 +190,14 @@ const QString WrittenLink = QStringLiteral("a folder it writes in became a link"
 const QString ReadLink = QStringLiteral("a folder it reads from became a link");
 const QString LinkDuring = QStringLiteral("a folder it writes in became a link while it ran");
 const QString Edited = QStringLiteral("the file was changed after the listing");
+// What became of a disk or a mapped folder under a location since the listing.
+const QString DiskGone = QStringLiteral("the disk it writes to was unplugged");
+const QString DiskGoneAway = QStringLiteral("the disk it writes to was unplugged and its folder taken away");
+const QString DiskGoneDuring = QStringLiteral("the disk it writes to was unplugged while it ran");
+const QString MountedOver = QStringLiteral("a disk was mounted over a folder it changes");
+const QString MappedGone = QStringLiteral("a mapped folder it reads went away");
+const QString MappedWrittenGone = QStringLiteral("a mapped folder it writes went away");
+const QString MappedMissing = QStringLiteral("a mapped folder it reads was missing from the start");
 
 // One root's folders and "outside", a folder of no location that holds files of the names the
 // run changes below "dir". The source's "dir/sub/x.txt" is newer than the target's; the target
@@ -200,6 +211,8 @@ struct RunPlaces
     TreeFixture served;
     TreeFixture folder;
     FtpServer server;
+    // Taken away before the folders go.
+    Mounts mounts;
     const QString file = folder.absolute(QStringLiteral("Places.zlp"));
     // Left by the job's last task.
     const QString mark = folder.absolute(QStringLiteral("ran"));
@@ -208,11 +221,24 @@ struct RunPlaces
     // The server's address, once it runs.
     QString address;
     QString outside;
+    // The folder below "tree" that is a disk of its own, and whether it could be mounted.
+    QString disk;
+    bool diskMounted = false;
+    // The side of the mapped folder "m", at the folder "mapped" (which holds "g.txt" and
+    // "deep/f.txt"); 0 for none.
+    qint32 mappedSide = 0;
 
-    explicit RunPlaces(const QString &road, bool slow)
+    explicit RunPlaces(const QString &road, bool slow, const QString &diskAt = QString(), qint32 mapped = 0)
         : upload(road == u"upload")
         , download(road == u"download")
+        , disk(diskAt)
+        , mappedSide(mapped)
     {
+        diskMounted = !disk.isEmpty() && mounts.disk(tree.absolute(disk));
+        if (mapped) {
+            tree.createFile(QStringLiteral("mapped/g.txt"), "g", day(1));
+            tree.createFile(QStringLiteral("mapped/deep/f.txt"), "f", day(1));
+        }
         TreeFixture &sourceTree = download ? served : tree;
         TreeFixture &targetTree = upload ? served : tree;
         sourceTree.createFile(sourceName() + QStringLiteral("/dir/sub/x.txt"), "new x", day(2));
@@ -291,6 +317,12 @@ struct RunPlaces
             return false;
         cInterface &engine = *f.engine;
         const cRootPtr root = engine.GetNewRoot(location(true), location(false), false, RootDisplay);
+        if (mappedSide) {
+            const iPCPtr plugin = engine.GetNewPlugin(QString(), tree.absolute(QStringLiteral("mapped")),
+                                                      AttachFolderRules::identifier(root->ID, root->NextVirtualPluginID),
+                                                      QStringLiteral("Mapped"));
+            root->AddVirtualFolder(nullptr, root->Key(), QStringLiteral("m"), plugin, mappedSide);
+        }
         cProject project;
         project.Interface = &engine;
         const cJobPtr job = JobProject::addJob(project, 1, QStringLiteral("Run"));
@@ -318,8 +350,24 @@ struct RunPlaces
         engine.RemoveRoot(root.get());
         return written;
     }
-    // The job as a scheduler starts it.
-    QString line() const { return jobLine(file); }
+    // Runs the job's line and, once the sync has begun to read the source's "a/big.bin" (written
+    // with slow), does meanwhile while that copy goes on for seconds; false where either failed.
+    bool runWhileCopying(ProgramRun &run, const QString &line, const std::function<bool()> &meanwhile) const
+    {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0)
+            return false;
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        if (::inotify_add_watch(watch, QFile::encodeName(sourceFile(QStringLiteral("a/big.bin"))), IN_ACCESS) < 0)
+            return false;
+        run.start(line);
+        pollfd ready{watch, POLLIN, 0};
+        const bool done = ::poll(&ready, 1, 60000) == 1 && meanwhile();
+        run.wait();
+        return done;
+    }
+    // The job as a scheduler starts it: it stops at the first error, or as onError says.
+    QString line(const QString &onError = QStringLiteral("abort")) const { return jobLine(file, onError); }
 };
 
 // The program with the project loaded, its roots shown and compared, as a user works with it.
@@ -347,6 +395,14 @@ struct Window
         return task && task->State == TaskCompleted;
     }
     cFolderPtr root(qsizetype index) const { return f.engine->GetDisplayRootFolders().item(index); }
+    // The folder at the path below the first root ("dir/sub"); none where it was not listed.
+    cFolderPtr folder(const QString &path) const
+    {
+        cFolderPtr found = root(1);
+        for (const QString &name : path.split(u'/'))
+            found = found ? found->Folder(name) : nullptr;
+        return found;
+    }
     // A mirror of every shown root, as the sync window runs it.
     void sync()
     {
@@ -431,6 +487,9 @@ struct Layout
     bool relativeMapping = false;
     // A link that the run turns to this folder once the project has loaded.
     QString relinkTo;
+    // A bind mount made once the project has loaded (a job's command, or before the window's
+    // road); at loading with the road "load job".
+    QPair<QString, QString> mountLater;
 };
 
 // The user's folders for the runs of several roots: "data" is newer than "backup", which holds a
@@ -567,6 +626,7 @@ private slots:
 private:
     // The two halves of a change's check, each over its own fixture.
     void changeAtItsPlace(const QString &road, const QString &change);
+    void diskAtItsPlace(const QString &road, const QString &change);
     void placeByIdentity(const QString &road, const QString &layout);
 };
 
@@ -795,12 +855,15 @@ void TestRunGuards::everyChangeAtItsPlace_data()
 
     // The window's roads are those of the copy and delete windows.
     const QList<std::pair<QString, QStringList>> roads{
-        {QStringLiteral("sync"), {WrittenLink, ReadLink, LinkDuring, Edited}},
-        {QStringLiteral("copy"), {WrittenLink, Edited}},
+        {QStringLiteral("sync"),
+         {WrittenLink, ReadLink, LinkDuring, Edited, DiskGone, DiskGoneAway, DiskGoneDuring, MountedOver, MappedGone,
+          MappedWrittenGone, MappedMissing}},
+        {QStringLiteral("sync window"), {MappedGone}},
+        {QStringLiteral("copy"), {WrittenLink, Edited, DiskGone, MountedOver}},
         {QStringLiteral("move"), {ReadLink, Edited}},
-        {QStringLiteral("backup"), {WrittenLink}},
-        {QStringLiteral("alternate"), {WrittenLink}},
-        {QStringLiteral("delete"), {WrittenLink, Edited}},
+        {QStringLiteral("backup"), {WrittenLink, DiskGoneDuring}},
+        {QStringLiteral("alternate"), {WrittenLink, DiskGoneDuring}},
+        {QStringLiteral("delete"), {WrittenLink, Edited, DiskGone, MountedOver}},
         {QStringLiteral("upload"), {ReadLink, Edited}},
         {QStringLiteral("download"), {WrittenLink}},
     };
@@ -828,6 +891,8 @@ void TestRunGuards::everyChangeAtItsPlace_data()
         row(road, "a mapped folder inside its own source");
         row(road, "a mapped folder inside its own target");
     }
+    for (const char *road : {"load job", "compare job", "sync job", "sync window", "copy window", "delete window"})
+        row(road, "a target folder bound inside the source");
     // In the window the compare refuses the root: nothing of it is listed for a later run.
     for (const char *road : {"compare job", "sync job", "compare window"})
         row(road, "a mapped folder that can't be opened");
@@ -843,6 +908,10 @@ void TestRunGuards::everyChangeAtItsPlace()
     QFETCH(QString, change);
     if (QStringList{WrittenLink, ReadLink, LinkDuring, Edited}.contains(change))
         changeAtItsPlace(road, change);
+    else if (QStringList{DiskGone, DiskGoneAway, DiskGoneDuring, MountedOver, MappedGone, MappedWrittenGone,
+                         MappedMissing}
+                 .contains(change))
+        diskAtItsPlace(road, change);
     else
         placeByIdentity(road, change);
 }
@@ -891,17 +960,7 @@ void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
         ProgramRun run;
         QVERIFY(places.admit(run));
         if (during) {
-            // Once the first file is read, its copy goes on for seconds.
-            const int watch = ::inotify_init1(IN_CLOEXEC);
-            QVERIFY(watch >= 0);
-            const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
-            QVERIFY(::inotify_add_watch(watch, QFile::encodeName(places.sourceFile(QStringLiteral("a/big.bin"))),
-                                        IN_ACCESS) >= 0);
-            run.start(places.line());
-            pollfd ready{watch, POLLIN, 0};
-            QVERIFY2(::poll(&ready, 1, 60000) == 1, "the source was never read");
-            QVERIFY(places.link(linked));
-            run.wait();
+            QVERIFY(places.runWhileCopying(run, places.line(), [&] { return places.link(linked); }));
         } else {
             run.run(places.line());
         }
@@ -914,8 +973,7 @@ void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
         Window window(places.file);
         QVERIFY(window.loaded);
         QVERIFY(window.compare());
-        const cFolderPtr dir = window.root(1)->Folder(QStringLiteral("dir"));
-        const cFolderPtr sub = dir ? dir->Folder(QStringLiteral("sub")) : nullptr;
+        const cFolderPtr sub = window.folder(QStringLiteral("dir/sub"));
         QVERIFY(sub);
         if (change == Edited) {
             for (const QString &path : edited) {
@@ -955,6 +1013,122 @@ void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
     }
 }
 
+void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
+{
+    // A run changes a folder only where it lies as it was listed. A disk mounted over a folder
+    // since is left as it is, and so is the folder beneath: what the run would change there is
+    // left out (a job ends 6). A location gone from where it was connected (its disk unplugged, a
+    // mapped folder moved away) stops its root's run (a job stops, 3): nothing more is written,
+    // neither below the folder it leaves nor that folder where it was taken away, and the run says
+    // why.
+    const bool during = change == DiskGoneDuring;
+    const bool window = road == u"copy" || road == u"delete" || road == u"sync window";
+    const QString written = road == u"backup" ? QStringLiteral("kept") : road == u"alternate" ? QStringLiteral("other")
+                                                                                               : QStringLiteral("backup");
+    const bool unplugged = change == DiskGone || change == DiskGoneAway || during;
+    const qint32 mapped = change == MappedWrittenGone ? 2 : change == MappedGone || change == MappedMissing ? 1 : 0;
+    RunPlaces places(road, during, unplugged ? written : QString(), mapped);
+    if (unplugged && !places.diskMounted)
+        QSKIP("No file system can be mounted here");
+    const QString point = places.tree.absolute(written);
+    const QString sub = places.targetFile(QStringLiteral("dir/sub"));
+    const QString mappedAt = places.tree.absolute(QStringLiteral("mapped"));
+    const QString target = TreeFixture::contents(places.tree.absolute(places.targetName()));
+
+    // What the test or a command of the job does to the places after the listing.
+    const QString stash = places.tree.absolute(QStringLiteral("stash"));
+    QString command;
+    if (change == DiskGone || change == DiskGoneAway) {
+        command = QStringLiteral("umount -l ") + JobProject::quoted(point);
+        if (change == DiskGoneAway)
+            command += QStringLiteral(" && rmdir ") + JobProject::quoted(point);
+    } else if (change == MountedOver) {
+        // A disk with the files of the same names, sizes and times.
+        command = QStringLiteral("cp -a ") + JobProject::quoted(sub) + u' ' + JobProject::quoted(stash) +
+                  QStringLiteral(" && mount -t tmpfs tmpfs ") + JobProject::quoted(sub) + QStringLiteral(" && cp -a ") +
+                  JobProject::quoted(stash + QStringLiteral("/.")) + u' ' + JobProject::quoted(sub);
+        places.mounts.owns(sub);
+    } else if (change == MappedGone || change == MappedWrittenGone) {
+        command = QStringLiteral("mv ") + JobProject::quoted(mappedAt) + u' ' +
+                  JobProject::quoted(places.tree.absolute(QStringLiteral("moved")));
+    }
+    const QString gone = change == DiskGoneAway || mapped
+                             ? QStringLiteral("The location folder %1 is missing").arg(mapped ? mappedAt : point)
+                             : QStringLiteral("The location folder %1 lies on another device than when it was "
+                                              "connected; is its disk unmounted?")
+                                   .arg(point);
+    const QString said = change == MountedOver
+                             ? QStringLiteral("Left out, ") + sub +
+                                   QStringLiteral(" lies on another device than when it was listed; was a disk "
+                                                  "mounted or unmounted there?: ")
+                         : change == MappedMissing ? QStringLiteral("The mapped folder ") + mappedAt +
+                                                         QStringLiteral(" could not be opened: ") + gone
+                         // Gone before the run, the root is refused at its start; gone while it
+                         // runs, its run stops. The delete window fails what it may not reach.
+                         : during ? QStringLiteral("' was stopped, nothing more of it is changed: ") + gone
+                         : unplugged && road != u"delete" ? QStringLiteral("' is left alone: ") + gone
+                                                          : gone;
+
+    QString log;
+    if (!window) {
+        QVERIFY(places.write(road, command.isEmpty() ? QStringList() : QStringList{command}, during));
+        if (change == MappedMissing)
+            QVERIFY(QDir(mappedAt).removeRecursively());
+        ProgramRun run;
+        if (during) {
+            // The sync goes on past its errors: what it writes after the disk went shows.
+            QVERIFY(places.runWhileCopying(run, places.line(road == u"sync" ? QStringLiteral("ignore") : QStringLiteral("abort")), [&] { return places.mounts.unplug(point); }));
+        } else {
+            // With its folder taken away as a desktop does, the job goes on past its errors: the
+            // folder is not made again, and nothing is written where it was.
+            run.run(places.line(change == DiskGoneAway ? QStringLiteral("ignore") : QStringLiteral("abort")));
+        }
+        QVERIFY(run.finished);
+        log = run.log();
+        const bool goesOn = change == DiskGoneAway || (during && road == u"sync");
+        const int status = change == MountedOver || goesOn ? ProgramStart::ExitLeftOut : ProgramStart::ExitJobStopped;
+        QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + log));
+        QCOMPARE(QFileInfo::exists(places.mark), status == ProgramStart::ExitLeftOut);
+    } else {
+        QVERIFY(places.write(QStringLiteral("sync"), {}, false));
+        Window window(places.file);
+        QVERIFY(window.loaded);
+        QVERIFY(window.compare());
+        const cFolderPtr folder = window.folder(QStringLiteral("dir/sub"));
+        QVERIFY(folder);
+        QVERIFY(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}) == 0);
+        if (road == u"delete")
+            window.remove(foldersOf({}), filesOf({folder->File(QStringLiteral("old.txt"))}));
+        else if (road == u"copy")
+            window.copy(foldersOf({}), filesOf({folder->File(QStringLiteral("x.txt"))}), false, folder);
+        else
+            window.sync();
+        log = window.f.rows().join(u'\n');
+        // The delete window refuses the whole of a root it may not touch, as an error of its own.
+        QVERIFY(road == u"delete" || window.f.engine->LeftOut.size() >= 1);
+    }
+    QVERIFY2(log.contains(said), qPrintable(log));
+    if (unplugged) {
+        // Nothing under the folder the disk left, nor that folder where it was taken away.
+        QCOMPARE(QFileInfo::exists(point), change != DiskGoneAway);
+        if (change != DiskGoneAway)
+            QCOMPARE(TreeFixture::contents(point), QString());
+    } else if (change == MountedOver) {
+        QCOMPARE(TreeFixture::contents(sub), QStringLiteral("old.txt=own x.txt=old x"));
+        QVERIFY(places.mounts.unplug(sub));
+        QCOMPARE(TreeFixture::contents(sub), QStringLiteral("old.txt=own x.txt=old x"));
+    } else {
+        // Nothing is made for the mapped folder, on either side.
+        QCOMPARE(TreeFixture::contents(places.tree.absolute(places.targetName())), target);
+        QVERIFY(!QFileInfo::exists(mappedAt));
+    }
+    if (road == u"backup") {
+        // Without its backup, nothing of the target changes.
+        QCOMPARE(TreeFixture::contents(places.tree.absolute(QStringLiteral("backup/dir"))),
+                 QStringLiteral("sub/ sub/old.txt=own sub/x.txt=old x"));
+    }
+}
+
 void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
 {
     // Two locations are one place, or one lies inside the other, as the system says: a bind mount,
@@ -964,12 +1138,8 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
     UserFolders folders;
     TreeFixture home;
     FtpServer server;
-    QStringList mounted;
     // Undone before the folders go, also when a check fails.
-    const auto unmount = qScopeGuard([&mounted] {
-        for (const QString &point : std::as_const(mounted))
-            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
-    });
+    Mounts mounts;
     const QString data = QStringLiteral("data");
     const QString backup = QStringLiteral("backup");
     Layout l;
@@ -995,8 +1165,10 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
         l.plan.roots.append({remote, QStringLiteral("dl"), {}});
         l.kept = {data};
     } else if (layout == u"the source bound inside the target") {
-        l.mounts = {{data, QStringLiteral("backup/m")}};
+        // What a mount inside a side shows lies inside that side: the root is refused at the run.
+        l.mountLater = {data, QStringLiteral("backup/m")};
         l.kept = {data};
+        l.refusal = NestingText;
     } else if (layout == u"the backup folder bound inside the source") {
         l.mounts = {{QStringLiteral("data/sub"), QStringLiteral("bk")}};
         l.plan.targetBackup = QStringLiteral("bk");
@@ -1025,6 +1197,12 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
         l.plan.roots = {{data, backup, {{source ? 1 : 2, QStringLiteral("m"), location}}}};
         l.kept = {data, backup};
         l.refusal = NestingText;
+    } else if (layout == u"a target folder bound inside the source") {
+        // The source reads "backup/photos" at "data/inner": the mirror would delete it as an
+        // orphan of the target.
+        l.mountLater = {QStringLiteral("backup/photos"), QStringLiteral("data/inner")};
+        l.kept = {backup};
+        l.refusal = NestingText;
     } else if (layout == u"a mapped folder that can't be opened") {
         // The mapping hides the target's own "s", which the source lacks.
         QVERIFY(folders.tree.createFile(QStringLiteral("backup/s/only.txt"), "only copy"));
@@ -1048,16 +1226,21 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
     }
     // A second root's target that holds something is not taken for a disk not mounted.
     QVERIFY(folders.tree.createFile(QStringLiteral("archive/old.jpg"), "old"));
-    for (const auto &[from, to] : std::as_const(l.mounts)) {
-        QVERIFY(QDir().mkpath(folders.at(to)));
-        if (::mount(QFile::encodeName(folders.at(from)).constData(), QFile::encodeName(folders.at(to)).constData(),
-                    nullptr, MS_BIND, nullptr) != 0)
+    for (const auto &[from, to] : std::as_const(l.mounts))
+        if (!mounts.bind(folders.at(from), folders.at(to)))
             QSKIP("No bind mount here");
-        mounted.prepend(folders.at(to));
-    }
     const bool job = road.endsWith(QStringLiteral(" job"));
     if (job && !l.relinkTo.isEmpty() && road != u"load job")
         l.plan.commands = {folders.relinkCommand(l.relinkTo)};
+    const QString bound = l.mountLater.first.isEmpty() ? QString() : folders.at(l.mountLater.second);
+    const auto mountLater = [&] { return mounts.bind(folders.at(l.mountLater.first), bound); };
+    if (!bound.isEmpty() && road == u"load job" && !mountLater())
+        QSKIP("No bind mount here");
+    if (!bound.isEmpty() && job && road != u"load job") {
+        l.plan.commands = {QStringLiteral("mkdir -p ") + JobProject::quoted(bound) + QStringLiteral(" && mount --bind ") +
+                           JobProject::quoted(folders.at(l.mountLater.first)) + u' ' + JobProject::quoted(bound)};
+        mounts.owns(bound);
+    }
     // A refusal before any run: the sync itself meets it on a tree never compared.
     l.plan.compare = road != u"sync job" || l.refusal == RefusalText;
     QVERIFY(folders.write(l.plan));
@@ -1096,25 +1279,21 @@ void TestRunGuards::placeByIdentity(const QString &road, const QString &layout)
         QVERIFY(root);
         if (!l.relinkTo.isEmpty())
             QVERIFY(folders.relink(l.relinkTo));
+        if (!bound.isEmpty() && !mountLater())
+            QSKIP("No bind mount here");
         const qsizetype seen = window.f.rows().size();
-        const bool mapped = !l.relinkTo.isEmpty();
-        const cFolderPtr m = root->Folder(QStringLiteral("m"));
+        // The root is refused whatever the road takes from it.
+        const bool mapped = !l.relinkTo.isEmpty() || !bound.isEmpty();
         if (road == u"compare window") {
             window.compare();
         } else if (road == u"sync window") {
             window.sync();
         } else if (road == u"delete window") {
-            QVERIFY(m || mapped);
-            window.remove(foldersOf({}), filesOf({(mapped ? root : m)->File(QStringLiteral("a.txt"))}));
+            QVERIFY(mapped);
+            window.remove(foldersOf({}), filesOf({root->File(QStringLiteral("a.txt"))}));
         } else if (mapped) {
             window.copy(foldersOf({}), filesOf({root->File(QStringLiteral("a.txt"))}), road == u"move window",
                         root->Folder(QStringLiteral("docs")));
-        } else if (layout == u"the source bound inside the target") {
-            // A new file into the target's "m", which is the source.
-            const cFolderPtr docs = root->Folder(QStringLiteral("docs"));
-            QVERIFY(docs);
-            window.copy(foldersOf({}), filesOf({docs->File(QStringLiteral("b.txt"))}), road == u"move window",
-                        root->Folder(QStringLiteral("m")));
         } else {
             // Into the first root's "photos", which is the second root's source.
             window.copy(foldersOf({root->Folder(QStringLiteral("docs"))}),

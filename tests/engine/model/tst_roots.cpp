@@ -1,9 +1,9 @@
 #include "tests/support/ModelEngine.h"
 
 #include "engine/storage/IniFile.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/TestMain.h"
 
-#include <sys/mount.h>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -199,63 +199,68 @@ private slots:
     }
 
     // Sides that are one folder or lie one inside the other, however their paths say it, make no
-    // root: refused before either side connects, so nothing is made for them. Sides that only
-    // share the start of their names are apart.
+    // root: refused before either side connects, so nothing is made for them. What a mount below a
+    // side shows lies inside it too. Sides that only share the start of their names are apart.
     void nestedSides_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
+        // "from>to": the folder from is shown at to as well; "disk>to": a file system of its own.
+        QTest::addColumn<QString>("mount");
         QTest::addColumn<bool>("nested");
         QTest::newRow("target inside the source, not made yet") << "A"
-                                                                << "A/new/inner" << true;
+                                                                << "A/new/inner" << "" << true;
         QTest::newRow("source inside the target") << "A/x"
-                                                  << "A" << true;
+                                                  << "A" << "" << true;
         QTest::newRow("one folder through a link") << "A"
-                                                   << "linkA" << true;
+                                                   << "linkA" << "" << true;
         QTest::newRow("inside through a link") << "linkA/x"
-                                               << "A" << true;
+                                               << "A" << "" << true;
         QTest::newRow("inside through ..") << "B/../A/y"
-                                           << "A" << true;
+                                           << "A" << "" << true;
         QTest::newRow("inside, .. after a link") << "linkAx/../z"
-                                                 << "A" << true;
+                                                 << "A" << "" << true;
         QTest::newRow("a folder mounted twice") << "A"
-                                                << "mountA/x" << true;
+                                                << "mountA/x" << "A>mountA" << true;
         QTest::newRow("a subfolder mounted elsewhere") << "A"
-                                                       << "mountAx" << true;
+                                                       << "mountAx" << "A/x>mountAx" << true;
+        QTest::newRow("the target's folder shown inside the source") << "A"
+                                                                     << "B" << "B/photos>A/inner" << true;
+        QTest::newRow("the target shown inside the source") << "A"
+                                                            << "B/photos" << "B>A/inner" << true;
+        QTest::newRow("the source shown inside the target") << "A/x"
+                                                            << "B" << "A>B/inner" << true;
+        QTest::newRow("another folder shown inside the source") << "A"
+                                                                << "B" << "C>A/inner" << false;
+        QTest::newRow("a disk of its own inside the source") << "A"
+                                                             << "B" << "disk>A/inner" << false;
         QTest::newRow("names that share their start") << "A"
-                                                      << "AB" << false;
+                                                      << "AB" << "" << false;
         QTest::newRow("side by side") << "A/x"
-                                      << "AB" << false;
+                                      << "AB" << "" << false;
     }
 
     void nestedSides()
     {
         QFETCH(QString, source);
         QFETCH(QString, target);
+        QFETCH(QString, mount);
         QFETCH(bool, nested);
         ModelEngine engine;
         QVERIFY(engine.loaded);
         Locations at;
         QVERIFY(at.tree.createDir(QStringLiteral("A/x")));
         QVERIFY(at.tree.createDir(QStringLiteral("AB")));
+        QVERIFY(at.tree.createDir(QStringLiteral("B/photos")));
         QVERIFY(QFile::link(at("A"), at("linkA")));
         QVERIFY(QFile::link(at.tree.absolute(QStringLiteral("A/x")), at("linkAx")));
-        // "mountA" shows "A" again, "mountAx" shows "A/x".
-        const QString mountPoint = (source + target).contains(QStringLiteral("mountAx")) ? QStringLiteral("mountAx")
-                                                                                        : QStringLiteral("mountA");
-        if (source.contains(QStringLiteral("mount")) || target.contains(QStringLiteral("mount"))) {
-            QVERIFY(at.tree.createDir(mountPoint));
-            const QByteArray from =
-                QFile::encodeName(at.tree.absolute(mountPoint == u"mountA" ? QStringLiteral("A") : QStringLiteral("A/x")));
-            const QByteArray to = QFile::encodeName(at.tree.absolute(mountPoint));
-            if (::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr) != 0)
-                QSKIP("No bind mount here");
+        Mounts mounts;
+        if (!mount.isEmpty()) {
+            const QString from = mount.section(u'>', 0, 0);
+            const QString to = at.tree.absolute(mount.section(u'>', 1));
+            if (!(from == u"disk" ? mounts.disk(to) : mounts.bind(at.tree.absolute(from), to)))
+                QSKIP("No mount here");
         }
-        struct Unmount
-        {
-            QString path;
-            ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
-        } const unmount{at.tree.absolute(mountPoint)};
         engine.host.answers = {1}; // don't create a missing folder
         cInterface &front = engine.front;
         const cRootPtr root =

@@ -106,6 +106,7 @@ private slots:
     void syncTaskKeepsItsSpeedLimit();
     void ignoreEntriesBelowEveryRoot();
     void savingDropsWhatIsGone();
+    void mappedFolderThatCannotAttachIsKept_data();
     void mappedFolderThatCannotAttachIsKept();
     void changeDetection();
     void fileNameAndFailedSave();
@@ -678,25 +679,47 @@ void ProjectTest::savingDropsWhatIsGone()
     QVERIFY(!again.contains(QStringLiteral("jobs\\1\\tasks\\2\\name")));
 }
 
+void ProjectTest::mappedFolderThatCannotAttachIsKept_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("a relative path") << "not/absolute"
+                                     << "Connect: Error while connecting to %1" << 0;
+    // The user is asked once whether to make it, and says no.
+    QTest::newRow("a folder that is missing") << "gone"
+                                              << "The location folder %1 is missing" << 1;
+}
+
 void ProjectTest::mappedFolderThatCannotAttachIsKept()
 {
     // The mapped location can't be connected when the project loads: the root keeps it, not
     // connected, so that its place is never taken for the root's own folder of that name, and
-    // refuses every run until it opens; saving keeps it in the file for the next time.
-    ProjectFile file([](QStringList &lines) {
-        ProjectFile::replaceLine(lines, QStringLiteral("docs?old="), QStringLiteral("docs?old=not/absolute"));
+    // refuses every run until it opens, saying why; saving keeps it in the file for the next time.
+    QFETCH(QString, location);
+    QFETCH(QString, reason);
+    QFETCH(int, questions);
+    TreeFixture elsewhere;
+    if (!location.contains(u'/'))
+        location = elsewhere.absolute(location);
+    ProjectFile file([&location](QStringList &lines) {
+        ProjectFile::replaceLine(lines, QStringLiteral("docs?old="), QStringLiteral("docs?old=") + location);
     });
     ProjectEngine engine;
+    engine.host.answers = {1, 1};
     QVERIFY(engine.load(file.path));
+    QCOMPARE(engine.host.questions.size(), questions);
     const cRootPtr root = engine.front.Root(QStringLiteral("r1001"));
     QCOMPARE(root->VirtualFolders->count(), 1);
     QVERIFY(!root->VirtualFolders->item(1)->Plugin->Connected());
-    QVERIFY2(root->RunRefusal().contains(QStringLiteral("The mapped folder not/absolute could not be opened")),
-             qPrintable(root->RunRefusal()));
+    const QString refusal = root->RunRefusal();
+    QCOMPARE(refusal, QStringLiteral("The mapped folder %1 could not be opened: ").arg(location) + reason.arg(location));
+    QCOMPARE(engine.host.questions.size(), questions);
+    QVERIFY(!QFileInfo::exists(elsewhere.absolute(QStringLiteral("gone"))));
     QVERIFY(!engine.project->IsChanged());
     QVERIFY(engine.project->WriteSettings());
     QCOMPARE(valuesOfFile(file.path).value(QStringLiteral("roots\\r1001\\virtualfolders\\source\\docs?old")),
-             QStringLiteral("not/absolute"));
+             location);
 }
 
 void ProjectTest::changeDetection()

@@ -56,7 +56,8 @@ struct Location
     explicit Location(const QString &path)
     {
         place.setLocation(path);
-        place.connected();
+        struct stat status;
+        place.connected(::stat(QFile::encodeName(path).constData(), &status) == 0 ? quint64(status.st_dev) : 0);
     }
     fs::LocationFolder place;
 };

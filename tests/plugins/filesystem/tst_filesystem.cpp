@@ -3,7 +3,9 @@
 #include "engine/storage/FileSystemEx.h"
 #include "plugins/filesystem/Connection.h"
 #include "plugins/filesystem/LocationFolder.h"
+#include "plugins/filesystem/MountTable.h"
 #include "tests/plugins/filesystem/FsEngine.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/StreamCopy.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
@@ -34,6 +36,7 @@
 using namespace zaltor;
 using zaltor::test::describe;
 using zaltor::test::FsEngine;
+using zaltor::test::Mounts;
 using zaltor::test::pattern;
 using zaltor::test::TreeFixture;
 
@@ -619,6 +622,128 @@ private slots:
             QVERIFY2(line.contains(QStringLiteral("another device")), qPrintable(line));
     }
 
+    // A change goes into a folder only where the folder lies as it lay when it was listed (one never
+    // listed lies where the folder above it lay): a disk mounted over it since leaves the element
+    // out, and what that disk holds stays as it is. With the location's own disk gone nothing is
+    // made anywhere, not even the location's folder where its mount point went too. A disk that
+    // the location spans when it connects or lists is a folder like any other.
+    void changesWhereFoldersLay_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("change");
+        for (const char *road : {"write", "write finished later", "create folder", "delete file", "delete folder",
+                                 "rename"})
+            for (const char *change : {"a disk mounted over the folder", "the location's disk gone",
+                                       "the location's disk gone with its mount point",
+                                       "a disk the location spans", "a disk the location spans, never listed"})
+                QTest::addRow("%s, %s", road, change) << QString::fromLatin1(road) << QString::fromLatin1(change);
+    }
+
+    void changesWhereFoldersLay()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, change);
+        const bool gone = change.startsWith(QStringLiteral("the location's disk gone"));
+        const bool spans = change.startsWith(QStringLiteral("a disk the location spans"));
+        TreeFixture tree;
+        Mounts mounts;
+        const QString location = tree.absolute(QStringLiteral("location"));
+        // The folder the change goes into, and what lies there: on a disk of its own where it spans.
+        const QString folder = QStringLiteral("sub");
+        const auto fill = [&](const QByteArray &x) {
+            return tree.createFile(QStringLiteral("location/sub/x.txt"), x, Modified) &&
+                   tree.createDir(QStringLiteral("location/sub/old"));
+        };
+        if ((gone && !mounts.disk(location)) || (spans && !mounts.disk(tree.absolute(QStringLiteral("location/sub")))))
+            QSKIP("No file system can be mounted here");
+        QVERIFY(fill("listed x"));
+        FsEngine engine;
+        const iPCPtr plugin = engine.connected(location);
+        QVERIFY(plugin);
+        QVERIFY(plugin->GetFolders(plugin->Location()));
+        if (change != u"a disk the location spans, never listed") {
+            QVERIFY(plugin->GetFiles(below(plugin, folder)));
+            QVERIFY(plugin->GetFolders(below(plugin, folder)));
+        }
+        if (change == u"a disk mounted over the folder") {
+            if (!mounts.disk(tree.absolute(QStringLiteral("location/sub"))))
+                QSKIP("No file system can be mounted here");
+            QVERIFY(fill("disk x"));
+        } else if (gone) {
+            QVERIFY(mounts.unplug(location));
+            if (change.endsWith(QStringLiteral("mount point")))
+                QVERIFY(QDir().rmdir(location));
+        }
+        const QString before = TreeFixture::contents(tree.path());
+
+        bool done = false;
+        bool leftOut = false;
+        const auto answered = [&](bool result) {
+            done = result;
+            leftOut = !result && plugin->Properties().LastErrorLeftOut;
+        };
+        const cpFilePtr x = std::make_shared<cpFile>();
+        x->Build(below(plugin, folder + QStringLiteral("/x.txt")), QStringLiteral("x.txt"), 8, Modified);
+        if (road == u"write" || road == u"write finished later") {
+            const bool later = road == u"write finished later";
+            const cpFilePtr record = later ? std::make_shared<cpFile>() : x->Clone();
+            if (later)
+                record->Build(below(plugin, folder + QStringLiteral("/new.txt")), QStringLiteral("new.txt"), 0,
+                              Modified, 0, true);
+            cFileStream target;
+            target.MayFinishLater = later;
+            QByteArray data("new content");
+            qint32 size = qint32(data.size());
+            record->Size = size;
+            done = target.OpenStream(record, plugin.get(), Block, FileStreamWrite) && target.WriteData(data, size) &&
+                   target.CloseStream();
+            leftOut = target.LeftOut;
+            if (done && later) {
+                const QList<FinishedWrite> finished = plugin->FinishedWrites(true);
+                QCOMPARE(finished.size(), 1);
+                done = finished[0].Written != nullptr;
+                leftOut = finished[0].LeftOut;
+            }
+        } else if (road == u"create folder") {
+            const cpFolderPtr made = plugin->CreateFolder(below(plugin, folder + QStringLiteral("/new/deeper")));
+            answered(made && !made->Deleted);
+        } else if (road == u"delete file") {
+            answered(plugin->DeleteFile(*x, DeleteDefault));
+        } else if (road == u"delete folder") {
+            cpFolder old;
+            old.Build(below(plugin, folder + QStringLiteral("/old")), QStringLiteral("old"));
+            answered(plugin->DeleteFolder(old, DeleteOnlyEmpty));
+        } else {
+            answered(plugin->RenameFile(*x, QStringLiteral("y.txt")) != nullptr);
+        }
+
+        const QString log = engine.host.messages().join(u'\n');
+        if (spans) {
+            QVERIFY2(done, qPrintable(log));
+            QVERIFY(TreeFixture::contents(tree.path()) != before);
+            return;
+        }
+        QVERIFY(!done);
+        // Whatever is in the folder's place now, and below the location's, stays as it is.
+        QCOMPARE(TreeFixture::contents(tree.path()), before);
+        QVERIFY(temporaries(tree.absolute(QStringLiteral("location/sub"))).isEmpty());
+        if (gone) {
+            QVERIFY(!leftOut);
+            QVERIFY2(log.contains(change.endsWith(QStringLiteral("mount point"))
+                                      ? QStringLiteral("The location folder ") + location + QStringLiteral(" is missing")
+                                      : QStringLiteral("The location folder ") + location +
+                                            QStringLiteral(" lies on another device than when it was connected")),
+                     qPrintable(log));
+        } else {
+            QVERIFY(leftOut);
+            QVERIFY2(log.contains(QStringLiteral("Left out, ") + location +
+                                  QStringLiteral("/sub lies on another device than when it was listed")),
+                     qPrintable(log));
+            QVERIFY(mounts.unplug(tree.absolute(QStringLiteral("location/sub"))));
+            QCOMPARE(tree.readFile(QStringLiteral("location/sub/x.txt")), QByteArray("listed x"));
+        }
+    }
+
     void copies_data()
     {
         QTest::addColumn<qsizetype>("size");
@@ -1176,6 +1301,46 @@ private slots:
         QCOMPARE(chain.constLast(), identityOf("/"));
         // A folder not made yet lies where its parent is.
         QCOMPARE(plugin->FolderIdentities(below(plugin, QStringLiteral("sub/new/deeper"))), chain);
+    }
+
+    // Below a bind mount the identities of every folder need the mount table: it is read once, and
+    // again only once the kernel told of a mount, which is then seen. What a mount below a folder
+    // shows is told with the identities of the folders that hold it.
+    void mountTableReadOnce()
+    {
+        TreeFixture tree;
+        QVERIFY(tree.createDir(QStringLiteral("real/location")));
+        QVERIFY(tree.createDir(QStringLiteral("other/photos")));
+        Mounts mounts;
+        if (!mounts.bind(tree.absolute(QStringLiteral("real")), tree.absolute(QStringLiteral("shown"))))
+            QSKIP("No bind mount here");
+        // Made here, so that the table it reads is this process's own.
+        FsEngine engine;
+        const auto connection = std::make_shared<fs::Connection>();
+        connection->Init(engine.front.PluginInterface.get(), QStringLiteral("s1000"),
+                         tree.absolute(QStringLiteral("shown/location")));
+        QVERIFY(connection->Connect(BoolFalse));
+        const iPCPtr plugin = connection;
+        QVERIFY(plugin->MountIdentities(plugin->Location()).isEmpty());
+
+        const quint64 before = fs::MountTable::reads();
+        constexpr int Folders = 50;
+        for (int i = 0; i < Folders; ++i)
+            QVERIFY(plugin->FolderIdentities(below(plugin, QStringLiteral("f%1/new").arg(i))).size() >= 3);
+        QVERIFY2(fs::MountTable::reads() - before <= 1, qPrintable(QString::number(fs::MountTable::reads() - before)));
+
+        QVERIFY(mounts.bind(tree.absolute(QStringLiteral("other/photos")), tree.absolute(QStringLiteral("shown/location/in"))));
+        const QList<QList<ElementIdentity>> shown = plugin->MountIdentities(plugin->Location());
+        QCOMPARE(shown.size(), 1);
+        const auto identity = [&](const QString &relative) {
+            struct stat status;
+            ::stat(raw(tree.absolute(relative)).constData(), &status);
+            return ElementIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+        };
+        QCOMPARE(shown[0].first(), identity(QStringLiteral("other/photos")));
+        QVERIFY(shown[0].contains(identity(QStringLiteral("other"))));
+        QVERIFY(shown[0].contains(identity(QStringLiteral("real/location"))));
+        QVERIFY(plugin->MountIdentities(below(plugin, QStringLiteral("in"))).isEmpty());
     }
 
     void foreignTemporaryFile()
@@ -1978,7 +2143,9 @@ private slots:
         const QString location = tree.absolute(throughLink ? QStringLiteral("via") : QStringLiteral("real"));
         fs::LocationFolder place{fs::LocationFolder::Resolution(resolution)};
         place.setLocation(location);
-        place.connected();
+        struct stat status;
+        QVERIFY(::stat(raw(location).constData(), &status) == 0);
+        place.connected(quint64(status.st_dev));
         const auto at = [&](const char *relative) { return raw(location + u'/' + QLatin1String(relative)); };
         const auto contentOf = [](const Descriptor &file) {
             char buffer[8] = {};
