@@ -305,7 +305,8 @@ void TestUnattendedJobs::missingLocation_data()
     QTest::addColumn<QString>("reason");
     const QString notConnected =
         QStringLiteral("is not connected: The location <source> could not be opened.");
-    const QString leftOut = QStringLiteral("was left out: its locations could not be listed.");
+    // Gone since it connected: the compare refuses the root at its start, and says why.
+    const QString leftOut = QStringLiteral("is left alone: The location folder <source> is missing");
     QTest::newRow("missing, abort") << false << "abort" << 3 << notConnected;
     QTest::newRow("missing, continue") << false << "ignore" << 6 << notConnected;
     QTest::newRow("moved away after connecting, abort") << true << "abort" << 3 << leftOut;
