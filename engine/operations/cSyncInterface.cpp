@@ -1067,11 +1067,13 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
                     return result;
                 folderMade = true;
             }
+            // Counted by the size as listed, read before the step may merge a new record.
+            const Count count{&own, &cRootSynchronizer::AddBackupedFile,
+                              side == 1 ? file->SourceSize : file->TargetSize};
             const Outcome backedUp =
                 tally(copyFile(file, side, plugin, listed, nullptr, side, own.BackupPlugin,
                                engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr, CopyDefault, nullptr),
-                      *file, backupFailure,
-                      {&own, &cRootSynchronizer::AddBackupedFile, side == 1 ? file->SourceSize : file->TargetSize});
+                      *file, backupFailure, count);
             if (!goesOn(backedUp, result))
                 return result;
         }
@@ -1133,12 +1135,15 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
         // Orphans: what still exists on one side only.
         exists = file->Exists();
         cRootSynchronizer &orphanSide = exists == 1 ? S : T;
-        if ((exists == 1 || exists == 2) && orphanSide.DeleteOrphans)
+        if ((exists == 1 || exists == 2) && orphanSide.DeleteOrphans) {
+            // Its size is read before the delete merges the deleted record into the file.
+            const Count count{&orphanSide, &cRootSynchronizer::AddDeletedFile,
+                              exists == 1 ? file->SourceSize : file->TargetSize};
             goesOn(tally(DeleteFile(file, exists), *file,
                          exists == 1 ? "Failed to delete file from source." : "Failed to delete file from target.",
-                         {&orphanSide, &cRootSynchronizer::AddDeletedFile,
-                          exists == 1 ? file->SourceSize : file->TargetSize}),
+                         count),
                    result);
+        }
         return result;
     } catch (const std::exception &failure) {
         if (Task)
