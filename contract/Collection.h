@@ -58,12 +58,20 @@ public:
     // Appends an item under key; a key that is already there fails and changes nothing.
     void add(const QString &key, const T &item)
     {
+        if (addUnlessThere(key, item))
+            throw duplicateKey();
+    }
+
+    // The item already under key, which stays as it is; else nullptr, the item appended under key.
+    // One look where a find and an add would fold and hash the key twice.
+    T *addUnlessThere(const QString &key, const T &item)
+    {
         closeGapsWhenSparse();
-        withFolded(key, [&](QStringView folded) {
+        return withFolded(key, [&](QStringView folded) -> T * {
             const quint32 hash = hashOf(folded);
             size_t slot = probe(folded, hash);
             if (slot != NoSlot && m_slots[slot].place >= 0)
-                throw duplicateKey();
+                return &m_entries[size_t(m_slots[slot].place)].item;
             if (slot == NoSlot || (m_indexed + 1) * 2 > m_slots.size()) {
                 resizeIndex(tableSizeFor(m_indexed + 1));
                 slot = probe(folded, hash);
@@ -71,6 +79,7 @@ public:
             append(Entry{key, item, true});
             m_slots[slot] = Slot{hash, qint32(m_entries.size() - 1)};
             ++m_indexed;
+            return nullptr;
         });
     }
 

@@ -34,22 +34,23 @@ QString number(qint64 value)
     return QString::number(value);
 }
 
-bool readFlag(const IniFile &ini, const QString &key)
+// Each reads from the store by full key or from one folder's values by name.
+template <typename Store> bool readFlag(const Store &store, const QString &key)
 {
-    return ini.ItemValue(key) != 0;
+    return store.ItemValue(key) != 0;
 }
 
 // The stored date, or fallback when the text is not a date.
-DateTime readDate(const IniFile &ini, const QString &key, DateTime fallback)
+template <typename Store> DateTime readDate(const Store &store, const QString &key, DateTime fallback)
 {
     bool ok = false;
-    const DateTime value = DateTime::fromStoredText(ini.Item(key), &ok);
+    const DateTime value = DateTime::fromStoredText(store.Item(key), &ok);
     return ok ? value : fallback;
 }
 
-QStringList readList(const IniFile &ini, const QString &key)
+template <typename Store> QStringList readList(const Store &store, const QString &key)
 {
-    return ini.Item(key).split(ListDelimiter, Qt::SkipEmptyParts);
+    return store.Item(key).split(ListDelimiter, Qt::SkipEmptyParts);
 }
 
 void fill(Dictionary<QString> &dictionary, const QStringList &entries)
@@ -268,34 +269,33 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
         const QString tasksFolder = JobsFolder + Delimiter + jobName + Delimiter + QStringLiteral("Tasks");
         QSet<qint32> taskIDs;
         for (const QString &taskName : ini.SubFolders(tasksFolder)) {
-            const QString idText =
-                ini.Item(tasksFolder + Delimiter + taskName + Delimiter + QStringLiteral("ID"));
+            const QString taskFolder = tasksFolder + Delimiter + taskName;
+            const IniFile::Values values = ini.FolderValues(taskFolder);
             qint32 taskID = 0;
-            if (!cJob::idFromText(idText, taskID))
+            if (!cJob::idFromText(values.Item(u"ID"), taskID))
                 return text(QStringLiteral("task '%1' of job %2 has no task number."), {taskName, jobID});
             if (taskIDs.contains(taskID))
                 return text(QStringLiteral("job %1 holds task %2 twice."), {jobID, taskID});
             taskIDs.insert(taskID);
             // What decides whether the task runs and on which roots, its root list written last: a
             // task without them would be passed over, or run on nothing, as if that were all.
-            const QString taskFolder = tasksFolder + Delimiter + taskName + Delimiter;
-            for (const char *value : {"Type", "Validated", "Enabled", "IsPreTask", "Roots"})
-                if (!ini.Exists(taskFolder + QLatin1String(value)))
+            for (const char16_t *value : {u"Type", u"Validated", u"Enabled", u"IsPreTask", u"Roots"})
+                if (!values.Exists(value))
                     return text(QStringLiteral("task '%1' of job %2 has no value '%3'."),
-                                {taskName, jobID, QLatin1String(value)});
+                                {taskName, jobID, QString::fromUtf16(value)});
             // A root the file doesn't hold would be dropped, and the task run on the others or on
             // none, as if that were all it named.
-            for (const QString &root : readList(ini, taskFolder + QStringLiteral("Roots")))
+            for (const QString &root : readList(values, QStringLiteral("Roots")))
                 if (!ini.Exists(RootsFolder + Delimiter + root + QStringLiteral("\\SourcePath")))
                     return text(QStringLiteral("task '%1' of job %2 names root '%3', which the file doesn't hold."),
                                 {taskName, jobID, root});
             // The program writes a sync task's options of both sides: without them it would run
             // with none.
-            if (ini.ItemValue(taskFolder + QStringLiteral("Type")) == TaskSync)
-                for (const char *value : {"SourceSync\\Options", "TargetSync\\Options"})
-                    if (!ini.Exists(taskFolder + QLatin1String(value)))
+            if (values.ItemValue(u"Type") == TaskSync)
+                for (const char16_t *side : {u"SourceSync", u"TargetSync"})
+                    if (!ini.FolderValues(taskFolder + Delimiter + QString::fromUtf16(side)).Exists(u"Options"))
                         return text(QStringLiteral("task '%1' of job %2 has no value '%3'."),
-                                    {taskName, jobID, QLatin1String(value)});
+                                    {taskName, jobID, QString::fromUtf16(side) + QStringLiteral("\\Options")});
         }
     }
     return QString();
@@ -439,61 +439,63 @@ void cProject::rollBack(Loading &loading)
 
 cJobPtr cProject::LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping)
 {
-    const QString folder = JobsFolder + Delimiter + number(jobID) + Delimiter;
+    const QString folder = JobsFolder + Delimiter + number(jobID);
+    const IniFile::Values values = ini.FolderValues(folder);
     auto job = std::make_shared<cJob>();
     job->ID = jobID;
-    job->Name = ini.Item(folder + QStringLiteral("Name"));
-    job->LastCompleted = readDate(ini, folder + QStringLiteral("LastCompleted"), job->LastCompleted);
-    job->LastStarted = readDate(ini, folder + QStringLiteral("LastStarted"), job->LastStarted);
-    job->Priority = ini.ItemValue(folder + QStringLiteral("Priority"));
-    job->Hidden = readFlag(ini, folder + QStringLiteral("Hidden"));
-    job->CommandLineErrorHandlingMode = ini.ItemValue(folder + QStringLiteral("ErrorHandlingMode"));
+    job->Name = values.Item(u"Name");
+    job->LastCompleted = readDate(values, QStringLiteral("LastCompleted"), job->LastCompleted);
+    job->LastStarted = readDate(values, QStringLiteral("LastStarted"), job->LastStarted);
+    job->Priority = values.ItemValue(u"Priority");
+    job->Hidden = readFlag(values, QStringLiteral("Hidden"));
+    job->CommandLineErrorHandlingMode = values.ItemValue(u"ErrorHandlingMode");
     job->Project = this;
 
-    const QString tasksFolder = folder + QStringLiteral("Tasks");
+    const QString tasksFolder = folder + QStringLiteral("\\Tasks");
     for (const QString &taskName : ini.SubFolders(tasksFolder)) {
-        const QString taskFolder = tasksFolder + Delimiter + taskName + Delimiter;
+        const QString taskFolder = tasksFolder + Delimiter + taskName;
+        const IniFile::Values read = ini.FolderValues(taskFolder);
         auto task = std::make_shared<cJobTask>();
-        task->AddBehaviour(ini.ItemValue(taskFolder + QStringLiteral("Behaviour")));
-        if (!cJob::idFromText(ini.Item(taskFolder + QStringLiteral("ID")), task->ID))
+        task->AddBehaviour(read.ItemValue(u"Behaviour"));
+        if (!cJob::idFromText(read.Item(u"ID"), task->ID))
             throw Error(13,
                         text(QStringLiteral("Task '%1' of job %2 has no task number."), {taskName, jobID}));
-        task->Name = ini.Item(taskFolder + QStringLiteral("Name"));
-        task->CompareFilter = ini.ItemValue(taskFolder + QStringLiteral("CompareFilter"));
-        task->CompareOptions = ini.ItemValue(taskFolder + QStringLiteral("CompareOptions"));
-        task->CopyOptions = ini.ItemValue(taskFolder + QStringLiteral("CopyOptions"));
-        task->TaggingOptions = ini.ItemValue(taskFolder + QStringLiteral("TaggingOptions"));
-        task->ContextDate1 = readDate(ini, taskFolder + QStringLiteral("ContextDate1"), task->ContextDate1);
-        task->TaskType = ini.ItemValue(taskFolder + QStringLiteral("Type"));
-        task->Validated = readFlag(ini, taskFolder + QStringLiteral("Validated"));
-        task->Enabled = readFlag(ini, taskFolder + QStringLiteral("Enabled"));
-        task->IsPreLoadTask = readFlag(ini, taskFolder + QStringLiteral("IsPreTask"));
+        task->Name = read.Item(u"Name");
+        task->CompareFilter = read.ItemValue(u"CompareFilter");
+        task->CompareOptions = read.ItemValue(u"CompareOptions");
+        task->CopyOptions = read.ItemValue(u"CopyOptions");
+        task->TaggingOptions = read.ItemValue(u"TaggingOptions");
+        task->ContextDate1 = readDate(read, QStringLiteral("ContextDate1"), task->ContextDate1);
+        task->TaskType = read.ItemValue(u"Type");
+        task->Validated = readFlag(read, QStringLiteral("Validated"));
+        task->Enabled = readFlag(read, QStringLiteral("Enabled"));
+        task->IsPreLoadTask = readFlag(read, QStringLiteral("IsPreTask"));
         if (task->TaskType == TaskCommandLine) {
-            const QString targetSync = taskFolder + QStringLiteral("TargetSync\\");
-            const QString from =
-                ini.Exists(targetSync + QStringLiteral("Asynchronous")) ? targetSync : taskFolder;
-            task->Settings = ini.Item(from + QStringLiteral("Settings")).replace(CR, CRLF);
-            task->Asynchronous = readFlag(ini, from + QStringLiteral("Asynchronous"));
+            const IniFile::Values targetSync = ini.FolderValues(taskFolder + QStringLiteral("\\TargetSync"));
+            const IniFile::Values &from = targetSync.Exists(u"Asynchronous") ? targetSync : read;
+            task->Settings = from.Item(u"Settings").replace(CR, CRLF);
+            task->Asynchronous = readFlag(from, QStringLiteral("Asynchronous"));
         }
-        for (const QString &oldKey : readList(ini, taskFolder + QStringLiteral("Roots"))) {
+        const QString roots = read.Item(u"Roots");
+        for (const QString &oldKey : roots.split(ListDelimiter, Qt::SkipEmptyParts)) {
             const QString newKey = rootMapping.item(oldKey);
             if (!newKey.isEmpty() && !task->dcTaskRootKeys.exists(newKey))
                 task->dcTaskRootKeys.add(newKey, QString());
         }
-        ini.setItem(taskFolder + QStringLiteral("Roots"), task->dcTaskRootKeys.keys().join(ListDelimiter));
+        if (const QString renamed = task->dcTaskRootKeys.keys().join(ListDelimiter); renamed != roots)
+            ini.setItem(taskFolder + QStringLiteral("\\Roots"), renamed);
         if (task->TaskType == TaskSync) {
-            const QString source = taskFolder + QStringLiteral("SourceSync\\");
-            const QString target = taskFolder + QStringLiteral("TargetSync\\");
-            task->SourceSyncOptions = ini.ItemValue(source + QStringLiteral("Options"));
-            task->SourceAltDestDestination = ini.Item(source + QStringLiteral("AltDestination"));
-            task->SourceBackupDestination = ini.Item(source + QStringLiteral("BackupDestination"));
-            task->TargetSyncOptions = ini.ItemValue(target + QStringLiteral("Options"));
-            task->TargetAltDestDestination = ini.Item(target + QStringLiteral("AltDestination"));
-            task->TargetBackupDestination = ini.Item(target + QStringLiteral("BackupDestination"));
+            const IniFile::Values source = ini.FolderValues(taskFolder + QStringLiteral("\\SourceSync"));
+            const IniFile::Values target = ini.FolderValues(taskFolder + QStringLiteral("\\TargetSync"));
+            task->SourceSyncOptions = source.ItemValue(u"Options");
+            task->SourceAltDestDestination = source.Item(u"AltDestination");
+            task->SourceBackupDestination = source.Item(u"BackupDestination");
+            task->TargetSyncOptions = target.ItemValue(u"Options");
+            task->TargetAltDestDestination = target.Item(u"AltDestination");
+            task->TargetBackupDestination = target.Item(u"BackupDestination");
             // Without the key the task runs at the project's limit, as it did before it had one.
-            const QString limit = taskFolder + QStringLiteral("SpeedLimit");
-            if (ini.Exists(limit)) {
-                task->SpeedLimit = ini.ItemValue(limit);
+            if (read.Exists(u"SpeedLimit")) {
+                task->SpeedLimit = read.ItemValue(u"SpeedLimit");
                 task->SpeedLimitSet = true;
             }
         }

@@ -129,20 +129,22 @@ qsizetype IniFile::folderLength(const QString &key, const Stored &stored) const
                                  : key.lastIndexOf(m_folderDelimiter);
 }
 
-void IniFile::store(const QString &key, const QString &value, qsizetype commentAt)
+bool IniFile::store(const QString &key, const QString &value, qsizetype commentAt)
 {
-    if (Stored *found = m_map.find(key)) {
-        // A value takes the place of a comment line of the same text; a comment leaves a value be.
-        if (commentAt < 0) {
-            if (found->commentAt >= 0)
-                dropFolderIndex(); // its folder is another one now
-            *found = Stored{value};
-        }
-    } else {
-        m_map.add(key, Stored{value, commentAt});
+    Stored *found = m_map.addUnlessThere(key, Stored{value, commentAt});
+    if (!found) {
         if (m_foldersIndexed)
             indexKey(m_map.entries().size() - 1);
+        return false;
     }
+    const bool heldValue = found->commentAt < 0;
+    // A value takes the place of a comment line of the same text; a comment leaves a value be.
+    if (commentAt < 0) {
+        if (!heldValue)
+            dropFolderIndex(); // its folder is another one now
+        *found = Stored{value};
+    }
+    return heldValue;
 }
 
 const IniFile::FolderIndex &IniFile::folders() const
@@ -160,51 +162,99 @@ void IniFile::dropFolderIndex() const
 {
     m_foldersIndexed = false;
     m_folders.clear();
-    m_lastFolder = QString();
-    m_lastFolded = QString();
+    m_nextInFolder.clear();
+    m_lastFolder = LastFolder();
 }
 
 void IniFile::indexKey(size_t place) const
 {
     const Map::Entry &entry = m_map.entries()[place];
-    const QString &key = entry.key;
-    const Stored &stored = entry.item;
-    const qsizetype length = folderLength(key, stored);
+    if (m_nextInFolder.size() <= place)
+        m_nextInFolder.resize(place + 1, -1);
+    const qsizetype length = folderLength(entry.key, entry.item);
     if (length < 0)
         return; // in no folder
-    const QStringView folder = QStringView(key).first(length);
-    // The folders above a key's own are those of the key before it, when both share their folder.
-    if (m_lastFolded.isNull() || folder != m_lastFolder) {
-        const qsizetype size = m_folderDelimiter.size();
-        for (qsizetype at = key.indexOf(m_folderDelimiter); at >= 0;
-             at = key.indexOf(m_folderDelimiter, at + 1)) {
-            const qsizetype next = key.indexOf(m_folderDelimiter, at + size);
-            // A delimiter inside a comment's text is no folder boundary.
-            if (next < 0 || (stored.commentAt >= 0 && next + size > stored.commentAt))
-                break;
-            // A subfolder is new to its parent when the first key in or below it comes.
-            if (m_folders.try_emplace(key.left(next).toCaseFolded()).second)
-                m_folders[key.left(at).toCaseFolded()].subFolders.append(
-                    key.sliced(at + size, next - at - size));
-        }
-        m_lastFolder = folder.toString();
-        m_lastFolded = m_lastFolder.toCaseFolded();
+    // A comment's folder ends where its text begins, whatever delimiters the text holds.
+    const QStringView folder = QStringView(entry.key).first(length);
+    if (!m_lastFolder.contents || folder != m_lastFolder.written) {
+        m_lastFolder.written = folder.toString();
+        m_lastFolder.contents = &enterFolder(m_lastFolder.written);
     }
-    m_folders[m_lastFolded].places.push_back(qint32(place));
+    FolderContents &contents = *m_lastFolder.contents;
+    (contents.last >= 0 ? m_nextInFolder[size_t(contents.last)] : contents.first) = qint32(place);
+    contents.last = qint32(place);
+    ++contents.count;
 }
 
-void IniFile::collectFolderKeys(const QString &folded, QStringList &keys, bool withSubFolders) const
+IniFile::FolderContents &IniFile::enterFolder(QStringView folder) const
+{
+    const auto [entered, added] = m_folders.try_emplace(folder.toString().toCaseFolded());
+    FolderContents &contents = entered->second; // stays where it is as folders come
+    // A subfolder is new to its parent when the first key in or below it comes; the parent's own
+    // parents knew it already unless it is new too.
+    // From the last character on: without it, Qt 6.4 looks one place past a view's end.
+    if (const qsizetype at = folder.lastIndexOf(m_folderDelimiter, -1); added && at >= 0)
+        enterFolder(folder.first(at)).subFolders.append(folder.sliced(at + m_folderDelimiter.size()).toString());
+    return contents;
+}
+
+void IniFile::collectFolderPlaces(const QString &folded, std::vector<qint32> &places, bool withSubFolders,
+                                  bool removing) const
 {
     const auto found = folders().find(folded);
     if (found == m_folders.end())
         return;
-    for (const qint32 place : found->second.places)
+    for (qint32 place = found->second.first; place >= 0; place = m_nextInFolder[size_t(place)])
+        places.push_back(place);
+    if (withSubFolders) {
+        const QString below = folded + m_folderDelimiter.toCaseFolded();
+        for (const QString &name : found->second.subFolders)
+            collectFolderPlaces(below + name.toCaseFolded(), places, true, removing);
+    }
+    if (removing)
+        m_folders.erase(found);
+}
+
+void IniFile::takeFolder(const QString &folded, const std::vector<qint32> &places)
+{
+    for (const QString &key : keysAt(places))
+        m_map.take(key);
+    // The folders go from the index, the folder from its parent's list, and every later place
+    // moves down by the places taken before it.
+    std::vector<qint32> ignored;
+    collectFolderPlaces(folded, ignored, true, true);
+    const QString delimiter = m_folderDelimiter.toCaseFolded();
+    if (const qsizetype at = folded.lastIndexOf(delimiter); at >= 0)
+        if (const auto parent = m_folders.find(folded.first(at)); parent != m_folders.end())
+            parent->second.subFolders.removeIf(
+                [&](const QString &name) { return name.toCaseFolded() == QStringView(folded).sliced(at + delimiter.size()); });
+    const auto moved = [&](qint32 place) {
+        return place < 0 ? place
+                         : place - qint32(std::lower_bound(places.begin(), places.end(), place) - places.begin());
+    };
+    std::vector<qint32> next;
+    next.reserve(m_nextInFolder.size() - places.size());
+    for (size_t place = 0, taken = 0; place < m_nextInFolder.size(); ++place) {
+        if (taken < places.size() && places[taken] == qint32(place))
+            ++taken;
+        else
+            next.push_back(moved(m_nextInFolder[place]));
+    }
+    m_nextInFolder = std::move(next);
+    for (auto &[name, contents] : m_folders) {
+        contents.first = moved(contents.first);
+        contents.last = moved(contents.last);
+    }
+    m_lastFolder = LastFolder();
+}
+
+QStringList IniFile::keysAt(const std::vector<qint32> &places) const
+{
+    QStringList keys;
+    keys.reserve(qsizetype(places.size()));
+    for (const qint32 place : places)
         keys.append(m_map.entries()[size_t(place)].key);
-    if (!withSubFolders)
-        return;
-    const QString below = folded + m_folderDelimiter.toCaseFolded();
-    for (const QString &name : found->second.subFolders)
-        collectFolderKeys(below + name.toCaseFolded(), keys);
+    return keys;
 }
 
 bool IniFile::valueLine(QStringView line, const QString &folder, QString &key, QStringView &value) const
@@ -264,7 +314,12 @@ bool IniFile::Load(const QString &filePath)
     }
     // Room for a key a line at once: grown step by step, a project of many jobs moves its million
     // keys and their index again at every step.
-    m_map.reserve(text.count(u'\n') + 1);
+    const qsizetype lines = text.count(u'\n') + 1;
+    m_map.reserve(lines);
+    m_nextInFolder.reserve(size_t(lines));
+    // The folder index is made as the keys come, while their texts are at hand; every reader of a
+    // file asks for its folders.
+    m_foldersIndexed = true;
     SharedTexts values;
     const QString &delimiter = m_folderDelimiter;
     QString folder;
@@ -277,15 +332,12 @@ bool IniFile::Load(const QString &filePath)
                    line.startsWith(FolderPrefix) && line.endsWith(FolderSuffix)) {
             folder = line.sliced(FolderPrefix.size(), line.size() - FolderPrefix.size() - FolderSuffix.size())
                          .toString();
-            if (m_repeated.isEmpty() && m_map.find(folder + delimiter))
+            if (store(folder + delimiter, QString()) && m_repeated.isEmpty())
                 m_repeated = line.toString();
-            store(folder + delimiter, QString());
         } else if (valueLine(line, folder, key, value)) {
             const qsizetype nameAt = folder.size() + delimiter.size();
-            if (const Stored *found = m_repeated.isEmpty() && key.size() > nameAt ? m_map.find(key) : nullptr;
-                found && found->commentAt < 0)
+            if (store(key, values.text(value)) && m_repeated.isEmpty() && key.size() > nameAt)
                 m_repeated = folder.isEmpty() ? key.sliced(nameAt) : key;
-            store(key, values.text(value));
         }
     }
     Changed = false;
@@ -362,7 +414,7 @@ QStringList IniFile::Keys(const QString &parentFolder) const
     if (found == m_folders.end())
         return {};
     QStringList names;
-    for (const qint32 place : found->second.places) {
+    for (qint32 place = found->second.first; place >= 0; place = m_nextInFolder[size_t(place)]) {
         const Map::Entry &entry = m_map.entries()[size_t(place)];
         if (entry.item.commentAt >= 0)
             continue;
@@ -371,6 +423,47 @@ QStringList IniFile::Keys(const QString &parentFolder) const
             names.append(name);
     }
     return names;
+}
+
+IniFile::Values IniFile::FolderValues(const QString &folder) const
+{
+    const auto found = folders().find(folder.toCaseFolded());
+    return Values(this, found == m_folders.end() ? nullptr : &found->second);
+}
+
+const QString *IniFile::Values::find(QStringView name) const
+{
+    // A name with the delimiter is one of a subfolder.
+    if (!m_contents || name.contains(m_ini->m_folderDelimiter))
+        return nullptr;
+    const auto &entries = m_ini->m_map.entries();
+    const qsizetype delimiter = m_ini->m_folderDelimiter.size();
+    qint32 place = m_next >= 0 ? m_next : m_contents->first;
+    for (qint32 looked = 0; looked < m_contents->count; ++looked) {
+        const Map::Entry &entry = entries[size_t(place)];
+        const qint32 next = m_ini->m_nextInFolder[size_t(place)];
+        const QStringView key(entry.key);
+        if (entry.item.commentAt < 0 && key.size() - name.size() >= delimiter &&
+            key.last(name.size() + delimiter).startsWith(m_ini->m_folderDelimiter) &&
+            key.last(name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+            m_next = next;
+            return &entry.item.value;
+        }
+        place = next >= 0 ? next : m_contents->first;
+    }
+    return nullptr;
+}
+
+QString IniFile::Values::Item(QStringView name) const
+{
+    const QString *value = find(name);
+    return value ? *value : QString();
+}
+
+qint32 IniFile::Values::ItemValue(QStringView name) const
+{
+    const QString *value = find(name);
+    return value ? toInt32(*value) : 0;
 }
 
 QString IniFile::Item(const QString &key) const
@@ -456,9 +549,9 @@ bool IniFile::removeKeys(const QStringList &keys)
 
 void IniFile::RemoveFolderValues(const QString &folderKey)
 {
-    QStringList keys;
-    collectFolderKeys(folderKey.chopped(m_folderDelimiter.size()).toCaseFolded(), keys, false);
-    removeKeys(keys);
+    std::vector<qint32> places;
+    collectFolderPlaces(folderKey.chopped(m_folderDelimiter.size()).toCaseFolded(), places, false);
+    removeKeys(keysAt(places));
 }
 
 void IniFile::Remove(const QString &key)
@@ -475,9 +568,9 @@ void IniFile::Remove(const QString &key)
 
 void IniFile::RemoveFolder(const QString &folderPath)
 {
-    QStringList keys;
-    collectFolderKeys(folderPath.toCaseFolded(), keys);
-    removeKeys(keys);
+    std::vector<qint32> places;
+    collectFolderPlaces(folderPath.toCaseFolded(), places);
+    removeKeys(keysAt(places));
 }
 
 void IniFile::RemoveAll()
@@ -492,32 +585,37 @@ bool IniFile::RenameFolder(const QString &oldName, const QString &newName)
 {
     if (oldName == newName)
         return false;
-    const QString oldPrefix = oldName + m_folderDelimiter;
+    // The keys of the folder and below it, in the map's order, found through the index: a
+    // project's root folder is a few keys among a million.
+    std::vector<qint32> places;
+    collectFolderPlaces(oldName.toCaseFolded(), places);
+    if (places.empty())
+        return false;
+    std::sort(places.begin(), places.end());
+    const qsizetype oldSize = oldName.size() + m_folderDelimiter.size();
     const QString newPrefix = newName + m_folderDelimiter;
-    const qsizetype shift = newPrefix.size() - oldPrefix.size();
-    auto isMoved = [&](const QString &key, const Stored &) {
-        return key.startsWith(oldPrefix, Qt::CaseInsensitive);
-    };
+    const qsizetype shift = newPrefix.size() - oldSize;
 
     // All old keys go before any new one is set: a new key may equal an old one (a rename that
     // changes only letter case, or one into the folder's own subfolder), and must not lose it.
     std::vector<std::pair<QString, Stored>> moved;
-    for (const Map::Entry &e : m_map.entries()) {
-        if (!isMoved(e.key, e.item))
-            continue;
+    moved.reserve(places.size());
+    for (const qint32 place : places) {
+        const Map::Entry &e = m_map.entries()[size_t(place)];
         Stored stored = e.item;
         if (stored.commentAt >= 0)
             stored.commentAt += shift;
-        moved.emplace_back(newPrefix + e.key.sliced(oldPrefix.size()), stored);
+        moved.emplace_back(newPrefix + e.key.sliced(oldSize), stored);
     }
-    if (moved.empty())
-        return false;
-    removeWhere(isMoved);
+    takeFolder(oldName.toCaseFolded(), places);
     for (const auto &[key, stored] : moved) {
-        if (Stored *found = m_map.find(key))
+        if (Stored *found = m_map.addUnlessThere(key, stored)) {
+            if ((found->commentAt >= 0) != (stored.commentAt >= 0))
+                dropFolderIndex(); // its folder is another one now
             *found = stored;
-        else
-            m_map.add(key, stored);
+        } else if (m_foldersIndexed) {
+            indexKey(m_map.entries().size() - 1);
+        }
     }
     return true;
 }

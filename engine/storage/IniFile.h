@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zaltor {
@@ -29,7 +30,36 @@ enum IniFileLoadOptions : qint32 {
 // project of many jobs costs the same for each job however many there are.
 class IniFile
 {
+    struct FolderContents;
+
 public:
+    // The values directly in one folder, each found by its name among the folder's own few keys:
+    // a reader of many folders of one shape (a project's jobs and tasks) builds and hashes no full
+    // key. Names are mostly asked in the order the folder holds them, so the look starts after the
+    // value found last. It holds while the store keeps its keys: values may be set meanwhile, but
+    // a removal, a rename or another Load ends it.
+    class Values
+    {
+    public:
+        bool Exists(QStringView name) const { return find(name) != nullptr; }
+        // "" for a missing value.
+        QString Item(QStringView name) const;
+        // As IniFile::ItemValue.
+        qint32 ItemValue(QStringView name) const;
+
+    private:
+        friend class IniFile;
+        Values(const IniFile *ini, const FolderContents *contents) : m_ini(ini), m_contents(contents) {}
+        const QString *find(QStringView name) const;
+
+        const IniFile *m_ini;
+        const FolderContents *m_contents; // none for a folder that holds nothing
+        mutable qint32 m_next = -1; // a place in the map; -1 for the folder's first
+    };
+    // The folder's values ("" for the top level); an unknown folder holds none.
+    Values FolderValues(const QString &folder) const;
+
+
     // A key without a folder delimiter is taken relative to this folder.
     QString Folder;
     // The file Save writes; set by Load and LoadX.
@@ -102,12 +132,15 @@ private:
     };
     using Map = Collection<Stored>;
     // What one folder directly holds, each in first-appearance order: its subfolders' names, once
-    // each, and the places in the map of its values, its marker and its comments. A place holds
-    // while the index does: every removal drops the index, and additions only append.
+    // each, and the places in the map of its values, its marker and its comments, as a chain
+    // through m_nextInFolder from first to last (no allocation a key). A place holds while the
+    // index does: additions only append, and a removal drops the index or renumbers it.
     struct FolderContents
     {
         QStringList subFolders;
-        std::vector<qint32> places;
+        qint32 first = -1;
+        qint32 last = -1;
+        qint32 count = 0;
     };
     struct FoldedHash
     {
@@ -124,7 +157,8 @@ private:
     bool plainName(const QString &name) const;
     // Length of the key's folder path; the folder delimiter follows it.
     qsizetype folderLength(const QString &key, const Stored &stored) const;
-    void store(const QString &key, const QString &value, qsizetype commentAt = -1);
+    // Sets or adds the key's value; a comment leaves a value be. Says whether the key held a value.
+    bool store(const QString &key, const QString &value, qsizetype commentAt = -1);
     void RemoveFolderValues(const QString &folderKey);
     // Removes the keys that are there; says whether any was.
     bool removeKeys(const QStringList &keys);
@@ -135,11 +169,18 @@ private:
     const FolderIndex &folders() const;
     // Enters the key at the map's place, added after every key indexed so far, into the index.
     void indexKey(size_t place) const;
+    // The folder's place in the index, entered with the folders above it that are new.
+    FolderContents &enterFolder(QStringView folder) const;
     // Keys went, moved or changed their kind: the index is made again when next asked.
     void dropFolderIndex() const;
-    // The keys of the folder and, unless told otherwise, of every folder below it, through the
-    // index.
-    void collectFolderKeys(const QString &folded, QStringList &keys, bool withSubFolders = true) const;
+    // The places in the map of the keys of the folder and, unless told otherwise, of every folder
+    // below it, through the index; with removing, the folders leave the index too.
+    void collectFolderPlaces(const QString &folded, std::vector<qint32> &places, bool withSubFolders = true,
+                             bool removing = false) const;
+    // Takes the keys at the places (ascending), which are every key of the folder folded and its
+    // subfolders, out of the map; the index keeps up instead of being made again.
+    void takeFolder(const QString &folded, const std::vector<qint32> &places);
+    QStringList keysAt(const std::vector<qint32> &places) const;
 
     QString m_valueDelimiter = QStringLiteral("=");
     QString m_folderDelimiter = QStringLiteral("\\");
@@ -147,10 +188,31 @@ private:
     QString m_lastError;
     QString m_repeated;
     mutable FolderIndex m_folders;
+    // For each place of the map, the next place of the same folder; -1 after a folder's last.
+    mutable std::vector<qint32> m_nextInFolder;
     mutable bool m_foldersIndexed = false;
-    // The folder of the key indexed last, as written and case-folded: the next keys mostly share it.
-    mutable QString m_lastFolder;
-    mutable QString m_lastFolded;
+    // The folder of the key indexed last, as written, and what it holds: the next keys mostly share
+    // it. A copy starts without it, as it has an index of its own; a move takes it along.
+    struct LastFolder
+    {
+        QString written;
+        FolderContents *contents = nullptr;
+
+        LastFolder() = default;
+        LastFolder(const LastFolder &) {}
+        LastFolder(LastFolder &&other) noexcept
+            : written(std::move(other.written)), contents(std::exchange(other.contents, nullptr))
+        {
+        }
+        LastFolder &operator=(const LastFolder &) { return *this = LastFolder(); }
+        LastFolder &operator=(LastFolder &&other) noexcept
+        {
+            written = std::move(other.written);
+            contents = std::exchange(other.contents, nullptr);
+            return *this;
+        }
+    };
+    mutable LastFolder m_lastFolder;
 };
 
 using IniFilePtr = std::shared_ptr<IniFile>;

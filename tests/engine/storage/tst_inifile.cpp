@@ -108,6 +108,71 @@ private slots:
         QCOMPARE(ini.Keys(QStringLiteral("S\\T")), QStringList({"c"}));
     }
 
+    void folderValues_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("value") << "S" << "b" << true << "x=y";
+        QTest::newRow("folder and name ignore case") << "s" << "NAME" << true << "second";
+        QTest::newRow("top level") << "" << "z" << true << "top again";
+        QTest::newRow("nested folder") << "S\\T" << "c" << true << "3";
+        QTest::newRow("empty name is the marker") << "S" << "" << true << "marker text";
+        QTest::newRow("comment") << "S" << "; note" << false << "";
+        QTest::newRow("a subfolder's value") << "S" << "sub\\x" << false << "";
+        QTest::newRow("a subfolder's name alone") << "S" << "x" << false << "";
+        QTest::newRow("missing name") << "S" << "missing" << false << "";
+        QTest::newRow("missing folder") << "Missing" << "a" << false << "";
+    }
+
+    // What a folder's values give by name is what the full key gives.
+    void folderValues()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        QFETCH(QString, value);
+        const IniFile ini = loaded(ReaderFixture);
+        const IniFile::Values values = ini.FolderValues(folder);
+        // Asked after the others of the folder and again, the look wraps round to it.
+        for (const char16_t *other : {u"v", u"b", u"name"})
+            values.Item(other);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(values.Exists(name), exists);
+            QCOMPARE(values.Item(name), value);
+        }
+        QCOMPARE(values.ItemValue(name), value.toInt());
+    }
+
+    // Folders renamed through a free name, as a project's roots are renumbered: the store lists
+    // and finds what a store read from its saved text does.
+    void renamesKeepTheIndex()
+    {
+        IniFile ini = loaded("v=0\r\n[Jobs\\1]\r\nName=a\r\n[Jobs\\1\\Tasks\\1]\r\nRoots=r1000\r\n"
+                             "[Roots\\r1000]\r\nSourcePath=/a\r\n; kept\r\n[Roots\\r1000\\VirtualFolders\\Source]\r\nm=/m\r\n"
+                             "[Jobs\\2]\r\nName=b\r\n[Roots\\r1001]\r\nSourcePath=/b\r\n[Other]\r\nk=1\r\n");
+        QCOMPARE(ini.SubFolders(QStringLiteral("Roots")), QStringList({"r1000", "r1001"}));
+        QVERIFY(ini.RenameFolder(QStringLiteral("Roots\\r1000"), QStringLiteral("Renumbering0")));
+        QVERIFY(ini.RenameFolder(QStringLiteral("Roots\\r1001"), QStringLiteral("Roots\\r1000")));
+        QVERIFY(ini.RenameFolder(QStringLiteral("Renumbering0"), QStringLiteral("Roots\\r1001")));
+        ini.setItem(QStringLiteral("Jobs\\2\\Tasks\\1\\Roots"), QStringLiteral("r1001"));
+        QCOMPARE(ini.Item(QStringLiteral("Roots\\r1001\\SourcePath")), QStringLiteral("/a"));
+        QCOMPARE(ini.Item(QStringLiteral("Roots\\r1000\\SourcePath")), QStringLiteral("/b"));
+        const QByteArray text = saved(ini);
+        const IniFile fresh = loaded(text, QStringLiteral("fresh.ini"));
+        QCOMPARE(ini.Folders(), fresh.Folders());
+        for (const QString &folder : fresh.Folders()) {
+            QCOMPARE(ini.SubFolders(folder), fresh.SubFolders(folder));
+            QCOMPARE(ini.Keys(folder), fresh.Keys(folder));
+            for (const QString &name : fresh.Keys(folder))
+                QCOMPARE(ini.FolderValues(folder).Item(name), fresh.FolderValues(folder).Item(name));
+        }
+        QCOMPARE(ini.SubFolders(QStringLiteral("Roots")), QStringList({"r1000", "r1001"}));
+        QCOMPARE(ini.Keys(QStringLiteral("Roots\\r1001\\VirtualFolders\\Source")), QStringList({"m"}));
+    }
+
     void readAndWriteBack()
     {
         IniFile ini = loaded(ReaderFixture);
