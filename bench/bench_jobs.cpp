@@ -1,10 +1,10 @@
 // A project file with many jobs: saves a project of N jobs (each a sync task and a compare task on
 // one root) for the first time, loads it into a new project, and saves the loaded project again;
 // then the program starts with the file on its command line, as a user opens it, and is timed
-// until its window holds the project and its Jobs menu (the window opens it once it has painted),
-// and then until Task control, opened as its menu command opens it, has painted. Prints the time
-// of each; fails unless the loaded project holds every job and task as written, the Jobs menu an
-// item for each job and Task control a row for each job.
+// until its window holds the project (the window opens it once it has painted), and then until
+// Task control, opened as its menu command opens it, has painted. Prints the time of each; fails
+// unless the loaded project holds every job and task as written, Task control a row for each job
+// and the Jobs menu, opened once after the timing, an item for each job.
 //
 // With --write it only writes the project to FILE, with the source and target folders beside it,
 // for a hidden run of the program to open (bench/run-jobs.sh).
@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -85,12 +86,27 @@ int editorRows()
     return editor ? editor->Model()->Tree()->rowCount() : -1;
 }
 
-// The items of the program's Jobs menu; -1 without the menu.
-qsizetype jobItems()
+// Whether the program's load of a project is through: the project it reads into is loaded, and
+// the load let the process lock go.
+bool loadEnded(const cBase &base)
+{
+    return base.CurrentProject && base.CurrentProject->Loaded && base.Interface &&
+           !base.Interface->ProcessLocked();
+}
+
+// The entries of the program's Jobs menu, opened as the menu bar opens it and closed again (it
+// makes its items as it opens); -1 without the menu.
+qsizetype jobEntries()
 {
     const frmMain *window = modMain::gMainForm;
     const MenuItemEx *jobs = window && window->Menu() ? window->Menu()->Item(QStringLiteral("jobs")) : nullptr;
-    return jobs ? jobs->Items.count() : -1;
+    auto *menu = jobs ? qobject_cast<QMenu *>(jobs->hPopupMenu.data()) : nullptr;
+    if (!menu)
+        return -1;
+    menu->popup(QPoint());
+    const qsizetype entries = menu->actions().size();
+    menu->close();
+    return entries;
 }
 
 } // namespace
@@ -174,8 +190,8 @@ int main(int argc, char **argv)
         return 1;
     }
     // The window opens the project once it has painted: on the turn of the event loop after that,
-    // the Jobs menu holds an item for each job, or the load failed. Then Task control opens, as
-    // its menu command opens it, until it has painted.
+    // the load is through, or it failed. Then Task control opens, as its menu command opens it,
+    // until it has painted.
     qint64 open = -1;
     qint64 editor = -1;
     FirstPaint editorPaint(clock, [] { return modMain::gBase ? modMain::gBase->JobControlForm.data() : nullptr; });
@@ -186,7 +202,7 @@ int main(int argc, char **argv)
     QTimer turns;
     QObject::connect(&turns, &QTimer::timeout, [&] {
         cBase *base = modMain::gBase;
-        if (!base || (jobItems() != count && base->LastRun.failure.isEmpty()))
+        if (!base || (!loadEnded(*base) && base->LastRun.failure.isEmpty()))
             return;
         turns.stop();
         open = clock.nsecsElapsed();
@@ -199,7 +215,7 @@ int main(int argc, char **argv)
     // A run that never gets there fails instead of waiting for ever.
     QTimer::singleShot(600000, [] { QCoreApplication::exit(1); });
     const bool opened = app.exec() == 0 && modMain::gBase && modMain::gBase->CurrentProject &&
-                        holdsJobs(*modMain::gBase->CurrentProject, count) && jobItems() == count;
+                        holdsJobs(*modMain::gBase->CurrentProject, count) && jobEntries() == count;
     if (!opened)
         std::fprintf(stderr, "FAILED: the program did not open the project with a menu item for each job and "
                              "Task control with a row for each\n");

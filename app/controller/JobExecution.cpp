@@ -60,6 +60,15 @@ void skipUnconfirmed(cInterface &engine, const cJobTask &task)
     engine.LogMessage(message, LogErrors);
 }
 
+// Whether the menu would offer a job: one has a task. Mostly the first job says.
+bool hasJobWithTasks(const cProject &project)
+{
+    for (const std::shared_ptr<cJob> &job : project.Jobs)
+        if (!job->Tasks.isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_ptr<cJob> &job,
@@ -230,19 +239,39 @@ void JobExecution::PreloadProject(cBase &base, cProject *project)
     }
 }
 
-void JobExecution::ProjectUpdateJobMenu(cBase &base)
+MenuItemEx *JobExecution::jobMenu()
 {
     const frmMain *window = modMain::gMainForm;
-    MenuItemEx *jobs = window && window->Menu() ? window->Menu()->Item(QStringLiteral("jobs")) : nullptr;
+    return window && window->Menu() ? window->Menu()->Item(QStringLiteral("jobs")) : nullptr;
+}
+
+void JobExecution::ProjectUpdateJobMenu(cBase &base)
+{
+    MenuItemEx *jobs = jobMenu();
     if (!jobs)
         return;
-    // The menu's keyboard letters once for all its items, not again at each one.
-    MainMenuEx &menu = *window->Menu();
+    // Items made at an earlier opening name what may be gone: they go, and the next opening
+    // makes them anew. Their letters are given once at the end, not again at each one gone.
+    MainMenuEx &menu = *jobs->Menu;
+    menu.HoldLabels();
+    jobs->ClearItems();
+    menu.ReleaseLabels();
+    // Nobody opens the menu of a hidden run: it offers jobs when the window comes.
+    const bool offered = base.CurrentProject && !(modMain::gSettings && modMain::gSettings->StartupHidden) &&
+                         hasJobWithTasks(*base.CurrentProject);
+    jobs->setItemsOnOpen(offered);
+    jobs->setEnabled(offered && !(base.Interface && base.Interface->ProcessLocked()));
+}
+
+void JobExecution::FillJobMenu(cBase &base)
+{
+    MenuItemEx *jobs = jobMenu();
+    if (!jobs || !jobs->ItemsOnOpen())
+        return;
+    MainMenuEx &menu = *jobs->Menu;
     menu.HoldLabels();
     const auto labelled = qScopeGuard([&menu] { menu.ReleaseLabels(); });
-    jobs->ClearItems();
-    // Nobody opens the menu of a hidden run: its items come when the window does.
-    if (base.CurrentProject && !(modMain::gSettings && modMain::gSettings->StartupHidden))
+    if (base.CurrentProject)
         for (const std::shared_ptr<cJob> &job : base.CurrentProject->Jobs) {
             if (job->Tasks.isEmpty())
                 continue;
@@ -250,7 +279,7 @@ void JobExecution::ProjectUpdateJobMenu(cBase &base)
                 jobs->AddItem(QStringLiteral("executejob") + QString::number(job->ID), job->Name);
             item->Tag = job->Key();
         }
-    jobs->setEnabled(jobs->HasSubItems() && !(base.Interface && base.Interface->ProcessLocked()));
+    jobs->setItemsOnOpen(false);
 }
 
 } // namespace zaltor

@@ -6,6 +6,7 @@
 
 namespace zaltor {
 
+class MenuItemEx;
 class cBase;
 class cJob;
 class cJobTask;
@@ -33,10 +34,17 @@ public:
     // The enabled pre-load tasks, validated or not, of the job a project load is to run, in the
     // mode the job runs in; the first that fails cancels the job.
     static void PreloadProject(cBase &base, cProject *project);
-    // The "jobs" menu: one item per job that has tasks, disabled while the process lock is held.
+    // The "jobs" menu after the project or its jobs changed: its items go, and it makes them as it
+    // opens next (FillJobMenu). Enabled when a job has tasks, except in a hidden run and while
+    // the process lock is held.
     static void ProjectUpdateJobMenu(cBase &base);
+    // The "jobs" menu about to open: one item per job that has tasks, in the project's order,
+    // made once after each update.
+    static void FillJobMenu(cBase &base);
 
 private:
+    // The main window's "jobs" menu; none without one.
+    static MenuItemEx *jobMenu();
     // The task's run; throws what keeps it from running.
     static bool runTask(cBase &base, const std::shared_ptr<cJobTask> &task);
 };

@@ -1,6 +1,7 @@
 #include "app/controller/MainCommands.h"
 
 #include "app/controller/BarCommands.h"
+#include "app/controller/JobExecution.h"
 #include "app/controller/ProgramHelp.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/SelectionContext.h"
@@ -321,8 +322,13 @@ QString MainCommands::WebAddress(const QString &key)
 
 void MainCommands::Menu_OnMenuPopup(MenuItemEx *item)
 {
-    if (!item || !modMain::gBase || item->Tag.toString() == QLatin1String("valid") ||
-        item->Key != QLatin1String("file"))
+    if (!item || !modMain::gBase)
+        return;
+    if (item->Key == QLatin1String("jobs")) {
+        JobExecution::FillJobMenu(base());
+        return;
+    }
+    if (item->Tag.toString() == QLatin1String("valid") || item->Key != QLatin1String("file"))
         return;
     cBase &controller = base();
     const std::shared_ptr<cSelection> selected = SelectionContext::emptySelection(controller.Interface.get());

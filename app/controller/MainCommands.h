@@ -25,8 +25,9 @@ public:
 
     // A chosen menu item; a command that fails ends quietly, the window stays usable.
     void Menu_OnItemClick(MenuItemEx *item);
-    // A menu about to open: the "file" menu gets the focused view's selection, unless a view
-    // showing it as its context menu has marked it "valid".
+    // A menu about to open: the "jobs" menu makes its items where they are due, the "file" menu
+    // gets the focused view's selection, unless a view showing it as its context menu has marked
+    // it "valid".
     void Menu_OnMenuPopup(MenuItemEx *item);
     // The command of a lower-case menu key, on the chosen item (none from a button); false when
     // no command has that key.

@@ -110,7 +110,7 @@ void MainWindowState::apply(Commands state)
     m_window.ControlsEnabled = state == Commands::Enabled;
     MainMenuEx *menu = m_window.Menu();
     const MenuItemEx *jobs = menu ? menu->Item(QStringLiteral("jobs")) : nullptr;
-    for (const Switch &change : switches(state, jobs && jobs->HasSubItems())) {
+    for (const Switch &change : switches(state, jobs && jobs->OpensMenu())) {
         switch (change.control) {
         case Control::MainButton:
         case Control::RootButton: {

@@ -35,7 +35,7 @@ public:
         bool operator==(const Switch &) const = default;
     };
     // What a state switches, in the order it switches it; a control not listed keeps its state.
-    // jobsHaveItems: the "jobs" menu holds an item.
+    // jobsHaveItems: the "jobs" menu holds an item, or makes its items as it opens.
     static QList<Switch> switches(Commands state, bool jobsHaveItems);
     // Whether a filter control with that tag shows the filters as chosen; none for a tag that names
     // no filter ("fs" and a copy-direction value, "fe" and an existence value).

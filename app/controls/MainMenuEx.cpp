@@ -168,7 +168,7 @@ void MainMenuEx::updateEntry(MenuItemEx *item)
     }
     // A disabled item with sub-items is a plain entry that does not open.
     auto *popup = qobject_cast<QMenu *>(item->hPopupMenu.data());
-    QMenu *opens = popup && item->m_enabled && item->HasSubItems() ? popup : nullptr;
+    QMenu *opens = popup && item->m_enabled && item->OpensMenu() ? popup : nullptr;
     if (action->menu() != opens)
         action->setMenu(opens);
 }

@@ -3,6 +3,7 @@
 #include "app/controls/MainMenuEx.h"
 
 #include <QAction>
+#include <QWidget>
 
 namespace zaltor {
 
@@ -13,6 +14,19 @@ void MenuItemEx::setEnabled(bool value)
     m_enabled = value;
     if (Menu)
         Menu->RefreshItem(this);
+}
+
+void MenuItemEx::setItemsOnOpen(bool value)
+{
+    if (m_itemsOnOpen == value)
+        return;
+    m_itemsOnOpen = value;
+    if (!Menu)
+        return;
+    // The menu that will hold them is there before they are.
+    if (value && !hPopupMenu)
+        Menu->CreateSubMenu(this);
+    Menu->RefreshItem(this);
 }
 
 void MenuItemEx::setCheckState(qint32 value)

@@ -51,6 +51,13 @@ public:
     QVariant Tag;
 
     bool HasSubItems() const { return !Items.isEmpty(); }
+    // Its sub-items are made only as its menu is about to open (OnMenuPopup), where they are many
+    // and seldom looked at; until then its entry opens though it holds none. The host sets it when
+    // it drops the sub-items it made, and clears it once it made them again.
+    bool ItemsOnOpen() const { return m_itemsOnOpen; }
+    void setItemsOnOpen(bool value);
+    // Holds sub-items, or makes them as its menu opens: its entry opens a menu while enabled.
+    bool OpensMenu() const { return HasSubItems() || m_itemsOnOpen; }
     // A menu-bar item: its parent is the root.
     bool IsRootItem() const { return Parent && !Parent->Parent; }
     bool IsSeparator() const { return m_isSeparator; }
@@ -86,6 +93,7 @@ private:
 
     bool m_enabled = true;
     bool m_isSeparator = false;
+    bool m_itemsOnOpen = false;
     qint32 m_checkState = 0;
     bool m_visible = true;
     QString m_text;

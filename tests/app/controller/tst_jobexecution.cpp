@@ -1,4 +1,5 @@
 #include "app/controller/DialogTable.h"
+#include "app/controller/MainCommands.h"
 #include "app/controller/cBase.h"
 #include "app/controls/LogModel.h"
 #include "app/controls/MainMenuEx.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
 #include <functional>
@@ -40,6 +42,35 @@ QStringList jobLines(const ControllerFixture &f)
             lines.append(line);
     return lines;
 }
+
+// The loaded job project under the window with its bars and commands; the test gives the state
+// timer's ticks.
+struct CommandedProject : LoadedProject
+{
+    CommandedProject()
+    {
+        f.window->BuildBars();
+        f.window->CompleteLoad();
+        f.window->tmrMain()->stop();
+        MainCommands::attach(*f.window);
+    }
+    MenuItemEx &jobs() const { return *f.window->Menu()->Item(QStringLiteral("jobs")); }
+    void tick() const { f.window->tmrMain_Timer(); }
+    // The entries the item's menu shows once opened, as the menu bar opens it; none when its entry
+    // opens no menu.
+    static QStringList open(const MenuItemEx &item)
+    {
+        QMenu *menu = item.Action()->menu();
+        if (!menu)
+            return {};
+        menu->popup(QPoint());
+        QStringList entries;
+        for (const QAction *entry : menu->actions())
+            entries.append(entry->text());
+        menu->close();
+        return entries;
+    }
+};
 
 } // namespace
 
@@ -329,45 +360,65 @@ void TestJobExecution::taskIconKeys()
 
 void TestJobExecution::jobMenu()
 {
-    LoadedProject run;
+    CommandedProject run;
     QVERIFY(run.loaded);
     ControllerFixture &f = run.f;
-    // Without the menu item nothing happens.
-    f.base->ProjectUpdateJobMenu();
-
-    MainMenuEx &menu = *f.window->Menu();
-    MenuItemEx *jobs = menu.AddMenuItem(QStringLiteral("jobs"), QStringLiteral("&Jobs"));
-    jobs->AddItem(QStringLiteral("stale"), QStringLiteral("Stale"));
-    f.base->ProjectUpdateJobMenu();
-    QCOMPARE(jobs->Items.keys(),
+    MenuItemEx &jobs = run.jobs();
+    QVERIFY(f.base->ProjectLoad(false, run.project.file, QString()));
+    run.tick();
+    // The load makes no item; the entry opens all the same.
+    QVERIFY(jobs.Items.isEmpty());
+    QVERIFY(jobs.Enabled());
+    // Opened, one item per job, each with its keyboard letter, given once for all of them.
+    QCOMPARE(CommandedProject::open(jobs), (QStringList{"&Nightly", "&Copy", "&Idle", "&Mount", "&Broken"}));
+    QCOMPARE(jobs.Items.keys(),
              (QStringList{"executejob1", "executejob2", "executejob3", "executejob4", "executejob5"}));
-    QCOMPARE(jobs->Items.item(1)->Text(), QStringLiteral("Nightly"));
-    // Each with its keyboard letter, given once for all of them.
-    QStringList entries;
-    for (const MenuItemExPtr &item : jobs->Items)
-        entries.append(item->Action()->text());
-    QCOMPARE(entries, (QStringList{"&Nightly", "&Copy", "&Idle", "&Mount", "&Broken"}));
-    QCOMPARE(jobs->Items.item(1)->Tag.toString(), QStringLiteral("j1"));
-    QVERIFY(jobs->Enabled());
+    QCOMPARE(jobs.Items.item(1)->Tag.toString(), QStringLiteral("j1"));
+    // Made once: the next opening shows the same items.
+    const std::weak_ptr<MenuItemEx> first = jobs.Items.item(1);
+    QCOMPARE(CommandedProject::open(jobs).count(), 5);
+    QCOMPARE(jobs.Items.item(1), first.lock());
+
+    // Task control's OK: a job renamed, one removed, one added without tasks. The items go, and
+    // the next opening makes them as the jobs are now.
+    auto *editor = qobject_cast<frmJobControl *>(
+        DialogTable::make(QStringLiteral("frmJobControl"), f.window, DialogRequest()));
+    f.base->JobControlForm = editor;
+    editor->Model()->Jobs.value(QStringLiteral("j1"))->Name = QStringLiteral("Renamed");
+    editor->Model()->Remove(editor->Model()->node(QStringLiteral("j3")));
+    editor->Model()->NewJob();
+    editor->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    delete editor;
+    QVERIFY(jobs.Items.isEmpty());
+    QVERIFY(first.expired());
+    QVERIFY(jobs.Enabled());
+    QCOMPARE(CommandedProject::open(jobs), (QStringList{"&Renamed", "&Copy", "&Mount", "&Broken"}));
+    QCOMPARE(jobs.Items.item(3)->Tag.toString(), QStringLiteral("j4"));
 
     // A job without tasks has no item; the menu is disabled while the lock is held.
-    run.job(QStringLiteral("j3"))->Tasks.clear();
+    run.job(QStringLiteral("j2"))->Tasks.clear();
     f.engine->LockProcess();
     f.base->ProjectUpdateJobMenu();
-    QVERIFY(!jobs->Items.contains(QStringLiteral("executejob3")));
-    QVERIFY(!jobs->Enabled());
+    QVERIFY(!jobs.Enabled());
+    run.tick();
+    QVERIFY(!jobs.Enabled());
+    QVERIFY(CommandedProject::open(jobs).isEmpty());
     f.engine->UnlockProcess();
+    run.tick();
+    QCOMPARE(CommandedProject::open(jobs), (QStringList{"&Renamed", "&Mount", "&Broken"}));
 
-    // No job with tasks: an empty, disabled menu.
+    // No job with tasks: a disabled menu that doesn't open.
     modMain::gProject->Jobs.clear();
     f.base->ProjectUpdateJobMenu();
-    QVERIFY(jobs->Items.isEmpty());
-    QVERIFY(!jobs->Enabled());
+    run.tick();
+    QVERIFY(jobs.Items.isEmpty());
+    QVERIFY(!jobs.Enabled());
+    QVERIFY(CommandedProject::open(jobs).isEmpty());
 }
 
 // Nobody opens the Jobs menu of a hidden run, however its jobs came (loaded, the job editor's
-// OK): it gets no item, until the window comes up from the tray (as it does for a
-// question), which makes them.
+// OK): it gets no item and stays disabled, until the window comes up from the tray (as it does for
+// a question); then it opens, and makes its items as it does.
 void TestJobExecution::hiddenRunMakesNoJobItems_data()
 {
     QTest::addColumn<QString>("road");
@@ -378,12 +429,11 @@ void TestJobExecution::hiddenRunMakesNoJobItems_data()
 void TestJobExecution::hiddenRunMakesNoJobItems()
 {
     QFETCH(QString, road);
-    LoadedProject run;
+    CommandedProject run;
     QVERIFY(run.loaded);
     ControllerFixture &f = run.f;
-    MenuItemEx *jobs = f.window->Menu()->AddMenuItem(QStringLiteral("jobs"), QStringLiteral("&Jobs"));
+    MenuItemEx &jobs = run.jobs();
     modMain::gSettings->StartupHidden = true;
-    const int withTasks = 5;
     if (road == u"load") {
         QVERIFY(f.base->ProjectLoad(false, run.project.file, QString()));
     } else {
@@ -393,13 +443,17 @@ void TestJobExecution::hiddenRunMakesNoJobItems()
         editor->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         delete editor;
     }
-    QVERIFY(jobs->Items.isEmpty());
-    QVERIFY(!jobs->Enabled());
+    run.tick();
+    QVERIFY(jobs.Items.isEmpty());
+    QVERIFY(!jobs.Enabled());
 
     f.window->SystemTray_OnClick(1);
     QVERIFY(!modMain::gSettings->StartupHidden);
-    QCOMPARE(jobs->Items.count(), withTasks);
-    QVERIFY(jobs->Enabled());
+    run.tick();
+    QVERIFY(jobs.Items.isEmpty());
+    QVERIFY(jobs.Enabled());
+    QCOMPARE(CommandedProject::open(jobs).count(), 5);
+    QCOMPARE(jobs.Items.count(), 5);
 }
 
 void TestJobExecution::syncTaskRunsAtItsLimit_data()

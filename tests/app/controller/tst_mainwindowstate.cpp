@@ -13,6 +13,7 @@
 #include "engine/model/cFolder.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/OperationEnumerations.h"
+#include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/IniFile.h"
@@ -26,6 +27,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -119,9 +121,19 @@ private slots:
         LoadedWindow f;
         QVERIFY(f.loaded);
         MainMenuEx &menu = *f.window->Menu();
-        for (int job = 0; job < jobs; ++job)
-            menu.AddMenuItem(QStringLiteral("jobs_j%1").arg(job), QStringLiteral("Job"), -1, -1, -1,
-                             menu.Item(QStringLiteral("jobs")));
+        // Jobs with a task each, as a project brings them: the menu makes their items only as it
+        // opens.
+        for (int id = 1; id <= jobs; ++id) {
+            const auto job = std::make_shared<cJob>();
+            job->ID = id;
+            job->Project = f.base->CurrentProject.get();
+            job->AddNewTask();
+            f.base->CurrentProject->Jobs.add(job->Key(), job);
+        }
+        if (jobs > 0) {
+            f.base->ProjectUpdateJobMenu();
+            QVERIFY(menu.Item(QStringLiteral("jobs"))->Items.isEmpty());
+        }
         if (root)
             f.addRoot();
         f.tick();
@@ -162,6 +174,8 @@ private slots:
             QVERIFY2(menu.Item(QLatin1String(key))->Enabled() == enabled, key);
         // Enabled, the jobs menu needs a job; without roots it stays open even empty.
         QCOMPARE(menu.Item(QStringLiteral("jobs"))->Enabled(), noRoots || (enabled && jobs > 0));
+        // It opens, to make its items, where it has jobs to show.
+        QCOMPARE(menu.Item(QStringLiteral("jobs"))->Action()->menu() != nullptr, enabled && jobs > 0);
         QCOMPARE(f.window->pbrSource()->isEnabled(), enabled);
         QCOMPARE(f.window->pbrTarget()->isEnabled(), enabled);
         // Never touched: the filters, help and about.

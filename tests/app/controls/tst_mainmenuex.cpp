@@ -416,6 +416,72 @@ private slots:
         w.fileMenu()->close();
     }
 
+    void itemsMadeAsTheMenuOpens_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("Alt and its letter") << true;
+        QTest::newRow("mouse click") << false;
+    }
+
+    // An item whose sub-items come as its menu opens has none before: its entry opens all the
+    // same, by its keyboard letter and by the mouse, while it is enabled, and shows what the host
+    // made as it was about to show.
+    void itemsMadeAsTheMenuOpens()
+    {
+        QFETCH(bool, keyboard);
+        Window w;
+        MenuItemEx *later = w.menu.AddMenuItem(QStringLiteral("later"), QStringLiteral("Later"));
+        QVERIFY(!later->Action()->menu());
+        later->setItemsOnOpen(true);
+        QVERIFY(later->Items.isEmpty());
+        QVERIFY(later->OpensMenu());
+        auto *popup = qobject_cast<QMenu *>(later->hPopupMenu.data());
+        QVERIFY(popup);
+        QCOMPARE(later->Action()->menu(), popup);
+        later->setEnabled(false);
+        QVERIFY(!later->Action()->menu());
+        later->setEnabled(true);
+        QCOMPARE(later->Action()->menu(), popup);
+        // With nothing to make it is a plain entry again.
+        later->setItemsOnOpen(false);
+        QVERIFY(!later->OpensMenu());
+        QVERIFY(!later->Action()->menu());
+        later->setItemsOnOpen(true);
+
+        int made = 0;
+        connect(&w.menu, &MainMenuEx::OnMenuPopup, this, [&](MenuItemEx *item) {
+            if (item != later || !item->ItemsOnOpen())
+                return;
+            ++made;
+            item->AddItem(QStringLiteral("one"), QStringLiteral("One"));
+            item->AddItem(QStringLiteral("two"), QStringLiteral("Two"));
+            item->setItemsOnOpen(false);
+        });
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QMenuBar *bar = w.window.menuBar();
+        const auto open = [&] {
+            if (keyboard)
+                QTest::keySequence(&w.window, QKeySequence::mnemonic(later->Action()->text()));
+            else
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                                  bar->actionGeometry(later->Action()).center());
+        };
+        open();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), (QStringList{"One", "Two"}));
+        QCOMPARE(made, 1);
+        popup->close();
+        // Once made they are its items, and the entry opens by them.
+        QVERIFY(!later->ItemsOnOpen());
+        QCOMPARE(later->Action()->menu(), popup);
+        open();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), (QStringList{"One", "Two"}));
+        QCOMPARE(made, 1);
+        popup->close();
+    }
+
     void contextMenuOfAHiddenItem()
     {
         Window w;

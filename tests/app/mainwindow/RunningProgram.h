@@ -16,8 +16,11 @@
 #include "tests/app/controller/StartedProgram.h"
 #include "tests/support/ProgramFolder.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 
 namespace zaltor::test {
 
@@ -54,6 +57,44 @@ struct RunningProgram : StartedProgram
     void click(const QString &key) const { window->Menu()->Item(key)->Action()->trigger(); }
     // A menu item chosen, as the user's click arrives.
     void choose(const QString &key) const { emit window->Menu()->OnItemClick(window->Menu()->Item(key)); }
+    // The entry of a menu of the menu bar clicked as a user clicks it: the menu opened (reach),
+    // and the entry clicked in it, which closes it. The choice arrives, queued, once the event
+    // loop runs. False when the menu did not open or lacks the entry.
+    bool click(const QString &menu, const QString &key) const
+    {
+        const MenuItemEx *item = reach(menu, key);
+        auto *opened = item ? qobject_cast<QMenu *>(item->hMenu.data()) : nullptr;
+        if (!opened)
+            return false;
+        QTest::mouseClick(opened, Qt::LeftButton, Qt::NoModifier, opened->actionGeometry(item->Action()).center());
+        return !opened->isVisible();
+    }
+    // The same, the choice arriving as the click closed the menu.
+    bool choose(const QString &menu, const QString &key) const
+    {
+        MenuItemEx *item = reach(menu, key);
+        if (!item)
+            return false;
+        item->hMenu->close();
+        emit window->Menu()->OnItemClick(item);
+        return true;
+    }
+    // The item with the key as the menu bar's menu shows it, opened with the mouse once the state
+    // timer enabled its entry (a menu whose items are made as it opens has them then); none when
+    // the menu did not open or shows no such entry.
+    MenuItemEx *reach(const QString &menu, const QString &key) const
+    {
+        const MenuItemEx *top = window->Menu()->Item(menu);
+        QAction *entry = top ? top->Action() : nullptr;
+        if (!entry || !QTest::qWaitFor([entry] { return entry->isEnabled(); }, 5000))
+            return nullptr;
+        QMenuBar *bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(entry).center());
+        QMenu *opened = entry->menu();
+        MenuItemEx *item = window->Menu()->Item(key);
+        return opened && opened->isVisible() && item && opened->actions().contains(item->Action()) ? item
+                                                                                                  : nullptr;
+    }
     // Project > Job control: the job editor over the current project's jobs.
     frmJobControl *openJobEditor() const
     {

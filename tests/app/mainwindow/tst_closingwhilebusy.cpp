@@ -87,7 +87,7 @@ void TestClosingWhileBusy::jobFromTheMenu()
                              [&] { QTimer::singleShot(0, close); });
         const LogHook compared(*p.window, QStringLiteral("Compare completed."), close);
         const LogHook ends(*p.window, QStringLiteral("Job execution finished."), [&ended] { ended = true; });
-        p.click(QStringLiteral("executejob1"));
+        QVERIFY(p.click(QStringLiteral("jobs"), QStringLiteral("executejob1")));
         QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
     }
     QCOMPARE(tries, 2);

@@ -90,7 +90,7 @@ void TestJobKeepsChoices::loadedListStaysAsItIs()
     // Nothing to ask: an error of the run would.
     BoxAnswer question;
     question.answer(-1);
-    program.choose(QStringLiteral("executejob1"));
+    QVERIFY(program.choose(QStringLiteral("jobs"), QStringLiteral("executejob1")));
     QCOMPARE(TreeFixture::contents(folders.target.path()), copied);
     QVERIFY(project.ran());
     QVERIFY(!question.shown);

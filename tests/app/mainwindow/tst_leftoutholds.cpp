@@ -133,7 +133,7 @@ struct Session
     static void mirrorRoot(const RunningProgram &program, bool job)
     {
         if (job) {
-            program.choose(QStringLiteral("executejob1"));
+            QVERIFY(program.choose(QStringLiteral("jobs"), QStringLiteral("executejob1")));
             return;
         }
         answerModal<frmSync>([](frmSync *dialog) {

@@ -15,6 +15,10 @@
 //                                    file manager drops it, and the drop menu comes up; with
 //                                    "navigate" after it the bars come with their commands, the
 //                                    list has shown "docs" and then "docs/letters", and went back
+//   zaltor-show-mainwindow jobs      the folder tree as "tree" shows it, with the bars and their
+//                                    commands, and a project of four jobs, one without tasks,
+//                                    which the Jobs menu leaves out; Alt+J opens that menu, which
+//                                    makes its items as it opens
 //   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
 //                                    slowly, with its windows beside the main window
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
@@ -206,6 +210,31 @@ void compareRoots(cBase &base)
         cJobTask::GetNewTask(*base.Interface, TaskCompare, &roots, nullptr);
     task->CompareOptions = CompareRecursive | CompareTagFiles;
     cCompareInterface::of(*base.Interface).CompareSelection(task);
+}
+
+// Jobs of the shown roots in the current project, the last without tasks, and the Jobs menu
+// brought up to date as a project load brings it.
+void addJobs(cBase &base)
+{
+    cProject &project = *modMain::gProject;
+    project.Interface = base.Interface.get();
+    const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
+    qint32 id = 0;
+    for (const QString &name : {QStringLiteral("Nightly backup"), QStringLiteral("Photos to the server"),
+                                QStringLiteral("Weekly compare"), QStringLiteral("Draft")}) {
+        auto job = std::make_shared<cJob>();
+        job->Project = &project;
+        job->ID = ++id;
+        job->Name = name;
+        if (name != QStringLiteral("Draft")) {
+            const std::shared_ptr<cJobTask> task = job->AddNewTask();
+            task->TaskType = TaskCompare;
+            task->Validated = true;
+            task->dcTaskRootKeys.add(roots.item(1)->Root->Key(), QString());
+        }
+        project.Jobs.add(job->Key(), job);
+    }
+    base.ProjectUpdateJobMenu();
 }
 
 void showProcess(cBase &base, const QString &folder, const QString &what)
@@ -430,6 +459,12 @@ int main(int argc, char *argv[])
                 base.ListView->BuildList(docs->Folder(QStringLiteral("letters")), true, false);
                 base.NavigateBack();
             }
+        } else if (what == QStringLiteral("jobs")) {
+            showTree(base, *window, folder.path());
+            window->BuildBars();
+            MainCommands::attach(*window);
+            addJobs(base);
+            window->show();
         } else if (what == QStringLiteral("sync") || what == QStringLiteral("compare") ||
                    what == QStringLiteral("syncsettings") || what == QStringLiteral("syncprogress") ||
                    what == QStringLiteral("copy") || what == QStringLiteral("comparerun") ||
