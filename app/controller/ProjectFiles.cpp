@@ -74,6 +74,10 @@ bool ProjectFiles::ProjectClear(cBase &base)
 bool ProjectFiles::ProjectLoad(cBase &base, bool openNew, QString projectFilePath,
                                const QString &startupJobKey)
 {
+    // The window answers while a file is read: a command it lets through meanwhile starts no load
+    // of its own, nor does one that comes while another run holds the engine.
+    if (base.Interface->ProcessLocked())
+        return false;
     if (openNew) {
         projectFilePath = modMain::gCommonDialogs
                               ->GetOpenFile(base.GetProjectPath(),
@@ -85,6 +89,8 @@ bool ProjectFiles::ProjectLoad(cBase &base, bool openNew, QString projectFilePat
     if (!ProjectCheckChanges(base, false))
         return false;
     const ProcessLockScope lock(base.Interface.get());
+    if (modMain::gMainForm)
+        modMain::gMainForm->DisableControl(false);
     try {
         return loadFile(base, projectFilePath, startupJobKey);
     } catch (const std::exception &error) {

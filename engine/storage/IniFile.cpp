@@ -299,7 +299,7 @@ template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
     return true;
 }
 
-bool IniFile::Load(const QString &filePath)
+bool IniFile::Load(const QString &filePath, const std::function<void()> &meanwhile)
 {
     File = filePath;
     Folder.clear();
@@ -323,7 +323,10 @@ bool IniFile::Load(const QString &filePath)
     SharedTexts values;
     const QString &delimiter = m_folderDelimiter;
     QString folder;
+    qsizetype read = 0;
     for (QStringView line : QStringView(text).split(LineEnd)) {
+        if (meanwhile && read++ % 1024 == 0)
+            meanwhile();
         QString key;
         QStringView value;
         if (line.startsWith(u';')) {

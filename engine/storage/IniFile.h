@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -74,8 +75,9 @@ public:
     // "IniFile: " and the last failure; a later success does not clear it.
     QString LastError() const;
 
-    // Replaces the map by the file's contents.
-    bool Load(const QString &filePath);
+    // Replaces the map by the file's contents. Calls meanwhile, when given, at the first line and
+    // every thousand lines after, so that the caller may let the window work during a long read.
+    bool Load(const QString &filePath, const std::function<void()> &meanwhile = {});
     // The first value (its key) or folder header ("[" folder "]") that the last Load read a second
     // time, keys compared without regard to case; empty when there was none. Save never writes
     // one twice.

@@ -2,6 +2,7 @@
 #include "app/controller/cBase.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
+#include "app/program/ProcessLockScope.h"
 #include "app/program/frmMessageBox.h"
 #include "app/views/cqTreeview.h"
 #include "engine/model/cInterface.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -119,6 +122,7 @@ enum LoadCase {
     GoodFileWithJob,
     GoodOverLoaded,
     PreloadFails,
+    EngineBusy,
 };
 Q_DECLARE_METATYPE(LoadCase)
 
@@ -153,6 +157,8 @@ void TestProjects::projectLoad_data()
     QTest::newRow("good file over a loaded one")
         << GoodOverLoaded << "j1" << true << "" << false << 2 << true << true;
     QTest::newRow("pre-load task fails") << PreloadFails << "j4" << true << "" << false << 2 << true << false;
+    // The window answers while a file is read: a load it lets through meanwhile starts none.
+    QTest::newRow("while the engine is held") << EngineBusy << "j1" << false << "" << true << 2 << false << false;
 }
 
 void TestProjects::projectLoad()
@@ -186,8 +192,11 @@ void TestProjects::projectLoad()
         path = project.folder.absolute(QStringLiteral("Gone.zlp"));
         cBase::BuildProjectHistory(path);
     }
-    if (kind == DamagedOverLoaded || kind == GoodOverLoaded)
+    if (kind == DamagedOverLoaded || kind == GoodOverLoaded || kind == EngineBusy)
         QVERIFY(f.base->ProjectLoad(false, path, QString()));
+    std::optional<ProcessLockScope> held;
+    if (kind == EngineBusy)
+        held.emplace(f.engine.get());
     if (kind == DamagedFile || kind == DamagedOverLoaded) {
         path = project.folder.absolute(QStringLiteral("Damaged.zlp"));
         QVERIFY(project.folder.createFile(QStringLiteral("Damaged.zlp"), "CompatibleVersion=1\r\n"));

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <optional>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -95,6 +98,7 @@ class ProjectTest : public QObject
 private slots:
     void loadRenumbersRootsAndEveryReference();
     void loadConnectsRootsAfterTheSignal();
+    void eventsRunWhileTheFileIsRead();
     void saveWritesExactlyTheLoadedKeys();
     void loadSaveLoadGivesTheSameProject();
     void damagedFileChangesNothing_data();
@@ -245,6 +249,20 @@ void ProjectTest::loadConnectsRootsAfterTheSignal()
         QCOMPARE(root->RootType(), qint32(RootDisplay));
     }
     QVERIFY(engine.host.roots.contains(engine.front.Root(QStringLiteral("r1001")).get()));
+}
+
+// The window answers while the file is read, and finds the engine as it was before the load.
+void ProjectTest::eventsRunWhileTheFileIsRead()
+{
+    ProjectFile file;
+    ProjectEngine engine;
+    const QStringList before = engine.rootKeys();
+    std::optional<QStringList> seen;
+    QTimer::singleShot(0, this, [&] { seen = engine.rootKeys(); });
+    QVERIFY(engine.load(file.path));
+    QVERIFY(seen.has_value());
+    QCOMPARE(*seen, before);
+    QCOMPARE(engine.project->Jobs.count(), 2);
 }
 
 void ProjectTest::saveWritesExactlyTheLoadedKeys()
