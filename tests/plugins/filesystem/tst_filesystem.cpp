@@ -1327,7 +1327,8 @@ private slots:
         constexpr int Folders = 50;
         for (int i = 0; i < Folders; ++i)
             QVERIFY(plugin->FolderIdentities(below(plugin, QStringLiteral("f%1/new").arg(i))).size() >= 3);
-        QVERIFY2(fs::MountTable::reads() - before <= 1, qPrintable(QString::number(fs::MountTable::reads() - before)));
+        // Once, and once more for each mount another test makes meanwhile: not once a folder.
+        QVERIFY2(fs::MountTable::reads() - before <= 5, qPrintable(QString::number(fs::MountTable::reads() - before)));
 
         QVERIFY(mounts.bind(tree.absolute(QStringLiteral("other/photos")), tree.absolute(QStringLiteral("shown/location/in"))));
         const QList<QList<ElementIdentity>> shown = plugin->MountIdentities(plugin->Location());
