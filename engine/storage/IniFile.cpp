@@ -219,10 +219,8 @@ void IniFile::takeFolder(const QString &folded, const std::vector<qint32> &place
 {
     for (const QString &key : keysAt(places))
         m_map.take(key);
-    // The folders go from the index, the folder from its parent's list, and every later place
-    // moves down by the places taken before it.
-    std::vector<qint32> ignored;
-    collectFolderPlaces(folded, ignored, true, true);
+    // The folder goes from its parent's list, and every later place moves down by the places
+    // taken before it.
     const QString delimiter = m_folderDelimiter.toCaseFolded();
     if (const qsizetype at = folded.lastIndexOf(delimiter); at >= 0)
         if (const auto parent = m_folders.find(folded.first(at)); parent != m_folders.end())
@@ -591,7 +589,7 @@ bool IniFile::RenameFolder(const QString &oldName, const QString &newName)
     // The keys of the folder and below it, in the map's order, found through the index: a
     // project's root folder is a few keys among a million.
     std::vector<qint32> places;
-    collectFolderPlaces(oldName.toCaseFolded(), places);
+    collectFolderPlaces(oldName.toCaseFolded(), places, true, true);
     if (places.empty())
         return false;
     std::sort(places.begin(), places.end());

@@ -60,7 +60,6 @@ public:
     // The folder's values ("" for the top level); an unknown folder holds none.
     Values FolderValues(const QString &folder) const;
 
-
     // A key without a folder delimiter is taken relative to this folder.
     QString Folder;
     // The file Save writes; set by Load and LoadX.
@@ -180,7 +179,8 @@ private:
     void collectFolderPlaces(const QString &folded, std::vector<qint32> &places, bool withSubFolders = true,
                              bool removing = false) const;
     // Takes the keys at the places (ascending), which are every key of the folder folded and its
-    // subfolders, out of the map; the index keeps up instead of being made again.
+    // subfolders, out of the map once their folders have left the index; the rest of the index
+    // keeps up instead of being made again.
     void takeFolder(const QString &folded, const std::vector<qint32> &places);
     QStringList keysAt(const std::vector<qint32> &places) const;
 
