@@ -241,7 +241,7 @@ QString cRoot::RunRefusal()
     return GoneLocation(false);
 }
 
-QString cRoot::GoneLocation(bool destinations) const
+QList<iPC *> cRoot::connectedLocations(bool destinations) const
 {
     QList<iPC *> locations{SourcePlugin.get(), TargetPlugin.get()};
     if (VirtualFolders)
@@ -251,11 +251,22 @@ QString cRoot::GoneLocation(bool destinations) const
         for (const cRootSynchronizerPtr &synchronizer : {SourceSynchonizer, TargetSynchronizer})
             if (synchronizer)
                 locations << synchronizer->BackupPlugin.get() << synchronizer->TargetPlugin.get();
-    for (iPC *location : std::as_const(locations))
-        if (location && location->Connected())
-            if (const QString gone = location->LocationGone(); !gone.isEmpty())
-                return gone;
+    locations.removeIf([](const iPC *location) { return !location || !location->Connected(); });
+    return locations;
+}
+
+QString cRoot::GoneLocation(bool destinations) const
+{
+    for (iPC *location : connectedLocations(destinations))
+        if (const QString gone = location->LocationGone(); !gone.isEmpty())
+            return gone;
     return QString();
+}
+
+void cRoot::ListingAnew() const
+{
+    for (iPC *location : connectedLocations(false))
+        location->ListingAnew();
 }
 
 bool cRoot::Connect()

@@ -87,6 +87,9 @@ public:
     // iPC::LocationGone): a side or a mapped folder, with destinations also a synchroniser's backup
     // folder or alternate destination. Empty while none is gone.
     QString GoneLocation(bool destinations) const;
+    // The root is listed whole anew from here on: its connected locations (sides and mapped
+    // folders) lie where they lie now (see iPC::ListingAnew).
+    void ListingAnew() const;
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();
@@ -121,6 +124,9 @@ private:
     iPCPtr newSide(const QString &location, qint32 direction);
     QString uniqueDisplayName(const QString &name) const;
     void reportToViews();
+    // The root's locations that are connected: its sides and mapped folders, with destinations
+    // also its synchronisers' backup folders and alternate destinations.
+    QList<iPC *> connectedLocations(bool destinations) const;
 
     qint32 m_rootType = RootNone;
     QString m_displayName;

@@ -92,12 +92,19 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     log(QStringLiteral("Starting compare for %1."),
         {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
 
+    const qint32 options = Task->CompareOptions;
+    // A root read whole, for the first time or all again, is read where its locations lie now: a
+    // disk that an earlier task of the run mounted there is the one listed. From that listing on,
+    // a location gone from there keeps the run off the root.
+    if (folders)
+        for (const cFolderPtr &folder : *folders)
+            if (const cRoot *root = folder->Root; root && root->RootFolder == folder && readsWhole(*folder, options))
+                root->ListingAnew();
     // A root that no run may touch is not listed: its tree would hold itself, or take a folder
     // that a mapped folder hides for its own.
     const QSet<const cRoot *> refused = Task->RefusedRoots();
     const bool tagFiles = Interface->TagFiles;
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
-    const qint32 options = Task->CompareOptions;
     bool leftEarly = canceled();
     std::optional<Walk> walk;
     if (folders && (options & CompareRecursive))
@@ -156,6 +163,12 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     Progress->CurrentFolder = nullptr;
     if (!canceled())
         Task->State = TaskCompleted;
+}
+
+bool cCompareInterface::readsWhole(const cFolder &folder, qint32 options)
+{
+    const bool neverListed = folder.CountFiles() == -1 && folder.CountFolders() == -1;
+    return neverListed || ((options & CompareRecursive) && (options & (CompareRecompare | CompareUpdate)));
 }
 
 void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)

@@ -499,6 +499,8 @@ struct Staged
 {
     TreeFixture tree;
     TreeFixture folder;
+    // The disks a job's commands mount, taken away before the folders go.
+    Mounts mounts;
     const QString file = folder.absolute(QStringLiteral("Staged.zlp"));
     // What each of folders() held when the project was written.
     QStringList before;
@@ -545,7 +547,9 @@ struct Staged
 
     // Job 1 "Staged" on the roots ("source>target"): its tasks in order, "c" a compare, "C" one
     // with Recompare, "s" a mirror, each followed by the numbers of its roots ("c12 s1 s2"), and
-    // "L" a command that turns "out" to "d"; then a command that leaves the mark "ran". The
+    // "L" a command that turns "out" to "d", "M" one that mounts a disk of its own at the target of
+    // the root whose number follows it ("M1"), over whatever is mounted there, "V" one that moves
+    // the disk at that target to "moved"; then a command that leaves the mark "ran". The
     // mirrors keep what they replace or delete on the target in backup, or copy what is new or
     // changed to the alternate destination instead; the ignore list holds the name ignored.
     bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
@@ -573,6 +577,18 @@ struct Staged
                 JobProject::addTask(job, TaskCommandLine)->Settings =
                     QStringLiteral("ln -sfn ") + JobProject::quoted(at(QStringLiteral("d"))) + u' ' +
                     JobProject::quoted(at(QStringLiteral("out")));
+                continue;
+            }
+            if (step[0] == u'M' || step[0] == u'V') {
+                const QString target = at(rootPairs.value(step.mid(1).toInt() - 1).section(u'>', 1));
+                const QString moved = at(QStringLiteral("moved"));
+                JobProject::addTask(job, TaskCommandLine)->Settings =
+                    step[0] == u'M' ? QStringLiteral("mount -t tmpfs tmpfs ") + JobProject::quoted(target)
+                                    : QStringLiteral("mkdir ") + JobProject::quoted(moved) +
+                                          QStringLiteral(" && mount --bind ") + JobProject::quoted(target) + u' ' +
+                                          JobProject::quoted(moved) + QStringLiteral(" && umount ") +
+                                          JobProject::quoted(target);
+                mounts.owns(step[0] == u'M' ? target : moved);
                 continue;
             }
             QList<cRootPtr> taskRoots;
@@ -1054,9 +1070,12 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
     }
     const QString gone = change == DiskGoneAway || mapped
                              ? QStringLiteral("The location folder %1 is missing").arg(mapped ? mappedAt : point)
-                             : QStringLiteral("The location folder %1 lies on another device than when it was "
-                                              "connected; is its disk unmounted?")
-                                   .arg(point);
+                             // The root's sides were taken as they were listed, a destination as it
+                             // was connected at the sync's start.
+                             : QStringLiteral("The location folder %1 lies on another device than when it was %2; "
+                                              "was its disk unmounted or moved?")
+                                   .arg(point, written == u"backup" ? QStringLiteral("listed")
+                                                                     : QStringLiteral("connected"));
     const QString said = change == MountedOver
                              ? QStringLiteral("Left out, ") + sub +
                                    QStringLiteral(" lies on another device than when it was listed; was a disk "
@@ -1377,6 +1396,24 @@ void TestRunGuards::rootsOfOneRun_data()
         {QStringLiteral("data=data@"), QStringLiteral("backup=backup@")}, "", "data/.out", ".out",
         {QStringLiteral("data/.out/a.txt=alpha"), QStringLiteral("data/.out/new/n.txt=new")});
     row("alternate destination inside the source", "job", mirror, "c1 s1", listing, {}, "", "data/.out");
+    // A job that mounts the disk of a root's target before its compare: the compare lists the disk
+    // as it lies then, and the mirror writes onto it. After the listing, another disk mounted at
+    // the same place, or the disk moved elsewhere, still keeps the root's sync off it.
+    const QStringList mountedSecond{QStringLiteral("s>d"), QStringLiteral("data>backup")};
+    const QStringList bothMirrored{QStringLiteral("d=s"), QStringLiteral("backup=data")};
+    row("a disk the job mounts, then a compare", "job", mirror, "M1 c1 s1", {}, {QStringLiteral("backup=data")});
+    row("a disk the job mounts, then a compare with Recompare", "job", mirror, "M1 C1 s1", {},
+        {QStringLiteral("backup=data")});
+    row("a disk the job mounts at the second root, then a compare", "job", mountedSecond, "M2 c12 s1 s2", {},
+        bothMirrored);
+    row("a disk the job mounts at the second root after the first's sync, then a compare with Recompare", "job",
+        mountedSecond, "c1 s1 M2 C2 s2", {}, bothMirrored);
+    row("another disk mounted at the target after the listing", "job", mirror, "M1 C1 M1 s1",
+        QStringLiteral("lies on another device than when it was listed: a disk was mounted over it since"),
+        {QStringLiteral("data=data@"), QStringLiteral("backup=elsewhere")});
+    row("the target's disk moved after the listing", "job", mirror, "M1 C1 V1 s1",
+        QStringLiteral("lies on another device than when it was listed; was its disk unmounted or moved?"),
+        {QStringLiteral("data=data@"), QStringLiteral("backup=backup@"), QStringLiteral("moved=elsewhere")});
     row("window: chain in one sync", "window", chain, "", sameSync);
     row("window: two roots with one source", "window", oneSource, "", {}, mirrored);
     row("menu: chain, a compare between that keeps the window's listing", "menu", chain, "c1 s1 c2 s2",
@@ -1404,6 +1441,8 @@ void TestRunGuards::rootsOfOneRun()
     QFETCH(QStringList, files);
 
     Staged folders;
+    if (tasks.contains(u'M') && !Mounts().disk(folders.at(QStringLiteral("probe"))))
+        QSKIP("No file system can be mounted here");
     QVERIFY(folders.write(roots, tasks.isEmpty() ? QStringLiteral("c1") : tasks, backup, alternate, ignored));
     QString log;
     if (road.startsWith(QStringLiteral("job"))) {
