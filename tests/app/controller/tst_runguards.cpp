@@ -1107,6 +1107,14 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
         const bool goesOn = change == DiskGoneAway || (during && road == u"sync");
         const int status = change == MountedOver || goesOn ? ProgramStart::ExitLeftOut : ProgramStart::ExitJobStopped;
         QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + log));
+        if (goesOn) {
+            // What the root never did counts with what the run left out: the copy the disk went
+            // under while it ran, the copy of the changed file and the orphan to delete.
+            const int undone = during ? 3 : 2;
+            QVERIFY2(log.contains(QStringLiteral("left %1 files undone that the sync was to copy or delete").arg(undone)),
+                     qPrintable(log));
+            QVERIFY2(log.contains(QStringLiteral("Items left out or failed: %1;").arg(undone + 1)), qPrintable(log));
+        }
         QCOMPARE(QFileInfo::exists(places.mark), status == ProgramStart::ExitLeftOut);
     } else {
         QVERIFY(places.write(QStringLiteral("sync"), {}, false));
