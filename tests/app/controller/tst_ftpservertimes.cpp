@@ -310,8 +310,10 @@ void TestFtpServerTimes::frameLearntBelow()
     const QString zoneName = QStringLiteral("UTC%1%2:00")
                                  .arg(QChar(zone < 0 ? u'-' : u'+'))
                                  .arg(std::abs(zone) / Hour, 2, 10, QLatin1Char('0'));
-    QVERIFY2(log.contains(zoneName + QStringLiteral(" for this run, as the time stamps (MDTM) of '") + job.address +
-                          QStringLiteral("/remote/top.txt'")),
+    // Told once the first file's stamp is asked, and once the next file agrees.
+    const QString top = job.address + QStringLiteral("/remote/top.txt'");
+    QVERIFY2(log.contains(QStringLiteral("can't be told yet: the time stamp (MDTM) of '") + top), qPrintable(log));
+    QVERIFY2(log.contains(zoneName + QStringLiteral(" for this run, as the time stamps (MDTM) of '") + top),
              qPrintable(log));
     // A file stored there measures the frame, which later runs take.
     QCOMPARE(job.run.setting(job.frameKey()), upload && !serverNewer ? QString::number(zone) : QString());
