@@ -27,8 +27,8 @@ namespace zaltor {
 // listing that shows a file with its time of day where that file's MDTM answer differs from it
 // (taken as UTC, as the standard has it; a zone other than this machine's only where the next such
 // file's answer agrees, in that listing or a later one, and for this connection alone; until then
-// that file's time, and any other file's answer, is read as its answer tells). Zones run from
-// UTC-12 to UTC+14: no other frame is taken. Where the two agree nothing read-only
+// times are read as that file's answer tells). Zones run from UTC-12 to UTC+14: no other frame is
+// taken. Where the two agree nothing read-only
 // tells the zone: servers give both in one frame, UTC or local (vsftpd either way). MDTM answers
 // are brought into LIST's frame as one file's answer beside its LIST time shows (FtpTimeFrame),
 // two files' where that is neither LIST's frame nor UTC. LIST shows older files with their day
