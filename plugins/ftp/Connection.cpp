@@ -159,6 +159,7 @@ bool Connection::Connect(qint32 create)
     const bool interactive = create == BoolNotSet && canAsk();
     m_timesNotKeptTold = false;
     m_frameUnknownTold = false;
+    m_framePendingTold = false;
     m_futureStampTold = false;
     m_pastStampTold = false;
     m_frameLearntTold = false;
@@ -979,6 +980,16 @@ void Connection::listingFrameNews(cqFTP::FrameNews news)
 {
     if (news == cqFTP::FrameLearnt) {
         keepListingFrame(QString());
+        return;
+    }
+    if (news == cqFTP::FramePending) {
+        if (!toldOfServer(&Connection::m_framePendingTold))
+            logLine(localize(QStringLiteral("The time zone of the listings of %1 can't be told yet: the time stamp "
+                                            "(MDTM) of '%2' lies a zone's offset off its listed time, which the next "
+                                            "file listed with its time of day may confirm. Until then, times are "
+                                            "read as that time stamp tells"),
+                             {m_location, ShownPath::of(m_ftp.BaseLocation() + m_ftp.ListingFrameTeller())}),
+                    LogAlerts);
         return;
     }
     if (toldOfServer(&Connection::m_frameUnknownTold))

@@ -187,6 +187,8 @@ private:
     bool m_timesNotKeptTold = false;
     // The log has said that the listings' time zone could not be learnt.
     bool m_frameUnknownTold = false;
+    // The log has said that one file's time stamp tells the listings' time zone, not confirmed yet.
+    bool m_framePendingTold = false;
     // The log has said that the server gives time stamps ahead of its listings or of the clock.
     bool m_futureStampTold = false;
     // The log has said that the server gives time stamps before its listings.

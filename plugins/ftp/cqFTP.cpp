@@ -43,6 +43,14 @@ QString joinRemote(const QString &folder, const QString &name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+// How far a file's listed time lies ahead of its MDTM stamp, where that is a zone's offset from UTC
+// other than none: the listing's offset, were the stamp UTC.
+bool listedAhead(DateTime listed, DateTime stamp, qint64 &offset)
+{
+    return FtpTimeFrame::zoneOffset(FtpTimeFrame::minuteOf(stamp).secondsTo(FtpTimeFrame::minuteOf(listed)), offset) &&
+           offset != 0;
+}
+
 // The last element of an engine path; the server part for a location without a path.
 QString lastName(const QString &path)
 {
@@ -460,82 +468,77 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     return true;
 }
 
-DateTime cqFTP::stampTime(DateTime stamp) const
-{
-    return m_session.usesMlsd() ? FtpTimeFrame::fromUtc(stamp) : m_learnt.frame.fromStamp(stamp);
-}
-
-// Once per connection, in the first LIST listing that shows a regular file with hour and minute:
-// that file's MDTM stamp tells how far the stamps lie from LIST's times and, where nothing told it
-// yet, the listings' frame where the two differ: the stamp is then taken as UTC, as the standard
-// has it. Where they agree, the server gives both in one frame, UTC or its local time, which
-// nothing read-only tells apart: listed times stay taken as local time. A stamp neither in the
-// listing's frame nor UTC, which would move the times read, is taken only where the next timed
-// file's stamp lies as far off its listed time: one file's stamp may just be wrong. Where the
-// listing shows files but none with its time of day, or the server gives no stamps, or they tell
-// nothing, OnListingFrame hears it.
+// Once per connection, as LIST listings show regular files with hour and minute: such a file's
+// MDTM stamp tells how far the stamps lie from LIST's times and, where nothing told it yet, the
+// listings' frame where the two differ: the stamp is then taken as UTC, as the standard has it.
+// Where they agree, the server gives both in one frame, UTC or its local time, which nothing
+// read-only tells apart: listed times stay taken as local time. A stamp neither in the listing's
+// frame nor UTC, which would move the times read, is taken only where the next timed file's stamp,
+// in this listing or a later one, lies as far off its listed time: one file's stamp may just be
+// wrong. Until then times are read as that one stamp tells (resolveEntries). Where the listing
+// shows files but none with its time of day, or the server gives no stamps, or they tell nothing,
+// OnListingFrame hears it.
 bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries)
 {
     FtpTimeFrame &frame = m_learnt.frame;
+    Learnt::Teller &moving = m_learnt.moving;
     const auto tell = [&](FrameNews news) {
         if (OnListingFrame)
             OnListingFrame(news);
     };
-    if (!(m_session.features() & FtpSession::FeatureMdtm)) {
-        m_learnt.stampOffsetTried = true;
+    // Nothing more is asked on this connection.
+    const auto settle = [&](FrameNews news) {
+        settleStamps();
         if (!frame.knowsListing())
-            tell(FrameWithoutStamps);
+            tell(news);
         return true;
-    }
-    // The first file whose stamp would move the times read, and how far its stamp lies off.
-    QString moving;
-    qint64 movingApart = 0;
+    };
+    if (!(m_session.features() & FtpSession::FeatureMdtm))
+        return settle(FrameWithoutStamps);
     for (const FtpEntry &entry : entries) {
         if (entry.type != FtpEntry::File || entry.size < 0 || entry.dateOnly ||
             !FileSystemEx::IsValidFileName(entry.name))
             continue;
-        DateTime stamp;
         const QString remote = joinRemote(remoteFolder, entry.name);
+        // Listed as it was when its stamp moved the times: it tells nothing new.
+        if (remote == moving.remote && entry.size == moving.size && entry.modified == moving.listed)
+            continue;
+        DateTime stamp;
         const bool answered = m_session.modificationStamp(remote, stamp);
         if (!answered && m_session.lastError() != FtpSession::ErrorExtended)
             return false;
-        m_learnt.stampOffsetTried = true;
-        if (!answered) {
-            if (!frame.knowsListing())
-                tell(moving.isEmpty() ? FrameWithoutStamps : FrameUntold);
-            return true;
-        }
-        qint64 apart = 0;
-        const bool differ =
-            FtpTimeFrame::quarterHours(FtpTimeFrame::minuteOf(entry.modified).secondsTo(FtpTimeFrame::minuteOf(stamp)),
-                                       apart) &&
-            apart != 0;
+        if (!answered)
+            return settle(moving.remote.isEmpty() ? FrameWithoutStamps : FrameUntold);
+        qint64 ahead = 0;
+        const bool differ = listedAhead(entry.modified, stamp, ahead);
         // Neither in the listing's frame nor UTC, a stamp moves the times read.
         const bool moves = differ && !frame.utcStamp(stamp, entry.modified);
-        if (moves && moving.isEmpty()) {
-            moving = remote;
-            movingApart = apart;
+        if (moves && moving.remote.isEmpty()) {
+            moving = {remote, entry.size, entry.modified, stamp};
+            if (!frame.knowsListing())
+                m_learnt.frameTeller = remote;
             continue;
         }
-        if (!moving.isEmpty() && (!moves || apart != movingApart)) {
-            if (!frame.knowsListing())
-                tell(FrameUntold);
-            return true;
-        }
+        qint64 movingAhead = 0;
+        if (!moving.remote.isEmpty() &&
+            (!moves || !listedAhead(moving.listed, moving.stamp, movingAhead) || ahead != movingAhead))
+            return settle(FrameUntold);
         if (!frame.knowsListing()) {
+            const bool alone = moving.remote.isEmpty();
             if (differ && frame.learnClock(entry.modified, stamp))
                 forgetTimes(true);
-            if (frame.knowsListing())
-                m_learnt.frameTeller = moving.isEmpty() ? remote : moving;
+            if (frame.knowsListing() && alone)
+                m_learnt.frameTeller = remote;
             tell(frame.knowsListing() ? FrameLearnt : FrameUntold);
         }
         if (frame.learnStampOffset(stamp, entry.modified))
             forgetTimes();
+        settleStamps();
         return true;
     }
-    if (!moving.isEmpty()) {
+    if (!moving.remote.isEmpty()) {
         if (!frame.knowsListing())
-            tell(FrameUntold);
+            tell(FramePending);
         return true;
     }
     // Folders alone read no file's time on an assumption.
@@ -543,6 +546,12 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
         std::any_of(entries.cbegin(), entries.cend(), [](const FtpEntry &entry) { return entry.type == FtpEntry::File; }))
         tell(FrameWithoutTimedFile);
     return true;
+}
+
+void cqFTP::settleStamps()
+{
+    m_learnt.stampOffsetTried = true;
+    m_learnt.moving = Learnt::Teller();
 }
 
 // Brings the entries' times into local time and settles what a listing leaves open. A link, and a
@@ -569,19 +578,31 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
          std::any_of(entries.cbegin(), entries.cend(), needsStamp)) &&
         !learnFrame(remoteFolder, entries))
         return false;
-    const FtpTimeFrame &frame = m_learnt.frame;
+    // While one file's stamp moves the times and no second file said yet whether all stamps do, times
+    // are read in the frame it tells: listed with its time of day there is only that file, whose own
+    // stamp gives that time, and other files' stamps are read as UTC, as the standard has them.
+    const Learnt::Teller &moving = m_learnt.moving;
+    FtpTimeFrame tentative;
+    const bool pending = !mlsd && !moving.remote.isEmpty() && !m_learnt.frame.knowsListing();
+    if (pending) {
+        tentative = m_learnt.frame;
+        tentative.learnClock(moving.listed, moving.stamp);
+        tentative.learnStampOffset(moving.stamp, moving.listed);
+    }
+    const FtpTimeFrame &frame = pending ? tentative : m_learnt.frame;
     // The listed time, where MDTM has none to give.
     const auto listedTime = [&](FtpEntry &entry) {
         if (!mlsd)
             entry.modified = frame.fromListing(entry.modified);
     };
     // The time MDTM gives, else the listed one; false when the connection failed. Whatever zones
-    // the server and this machine are in, an answer lies within the file's listed minute (or day)
-    // widened by a zone's offset either way, and no more than that offset ahead of the clock: any
-    // other is no time of its file, and the listed one stands. An answer ahead of the clock is
-    // taken at the clock, so no copy is dated in the future. A link is listed with its own time,
-    // which says nothing of its file's.
-    const DateTime aheadLimit = now.addSeconds(FtpTimeFrame::WidestOffset);
+    // the server and this machine are in, an answer lies from the eastmost zone's offset before the
+    // file's listed minute (or day) to the westmost zone's after it, and no more than the westmost
+    // zone's offset ahead of the clock (a UTC stamp read as that zone's time): any other is no time
+    // of its file, and the listed one stands. An answer ahead of the clock is taken at the clock, so
+    // no copy is dated in the future. A link is listed with its own time, which says nothing of its
+    // file's.
+    const DateTime aheadLimit = now.addSeconds(FtpTimeFrame::WestmostOffset);
     // Whether the server answered the last question, with a time taken or refused.
     bool answered = false;
     const auto askTime = [&](FtpEntry &entry, const QString &remote, bool link) {
@@ -591,13 +612,13 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
             listedTime(entry);
             return m_session.lastError() == FtpSession::ErrorExtended;
         }
-        const DateTime time = stampTime(stamp);
+        const DateTime time = mlsd ? FtpTimeFrame::fromUtc(stamp) : frame.fromStamp(stamp);
         m_learnt.stampsRead = true;
         listedTime(entry);
         const qint64 listedSpan = entry.dateOnly ? DateTime::SecondsPerDay : 60;
-        const DateTime listedLimit = entry.modified.addSeconds(listedSpan + FtpTimeFrame::WidestOffset);
+        const DateTime listedLimit = entry.modified.addSeconds(listedSpan + FtpTimeFrame::WestmostOffset);
         const bool ahead = aheadLimit < time || (!link && listedLimit < time);
-        if (ahead || (!link && time < entry.modified.addSeconds(-FtpTimeFrame::WidestOffset))) {
+        if (ahead || (!link && time < entry.modified.addSeconds(-FtpTimeFrame::EastmostOffset))) {
             if (OnStampRefused)
                 OnStampRefused(remote, ahead);
         } else {
@@ -1010,7 +1031,7 @@ bool cqFTP::CheckClock(const QString &filePath)
     if ((!frame.knowsStampOffset() || listingChanged) && (m_session.features() & FtpSession::FeatureMdtm)) {
         DateTime stamp;
         if (retried([&] { return m_session.modificationStamp(remote, stamp); })) {
-            m_learnt.stampOffsetTried = true;
+            settleStamps();
             if (frame.learnStampOffset(stamp, entry.modified))
                 forgetTimes();
         }
@@ -1036,7 +1057,7 @@ bool cqFTP::SetListingFrame(const QString &frame)
     qint64 rounded = 0;
     if (frame == u"local")
         known.setListing(false, 0);
-    else if (fixed && FtpTimeFrame::quarterHours(offset, rounded) && rounded == offset)
+    else if (fixed && FtpTimeFrame::zoneOffset(offset, rounded) && rounded == offset)
         known.setListing(true, offset);
     return known.fixedListing() != wasFixed || known.listingOffset() != wasOffset;
 }
@@ -1048,9 +1069,12 @@ void cqFTP::FollowListingFrame(const QString &frame)
 }
 
 // Times read in a frame that turned out wrong are off by the difference: the connection asks
-// again, in every folder of the server. Only stamps were off unless the listing frame changed.
+// again, in every folder of the server. Only stamps were off unless the listing frame changed; then
+// a stamp that seemed to move the times was judged in the old one.
 void cqFTP::forgetTimes(bool listings)
 {
+    if (listings)
+        m_learnt.moving = Learnt::Teller();
     if (!listings && !m_learnt.stampsRead)
         return;
     m_learnt.reframed = true;

@@ -26,7 +26,9 @@ namespace zaltor {
 // until something tells its zone: the first file stored there, by the server's clock, or the first
 // listing that shows a file with its time of day where that file's MDTM answer differs from it
 // (taken as UTC, as the standard has it; a zone other than this machine's only where the next such
-// file's answer agrees, and for this connection alone). Where the two agree nothing read-only
+// file's answer agrees, in that listing or a later one, and for this connection alone; until then
+// times are read as that file's answer tells). Zones run from UTC-12 to UTC+14: no other frame is
+// taken. Where the two agree nothing read-only
 // tells the zone: servers give both in one frame, UTC or local (vsftpd either way). MDTM answers
 // are brought into LIST's frame as one file's answer beside its LIST time shows (FtpTimeFrame),
 // two files' where that is neither LIST's frame nor UTC. LIST shows older files with their day
@@ -34,9 +36,10 @@ namespace zaltor {
 //
 // No file is written in the future: a time more than a day ahead of this machine's clock is no
 // file's, and a file left with no other time is left out. An MDTM answer is a file's time only
-// within its listed time (a listed day: that whole day) widened by a zone's offset either way, and
-// not beyond a zone's offset ahead of the clock; the listed time stands for any other. An answer
-// ahead of the clock is taken at the clock, so no copy of the file is written in the future.
+// from 14 hours before its listed time (a listed day: that whole day) to 12 hours after it, and
+// not more than 12 hours ahead of the clock (a UTC stamp read as UTC-12's time); the listed time
+// stands for any other. An answer ahead of the clock is taken at the clock, so no copy of the file
+// is written in the future.
 //
 // The client never shows or logs anything: a failure leaves "text (code)" in LastError() and
 // answers false, 0 or none. Listed entries that can't be named back to the server are left out
@@ -76,8 +79,10 @@ public:
     // told it before: learnt from a file's MDTM stamp, taken as UTC (ListingFrame() gives it; a
     // zone other than this machine's needs a second file that agrees), or not, as the server gives
     // no stamps, its stamps tell nothing (they agree with the listing, or two files disagree) or a
-    // listing showed files without their time of day.
-    enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameUntold, FrameWithoutTimedFile };
+    // listing showed files without their time of day; or not yet, as one file's stamp tells a zone
+    // that no second file confirmed so far (ListingFrameTeller() names that file), in which frame
+    // times are read meanwhile.
+    enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameUntold, FrameWithoutTimedFile, FramePending };
     std::function<void(FrameNews news)> OnListingFrame;
     // Told of each MDTM answer that the listed time replaced, as it lies ahead of the file's listed
     // time or of the clock, or before the listed time; remote is the file's server path.
@@ -176,7 +181,7 @@ public:
     // Whether the frame was measured against this machine's clock by a file stored just now: only
     // such a frame holds for later connections. One read from listings holds for this one.
     bool ListingFrameMeasured() const { return m_learnt.frameMeasured; }
-    // The server path of the file that told the frame.
+    // The server path of the file that told the frame, or that tells one no second file confirmed.
     const QString &ListingFrameTeller() const { return m_learnt.frameTeller; }
     // Whether a frame learnt since made times read before read differently now.
     bool Reframed() const { return m_learnt.reframed; }
@@ -233,8 +238,8 @@ private:
     bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached,
                         DateTime now);
     bool learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries);
-    // An MDTM answer as a local date.
-    DateTime stampTime(DateTime stamp) const;
+    // The stamps' frame is learnt, or can't be: nothing more is asked of it on this connection.
+    void settleStamps();
     void forgetTimes(bool listings = false);
     void keptTime(cpFile &file);
     void refuse(const QString &path, EntryRefusal reason, qsizetype count = 1) const;
@@ -256,8 +261,20 @@ private:
     // What this connection learnt of the server; a dropped connection made again keeps it.
     struct Learnt
     {
+        // A timed file whose stamp lies a zone's offset off its listed time, neither in the listings'
+        // frame nor UTC, as it was listed when its stamp was asked; none (an empty remote) once a
+        // second file said whether all stamps do.
+        struct Teller
+        {
+            QString remote;
+            qint64 size = -1;
+            DateTime listed;
+            DateTime stamp;
+        };
+
         FtpTimeFrame frame;
         bool stampOffsetTried = false;
+        Teller moving;
         // Times were read from MDTM answers.
         bool stampsRead = false;
         bool clockChecked = false;

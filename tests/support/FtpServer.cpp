@@ -150,6 +150,11 @@ bool FtpServer::start()
                                    {"extra_listing_lines", QJsonArray::fromStringList(m_faults.extraListingLines)},
                                    {"cut_listing", cutListingName(m_faults.cutListing)},
                                    {"cut_listing_folder", m_faults.cutListingFolder}};
+    if (m_faults.zoneOffset) {
+        QJsonObject faults = config["faults"].toObject();
+        faults["zone_offset"] = *m_faults.zoneOffset;
+        config["faults"] = faults;
+    }
     config["command_log"] = commandLog();
     clearCommands();
     return m_script.start(config);

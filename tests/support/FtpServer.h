@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <optional>
 
 namespace zaltor::test {
 
@@ -68,6 +69,9 @@ public:
         bool mdtmSetIgnored = false;
         // MDTM in UTC also with localTimes, as the standard has it.
         bool utcMdtm = false;
+        // The server's local time lies that many seconds ahead of UTC (a zone without daylight
+        // saving); unset: the zone the tests run in.
+        std::optional<qint64> zoneOffset{};
         // MLSD and MLST name links as links, with their own size and time (ProFTPD).
         bool linkFacts = false;
         // Names UTF8 in FEAT but refuses OPTS UTF8 ON with 504 (Pure-FTPd).

@@ -30,6 +30,8 @@ Behaviours of other servers, each optional:
       MDTM answers, and answers "213 File modification time set." (vsftpd)
   mdtm_set_ignored: answers the two-word MDTM as mdtm_set does, but leaves the time as it is
   utc_mdtm: MDTM answers (and sets) in UTC also with local_times, as the standard has it
+  zone_offset: seconds the server's local time lies ahead of UTC (a zone without daylight
+      saving), instead of the zone the tests run in
   link_facts: MLSD and MLST name links as links ("type=OS.unix=symlink", with the link's own
       size and time) instead of describing what they point to (ProFTPD)
   refuse_opts_utf8: names UTF8 in FEAT but answers OPTS UTF8 ON with 504 (Pure-FTPd)
@@ -485,6 +487,11 @@ def main():
         authorizer.add_anonymous(anonymous["home"], perm=anonymous["perm"])
 
     faults = config.get("faults", {})
+    if faults.get("zone_offset") is not None:
+        # POSIX counts the hours west of UTC.
+        east = faults["zone_offset"]
+        os.environ["TZ"] = "SRV%s%02d:%02d" % ("-" if east >= 0 else "+", abs(east) // 3600, abs(east) % 3600 // 60)
+        time.tzset()
     removed = set()
     if faults.get("no_mlsd"):
         removed |= {"MLSD", "MLST"}
