@@ -591,6 +591,14 @@ bool FtpSession::list(const QString &path, QList<FtpEntry> &entries, QStringList
     return readListing(mlsd ? FtpListParser::Mlsd : FtpListParser::List, entries, unreadable);
 }
 
+bool FtpSession::listLinks(const QString &path, bool hidden, QList<FtpEntry> &entries)
+{
+    if (!ready({path}) || (!path.isEmpty() && !simpleCommand("CWD", path)))
+        return false;
+    return beginTransfer("LIST", hidden ? QStringLiteral("-a") : QString(), Transfer::Reading, false) &&
+           readListing(FtpListParser::List, entries, nullptr);
+}
+
 // Each line is read into its entry as it comes: only a line not ended yet is held, never the
 // listing's text. However long a listing is, it keeps moving: each data timeout brings at least
 // ListingProgress bytes or its end, and it ends within ListingTimeouts data timeouts. No line runs

@@ -105,6 +105,10 @@ public:
     // line (ErrorConnectionAborted) or whose data connection is reset (ErrorConnectionReset); the
     // connection stays in step.
     bool list(const QString &path, QList<FtpEntry> &entries, QStringList *unreadable = nullptr);
+    // LIST of a folder (it becomes the current one), also where listings take MLSD: on servers
+    // whose MLSD describes a link to a folder as that folder, LIST still shows the link. hidden
+    // asks for the names some servers show only when asked ("LIST -a").
+    bool listLinks(const QString &path, bool hidden, QList<FtpEntry> &entries);
     // The entry of one file (an absolute path), in the form of the folder listings, so its time is
     // in the same frame: MLST where listings take MLSD, else LIST of the path. found is false when
     // the server can't describe one path that way (no MLST beside MLSD) or its answer names

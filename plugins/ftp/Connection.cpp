@@ -91,6 +91,12 @@ Connection::Connection()
     };
     m_ftp.OnListingFrame = [this](cqFTP::FrameNews news) { listingFrameNews(news); };
     m_ftp.OnStampRefused = [this](const QString &remote, bool ahead) { refusedStamp(remote, ahead); };
+    m_ftp.OnLinkRemoved = [this](const QString &path) {
+        logLine(localize(QStringLiteral("Removed %1, a link the server showed as a folder; what it leads to "
+                                        "stays as it is"),
+                         {printable(ShownPath::of(path))}),
+                LogEvents);
+    };
 }
 
 Connection::~Connection()
@@ -476,12 +482,49 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
     });
 }
 
+// A delete the listing client refused so as not to go through a link is left out; any other
+// failure fails.
+void Connection::failDelete(const QString &path) const
+{
+    if (m_ftp.LastErrorCode() != cqFTP::ErrorLinkLeftOut)
+        Error::fail(m_ftp.LastError());
+    const QString link = printable(ShownPath::of(m_ftp.LinkRefusedPath()));
+    const QString shown = printable(ShownPath::of(path));
+    QString text;
+    switch (m_ftp.LinkRefused()) {
+    case cqFTP::LinkRefusal::BehindLink:
+        text = localize(QStringLiteral("Left out, it lies behind %2, which the server shows as a folder but is a "
+                                       "link; nothing is deleted through a link: %1"),
+                        {shown, link});
+        break;
+    case cqFTP::LinkRefusal::BehindUntold:
+        text = localize(QStringLiteral("Left out, it lies in %2, which the server does not tell from a link; "
+                                       "nothing is deleted through a link: %1"),
+                        {shown, link});
+        break;
+    case cqFTP::LinkRefusal::IsLink:
+        text = localize(QStringLiteral("Left out, the server shows it as a folder but it is a link, which the "
+                                       "server won't remove; nothing is deleted through it: %1"),
+                        {link});
+        break;
+    case cqFTP::LinkRefusal::IsUntold:
+        text = localize(QStringLiteral("Left out, the server does not tell whether it is a folder or a link, so "
+                                       "it is not emptied: %1"),
+                        {link});
+        break;
+    case cqFTP::LinkRefusal::HoldsLeftOut:
+        text = localize(QStringLiteral("Left out, it still holds what was left out: %1"), {link});
+        break;
+    }
+    throw Error(Error::LeftOut, text);
+}
+
 bool Connection::DeleteFile(cpFile &file, qint32)
 {
     return guarded(Operation::DeleteFile, {file.Path}, [&] {
         requireInside(file.Path);
-        if (!m_ftp.DeleteFile(&file))
-            Error::fail(m_ftp.LastError());
+        if (!m_ftp.RequireFolders(file.Path) || !m_ftp.DeleteFile(&file))
+            failDelete(file.Path);
         file.Deleted = true;
         return true;
     });
@@ -493,9 +536,10 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
         requireInside(folder.Path);
         // Only an emptied folder goes: what is left in it stays, and so does the folder.
         const bool deleted =
-            (options & DeleteOnlyEmpty) ? m_ftp.RemoveDirectory(folder) : m_ftp.DeleteDirectory(folder);
+            m_ftp.RequireFolders(folder.Path) &&
+            ((options & DeleteOnlyEmpty) ? m_ftp.RemoveDirectory(folder) : m_ftp.DeleteDirectory(folder));
         if (!deleted)
-            Error::fail(m_ftp.LastError());
+            failDelete(folder.Path);
         folder.Deleted = true;
         return true;
     });

@@ -133,6 +133,7 @@ private:
     void journalEnd(bool removed);
     QString refusal(const QString &path, cqFTP::EntryRefusal reason, qsizetype count = 1) const;
     void logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count);
+    [[noreturn]] void failDelete(const QString &path) const;
     // Lists the folder; a failure throws, one that leaves the folder out as Error::LeftOut.
     void listFolder(const QString &folderPath, cpFilesPtr &files, cpFoldersPtr &folders);
 

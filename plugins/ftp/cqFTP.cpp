@@ -132,8 +132,11 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
     // What was learnt of the server outlives a dropped connection made again.
     if (!m_reconnecting)
         m_learnt = Learnt();
-    if (!m_reconnecting)
+    if (!m_reconnecting) {
         m_aliases.clear();
+        m_folderKinds.clear();
+        m_linkLeftOut.clear();
+    }
     NoCache = noCache;
     m_location = url;
     const qsizetype slash = url.indexOf(u'/', SchemeLength);
@@ -379,6 +382,8 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     if (listedAbove)
         return fail(ErrorFolderLeftOut, QStringLiteral("The server lists the folder as a folder above it."));
     m_aliases.add(path, unique, digest, FolderAliases::subfolders(entries));
+    // What LIST showed of its folders is asked again when a delete needs it.
+    m_folderKinds.remove(path);
     // An entry's server path: its levels and the bytes its name may take.
     const bool rooted = remote.endsWith(u'/');
     const bool tooDeep = remote.count(u'/') + (rooted ? 0 : 1) > MaxPathDepth;
@@ -818,19 +823,42 @@ bool cqFTP::DeleteDirectory(cpFolder &folder)
         return false;
     if (removeFolder(folder))
         return true;
-    // A refusal usually means the folder holds something.
+    // A refusal usually means the folder holds something; or it is a link, which RMD never
+    // removes.
     return m_lastCode == FtpSession::ErrorExtended && DeleteTree(folder);
 }
 
 bool cqFTP::RemoveDirectory(cpFolder &folder)
 {
-    return !refusePath(folder.Path) && removeFolder(folder);
+    if (refusePath(folder.Path))
+        return false;
+    if (removeFolder(folder))
+        return true;
+    if (m_lastCode != FtpSession::ErrorExtended)
+        return false;
+    const int code = m_lastCode;
+    const QString refused = m_lastError;
+    bool removed = false;
+    if (!deleteIfLink(folder, removed))
+        return false;
+    return removed || refuseRemoval(folder.Path, code, refused);
 }
 
 // One pass: fresh listings (the cache may miss what makes the folder refuse), sub-folders first,
-// then the files, then the folder. What the server refuses ends it.
+// then the files, then the folder. What the server refuses ends it. A link goes by its own name,
+// and only what LIST shows as a folder is emptied.
 bool cqFTP::DeleteTree(cpFolder &folder)
 {
+    bool removed = false;
+    if (!deleteIfLink(folder, removed))
+        return false;
+    if (removed)
+        return true;
+    FolderKind kind = FolderKind::Untold;
+    if (!folderKind(folder.Path, kind))
+        return false;
+    if (kind != FolderKind::Folder)
+        return refuseKind(kind, folder.Path);
     cpFilesPtr files;
     cpFoldersPtr folders;
     if (!listLive(folder.Path, files, folders))
@@ -847,6 +875,132 @@ bool cqFTP::DeleteTree(cpFolder &folder)
             return false;
     }
     return removeFolder(folder);
+}
+
+// A link to a folder is removed by a DELE of its own name, as rsync removes a link and never what
+// it leads to; a folder refuses DELE. False only when the connection failed.
+bool cqFTP::deleteIfLink(cpFolder &folder, bool &removed)
+{
+    removed = false;
+    const QString remote = GetRemotePath(folder.Path);
+    if (!retried([&] { return m_session.deleteFile(remote); }))
+        return m_lastCode == FtpSession::ErrorExtended;
+    removed = true;
+    folder.Deleted = true;
+    useCache([&](cCache &cache) { cache.UpdateFolder(folder); });
+    QString parent, name;
+    if (splitPath(folder.Path, parent, name))
+        if (const auto kinds = m_folderKinds.find(parent); kinds != m_folderKinds.end())
+            kinds->remove(name);
+    // What was left out behind it is gone from its folder.
+    const QString inside = folder.Path + u'\\';
+    m_linkLeftOut.removeIf(
+        [&](const QString &leftOut) { return leftOut == folder.Path || leftOut.startsWith(inside); });
+    if (OnLinkRemoved)
+        OnLinkRemoved(folder.Path);
+    return true;
+}
+
+bool cqFTP::refuseRemoval(const QString &path, int code, const QString &refused)
+{
+    FolderKind kind = FolderKind::Untold;
+    if (!folderKind(path, kind))
+        return false;
+    if (kind != FolderKind::Folder)
+        return refuseKind(kind, path);
+    // What was left out keeps its folder, and every folder above it.
+    const QString inside = path + u'\\';
+    if (std::any_of(m_linkLeftOut.cbegin(), m_linkLeftOut.cend(),
+                    [&](const QString &leftOut) { return leftOut.startsWith(inside); }))
+        return refuseLink(LinkRefusal::HoldsLeftOut, path);
+    return fail(code, refused);
+}
+
+// A folder LIST does not show is left out while it is there; one gone since fails as the server
+// says.
+bool cqFTP::refuseKind(FolderKind kind, const QString &path)
+{
+    if (kind == FolderKind::Link)
+        return refuseLink(LinkRefusal::IsLink, path);
+    const QString remote = GetRemotePath(path);
+    const bool there = retried([&] {
+        m_currentDirectory.clear();
+        if (!m_session.setCurrentDirectory(remote))
+            return false;
+        m_currentDirectory = remote;
+        return true;
+    });
+    return there && refuseLink(LinkRefusal::IsUntold, path);
+}
+
+bool cqFTP::refuseLink(LinkRefusal reason, const QString &path, const QString &element)
+{
+    m_linkLeftOut.insert(element.isEmpty() ? path : element);
+    m_linkRefusal = reason;
+    m_linkRefusedPath = path;
+    return fail(ErrorLinkLeftOut, QStringLiteral("Left out, so that nothing is deleted through a link."));
+}
+
+bool cqFTP::RequireFolders(const QString &path)
+{
+    if (refusePath(path))
+        return false;
+    if (!m_session.usesMlsd())
+        return true;
+    QStringList way;
+    QString parent, name;
+    for (QString at = path; splitPath(at, parent, name) && parent.size() > m_location.size(); at = parent)
+        way.prepend(parent);
+    for (const QString &folder : std::as_const(way)) {
+        FolderKind kind = FolderKind::Untold;
+        if (!folderKind(folder, kind))
+            return false;
+        if (kind == FolderKind::Folder)
+            continue;
+        return refuseLink(kind == FolderKind::Link ? LinkRefusal::BehindLink : LinkRefusal::BehindUntold, folder,
+                          path);
+    }
+    return true;
+}
+
+// LIST of the parent, with hidden names asked for first, and without where that does not show the
+// folder (a server may take "-a" for a name). What it shows stands while the parent is not listed
+// again; a name it lacks is asked once more, as it may be new since.
+bool cqFTP::folderKind(const QString &path, FolderKind &kind)
+{
+    kind = FolderKind::Untold;
+    QString parent, name;
+    if (!splitPath(path, parent, name))
+        return true;
+    const auto known = m_folderKinds.constFind(parent);
+    if (known != m_folderKinds.cend() && known->contains(name)) {
+        kind = known->value(name);
+        return true;
+    }
+    QHash<QString, FolderKind> listed;
+    const QString remote = GetRemotePath(parent);
+    for (const bool hidden : {true, false}) {
+        QList<FtpEntry> entries;
+        const bool answered = retried([&] {
+            entries.clear();
+            m_currentDirectory.clear();
+            if (!m_session.listLinks(remote, hidden, entries))
+                return false;
+            m_currentDirectory = remote;
+            return true;
+        });
+        if (!answered && m_lastCode != FtpSession::ErrorExtended)
+            return false;
+        for (const FtpEntry &entry : std::as_const(entries))
+            if (entry.type == FtpEntry::Directory || entry.type == FtpEntry::Link)
+                listed.insert(entry.name, entry.type == FtpEntry::Directory ? FolderKind::Folder : FolderKind::Link);
+        if (listed.contains(name))
+            break;
+    }
+    kind = listed.value(name, FolderKind::Untold);
+    listed.insert(name, kind);
+    m_folderKinds.insert(parent, std::move(listed));
+    return true;
 }
 
 bool cqFTP::renameItem(const QString &oldPath, const QString &newName, QString &parent)

@@ -8,6 +8,7 @@
 #include "plugins/ftp/FolderAliases.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -64,6 +65,13 @@ public:
     static constexpr qsizetype MaxPathBytes = 4095;
     // The number of a listing's failure that leaves its folder out (ListedAsAbove).
     static constexpr int ErrorFolderLeftOut = 12900;
+    // The number of a delete left out so as not to go through a link (LinkRefusal says why).
+    static constexpr int ErrorLinkLeftOut = 12901;
+    // Why a delete was left out: what it deletes lies behind a link the server shows as a folder
+    // (BehindLink), or behind a folder LIST does not show (BehindUntold); the folder to remove is
+    // such a link, which the server won't remove (IsLink), or one LIST does not show (IsUntold);
+    // it still holds what was left out (HoldsLeftOut).
+    enum class LinkRefusal { BehindLink, BehindUntold, IsLink, IsUntold, HoldsLeftOut };
 
     enum AccessMode : quint32 { GenericRead = 0x80000000u, GenericWrite = 0x40000000u };
     // The attribute of a file record where the server lists a link that leads to a file; the
@@ -90,6 +98,8 @@ public:
     // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
     // count how many entries of that name were left out for that reason.
     std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
+    // Told of each link a folder's deletion removed in place of a folder (path: the link's).
+    std::function<void(const QString &path)> OnLinkRemoved;
 
     cqFTP() = default;
     cqFTP(const cqFTP &) = delete;
@@ -147,9 +157,24 @@ public:
     bool DeleteFile(cpFile *file, const QString &filePath = QString());
     // Removes the folder; one the server refuses to remove (not empty) is emptied in one pass of
     // fresh listings, depth first, and removed again. The first failure ends the deletion.
+    // Nothing is deleted through a link: many servers' MLSD describes a link to a folder as the
+    // folder it leads to, and RMD refuses it. DELE of its own name removes such a link (a folder
+    // refuses DELE); a folder is emptied only where its parent's LIST shows it as a folder. One
+    // that is a link the server won't remove, or can't be told from one, fails with
+    // ErrorLinkLeftOut.
     bool DeleteDirectory(cpFolder &folder);
-    // Removes the folder only: one that still holds something stays, and the call fails.
+    // Removes the folder only: one that still holds something stays, and the call fails. A link
+    // in its place goes as DeleteDirectory removes one; one that is left out, or a folder holding
+    // what a delete of this connection left out, fails with ErrorLinkLeftOut.
     bool RemoveDirectory(cpFolder &folder);
+    // Whether a delete of path goes through folders alone: each folder below the location down to
+    // path's parent is one as its parent's LIST shows it (asked once, until the parent is listed
+    // again), not a link. LIST listings show links as links and leave them out, so this asks only
+    // where listings take MLSD. Fails with ErrorLinkLeftOut otherwise.
+    bool RequireFolders(const QString &path);
+    // Why the last ErrorLinkLeftOut, and the link or folder it names.
+    LinkRefusal LinkRefused() const { return m_linkRefusal; }
+    const QString &LinkRefusedPath() const { return m_linkRefusedPath; }
     // Renames within the parent folder. With a record, the cache drops the old name and learns the
     // new one, and the record is marked Deleted.
     bool RenameFile(cpFile *file, const QString &newName, const QString &filePath = QString());
@@ -245,6 +270,16 @@ private:
     void refuse(const QString &path, EntryRefusal reason, qsizetype count = 1) const;
     bool removeFolder(cpFolder &folder);
     bool DeleteTree(cpFolder &folder);
+    // What a folder below the location is, as its parent's LIST shows it: a folder, a link, or
+    // untold (LIST does not show it, or can't be read).
+    enum class FolderKind { Folder, Link, Untold };
+    bool folderKind(const QString &path, FolderKind &kind);
+    bool deleteIfLink(cpFolder &folder, bool &removed);
+    // After RMD and DELE of the folder were refused: fails as told, from what it is.
+    bool refuseRemoval(const QString &path, int code, const QString &refused);
+    bool refuseKind(FolderKind kind, const QString &path);
+    // Fails with ErrorLinkLeftOut, naming path; element (path where empty) is what was left out.
+    bool refuseLink(LinkRefusal reason, const QString &path, const QString &element = QString());
     bool existsLive(const QString &folderPath, cpFolderPtr &found);
     cpFolderPtr MakeDirectory(const QString &path, bool createParents);
     template <typename Use> void useCache(Use &&use);
@@ -296,6 +331,13 @@ private:
     Learnt m_learnt;
     // The folders along the path listed last, to tell a folder shown again; kept as Learnt is.
     FolderAliases m_aliases;
+    // What LIST showed of the folders in a folder (and of the names asked for that it lacks), by
+    // the folder's path, until it is listed again; the paths whose deletes were left out. Both
+    // kept as Learnt is.
+    QHash<QString, QHash<QString, FolderKind>> m_folderKinds;
+    QSet<QString> m_linkLeftOut;
+    LinkRefusal m_linkRefusal = LinkRefusal::BehindLink;
+    QString m_linkRefusedPath;
     bool m_reconnecting = false;
     Link m_link = Link::Closed;
     QString m_location;

@@ -130,6 +130,8 @@ bool FtpServer::start()
                                    {"refuse_opts_utf8", m_faults.refuseUtf8Option},
                                    {"mlst_follows_links", m_faults.mlstFollowsLinks},
                                    {"links_hidden_in_cwd", m_faults.linksHiddenInCwd},
+                                   {"dele_keeps_links", m_faults.deleKeepsLinks},
+                                   {"list_hides_dot_names", m_faults.listHidesDotNames},
                                    {"lists_no_file", m_faults.listsNoFile},
                                    {"future_times", QJsonArray::fromStringList(m_faults.futureTimes)},
                                    {"listed_by_day", QJsonArray::fromStringList(m_faults.listedByDay)},

@@ -80,6 +80,11 @@ public:
         bool mlstFollowsLinks = false;
         // LIST of a link's path lists nothing while the link's folder is the current one (vsftpd).
         bool linksHiddenInCwd = false;
+        // DELE of a link to a folder is refused, as by servers that take a path for what it leads
+        // to.
+        bool deleKeepsLinks = false;
+        // LIST leaves out names that begin with ".", also when asked with "-a".
+        bool listHidesDotNames = false;
         // LIST of a file's path lists nothing: the server lists folders only.
         bool listsNoFile = false;
         // Files whose MDTM answers and MLSD or MLST modify facts say 9999-12-31 23:59:59 (UTC),

@@ -39,6 +39,9 @@ Behaviours of other servers, each optional:
       (ProFTPD names links in MLSD, not in MLST)
   links_hidden_in_cwd: LIST of a link's path gives an empty listing while the link's folder is
       the current one (vsftpd)
+  dele_keeps_links: DELE of a link to a folder answers 550, as servers that take a path for what
+      it leads to do
+  list_hides_dot_names: LIST leaves out names that begin with ".", also when asked with "-a"
   lists_no_file: LIST of a file's path gives an empty listing (it lists folders only)
   future_times: names of files whose MDTM answers and MLSD or MLST modify facts say
       99991231235959, whatever their time (their LIST lines show it as it is)
@@ -176,8 +179,11 @@ class LinkFactsFS(AbstractedFS):
     link_facts = False
     future_times = []
     listed_by_day = []
+    list_hides_dot_names = False
 
     def format_list(self, basedir, listing, ignore_err=True):
+        if self.list_hides_dot_names:
+            listing = [name for name in listing if not name.startswith(".")]
         if not self.listed_by_day:
             yield from AbstractedFS.format_list(self, basedir, listing, ignore_err)
             return
@@ -470,6 +476,14 @@ class FaultHandler(FTPHandler):
                     theirs.write(b"theirs")
         return FTPHandler.ftp_STOR(self, file, mode)
 
+    dele_keeps_links = False
+
+    def ftp_DELE(self, path):
+        if self.dele_keeps_links and os.path.islink(path) and os.path.isdir(path):
+            self.respond("550 Is a directory.")
+            return
+        return FTPHandler.ftp_DELE(self, path)
+
     def ftp_RMD(self, path):
         if self.refuse_rmd:
             self.respond("550 Directory not removed.")
@@ -522,6 +536,8 @@ def main():
     FaultHandler.command_log = config.get("command_log", "")
     FaultHandler.mlst_follows_links = faults.get("mlst_follows_links", False)
     FaultHandler.links_hidden_in_cwd = faults.get("links_hidden_in_cwd", False)
+    FaultHandler.dele_keeps_links = faults.get("dele_keeps_links", False)
+    LinkFactsFS.list_hides_dot_names = faults.get("list_hides_dot_names", False)
     FaultHandler.lists_no_file = faults.get("lists_no_file", False)
     FaultHandler.greeting = faults.get("greeting", "")
     FaultHandler.trickle_ms = faults.get("trickle_ms", 0)
