@@ -89,9 +89,12 @@ void TestFtpSinceListing::newFileOntoTakenName_data()
         QTest::addRow("while the copy is written, in %s", where)
             << QString::fromLatin1(folder) << true << true << false << QString();
     }
-    for (const QString &reply : FtpServer::untoldSizes())
-        QTest::addRow("while the copy is written, %s", FtpServer::untoldSizeName(reply).constData())
-            << QString() << true << true << true << reply;
+    for (const QString &reply : FtpServer::untoldSizes()) {
+        const QByteArray sizes = FtpServer::untoldSizeName(reply);
+        QTest::addRow("while the copy is written, %s", sizes.constData()) << QString() << true << true << true << reply;
+        QTest::addRow("since the cached listing, written directly, %s", sizes.constData())
+            << QString() << false << false << true << reply;
+    }
 }
 
 // A file the local side has alone goes to the server as a new file; a file that someone put in its
