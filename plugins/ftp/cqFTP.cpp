@@ -1005,6 +1005,7 @@ bool cqFTP::folderKind(const QString &path, FolderKind &kind)
 
 bool cqFTP::renameItem(const QString &oldPath, const QString &newName, QString &parent)
 {
+    m_renameFailure = RenameFailure::Other;
     if (refusePath(oldPath))
         return false;
     // A name holding a separator or ".." would move the item elsewhere.
@@ -1013,7 +1014,20 @@ bool cqFTP::renameItem(const QString &oldPath, const QString &newName, QString &
         return fail(FtpSession::ErrorInvalidName, GetErrorText(FtpSession::ErrorInvalidName));
     const QString from = GetRemotePath(oldPath);
     const QString to = GetRemotePath(parent + u'\\' + newName);
-    return retried([&] { return m_session.rename(from, to); });
+    bool fromTaken = false;
+    bool lostAfterFrom = false;
+    if (retried([&] {
+            if (m_session.rename(from, to, &fromTaken))
+                return true;
+            lostAfterFrom = lostAfterFrom || (fromTaken && isConnectionLoss(m_session.lastError()));
+            return false;
+        }))
+        return true;
+    if (lostAfterFrom && (!fromTaken || isConnectionLoss(m_lastCode)))
+        m_renameFailure = RenameFailure::MaybeRenamed;
+    else if (fromTaken && m_lastCode == FtpSession::ErrorExtended)
+        m_renameFailure = RenameFailure::NewNameRefused;
+    return false;
 }
 
 bool cqFTP::RenameFile(cpFile *file, const QString &newName, const QString &filePath)
@@ -1108,12 +1122,14 @@ cpFolderPtr cqFTP::MakeDirectory(const QString &path, bool createParents)
     return MakeDirectory(path, false);
 }
 
-bool cqFTP::GetFileSize(const QString &filePath, qint64 &size)
+bool cqFTP::GetFileSize(const QString &filePath, qint64 &size, bool *untold)
 {
+    if (untold)
+        *untold = false;
     if (refusePath(filePath))
         return false;
     const QString remote = GetRemotePath(filePath);
-    return retried([&] { return m_session.fileSize(remote, size); });
+    return retried([&] { return m_session.fileSize(remote, size, untold); });
 }
 
 bool cqFTP::GetFileStamp(const QString &filePath, DateTime &stamp)

@@ -179,12 +179,17 @@ public:
     // new one, and the record is marked Deleted.
     bool RenameFile(cpFile *file, const QString &newName, const QString &filePath = QString());
     bool RenameFolder(cpFolder *folder, const QString &newName, const QString &folderPath = QString());
+    // Why the last rename failed: the server refused the new name (RNTO) while it had the old one;
+    // or it may have renamed all the same, as the connection was lost once it was told the new name
+    // (and, made again, the old name held nothing, or it was lost again); or for another reason.
+    enum class RenameFailure { Other, NewNameRefused, MaybeRenamed };
+    RenameFailure LastRenameFailure() const { return m_renameFailure; }
     // Makes the record's folder and any missing parent below the location; a folder that exists
     // already counts as made. The record's Deleted becomes false.
     bool CreateFolder(cpFolder &folder);
 
-    // The file's size as the server counts it now (in binary mode).
-    bool GetFileSize(const QString &filePath, qint64 &size);
+    // The file's size as the server counts it now (in binary mode). untold: see FtpSession::fileSize.
+    bool GetFileSize(const QString &filePath, qint64 &size, bool *untold = nullptr);
     // The file's MDTM stamp as the server gives it, to be compared with another of its stamps;
     // false with ErrorExtended where the server gives none.
     bool GetFileStamp(const QString &filePath, DateTime &stamp);
@@ -352,6 +357,7 @@ private:
     QString m_lastError;
     int m_lastCode = 0;
     qintptr m_openFile = 0;
+    RenameFailure m_renameFailure = RenameFailure::Other;
     qintptr m_lastHandle = 0;
 };
 
