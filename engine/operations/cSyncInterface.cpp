@@ -781,8 +781,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     engine.LogMessage(engine.Localize(QStringLiteral("Starting sync for %1."), {summary}), LogEvents);
     const RunLeftOut leftOut(engine.LeftOut);
     // A job's task runs without the settings dialog; each one prepares its own run, also when an
-    // earlier task left its totals behind.
-    // A run refused is refused below, as any other.
+    // earlier task left its totals behind. A run its plan refuses is refused below, as any other.
     if ((task->Behaviour() & TaskJobMode) && (m_preparedFor != task.get() || Status->FullCount == 0) &&
         !InitializeSync(task) && LastRefusal.isEmpty()) {
         task->RaiseError(engine.Localize(QStringLiteral("Sync initialisation failed for %1."), {summary}),
