@@ -576,10 +576,11 @@ struct Staged
 
     // Job 1 "Staged" on the roots ("source>target"): its tasks in order, "c" a compare, "C" one
     // with Recompare, "s" a mirror, "k" a sync that copies what is new or changed and deletes
-    // nothing, each followed by the numbers of its roots ("c12 s1 s2"), and "L" a command that
-    // turns "out" to "d"; then a command that leaves the mark "ran". The syncs keep what they
-    // replace or delete on the target in backup (see Backup), or copy what is new or changed to
-    // the alternate destination instead; the ignore list holds the name ignored.
+    // nothing, "S" a mirror that names its backup folder "out" (a link to "elsewhere"), each
+    // followed by the numbers of its roots ("c12 s1 s2"), and "L" a command that turns "out" to
+    // "d"; then a command that leaves the mark "ran". The syncs keep what they replace or delete
+    // on the target in backup (see Backup), or copy what is new or changed to the alternate
+    // destination instead; the ignore list holds the name ignored.
     bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
                const QString &alternate, const QString &ignored)
     {
@@ -611,14 +612,16 @@ struct Staged
             QList<cRootPtr> taskRoots;
             for (const QChar digit : step.mid(1))
                 taskRoots.append(roots.value(digit.digitValue() - 1));
-            if (step[0] == u's' || step[0] == u'k') {
+            if (step[0] == u's' || step[0] == u'k' || step[0] == u'S') {
                 const cJobTaskPtr sync = JobProject::addTask(job, TaskSync, taskRoots);
                 sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
-                sync->TargetSyncOptions = step[0] == u's' ? SyncDeleteOrphanFiles | SyncDeleteOrphanFolders : SyncNone;
+                sync->TargetSyncOptions = step[0] == u'k' ? SyncNone : SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
                 if (!backup.isEmpty()) {
                     sync->TargetSyncOptions |= SyncBackupFiles;
                     sync->TargetBackupDestination = backups.byDefault ? QString() : at(backups.folder);
                 }
+                if (step[0] == u'S')
+                    sync->TargetBackupDestination = at(QStringLiteral("out"));
                 if (!alternate.isEmpty()) {
                     sync->SourceSyncOptions |= SyncUseAltDestPath;
                     sync->SourceAltDestDestination = at(alternate);
@@ -1438,6 +1441,9 @@ void TestRunGuards::rootsOfOneRun_data()
         oneLeftOut, "(default) versions", "", "", firstBackups, replacing);
     row("window: two roots, backups into the default folder", "window", twoBackups, "", {}, oneLeftOut,
         "(default) versions", "", "", firstBackups, replacing);
+    row("two roots, one backup folder named two ways, one name in both", "job", twoBackups, "c12 s1 S2", {},
+        oneLeftOut, "elsewhere", "", "", QStringList(firstBackups).replaceInStrings(u"versions/", u"elsewhere/"),
+        replacing);
     row("two roots, backups into one folder they name", "job",
         {QStringLiteral("data>backup"), QStringLiteral("s2>d/t2")}, "c12 s1 s2", {},
         {QStringLiteral("backup=data"), QStringLiteral("d/t2=s2")}, "versions", "", "",
