@@ -77,6 +77,30 @@ private:
     std::unordered_set<QString, Hash, Equal> m_texts;
 };
 
+// The folder index's case folding. Qt folds a lone surrogate (a damaged character) to U+FFFD where
+// a character before it in the same text changes, and leaves it be otherwise, so that a path and
+// its folders' names folded apart could disagree; here lone surrogates stay as they are and the
+// text around them is folded, so that a path folds to its folders' folded names joined.
+QString foldedPath(const QString &path)
+{
+    QString folded;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!path[i].isSurrogate())
+            continue;
+        if (path[i].isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        folded += QStringView(path).sliced(run, i - run).toString().toCaseFolded();
+        folded += path[i];
+        run = i + 1;
+    }
+    if (run == 0)
+        return path.toCaseFolded();
+    return folded + QStringView(path).sliced(run).toString().toCaseFolded();
+}
+
 // "%" and the delimiter's characters as "%" and four hex digits, so the name holds no delimiter.
 QString escapedName(QStringView name, const QString &delimiter)
 {
@@ -188,7 +212,7 @@ void IniFile::indexKey(size_t place) const
 
 IniFile::FolderContents &IniFile::enterFolder(QStringView folder) const
 {
-    const auto [entered, added] = m_folders.try_emplace(folder.toString().toCaseFolded());
+    const auto [entered, added] = m_folders.try_emplace(foldedPath(folder.toString()));
     FolderContents &contents = entered->second; // stays where it is as folders come
     // A subfolder is new to its parent when the first key in or below it comes; the parent's own
     // parents knew it already unless it is new too.
@@ -209,7 +233,7 @@ void IniFile::collectFolderPlaces(const QString &folded, std::vector<qint32> &pl
     if (withSubFolders) {
         const QString below = folded + m_folderDelimiter.toCaseFolded();
         for (const QString &name : found->second.subFolders)
-            collectFolderPlaces(below + name.toCaseFolded(), places, true, removing);
+            collectFolderPlaces(below + foldedPath(name), places, true, removing);
     }
     if (removing)
         m_folders.erase(found);
@@ -224,8 +248,9 @@ void IniFile::takeFolder(const QString &folded, const std::vector<qint32> &place
     const QString delimiter = m_folderDelimiter.toCaseFolded();
     if (const qsizetype at = folded.lastIndexOf(delimiter); at >= 0)
         if (const auto parent = m_folders.find(folded.first(at)); parent != m_folders.end())
-            parent->second.subFolders.removeIf(
-                [&](const QString &name) { return name.toCaseFolded() == QStringView(folded).sliced(at + delimiter.size()); });
+            parent->second.subFolders.removeIf([&](const QString &name) {
+                return foldedPath(name) == QStringView(folded).sliced(at + delimiter.size());
+            });
     const auto moved = [&](qint32 place) {
         return place < 0 ? place
                          : place - qint32(std::lower_bound(places.begin(), places.end(), place) - places.begin());
@@ -405,13 +430,13 @@ QStringList IniFile::Folders() const
 
 QStringList IniFile::SubFolders(const QString &parentFolder) const
 {
-    const auto found = folders().find(parentFolder.toCaseFolded());
+    const auto found = folders().find(foldedPath(parentFolder));
     return found == m_folders.end() ? QStringList() : found->second.subFolders;
 }
 
 QStringList IniFile::Keys(const QString &parentFolder) const
 {
-    const auto found = folders().find(parentFolder.toCaseFolded());
+    const auto found = folders().find(foldedPath(parentFolder));
     if (found == m_folders.end())
         return {};
     QStringList names;
@@ -428,7 +453,7 @@ QStringList IniFile::Keys(const QString &parentFolder) const
 
 IniFile::Values IniFile::FolderValues(const QString &folder) const
 {
-    const auto found = folders().find(folder.toCaseFolded());
+    const auto found = folders().find(foldedPath(folder));
     return Values(this, found == m_folders.end() ? nullptr : &found->second);
 }
 
@@ -551,7 +576,7 @@ bool IniFile::removeKeys(const QStringList &keys)
 void IniFile::RemoveFolderValues(const QString &folderKey)
 {
     std::vector<qint32> places;
-    collectFolderPlaces(folderKey.chopped(m_folderDelimiter.size()).toCaseFolded(), places, false);
+    collectFolderPlaces(foldedPath(folderKey.chopped(m_folderDelimiter.size())), places, false);
     removeKeys(keysAt(places));
 }
 
@@ -570,7 +595,7 @@ void IniFile::Remove(const QString &key)
 void IniFile::RemoveFolder(const QString &folderPath)
 {
     std::vector<qint32> places;
-    collectFolderPlaces(folderPath.toCaseFolded(), places);
+    collectFolderPlaces(foldedPath(folderPath), places);
     removeKeys(keysAt(places));
 }
 
@@ -588,8 +613,9 @@ bool IniFile::RenameFolder(const QString &oldName, const QString &newName)
         return false;
     // The keys of the folder and below it, in the map's order, found through the index: a
     // project's root folder is a few keys among a million.
+    const QString folded = foldedPath(oldName);
     std::vector<qint32> places;
-    collectFolderPlaces(oldName.toCaseFolded(), places, true, true);
+    collectFolderPlaces(folded, places, true, true);
     if (places.empty())
         return false;
     std::sort(places.begin(), places.end());
@@ -608,7 +634,7 @@ bool IniFile::RenameFolder(const QString &oldName, const QString &newName)
             stored.commentAt += shift;
         moved.emplace_back(newPrefix + e.key.sliced(oldSize), stored);
     }
-    takeFolder(oldName.toCaseFolded(), places);
+    takeFolder(folded, places);
     for (const auto &[key, stored] : moved) {
         if (Stored *found = m_map.addUnlessThere(key, stored)) {
             if ((found->commentAt >= 0) != (stored.commentAt >= 0))

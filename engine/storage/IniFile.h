@@ -147,7 +147,8 @@ private:
     {
         size_t operator()(const QString &folded) const { return qHash(folded); }
     };
-    // By the folder's path, case-folded; node-based, so an entry stays where it is as others come.
+    // By the folder's path, case-folded as foldedPath does, so that a folder's path is its parent's
+    // joined with its own name; node-based, so an entry stays where it is as others come.
     using FolderIndex = std::unordered_map<QString, FolderContents, FoldedHash>;
 
     QString GetFullKey(const QString &key) const;
