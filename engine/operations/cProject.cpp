@@ -369,12 +369,13 @@ void cProject::renumberRootFolders(Loading &loading) const
     // Through free temporary names first, so a new key that equals another root's old key never
     // mixes the two roots' values.
     QStringList moved;
+    qint32 n = 0;
     for (const QString &oldKey : std::as_const(loading.oldKeys)) {
         const QString newKey = loading.rootMapping.item(oldKey);
         if (newKey == oldKey)
             continue;
         QString temporary;
-        for (qint32 n = 0;; ++n) {
+        for (;; ++n) {
             temporary = QStringLiteral("Renumbering") + number(n);
             if (ini.Keys(temporary).isEmpty() && ini.SubFolders(temporary).isEmpty())
                 break;

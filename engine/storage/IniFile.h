@@ -135,7 +135,8 @@ private:
     // What one folder directly holds, each in first-appearance order: its subfolders' names, once
     // each, and the places in the map of its values, its marker and its comments, as a chain
     // through m_nextInFolder from first to last (no allocation a key). A place holds while the
-    // index does: additions only append, and a removal drops the index or renumbers it.
+    // index does: additions only append, a removal leaves a gap in the map where the key was, and
+    // where the gaps are closed the index goes (closeSparseGaps).
     struct FolderContents
     {
         QStringList subFolders;
@@ -181,8 +182,11 @@ private:
                              bool removing = false) const;
     // Takes the keys at the places (ascending), which are every key of the folder folded and its
     // subfolders, out of the map once their folders have left the index; the rest of the index
-    // keeps up instead of being made again.
+    // keeps up instead of being made again, in time that grows with the folder's keys.
     void takeFolder(const QString &folded, const std::vector<qint32> &places);
+    // After a removal: closes the map's gaps where the next addition would, and then drops the
+    // index, whose places moved; an addition never moves them.
+    void closeSparseGaps();
     QStringList keysAt(const std::vector<qint32> &places) const;
 
     QString m_valueDelimiter = QStringLiteral("=");
