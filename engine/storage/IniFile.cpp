@@ -313,7 +313,7 @@ template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
     return true;
 }
 
-bool IniFile::Load(const QString &filePath, const std::function<void()> &meanwhile)
+bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhile)
 {
     File = filePath;
     Folder.clear();
@@ -339,8 +339,10 @@ bool IniFile::Load(const QString &filePath, const std::function<void()> &meanwhi
     QString folder;
     qsizetype read = 0;
     for (QStringView line : QStringView(text).split(LineEnd)) {
-        if (meanwhile && read++ % 1024 == 0)
-            meanwhile();
+        if (meanwhile && read++ % 1024 == 0 && !meanwhile()) {
+            fail(QStringLiteral("Load: The reading was stopped."));
+            return false;
+        }
         QString key;
         QStringView value;
         if (line.startsWith(u';')) {

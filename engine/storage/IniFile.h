@@ -75,8 +75,9 @@ public:
     QString LastError() const;
 
     // Replaces the map by the file's contents. Calls meanwhile, when given, at the first line and
-    // every thousand lines after, so that the caller may let the window work during a long read.
-    bool Load(const QString &filePath, const std::function<void()> &meanwhile = {});
+    // every thousand lines after, so that the caller may let the window work during a long read;
+    // where it answers false the read stops, and Load fails with what was read so far.
+    bool Load(const QString &filePath, const std::function<bool()> &meanwhile = {});
     // The first value (its key) or folder header ("[" folder "]") that the last Load read a second
     // time, keys compared without regard to case; empty when there was none. Save never writes
     // one twice.
