@@ -93,10 +93,11 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
         {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
 
     const qint32 options = Task->CompareOptions;
-    // A root read whole, for the first time or all again, is read where its locations lie now: a
-    // disk that an earlier task of the run mounted there is the one listed. From that listing on,
-    // a location gone from there keeps the run off the root.
-    if (folders)
+    // A job's root read whole, for the first time or all again, is read where its locations lie
+    // now: a disk that an earlier task of the run mounted there is the one listed. From that
+    // listing on, a location gone from there keeps the run off the root. The window keeps the
+    // places its roots were connected at: a disk gone from under a root is said, not listed.
+    if (folders && (Task->Behaviour() & TaskJobMode))
         for (const cFolderPtr &folder : *folders)
             if (const cRoot *root = folder->Root; root && root->RootFolder == folder && readsWhole(*folder, options))
                 root->ListingAnew();

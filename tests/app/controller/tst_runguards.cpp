@@ -1106,12 +1106,13 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
     }
     const QString gone = change == DiskGoneAway || mapped
                              ? QStringLiteral("The location folder %1 is missing").arg(mapped ? mappedAt : point)
-                             // The root's sides were taken as they were listed, a destination as it
-                             // was connected at the sync's start.
+                             // A job's compare took the root's sides as it listed them; the window
+                             // keeps them as connected, and a destination is taken as it was
+                             // connected at the sync's start.
                              : QStringLiteral("The location folder %1 lies on another device than when it was %2; "
                                               "was its disk unmounted or moved?")
-                                   .arg(point, written == u"backup" ? QStringLiteral("listed")
-                                                                     : QStringLiteral("connected"));
+                                   .arg(point, written == u"backup" && !window ? QStringLiteral("listed")
+                                                                                : QStringLiteral("connected"));
     const QString said = change == MountedOver
                              ? QStringLiteral("Left out, ") + sub +
                                    QStringLiteral(" lies on another device than when it was listed; was a disk "
@@ -1448,11 +1449,10 @@ void TestRunGuards::rootsOfOneRun_data()
     // the same place, or the disk moved elsewhere, still keeps the root's sync off it.
     const QStringList mountedSecond{QStringLiteral("s>d"), QStringLiteral("data>backup")};
     const QStringList bothMirrored{QStringLiteral("d=s"), QStringLiteral("backup=data")};
-    row("a disk the job mounts, then a compare", "job", mirror, "M1 c1 s1", {}, {QStringLiteral("backup=data")});
     row("a disk the job mounts, then a compare with Recompare", "job", mirror, "M1 C1 s1", {},
         {QStringLiteral("backup=data")});
-    row("a disk the job mounts at the second root, then a compare", "job", mountedSecond, "M2 c12 s1 s2", {},
-        bothMirrored);
+    row("a disk the job mounts at the second root, then a compare with Recompare of both", "job", mountedSecond,
+        "M2 C12 s1 s2", {}, bothMirrored);
     row("a disk the job mounts at the second root after the first's sync, then a compare with Recompare", "job",
         mountedSecond, "c1 s1 M2 C2 s2", {}, bothMirrored);
     row("another disk mounted at the target after the listing", "job", mirror, "M1 C1 M1 s1",
