@@ -102,8 +102,9 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
             if (const cRoot *root = folder->Root; root && root->RootFolder == folder && readsWhole(*folder, options))
                 root->ListingAnew();
     // A root that no run may touch is not listed: its tree would hold itself, or take a folder
-    // that a mapped folder hides for its own.
-    const QSet<const cRoot *> refused = Task->RefusedRoots();
+    // that a mapped folder hides for its own. One that is not connected, or whose folder has gone
+    // missing, connects first, as a new root does.
+    const QSet<const cRoot *> refused = Task->RefusedRoots(true);
     const bool tagFiles = Interface->TagFiles;
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
     bool leftEarly = canceled();

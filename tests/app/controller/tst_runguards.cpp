@@ -1,6 +1,7 @@
 #include "app/controller/ProgramStart.h"
 #include "app/dialogs/AttachFolderRules.h"
 #include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmNewConnection.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/program/frmMessageBox.h"
 #include "engine/model/cIgnore.h"
@@ -9,10 +10,12 @@
 #include "engine/operations/cSyncInterface.h"
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
+#include "tests/support/BoxAnswer.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TestMain.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -659,6 +662,38 @@ struct Staged
     QString mark() const { return folder.absolute(QStringLiteral("ran")); }
 };
 
+// Answers every message box while it lives: the questions whether to make a missing folder with
+// the answers given, in turn ("Yes", "No"), any other box with its first button; notes what each
+// said.
+struct Boxes
+{
+    QStringList answers;
+    QStringList questions;
+    QStringList others;
+    QTimer timer;
+
+    explicit Boxes(const QStringList &given)
+        : answers(given)
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<frmMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const QString message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
+            const qsizetype answer = box->Captions().indexOf(answers.value(questions.size(), QStringLiteral("No")));
+            if (box->windowTitle() == u"Create root folder") {
+                questions.append(message);
+                box->buttons().at(answer)->click();
+            } else {
+                others.append(message);
+                box->buttons().at(0)->click();
+            }
+        });
+        timer.start();
+    }
+};
+
 } // namespace
 
 class TestRunGuards : public QObject
@@ -674,6 +709,8 @@ private slots:
     void everyChangeAtItsPlace();
     void rootsOfOneRun_data();
     void rootsOfOneRun();
+    void missingFolderAskedOnce_data();
+    void missingFolderAskedOnce();
 
 private:
     // The two halves of a change's check, each over its own fixture.
@@ -1605,6 +1642,91 @@ void TestRunGuards::rootsOfOneRun()
         QCOMPARE(folders.shown(pair.section(u'=', 0, 0), ignored), folders.shown(pair.section(u'=', 1), ignored));
     for (const QString &file : files)
         QCOMPARE(folders.tree.readFile(file.section(u'=', 0, 0)), file.section(u'=', 1).toUtf8());
+}
+
+void TestRunGuards::missingFolderAskedOnce_data()
+{
+    // The roads on which a root's missing target folder is asked for or refused: a job from the
+    // command line, where nobody answers; the window's compare of a project whose folder was
+    // missing when it loaded (the question came then), or went missing since; the new-root
+    // dialog. answers: to the questions whether to make the folder, in turn.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("made");
+    const QStringList no{QStringLiteral("No")};
+    const QStringList noThenNo{QStringLiteral("No"), QStringLiteral("No")};
+    const QStringList noThenYes{QStringLiteral("No"), QStringLiteral("Yes")};
+    const QStringList yes{QStringLiteral("Yes")};
+    QTest::newRow("job") << "job" << QStringList() << false;
+    QTest::newRow("compare, missing at load") << "missing at load" << noThenNo << false;
+    QTest::newRow("compare, missing at load, made at the compare") << "missing at load" << noThenYes << true;
+    QTest::newRow("compare, gone since the load") << "gone since the load" << no << false;
+    QTest::newRow("compare, gone since the load, made at the compare") << "gone since the load" << yes << true;
+    QTest::newRow("new root") << "new root" << no << false;
+}
+
+void TestRunGuards::missingFolderAskedOnce()
+{
+    // Each time a run or a dialog reaches the root, the user is asked once whether to make the
+    // folder, as for a new root; nobody is asked in a hidden run. Where the folder is not made,
+    // the root is refused once, in words that name the missing folder, and no other folder is
+    // said to be out of reach.
+    QFETCH(QString, road);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, made);
+
+    Staged folders;
+    QVERIFY(folders.tree.createDir(QStringLiteral("gone")));
+    const QString gone = folders.at(QStringLiteral("gone"));
+    QVERIFY(folders.write({QStringLiteral("data>gone")}, QStringLiteral("c1 s1"), {}, {}, {}));
+    if (road != u"gone since the load")
+        QVERIFY(QDir(gone).removeRecursively());
+    const QString missing = QStringLiteral("The location folder ") + gone + QStringLiteral(" is missing");
+
+    Boxes boxes(answers);
+    QStringList log;
+    if (road == u"job") {
+        ProgramRun run;
+        run.run(jobLine(folders.file));
+        QVERIFY(run.finished);
+        QVERIFY2(run.status == ProgramStart::ExitJobStopped, qPrintable(run.log()));
+        log = run.log().split(u'\n');
+        log.removeIf([](const QString &line) { return line.contains(QStringLiteral("The run ends with")); });
+        const QString refusal = QStringLiteral("Root 'data ¤ gone' is not connected: ") + missing +
+                                QStringLiteral(", and a hidden run makes no missing folder");
+        QCOMPARE(log.filter(refusal).size(), 1);
+    } else if (road == u"new root") {
+        ControllerFixture f;
+        QVERIFY(f.loaded);
+        modMain::gSettings->HistoryLastSourcePath = folders.at(QStringLiteral("data"));
+        modMain::gSettings->HistoryLastTargetPath = gone;
+        frmNewConnection form(f.window);
+        form.Initialize();
+        form.show();
+        form.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(boxes.others, QStringList{QStringLiteral("Unable to connect to the root.\n\n") + missing});
+        form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        log = f.rows();
+    } else {
+        Window window(folders.file);
+        QVERIFY(window.loaded);
+        // Someone at the window answers.
+        modMain::gSettings->StartupHidden = false;
+        if (road == u"gone since the load")
+            QVERIFY(QDir(gone).removeRecursively());
+        QVERIFY(window.compare());
+        const QStringList refused{QStringLiteral("Task 'Compare' encountered an error\nRoot 'data ¤ gone' is not "
+                                                 "connected: ") +
+                                  missing};
+        QCOMPARE(boxes.others, made ? QStringList() : refused);
+        if (made)
+            QVERIFY(window.root(1)->CountFiles() >= 0);
+        log = window.f.rows();
+        QCOMPARE(log.filter(QStringLiteral("is not connected")).size(), made ? 0 : 1);
+    }
+    QCOMPARE(boxes.questions.size(), answers.size());
+    QVERIFY2(log.filter(QStringLiteral("not connected, folder left out")).isEmpty(), qPrintable(log.join(u'\n')));
+    QCOMPARE(QFileInfo(gone).isDir(), made);
 }
 
 ZALTOR_TEST_MAIN(TestRunGuards)
