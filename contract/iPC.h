@@ -103,10 +103,16 @@ public:
     virtual void ContinueWrites(bool proceed);
 
     virtual cpFolderPtr CreateFolder(const QString &folderPath);
-    // Why the location can no longer be reached where it was connected: its folder is missing, or
-    // lies on another device (its disk unmounted); empty while it can, and where the location
-    // can't tell. Nothing is done through a location that is gone.
+    // Why the location can no longer be reached where it was connected, or last listed anew: its
+    // folder is missing, or lies on another device (its disk unmounted, moved, or another mounted
+    // there); empty while it can, and where the location can't tell. Nothing is done through a
+    // location that is gone.
     virtual QString LocationGone();
+    // The host lists the whole location anew from here on (the first listing since connecting, or
+    // one that reads again all it had listed): the location lies where its folder lies now, as at
+    // connecting, so that a disk mounted there since is the one listed. Where the folder is
+    // missing nothing changes.
+    virtual void ListingAnew();
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
 
     // The identities of the folder at folderPath and of each folder that holds it on the file

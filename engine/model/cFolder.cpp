@@ -652,8 +652,10 @@ cFolder::SideAccess cFolder::sideAccess(qint32 side) const
 void cFolder::failUnconnected(qint32 side)
 {
     // A side that can't be read must never make the other side's elements look like orphans, so
-    // the folder is left out as after a failed listing.
-    if (Interface)
+    // the folder is left out as after a failed listing. Of a root whose connect failed, what
+    // needs it says why (see cRoot::ConnectError): the views that show it would name a side that
+    // is not to blame, again at every look.
+    if (Interface && (ParentFolder || !Root || Root->ConnectError().isEmpty()))
         Interface->LogMessage(
             Interface->Localize(QStringLiteral("Location not connected, folder left out: %1"),
                                 {ShownPath::of(AbsolutePath(side))}),

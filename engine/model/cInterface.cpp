@@ -473,9 +473,14 @@ iPCPtr cInterface::GetNewPlugin(const QString &className, QString location, cons
     return plugin;
 }
 
+bool cInterface::HiddenRun() const
+{
+    return Settings && Settings->StartupHidden;
+}
+
 bool cInterface::ConnectPlugin(const iPCPtr &plugin, qint32 create)
 {
-    const bool hidden = Settings && Settings->StartupHidden;
+    const bool hidden = HiddenRun();
     // Nobody is there to answer, and a missing folder is no reason to make one: an unmounted
     // source made anew would look empty, and a mirror would wipe its target.
     if (create == BoolNotSet && hidden)

@@ -163,8 +163,12 @@ public:
     // plug-in the location's scheme selects.
     iPCPtr GetNewPlugin(const QString &className, QString location, const QString &id,
                         const QString &description);
+    // Connects plugin; asked to, it makes a missing location after asking the user (with create
+    // BoolNotSet), and never in a hidden run, where nobody answers.
     bool ConnectPlugin(const iPCPtr &plugin, qint32 create = BoolNotSet);
     bool DisconnectPlugin(const iPCPtr &plugin);
+    // A hidden run: nobody answers a question.
+    bool HiddenRun() const;
     // The registered root a connection belongs to, from the four digits after its role letter.
     std::shared_ptr<cRoot> RootOfPlugin(const iPC &plugin) const;
     // Whether path lies at or below location, ending at an element boundary. Names compare

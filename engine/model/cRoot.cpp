@@ -241,7 +241,7 @@ QString cRoot::RunRefusal()
     return GoneLocation(false);
 }
 
-QString cRoot::GoneLocation(bool destinations) const
+QList<iPC *> cRoot::connectedLocations(bool destinations) const
 {
     QList<iPC *> locations{SourcePlugin.get(), TargetPlugin.get()};
     if (VirtualFolders)
@@ -251,20 +251,45 @@ QString cRoot::GoneLocation(bool destinations) const
         for (const cRootSynchronizerPtr &synchronizer : {SourceSynchonizer, TargetSynchronizer})
             if (synchronizer)
                 locations << synchronizer->BackupPlugin.get() << synchronizer->TargetPlugin.get();
-    for (iPC *location : std::as_const(locations))
-        if (location && location->Connected())
-            if (const QString gone = location->LocationGone(); !gone.isEmpty())
-                return gone;
+    locations.removeIf([](const iPC *location) { return !location || !location->Connected(); });
+    return locations;
+}
+
+QString cRoot::GoneLocation(bool destinations) const
+{
+    for (iPC *location : connectedLocations(destinations))
+        if (const QString gone = location->LocationGone(); !gone.isEmpty())
+            return gone;
     return QString();
+}
+
+void cRoot::ListingAnew() const
+{
+    for (iPC *location : connectedLocations(false))
+        location->ListingAnew();
+}
+
+bool cRoot::folderMissing(iPC &side)
+{
+    if (side.LocationGone().isEmpty())
+        return false;
+    // Gone, and not only from its device: nothing is there at all.
+    const cpFolderPtr folder = side.GetFolder(side.Location());
+    return folder && folder->Deleted;
 }
 
 bool cRoot::Connect()
 {
     m_connectError.clear();
-    if (Connected())
-        return true;
     if (!SourcePlugin || !TargetPlugin)
         return false; // a root that failed to initialise has nothing to connect
+    // A side whose folder has gone missing since it connected connects anew: as for a new root,
+    // the user is asked whether to make it.
+    for (const iPCPtr &side : {SourcePlugin, TargetPlugin})
+        if (side->Connected() && folderMissing(*side))
+            Interface->DisconnectPlugin(side);
+    if (Connected())
+        return true;
     // Before either side connects, so that nothing is made for a pair that can't be a root.
     m_connectError = NestingReason();
     if (!m_connectError.isEmpty()) {
@@ -272,14 +297,26 @@ bool cRoot::Connect()
         Disconnect();
         return false;
     }
-    Interface->ConnectPlugin(SourcePlugin, BoolNotSet);
-    Interface->ConnectPlugin(TargetPlugin, BoolNotSet);
-    const bool connected = Connected();
-    for (const iPCPtr &side : {SourcePlugin, TargetPlugin})
-        if (!side->Connected() && m_connectError.isEmpty())
+    for (const iPCPtr &side : {SourcePlugin, TargetPlugin}) {
+        // A hidden run makes no missing folder: trying would only fail again, and say so again.
+        const bool hiddenMissing = Interface->HiddenRun() && !side->Connected() && folderMissing(*side);
+        side->Properties().LastErrorMessage.clear();
+        if (!hiddenMissing)
+            Interface->ConnectPlugin(side, BoolNotSet);
+        if (side->Connected() || !m_connectError.isEmpty())
+            continue;
+        if (hiddenMissing)
+            m_connectError = Interface->Localize(QStringLiteral("%1, and a hidden run makes no missing folder"),
+                                                 {side->LocationGone()});
+        // Missing without a failure of its own: the user would not have it made.
+        else if (side->Properties().LastErrorMessage.isEmpty() && folderMissing(*side))
+            m_connectError = side->LocationGone();
+        else
             m_connectError = Interface->Localize(
                 QStringLiteral("The location %1 could not be opened."),
                 {FileSystemEx::localPath(FtpLocation::withoutCredentials(side->Location()))});
+    }
+    const bool connected = Connected();
     if (connected) {
         // Disconnect closed them too; one that doesn't connect is left out when it is grafted.
         if (VirtualFolders)

@@ -67,7 +67,9 @@ public:
     // Connects both sides and then the mapped folders; a mapped folder that can't connect is left
     // out of the tree (ignored) when it is grafted. Sides that are one folder or lie one inside
     // the other are refused before either connects: that is logged, and the root stays
-    // unconnected. ConnectError tells why a connect failed.
+    // unconnected. A side whose folder is missing, also one gone since it connected, is made
+    // only where the user says so when asked (never in a hidden run). ConnectError tells why a
+    // connect failed.
     bool Connect();
     QString ConnectError() const { return m_connectError; }
     // Why the root's locations can't make one root: two of them (its two sides and every mapped
@@ -87,6 +89,9 @@ public:
     // iPC::LocationGone): a side or a mapped folder, with destinations also a synchroniser's backup
     // folder or alternate destination. Empty while none is gone.
     QString GoneLocation(bool destinations) const;
+    // The root is listed whole anew from here on: its connected locations (sides and mapped
+    // folders) lie where they lie now (see iPC::ListingAnew).
+    void ListingAnew() const;
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();
@@ -121,6 +126,11 @@ private:
     iPCPtr newSide(const QString &location, qint32 direction);
     QString uniqueDisplayName(const QString &name) const;
     void reportToViews();
+    // Whether the folder of a side is missing, not only gone from its device.
+    static bool folderMissing(iPC &side);
+    // The root's locations that are connected: its sides and mapped folders, with destinations
+    // also its synchronisers' backup folders and alternate destinations.
+    QList<iPC *> connectedLocations(bool destinations) const;
 
     qint32 m_rootType = RootNone;
     QString m_displayName;

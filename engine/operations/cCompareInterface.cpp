@@ -92,12 +92,21 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     log(QStringLiteral("Starting compare for %1."),
         {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
 
+    const qint32 options = Task->CompareOptions;
+    // A job's root read whole, for the first time or all again, is read where its locations lie
+    // now: a disk that an earlier task of the run mounted there is the one listed. From that
+    // listing on, a location gone from there keeps the run off the root. The window keeps the
+    // places its roots were connected at: a disk gone from under a root is said, not listed.
+    if (folders && (Task->Behaviour() & TaskJobMode))
+        for (const cFolderPtr &folder : *folders)
+            if (const cRoot *root = folder->Root; root && root->RootFolder == folder && readsWhole(*folder, options))
+                root->ListingAnew();
     // A root that no run may touch is not listed: its tree would hold itself, or take a folder
-    // that a mapped folder hides for its own.
-    const QSet<const cRoot *> refused = Task->RefusedRoots();
+    // that a mapped folder hides for its own. One that is not connected, or whose folder has gone
+    // missing, connects first, as a new root does.
+    const QSet<const cRoot *> refused = Task->RefusedRoots(true);
     const bool tagFiles = Interface->TagFiles;
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
-    const qint32 options = Task->CompareOptions;
     bool leftEarly = canceled();
     std::optional<Walk> walk;
     if (folders && (options & CompareRecursive))
@@ -156,6 +165,12 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     Progress->CurrentFolder = nullptr;
     if (!canceled())
         Task->State = TaskCompleted;
+}
+
+bool cCompareInterface::readsWhole(const cFolder &folder, qint32 options)
+{
+    const bool neverListed = folder.CountFiles() == -1 && folder.CountFolders() == -1;
+    return neverListed || ((options & CompareRecursive) && (options & (CompareRecompare | CompareUpdate)));
 }
 
 void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)

@@ -68,6 +68,9 @@ private:
     bool canceled() const;
     void log(const QString &text, const QVariantList &values, qint32 logType);
     void CompareFolder(const cFolderPtr &folder, bool recompare);
+    // Whether a compare with options reads all of the folder anew: nothing of it was listed yet,
+    // or it lists it and every folder below it again.
+    static bool readsWhole(const cFolder &folder, qint32 options);
     // Tells the locations of the folder's sides which of its subfolders, listed before the walk,
     // the walk goes into next, so that they may read them ahead.
     void walkKnown(cFolder &folder);

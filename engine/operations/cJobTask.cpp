@@ -153,10 +153,26 @@ bool cJobTask::Synchronizes(const cRoot &root) const
     return (m_behaviour & TaskJobMode) || !root.SyncDisabled;
 }
 
-QSet<const cRoot *> cJobTask::RefusedRoots()
+QSet<const cRoot *> cJobTask::RefusedRoots(bool connect)
 {
     QSet<const cRoot *> refused;
     for (const std::shared_ptr<cRoot> &root : Roots()) {
+        if (connect) {
+            const cFolderPtr before = root->RootFolder;
+            const bool connected = root->Connect();
+            // Connecting made the root's tree anew: the selection takes its new top folder.
+            if (before && before != root->RootFolder && Selection && Selection->Folders)
+                for (cFolderPtr &folder : *Selection->Folders)
+                    if (folder == before)
+                        folder = root->RootFolder;
+            if (!connected) {
+                refused.insert(root.get());
+                RaiseError(front().Localize(QStringLiteral("Root '%1' is not connected: %2"),
+                                            {root->DisplayName(), root->ConnectError()}),
+                           false);
+                continue;
+            }
+        }
         const QString reason = root->RunRefusal();
         if (reason.isEmpty())
             continue;

@@ -105,8 +105,11 @@ public:
     // The roots of the selection that no run may touch (see cRoot::RunRefusal): their locations
     // have come to be one place or to lie one inside another since they connected (a folder moved,
     // a link changed), or a mapped folder of theirs can't be opened. Each is refused through
-    // RaiseError: the operation leaves them alone.
-    QSet<const cRoot *> RefusedRoots();
+    // RaiseError: the operation leaves them alone. With connect, a root that is not connected, or
+    // whose side's folder has gone missing, connects first (see cRoot::Connect: the user is asked
+    // whether to make a missing folder); one that can't is refused once, as an error the user may
+    // skip.
+    QSet<const cRoot *> RefusedRoots(bool connect = false);
     // Whether the task runs when its job runs: enabled, its settings confirmed, no pre-load task.
     bool RunsWithJob() const { return Enabled && Validated && !IsPreLoadTask; }
     // The roots of its root keys, which a job's run of the task works on.

@@ -806,26 +806,32 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (task->Synchronizes(*root) &&
             (refused.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
-            m_keptRoots.insert(root.get());
+            m_keptRoots.emplace_back(root.get(), 0);
     emit OnSyncStart();
 
     const bool tagFiles = engine.TagFiles;
     engine.TagFiles = false;
     m_failedCopies = false;
     m_unlisted = 0;
-    bool result = m_keptRoots.isEmpty();
+    bool result = m_keptRoots.empty();
     const std::shared_ptr<cFolder::FolderList> folders = task->Folders();
     const std::shared_ptr<cFolder::FileList> files = task->Files();
     if (folders)
         for (qsizetype i = 1; i <= folders->count() && !canceled(); ++i) {
             const cFolderPtr folder = folders->item(i);
-            if (folder->Root && task->Synchronizes(*folder->Root) && !keeps(folder->Root))
+            if (folder->Root && task->Synchronizes(*folder->Root))
                 result = syncFolder(folder) && result;
         }
     if (files && !canceled())
         result = syncFiles(*files, task->Selection->IsMultiselect()) && result;
     finishCopies();
     result = result && !m_failedCopies;
+    for (const auto &[root, undone] : m_keptRoots)
+        if (undone > 0)
+            engine.LogMessage(engine.Localize(QStringLiteral("Root '%1' left %2 files undone that the sync was to "
+                                                             "copy or delete."),
+                                              {root->DisplayName(), undone}),
+                              LogErrors);
     if (m_unlisted > 0)
         engine.LogMessage(engine.Localize(QStringLiteral("%1 folders were never listed: nothing in them was "
                                                          "synchronized."),
@@ -860,19 +866,20 @@ void cSyncInterface::RecordCompletion(const cJobTask &task)
 
 bool cSyncInterface::keeps(const cRoot *root) const
 {
-    return m_keptRoots.contains(root);
+    return std::any_of(m_keptRoots.begin(), m_keptRoots.end(),
+                       [root](const auto &kept) { return kept.first == root; });
 }
 
 bool cSyncInterface::copyGoesOn() const
 {
-    return !canceled() && m_keptRoots.isEmpty();
+    return !canceled() && m_keptRoots.empty();
 }
 
 void cSyncInterface::stopRoot(cRoot *root)
 {
-    if (m_keptRoots.contains(root))
+    if (keeps(root))
         return;
-    m_keptRoots.insert(root);
+    m_keptRoots.emplace_back(root, 0);
     cInterface &engine = front();
     QString why = root ? root->GoneLocation(true) : QString();
     if (why.isEmpty())
@@ -941,7 +948,9 @@ bool cSyncInterface::confirmEmptySide(cRoot &root)
 
 bool cSyncInterface::syncFolder(const cFolderPtr &folder)
 {
-    if (folder->Ignored() || keeps(folder->Root))
+    // A root kept from the run, or stopped on the way, is walked all the same, to count what it
+    // leaves undone.
+    if (folder->Ignored())
         return false;
     if (folder->CountFolders() == -1 || folder->CountFiles() == -1) {
         ++m_unlisted;
@@ -952,15 +961,17 @@ bool cSyncInterface::syncFolder(const cFolderPtr &folder)
         const cFolder::FolderList subfolders = folder->Folders();
         for (qsizetype i = 1; i <= subfolders.count(); ++i) {
             result = syncFolder(subfolders.item(i)) && result;
-            if (canceled() || keeps(folder->Root))
+            if (canceled())
                 return false;
         }
     }
     if (folder->CountFiles() > 0) {
         result = syncFiles(folder->Files(), false) && result;
-        if (canceled() || keeps(folder->Root))
+        if (canceled())
             return false;
     }
+    if (keeps(folder->Root))
+        return false;
     deleteOrphanFolder(folder, 2);
     if (!canceled())
         deleteOrphanFolder(folder, 1);
@@ -1013,9 +1024,12 @@ bool cSyncInterface::syncFiles(const cFolder::FileList &files, bool multiselect)
     for (qsizetype i = 1; i <= files.count(); ++i) {
         const cFilePtr &file = files.item(i);
         const cRoot *root = file->Root();
-        if (file->Tagged() && !file->Ignored() && root && Task->Synchronizes(*root) && !keeps(root)) {
+        if (file->Tagged() && !file->Ignored() && root && Task->Synchronizes(*root)) {
             FolderFlags own;
-            result = syncFile(file, multiselect ? own : shared) && result;
+            if (!keeps(root))
+                result = syncFile(file, multiselect ? own : shared) && result;
+            else if (changes(*file))
+                leaveUndone(*file);
         }
         if (canceled())
             break;
@@ -1100,63 +1114,60 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
         }
 
         // The copy along the file's direction, by the synchroniser of the side it comes from.
-        if (direction == DirectionSourceToTarget || direction == DirectionTargetToSource) {
-            const bool fromSource = direction == DirectionSourceToTarget;
+        if (const CopyStep step = copyStep(*file, S, T); step.from) {
+            const bool fromSource = step.from == 1;
             cRootSynchronizer &by = fromSource ? S : T;
-            const qint32 from = fromSource ? 1 : 2;
+            const qint32 from = step.from;
             const qint32 to = fromSource ? 2 : 1;
-            const bool create = exists == from && by.SyncCreateEnabled;
-            const bool overwrite = !create && exists == 3 && by.SyncOverwriteEnabled;
-            if (create || overwrite) {
-                bool &folderMade = fromSource ? flags.target : flags.source;
-                const bool elsewhere = by.UseAltDestPath;
-                if (!folderMade) {
-                    const Outcome made =
-                        tally(elsewhere ? CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
-                                                             by.TargetPlugin, to)
-                                        : CreateFolder(parent, to),
-                              *file,
-                              fromSource ? QT_TR_NOOP("Failed to create folder on sync target.")
-                                         : QT_TR_NOOP("Failed to create folder on sync source."));
-                    if (!goesOn(made, result))
-                        return result;
-                    folderMade = true;
-                }
-                // The file counts once its copy is in place; a failed one is logged with its name.
-                const cRootSynchronizerPtr counter = fromSource ? root->SourceSynchonizer : root->TargetSynchronizer;
-                const Count count{counter.get(),
-                                  create ? &cRootSynchronizer::AddSyncCreatedFile
-                                         : &cRootSynchronizer::AddSyncOverwrittenFile,
-                                  fromSource ? file->SourceSize : file->TargetSize};
-                const CopyFinished ended = [this, file, counter, count, fromSource](Outcome outcome) {
-                    if (tally(outcome, *file,
-                              fromSource ? "Failed to copy file to target." : "Failed to copy file to source.",
-                              count) == Outcome::Failed)
-                        m_failedCopies = true;
-                };
-                if (!elsewhere) {
-                    // The target's location may end the copy on a thread of its own. Either way the
-                    // file is no orphan of the side it comes from: the tree holds it on both sides
-                    // once the copy is in place, and a failed copy leaves it alone.
-                    CopyFile(file, from, nullptr, nullptr, parent, to, nullptr, QString(), nullptr, CopyDefault,
-                             ended);
-                    return true;
-                }
-                // A copy outside the tree leaves the tree as it is, and the file to the orphan step;
-                // one left out leaves the file as it is.
-                const Outcome copied =
-                    copyFile(file, from, nullptr, nullptr, nullptr, to, by.TargetPlugin,
-                             engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault, nullptr);
-                ended(copied);
-                if (!goesOn(copied, result))
+            const bool create = step.create;
+            bool &folderMade = fromSource ? flags.target : flags.source;
+            const bool elsewhere = by.UseAltDestPath;
+            if (!folderMade) {
+                const Outcome made =
+                    tally(elsewhere ? CreatePluginFolder(engine.GetAbsolutePath(by.TargetPlugin, parent->Path()),
+                                                         by.TargetPlugin, to)
+                                    : CreateFolder(parent, to),
+                          *file,
+                          fromSource ? QT_TR_NOOP("Failed to create folder on sync target.")
+                                     : QT_TR_NOOP("Failed to create folder on sync source."));
+                if (!goesOn(made, result))
                     return result;
+                folderMade = true;
             }
+            // The file counts once its copy is in place; a failed one is logged with its name.
+            const cRootSynchronizerPtr counter = fromSource ? root->SourceSynchonizer : root->TargetSynchronizer;
+            const Count count{counter.get(),
+                              create ? &cRootSynchronizer::AddSyncCreatedFile
+                                     : &cRootSynchronizer::AddSyncOverwrittenFile,
+                              fromSource ? file->SourceSize : file->TargetSize};
+            const CopyFinished ended = [this, file, counter, count, fromSource](Outcome outcome) {
+                if (tally(outcome, *file,
+                          fromSource ? "Failed to copy file to target." : "Failed to copy file to source.",
+                          count) == Outcome::Failed)
+                    m_failedCopies = true;
+            };
+            if (!elsewhere) {
+                // The target's location may end the copy on a thread of its own. Either way the
+                // file is no orphan of the side it comes from: the tree holds it on both sides
+                // once the copy is in place, and a failed copy leaves it alone.
+                CopyFile(file, from, nullptr, nullptr, parent, to, nullptr, QString(), nullptr, CopyDefault,
+                         ended);
+                return true;
+            }
+            // A copy outside the tree leaves the tree as it is, and the file to the orphan step;
+            // one left out leaves the file as it is.
+            const Outcome copied =
+                copyFile(file, from, nullptr, nullptr, nullptr, to, by.TargetPlugin,
+                         engine.GetAbsolutePath(by.TargetPlugin, file->Path()), nullptr, CopyDefault, nullptr);
+            ended(copied);
+            if (!goesOn(copied, result))
+                return result;
         }
 
         // Orphans: what still exists on one side only.
         exists = file->Exists();
         cRootSynchronizer &orphanSide = exists == 1 ? S : T;
-        if ((exists == 1 || exists == 2) && orphanSide.DeleteOrphans) {
+        if (deletesOrphan(*file, S, T)) {
             // Its size is read before the delete merges the deleted record into the file.
             const Count count{&orphanSide, &cRootSynchronizer::AddDeletedFile,
                               exists == 1 ? file->SourceSize : file->TargetSize};
@@ -1179,6 +1190,7 @@ Outcome cSyncInterface::tally(Outcome outcome, const cFile &file, const char *fa
         (count.by->*count.add)(count.size);
     } else if (outcome == Outcome::LocationGone) {
         stopRoot(file.Root());
+        leaveUndone(file);
     } else if (outcome == Outcome::Failed) {
         cInterface &engine = front();
         engine.LogMessage(engine.Localize(QStringLiteral("Error while synchronizing file. %b%b %1 %b%b %2"),
@@ -1186,6 +1198,51 @@ Outcome cSyncInterface::tally(Outcome outcome, const cFile &file, const char *fa
                           LogExceptions);
     }
     return outcome;
+}
+
+cSyncInterface::CopyStep cSyncInterface::copyStep(const cFile &file, const cRootSynchronizer &S,
+                                                  const cRootSynchronizer &T)
+{
+    const qint32 direction = file.CopyDirection();
+    if (direction != DirectionSourceToTarget && direction != DirectionTargetToSource)
+        return {};
+    const qint32 from = direction == DirectionSourceToTarget ? 1 : 2;
+    const cRootSynchronizer &by = from == 1 ? S : T;
+    const qint32 exists = file.Exists();
+    const bool create = exists == from && by.SyncCreateEnabled;
+    if (!create && !(exists == 3 && by.SyncOverwriteEnabled))
+        return {};
+    return {from, create};
+}
+
+bool cSyncInterface::deletesOrphan(const cFile &file, const cRootSynchronizer &S, const cRootSynchronizer &T)
+{
+    const qint32 exists = file.Exists();
+    return (exists == 1 || exists == 2) && (exists == 1 ? S : T).DeleteOrphans;
+}
+
+bool cSyncInterface::changes(const cFile &file)
+{
+    const cRoot *root = file.Root();
+    if (!root || !root->SourceSynchonizer || !root->TargetSynchronizer)
+        return false;
+    const cRootSynchronizer &S = *root->SourceSynchonizer;
+    const cRootSynchronizer &T = *root->TargetSynchronizer;
+    return copyStep(file, S, T).from || deletesOrphan(file, S, T);
+}
+
+void cSyncInterface::leaveUndone(const cFile &file)
+{
+    const cRoot *root = file.Root();
+    const auto kept = std::find_if(m_keptRoots.begin(), m_keptRoots.end(),
+                                   [root](const auto &each) { return each.first == root; });
+    if (kept == m_keptRoots.end())
+        return;
+    // Named by where it lies: on the source, else on the target.
+    cInterface &engine = front();
+    const qsizetype before = engine.LeftOut.size();
+    engine.LeftOut.insert(file.AbsolutePath(file.Exists() & 1 ? 1 : 2));
+    kept->second += engine.LeftOut.size() - before;
 }
 
 Outcome cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)

@@ -203,6 +203,21 @@ private:
     // (the step has told the task already), one left out was counted where it was met. Gives the
     // outcome back.
     Outcome tally(Outcome outcome, const cFile &file, const char *failure, const Count &count = {});
+    // What a sync does with the file along its direction: from the side it comes from (0: no copy),
+    // creating its copy on the other side or overwriting it, as that side's synchroniser says.
+    struct CopyStep
+    {
+        qint32 from = 0;
+        bool create = false;
+    };
+    static CopyStep copyStep(const cFile &file, const cRootSynchronizer &S, const cRootSynchronizer &T);
+    // Whether a sync deletes the file as an orphan of the one side it is on.
+    static bool deletesOrphan(const cFile &file, const cRootSynchronizer &S, const cRootSynchronizer &T);
+    // Whether a sync of the file's root changes the file: copies it, or deletes it as an orphan.
+    static bool changes(const cFile &file);
+    // Counts the file among what its kept root left undone, for the run's count of what it left
+    // out; nothing for a root that runs on.
+    void leaveUndone(const cFile &file);
     // Deletes an orphan folder of one side once everything in it was handled, only when empty.
     void deleteOrphanFolder(const cFolderPtr &folder, qint32 side);
     // Whether the run may touch root: where one side lists empty while the other holds elements
@@ -213,7 +228,8 @@ private:
     bool reachable(cRoot &root);
     bool keeps(const cRoot *root) const;
     // A location of the run is gone from where it was connected: nothing more of root is done, and
-    // the task is told why, once and critically (see Outcome::LocationGone).
+    // the task is told why, once and critically (see Outcome::LocationGone). The run's walk goes
+    // on over the root, counting what it leaves undone, as it does over a root kept from the start.
     void stopRoot(cRoot *root);
     // Whether a copy goes on: not cancelled, and no location of it gone.
     bool copyGoesOn() const;
@@ -234,8 +250,9 @@ private:
     ChangeGuard m_guard;
     // The plan of the current sync's run.
     std::shared_ptr<const SyncPlan> m_plan;
-    // Roots of the current run that stay untouched, or that are touched no more.
-    QSet<const cRoot *> m_keptRoots;
+    // Roots of the current run that stay untouched, or that are touched no more, in the order they
+    // were kept, with the number of files each left undone.
+    std::vector<std::pair<cRoot *, qint64>> m_keptRoots;
     // Copies handed over and not ended yet, and the locations that finish them.
     std::vector<PendingCopy> m_pending;
     std::vector<iPCPtr> m_finishing;

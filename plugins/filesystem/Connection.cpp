@@ -109,13 +109,25 @@ bool Connection::askCreate()
                           QString()) == 0;
 }
 
+void Connection::stopWorkers()
+{
+    m_ahead.stop();
+    m_filesAhead.end();
+    m_writer.settle();
+}
+
+void Connection::takePlace(const QByteArray &path, quint64 device, bool listing)
+{
+    const long type = fileSystemType(path.constData());
+    m_reader.connected(device, type, listing);
+    m_writer.connected(type);
+}
+
 bool Connection::Connect(qint32 create)
 {
     // The reader's settings, and the location's folder every worker reaches through, change
     // below: no worker may read or write meanwhile.
-    m_ahead.stop();
-    m_filesAhead.end();
-    m_writer.settle();
+    stopWorkers();
     try {
         // Only an absolute path names one folder; anything else would be taken relative to
         // wherever the program happens to run.
@@ -150,9 +162,7 @@ bool Connection::Connect(qint32 create)
             if (::stat(path.constData(), &status) != 0)
                 Error::fail(FileSystemEx::errorText(errno));
         }
-        const long type = fileSystemType(path.constData());
-        m_reader.connected(quint64(status.st_dev), type);
-        m_writer.connected(type);
+        takePlace(path, quint64(status.st_dev), false);
         m_connected = true;
     } catch (const std::exception &failure) {
         const QString reason = Error::describe(failure);
@@ -166,10 +176,20 @@ bool Connection::Connect(qint32 create)
 
 void Connection::Disconnect()
 {
-    m_ahead.stop();
-    m_filesAhead.end();
-    m_writer.settle();
+    stopWorkers();
     m_connected = false;
+}
+
+void Connection::ListingAnew()
+{
+    if (!m_connected)
+        return;
+    const QByteArray path = FileSystemEx::systemPath(m_location);
+    struct stat status;
+    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return;
+    stopWorkers();
+    takePlace(path, quint64(status.st_dev), true);
 }
 
 void Connection::BeginWalk()

@@ -52,6 +52,7 @@ public:
 
     cpFolderPtr CreateFolder(const QString &folderPath) override;
     QString LocationGone() override;
+    void ListingAnew() override;
     void ClearFolderCache(const QString &folderPath, bool recursive) override;
     QList<ElementIdentity> FolderIdentities(const QString &folderPath) override;
     QList<QList<ElementIdentity>> MountIdentities(const QString &folderPath) override;
@@ -67,6 +68,11 @@ protected:
 
 private:
     void requireConnection() const;
+    // No worker reads or writes from here on: the reader's and writer's settings may change.
+    void stopWorkers();
+    // The location, at the system's path, lies on device from here on, as taken at connecting or
+    // at a listing anew.
+    void takePlace(const QByteArray &path, quint64 device, bool listing);
     bool askCreate();
     // The base's guarded run, with what the reader and writer throw for the user (a link on the
     // way that leaves an element out, among them) put in the user's words first.

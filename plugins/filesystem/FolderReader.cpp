@@ -149,9 +149,9 @@ void FolderReader::setLocation(const QString &location)
     m_place.setLocation(location);
 }
 
-void FolderReader::connected(quint64 device, long fileSystemType)
+void FolderReader::connected(quint64 device, long fileSystemType, bool listing)
 {
-    m_place.connected(device);
+    m_place.connected(device, listing);
     m_linksCountFolders = linksCountFolders(fileSystemType);
     // The disks mounted below the location lie where they lie now, until a listing tells.
     const QByteArray location = FileSystemEx::systemPath(m_location);

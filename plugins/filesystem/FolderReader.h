@@ -37,8 +37,9 @@ public:
 
     // The location folder, as the connection was made for it.
     void setLocation(const QString &location);
-    // The location's device and file-system type at connecting.
-    void connected(quint64 device, long fileSystemType);
+    // The location's device and file-system type at connecting, or with listing at a listing of
+    // the whole location anew.
+    void connected(quint64 device, long fileSystemType, bool listing = false);
     // The location's folder, through which the connection reaches every element below it.
     const LocationFolder &place() const { return m_place; }
 

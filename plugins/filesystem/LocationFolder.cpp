@@ -81,12 +81,13 @@ void LocationFolder::setLocation(const QString &location)
     m_deviceKnown = false;
 }
 
-void LocationFolder::connected(quint64 device)
+void LocationFolder::connected(quint64 device, bool listing)
 {
     char resolved[PATH_MAX];
     m_plain = ::realpath(m_location.constData(), resolved) && m_location == resolved;
     m_device = device;
     m_deviceKnown = true;
+    m_takenAtListing = listing;
 }
 
 LocationFolder::Where LocationFolder::where() const
@@ -255,12 +256,23 @@ QByteArray LocationFolder::firstLink(QByteArrayView path) const
 ListingText LocationFolder::gone() const
 {
     struct stat status;
+    struct stat holder;
     const bool missing = ::stat(m_location.constData(), &status) != 0 || !S_ISDIR(status.st_mode);
-    ListingText text{missing
-                         ? QStringLiteral(QT_TR_NOOP("The location folder %1 is missing"))
-                         : QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when it "
-                                                     "was connected; is its disk unmounted?")),
-                     {QFile::decodeName(m_location)}};
+    // A folder on another device than the folder that holds it is where a disk is mounted.
+    const bool mountedOver = !missing && ::stat((m_location + "/..").constData(), &holder) == 0 &&
+                             holder.st_dev != status.st_dev;
+    QString said = QStringLiteral(QT_TR_NOOP("The location folder %1 is missing"));
+    if (!missing && m_takenAtListing)
+        said = mountedOver ? QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when "
+                                                       "it was listed: a disk was mounted over it since"))
+                           : QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when "
+                                                       "it was listed; was its disk unmounted or moved?"));
+    else if (!missing)
+        said = mountedOver ? QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when "
+                                                       "it was connected: a disk was mounted over it since"))
+                           : QStringLiteral(QT_TR_NOOP("The location folder %1 lies on another device than when "
+                                                       "it was connected; was its disk unmounted or moved?"));
+    ListingText text{said, {QFile::decodeName(m_location)}};
     text.gone = true;
     return text;
 }

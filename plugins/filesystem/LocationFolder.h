@@ -30,12 +30,13 @@ public:
     explicit LocationFolder(Resolution resolution = Resolution::Kernel);
 
     void setLocation(const QString &location);
-    // At connecting, with the location's device: whether the location's path holds no link, so a
-    // path below it can be resolved from the file system's root in one step.
-    void connected(quint64 device);
+    // At connecting, or at a listing of the whole location anew, with the location's device:
+    // whether the location's path holds no link, so a path below it can be resolved from the file
+    // system's root in one step.
+    void connected(quint64 device, bool listing = false);
 
-    // Where the location folder is now, against where it was at connecting (always in place
-    // before).
+    // Where the location folder is now, against where it was at connecting or at the listing
+    // since (always in place before).
     enum class Where { InPlace, Missing, OtherDevice };
     Where where() const;
     quint64 device() const { return m_device; }
@@ -74,7 +75,8 @@ public:
     // with the system's text.
     [[noreturn]] void fail(int error, QByteArrayView path) const;
     // The failure of whatever a connection does once the location folder is gone from its place:
-    // missing, or on another device than at connecting.
+    // missing, or on another device than when it was taken (a disk mounted over it since, or its
+    // disk unmounted or moved away).
     ListingText gone() const;
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
@@ -95,6 +97,8 @@ private:
     bool m_plain = false;
     bool m_deviceKnown = false;
     quint64 m_device = 0;
+    // The device was taken at a listing, not at connecting: gone() says so.
+    bool m_takenAtListing = false;
     // Set once the kernel turned out to lack openat2.
     mutable std::atomic<bool> m_byName;
 };

@@ -1,6 +1,7 @@
 #include "app/controller/ProgramStart.h"
 #include "app/dialogs/AttachFolderRules.h"
 #include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmNewConnection.h"
 #include "app/dialogs/frmSyncProcess.h"
 #include "app/program/frmMessageBox.h"
 #include "engine/model/cIgnore.h"
@@ -9,10 +10,12 @@
 #include "engine/operations/cSyncInterface.h"
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
+#include "tests/support/BoxAnswer.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TestMain.h"
 
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -506,6 +509,8 @@ struct Staged
 {
     TreeFixture tree;
     TreeFixture folder;
+    // The disks a job's commands mount, taken away before the folders go.
+    Mounts mounts;
     const QString file = folder.absolute(QStringLiteral("Staged.zlp"));
     // What each of folders() held when the project was written.
     QStringList before;
@@ -578,8 +583,10 @@ struct Staged
     // with Recompare, "s" a mirror, "k" a sync that copies what is new or changed and deletes
     // nothing, "S" a mirror that names its backup folder "out" (a link to "elsewhere"), each
     // followed by the numbers of its roots ("c12 s1 s2"), and "L" a command that turns "out" to
-    // "d"; then a command that leaves the mark "ran". The syncs keep what they replace or delete
-    // on the target in backup (see Backup), or copy what is new or changed to the alternate
+    // "d", "M" one that mounts a disk of its own at the target of the root whose number follows it
+    // ("M1"), over whatever is mounted there, "V" one that moves the disk at that target to
+    // "moved"; then a command that leaves the mark "ran". The syncs keep what they replace or
+    // delete on the target in backup (see Backup), or copy what is new or changed to the alternate
     // destination instead; the ignore list holds the name ignored.
     bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
                const QString &alternate, const QString &ignored)
@@ -607,6 +614,18 @@ struct Staged
                 JobProject::addTask(job, TaskCommandLine)->Settings =
                     QStringLiteral("ln -sfn ") + JobProject::quoted(at(QStringLiteral("d"))) + u' ' +
                     JobProject::quoted(at(QStringLiteral("out")));
+                continue;
+            }
+            if (step[0] == u'M' || step[0] == u'V') {
+                const QString target = at(rootPairs.value(step.mid(1).toInt() - 1).section(u'>', 1));
+                const QString moved = at(QStringLiteral("moved"));
+                JobProject::addTask(job, TaskCommandLine)->Settings =
+                    step[0] == u'M' ? QStringLiteral("mount -t tmpfs tmpfs ") + JobProject::quoted(target)
+                                    : QStringLiteral("mkdir ") + JobProject::quoted(moved) +
+                                          QStringLiteral(" && mount --bind ") + JobProject::quoted(target) + u' ' +
+                                          JobProject::quoted(moved) + QStringLiteral(" && umount ") +
+                                          JobProject::quoted(target);
+                mounts.owns(step[0] == u'M' ? target : moved);
                 continue;
             }
             QList<cRootPtr> taskRoots;
@@ -643,6 +662,38 @@ struct Staged
     QString mark() const { return folder.absolute(QStringLiteral("ran")); }
 };
 
+// Answers every message box while it lives: the questions whether to make a missing folder with
+// the answers given, in turn ("Yes", "No"), any other box with its first button; notes what each
+// said.
+struct Boxes
+{
+    QStringList answers;
+    QStringList questions;
+    QStringList others;
+    QTimer timer;
+
+    explicit Boxes(const QStringList &given)
+        : answers(given)
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<frmMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const QString message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
+            const qsizetype answer = box->Captions().indexOf(answers.value(questions.size(), QStringLiteral("No")));
+            if (box->windowTitle() == u"Create root folder") {
+                questions.append(message);
+                box->buttons().at(answer)->click();
+            } else {
+                others.append(message);
+                box->buttons().at(0)->click();
+            }
+        });
+        timer.start();
+    }
+};
+
 } // namespace
 
 class TestRunGuards : public QObject
@@ -658,6 +709,8 @@ private slots:
     void everyChangeAtItsPlace();
     void rootsOfOneRun_data();
     void rootsOfOneRun();
+    void missingFolderAskedOnce_data();
+    void missingFolderAskedOnce();
 
 private:
     // The two halves of a change's check, each over its own fixture.
@@ -1090,9 +1143,13 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
     }
     const QString gone = change == DiskGoneAway || mapped
                              ? QStringLiteral("The location folder %1 is missing").arg(mapped ? mappedAt : point)
-                             : QStringLiteral("The location folder %1 lies on another device than when it was "
-                                              "connected; is its disk unmounted?")
-                                   .arg(point);
+                             // A job's compare took the root's sides as it listed them; the window
+                             // keeps them as connected, and a destination is taken as it was
+                             // connected at the sync's start.
+                             : QStringLiteral("The location folder %1 lies on another device than when it was %2; "
+                                              "was its disk unmounted or moved?")
+                                   .arg(point, written == u"backup" && !window ? QStringLiteral("listed")
+                                                                                : QStringLiteral("connected"));
     const QString said = change == MountedOver
                              ? QStringLiteral("Left out, ") + sub +
                                    QStringLiteral(" lies on another device than when it was listed; was a disk "
@@ -1124,6 +1181,14 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
         const bool goesOn = change == DiskGoneAway || (during && road == u"sync");
         const int status = change == MountedOver || goesOn ? ProgramStart::ExitLeftOut : ProgramStart::ExitJobStopped;
         QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + log));
+        if (goesOn) {
+            // What the root never did counts with what the run left out: the copy the disk went
+            // under while it ran, the copy of the changed file and the orphan to delete.
+            const int undone = during ? 3 : 2;
+            QVERIFY2(log.contains(QStringLiteral("left %1 files undone that the sync was to copy or delete").arg(undone)),
+                     qPrintable(log));
+            QVERIFY2(log.contains(QStringLiteral("Items left out or failed: %1;").arg(undone + 1)), qPrintable(log));
+        }
         QCOMPARE(QFileInfo::exists(places.mark), status == ProgramStart::ExitLeftOut);
     } else {
         QVERIFY(places.write(QStringLiteral("sync"), {}, false));
@@ -1416,6 +1481,23 @@ void TestRunGuards::rootsOfOneRun_data()
         {QStringLiteral("data=data@"), QStringLiteral("backup=backup@")}, "", "data/.out", ".out",
         {QStringLiteral("data/.out/a.txt=alpha"), QStringLiteral("data/.out/new/n.txt=new")});
     row("alternate destination inside the source", "job", mirror, "c1 s1", listing, {}, "", "data/.out");
+    // A job that mounts the disk of a root's target before its compare: the compare lists the disk
+    // as it lies then, and the mirror writes onto it. After the listing, another disk mounted at
+    // the same place, or the disk moved elsewhere, still keeps the root's sync off it.
+    const QStringList mountedSecond{QStringLiteral("s>d"), QStringLiteral("data>backup")};
+    const QStringList bothMirrored{QStringLiteral("d=s"), QStringLiteral("backup=data")};
+    row("a disk the job mounts, then a compare with Recompare", "job", mirror, "M1 C1 s1", {},
+        {QStringLiteral("backup=data")});
+    row("a disk the job mounts at the second root, then a compare with Recompare of both", "job", mountedSecond,
+        "M2 C12 s1 s2", {}, bothMirrored);
+    row("a disk the job mounts at the second root after the first's sync, then a compare with Recompare", "job",
+        mountedSecond, "c1 s1 M2 C2 s2", {}, bothMirrored);
+    row("another disk mounted at the target after the listing", "job", mirror, "M1 C1 M1 s1",
+        QStringLiteral("lies on another device than when it was listed: a disk was mounted over it since"),
+        {QStringLiteral("data=data@"), QStringLiteral("backup=elsewhere")});
+    row("the target's disk moved after the listing", "job", mirror, "M1 C1 V1 s1",
+        QStringLiteral("lies on another device than when it was listed; was its disk unmounted or moved?"),
+        {QStringLiteral("data=data@"), QStringLiteral("backup=backup@"), QStringLiteral("moved=elsewhere")});
     row("window: chain in one sync", "window", chain, "", sameSync);
     row("window: two roots with one source", "window", oneSource, "", {}, mirrored);
     row("menu: chain, a compare between that keeps the window's listing", "menu", chain, "c1 s1 c2 s2",
@@ -1488,6 +1570,8 @@ void TestRunGuards::rootsOfOneRun()
     QFETCH(QString, leftOut);
 
     Staged folders;
+    if (tasks.contains(u'M') && !Mounts().disk(folders.at(QStringLiteral("probe"))))
+        QSKIP("No file system can be mounted here");
     QVERIFY(folders.write(roots, tasks.isEmpty() ? QStringLiteral("c1") : tasks, backup, alternate, ignored));
     const Staged::Backup backups(backup);
     const QString defaultBackups = backups.byDefault ? folders.at(backups.folder) : QString();
@@ -1558,6 +1642,91 @@ void TestRunGuards::rootsOfOneRun()
         QCOMPARE(folders.shown(pair.section(u'=', 0, 0), ignored), folders.shown(pair.section(u'=', 1), ignored));
     for (const QString &file : files)
         QCOMPARE(folders.tree.readFile(file.section(u'=', 0, 0)), file.section(u'=', 1).toUtf8());
+}
+
+void TestRunGuards::missingFolderAskedOnce_data()
+{
+    // The roads on which a root's missing target folder is asked for or refused: a job from the
+    // command line, where nobody answers; the window's compare of a project whose folder was
+    // missing when it loaded (the question came then), or went missing since; the new-root
+    // dialog. answers: to the questions whether to make the folder, in turn.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("made");
+    const QStringList no{QStringLiteral("No")};
+    const QStringList noThenNo{QStringLiteral("No"), QStringLiteral("No")};
+    const QStringList noThenYes{QStringLiteral("No"), QStringLiteral("Yes")};
+    const QStringList yes{QStringLiteral("Yes")};
+    QTest::newRow("job") << "job" << QStringList() << false;
+    QTest::newRow("compare, missing at load") << "missing at load" << noThenNo << false;
+    QTest::newRow("compare, missing at load, made at the compare") << "missing at load" << noThenYes << true;
+    QTest::newRow("compare, gone since the load") << "gone since the load" << no << false;
+    QTest::newRow("compare, gone since the load, made at the compare") << "gone since the load" << yes << true;
+    QTest::newRow("new root") << "new root" << no << false;
+}
+
+void TestRunGuards::missingFolderAskedOnce()
+{
+    // Each time a run or a dialog reaches the root, the user is asked once whether to make the
+    // folder, as for a new root; nobody is asked in a hidden run. Where the folder is not made,
+    // the root is refused once, in words that name the missing folder, and no other folder is
+    // said to be out of reach.
+    QFETCH(QString, road);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, made);
+
+    Staged folders;
+    QVERIFY(folders.tree.createDir(QStringLiteral("gone")));
+    const QString gone = folders.at(QStringLiteral("gone"));
+    QVERIFY(folders.write({QStringLiteral("data>gone")}, QStringLiteral("c1 s1"), {}, {}, {}));
+    if (road != u"gone since the load")
+        QVERIFY(QDir(gone).removeRecursively());
+    const QString missing = QStringLiteral("The location folder ") + gone + QStringLiteral(" is missing");
+
+    Boxes boxes(answers);
+    QStringList log;
+    if (road == u"job") {
+        ProgramRun run;
+        run.run(jobLine(folders.file));
+        QVERIFY(run.finished);
+        QVERIFY2(run.status == ProgramStart::ExitJobStopped, qPrintable(run.log()));
+        log = run.log().split(u'\n');
+        log.removeIf([](const QString &line) { return line.contains(QStringLiteral("The run ends with")); });
+        const QString refusal = QStringLiteral("Root 'data ¤ gone' is not connected: ") + missing +
+                                QStringLiteral(", and a hidden run makes no missing folder");
+        QCOMPARE(log.filter(refusal).size(), 1);
+    } else if (road == u"new root") {
+        ControllerFixture f;
+        QVERIFY(f.loaded);
+        modMain::gSettings->HistoryLastSourcePath = folders.at(QStringLiteral("data"));
+        modMain::gSettings->HistoryLastTargetPath = gone;
+        frmNewConnection form(f.window);
+        form.Initialize();
+        form.show();
+        form.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(boxes.others, QStringList{QStringLiteral("Unable to connect to the root.\n\n") + missing});
+        form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        log = f.rows();
+    } else {
+        Window window(folders.file);
+        QVERIFY(window.loaded);
+        // Someone at the window answers.
+        modMain::gSettings->StartupHidden = false;
+        if (road == u"gone since the load")
+            QVERIFY(QDir(gone).removeRecursively());
+        QVERIFY(window.compare());
+        const QStringList refused{QStringLiteral("Task 'Compare' encountered an error\nRoot 'data ¤ gone' is not "
+                                                 "connected: ") +
+                                  missing};
+        QCOMPARE(boxes.others, made ? QStringList() : refused);
+        if (made)
+            QVERIFY(window.root(1)->CountFiles() >= 0);
+        log = window.f.rows();
+        QCOMPARE(log.filter(QStringLiteral("is not connected")).size(), made ? 0 : 1);
+    }
+    QCOMPARE(boxes.questions.size(), answers.size());
+    QVERIFY2(log.filter(QStringLiteral("not connected, folder left out")).isEmpty(), qPrintable(log.join(u'\n')));
+    QCOMPARE(QFileInfo(gone).isDir(), made);
 }
 
 ZALTOR_TEST_MAIN(TestRunGuards)

@@ -304,14 +304,14 @@ void TestUnattendedJobs::missingLocation_data()
     QTest::addColumn<QString>("onError");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("reason");
-    const QString notConnected =
-        QStringLiteral("is not connected: The location <source> could not be opened.");
-    // Gone since it connected: the compare refuses the root at its start, and says why.
-    const QString leftOut = QStringLiteral("is left alone: The location folder <source> is missing");
+    // Missing when the job starts, or gone since it connected: the compare refuses the root at its
+    // start, and says why.
+    const QString notConnected = QStringLiteral(
+        "is not connected: The location folder <source> is missing, and a hidden run makes no missing folder");
     QTest::newRow("missing, abort") << false << "abort" << 3 << notConnected;
     QTest::newRow("missing, continue") << false << "ignore" << 6 << notConnected;
-    QTest::newRow("moved away after connecting, abort") << true << "abort" << 3 << leftOut;
-    QTest::newRow("moved away after connecting, continue") << true << "ignore" << 6 << leftOut;
+    QTest::newRow("moved away after connecting, abort") << true << "abort" << 3 << notConnected;
+    QTest::newRow("moved away after connecting, continue") << true << "ignore" << 6 << notConnected;
 }
 
 void TestUnattendedJobs::missingLocation()
