@@ -207,15 +207,16 @@ QString ChangeGuard::writtenTwice(cInterface &engine, const QString &changed, co
 QString ChangeGuard::listingLeftBehind(cInterface &engine, const QString &changed, const QString &task,
                                        const Read &read)
 {
+    // What is missing: a compare of the root between the change and the root's sync.
     if (read.syncTask == task)
         return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': root '%3' of the same sync "
                                               "reads %4 and would be synced by its listing from before the "
-                                              "change. A compare of root '%3' belongs before its sync, in a "
-                                              "task of its own."),
+                                              "change. Root '%3' belongs in a sync task of its own, after a "
+                                              "compare of it that follows task '%2'."),
                                {changed, task, read.rootName, read.shown});
     return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': root '%3' reads %4, and task '%5' "
                                           "would sync that root by its listing from before the change. A "
-                                          "compare of root '%3' belongs before task '%5'."),
+                                          "compare of root '%3' belongs after task '%2' and before task '%5'."),
                            {changed, task, read.rootName, read.shown, read.syncTask});
 }
 

@@ -8,6 +8,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/OperationEnumerations.h"
+#include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -99,6 +100,12 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
     const qint32 options = Task->CompareOptions;
     bool leftEarly = canceled();
+    // In a job's run, what its earlier tasks changed in a root since the root's last compare,
+    // unless the compare reads every loaded list anew itself.
+    RunChanges *changes = Task->Job ? Task->Job->Changes.get() : nullptr;
+    const bool readsAllAnew =
+        (options & CompareRecompare) ||
+        ((options & CompareUpdate) && (options & CompareRecursive) && Task->CompareFilter <= 0);
     std::optional<Walk> walk;
     if (folders && (options & CompareRecursive))
         walk.emplace(*folders);
@@ -106,6 +113,11 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
         for (const cFolderPtr &folder : cFolder::FolderList(*folders)) {
             if (refused.contains(folder->Root))
                 continue;
+            if (changes && folder->Root && folder->Root->RootFolder == folder) {
+                const RunChanges::Part changed = changes->take(*folder->Root);
+                if (!readsAllAnew && !changed.isEmpty())
+                    listChanges(*folder, changed, true);
+            }
             if (options & (CompareRecompare | CompareUpdate))
                 folder->ClearCache(true, false);
             if (options & CompareUpdate)
@@ -193,6 +205,25 @@ void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)
             CompareFolder(child, false);
     }
     folder->GetStateInfo(*SourceFolderState, *TargetFolderState, false, false, false);
+}
+
+void cCompareInterface::listChanges(cFolder &folder, const RunChanges::Part &part, bool top)
+{
+    if (canceled() || folder.Ignored())
+        return;
+    // As an update reads them: the locations' cached listings go first, and a root folder's
+    // own record is read again.
+    if (top)
+        folder.ClearCache(part.whole, false);
+    if (top && part.whole && folder.IsRootFolder())
+        folder.Recompare();
+    folder.ListChanges(part.whole, true);
+    if (folder.CountFolders() <= 0)
+        return;
+    for (const cFolderPtr &child : folder.Folders())
+        if (const RunChanges::Part *below = part.child(child->Name);
+            below && child->ParentFolder == &folder)
+            listChanges(*child, *below, !part.whole);
 }
 
 void cCompareInterface::walkKnown(cFolder &folder)

@@ -43,20 +43,30 @@ private slots:
 void TestJobKeepsChoices::loadedListStaysAsItIs_data()
 {
     // Whether the window's listings tag what they give a direction (the user's option), the
-    // options of the job's compare beyond recursive and tagging, and what the job copies.
+    // options of the job's compare beyond recursive and tagging, a file that a command of the job
+    // writes into the source before the compare, and what the job copies.
     QTest::addColumn<bool>("windowTags");
     QTest::addColumn<qint32>("jobOptions");
+    QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("copied");
     const QString all = QStringLiteral("keep.txt=keep.txt no copy.txt=no copy.txt sub/ sub/deep.txt=sub/deep.txt "
                                        "untagged.txt=untagged.txt");
-    QTest::newRow("listed tagged") << true << 0 << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt";
+    QTest::newRow("listed tagged") << true << 0 << "" << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt";
     // The job's compare tags what the window listed untagged, but gives no direction back.
-    QTest::newRow("listed untagged") << false << 0
+    QTest::newRow("listed untagged") << false << 0 << ""
                                      << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt "
                                         "untagged.txt=untagged.txt";
     // A compare that reads the folders anew derives every state again.
-    QTest::newRow("listed tagged, the job reads anew") << true << qint32(CompareRecompare) << all;
-    QTest::newRow("listed untagged, the job updates") << false << qint32(CompareUpdate) << all;
+    QTest::newRow("listed tagged, the job reads anew") << true << qint32(CompareRecompare) << "" << all;
+    QTest::newRow("listed untagged, the job updates") << false << qint32(CompareUpdate) << "" << all;
+    // What a command of the job may have changed is listed anew; what didn't change keeps the
+    // user's choices.
+    QTest::newRow("listed tagged, a command writes before the compare")
+        << true << 0 << "sub/later.txt"
+        << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt sub/later.txt=sub/later.txt";
+    QTest::newRow("listed untagged, a command writes before the compare")
+        << false << 0 << "later.txt"
+        << "keep.txt=keep.txt later.txt=later.txt sub/ sub/deep.txt=sub/deep.txt untagged.txt=untagged.txt";
 }
 
 // The user compares in the window, sets one file to no copy and untags another, then runs the
@@ -66,12 +76,16 @@ void TestJobKeepsChoices::loadedListStaysAsItIs()
 {
     QFETCH(bool, windowTags);
     QFETCH(qint32, jobOptions);
+    QFETCH(QString, written);
     QFETCH(QString, copied);
     Folders folders;
     // Job 1 "Mirror" compares the root with the options given and copies what its compare tagged.
     MirrorProject project;
     project.compareOptions = CompareRecursive | CompareTagFiles | jobOptions;
-    QVERIFY(project.write(folders.source.path(), folders.target.path(), Update));
+    QStringList commands;
+    if (!written.isEmpty())
+        commands.append(QStringLiteral("printf '%1' > %2").arg(written, JobProject::quoted(folders.source.absolute(written))));
+    QVERIFY(project.write(folders.source.path(), folders.target.path(), Update, commands));
     RunningProgram program;
     QVERIFY(program.started);
     const qint32 windowOptions = CompareRecursive | (windowTags ? CompareTagFiles : 0);
