@@ -850,6 +850,19 @@ void cSyncInterface::RecordCompletion(const cJobTask &task)
             (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
 }
 
+bool cSyncInterface::LeavesUnlistedRoot(const cJobTask &task)
+{
+    if (!(task.Behaviour() & TaskJobMode))
+        return false;
+    for (const std::shared_ptr<cRoot> &root : task.Roots()) {
+        const cFolder *folder = root->RootFolder.get();
+        if (folder && task.Synchronizes(*root) && !folder->Ignored() &&
+            (folder->CountFiles() == -1 || folder->CountFolders() == -1))
+            return true;
+    }
+    return false;
+}
+
 bool cSyncInterface::keeps(const cRoot *root) const
 {
     return m_keptRoots.contains(root);

@@ -38,6 +38,7 @@ class TestJobKeepsChoices : public QObject
 private slots:
     void loadedListStaysAsItIs_data();
     void loadedListStaysAsItIs();
+    void hiddenRunListsNothingBeforeItsTasks();
 };
 
 void TestJobKeepsChoices::loadedListStaysAsItIs_data()
@@ -108,6 +109,28 @@ void TestJobKeepsChoices::loadedListStaysAsItIs()
     QCOMPARE(TreeFixture::contents(folders.target.path()), copied);
     QVERIFY(project.ran());
     QVERIFY(!question.shown);
+}
+
+// A hidden run lists nothing before its job's tasks do: the folder tree and the file list take the
+// roots, and list what they show, only when the window comes up from the tray.
+void TestJobKeepsChoices::hiddenRunListsNothingBeforeItsTasks()
+{
+    Folders folders;
+    MirrorProject project;
+    QVERIFY(project.write(folders.source.path(), folders.target.path(), Update));
+    RunningProgram program;
+    QVERIFY(program.started);
+    modMain::gSettings->StartupHidden = true;
+    QVERIFY(program.base->ProjectLoad(false, project.file, QString()));
+    program.window->tmrMain_Timer();
+    const cFolderPtr root = program.displayRoot()->RootFolder;
+    QCOMPARE(root->CountFolders(), -1);
+    QCOMPARE(root->CountFiles(), -1);
+
+    program.window->SystemTray_OnClick(1);
+    program.window->tmrMain_Timer();
+    QVERIFY(root->CountFolders() != -1);
+    QCOMPARE(program.rows(), QStringList({"sub", "keep.txt", "no copy.txt", "untagged.txt"}));
 }
 
 ZALTOR_TEST_MAIN(TestJobKeepsChoices)
