@@ -108,6 +108,8 @@ void ChangeGuard::end()
     m_destinations.clear();
     m_places.clear();
     m_verdicts.clear();
+    m_changedKeys.clear();
+    m_changed.clear();
 }
 
 Place ChangeGuard::folderPlace(iPC &connection, const QString &folderPath)
@@ -180,13 +182,19 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
     if (!m_engine || (side != 1 && side != 2) || m_reads.isEmpty())
         return QString();
     // A file lies where its folder lies: the folder is told once.
-    const QPair<const iPC *, QString> key(&connection, folder ? path : EnginePath::parent(path, FtpLocation::Scheme));
+    const QString parent = EnginePath::parent(path, FtpLocation::Scheme);
+    const QPair<const iPC *, QString> key(&connection, folder ? path : parent);
     auto found = m_verdicts.constFind(key);
-    if (found == m_verdicts.constEnd())
+    const bool met = found != m_verdicts.constEnd();
+    if (!met)
         found = m_verdicts.insert(key, verdict(connection, key.second));
     const Verdict &verdict = *found;
-    if (verdict.rule == Rule::None)
+    if (verdict.rule == Rule::None) {
+        // A file's folder is noted when it is first met.
+        if (m_mode == Mode::Sync && (folder || !met))
+            changed(connection, parent);
         return QString();
+    }
     const QString changed = ShownPath::of(path);
     switch (verdict.rule) {
     case Rule::None:
@@ -206,6 +214,16 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
         return listingLeftBehind(*m_engine, changed, m_task, m_reads[verdict.index]);
     }
     return QString();
+}
+
+void ChangeGuard::changed(iPC &connection, const QString &folderPath)
+{
+    const QPair<const iPC *, QString> key(&connection, folderPath);
+    if (m_changedKeys.contains(key))
+        return;
+    m_changedKeys.insert(key);
+    if (Place place = folderPlace(connection, folderPath); !place.isEmpty())
+        m_changed.append(std::move(place));
 }
 
 bool ChangeGuard::keptOut(cInterface &engine, const Read &read, const Place &inner)

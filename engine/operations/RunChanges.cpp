@@ -18,23 +18,27 @@ const RunChanges::Part *RunChanges::Part::child(const QString &childName) const
     return nullptr;
 }
 
-void RunChanges::Part::add(const QStringList &names, qsizetype at)
+void RunChanges::Part::add(const QStringList &names, bool everything, qsizetype at)
 {
     if (whole)
         return;
     if (at >= names.size()) {
+        if (!everything) {
+            here = true;
+            return;
+        }
         whole = true;
         below.clear();
         return;
     }
     for (Part &each : below)
         if (each.name == names[at]) {
-            each.add(names, at + 1);
+            each.add(names, everything, at + 1);
             return;
         }
     Part &next = below.emplace_back();
     next.name = names[at];
-    next.add(names, at + 1);
+    next.add(names, everything, at + 1);
 }
 
 void RunChanges::ran(const cJobTask &task)
@@ -43,11 +47,20 @@ void RunChanges::ran(const cJobTask &task)
         m_changes.append({true, nullptr, Place()});
         return;
     }
-    // A sync that stopped before its plan was made changed nothing.
+    // A sync that stopped before its plan was made changed nothing; what it changed on the
+    // sides its guard told (see changed).
     if (task.TaskType != TaskSync || !task.Job || !task.Job->RunPlan)
         return;
     for (const ChangeGuard::Write &write : task.Job->RunPlan->writes(task))
-        m_changes.append({false, write.root, write.place});
+        if (write.kind == ChangeGuard::Write::Kind::Backups ||
+            write.kind == ChangeGuard::Write::Kind::AlternateDestination)
+            m_changes.append({false, write.root, write.place, true});
+}
+
+void RunChanges::changed(const QList<Place> &folders)
+{
+    for (const Place &folder : folders)
+        m_changes.append({false, nullptr, folder, false});
 }
 
 RunChanges::Part RunChanges::take(const cRoot &root)
@@ -74,9 +87,10 @@ RunChanges::Part RunChanges::take(const cRoot &root)
             // the whole location where the place holds it or a mount leads into it.
             QStringList names = read.relative.split(u'\\').mid(1);
             QStringList inner;
-            if (change.place.below(read.place, inner))
+            const bool inside = change.place.below(read.place, inner);
+            if (inside)
                 names += inner;
-            part.add(names);
+            part.add(names, change.everything || !inside);
         }
     }
     return part;

@@ -217,7 +217,7 @@ void cCompareInterface::listChanges(cFolder &folder, const RunChanges::Part &par
         folder.ClearCache(part.whole, false);
     if (top && part.whole && folder.IsRootFolder())
         folder.Recompare();
-    folder.ListChanges(part.whole, true);
+    folder.ListChanges(part.whole || part.here, true);
     if (folder.CountFolders() <= 0)
         return;
     for (const cFolderPtr &child : folder.Folders())

@@ -11,8 +11,10 @@
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/ListingCheck.h"
+#include "engine/operations/RunChanges.h"
 #include "engine/operations/RunLeftOut.h"
 #include "engine/operations/SyncPlan.h"
+#include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -799,7 +801,10 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     if (!canceled() && !m_plan->refusal().isEmpty())
         task->Refuse(m_plan->refusal());
     m_plan->guard(m_guard, *task);
-    const auto guarded = qScopeGuard([this] {
+    const auto guarded = qScopeGuard([this, task] {
+        // The run's next compares list anew what this sync changed.
+        if (task->Job && task->Job->Changes)
+            task->Job->Changes->changed(m_guard.changedFolders());
         m_guard.end();
         m_plan.reset();
     });

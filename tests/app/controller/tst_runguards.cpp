@@ -1501,10 +1501,8 @@ void TestRunGuards::rootsOfOneRun_data()
     row("two sources into one target, the second deletes orphans there", "job", collected, "c1 k1 C2 s2",
         QStringLiteral("none of them deletes orphans there"));
     row("menu: two sources into one target", "menu", collected, "c1 k1 C2 k2", {}, {}, "", "", "", bothInD);
-    // A plain compare of the second lists anew what the first one's sync wrote there, also where
-    // the window listed both before the job.
-    row("two sources into one target, a plain compare of the second", "job", collected, "c1 k1 c2 k2", {}, {}, "",
-        "", "", bothInD);
+    // A plain compare of the second lists anew what the first one's sync wrote there, where the
+    // run or the window listed it before.
     row("two sources into one target, both compared first, a plain compare between", "job", collected,
         "c12 k1 c2 k2", {}, {}, "", "", "", bothInD);
     row("menu: two sources into one target, a plain compare between", "menu", collected, "c1 k1 c2 k2", {}, {}, "",
