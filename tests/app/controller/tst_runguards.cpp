@@ -546,6 +546,8 @@ struct Staged
         tree.createFile(QStringLiteral("backup/a.txt"), "old-alpha", day(2));
         tree.createFile(QStringLiteral("backup/gone.txt"), "gone", day(2));
         tree.createFile(QStringLiteral("backup/keep/k.txt"), "kept", day(2));
+        // A chain's first mirror replaces it, inside a folder its second root may have listed.
+        tree.createFile(QStringLiteral("backup/docs/b.txt"), "old-beta-longer", day(2));
         tree.createFile(QStringLiteral("archive/a.txt"), "older-alpha", day(1));
         tree.createFile(QStringLiteral("archive/stale.txt"), "stale", day(1));
         tree.createFile(QStringLiteral("s/a.txt"), "a", day(1));
