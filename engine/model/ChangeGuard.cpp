@@ -108,6 +108,7 @@ void ChangeGuard::end()
     m_destinations.clear();
     m_places.clear();
     m_verdicts.clear();
+    m_noteChanged = false;
     m_changedKeys.clear();
     m_changed.clear();
 }
@@ -191,7 +192,7 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
     const Verdict &verdict = *found;
     if (verdict.rule == Rule::None) {
         // A file's folder is noted when it is first met.
-        if (m_mode == Mode::Sync && (folder || !met))
+        if (m_noteChanged && (folder || !met))
             changed(connection, parent);
         return QString();
     }

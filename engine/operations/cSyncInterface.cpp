@@ -801,10 +801,13 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     if (!canceled() && !m_plan->refusal().isEmpty())
         task->Refuse(m_plan->refusal());
     m_plan->guard(m_guard, *task);
-    const auto guarded = qScopeGuard([this, task] {
-        // The run's next compares list anew what this sync changed.
-        if (task->Job && task->Job->Changes)
-            task->Job->Changes->changed(m_guard.changedFolders());
+    // The run's next compares list anew what this sync changed.
+    const std::shared_ptr<RunChanges> runChanges = task->Job ? task->Job->Changes : nullptr;
+    if (runChanges)
+        m_guard.noteChangedFolders();
+    const auto guarded = qScopeGuard([this, runChanges] {
+        if (runChanges)
+            runChanges->changed(m_guard.changedFolders());
         m_guard.end();
         m_plan.reset();
     });
