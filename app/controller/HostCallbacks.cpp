@@ -13,6 +13,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
 #include "engine/windows/qeltBrowseForFolder.h"
 
 #include <QLabel>
@@ -96,6 +97,11 @@ void HostCallbacks::UpdateFile(cFile *file)
         List->listUpdateFile(file);
 }
 
+bool HostCallbacks::viewsWait()
+{
+    return modMain::gSettings && modMain::gSettings->StartupHidden;
+}
+
 void HostCallbacks::UpdateFolder(cFolder *folder)
 {
     if (!folder || !Engine)
@@ -108,7 +114,7 @@ void HostCallbacks::UpdateFolder(cFolder *folder)
         } catch (const std::exception &) {
         }
     }
-    if (Tree) {
+    if (Tree && !viewsWait()) {
         try {
             Tree->treeUpdateFolder(folder);
         } catch (const std::exception &) {
@@ -140,9 +146,10 @@ void HostCallbacks::UpdateRoot(cRoot *root)
             if (rootFolder->Exists == StateBoth) {
                 if (Engine->CurrentRootID == 0)
                     Engine->CurrentRootID = root->ID;
-                if (Tree)
+                if (Tree && !viewsWait())
                     Tree->treeUpdateFolder(rootFolder.get());
-                failure = showRoot(*root);
+                if (!viewsWait())
+                    failure = showRoot(*root);
             }
         }
     } catch (const std::exception &error) {

@@ -45,7 +45,8 @@ public:
     void UpdateFolder(cFolder *folder) override;
     // Rebuilds the root's part of the views under the process lock, and makes the first root that
     // shows current. The lock count is as before and the commands are checked again, whatever
-    // fails; a failure is logged.
+    // fails; a failure is logged. While the run is hidden the views take no root, so nothing is
+    // listed before the job's own tasks list it: they take the roots when the window comes.
     void UpdateRoot(cRoot *root) override;
     // The controller runs the pre-load tasks of the job the load is to start.
     void PreloadProject(cProject *project) override;
@@ -54,6 +55,8 @@ public:
     void ChildrenChanged(const ChildChange &change) override;
 
 private:
+    // Whether the views wait for the window: the folder tree lists what it shows.
+    static bool viewsWait();
     // The views' steps of UpdateRoot after the root's node is back, each passed over when it
     // fails; the last failure's description, empty when none failed.
     QString showRoot(cRoot &root);

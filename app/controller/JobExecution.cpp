@@ -10,6 +10,7 @@
 #include "contract/Error.h"
 #include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
+#include "engine/operations/RunChanges.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
@@ -95,9 +96,15 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
                           LogEvents);
         job->ErrorHandlingMode = errorHandlingMode;
         job->LastStarted = DateTime::currentDateTime();
-        // The run's first sync plans the run's syncs; the plan lives as long as the run.
+        // The run's first sync plans the run's syncs; the plan lives as long as the run, and so
+        // does what its tasks changed, which its compares list anew.
         job->RunPlan.reset();
-        const auto planned = qScopeGuard([&job] { job->RunPlan.reset(); });
+        const auto changes = std::make_shared<RunChanges>();
+        job->Changes = changes;
+        const auto planned = qScopeGuard([&job] {
+            job->RunPlan.reset();
+            job->Changes.reset();
+        });
         // The tasks run with window messages in between, which may change the list.
         const auto tasks = job->Tasks;
         for (const std::shared_ptr<cJobTask> &task : tasks) {
@@ -120,7 +127,9 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
             }
             EventPump::pump();
             ++base.LastRun.tasksRun;
-            if (!ExecuteTask(base, task)) {
+            const bool completed = ExecuteTask(base, task);
+            changes->ran(*task);
+            if (!completed) {
                 base.LastRun.failure = stopReason(
                     engine, QStringLiteral("The job '%1' stopped at its task '%2': %3"), *job, *task);
                 engine.LogMessage(engine.Localize(QStringLiteral("Job execution canceled.")), LogAlerts);

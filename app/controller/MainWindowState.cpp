@@ -12,9 +12,11 @@
 #include "app/views/TreeViewEx.h"
 #include "app/views/cqListView.h"
 #include "app/views/cqTreeview.h"
+#include "contract/Enumerations.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/iUIBase.h"
 #include "engine/storage/cSettings.h"
 
 #include <QScopedValueRollback>
@@ -224,8 +226,18 @@ std::optional<MainWindowHost::ButtonLooks> MainWindowState::BarButtonLooks() con
 
 void MainWindowState::LeftHiddenRun()
 {
-    if (cBase *base = modMain::gBase)
-        base->ProjectUpdateJobMenu();
+    cBase *base = modMain::gBase;
+    if (!base)
+        return;
+    base->ProjectUpdateJobMenu();
+    // The views took no root while the run was hidden. A copy of the list: showing one lets
+    // events in.
+    if (cInterface *engine = base->Interface.get(); engine && engine->UIBase) {
+        const auto roots = engine->Roots;
+        for (const cRootPtr &root : roots)
+            if (root->RootType() == RootDisplay)
+                engine->UIBase->UpdateRoot(root.get());
+    }
 }
 
 void MainWindowState::Tick()

@@ -108,6 +108,9 @@ void ChangeGuard::end()
     m_destinations.clear();
     m_places.clear();
     m_verdicts.clear();
+    m_noteChanged = false;
+    m_changedKeys.clear();
+    m_changed.clear();
 }
 
 Place ChangeGuard::folderPlace(iPC &connection, const QString &folderPath)
@@ -180,13 +183,19 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
     if (!m_engine || (side != 1 && side != 2) || m_reads.isEmpty())
         return QString();
     // A file lies where its folder lies: the folder is told once.
-    const QPair<const iPC *, QString> key(&connection, folder ? path : EnginePath::parent(path, FtpLocation::Scheme));
+    const QString parent = EnginePath::parent(path, FtpLocation::Scheme);
+    const QPair<const iPC *, QString> key(&connection, folder ? path : parent);
     auto found = m_verdicts.constFind(key);
-    if (found == m_verdicts.constEnd())
+    const bool met = found != m_verdicts.constEnd();
+    if (!met)
         found = m_verdicts.insert(key, verdict(connection, key.second));
     const Verdict &verdict = *found;
-    if (verdict.rule == Rule::None)
+    if (verdict.rule == Rule::None) {
+        // A file's folder is noted when it is first met.
+        if (m_noteChanged && (folder || !met))
+            changed(connection, parent);
         return QString();
+    }
     const QString changed = ShownPath::of(path);
     switch (verdict.rule) {
     case Rule::None:
@@ -206,6 +215,16 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
         return listingLeftBehind(*m_engine, changed, m_task, m_reads[verdict.index]);
     }
     return QString();
+}
+
+void ChangeGuard::changed(iPC &connection, const QString &folderPath)
+{
+    const QPair<const iPC *, QString> key(&connection, folderPath);
+    if (m_changedKeys.contains(key))
+        return;
+    m_changedKeys.insert(key);
+    if (Place place = folderPlace(connection, folderPath); !place.isEmpty())
+        m_changed.append(std::move(place));
 }
 
 bool ChangeGuard::keptOut(cInterface &engine, const Read &read, const Place &inner)
@@ -245,15 +264,16 @@ QString ChangeGuard::writtenTwice(cInterface &engine, const QString &changed, Wr
 QString ChangeGuard::listingLeftBehind(cInterface &engine, const QString &changed, const QString &task,
                                        const Read &read)
 {
+    // What is missing: a compare of the root between the change and the root's sync.
     if (read.syncTask == task)
         return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': root '%3' of the same sync "
                                               "reads %4 and would be synced by its listing from before the "
-                                              "change. A compare of root '%3' belongs before its sync, in a "
-                                              "task of its own."),
+                                              "change. Root '%3' belongs in a sync task of its own, after a "
+                                              "compare of it that follows task '%2'."),
                                {changed, task, read.rootName, read.shown});
     return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': root '%3' reads %4, and task '%5' "
                                           "would sync that root by its listing from before the change. A "
-                                          "compare of root '%3' belongs before task '%5'."),
+                                          "compare of root '%3' belongs after task '%2' and before task '%5'."),
                            {changed, task, read.rootName, read.shown, read.syncTask});
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 namespace zaltor {
@@ -86,6 +87,11 @@ public:
     // path and the place it lies in; empty when it may. A place outside the tree that the user
     // named (side 0) is the user's: only the same-file and into-itself rules of a copy hold there.
     QString refusal(iPC &connection, const QString &path, qint32 side, bool folder);
+    // A sync's, where a job's run asks for them: the folders whose lists the changes it was let
+    // make may have changed (the folder of each changed file or folder), each once, in the order
+    // met.
+    void noteChangedFolders() { m_noteChanged = true; }
+    const QList<Place> &changedFolders() const { return m_changed; }
 
     // Whether inner, inside the read location, is kept out of its listing: an ignored folder lies
     // on the way down to it.
@@ -111,6 +117,8 @@ private:
     };
     void read(const cSelection::RootList &roots, qint32 sides);
     Place folderPlace(iPC &connection, const QString &folderPath);
+    // A sync was let change something in the folder at folderPath of connection.
+    void changed(iPC &connection, const QString &folderPath);
     // What the folder at folderPath of connection lies in that the run may not change.
     Verdict verdict(iPC &connection, const QString &folderPath);
     Verdict syncVerdict(iPC &connection, const Place &folder);
@@ -125,6 +133,9 @@ private:
     // Each connection's location, and each folder's verdict, once per run.
     QHash<const iPC *, Place> m_places;
     QHash<QPair<const iPC *, QString>, Verdict> m_verdicts;
+    bool m_noteChanged = false;
+    QSet<QPair<const iPC *, QString>> m_changedKeys;
+    QList<Place> m_changed;
 };
 
 } // namespace zaltor

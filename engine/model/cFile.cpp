@@ -91,6 +91,7 @@ void cFile::MergeFile(const cpFile &file, qint32 direction, bool updateFriends)
     }
     if (m_caseGroup && ParentFolder && m_presence != oldPresence)
         ParentFolder->m_caseTwins.fileChanged(*ParentFolder, this);
+    m_mergedUntagged = !(front && front->TagFiles) && ParentFolder && !ParentFolder->InProcess;
     UpdateState();
     if (front)
         front->UpdateFile(this);
@@ -180,6 +181,7 @@ void cFile::setTagged(bool tagged)
         return;
     ParentFolder->FileStateChanged(this, m_direction, m_direction, m_tagged, tagged);
     m_tagged = tagged;
+    m_mergedUntagged = false;
     if (cInterface *front = Interface())
         front->UpdateFile(this);
 }
@@ -227,6 +229,7 @@ void cFile::setCopyDirection(qint32 direction)
     ParentFolder->FileStateChanged(this, m_direction, direction, m_tagged, tagged);
     m_tagged = tagged;
     m_direction = direction;
+    m_mergedUntagged = false;
     m_iconIndex = -1;
     if (cInterface *front = Interface())
         front->UpdateFile(this);
@@ -255,6 +258,7 @@ bool cFile::SetCopyDirection(qint32 options, DateTime fileDate)
     ParentFolder->FileStateChanged(this, m_direction, direction, m_tagged, tagged);
     m_direction = direction;
     m_tagged = tagged;
+    m_mergedUntagged = false;
     m_iconIndex = -1;
     if (front)
         front->UpdateFile(this);

@@ -111,6 +111,9 @@ private:
     quint16 m_caseTwin : 1 = 0;
     // Another name of the folder equals this one ignoring case.
     quint16 m_caseGroup : 1 = 0;
+    // The state was last derived from a record merged outside a listing while tagging was off (an
+    // operation's or a friend connection's): neither a listing nor a hand chose its tag.
+    quint16 m_mergedUntagged : 1 = 0;
     qint8 m_iconIndex = -1;
 };
 

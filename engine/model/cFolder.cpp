@@ -162,13 +162,26 @@ struct cFolder::FileKind
     static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
     // The names it left out are the folder's whole word on them: those it no longer leaves out go.
     static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
-    static void listed(cFolder &folder, List &list, bool fresh)
+    // Whether the child holds the record's facts on its side already, with the state a listing
+    // or a hand gave it.
+    static bool unchanged(const cFile &child, const cpFile &record, qint32 side)
+    {
+        if (child.m_mergedUntagged)
+            return false;
+        return side == 1 ? (child.Exists() & 1) && child.SourceDate == record.DateModified &&
+                               child.SourceSize == record.Size && child.SourceAttributes == record.Attributes
+                         : (child.Exists() & 2) && child.TargetDate == record.DateModified &&
+                               child.TargetSize == record.Size && child.TargetAttributes == record.Attributes;
+    }
+    static void listed(cFolder &folder, List &list, Listing how)
     {
         // A fresh list was made to the source's size; names only the target has doubled it.
-        if (fresh)
+        if (how == Listing::Fresh)
             list.squeeze();
         folder.m_caseTwins.filesListed(folder);
-        folder.m_filesUntagged = !(folder.Interface && folder.Interface->TagFiles);
+        // Files kept as they were keep the tags their listing gave them.
+        const bool untagged = !(folder.Interface && folder.Interface->TagFiles);
+        folder.m_filesUntagged = how == Listing::Changes ? folder.m_filesUntagged || untagged : untagged;
     }
     static void listedAgain(cFolder &) {}
 };
@@ -222,10 +235,17 @@ struct cFolder::FolderKind
     static QString leadingNowhere(const cpFolder &) { return QString(); }
     static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
     static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
-    static void listed(cFolder &folder, List &, bool fresh)
+    static bool unchanged(const cFolder &child, const cpFolder &record, qint32 side)
+    {
+        return side == 1 ? (child.Exists & 1) && child.SourceDate == record.DateModified &&
+                               child.SourceAttributes == record.Attributes
+                         : (child.Exists & 2) && child.TargetDate == record.DateModified &&
+                               child.TargetAttributes == record.Attributes;
+    }
+    static void listed(cFolder &folder, List &, Listing how)
     {
         folder.m_caseTwins.foldersListed(folder);
-        if (fresh)
+        if (how == Listing::Fresh)
             folder.attachVirtualFolders();
     }
     // A folder listed again lets the window work, as the walk over a tree lists them one by one.
@@ -827,7 +847,7 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
         }
     });
     if (read && Kind::loaded(*this) == list) {
-        Kind::listed(*this, *list, true);
+        Kind::listed(*this, *list, Listing::Fresh);
         Kind::releaseHeld(*this);
         holdLeftOut();
     }
@@ -835,7 +855,7 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
 
 template <typename Kind>
 void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAccess source,
-                        SideAccess target)
+                        SideAccess target, Listing how)
 {
     typename Kind::Maker maker(*this, 0);
     Kind::forgetLeftOut(*this);
@@ -852,7 +872,8 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
                 if (Kind::loaded(*this) == list)
                     add<Kind>(child);
             }
-            if (Kind::ownSide(*child, side))
+            if (Kind::ownSide(*child, side) &&
+                (how != Listing::Changes || !Kind::unchanged(*child, *record, side)))
                 Kind::merge(*child, *record, side);
             Kind::setSeen(*child, side == 1 ? 1 : Kind::seen(*child) | 2);
         }
@@ -876,21 +897,21 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
         Kind::forgetSeen(*child);
     }
     if (Kind::loaded(*this) == list) {
-        Kind::listed(*this, *list, false);
+        Kind::listed(*this, *list, how);
         Kind::releaseHeld(*this);
         holdLeftOut();
     }
     Kind::listedAgain(*this);
 }
 
-template <typename Kind> void cFolder::listSides(bool again)
+template <typename Kind> void cFolder::listSides(Listing how)
 {
     if (!sidesReadable())
         return;
     const SideAccess source = sideAccess(1);
     const SideAccess target = sideAccess(2);
-    if (again) {
-        listAgain<Kind>(Kind::loaded(*this), source, target);
+    if (how != Listing::Fresh) {
+        listAgain<Kind>(Kind::loaded(*this), source, target, how);
         return;
     }
     // One reset for the whole listing, however many names it brings.
@@ -917,7 +938,7 @@ void cFolder::GetFiles(qint32 compareOptions)
         ClearFiles();
     if (!(compareOptions & (CompareRecompare | CompareUpdate)) && m_files)
         return;
-    listSides<FileKind>((compareOptions & CompareUpdate) && m_files);
+    listSides<FileKind>((compareOptions & CompareUpdate) && m_files ? Listing::Again : Listing::Fresh);
 }
 
 void cFolder::GetFolders(qint32 compareOptions, bool recompare)
@@ -933,7 +954,19 @@ void cFolder::GetFolders(qint32 compareOptions, bool recompare)
     }
     if (!(compareOptions & CompareUpdate) && m_folders)
         return;
-    listSides<FolderKind>((compareOptions & CompareUpdate) && m_folders);
+    listSides<FolderKind>((compareOptions & CompareUpdate) && m_folders ? Listing::Again : Listing::Fresh);
+}
+
+void cFolder::ListChanges(bool files, bool folders)
+{
+    if (Ignored())
+        return;
+    const cFolderPtr keep = weak_from_this().lock();
+    InProcessScope inProcess(InProcess);
+    if (files && m_files)
+        listSides<FileKind>(Listing::Changes);
+    if (folders && m_folders && !Ignored())
+        listSides<FolderKind>(Listing::Changes);
 }
 
 void cFolder::attachVirtualFolders()

@@ -103,6 +103,11 @@ public:
     // again into the existing nodes).
     void GetFiles(qint32 compareOptions = 0);
     void GetFolders(qint32 compareOptions = 0, bool recompare = false);
+    // Lists the loaded files, the loaded subfolders or both again into their nodes, after
+    // something outside the tree may have changed the folder: as an update does, but a node whose
+    // records are as they were stays as it is, with the direction and tag it has. A list not
+    // loaded stays so.
+    void ListChanges(bool files, bool folders);
     // Reads the folder's own record again on both sides; false when a side could not be read.
     bool Recompare();
     // Merge one record of a child after an operation; the child made or changed, or none. skipLoad
@@ -243,10 +248,12 @@ private:
     void noteLeftOut(const QString &name, const QString &nowhere = QString());
     // Takes both marks at once; the parent counts the folder as long as neither is set.
     void exclude(bool ignored, bool held);
-    // The two-sided listing of the files or the folders: fresh into an empty list that becomes
-    // the loaded one, or again over the loaded list, each side's names merged into it and those a
-    // side no longer lists taken from that side.
-    template <typename Kind> void listSides(bool again);
+    // How a list is read: fresh into an empty list that becomes the loaded one; again over the
+    // loaded list, each side's names merged into it and those a side no longer lists taken from
+    // that side; or again, merging only the names whose records changed.
+    enum class Listing { Fresh, Again, Changes };
+    // The two-sided listing of the files or the folders.
+    template <typename Kind> void listSides(Listing how);
     // An ignored folder lists nothing: its list starts empty.
     template <typename Kind> bool listsNothing();
     // Hands the records of each side that is read to use(side, records); false once a side
@@ -255,7 +262,8 @@ private:
     template <typename Kind>
     void fillList(std::shared_ptr<typename Kind::List> list, SideAccess source, SideAccess target);
     template <typename Kind>
-    void listAgain(const std::shared_ptr<typename Kind::List> &list, SideAccess source, SideAccess target);
+    void listAgain(const std::shared_ptr<typename Kind::List> &list, SideAccess source, SideAccess target,
+                   Listing how);
     void attachVirtualFolders();
     std::shared_ptr<cFolder> newChildFolder(const QString &name);
 

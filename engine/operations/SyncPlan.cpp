@@ -26,9 +26,9 @@ bool changesSide(const cRootSynchronizer &own, const cRootSynchronizer &other)
     return copiesHere || own.DeleteOrphans || own.DeleteOrphanFolders;
 }
 
-// Whether files of the tree at folder were listed: a compare without Recompare or Update keeps
-// them as they are. Folders alone are listed by the folder tree as it shows them, and the files
-// of a root listed nowhere are listed fresh by its compare.
+// Whether files of the tree at folder were listed: a compare keeps them as they are, but for
+// what the run's tasks changed before it. Folders alone are listed by the folder tree as it shows
+// them, and the files of a root listed nowhere are listed fresh by its compare.
 bool filesListed(const cFolder &folder)
 {
     if (folder.CountFiles() != -1)
@@ -88,7 +88,6 @@ void SyncPlan::addStep(cJobTask &task, bool running)
     step.task = &task;
     step.name = task.DisplayName();
     step.sync = task.TaskType == TaskSync;
-    step.relists = task.CompareOptions & (CompareRecompare | CompareUpdate);
     // The sync that runs now works on its selection's roots, with their synchronisers; another
     // task of the job on its root keys, with the synchronisers its run makes.
     if (running) {
@@ -243,11 +242,11 @@ QHash<const cRoot *, qsizetype> SyncPlan::listedFor(qsizetype step) const
     QSet<const cRoot *> decided;
     for (qsizetype later = step; later < m_steps.size(); ++later)
         for (const cRoot *root : m_steps[later].roots) {
-            if (decided.contains(root) || (!m_steps[later].sync && !m_steps[later].relists))
+            if (decided.contains(root))
                 continue;
             decided.insert(root);
-            // A root listed by nothing syncs nothing; one listed fresh before its sync is no
-            // concern here.
+            // A root listed by nothing syncs nothing; one compared before its sync is no concern
+            // here: its compare lists anew what the syncs before it wrote.
             if (m_steps[later].sync && listedAt(root, step))
                 listed.insert(root, later);
         }
@@ -300,6 +299,16 @@ QString SyncPlan::decide()
         }
     }
     return QString();
+}
+
+QList<ChangeGuard::Write> SyncPlan::writes(const cJobTask &task) const
+{
+    QList<ChangeGuard::Write> writes;
+    for (const Step &step : m_steps)
+        if (step.sync && step.task == &task)
+            for (const qsizetype index : step.writes)
+                writes.append(m_written[index].write);
+    return writes;
 }
 
 void SyncPlan::guard(ChangeGuard &guard, const cJobTask &task) const

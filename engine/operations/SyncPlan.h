@@ -29,8 +29,9 @@ class iPC;
 //   deletes there or copies from there, and may share a backup folder, where no backup replaces
 //   one that the run made (backedUpAt);
 // - a sync would act on a listing that another root's sync changed: a root that reads a place
-//   another one's sync writes, and whose sync comes in the same task or later, is listed anew
-//   between them (by a compare of it that lists it fresh, or with Recompare or Update).
+//   another one's sync writes, and whose sync comes in the same task or later, is compared
+//   between them (a compare in the run lists anew what the run's earlier syncs wrote, see
+//   RunChanges).
 // Places that roots only read are no reason. What a sync of the plan may change while it runs,
 // where a link or a mount may have moved meanwhile, its ChangeGuard tells by the same rules.
 class SyncPlan
@@ -43,6 +44,9 @@ public:
     const QString &refusal() const { return m_refusal; }
     // Begins the guard of the task's sync, one of the plan's.
     void guard(ChangeGuard &guard, const cJobTask &task) const;
+    // The places the task's sync writes, each once for each of its roots; none for a task that
+    // is not one of the plan's syncs.
+    QList<ChangeGuard::Write> writes(const cJobTask &task) const;
     // The file (as shown) whose backup the run made at path already, through the backup folder of
     // connection, whatever root's it was; empty where none.
     QString backedUpAt(iPC &connection, const QString &path) const;
@@ -57,8 +61,6 @@ private:
         QString name;
         QList<cRoot *> roots;
         bool sync = false;
-        // A compare that lists its roots anew where they were listed already.
-        bool relists = false;
         // A sync's: what it writes, in m_written.
         QList<qsizetype> writes;
     };

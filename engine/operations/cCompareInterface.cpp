@@ -8,6 +8,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/OperationEnumerations.h"
+#include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -93,13 +94,19 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
         {Interface->GetSelectionSummary(files.get(), folders.get())}, LogEvents);
 
     const qint32 options = Task->CompareOptions;
-    // A job's root read whole, for the first time or all again, is read where its locations lie
-    // now: a disk that an earlier task of the run mounted there is the one listed. From that
-    // listing on, a location gone from there keeps the run off the root. The window keeps the
-    // places its roots were connected at: a disk gone from under a root is said, not listed.
+    // In a job's run, what its earlier tasks changed in a root since the root's last compare,
+    // unless the compare reads every loaded list anew itself.
+    RunChanges *changes = Task->Job ? Task->Job->Changes.get() : nullptr;
+    // A job's root read whole, for the first time, all again, or after a command that may have
+    // changed anything, is read where its locations lie now: a disk that an earlier task of the
+    // run mounted there is the one listed. From that listing on, a location gone from there keeps
+    // the run off the root. The window keeps the places its roots were connected at: a disk gone
+    // from under a root is said, not listed.
     if (folders && (Task->Behaviour() & TaskJobMode))
         for (const cFolderPtr &folder : *folders)
-            if (const cRoot *root = folder->Root; root && root->RootFolder == folder && readsWhole(*folder, options))
+            if (const cRoot *root = folder->Root;
+                root && root->RootFolder == folder &&
+                (readsWhole(*folder, options) || (changes && changes->commandSince(*root))))
                 root->ListingAnew();
     // A root that no run may touch is not listed: its tree would hold itself, or take a folder
     // that a mapped folder hides for its own. One that is not connected, or whose folder has gone
@@ -108,6 +115,9 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     const bool tagFiles = Interface->TagFiles;
     Interface->TagFiles = Task->CompareOptions & CompareTagFiles;
     bool leftEarly = canceled();
+    const bool readsAllAnew =
+        (options & CompareRecompare) ||
+        ((options & CompareUpdate) && (options & CompareRecursive) && Task->CompareFilter <= 0);
     std::optional<Walk> walk;
     if (folders && (options & CompareRecursive))
         walk.emplace(*folders);
@@ -115,6 +125,11 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
         for (const cFolderPtr &folder : cFolder::FolderList(*folders)) {
             if (refused.contains(folder->Root))
                 continue;
+            if (changes && folder->Root && folder->Root->RootFolder == folder) {
+                const RunChanges::Part changed = changes->take(*folder->Root);
+                if (!readsAllAnew && !changed.isEmpty())
+                    listChanges(*folder, changed, true);
+            }
             if (options & (CompareRecompare | CompareUpdate))
                 folder->ClearCache(true, false);
             if (options & CompareUpdate)
@@ -208,6 +223,25 @@ void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)
             CompareFolder(child, false);
     }
     folder->GetStateInfo(*SourceFolderState, *TargetFolderState, false, false, false);
+}
+
+void cCompareInterface::listChanges(cFolder &folder, const RunChanges::Part &part, bool top)
+{
+    if (canceled() || folder.Ignored())
+        return;
+    // As an update reads them: the locations' cached listings go first, and a root folder's
+    // own record is read again.
+    if (top)
+        folder.ClearCache(part.whole, false);
+    if (top && part.whole && folder.IsRootFolder())
+        folder.Recompare();
+    folder.ListChanges(part.whole || part.here, true);
+    if (folder.CountFolders() <= 0)
+        return;
+    for (const cFolderPtr &child : folder.Folders())
+        if (const RunChanges::Part *below = part.child(child->Name);
+            below && child->ParentFolder == &folder)
+            listChanges(*child, *below, !part.whole);
 }
 
 void cCompareInterface::walkKnown(cFolder &folder)

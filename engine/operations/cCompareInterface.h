@@ -2,6 +2,7 @@
 
 #include "engine/model/CompareProgress.h"
 #include "engine/model/cFolder.h"
+#include "engine/operations/RunChanges.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -71,6 +72,10 @@ private:
     // Whether a compare with options reads all of the folder anew: nothing of it was listed yet,
     // or it lists it and every folder below it again.
     static bool readsWhole(const cFolder &folder, qint32 options);
+    // Lists anew the loaded lists of the part of the folder's tree that an earlier task of the
+    // job's run may have changed (top: the part begins at this folder); what is not loaded the
+    // walk lists as it comes to it.
+    void listChanges(cFolder &folder, const RunChanges::Part &part, bool top);
     // Tells the locations of the folder's sides which of its subfolders, listed before the walk,
     // the walk goes into next, so that they may read them ahead.
     void walkKnown(cFolder &folder);

@@ -10,6 +10,7 @@
 
 namespace zaltor {
 
+class RunChanges;
 class SyncPlan;
 class cJobTask;
 class cProject;
@@ -37,6 +38,9 @@ public:
     // What the syncs of the current run write and read, made by its first sync (see SyncPlan);
     // none between runs. Not stored.
     std::shared_ptr<const SyncPlan> RunPlan;
+    // What the tasks of the current run changed since each root's last compare in it; none
+    // between runs. Not stored.
+    std::shared_ptr<RunChanges> Changes;
 
     QString Key() const { return u'j' + QString::number(ID); }
 

@@ -11,8 +11,10 @@
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/ListingCheck.h"
+#include "engine/operations/RunChanges.h"
 #include "engine/operations/RunLeftOut.h"
 #include "engine/operations/SyncPlan.h"
+#include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
@@ -799,7 +801,13 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     if (!canceled() && !m_plan->refusal().isEmpty())
         task->Refuse(m_plan->refusal());
     m_plan->guard(m_guard, *task);
-    const auto guarded = qScopeGuard([this] {
+    // The run's next compares list anew what this sync changed.
+    const std::shared_ptr<RunChanges> runChanges = task->Job ? task->Job->Changes : nullptr;
+    if (runChanges)
+        m_guard.noteChangedFolders();
+    const auto guarded = qScopeGuard([this, runChanges] {
+        if (runChanges)
+            runChanges->changed(m_guard.changedFolders());
         m_guard.end();
         m_plan.reset();
     });
@@ -862,6 +870,19 @@ void cSyncInterface::RecordCompletion(const cJobTask &task)
     for (const std::shared_ptr<cRoot> &root : task.Selection->Roots())
         if (task.Synchronizes(*root))
             (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
+}
+
+bool cSyncInterface::LeavesUnlistedRoot(const cJobTask &task)
+{
+    if (!(task.Behaviour() & TaskJobMode))
+        return false;
+    for (const std::shared_ptr<cRoot> &root : task.Roots()) {
+        const cFolder *folder = root->RootFolder.get();
+        if (folder && task.Synchronizes(*root) && !folder->Ignored() &&
+            (folder->CountFiles() == -1 || folder->CountFolders() == -1))
+            return true;
+    }
+    return false;
 }
 
 bool cSyncInterface::keeps(const cRoot *root) const

@@ -98,6 +98,10 @@ public:
     // The sync times of the roots a completed run of the task synchronised: the complete sync's for
     // a selection of whole roots, else the partial sync's.
     static void RecordCompletion(const cJobTask &task);
+    // Whether a job's sync works on a root whose folder was never listed (nothing of the run
+    // compared it): the sync leaves it alone and counts it among what it left out, where a sync
+    // with nothing to do would report it done.
+    static bool LeavesUnlistedRoot(const cJobTask &task);
 
     // Whether the folder at targetFolderPath on targetPlugin is the folder's side sourceDirection
     // or lies below it, as the file systems tell (the paths, where they can't).

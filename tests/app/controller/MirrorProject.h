@@ -20,7 +20,7 @@ struct MirrorProject
     const QString file = folder.absolute(QStringLiteral("Mirror.zlp"));
     // More values of the job, after its name.
     QStringList jobValues;
-    // Without it, the job syncs what the roots' first listing shows.
+    // Without it, nothing lists the roots before the sync.
     bool compare = true;
     // The compare's options: recursive, read again from scratch, files tagged.
     qint32 compareOptions = CompareRecursive | CompareRecompare | CompareTagFiles;

@@ -551,6 +551,8 @@ struct Staged
         tree.createFile(QStringLiteral("backup/a.txt"), "old-alpha", day(2));
         tree.createFile(QStringLiteral("backup/gone.txt"), "gone", day(2));
         tree.createFile(QStringLiteral("backup/keep/k.txt"), "kept", day(2));
+        // A chain's first mirror replaces it, inside a folder its second root may have listed.
+        tree.createFile(QStringLiteral("backup/docs/b.txt"), "old-beta-longer", day(2));
         tree.createFile(QStringLiteral("archive/a.txt"), "older-alpha", day(1));
         tree.createFile(QStringLiteral("archive/stale.txt"), "stale", day(1));
         tree.createFile(QStringLiteral("s/a.txt"), "a", day(1));
@@ -580,12 +582,14 @@ struct Staged
     }
 
     // Job 1 "Staged" on the roots ("source>target"): its tasks in order, "c" a compare, "C" one
-    // with Recompare, "s" a mirror, "k" a sync that copies what is new or changed and deletes
-    // nothing, "S" a mirror that names its backup folder "out" (a link to "elsewhere"), each
-    // followed by the numbers of its roots ("c12 s1 s2"), and "L" a command that turns "out" to
-    // "d", "M" one that mounts a disk of its own at the target of the root whose number follows it
-    // ("M1"), over whatever is mounted there, "V" one that moves the disk at that target to
-    // "moved"; then a command that leaves the mark "ran". The syncs keep what they replace or
+    // with Recompare, "U" one with Update, "s" a mirror, "k" a sync that copies what is new or
+    // changed and deletes nothing, "S" a mirror that names its backup folder "out" (a link to
+    // "elsewhere"), each followed by the numbers of its roots ("c12 s1 s2"), "L" a command that
+    // turns "out" to "d", "D" with a root's number a command that writes a new dump folder "dump-2"
+    // into the root's source and deletes the old one, "dump-1", which the source and the target
+    // hold alike, "M" one that mounts a disk of its own at the target of the root whose number
+    // follows it ("M1"), over whatever is mounted there, "V" one that moves the disk at that target
+    // to "moved"; then a command that leaves the mark "ran". The syncs keep what they replace or
     // delete on the target in backup (see Backup), or copy what is new or changed to the alternate
     // destination instead; the ignore list holds the name ignored.
     bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
@@ -628,6 +632,18 @@ struct Staged
                 mounts.owns(step[0] == u'M' ? target : moved);
                 continue;
             }
+            if (step[0] == u'D') {
+                const QString pair = rootPairs.value(step.mid(1).toInt() - 1);
+                const QString source = pair.section(u'>', 0, 0);
+                for (const QString &side : {source, pair.section(u'>', 1)})
+                    if (!tree.createFile(side + QStringLiteral("/dump-1/toc.dat"), "old dump", day(2)))
+                        return false;
+                JobProject::addTask(job, TaskCommandLine)->Settings =
+                    QStringLiteral("mkdir %1 && printf 'new dump' > %1/toc.dat && rm -r %2")
+                        .arg(JobProject::quoted(at(source + QStringLiteral("/dump-2"))),
+                             JobProject::quoted(at(source + QStringLiteral("/dump-1"))));
+                continue;
+            }
             QList<cRootPtr> taskRoots;
             for (const QChar digit : step.mid(1))
                 taskRoots.append(roots.value(digit.digitValue() - 1));
@@ -648,7 +664,8 @@ struct Staged
                 }
             } else {
                 JobProject::addTask(job, TaskCompare, taskRoots)->CompareOptions =
-                    CompareRecursive | CompareTagFiles | (step[0] == u'C' ? CompareRecompare : 0);
+                    CompareRecursive | CompareTagFiles | (step[0] == u'C' ? CompareRecompare : 0) |
+                    (step[0] == u'U' ? CompareUpdate : 0);
             }
         }
         JobProject::addTask(job, TaskCommandLine)->Settings = QStringLiteral("touch ") + JobProject::quoted(mark());
@@ -1432,6 +1449,13 @@ void TestRunGuards::rootsOfOneRun_data()
     const QStringList mirror{QStringLiteral("data>backup")};
     const QStringList mirrored{QStringLiteral("backup=data"), QStringLiteral("archive=data")};
     const QString compareBefore = QStringLiteral("A compare of root 'backup");
+    // The second stage of a chain first: the project's first root reads what the second one's
+    // mirror writes.
+    const QStringList chainBackwards{QStringLiteral("backup>archive"), QStringLiteral("data>backup")};
+    const QStringList mirroredBackwards{QStringLiteral("backup=data"), QStringLiteral("archive=data")};
+    // What a chain without a compare between lacks, in either order.
+    const QString compareMissing = QStringLiteral("A compare of root 'backup \u00a4 archive' belongs after task "
+                                                  "'Task 2 (Sync)' and before task 'Task 3 (Sync)'.");
     const QString sameSync = QStringLiteral("of the same sync reads");
     const QString twice = QStringLiteral("changes as well");
     const QString listing = QStringLiteral("the ignore list doesn't keep it out of that side's listing");
@@ -1448,9 +1472,10 @@ void TestRunGuards::rootsOfOneRun_data()
     // mirrors the fresh backup into the archive; else the job changes nothing.
     row("chain, a compare between", "job", chain, "c1 s1 c2 s2", {}, mirrored);
     row("chain, a compare with Recompare between", "job", chain, "c12 s1 C2 s2", {}, mirrored);
-    row("chain, no compare between", "job", chain, "c12 s1 s2", compareBefore);
+    row("chain, no compare between", "job", chain, "c12 s1 s2", compareMissing);
     row("chain, no compare between, errors ignored", "job ignoring errors", chain, "c12 s1 s2", compareBefore);
-    row("chain, a compare between that keeps its listing", "job", chain, "c12 s1 c2 s2", compareBefore);
+    // A compare in the run lists anew what the run's syncs before it wrote.
+    row("chain, a compare between after one of both roots", "job", chain, "c12 s1 c2 s2", {}, mirrored);
     row("chain, the second root first", "job", chain, "c12 s2 s1", {},
         {QStringLiteral("backup=data"), QStringLiteral("archive=backup@")});
     row("chain in one sync task", "job", chain, "c12 s12", sameSync);
@@ -1490,6 +1515,13 @@ void TestRunGuards::rootsOfOneRun_data()
         {QStringLiteral("backup=data")});
     row("a disk the job mounts at the second root, then a compare with Recompare of both", "job", mountedSecond,
         "M2 C12 s1 s2", {}, bothMirrored);
+    row("a disk the job mounts, then a compare", "job", mirror, "M1 c1 s1", {}, {QStringLiteral("backup=data")});
+    row("a disk the job mounts at the second root, then a compare of both", "job", mountedSecond, "M2 c12 s1 s2",
+        {}, bothMirrored);
+    row("a disk the job mounts after the sync, then a compare", "job", mirror, "c1 s1 M1 c1 s1", {},
+        {QStringLiteral("backup=data")});
+    row("a disk the job mounts at the second root after both syncs, then a compare", "job", mountedSecond,
+        "c12 s1 s2 M2 c2 s2", {}, bothMirrored);
     row("a disk the job mounts at the second root after the first's sync, then a compare with Recompare", "job",
         mountedSecond, "c1 s1 M2 C2 s2", {}, bothMirrored);
     row("another disk mounted at the target after the listing", "job", mirror, "M1 C1 M1 s1",
@@ -1500,11 +1532,29 @@ void TestRunGuards::rootsOfOneRun_data()
         {QStringLiteral("data=data@"), QStringLiteral("backup=backup@"), QStringLiteral("moved=elsewhere")});
     row("window: chain in one sync", "window", chain, "", sameSync);
     row("window: two roots with one source", "window", oneSource, "", {}, mirrored);
-    row("menu: chain, a compare between that keeps the window's listing", "menu", chain, "c1 s1 c2 s2",
-        compareBefore);
+    row("menu: chain, a compare between", "menu", chain, "c1 s1 c2 s2", {}, mirrored);
     row("menu: chain, a compare with Recompare between", "menu", chain, "c1 s1 C2 s2", {}, mirrored);
     row("job editor: chain, its first sync by itself", "task", chain, "c12 s1 s2", {},
         {QStringLiteral("backup=data"), QStringLiteral("archive=archive@")});
+    // A command of the job changes a root's source before its compare, which lists what the
+    // command changed: also what the program or the user listed before the job.
+    row("a command before the compare of the first root", "job", mirror, "D1 c1 s1", {},
+        {QStringLiteral("backup=data")});
+    row("a command before the compare of the second root", "job", {QStringLiteral("s>d"), QStringLiteral("data>backup")},
+        "D2 c2 s2", {}, {QStringLiteral("backup=data"), QStringLiteral("d=d@")});
+    row("menu: a command before the compare", "menu", mirror, "D1 c1 s1", {}, {QStringLiteral("backup=data")});
+    // A chain whose second stage is the project's first root, and the other way, with each kind
+    // of compare between its stages, or none.
+    row("chain backwards, a compare between", "job", chainBackwards, "c2 s2 c1 s1", {}, mirroredBackwards);
+    row("chain backwards, a compare of both, then one between", "job", chainBackwards, "c12 s2 c1 s1", {},
+        mirroredBackwards);
+    row("chain backwards, a compare with Update between", "job", chainBackwards, "c12 s2 U1 s1", {},
+        mirroredBackwards);
+    row("chain backwards, a compare with Recompare between", "job", chainBackwards, "c12 s2 C1 s1", {},
+        mirroredBackwards);
+    row("chain backwards, no compare between", "job", chainBackwards, "c12 s2 s1", compareMissing);
+    row("chain, a compare with Update between", "job", chain, "c12 s1 U2 s2", {}, mirrored);
+    row("menu: chain backwards, a compare between", "menu", chainBackwards, "c2 s2 c1 s1", {}, mirroredBackwards);
 
     // Roots may back up into one folder, the default one or one they name; a backup that would
     // replace one the run made there (the same name from two roots) leaves its file as it is.
@@ -1542,6 +1592,12 @@ void TestRunGuards::rootsOfOneRun_data()
     row("two sources into one target, the second deletes orphans there", "job", collected, "c1 k1 C2 s2",
         QStringLiteral("none of them deletes orphans there"));
     row("menu: two sources into one target", "menu", collected, "c1 k1 C2 k2", {}, {}, "", "", "", bothInD);
+    // A plain compare of the second lists anew what the first one's sync wrote there, where the
+    // run or the window listed it before.
+    row("two sources into one target, both compared first, a plain compare between", "job", collected,
+        "c12 k1 c2 k2", {}, {}, "", "", "", bothInD);
+    row("menu: two sources into one target, a plain compare between", "menu", collected, "c1 k1 c2 k2", {}, {}, "",
+        "", "", bothInD);
     // Refused before the backup folder is made, whoever would answer the question to make it.
     row("backup folder inside the target, not made yet", "job", mirror, "c1 s1", listing, {},
         "backup/.versions (missing)");

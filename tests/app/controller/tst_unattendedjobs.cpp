@@ -461,9 +461,10 @@ void TestUnattendedJobs::leftOutNamesKept_data()
                                                       << "elsewhere" << held;
     QTest::newRow("a file become a FIFO") << "fifo"
                                           << "f.txt" << QString() << held;
+    // The job's compare lists it first, its files before its subfolders.
     QTest::newRow("a folder the run can't read")
         << "unreadable"
-        << "sub" << QString() << QStringLiteral("Error getting sub-folders for: ");
+        << "sub" << QString() << QStringLiteral("Error getting files for: ");
     QTest::newRow("a folder named in another case")
         << "folder"
         << "Sub" << QString() << QStringLiteral("Names that differ only in case");
@@ -774,8 +775,8 @@ void TestUnattendedJobs::completionAheadOfTheClock()
 
 void TestUnattendedJobs::unlistedFolders()
 {
-    // A job that only syncs has the roots' first listing: the top level. The sync leaves the
-    // folders whose lists were never read alone, and says how many it left out.
+    // A hidden run lists nothing before its tasks do: a job that only syncs finds its root never
+    // listed. The sync leaves what was never listed alone, and says how much it left out.
     TreeFixture source;
     TreeFixture target;
     QVERIFY(source.createFile(QStringLiteral("top.txt"), "top"));
@@ -789,8 +790,7 @@ void TestUnattendedJobs::unlistedFolders()
     QVERIFY2(run.status == ProgramStart::ExitLeftOut,
              qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
     QVERIFY(project.ran());
-    QVERIFY(target.exists(QStringLiteral("top.txt")));
-    QVERIFY(!target.exists(QStringLiteral("sub/deep.txt")));
+    QCOMPARE(TreeFixture::contents(target.path()), QString());
     QVERIFY2(run.log().contains(QStringLiteral("1 folders were never listed: nothing in them was synchronized.")),
              qPrintable(run.log()));
     QVERIFY2(run.log().contains(QStringLiteral("Items left out or failed: 1;")), qPrintable(run.log()));
@@ -1008,8 +1008,7 @@ void TestUnattendedJobs::userSettingsLeaveTheJobAlone_data()
 void TestUnattendedJobs::userSettingsLeaveTheJobAlone()
 {
     // A job does what its file says: nothing a window or another run left in the user's settings
-    // changes what it synchronises, nor how it ends. Its compare reads the folders the roots'
-    // first listing showed without listing them again.
+    // changes what it synchronises, nor how it ends.
     QFETCH(QStringList, settings);
     QFETCH(bool, otherJobFirst);
     QFETCH(bool, compare);
@@ -1041,12 +1040,12 @@ void TestUnattendedJobs::userSettingsLeaveTheJobAlone()
     }
     run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QVERIFY(run.finished);
-    // Without a compare only the top level was listed: the folder never listed is left out.
+    // Without a compare nothing was listed: the root never listed is left out.
     const int status = compare ? ProgramStart::ExitDone : ProgramStart::ExitLeftOut;
     QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
     QVERIFY(project.ran());
     QCOMPARE(TreeFixture::contents(target.path()),
-             compare ? TreeFixture::contents(source.path()) : QStringLiteral("a.txt=alpha c.txt=new c"));
+             compare ? TreeFixture::contents(source.path()) : QStringLiteral("c.txt=old c"));
 }
 
 void TestUnattendedJobs::everyTaskSaysWhatItDid_data()
@@ -1111,10 +1110,9 @@ void TestUnattendedJobs::everyTaskSaysWhatItDid()
     // The mark's command says it ran, when the job got to it.
     QCOMPARE(project.ran(), !unconfirmed.contains(QStringLiteral("Mark")));
     QCOMPARE(log.contains(QStringLiteral("Task 'Mark (Command line)' ran its command.")), project.ran());
-    // An update of what the first listing showed, where the job went on past its compare.
-    QCOMPARE(TreeFixture::contents(target.path()),
-             folders == u"new" && !unconfirmed.contains(QStringLiteral("Sync")) ? QStringLiteral("a.txt=alpha")
-                                                                               : before);
+    // None of them changes the target: its sync had nothing to do, was passed over, or found its
+    // root never listed, a hidden run listing nothing before its compare does.
+    QCOMPARE(TreeFixture::contents(target.path()), before);
     if (status == ProgramStart::ExitNoSuchJob)
         QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran no task")), qPrintable(run.errors));
 }

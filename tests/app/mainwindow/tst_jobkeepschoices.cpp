@@ -38,25 +38,36 @@ class TestJobKeepsChoices : public QObject
 private slots:
     void loadedListStaysAsItIs_data();
     void loadedListStaysAsItIs();
+    void hiddenRunListsNothingBeforeItsTasks();
 };
 
 void TestJobKeepsChoices::loadedListStaysAsItIs_data()
 {
     // Whether the window's listings tag what they give a direction (the user's option), the
-    // options of the job's compare beyond recursive and tagging, and what the job copies.
+    // options of the job's compare beyond recursive and tagging, a file that a command of the job
+    // writes into the source before the compare, and what the job copies.
     QTest::addColumn<bool>("windowTags");
     QTest::addColumn<qint32>("jobOptions");
+    QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("copied");
     const QString all = QStringLiteral("keep.txt=keep.txt no copy.txt=no copy.txt sub/ sub/deep.txt=sub/deep.txt "
                                        "untagged.txt=untagged.txt");
-    QTest::newRow("listed tagged") << true << 0 << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt";
+    QTest::newRow("listed tagged") << true << 0 << "" << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt";
     // The job's compare tags what the window listed untagged, but gives no direction back.
-    QTest::newRow("listed untagged") << false << 0
+    QTest::newRow("listed untagged") << false << 0 << ""
                                      << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt "
                                         "untagged.txt=untagged.txt";
     // A compare that reads the folders anew derives every state again.
-    QTest::newRow("listed tagged, the job reads anew") << true << qint32(CompareRecompare) << all;
-    QTest::newRow("listed untagged, the job updates") << false << qint32(CompareUpdate) << all;
+    QTest::newRow("listed tagged, the job reads anew") << true << qint32(CompareRecompare) << "" << all;
+    QTest::newRow("listed untagged, the job updates") << false << qint32(CompareUpdate) << "" << all;
+    // What a command of the job may have changed is listed anew; what didn't change keeps the
+    // user's choices.
+    QTest::newRow("listed tagged, a command writes before the compare")
+        << true << 0 << "sub/later.txt"
+        << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt sub/later.txt=sub/later.txt";
+    QTest::newRow("listed untagged, a command writes before the compare")
+        << false << 0 << "later.txt"
+        << "keep.txt=keep.txt later.txt=later.txt sub/ sub/deep.txt=sub/deep.txt untagged.txt=untagged.txt";
 }
 
 // The user compares in the window, sets one file to no copy and untags another, then runs the
@@ -66,12 +77,16 @@ void TestJobKeepsChoices::loadedListStaysAsItIs()
 {
     QFETCH(bool, windowTags);
     QFETCH(qint32, jobOptions);
+    QFETCH(QString, written);
     QFETCH(QString, copied);
     Folders folders;
     // Job 1 "Mirror" compares the root with the options given and copies what its compare tagged.
     MirrorProject project;
     project.compareOptions = CompareRecursive | CompareTagFiles | jobOptions;
-    QVERIFY(project.write(folders.source.path(), folders.target.path(), Update));
+    QStringList commands;
+    if (!written.isEmpty())
+        commands.append(QStringLiteral("printf '%1' > %2").arg(written, JobProject::quoted(folders.source.absolute(written))));
+    QVERIFY(project.write(folders.source.path(), folders.target.path(), Update, commands));
     RunningProgram program;
     QVERIFY(program.started);
     const qint32 windowOptions = CompareRecursive | (windowTags ? CompareTagFiles : 0);
@@ -94,6 +109,28 @@ void TestJobKeepsChoices::loadedListStaysAsItIs()
     QCOMPARE(TreeFixture::contents(folders.target.path()), copied);
     QVERIFY(project.ran());
     QVERIFY(!question.shown);
+}
+
+// A hidden run lists nothing before its job's tasks do: the folder tree and the file list take the
+// roots, and list what they show, only when the window comes up from the tray.
+void TestJobKeepsChoices::hiddenRunListsNothingBeforeItsTasks()
+{
+    Folders folders;
+    MirrorProject project;
+    QVERIFY(project.write(folders.source.path(), folders.target.path(), Update));
+    RunningProgram program;
+    QVERIFY(program.started);
+    modMain::gSettings->StartupHidden = true;
+    QVERIFY(program.base->ProjectLoad(false, project.file, QString()));
+    program.window->tmrMain_Timer();
+    const cFolderPtr root = program.displayRoot()->RootFolder;
+    QCOMPARE(root->CountFolders(), -1);
+    QCOMPARE(root->CountFiles(), -1);
+
+    program.window->SystemTray_OnClick(1);
+    program.window->tmrMain_Timer();
+    QVERIFY(root->CountFolders() != -1);
+    QCOMPARE(program.rows(), QStringList({"sub", "keep.txt", "no copy.txt", "untagged.txt"}));
 }
 
 ZALTOR_TEST_MAIN(TestJobKeepsChoices)
