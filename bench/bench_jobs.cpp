@@ -7,7 +7,10 @@
 // and the Jobs menu, opened once after the timing, an item for each job.
 //
 // With --write it only writes the project to FILE, with the source and target folders beside it,
-// for a hidden run of the program to open (bench/run-jobs.sh).
+// for a hidden run of the program to open (bench/run-jobs.sh). With --roots R the jobs go to R roots
+// in turn, job 1 to the first; with --renumbered the roots are saved as r1001 on, as when a root
+// before them was removed, so that a new engine's load gives them new keys. With --load FILE it
+// only loads the project FILE into a new engine and appends the load's seconds to --times.
 
 #include "BenchProgram.h"
 
@@ -27,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 using namespace zaltor;
 using namespace zaltor::bench;
@@ -36,16 +40,18 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-jobs [--count N] [--plugins FOLDER] [--times FILE]\n"
-                         "       zaltor-bench-jobs --write FILE [--count N]\n"
+                         "       zaltor-bench-jobs --write FILE [--count N] [--roots R] [--renumbered]\n"
+                         "       zaltor-bench-jobs --load FILE [--plugins FOLDER] [--times FILE]\n"
                          "--times appends the seconds of the first save, the load, the second save, the\n"
                          "program's start with the project and Task control's opening to FILE, one line a run.\n");
     return 2;
 }
 
-// Fills the project with count jobs of two tasks each, on the root.
-void addJobs(cProject &project, const cRoot &root, int count)
+// Fills the project with count jobs of two tasks each, on the roots in turn.
+void addJobs(cProject &project, const QList<cRootPtr> &roots, int count)
 {
     for (int id = 1; id <= count; ++id) {
+        const cRoot &root = *roots[(id - 1) % roots.size()];
         auto job = std::make_shared<cJob>();
         job->ID = id;
         job->Name = QStringLiteral("Job %1").arg(id);
@@ -109,28 +115,58 @@ qsizetype jobEntries()
     return entries;
 }
 
+// Loads the project file into a new engine, as a hidden run does before its job; appends the
+// load's seconds to times.
+int loadOnly(const QString &file, const QString &plugins, const QString &times)
+{
+    BenchHost host;
+    const std::unique_ptr<cInterface> front = startEngine(host, plugins);
+    if (!front)
+        return 1;
+    cProject project;
+    QElapsedTimer clock;
+    clock.start();
+    const bool read = project.LoadSettings(front.get(), file);
+    const qint64 load = clock.nsecsElapsed();
+    if (!read) {
+        std::fprintf(stderr, "FAILED: the project did not load: %s\n", qPrintable(project.LastError()));
+        return 1;
+    }
+    std::printf("%lld jobs, %lld roots: load %.3f s\n", static_cast<long long>(project.Jobs.count()),
+                static_cast<long long>(front->Roots.count()), double(load) / 1e9);
+    finish(times.isEmpty() || appendTimes(times, {load}) ? 0 : 1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const auto options = readOptions({"--count", "--plugins", "--times", "--write"});
+    const auto options = readOptions({"--count", "--plugins", "--times", "--write", "--roots", "--load"}, {"--renumbered"});
     if (!options)
         return usage();
     bool ok = false;
     const int count = options->value(QStringLiteral("--count"), QStringLiteral("1000")).toInt(&ok);
+    bool rootsOk = false;
+    const int rootCount = options->value(QStringLiteral("--roots"), QStringLiteral("1")).toInt(&rootsOk);
     const QString times = options->value(QStringLiteral("--times"));
-    if (!ok || count < 1)
+    if (!ok || count < 1 || !rootsOk || rootCount < 1)
         return usage();
+    if (options->contains(QStringLiteral("--load")))
+        return loadOnly(options->value(QStringLiteral("--load")), pluginsFolder(*options), times);
 
     const QString written = options->value(QStringLiteral("--write"));
     QTemporaryDir scratch;
     const QString folder = written.isEmpty() ? scratch.path() : QFileInfo(written).absolutePath();
-    if (!scratch.isValid() || !QDir(folder).mkpath(QStringLiteral("source")) ||
-        !QDir(folder).mkpath(QStringLiteral("target"))) {
-        std::fprintf(stderr, "No scratch folder\n");
-        return 1;
-    }
+    // The first root's folders are "source" and "target", the others' numbered after them.
+    const auto side = [&folder](const char *name, int root) {
+        return folder + u'/' + QLatin1String(name) + (root == 0 ? QString() : QString::number(root + 1));
+    };
+    for (int root = 0; root < rootCount; ++root)
+        if (!scratch.isValid() || !QDir(folder).mkpath(side("source", root)) || !QDir(folder).mkpath(side("target", root))) {
+            std::fprintf(stderr, "No scratch folder\n");
+            return 1;
+        }
     const QString file = written.isEmpty() ? scratch.filePath(QStringLiteral("jobs.zlp")) : written;
     BenchHost host;
     const std::unique_ptr<cInterface> front = startEngine(host, pluginsFolder(*options));
@@ -140,12 +176,18 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     qint64 firstSave = 0;
     {
-        const cRootPtr root =
-            front->GetNewRoot(folder + QStringLiteral("/source"), folder + QStringLiteral("/target"), false,
-                              RootDisplay);
+        // A root made and removed first takes r1000: the others are saved from r1001 on.
+        const cRootPtr removed = options->contains(QStringLiteral("--renumbered"))
+                                     ? front->GetNewRoot(side("source", 0), side("target", 0), false, RootDisplay)
+                                     : nullptr;
+        QList<cRootPtr> roots;
+        for (int root = 0; root < rootCount; ++root)
+            roots.append(front->GetNewRoot(side("source", root), side("target", root), false, RootDisplay));
+        if (removed)
+            front->RemoveRoot(removed.get());
         cProject project;
         project.Interface = front.get();
-        addJobs(project, *root, count);
+        addJobs(project, roots, count);
         clock.start();
         const bool saved = project.WriteSettings(file);
         firstSave = clock.nsecsElapsed();
@@ -154,7 +196,8 @@ int main(int argc, char **argv)
             return 1;
         }
         project.Dispose();
-        front->RemoveRoot(root.get());
+        for (const cRootPtr &root : std::as_const(roots))
+            front->RemoveRoot(root.get());
     }
     if (!written.isEmpty()) {
         front->Dispose();

@@ -51,7 +51,7 @@ public:
     // Appends an item without key.
     void add(const T &item)
     {
-        closeGapsWhenSparse();
+        closeSparseGaps();
         append(Entry{QString(), item, false});
     }
 
@@ -66,7 +66,7 @@ public:
     // One look where a find and an add would fold and hash the key twice.
     T *addUnlessThere(const QString &key, const T &item)
     {
-        closeGapsWhenSparse();
+        closeSparseGaps();
         return withFolded(key, [&](QStringView folded) -> T * {
             const quint32 hash = hashOf(folded);
             size_t slot = probe(folded, hash);
@@ -200,6 +200,20 @@ public:
     {
         compact();
         return m_entries;
+    }
+
+    // The entries by place, without closing the gaps: a removed entry stays at its place, not
+    // alive, so the places of the others hold while no gap closes. Gaps close in entries(), and
+    // in an addition once they outnumber the entries, unless closeSparseGaps went before.
+    size_t places() const { return m_entries.size(); }
+    const Entry &entryAt(size_t place) const { return m_entries[place]; }
+    // Closes the gaps now where the next addition would; says whether entries moved.
+    bool closeSparseGaps()
+    {
+        if (m_removed <= count())
+            return false;
+        compact();
+        return true;
     }
 
     // Iteration over the items in order. Removing items while iterating is safe: a removed item
@@ -422,12 +436,6 @@ private:
             return;
         for (size_t i = place + 1; i < m_living.size(); i += i & (~i + 1))
             --m_living[i];
-    }
-
-    void closeGapsWhenSparse()
-    {
-        if (m_removed > count())
-            compact();
     }
 
     // Closes the gaps; the index follows the entries that moved, without hashing a key again.

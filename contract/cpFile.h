@@ -28,6 +28,9 @@ public:
     // subfolders alike: the host never takes the other side's file or folder of that name for an
     // orphan, nor writes over it.
     bool LeftOut = false;
+    // With LeftOut: a link in a file's place that leads nowhere (or round in a circle), so there is
+    // no file to copy; the host counts it among what a run left out, unless its name is ignored.
+    bool LeadsNowhere = false;
 
     void Build(const QString &path, const QString &name, qint64 size, DateTime dateModified = DateTime(),
                qint32 attributes = 0, bool deleted = false);

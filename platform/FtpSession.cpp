@@ -515,13 +515,21 @@ bool FtpSession::createDirectory(const QString &path)
     return ready({path}) && simpleCommand("MKD", path);
 }
 
-bool FtpSession::rename(const QString &from, const QString &to)
+bool FtpSession::rename(const QString &from, const QString &to, bool *fromTaken)
 {
-    return ready({from, to}) && simpleCommand("RNFR", from, 3) && simpleCommand("RNTO", to);
+    if (fromTaken)
+        *fromTaken = false;
+    if (!ready({from, to}) || !simpleCommand("RNFR", from, 3))
+        return false;
+    if (fromTaken)
+        *fromTaken = true;
+    return simpleCommand("RNTO", to);
 }
 
-bool FtpSession::fileSize(const QString &path, qint64 &size)
+bool FtpSession::fileSize(const QString &path, qint64 &size, bool *untold)
 {
+    if (untold)
+        *untold = false;
     // Some servers refuse SIZE in ASCII mode, where the size would depend on the conversion.
     if (!ready({path}) || !setType(Binary))
         return false;
@@ -530,10 +538,13 @@ bool FtpSession::fileSize(const QString &path, qint64 &size)
         return false;
     bool ok = false;
     const qint64 value = replyText(m_lastResponse).trimmed().toLongLong(&ok);
-    if (reply.code != 213 || !ok || value < 0)
-        return fail(ErrorExtended);
-    size = value;
-    return true;
+    if (reply.code == 213 && ok && value >= 0) {
+        size = value;
+        return true;
+    }
+    if (untold)
+        *untold = reply.code == 213 || reply.code == 500 || reply.code == 502;
+    return fail(ErrorExtended);
 }
 
 bool FtpSession::modificationStamp(const QString &path, DateTime &stamp)
@@ -589,6 +600,14 @@ bool FtpSession::list(const QString &path, QList<FtpEntry> &entries, QStringList
             return false;
     }
     return readListing(mlsd ? FtpListParser::Mlsd : FtpListParser::List, entries, unreadable);
+}
+
+bool FtpSession::listLinks(const QString &path, bool hidden, QList<FtpEntry> &entries)
+{
+    if (!ready({path}) || (!path.isEmpty() && !simpleCommand("CWD", path)))
+        return false;
+    return beginTransfer("LIST", hidden ? QStringLiteral("-a") : QString(), Transfer::Reading, false) &&
+           readListing(FtpListParser::List, entries, nullptr);
 }
 
 // Each line is read into its entry as it comes: only a line not ended yet is held, never the

@@ -105,6 +105,10 @@ public:
     // line (ErrorConnectionAborted) or whose data connection is reset (ErrorConnectionReset); the
     // connection stays in step.
     bool list(const QString &path, QList<FtpEntry> &entries, QStringList *unreadable = nullptr);
+    // LIST of a folder (it becomes the current one), also where listings take MLSD: on servers
+    // whose MLSD describes a link to a folder as that folder, LIST still shows the link. hidden
+    // asks for the names some servers show only when asked ("LIST -a").
+    bool listLinks(const QString &path, bool hidden, QList<FtpEntry> &entries);
     // The entry of one file (an absolute path), in the form of the folder listings, so its time is
     // in the same frame: MLST where listings take MLSD, else LIST of the path. found is false when
     // the server can't describe one path that way (no MLST beside MLSD) or its answer names
@@ -114,8 +118,13 @@ public:
     bool deleteFile(const QString &path);
     bool removeDirectory(const QString &path);
     bool createDirectory(const QString &path);
-    bool rename(const QString &from, const QString &to);
-    bool fileSize(const QString &path, qint64 &size);
+    // RNFR, then RNTO. fromTaken tells, also when it fails, whether the server took RNFR: what fails
+    // after it is RNTO's, and a connection lost then leaves open whether the server renamed.
+    bool rename(const QString &from, const QString &to, bool *fromTaken = nullptr);
+    // The size SIZE gives (in binary mode). untold tells, also when it fails, that the server gave
+    // no size although it may well hold the file: it does not know SIZE (500, 502), or answered
+    // with something else than a size; any other refusal says there is no such file.
+    bool fileSize(const QString &path, qint64 &size, bool *untold = nullptr);
     // The MDTM answer as the wall-clock time it writes: UTC by the standard, the server's local
     // time on some servers.
     bool modificationStamp(const QString &path, DateTime &stamp);

@@ -38,11 +38,11 @@ DateTime FtpTimeFrame::minuteOf(DateTime time)
     return time.addSeconds(-second);
 }
 
-bool FtpTimeFrame::quarterHours(qint64 seconds, qint64 &rounded)
+bool FtpTimeFrame::zoneOffset(qint64 seconds, qint64 &rounded)
 {
     const qint64 quarters = (std::llabs(seconds) + QuarterHour / 2) / QuarterHour;
     const qint64 nearest = (seconds < 0 ? -quarters : quarters) * QuarterHour;
-    if (std::llabs(seconds - nearest) > Slack || std::llabs(nearest) > WidestOffset)
+    if (std::llabs(seconds - nearest) > Slack || nearest > EastmostOffset || nearest < -WestmostOffset)
         return false;
     rounded = nearest;
     return true;
@@ -50,9 +50,11 @@ bool FtpTimeFrame::quarterHours(qint64 seconds, qint64 &rounded)
 
 bool FtpTimeFrame::learnStampOffset(DateTime stamp, DateTime listed)
 {
-    qint64 offset = 0;
-    if (!quarterHours(minuteOf(listed).secondsTo(minuteOf(stamp)), offset))
+    // Taken as a UTC stamp, the stamp tells how far the listing lies ahead of UTC.
+    qint64 listingAhead = 0;
+    if (!zoneOffset(minuteOf(stamp).secondsTo(minuteOf(listed)), listingAhead))
         return false;
+    qint64 offset = -listingAhead;
     m_stampOffsetKnown = true;
     // UTC, as the standard has it, holds across the seasons, which a fixed offset to a local
     // listing does not.
@@ -68,15 +70,15 @@ bool FtpTimeFrame::learnStampOffset(DateTime stamp, DateTime listed)
 bool FtpTimeFrame::utcStamp(DateTime stamp, DateTime listed) const
 {
     qint64 fromUtcStamp = 0;
-    return quarterHours(minuteOf(toUtc(fromListing(listed))).secondsTo(minuteOf(stamp)), fromUtcStamp) &&
+    return zoneOffset(minuteOf(toUtc(fromListing(listed))).secondsTo(minuteOf(stamp)), fromUtcStamp) &&
            fromUtcStamp == 0;
 }
 
 bool FtpTimeFrame::learnClock(DateTime listed, DateTime utcNow)
 {
     qint64 offset = 0, localOffset = 0;
-    if (!quarterHours(minuteOf(utcNow).secondsTo(minuteOf(listed)), offset) ||
-        !quarterHours(utcNow.secondsTo(fromUtc(utcNow)), localOffset))
+    if (!zoneOffset(minuteOf(utcNow).secondsTo(minuteOf(listed)), offset) ||
+        !zoneOffset(utcNow.secondsTo(fromUtc(utcNow)), localOffset))
         return false;
     const bool fixed = offset != localOffset;
     const bool changed = fixed != m_fixedListing || (fixed && offset != m_listingOffset);

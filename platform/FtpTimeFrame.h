@@ -15,21 +15,24 @@ namespace zaltor {
 class FtpTimeFrame
 {
 public:
-    // The widest offset of any zone from UTC, in seconds.
-    static constexpr qint64 WidestOffset = 14 * 3600;
+    // Zones run from UTC-12 to UTC+14 (seconds): a listing's offset from UTC lies within them, so a
+    // UTC stamp lies at most the eastmost offset before the time listed beside it and at most the
+    // westmost after it.
+    static constexpr qint64 EastmostOffset = 14 * 3600;
+    static constexpr qint64 WestmostOffset = 12 * 3600;
 
     // Local and UTC wall clocks, each at the date's own offset; zero (unknown) stays zero.
     static DateTime fromUtc(DateTime utc);
     static DateTime toUtc(DateTime local);
     // The time at the start of its minute.
     static DateTime minuteOf(DateTime time);
-    // A difference between two clocks rounded to a quarter hour; false when it lies more than a
-    // minute off one, or beyond 14 hours: then it is no zone's offset.
-    static bool quarterHours(qint64 seconds, qint64 &rounded);
+    // How far a clock lies ahead of UTC, rounded to a quarter hour; false when it lies more than a
+    // minute off one, or outside the zones: then it is no zone's offset.
+    static bool zoneOffset(qint64 seconds, qint64 &rounded);
 
     // Learns the stamps' frame from one regular file: its MDTM stamp and its LIST time, which has
-    // hour and minute; nothing is learnt when their difference is no quarter hour. True when the
-    // frame changed, so stamps read before are off.
+    // hour and minute; nothing is learnt where the listing would not lie a zone's offset from the
+    // stamp. True when the frame changed, so stamps read before are off.
     bool learnStampOffset(DateTime stamp, DateTime listed);
     // Whether the stamp is the UTC of a time listed with hour and minute, in the listing frame.
     bool utcStamp(DateTime stamp, DateTime listed) const;

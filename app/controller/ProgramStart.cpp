@@ -162,7 +162,7 @@ bool ProgramStart::openProject(cBase &base, frmMain &window, const QString &miss
         QFileInfo(settings.ProjectsLastUsed).isFile())
         anyLoaded = base.ProjectLoad(false, settings.ProjectsLastUsed, QString());
 
-    if (!anyLoaded && !settings.StartupHidden)
+    if (!anyLoaded && !settings.StartupHidden && !base.Closing)
         DialogLaunchers::showModal(QStringLiteral("frmStart"), DialogRequest());
     // A hidden run whose window came up on a question goes on as a visible one.
     if (!settings.StartupHidden) {
@@ -402,6 +402,14 @@ void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
 
 bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
 {
+    // A project load, all that runs, changes nothing while it reads the file: the close stops it,
+    // and the program ends once it has given up. Whether to save the project was asked before it.
+    if (base.LoadingProject && base.Interface->ProcessLockCount() == 1) {
+        base.LoadingProject->StopLoading();
+        SaveMainSettings(base, window);
+        base.Closing = true;
+        return true;
+    }
     // A run under way keeps its windows, also those whose task hasn't started yet.
     if (ProcessForms::othersHoldLock(base) || base.CheckProcessForms(true) == 0 || base.Interface->ProcessLocked()) {
         sayRefused(base, window);
@@ -412,6 +420,7 @@ bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
     if (!modMain::gSettings->StartupHidden && !base.ProjectCheckChanges(true))
         return false;
     SaveMainSettings(base, window);
+    base.Closing = true;
     return true;
 }
 

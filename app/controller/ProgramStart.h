@@ -58,13 +58,20 @@ public:
     // Shows the main window, or for a hidden start only the notification-area icon, without a task
     // bar entry.
     static void presentWindow(frmMain &window, bool hidden);
+    // Opens the project the command line names (saying so when it names one that doesn't exist),
+    // else the last one used when the settings say so, else (in a window) offers the start dialog,
+    // unless the window closed meanwhile; whether a project loaded, and in namedLoaded whether the
+    // named one did.
+    static bool openProject(cBase &base, frmMain &window, const QString &missingProject,
+                            bool *namedLoaded = nullptr);
     // Copies the window's, the filters' and the log pane's state into the settings and writes
     // them; a failure is shown, and the window closes all the same.
     static void SaveMainSettings(cBase &base, frmMain &window);
     // The checks before the window closes: no process window busy, no process lock held, the
     // project's changes saved or let go (not in a hidden run); then the settings are saved.
     // False when the close is refused; one refused for a run says why on the status bar and in
-    // the log pane.
+    // the log pane. A project load that is all that runs is asked to stop instead, and the close
+    // taken.
     static bool QueryUnload(cBase &base, frmMain &window);
     // The window's unloading: the log file closes, the controller goes, the engine is disposed.
     static void Unload();
@@ -100,11 +107,6 @@ private:
     static QString refusal(const cBase &base, bool running);
     static void restoreWindow(cBase &base, frmMain &window);
     static void uninstall(cBase &base);
-    // Opens the project the command line names (saying so when it names one that doesn't exist),
-    // else the last one used when the settings say so, else (in a window) offers the start dialog;
-    // whether a project loaded, and in namedLoaded whether the named one did.
-    static bool openProject(cBase &base, frmMain &window, const QString &missingProject,
-                            bool *namedLoaded = nullptr);
     // The hidden run's status and, for one other than ExitDone, why.
     static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, const QString &jobKey,
                          QString &reason);

@@ -75,8 +75,8 @@ bool ProjectFiles::ProjectLoad(cBase &base, bool openNew, QString projectFilePat
                                const QString &startupJobKey)
 {
     // The window answers while a file is read: a command it lets through meanwhile starts no load
-    // of its own, nor does one that comes while another run holds the engine.
-    if (base.Interface->ProcessLocked())
+    // of its own, nor does one that comes while another run holds the engine or the program closes.
+    if (base.Interface->ProcessLocked() || base.Closing)
         return false;
     if (openNew) {
         projectFilePath = modMain::gCommonDialogs
@@ -129,6 +129,7 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     QString failure;
     bool loaded = false;
     try {
+        const QScopedValueRollback loading(base.LoadingProject, project.get());
         loaded = project->LoadSettings(&engine, path);
         failure = project->LastError();
     } catch (const std::exception &error) {
@@ -139,6 +140,9 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     if (!loaded) {
         adopt(base, previous);
         base.LastRun.jobLoading = false;
+        // The close that stopped it says nothing.
+        if (base.Closing)
+            return false;
         if (!QFileInfo::exists(path)) {
             base.LastRun.failure =
                 modMain::Localized(QStringLiteral("The selected project file doesn't exist: %1"), {path});
@@ -160,7 +164,7 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     base.ProjectUpdateJobMenu();
     if (modMain::gSettings->StartupHidden && modMain::gMainForm)
         modMain::gMainForm->SystemTray()->setToolTip(modMain::gMainForm->windowTitle());
-    if (!startupJobKey.isEmpty() && !base.PreloadCanceled) {
+    if (!startupJobKey.isEmpty() && !base.PreloadCanceled && !base.Closing) {
         std::shared_ptr<cJob> job;
         base.ExecuteJob(startupJobKey, job, modMain::gSettings->StartupErrorHandlingMode);
     }

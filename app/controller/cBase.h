@@ -91,6 +91,11 @@ public:
     // pre-load tasks run; and whether one of them failed, which keeps the job from running.
     QString PreloadJobKey;
     bool PreloadCanceled = false;
+    // The project a load reads into, while it does; the window answers meanwhile.
+    cProject *LoadingProject = nullptr;
+    // The main window's close was taken: the program unloads once no work is on the stack, and
+    // no project load or job starts meanwhile.
+    bool Closing = false;
     // What the last project load and job run came to.
     RunResult LastRun;
     // What the status bar says about a refused close of the main window; it goes once what the

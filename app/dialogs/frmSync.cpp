@@ -510,8 +510,18 @@ void frmSync::boxClicked(Rules::Box box)
 
 void frmSync::barChanged(Rules::Bar bar)
 {
-    if (m_currentRoot)
-        plugin(*m_currentRoot, bar) = m_bars[bar]->Plugin;
+    if (!m_currentRoot)
+        return;
+    iPCPtr &shown = plugin(*m_currentRoot, bar);
+    shown = m_bars[bar]->Plugin;
+    // An emptied backup location is the default backup folder, as for a task or a project that
+    // names none; the bar shows it.
+    if ((bar == Rules::SourceBackup || bar == Rules::TargetBackup) && shown && shown->Location().isEmpty()) {
+        const cRootSynchronizer &backingUp =
+            *(bar == Rules::SourceBackup ? m_currentRoot->TargetSynchronizer : m_currentRoot->SourceSynchonizer);
+        shown = backingUp.NewBackupPlugin(QString());
+        m_bars[bar]->LoadPlugin(shown);
+    }
 }
 
 void frmSync::storeRootOptions()
@@ -567,14 +577,20 @@ bool frmSync::acceptSettings()
         Task->Validated = true;
     } else {
         // The synchronisers of every root are prepared now; one that can't be keeps the dialog open.
+        cSyncInterface &sync = frmSyncProcess::syncInterface(*Task->Interface);
         bool prepared = false;
         try {
-            prepared = frmSyncProcess::syncInterface(*Task->Interface).InitializeSync(Task);
+            prepared = sync.InitializeSync(Task);
         } catch (const std::exception &error) {
             Task->Interface->LogMessage(Error::describe(error), LogErrors);
         }
         if (!prepared) {
             Task->RemoveBehaviour(TaskStart);
+            // A run refused as set is told here, where the settings can be changed.
+            if (!sync.LastRefusal.isEmpty()) {
+                Task->Interface->LogMessage(sync.LastRefusal, LogErrors);
+                modMain::ShowMessageBox(sync.LastRefusal, MessageBoxAlert, windowTitle());
+            }
             return false;
         }
     }

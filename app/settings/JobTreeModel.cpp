@@ -15,6 +15,51 @@ namespace {
 
 const QString JobImage = QStringLiteral("job");
 
+// The length of the run of digits, or else of other characters, that begins at from.
+qsizetype runLength(QStringView text, qsizetype from)
+{
+    const bool digits = text[from].isDigit();
+    qsizetype end = from + 1;
+    while (end < text.size() && text[end].isDigit() == digits)
+        ++end;
+    return end - from;
+}
+
+// The order of job names as people count: runs of digits compare as the numbers they write ("Job
+// 2" before "Job 10"), the text between them in the order of the system's language. Names that
+// tell no difference so compare as a whole, so that "Job 02" and "Job 2" keep an order.
+int compareNames(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const QStringView left = a.sliced(i, runLength(a, i));
+        const QStringView right = b.sliced(j, runLength(b, j));
+        i += left.size();
+        j += right.size();
+        int order = 0;
+        if (left[0].isDigit() && right[0].isDigit()) {
+            const auto number = [](QStringView run) {
+                while (run.size() > 1 && run[0].digitValue() == 0)
+                    run = run.sliced(1);
+                return run;
+            };
+            const QStringView x = number(left);
+            const QStringView y = number(right);
+            order = x.size() != y.size() ? (x.size() < y.size() ? -1 : 1) : 0;
+            for (qsizetype k = 0; order == 0 && k < x.size(); ++k)
+                order = x[k].digitValue() - y[k].digitValue();
+        } else {
+            order = QString::localeAwareCompare(left, right);
+        }
+        if (order != 0)
+            return order;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return QString::localeAwareCompare(a, b);
+}
+
 } // namespace
 
 JobTreeModel::JobTreeModel(const ImageList *images, QObject *parent)
@@ -39,9 +84,8 @@ void JobTreeModel::Reset(const std::vector<std::shared_ptr<cJob>> &jobs)
         m_keys.insert(row->key, row.get());
         m_jobs.push_back(std::move(row));
     }
-    std::stable_sort(m_jobs.begin(), m_jobs.end(), [](const auto &a, const auto &b) {
-        return QString::localeAwareCompare(a->text, b->text) < 0;
-    });
+    std::stable_sort(m_jobs.begin(), m_jobs.end(),
+                     [](const auto &a, const auto &b) { return compareNames(a->text, b->text) < 0; });
     renumber(0, int(m_jobs.size()) - 1);
     endResetModel();
 }
@@ -53,7 +97,7 @@ QModelIndex JobTreeModel::AddJob(const std::shared_ptr<cJob> &job)
     row->text = job->Name;
     row->job = job;
     const auto place = std::upper_bound(m_jobs.begin(), m_jobs.end(), row->text, [](const QString &text, const auto &other) {
-        return QString::localeAwareCompare(text, other->text) < 0;
+        return compareNames(text, other->text) < 0;
     });
     const int at = int(place - m_jobs.begin());
     beginInsertRows(QModelIndex(), at, at);
@@ -85,9 +129,7 @@ QModelIndex JobTreeModel::SetJobText(const QModelIndex &job, const QString &text
         return QModelIndex();
     row->text = text;
     // The place after the others of its text: the rows before and after it are in order.
-    const auto after = [](const QString &name, const auto &other) {
-        return QString::localeAwareCompare(name, other->text) < 0;
-    };
+    const auto after = [](const QString &name, const auto &other) { return compareNames(name, other->text) < 0; };
     const int from = row->row;
     const auto begin = m_jobs.begin();
     const int to = int(std::upper_bound(begin, begin + from, text, after) - begin) +

@@ -13,11 +13,11 @@ class ImageList;
 class cJob;
 class cJobTask;
 
-// The job editor's tree: a row per job in the order of the jobs' names, and below each job its
-// tasks in the job's order. A job's task rows are made when they are first asked for (a view
-// expanding the job, a lookup of one of them), so that a project of many jobs opens with one row a
-// job. Rows carry their key and image key; a row's text is set by the editor, a task's first one
-// is its display name.
+// The job editor's tree: a row per job in the order of the jobs' names (numbers in them by their
+// values, as people count: "Job 2" before "Job 10"), and below each job its tasks in the job's
+// order. A job's task rows are made when they are first asked for (a view expanding the job, a
+// lookup of one of them), so that a project of many jobs opens with one row a job. Rows carry their
+// key and image key; a row's text is set by the editor, a task's first one is its display name.
 class JobTreeModel : public QAbstractItemModel
 {
     Q_OBJECT

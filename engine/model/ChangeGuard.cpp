@@ -6,9 +6,35 @@
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cRootSynchronizer.h"
 #include "platform/FtpLocation.h"
 
 namespace zaltor {
+
+namespace {
+
+// What a change through connection writes for root: the side given (1 source, 2 target) of it, or
+// else one of its destinations.
+ChangeGuard::Write::Kind kindOf(const cRoot &root, const iPC &connection, qint32 side)
+{
+    using Kind = ChangeGuard::Write::Kind;
+    const cRootSynchronizerPtr synchronizers[] = {root.SourceSynchonizer, root.TargetSynchronizer};
+    if (side == 1 || side == 2) {
+        const cRootSynchronizerPtr &own = synchronizers[side - 1];
+        return own && own->ReceivesOnly() ? Kind::Receiving : Kind::Side;
+    }
+    for (const cRootSynchronizerPtr &synchronizer : synchronizers)
+        if (synchronizer && synchronizer->BackupPlugin.get() == &connection)
+            return Kind::Backups;
+    return Kind::AlternateDestination;
+}
+
+} // namespace
+
+bool ChangeGuard::Write::shareable(Kind a, Kind b)
+{
+    return a == b && (a == Kind::Receiving || a == Kind::Backups);
+}
 
 void ChangeGuard::begin(cInterface &engine, const cSelection::RootList &roots, qint32 sides)
 {
@@ -116,9 +142,12 @@ ChangeGuard::Verdict ChangeGuard::syncVerdict(iPC &connection, const Place &fold
     // The root the change is made for: through one of its locations, or into a backup folder or
     // an alternate destination of its own.
     const cRoot *root = nullptr;
+    qint32 side = 0;
     for (const Read &read : std::as_const(m_reads))
-        if (read.connection == &connection)
+        if (read.connection == &connection) {
             root = read.root;
+            side = read.side;
+        }
     const bool destination = !root && m_destinations.contains(&connection);
     if (destination)
         root = m_destinations.value(&connection);
@@ -132,9 +161,11 @@ ChangeGuard::Verdict ChangeGuard::syncVerdict(iPC &connection, const Place &fold
         if (!keptOut(*m_engine, read, folder))
             return {Rule::Listing, i};
     }
+    const Write::Kind kind = root ? kindOf(*root, connection, side) : Write::Kind::Side;
     for (qsizetype i = 0; i < m_writes.size(); ++i)
-        if (m_writes[i].root != root && folder.within(m_writes[i].place))
-            return {Rule::Written, i};
+        if (m_writes[i].root != root && folder.within(m_writes[i].place) &&
+            !Write::shareable(kind, m_writes[i].kind))
+            return {Rule::Written, i, kind};
     for (qsizetype i = 0; i < m_reads.size(); ++i) {
         const Read &read = m_reads[i];
         if (read.root != root && !read.syncTask.isEmpty() && folder.within(read.place) &&
@@ -170,7 +201,7 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
     case Rule::Listing:
         return outsideListing(*m_engine, changed, m_reads[verdict.index].shown);
     case Rule::Written:
-        return writtenTwice(*m_engine, changed, m_task, m_writes[verdict.index]);
+        return writtenTwice(*m_engine, changed, verdict.kind, m_task, m_writes[verdict.index]);
     case Rule::ListedBefore:
         return listingLeftBehind(*m_engine, changed, m_task, m_reads[verdict.index]);
     }
@@ -192,16 +223,23 @@ QString ChangeGuard::outsideListing(cInterface &engine, const QString &changed, 
                            {changed, location});
 }
 
-QString ChangeGuard::writtenTwice(cInterface &engine, const QString &changed, const QString &task,
+QString ChangeGuard::writtenTwice(cInterface &engine, const QString &changed, Write::Kind kind, const QString &task,
                                   const Write &other)
 {
-    if (other.task == task)
-        return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': it is or lies inside %3, which "
-                                              "another root of the task changes as well."),
-                               {changed, task, other.shown});
-    return engine.Localize(QStringLiteral("Refused to change %1 in task '%2': it is or lies inside %3, which "
-                                          "task '%4' changes as well."),
-                           {changed, task, other.shown, other.task});
+    QString words =
+        other.task == task
+            ? engine.Localize(QStringLiteral("Refused to change %1 in task '%2': it is or lies inside %3, which "
+                                             "another root of the task changes as well."),
+                              {changed, task, other.shown})
+            : engine.Localize(QStringLiteral("Refused to change %1 in task '%2': it is or lies inside %3, which "
+                                             "task '%4' changes as well."),
+                              {changed, task, other.shown, other.task});
+    // Two sides: what one root deletes or copies back there, the other one puts there.
+    const auto side = [](Write::Kind each) { return each == Write::Kind::Side || each == Write::Kind::Receiving; };
+    if (side(kind) && side(other.kind))
+        words += u' ' + engine.Localize(QStringLiteral("Roots may copy into one folder together only where none "
+                                                       "of them deletes orphans there or syncs it both ways."));
+    return words;
 }
 
 QString ChangeGuard::listingLeftBehind(cInterface &engine, const QString &changed, const QString &task,

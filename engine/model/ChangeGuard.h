@@ -44,11 +44,20 @@ public:
     // A place a sync of the run writes.
     struct Write
     {
+        // What the sync does there. Roots of one run may share a side they only copy into
+        // (Receiving), and a backup folder (Backups), where the run looks at each backup before it
+        // writes it; no other place.
+        enum class Kind { Side, Receiving, Backups, AlternateDestination };
+
         const cRoot *root = nullptr;
         Place place;
         QString shown;
         // The task whose sync writes it.
         QString task;
+        Kind kind = Kind::Side;
+
+        // Whether two roots may write places of these kinds that lie one inside the other.
+        static bool shareable(Kind a, Kind b);
     };
 
     // A copy over roots begins: it reads their locations and those of their mapped folders on the
@@ -83,10 +92,10 @@ public:
     static bool keptOut(cInterface &engine, const Read &read, const Place &inner);
     // The words of a sync's refusals, for a change or for a place a sync would write (changed):
     // inside a location of its own root that the ignore list doesn't keep out of its listing;
-    // inside what another task writes as well; where the root of read reads, whose sync would go
-    // by its listing from before the change.
+    // inside what another task writes as well (the change being of that kind); where the root of
+    // read reads, whose sync would go by its listing from before the change.
     static QString outsideListing(cInterface &engine, const QString &changed, const QString &location);
-    static QString writtenTwice(cInterface &engine, const QString &changed, const QString &task,
+    static QString writtenTwice(cInterface &engine, const QString &changed, Write::Kind kind, const QString &task,
                                 const Write &other);
     static QString listingLeftBehind(cInterface &engine, const QString &changed, const QString &task,
                                      const Read &read);
@@ -97,6 +106,8 @@ private:
     {
         Rule rule = Rule::None;
         qsizetype index = -1;
+        // Rule::Written: what the change writes.
+        Write::Kind kind = Write::Kind::Side;
     };
     void read(const cSelection::RootList &roots, qint32 sides);
     Place folderPlace(iPC &connection, const QString &folderPath);

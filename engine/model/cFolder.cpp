@@ -158,6 +158,7 @@ struct cFolder::FileKind
     static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFiles(); }
     // The listing of the files reads every entry, so it names what is left out, links to folders too.
     static bool leftOut(const cpFile &record) { return record.LeftOut; }
+    static QString leadingNowhere(const cpFile &record) { return record.LeadsNowhere ? record.Path : QString(); }
     static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
     // The names it left out are the folder's whole word on them: those it no longer leaves out go.
     static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
@@ -218,6 +219,7 @@ struct cFolder::FolderKind
     static void forgetTwins(cFolder &folder) { folder.m_caseTwins.forgetFolders(); }
     // The listing of the subfolders names what it leaves out as the listing of the files does.
     static bool leftOut(const cpFolder &record) { return record.LeftOut; }
+    static QString leadingNowhere(const cpFolder &) { return QString(); }
     static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
     static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
     static void listed(cFolder &folder, List &, bool fresh)
@@ -677,11 +679,13 @@ bool cFolder::HoldsLeftOut() const
     return false;
 }
 
-void cFolder::noteLeftOut(const QString &name)
+void cFolder::noteLeftOut(const QString &name, const QString &nowhere)
 {
     if (!m_leftOutNames)
-        m_leftOutNames = std::make_unique<QSet<QString>>();
-    m_leftOutNames->insert(name);
+        m_leftOutNames = std::make_unique<QHash<QString, QString>>();
+    QString &noted = (*m_leftOutNames)[name];
+    if (!nowhere.isEmpty())
+        noted = nowhere;
 }
 
 void cFolder::holdLeftOut()
@@ -703,11 +707,14 @@ void cFolder::holdLeftOut()
             LogErrors);
         Interface->LeftOut.insert(child.Path());
     };
-    for (const QString &name : std::as_const(*m_leftOutNames)) {
+    for (const auto &[name, nowhere] : m_leftOutNames->asKeyValueRange()) {
         const cFilePtr file = m_files ? m_files->value(name) : nullptr;
         const cFolderPtr folder = m_folders ? m_folders->value(name) : nullptr;
-        if (!file && !folder)
+        if (!file && !folder) {
+            if (!nowhere.isEmpty())
+                countNowhere(name, nowhere);
             continue;
+        }
         if (file)
             hold(*file);
         if (folder)
@@ -716,6 +723,21 @@ void cFolder::holdLeftOut()
             m_heldNames = std::make_unique<QSet<QString>>();
         m_heldNames->insert(name);
     }
+}
+
+void cFolder::countNowhere(const QString &name, const QString &path)
+{
+    // The source's file there can't be copied: the run did not do all it was asked, unless the
+    // user ignores the name. It is said once, as each held child is.
+    if (!Interface || Interface->LeftOut.contains(path))
+        return;
+    const cIgnore &ignore = *Interface->Ignore;
+    if (ignore.Enabled() && (ignore.IsIgnored(name, Path() + u'\\' + name) || ignore.IsIgnoredAbsolutePath(path)))
+        return;
+    Interface->LogMessage(
+        Interface->Localize(QStringLiteral("Left out of the run, a link that leads nowhere: %1"), {ShownPath::of(path)}),
+        LogErrors);
+    Interface->LeftOut.insert(path);
 }
 
 void cFolder::releaseHeld()
@@ -799,7 +821,7 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
         typename Kind::Maker maker(*this, list->isEmpty() ? records.count() : 0);
         for (const auto &record : records) {
             if (Kind::leftOut(*record)) {
-                noteLeftOut(record->Name);
+                noteLeftOut(record->Name, side == 1 ? Kind::leadingNowhere(*record) : QString());
                 continue;
             }
             auto child = side == 2 ? list->value(record->Name) : nullptr;
@@ -830,7 +852,7 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
         for (const auto &record : records) {
             // Not seen: a name that a side lists no more as a child leaves that side.
             if (Kind::leftOut(*record)) {
-                noteLeftOut(record->Name);
+                noteLeftOut(record->Name, side == 1 ? Kind::leadingNowhere(*record) : QString());
                 continue;
             }
             auto child = list->value(record->Name);

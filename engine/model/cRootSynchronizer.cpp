@@ -99,8 +99,6 @@ void cRootSynchronizer::Initialize(cRoot *root, qint32 syncDirection,
         backupPath = source ? task->SourceBackupDestination : task->TargetBackupDestination;
     }
     cInterface *front = root->Interface;
-    if (backupPath.isEmpty() && front->Settings)
-        backupPath = front->Settings->DefaultBackupPath;
     SourcePlugin = root->Plugin(syncDirection);
     if (altDestPath.isEmpty())
         altDestPath = root->Plugin(otherSide())->Location();
@@ -109,9 +107,18 @@ void cRootSynchronizer::Initialize(cRoot *root, qint32 syncDirection,
         QString(), altDestPath, (source ? u'b' : u'a') + number,
         front->Localize(source ? QStringLiteral("Target sync") : QStringLiteral("Source sync")));
     TargetPlugin->Properties().Root = root;
-    BackupPlugin = front->GetNewPlugin(QString(), backupPath, (source ? u'd' : u'c') + number,
-                                       front->Localize(QStringLiteral("Backup")));
-    BackupPlugin->Properties().Root = root;
+    BackupPlugin = NewBackupPlugin(backupPath);
+}
+
+iPCPtr cRootSynchronizer::NewBackupPlugin(QString path) const
+{
+    cInterface *front = Root->Interface;
+    if (path.isEmpty() && front->Settings)
+        path = front->Settings->DefaultBackupPath;
+    iPCPtr backup = front->GetNewPlugin(QString(), path, (SyncDirection == 1 ? u'd' : u'c') + QString::number(Root->ID),
+                                        front->Localize(QStringLiteral("Backup")));
+    backup->Properties().Root = Root;
+    return backup;
 }
 
 void cRootSynchronizer::SaveSettings(IniFile *ini, SyncTaskSettings *task) const
@@ -147,6 +154,11 @@ bool cRootSynchronizer::TargetIsAlternative() const
     if (SyncDirection != 1 && SyncDirection != 2)
         return false;
     return !sameLocation(TargetPlugin->Location(), Root->Plugin(otherSide())->Location());
+}
+
+bool cRootSynchronizer::ReceivesOnly() const
+{
+    return !DeleteOrphans && !DeleteOrphanFolders && !SyncCreateEnabled && !SyncOverwriteEnabled;
 }
 
 bool cRootSynchronizer::Connected() const
@@ -201,7 +213,8 @@ bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
         FullFilesCount += RootState->BackupFilesCount(overwriteEnabled, DeleteOrphans, DeleteOrphanFolders);
         FullFilesSize += RootState->BackupFilesSize(overwriteEnabled, DeleteOrphans, DeleteOrphanFolders);
         // Backups into the default folder, which the task or the project may never have named: the
-        // log says where they go.
+        // log says where they go, also in a log file that keeps only errors, as a scheduled run's
+        // does by default; the pane shows it as an alert.
         if (front->Settings && BackupPlugin->InitialLocation() == front->Settings->DefaultBackupPath)
             front->LogMessage(
                 front->Localize(SyncDirection == 1
@@ -211,7 +224,7 @@ bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
                                                      "backup folder %2."),
                                 {Root->DisplayName(),
                                  ShownPath::of(FtpLocation::withoutCredentials(BackupPlugin->Location()))}),
-                LogAlerts);
+                LogAlerts | LogErrors);
     }
     if (SyncCreateEnabled && RootState->SyncFilesCreateCount() >= 1) {
         FullFilesCount += RootState->SyncFilesCreateCount();

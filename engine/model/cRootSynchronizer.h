@@ -61,6 +61,12 @@ public:
     qint32 syncOptions() const;
     // Whether the destination is another location than the root's other side.
     bool TargetIsAlternative() const;
+    // Whether a sync only copies into this side: it deletes nothing here and copies nothing from
+    // here (no two-way sync). Roots of one run may copy into such a side together.
+    bool ReceivesOnly() const;
+    // A new backup connection of this side for path, not connected; an empty path is the user's
+    // default backup folder.
+    iPCPtr NewBackupPlugin(QString path) const;
     bool Connected() const;
     // Connects or disconnects the three connections directly, outside the front object's registry.
     void setConnected(bool connected);

@@ -74,6 +74,7 @@ SyncPlan::SyncPlan(cJobTask &first, bool ofJob)
             else if (step > m_first && !m_firstCompare.contains(root))
                 m_firstCompare.insert(root, step);
         }
+    findBackupHomes();
     m_refusal = decide();
 }
 
@@ -121,36 +122,106 @@ void SyncPlan::addWrites(qsizetype step, cRoot &root)
         std::tie(source, target) = task.PlannedSynchronizers(root);
     if (!source || !target)
         return; // a sync without them fails before it changes anything
-    const auto add = [&](const Place &place, const QString &shown, bool destination) {
-        // A place is checked once for its root, named by the first task that writes it.
+    using Kind = ChangeGuard::Write::Kind;
+    const auto add = [&](const Place &place, const QString &shown, bool destination, Kind kind) {
+        // A place is checked once for its root, named by the first task that writes it; written
+        // otherwise by another task of its root, it is shared with no other root.
         auto at = m_writtenAt.constFind({&root, shown});
         if (at == m_writtenAt.constEnd()) {
             at = m_writtenAt.insert({&root, shown}, m_written.size());
-            m_written.append({{&root, place, shown, m_steps[step].name}, destination});
+            m_written.append({{&root, place, shown, m_steps[step].name, kind}, destination});
+        } else if (m_written[*at].write.kind != kind) {
+            m_written[*at].write.kind = destination ? Kind::AlternateDestination : Kind::Side;
         }
         m_steps[step].writes.append(*at);
+        return *at;
     };
+    const cRootSynchronizerPtr owners[] = {source, target};
     const bool changes[] = {changesSide(*source, *target), changesSide(*target, *source)};
     for (const ChangeGuard::Read &read : std::as_const(m_reads[&root]))
         if (changes[read.side - 1])
-            add(read.place, read.shown, false);
-    const auto addDestination = [&](const iPCPtr &connection) {
+            add(read.place, read.shown, false, owners[read.side - 1]->ReceivesOnly() ? Kind::Receiving : Kind::Side);
+    const auto addDestination = [&](const iPCPtr &connection, Kind kind) {
         if (!connection || connection->Location().isEmpty())
             return;
         const QString key = connection->Properties().Compatible + u'|' + connection->Location();
         auto place = m_places.constFind(key);
         if (place == m_places.constEnd())
             place = m_places.insert(key, Place::of(*connection));
-        add(*place, ShownPath::of(FtpLocation::withoutCredentials(connection->Location())), true);
+        const qsizetype at = add(*place, ShownPath::of(FtpLocation::withoutCredentials(connection->Location())), true,
+                                 kind);
+        if (kind == Kind::Backups && !m_backupAt.contains(key))
+            m_backupAt.insert(key, at);
     };
     for (const auto &[own, other] : {std::pair{source, target}, std::pair{target, source}}) {
         if ((own->SyncCreateEnabled || own->SyncOverwriteEnabled) && own->UseAltDestPath &&
             own->TargetIsAlternative())
-            addDestination(own->TargetPlugin);
+            addDestination(own->TargetPlugin, Kind::AlternateDestination);
         // Backups of what the other side overwrites, or of the orphans this side deletes.
         if (own->BackupEnabled && (other->SyncOverwriteEnabled || own->DeleteOrphans || own->DeleteOrphanFolders))
-            addDestination(own->BackupPlugin);
+            addDestination(own->BackupPlugin, Kind::Backups);
     }
+}
+
+void SyncPlan::findBackupHomes()
+{
+    const auto isBackup = [this](qsizetype at) {
+        return m_written[at].write.kind == ChangeGuard::Write::Kind::Backups;
+    };
+    for (qsizetype at = 0; at < m_written.size(); ++at) {
+        if (!isBackup(at))
+            continue;
+        const Place &place = m_written[at].write.place;
+        BackupHome home;
+        qsizetype depth = -1;
+        for (qsizetype outer = 0; outer < m_written.size(); ++outer) {
+            const Place &outerPlace = m_written[outer].write.place;
+            QStringList names;
+            // The same folder spelt otherwise, or one it lies in by its names.
+            if (!isBackup(outer) ||
+                (!place.below(outerPlace, names) && !(place.within(outerPlace) && outerPlace.within(place))))
+                continue;
+            if (names.size() > depth) {
+                depth = names.size();
+                home = {outer, names.isEmpty() ? QString() : u'\\' + names.join(u'\\')};
+            }
+        }
+        m_backupHomes.insert(at, home);
+    }
+}
+
+bool SyncPlan::shared(qsizetype a, qsizetype b) const
+{
+    const ChangeGuard::Write &first = m_written[a].write;
+    const ChangeGuard::Write &second = m_written[b].write;
+    if (!ChangeGuard::Write::shareable(first.kind, second.kind))
+        return false;
+    // Backups are told apart by their home: folders that lie one inside the other only through a
+    // mount have none in common.
+    return first.kind != ChangeGuard::Write::Kind::Backups ||
+           (m_backupHomes.value(a).written >= 0 && m_backupHomes.value(a).written == m_backupHomes.value(b).written);
+}
+
+QString SyncPlan::backupKey(iPC &connection, const QString &path) const
+{
+    const QString location = connection.Location();
+    const QString kind = connection.Properties().Compatible;
+    const std::optional<QString> below = cInterface::pathBelow(location, path);
+    const BackupHome home = m_backupHomes.value(m_backupAt.value(kind + u'|' + location, -1));
+    // A place the plan could not tell is known by its path.
+    if (home.written < 0 || !below)
+        return kind + u'|' + cInterface::locationForm(path);
+    return QString::number(home.written) + u'|' + home.below + *below;
+}
+
+QString SyncPlan::backedUpAt(iPC &connection, const QString &path) const
+{
+    return m_backups.value(backupKey(connection, path));
+}
+
+void SyncPlan::backedUp(iPC &connection, const QString &path, const QString &file) const
+{
+    m_backups.insert(backupKey(connection, path), file);
 }
 
 qsizetype SyncPlan::stepOf(const cJobTask &task) const
@@ -200,12 +271,12 @@ QString SyncPlan::decide()
         for (qsizetype j = i + 1; j < m_written.size(); ++j) {
             const ChangeGuard::Write &a = m_written[i].write;
             const ChangeGuard::Write &b = m_written[j].write;
-            if (a.root == b.root)
+            if (a.root == b.root || shared(i, j))
                 continue;
             if (a.place.within(b.place))
-                return ChangeGuard::writtenTwice(engine, a.shown, a.task, b);
+                return ChangeGuard::writtenTwice(engine, a.shown, a.kind, a.task, b);
             if (b.place.within(a.place))
-                return ChangeGuard::writtenTwice(engine, b.shown, b.task, a);
+                return ChangeGuard::writtenTwice(engine, b.shown, b.kind, b.task, a);
         }
     // A sync that would go by a listing another root's sync changed.
     for (qsizetype step = m_first; step < m_steps.size(); ++step) {

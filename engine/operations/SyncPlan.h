@@ -14,6 +14,7 @@ namespace zaltor {
 class cInterface;
 class cJobTask;
 class cRoot;
+class iPC;
 
 // What the syncs of one run write and read, decided once before the run's first change: a job's
 // run, by its first sync that gets to work, or one sync alone (a window's, a job's task run by
@@ -24,7 +25,9 @@ class cRoot;
 //   ignore list doesn't keep it out of that location's listing;
 // - what one root's sync writes (the side it copies into, both sides of a two-way sync, its
 //   backup folders and alternate destinations) is, holds or lies inside what another root's sync
-//   writes, in whatever order they run;
+//   writes, in whatever order they run; but roots may copy into one side where none of them
+//   deletes there or copies from there, and may share a backup folder, where no backup replaces
+//   one that the run made (backedUpAt);
 // - a sync would act on a listing that another root's sync changed: a root that reads a place
 //   another one's sync writes, and whose sync comes in the same task or later, is listed anew
 //   between them (by a compare of it that lists it fresh, or with Recompare or Update).
@@ -40,6 +43,11 @@ public:
     const QString &refusal() const { return m_refusal; }
     // Begins the guard of the task's sync, one of the plan's.
     void guard(ChangeGuard &guard, const cJobTask &task) const;
+    // The file (as shown) whose backup the run made at path already, through the backup folder of
+    // connection, whatever root's it was; empty where none.
+    QString backedUpAt(iPC &connection, const QString &path) const;
+    // The run made a backup of the file shown at path.
+    void backedUp(iPC &connection, const QString &path, const QString &file) const;
 
 private:
     // A task of the run that lists or syncs roots.
@@ -61,6 +69,13 @@ private:
         // A backup folder or an alternate destination.
         bool destination = false;
     };
+    // Where the files of a backup folder lie: below the outermost backup folder of the run that
+    // is or holds it by its names (written), by the names between them (below, each after "\").
+    struct BackupHome
+    {
+        qsizetype written = -1;
+        QString below;
+    };
 
     SyncPlan(cJobTask &first, bool ofJob);
     // The task as a step; running: the sync that begins now.
@@ -73,6 +88,10 @@ private:
     // The roots whose sync at or after step goes by their listing as it stands at step, each
     // with the step of that sync.
     QHash<const cRoot *, qsizetype> listedFor(qsizetype step) const;
+    void findBackupHomes();
+    // Whether the roots of two places written one inside the other may both write them.
+    bool shared(qsizetype a, qsizetype b) const;
+    QString backupKey(iPC &connection, const QString &path) const;
     QString decide();
 
     cInterface *m_engine = nullptr;
@@ -88,6 +107,12 @@ private:
     // root's syncs write.
     QHash<QString, Place> m_places;
     QHash<QPair<const cRoot *, QString>, qsizetype> m_writtenAt;
+    // The backup folders: each one's home by its place in m_written, and its place in m_written
+    // by its connection's location.
+    QHash<qsizetype, BackupHome> m_backupHomes;
+    QHash<QString, qsizetype> m_backupAt;
+    // The backups the run made so far, by their places, each with the file it was made of.
+    mutable QHash<QString, QString> m_backups;
     QString m_refusal;
 };
 

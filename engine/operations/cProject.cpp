@@ -174,7 +174,11 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
     };
     // The window goes on answering while a project of many jobs is read; nothing it does reaches
     // this store, and the engine is not changed before the file is read through.
-    if (!loading.ini.Load(filePath, [front] { front->PumpEvents(); }))
+    m_stopLoading = false;
+    if (!loading.ini.Load(filePath, [this, front] {
+            front->PumpEvents();
+            return !m_stopLoading;
+        }))
         return fail(loading.ini.LastError());
     // A file cut short may have lost its version line too: that it is cut short is the news.
     if (const QString reason = damageOf(loading.ini, front); !reason.isEmpty())
@@ -369,12 +373,13 @@ void cProject::renumberRootFolders(Loading &loading) const
     // Through free temporary names first, so a new key that equals another root's old key never
     // mixes the two roots' values.
     QStringList moved;
+    qint32 n = 0;
     for (const QString &oldKey : std::as_const(loading.oldKeys)) {
         const QString newKey = loading.rootMapping.item(oldKey);
         if (newKey == oldKey)
             continue;
         QString temporary;
-        for (qint32 n = 0;; ++n) {
+        for (;; ++n) {
             temporary = QStringLiteral("Renumbering") + number(n);
             if (ini.Keys(temporary).isEmpty() && ini.SubFolders(temporary).isEmpty())
                 break;

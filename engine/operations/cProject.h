@@ -57,6 +57,9 @@ public:
     // a task naming a root the file lacks, a sync task without the options of both sides)
     // changes nothing, here or in the engine, and gives false with the reason in LastError.
     bool LoadSettings(cInterface *front, const QString &filePath);
+    // A load under way stops where it next lets the window work while its file is read, and fails
+    // with nothing of the file taken; later it goes on to its end.
+    void StopLoading() { m_stopLoading = true; }
     // Reads one job and its tasks from ini, their old root keys mapped to new ones; the task root
     // lists are rewritten there to the new keys. The caller adds the job to Jobs.
     std::shared_ptr<cJob> LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping);
@@ -98,6 +101,7 @@ private:
     QString text(const QString &message, const QVariantList &values = {}) const;
 
     QString m_lastError;
+    bool m_stopLoading = false;
     // Mapped folders of the loaded file that could not be attached ("s:" or "t:" and the path):
     // saving keeps them for the next load, as the user never detached them.
     QSet<QString> m_unattachedMappedFolders;

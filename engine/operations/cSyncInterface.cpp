@@ -748,6 +748,11 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
     Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(limit);
     Task = task;
     m_preparedFor = nullptr;
+    // Decided before a destination is connected, which may make its folder: a refused run makes
+    // nothing.
+    LastRefusal = SyncPlan::of(*task)->refusal();
+    if (!LastRefusal.isEmpty())
+        return false;
     for (const std::shared_ptr<cRoot> &root : task->Roots()) {
         if (!task->Synchronizes(*root))
             continue;
@@ -776,9 +781,9 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     engine.LogMessage(engine.Localize(QStringLiteral("Starting sync for %1."), {summary}), LogEvents);
     const RunLeftOut leftOut(engine.LeftOut);
     // A job's task runs without the settings dialog; each one prepares its own run, also when an
-    // earlier task left its totals behind.
+    // earlier task left its totals behind. A run its plan refuses is refused below, as any other.
     if ((task->Behaviour() & TaskJobMode) && (m_preparedFor != task.get() || Status->FullCount == 0) &&
-        !InitializeSync(task)) {
+        !InitializeSync(task) && LastRefusal.isEmpty()) {
         task->RaiseError(engine.Localize(QStringLiteral("Sync initialisation failed for %1."), {summary}),
                          true);
         return false;
@@ -790,11 +795,14 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     m_keptRoots.clear();
     const QSet<const cRoot *> refused = task->RefusedRoots();
     // Decided before anything changes: a job's run once, at its first sync.
-    const std::shared_ptr<const SyncPlan> plan = SyncPlan::of(*task);
-    if (!canceled() && !plan->refusal().isEmpty())
-        task->Refuse(plan->refusal());
-    plan->guard(m_guard, *task);
-    const auto guarded = qScopeGuard([this] { m_guard.end(); });
+    m_plan = SyncPlan::of(*task);
+    if (!canceled() && !m_plan->refusal().isEmpty())
+        task->Refuse(m_plan->refusal());
+    m_plan->guard(m_guard, *task);
+    const auto guarded = qScopeGuard([this] {
+        m_guard.end();
+        m_plan.reset();
+    });
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (task->Synchronizes(*root) &&
             (refused.contains(root.get()) || !reachable(*root) || !confirmEmptySide(*root)))
@@ -1054,9 +1062,21 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
             const char *backupFailure =
                 side == 1 ? "Failed to copy backup file from source." : "Failed to copy backup file from target.";
             const iPCPtr plugin = file->Plugin(side);
-            if (!plugin)
+            if (!plugin || !own.BackupPlugin)
                 throw noObject();
             const cpFilePtr listed = file->PluginFile(side);
+            const QString backupPath = engine.GetAbsolutePath(own.BackupPlugin, file->Path());
+            // Roots may back up into one folder, but no backup replaces one that the run made.
+            if (const QString before = m_plan ? m_plan->backedUpAt(*own.BackupPlugin, backupPath) : QString();
+                !before.isEmpty()) {
+                engine.LogMessage(engine.Localize(QStringLiteral("Left out, its backup would replace the backup of %1 "
+                                                                 "that this run made at %2; the file was left as it "
+                                                                 "is: %3"),
+                                                  {before, ShownPath::of(backupPath), ShownPath::of(listed->Path)}),
+                                  LogErrors);
+                engine.LeftOut.insert(listed->Path);
+                return result;
+            }
             if (!goesOn(tally(looked(*plugin, *listed), *file, backupFailure), result))
                 return result;
             bool &folderMade = side == 1 ? flags.sourceBackup : flags.targetBackup;
@@ -1073,12 +1093,13 @@ bool cSyncInterface::syncFile(const cFilePtr &file, FolderFlags &flags)
             // Counted by the size as listed, read before the step may merge a new record.
             const Count count{&own, &cRootSynchronizer::AddBackupedFile,
                               side == 1 ? file->SourceSize : file->TargetSize};
-            const Outcome backedUp =
-                tally(copyFile(file, side, plugin, listed, nullptr, side, own.BackupPlugin,
-                               engine.GetAbsolutePath(own.BackupPlugin, file->Path()), nullptr, CopyDefault, nullptr),
-                      *file, backupFailure, count);
+            const Outcome backedUp = tally(copyFile(file, side, plugin, listed, nullptr, side, own.BackupPlugin,
+                                                    backupPath, nullptr, CopyDefault, nullptr),
+                                           *file, backupFailure, count);
             if (!goesOn(backedUp, result))
                 return result;
+            if (m_plan)
+                m_plan->backedUp(*own.BackupPlugin, backupPath, ShownPath::of(listed->Path));
         }
 
         // The copy along the file's direction, by the synchroniser of the side it comes from.

@@ -23,6 +23,7 @@ class cJobTask;
 class cRoot;
 class cRootSynchronizer;
 class cTransactionStatus;
+class SyncPlan;
 
 // The engine's transfer operation: copies or moves a selection from one side of the tree into a
 // folder of the tree or a location, and synchronises roots, both through the one-file transfer
@@ -52,6 +53,9 @@ public:
     // counted once.
     QString LastResult;
     qsizetype LastLeftOut = 0;
+    // Why the last InitializeSync refused the run, before it made anything; empty where it did
+    // not.
+    QString LastRefusal;
 
     // A new Status with the selection's totals of the side copied from, and the project's speed
     // limit.
@@ -85,7 +89,8 @@ public:
                   const CopyFinished &finished = {});
 
     // A new Status with the task's speed limit and the totals of every root the task synchronises;
-    // connects their destinations. False when a root's synchronisers can't be prepared.
+    // connects their destinations. False when a root's synchronisers can't be prepared, or when
+    // the run is refused (LastRefusal), which is decided before any destination is connected.
     bool InitializeSync(const std::shared_ptr<cJobTask> &task);
     // Synchronises the task's tagged files, folder by folder, as each root's two synchronisers say.
     // A job's task prepares itself. True when every folder and file step succeeded.
@@ -227,6 +232,8 @@ private:
     const cJobTask *m_preparedFor = nullptr;
     // What the current run reads, so that nothing of it is deleted, overwritten or moved.
     ChangeGuard m_guard;
+    // The plan of the current sync's run.
+    std::shared_ptr<const SyncPlan> m_plan;
     // Roots of the current run that stay untouched, or that are touched no more.
     QSet<const cRoot *> m_keptRoots;
     // Copies handed over and not ended yet, and the locations that finish them.

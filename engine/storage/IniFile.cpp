@@ -77,6 +77,30 @@ private:
     std::unordered_set<QString, Hash, Equal> m_texts;
 };
 
+// The folder index's case folding. Qt folds a lone surrogate (a damaged character) to U+FFFD where
+// a character before it in the same text changes, and leaves it be otherwise, so that a path and
+// its folders' names folded apart could disagree; here lone surrogates stay as they are and the
+// text around them is folded, so that a path folds to its folders' folded names joined.
+QString foldedPath(const QString &path)
+{
+    QString folded;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!path[i].isSurrogate())
+            continue;
+        if (path[i].isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        folded += QStringView(path).sliced(run, i - run).toString().toCaseFolded();
+        folded += path[i];
+        run = i + 1;
+    }
+    if (run == 0)
+        return path.toCaseFolded();
+    return folded + QStringView(path).sliced(run).toString().toCaseFolded();
+}
+
 // "%" and the delimiter's characters as "%" and four hex digits, so the name holds no delimiter.
 QString escapedName(QStringView name, const QString &delimiter)
 {
@@ -134,7 +158,7 @@ bool IniFile::store(const QString &key, const QString &value, qsizetype commentA
     Stored *found = m_map.addUnlessThere(key, Stored{value, commentAt});
     if (!found) {
         if (m_foldersIndexed)
-            indexKey(m_map.entries().size() - 1);
+            indexKey(m_map.places() - 1);
         return false;
     }
     const bool heldValue = found->commentAt < 0;
@@ -152,7 +176,7 @@ const IniFile::FolderIndex &IniFile::folders() const
     if (!m_foldersIndexed) {
         dropFolderIndex();
         m_foldersIndexed = true;
-        for (size_t place = 0; place < m_map.entries().size(); ++place)
+        for (size_t place = 0; place < m_map.places(); ++place)
             indexKey(place);
     }
     return m_folders;
@@ -168,12 +192,12 @@ void IniFile::dropFolderIndex() const
 
 void IniFile::indexKey(size_t place) const
 {
-    const Map::Entry &entry = m_map.entries()[place];
+    const Map::Entry &entry = m_map.entryAt(place);
     if (m_nextInFolder.size() <= place)
         m_nextInFolder.resize(place + 1, -1);
     const qsizetype length = folderLength(entry.key, entry.item);
     if (length < 0)
-        return; // in no folder
+        return; // in no folder, or a gap a removal left
     // A comment's folder ends where its text begins, whatever delimiters the text holds.
     const QStringView folder = QStringView(entry.key).first(length);
     if (!m_lastFolder.contents || folder != m_lastFolder.written) {
@@ -188,7 +212,7 @@ void IniFile::indexKey(size_t place) const
 
 IniFile::FolderContents &IniFile::enterFolder(QStringView folder) const
 {
-    const auto [entered, added] = m_folders.try_emplace(folder.toString().toCaseFolded());
+    const auto [entered, added] = m_folders.try_emplace(foldedPath(folder.toString()));
     FolderContents &contents = entered->second; // stays where it is as folders come
     // A subfolder is new to its parent when the first key in or below it comes; the parent's own
     // parents knew it already unless it is new too.
@@ -209,7 +233,7 @@ void IniFile::collectFolderPlaces(const QString &folded, std::vector<qint32> &pl
     if (withSubFolders) {
         const QString below = folded + m_folderDelimiter.toCaseFolded();
         for (const QString &name : found->second.subFolders)
-            collectFolderPlaces(below + name.toCaseFolded(), places, true, removing);
+            collectFolderPlaces(below + foldedPath(name), places, true, removing);
     }
     if (removing)
         m_folders.erase(found);
@@ -217,33 +241,24 @@ void IniFile::collectFolderPlaces(const QString &folded, std::vector<qint32> &pl
 
 void IniFile::takeFolder(const QString &folded, const std::vector<qint32> &places)
 {
+    // The keys leave gaps, and every other key keeps its place, which the index holds.
     for (const QString &key : keysAt(places))
         m_map.take(key);
-    // The folder goes from its parent's list, and every later place moves down by the places
-    // taken before it.
     const QString delimiter = m_folderDelimiter.toCaseFolded();
     if (const qsizetype at = folded.lastIndexOf(delimiter); at >= 0)
         if (const auto parent = m_folders.find(folded.first(at)); parent != m_folders.end())
-            parent->second.subFolders.removeIf(
-                [&](const QString &name) { return name.toCaseFolded() == QStringView(folded).sliced(at + delimiter.size()); });
-    const auto moved = [&](qint32 place) {
-        return place < 0 ? place
-                         : place - qint32(std::lower_bound(places.begin(), places.end(), place) - places.begin());
-    };
-    std::vector<qint32> next;
-    next.reserve(m_nextInFolder.size() - places.size());
-    for (size_t place = 0, taken = 0; place < m_nextInFolder.size(); ++place) {
-        if (taken < places.size() && places[taken] == qint32(place))
-            ++taken;
-        else
-            next.push_back(moved(m_nextInFolder[place]));
-    }
-    m_nextInFolder = std::move(next);
-    for (auto &[name, contents] : m_folders) {
-        contents.first = moved(contents.first);
-        contents.last = moved(contents.last);
-    }
+            parent->second.subFolders.removeIf([&](const QString &name) {
+                return foldedPath(name) == QStringView(folded).sliced(at + delimiter.size());
+            });
     m_lastFolder = LastFolder();
+    closeSparseGaps();
+}
+
+void IniFile::closeSparseGaps()
+{
+    // Closed here, where the index is made again, rather than by an addition behind its back.
+    if (m_map.closeSparseGaps())
+        dropFolderIndex();
 }
 
 QStringList IniFile::keysAt(const std::vector<qint32> &places) const
@@ -251,7 +266,7 @@ QStringList IniFile::keysAt(const std::vector<qint32> &places) const
     QStringList keys;
     keys.reserve(qsizetype(places.size()));
     for (const qint32 place : places)
-        keys.append(m_map.entries()[size_t(place)].key);
+        keys.append(m_map.entryAt(size_t(place)).key);
     return keys;
 }
 
@@ -283,6 +298,8 @@ bool IniFile::plainName(const QString &name) const
 
 template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
 {
+    // The entries' gaps close here: the places the index held move.
+    dropFolderIndex();
     const auto &entries = m_map.entries();
     if (std::none_of(entries.begin(), entries.end(),
                      [&](const Map::Entry &e) { return matches(e.key, e.item); }))
@@ -293,11 +310,10 @@ template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
         if (!matches(e.key, e.item))
             kept.add(e.key, e.item);
     m_map = std::move(kept);
-    dropFolderIndex();
     return true;
 }
 
-bool IniFile::Load(const QString &filePath, const std::function<void()> &meanwhile)
+bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhile)
 {
     File = filePath;
     Folder.clear();
@@ -323,8 +339,10 @@ bool IniFile::Load(const QString &filePath, const std::function<void()> &meanwhi
     QString folder;
     qsizetype read = 0;
     for (QStringView line : QStringView(text).split(LineEnd)) {
-        if (meanwhile && read++ % 1024 == 0)
-            meanwhile();
+        if (meanwhile && read++ % 1024 == 0 && !meanwhile()) {
+            fail(QStringLiteral("Load: The reading was stopped."));
+            return false;
+        }
         QString key;
         QStringView value;
         if (line.startsWith(u';')) {
@@ -395,8 +413,9 @@ QStringList IniFile::Folders() const
 {
     DistinctList folders;
     folders.add(QString());
-    for (const Map::Entry &e : m_map.entries()) {
-        const qsizetype length = folderLength(e.key, e.item);
+    for (size_t place = 0; place < m_map.places(); ++place) {
+        const Map::Entry &e = m_map.entryAt(place);
+        const qsizetype length = e.alive ? folderLength(e.key, e.item) : -1;
         if (length > 0)
             folders.add(e.key.left(length));
     }
@@ -405,18 +424,18 @@ QStringList IniFile::Folders() const
 
 QStringList IniFile::SubFolders(const QString &parentFolder) const
 {
-    const auto found = folders().find(parentFolder.toCaseFolded());
+    const auto found = folders().find(foldedPath(parentFolder));
     return found == m_folders.end() ? QStringList() : found->second.subFolders;
 }
 
 QStringList IniFile::Keys(const QString &parentFolder) const
 {
-    const auto found = folders().find(parentFolder.toCaseFolded());
+    const auto found = folders().find(foldedPath(parentFolder));
     if (found == m_folders.end())
         return {};
     QStringList names;
     for (qint32 place = found->second.first; place >= 0; place = m_nextInFolder[size_t(place)]) {
-        const Map::Entry &entry = m_map.entries()[size_t(place)];
+        const Map::Entry &entry = m_map.entryAt(size_t(place));
         if (entry.item.commentAt >= 0)
             continue;
         const QString name = entry.key.sliced(folderLength(entry.key, entry.item) + m_folderDelimiter.size());
@@ -428,7 +447,7 @@ QStringList IniFile::Keys(const QString &parentFolder) const
 
 IniFile::Values IniFile::FolderValues(const QString &folder) const
 {
-    const auto found = folders().find(folder.toCaseFolded());
+    const auto found = folders().find(foldedPath(folder));
     return Values(this, found == m_folders.end() ? nullptr : &found->second);
 }
 
@@ -437,11 +456,10 @@ const QString *IniFile::Values::find(QStringView name) const
     // A name with the delimiter is one of a subfolder.
     if (!m_contents || name.contains(m_ini->m_folderDelimiter))
         return nullptr;
-    const auto &entries = m_ini->m_map.entries();
     const qsizetype delimiter = m_ini->m_folderDelimiter.size();
     qint32 place = m_next >= 0 ? m_next : m_contents->first;
     for (qint32 looked = 0; looked < m_contents->count; ++looked) {
-        const Map::Entry &entry = entries[size_t(place)];
+        const Map::Entry &entry = m_ini->m_map.entryAt(size_t(place));
         const qint32 next = m_ini->m_nextInFolder[size_t(place)];
         const QStringView key(entry.key);
         if (entry.item.commentAt < 0 && key.size() - name.size() >= delimiter &&
@@ -497,7 +515,7 @@ void IniFile::setItem(const QString &key, const QString &value)
     } else {
         m_map.add(fullKey, Stored{value});
         if (m_foldersIndexed)
-            indexKey(m_map.entries().size() - 1);
+            indexKey(m_map.places() - 1);
         if (!value.isEmpty())
             Changed = true;
     }
@@ -544,6 +562,7 @@ bool IniFile::removeKeys(const QStringList &keys)
     if (removed) {
         Changed = true;
         dropFolderIndex();
+        closeSparseGaps();
     }
     return removed;
 }
@@ -551,7 +570,7 @@ bool IniFile::removeKeys(const QStringList &keys)
 void IniFile::RemoveFolderValues(const QString &folderKey)
 {
     std::vector<qint32> places;
-    collectFolderPlaces(folderKey.chopped(m_folderDelimiter.size()).toCaseFolded(), places, false);
+    collectFolderPlaces(foldedPath(folderKey.chopped(m_folderDelimiter.size())), places, false);
     removeKeys(keysAt(places));
 }
 
@@ -564,13 +583,14 @@ void IniFile::Remove(const QString &key)
     else if (m_map.take(GetFullKey(key))) {
         Changed = true;
         dropFolderIndex();
+        closeSparseGaps();
     }
 }
 
 void IniFile::RemoveFolder(const QString &folderPath)
 {
     std::vector<qint32> places;
-    collectFolderPlaces(folderPath.toCaseFolded(), places);
+    collectFolderPlaces(foldedPath(folderPath), places);
     removeKeys(keysAt(places));
 }
 
@@ -587,9 +607,10 @@ bool IniFile::RenameFolder(const QString &oldName, const QString &newName)
     if (oldName == newName)
         return false;
     // The keys of the folder and below it, in the map's order, found through the index: a
-    // project's root folder is a few keys among a million.
+    // project's root folder is a few keys among a million, and the rest stay where they are.
+    const QString folded = foldedPath(oldName);
     std::vector<qint32> places;
-    collectFolderPlaces(oldName.toCaseFolded(), places, true, true);
+    collectFolderPlaces(folded, places, true, true);
     if (places.empty())
         return false;
     std::sort(places.begin(), places.end());
@@ -602,20 +623,20 @@ bool IniFile::RenameFolder(const QString &oldName, const QString &newName)
     std::vector<std::pair<QString, Stored>> moved;
     moved.reserve(places.size());
     for (const qint32 place : places) {
-        const Map::Entry &e = m_map.entries()[size_t(place)];
+        const Map::Entry &e = m_map.entryAt(size_t(place));
         Stored stored = e.item;
         if (stored.commentAt >= 0)
             stored.commentAt += shift;
         moved.emplace_back(newPrefix + e.key.sliced(oldSize), stored);
     }
-    takeFolder(oldName.toCaseFolded(), places);
+    takeFolder(folded, places);
     for (const auto &[key, stored] : moved) {
         if (Stored *found = m_map.addUnlessThere(key, stored)) {
             if ((found->commentAt >= 0) != (stored.commentAt >= 0))
                 dropFolderIndex(); // its folder is another one now
             *found = stored;
         } else if (m_foldersIndexed) {
-            indexKey(m_map.entries().size() - 1);
+            indexKey(m_map.places() - 1);
         }
     }
     return true;
@@ -689,7 +710,10 @@ bool IniFile::Save()
     QString topLevel;
     std::vector<Group> groups;
     QHash<QString, size_t> groupIndex;
-    for (const Map::Entry &e : m_map.entries()) {
+    for (size_t place = 0; place < m_map.places(); ++place) {
+        const Map::Entry &e = m_map.entryAt(place);
+        if (!e.alive)
+            continue;
         const qsizetype length = folderLength(e.key, e.item);
         const QStringView name = QStringView(e.key).sliced(length + m_folderDelimiter.size());
         if (name.isEmpty())

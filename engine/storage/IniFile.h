@@ -75,8 +75,9 @@ public:
     QString LastError() const;
 
     // Replaces the map by the file's contents. Calls meanwhile, when given, at the first line and
-    // every thousand lines after, so that the caller may let the window work during a long read.
-    bool Load(const QString &filePath, const std::function<void()> &meanwhile = {});
+    // every thousand lines after, so that the caller may let the window work during a long read;
+    // where it answers false the read stops, and Load fails with what was read so far.
+    bool Load(const QString &filePath, const std::function<bool()> &meanwhile = {});
     // The first value (its key) or folder header ("[" folder "]") that the last Load read a second
     // time, keys compared without regard to case; empty when there was none. Save never writes
     // one twice.
@@ -135,7 +136,8 @@ private:
     // What one folder directly holds, each in first-appearance order: its subfolders' names, once
     // each, and the places in the map of its values, its marker and its comments, as a chain
     // through m_nextInFolder from first to last (no allocation a key). A place holds while the
-    // index does: additions only append, and a removal drops the index or renumbers it.
+    // index does: additions only append, a removal leaves a gap in the map where the key was, and
+    // where the gaps are closed the index goes (closeSparseGaps).
     struct FolderContents
     {
         QStringList subFolders;
@@ -147,7 +149,8 @@ private:
     {
         size_t operator()(const QString &folded) const { return qHash(folded); }
     };
-    // By the folder's path, case-folded; node-based, so an entry stays where it is as others come.
+    // By the folder's path, case-folded as foldedPath does, so that a folder's path is its parent's
+    // joined with its own name; node-based, so an entry stays where it is as others come.
     using FolderIndex = std::unordered_map<QString, FolderContents, FoldedHash>;
 
     QString GetFullKey(const QString &key) const;
@@ -180,8 +183,11 @@ private:
                              bool removing = false) const;
     // Takes the keys at the places (ascending), which are every key of the folder folded and its
     // subfolders, out of the map once their folders have left the index; the rest of the index
-    // keeps up instead of being made again.
+    // keeps up instead of being made again, in time that grows with the folder's keys.
     void takeFolder(const QString &folded, const std::vector<qint32> &places);
+    // After a removal: closes the map's gaps where the next addition would, and then drops the
+    // index, whose places moved; an addition never moves them.
+    void closeSparseGaps();
     QStringList keysAt(const std::vector<qint32> &places) const;
 
     QString m_valueDelimiter = QStringLiteral("=");

@@ -100,6 +100,7 @@ struct Examined
 {
     enum Kind { Gone, File, LinkedFile, Folder, LeftOut } kind;
     const char *reason = nullptr;
+    bool leadsNowhere = false;
 };
 
 Examined examine(int folder, const char *name, const QString &folderPath, struct stat &status)
@@ -114,7 +115,7 @@ Examined examine(int folder, const char *name, const QString &folderPath, struct
         return {Examined::LeftOut, QT_TR_NOOP("Left out, neither a regular file nor a folder: %1")};
     struct stat target;
     if (::fstatat(folder, name, &target, 0) != 0)
-        return {Examined::LeftOut, QT_TR_NOOP("Left out, a link that leads nowhere: %1")};
+        return {Examined::LeftOut, QT_TR_NOOP("Left out, a link that leads nowhere: %1"), true};
     if (S_ISDIR(target.st_mode))
         return {Examined::LeftOut, QT_TR_NOOP("Left out, a link to a folder, which is not followed: %1")};
     if (!S_ISREG(target.st_mode))
@@ -355,6 +356,7 @@ cpFilesPtr FolderReader::readFiles(const QString &folderPath, const std::atomic<
             file.Path = EnginePath::join(folderPath, name);
             file.Name = std::move(name);
             file.LeftOut = true;
+            file.LeadsNowhere = entry.leadsNowhere;
             return;
         }
         if (entry.kind == Examined::File && QByteArrayView(raw).endsWith(FileWriter::TemporarySuffix)) {

@@ -36,8 +36,6 @@ namespace zaltor::ftp {
 
 namespace {
 
-// The old target's name while the new copy takes its place on a server that won't rename over it.
-const QString AsideSuffix = QStringLiteral(".zlt-old");
 const QString DefaultAsciiExtensions = QStringLiteral("pl,c,cpp,h,txt,cgi");
 constexpr qint32 FtpSettings = PluginVisual | PluginRead | PluginWrite | PluginDelete; // 141
 
@@ -91,6 +89,12 @@ Connection::Connection()
     };
     m_ftp.OnListingFrame = [this](cqFTP::FrameNews news) { listingFrameNews(news); };
     m_ftp.OnStampRefused = [this](const QString &remote, bool ahead) { refusedStamp(remote, ahead); };
+    m_ftp.OnLinkRemoved = [this](const QString &path) {
+        logLine(localize(QStringLiteral("Removed %1, a link the server showed as a folder; what it leads to "
+                                        "stays as it is"),
+                         {printable(ShownPath::of(path))}),
+                LogEvents);
+    };
 }
 
 Connection::~Connection()
@@ -159,6 +163,7 @@ bool Connection::Connect(qint32 create)
     const bool interactive = create == BoolNotSet && canAsk();
     m_timesNotKeptTold = false;
     m_frameUnknownTold = false;
+    m_framePendingTold = false;
     m_futureStampTold = false;
     m_pastStampTold = false;
     m_frameLearntTold = false;
@@ -246,8 +251,9 @@ void Connection::removeLeftovers()
         removeLeftover(journal, path);
 }
 
-// A temporary copy the journal proves ours, which a run that is gone left: it goes, and so does its
-// record. False while it stays; a record of a name the server does not list as that copy goes too.
+// A temporary copy (or a previous copy left aside) the journal proves ours, which a run that is gone
+// left: it goes, and so does its record. False while it stays; a record of a name the server does
+// not list as that copy goes too.
 bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
 {
     const QString shown = m_ftp.BaseLocation() + path;
@@ -263,16 +269,20 @@ bool Connection::removeLeftover(UploadJournal &journal, const QString &path)
         return false;
     }
     // Through its record, so that the listing just read forgets it too.
+    const bool aside = path.endsWith(UploadJournal::AsideSuffix);
     if (m_ftp.DeleteFile(copy.get())) {
         journal.forget(cacheName(), path);
-        logLine(localize(QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"),
+        logLine(localize(aside ? QStringLiteral("Removed '%1', the previous copy of a file an upload replaced")
+                               : QStringLiteral("Removed '%1', the temporary copy of an upload that was cut off"),
                          {ShownPath::of(shown)}),
                 LogEvents);
         return true;
     }
     if (m_ftp.LastErrorCode() == FtpSession::ErrorExtended)
-        logLine(localize(QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be "
-                                        "removed: %2"),
+        logLine(localize(aside ? QStringLiteral("The previous copy '%1' of a file an upload replaced could not be "
+                                                "removed: %2")
+                               : QStringLiteral("The temporary copy '%1' of an upload that was cut off could not be "
+                                                "removed: %2"),
                          {ShownPath::of(shown), m_ftp.LastError()}),
                 LogErrors);
     return false;
@@ -475,12 +485,49 @@ cpFolderPtr Connection::GetFolder(const QString &folderPath)
     });
 }
 
+// A delete the listing client refused so as not to go through a link is left out; any other
+// failure fails.
+void Connection::failDelete(const QString &path) const
+{
+    if (m_ftp.LastErrorCode() != cqFTP::ErrorLinkLeftOut)
+        Error::fail(m_ftp.LastError());
+    const QString link = printable(ShownPath::of(m_ftp.LinkRefusedPath()));
+    const QString shown = printable(ShownPath::of(path));
+    QString text;
+    switch (m_ftp.LinkRefused()) {
+    case cqFTP::LinkRefusal::BehindLink:
+        text = localize(QStringLiteral("Left out, it lies behind %2, which the server shows as a folder but is a "
+                                       "link; nothing is deleted through a link: %1"),
+                        {shown, link});
+        break;
+    case cqFTP::LinkRefusal::BehindUntold:
+        text = localize(QStringLiteral("Left out, it lies in %2, which the server does not tell from a link; "
+                                       "nothing is deleted through a link: %1"),
+                        {shown, link});
+        break;
+    case cqFTP::LinkRefusal::IsLink:
+        text = localize(QStringLiteral("Left out, the server shows it as a folder but it is a link, which the "
+                                       "server won't remove; nothing is deleted through it: %1"),
+                        {link});
+        break;
+    case cqFTP::LinkRefusal::IsUntold:
+        text = localize(QStringLiteral("Left out, the server does not tell whether it is a folder or a link, so "
+                                       "it is not emptied: %1"),
+                        {link});
+        break;
+    case cqFTP::LinkRefusal::HoldsLeftOut:
+        text = localize(QStringLiteral("Left out, it still holds what was left out: %1"), {link});
+        break;
+    }
+    throw Error(Error::LeftOut, text);
+}
+
 bool Connection::DeleteFile(cpFile &file, qint32)
 {
     return guarded(Operation::DeleteFile, {file.Path}, [&] {
         requireInside(file.Path);
-        if (!m_ftp.DeleteFile(&file))
-            Error::fail(m_ftp.LastError());
+        if (!m_ftp.RequireFolders(file.Path) || !m_ftp.DeleteFile(&file))
+            failDelete(file.Path);
         file.Deleted = true;
         return true;
     });
@@ -492,9 +539,10 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
         requireInside(folder.Path);
         // Only an emptied folder goes: what is left in it stays, and so does the folder.
         const bool deleted =
-            (options & DeleteOnlyEmpty) ? m_ftp.RemoveDirectory(folder) : m_ftp.DeleteDirectory(folder);
+            m_ftp.RequireFolders(folder.Path) &&
+            ((options & DeleteOnlyEmpty) ? m_ftp.RemoveDirectory(folder) : m_ftp.DeleteDirectory(folder));
         if (!deleted)
-            Error::fail(m_ftp.LastError());
+            failDelete(folder.Path);
         folder.Deleted = true;
         return true;
     });
@@ -514,6 +562,28 @@ void Connection::refuseExisting(const QString &folderPath, const QString &name)
         Error::fail(localize(QStringLiteral("An element named '%1' exists already"), {name}));
 }
 
+// After a rename that failed: the failure stands unless the server may have renamed all the same,
+// its reply lost with the connection, and the new name, free just before, holds an element of the
+// kind now. The listing cache then learns the names anew.
+void Connection::requireRenamed(const QString &from, const QString &to, bool folder)
+{
+    const QString refused = m_ftp.LastError();
+    if (m_ftp.LastRenameFailure() != cqFTP::RenameFailure::MaybeRenamed)
+        Error::fail(refused);
+    bool arrived = false;
+    try {
+        const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+        arrived = folder ? !folderRecord(to)->Deleted : !fileRecord(to)->Deleted;
+    } catch (const Error &) {
+        // Not known to be done: the failure stands.
+    }
+    if (!arrived)
+        Error::fail(refused);
+    ClearFolderCache(parentOf(from), false);
+    if (folder)
+        ClearFolderCache(from, true);
+}
+
 cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
 {
     return guarded(Operation::RenameFile, {file.Path, newName}, [&] {
@@ -521,10 +591,10 @@ cpFilePtr Connection::RenameFile(cpFile &file, const QString &newName)
         const QString parent = parentOf(file.Path);
         refuseExisting(parent, newName);
         const cpFilePtr renamed = file.Clone();
-        if (!m_ftp.RenameFile(&file, newName))
-            Error::fail(m_ftp.LastError());
-        renamed->Name = newName;
         renamed->Path = EnginePath::join(parent, newName);
+        if (!m_ftp.RenameFile(&file, newName))
+            requireRenamed(file.Path, renamed->Path, false);
+        renamed->Name = newName;
         renamed->Deleted = false;
         file.Deleted = true;
         return renamed;
@@ -538,10 +608,10 @@ cpFolderPtr Connection::RenameFolder(cpFolder &folder, const QString &newName)
         const QString parent = parentOf(folder.Path);
         refuseExisting(parent, newName);
         const cpFolderPtr renamed = folder.Clone();
-        if (!m_ftp.RenameFolder(&folder, newName))
-            Error::fail(m_ftp.LastError());
-        renamed->Name = newName;
         renamed->Path = EnginePath::join(parent, newName);
+        if (!m_ftp.RenameFolder(&folder, newName))
+            requireRenamed(folder.Path, renamed->Path, true);
+        renamed->Name = newName;
         renamed->Deleted = false;
         folder.Deleted = true;
         return renamed;
@@ -588,23 +658,22 @@ void Connection::connectTransfer()
         Error::fail(m_transferFtp.LastError());
 }
 
-// The size now, not at listing: a file that grew since is copied whole.
-void Connection::refreshSize(cpFile &file, qint32 mode)
+// The size now, not at listing: a file that grew since is copied whole. True where SIZE told it,
+// which can then tell it again once the file is read.
+bool Connection::refreshSize(cpFile &file, qint32 mode)
 {
-    if (mode == cqFTP::TransferBinary) {
-        qint64 size = 0;
-        if (m_transferFtp.GetFileSize(file.Path, size)) {
-            file.Size = size;
-            return;
-        }
-        if (m_transferFtp.LastErrorCode() != FtpSession::ErrorExtended)
-            Error::fail(m_transferFtp.LastError());
+    qint64 size = 0;
+    if (mode == cqFTP::TransferBinary && sizeOf(file.Path, size)) {
+        file.Size = size;
+        return true;
     }
-    // ASCII sizes and servers without SIZE: what the folder lists now.
+    // ASCII sizes, and servers without SIZE or with answers that are no size: what the folder
+    // lists now.
     const cpFilePtr listed = listedFile(file.Path);
     if (listed->Deleted)
         Error::fail(localize(QStringLiteral("The file does not exist")));
     file.Size = listed->Size;
+    return false;
 }
 
 bool Connection::OpenFile(cFileStream &stream)
@@ -620,9 +689,8 @@ bool Connection::OpenFile(cFileStream &stream)
         connectTransfer();
         qintptr handle = 0;
         if (stream.Mode == FileStreamRead) {
-            refreshSize(*stream.File, mode);
             // ASCII sizes are the listing's, which a change within its minute may not show.
-            m_transfer.openedSize = mode == cqFTP::TransferBinary ? stream.File->Size : -1;
+            m_transfer.openedSize = refreshSize(*stream.File, mode) ? stream.File->Size : -1;
             m_transfer.openedStamp = fileStamp(path);
             handle = m_transferFtp.OpenFileStream(path, cqFTP::GenericRead, mode);
         } else {
@@ -731,12 +799,13 @@ void Connection::closeRead(cFileStream &stream)
     if (!m_transferFtp.CloseFileStream(handle))
         Error::fail(m_transferFtp.LastError());
     // A file stored again while it was read may have sent part of the old content and part of
-    // the new: its size or time tells, once the whole of it was read.
+    // the new: its size or time tells, once the whole of it was read. Where the server gave no
+    // size when the read began, the data's end at the size listed tells alone.
     if (!m_transfer.endChecked)
         return;
     qint64 size = m_transfer.openedSize;
-    if (size >= 0 && !m_transferFtp.GetFileSize(stream.File->Path, size))
-        Error::fail(m_transferFtp.LastError());
+    if (size >= 0 && !sizeOf(stream.File->Path, size))
+        size = -1;
     const DateTime stamp = m_transfer.openedStamp.isZero() ? DateTime() : fileStamp(stream.File->Path);
     if (size != m_transfer.openedSize || stamp != m_transfer.openedStamp) {
         stream.SourceChanged = true;
@@ -799,16 +868,42 @@ void Connection::removeIncomplete(const QString &target)
             LogErrors);
 }
 
+bool Connection::sizeOf(const QString &path, qint64 &size)
+{
+    bool untold = false;
+    if (m_transferFtp.GetFileSize(path, size, &untold)) {
+        if (m_sizeRefusals == SizeRefusals::Unknown)
+            m_sizeRefusals = SizeRefusals::NoFile;
+        return true;
+    }
+    if (m_transferFtp.LastErrorCode() != FtpSession::ErrorExtended)
+        Error::fail(m_transferFtp.LastError());
+    if (untold)
+        m_sizeRefusals = SizeRefusals::NoSize;
+    return false;
+}
+
 Connection::Look Connection::lookAt(const QString &path)
 {
     Look look;
-    if (!m_transferFtp.GetFileSize(path, look.size)) {
-        if (m_transferFtp.LastErrorCode() != FtpSession::ErrorExtended)
-            Error::fail(m_transferFtp.LastError());
-        look.size = -1;
-    }
-    if (look.size >= 0)
+    if (sizeOf(path, look.size)) {
         look.stamp = fileStamp(path);
+        return look;
+    }
+    if (m_sizeRefusals == SizeRefusals::NoFile)
+        return Look();
+    // Where SIZE tells nothing, MDTM tells whether a file is there (where the server offers it),
+    // and the file's entry gives its size.
+    look.stamp = fileStamp(path);
+    if (look.stamp.isZero() && (m_transferFtp.Features() & FtpSession::FeatureMdtm))
+        return Look();
+    const cpFilePtr listed = listedFile(path);
+    if (listed->Deleted)
+        return Look();
+    m_sizeRefusals = SizeRefusals::NoSize;
+    look.size = listed->Size;
+    if (look.stamp.isZero())
+        look.stamp = listed->DateModified;
     return look;
 }
 
@@ -825,6 +920,37 @@ void Connection::requireAsFound(const QString &target, const Look &found)
                                {ShownPath::of(target)}));
 }
 
+bool Connection::isCopy(const Look &now) const
+{
+    return now.size >= 0 && now != m_transfer.replaced && (m_transfer.copySize < 0 || now.size == m_transfer.copySize);
+}
+
+bool Connection::isReplaced(const Look &now) const
+{
+    return now == m_transfer.replaced;
+}
+
+bool Connection::renameServerFile(const QString &from, const QString &name,
+                                  bool (Connection::*arrived)(const Look &) const, QString &reason)
+{
+    if (m_ftp.RenameFile(nullptr, name, from))
+        return true;
+    reason = m_ftp.LastError();
+    if (m_ftp.LastRenameFailure() != cqFTP::RenameFailure::MaybeRenamed)
+        return false;
+    const QString to = EnginePath::join(parentOf(from), name);
+    try {
+        if ((this->*arrived)(lookAt(to)))
+            return true;
+    } catch (const Error &failure) {
+        reason = failure.description();
+    }
+    reason = localize(QStringLiteral("The reply to renaming '%1' to '%2' was lost with the connection, and '%2' "
+                                     "is not known to hold what '%1' held: %3"),
+                      {ShownPath::of(from), ShownPath::of(to), reason});
+    return false;
+}
+
 // The confirmed temporary copy takes the target's name. Servers replace an existing file on a
 // rename, so the old content stays in place until the new one has its name.
 void Connection::replaceTarget(const QString &target, const QString &temporary)
@@ -837,12 +963,14 @@ void Connection::replaceTarget(const QString &target, const QString &temporary)
         discardTemporary(temporary);
         throw;
     }
-    if (m_ftp.RenameFile(nullptr, FtpLocation::fileName(target), temporary)) {
+    QString refused;
+    if (renameServerFile(temporary, FtpLocation::fileName(target), &Connection::isCopy, refused)) {
         journalEnd(true);
         return;
     }
-    const QString refused = m_ftp.LastError();
-    if (m_ftp.LastErrorCode() == FtpSession::ErrorExtended) {
+    // Only a refused new name says that the server won't rename onto the file there; a refused old
+    // name says nothing of it.
+    if (m_ftp.LastRenameFailure() == cqFTP::RenameFailure::NewNameRefused) {
         cpFilePtr existing;
         try {
             existing = listedFile(target);
@@ -863,7 +991,7 @@ void Connection::replaceTarget(const QString &target, const QString &temporary)
 void Connection::replaceAside(const QString &target, const QString &temporary)
 {
     const QString name = FtpLocation::fileName(target);
-    const QString aside = target + AsideSuffix;
+    const QString aside = UploadJournal::asidePath(target);
     const cpFilePtr inTheWay = m_ftp.GetFile(aside);
     if (!inTheWay || !inTheWay->Deleted) {
         const QString reason =
@@ -875,14 +1003,14 @@ void Connection::replaceAside(const QString &target, const QString &temporary)
         discardTemporary(temporary);
         Error::fail(reason);
     }
-    if (!m_ftp.RenameFile(nullptr, name + AsideSuffix, target)) {
-        const QString reason = m_ftp.LastError();
+    QString reason;
+    if (!renameServerFile(target, FtpLocation::fileName(aside), &Connection::isReplaced, reason)) {
         discardTemporary(temporary);
         Error::fail(reason);
     }
-    if (!m_ftp.RenameFile(nullptr, name, temporary)) {
-        const QString reason = m_ftp.LastError();
-        if (m_ftp.RenameFile(nullptr, name, aside)) {
+    if (!renameServerFile(temporary, name, &Connection::isCopy, reason)) {
+        QString restoreRefused;
+        if (renameServerFile(aside, name, &Connection::isReplaced, restoreRefused)) {
             discardTemporary(temporary);
             Error::fail(reason);
         }
@@ -894,11 +1022,21 @@ void Connection::replaceAside(const QString &target, const QString &temporary)
             {ShownPath::of(target), reason, ShownPath::of(aside), ShownPath::of(temporary)}));
     }
     journalEnd(true);
-    if (!m_ftp.DeleteFile(nullptr, aside))
-        logLine(
-            localize(QStringLiteral("The previous copy of '%1' could not be removed and is left as '%2': %3"),
-                     {ShownPath::of(target), ShownPath::of(aside), m_ftp.LastError()}),
-            LogErrors);
+    if (m_ftp.DeleteFile(nullptr, aside))
+        return;
+    // What the new copy replaced is a leftover now, which a later connection removes.
+    const QString refused = m_ftp.LastError();
+    QString error;
+    if (UploadJournal().leaveAside(cacheName(), serverPath(target), error))
+        logLine(localize(QStringLiteral("The previous copy of '%1' could not be removed and is left as '%2' until "
+                                        "a later connection removes it: %3"),
+                         {ShownPath::of(target), ShownPath::of(aside), refused}),
+                LogErrors);
+    else
+        logLine(localize(QStringLiteral("The previous copy of '%1' could not be removed and is left as '%2': %3 "
+                                        "(nor could that be recorded: %4)"),
+                         {ShownPath::of(target), ShownPath::of(aside), refused, error}),
+                LogErrors);
 }
 
 QString Connection::listingFrameKey() const
@@ -979,6 +1117,16 @@ void Connection::listingFrameNews(cqFTP::FrameNews news)
 {
     if (news == cqFTP::FrameLearnt) {
         keepListingFrame(QString());
+        return;
+    }
+    if (news == cqFTP::FramePending) {
+        if (!toldOfServer(&Connection::m_framePendingTold))
+            logLine(localize(QStringLiteral("The time zone of the listings of %1 can't be told yet: the time stamp "
+                                            "(MDTM) of '%2' lies a zone's offset off its listed time, which the next "
+                                            "file listed with its time of day may confirm. Until then, times are "
+                                            "read as that time stamp tells"),
+                             {m_location, ShownPath::of(m_ftp.BaseLocation() + m_ftp.ListingFrameTeller())}),
+                    LogAlerts);
         return;
     }
     if (toldOfServer(&Connection::m_frameUnknownTold))
@@ -1066,8 +1214,15 @@ void Connection::closeWrite(cFileStream &stream)
             removeIncomplete(target);
         Error::fail(reason);
     }
-    if (m_transfer.temporary)
+    if (m_transfer.temporary) {
+        m_transfer.copySize = transferMode(target) == cqFTP::TransferBinary ? stream.Position : -1;
+        // Once, SIZE is asked of a file that is surely there, so that its refusals of the new
+        // files' names can tell that they are free.
+        qint64 size = 0;
+        if (m_sizeRefusals == SizeRefusals::Unknown && !sizeOf(temporary, size))
+            m_sizeRefusals = SizeRefusals::NoSize;
         replaceTarget(target, temporary);
+    }
     learnListingFrame(target);
     setTargetTime(*stream.File);
 }

@@ -84,10 +84,11 @@ protected:
     QVariant runCommand(qint32 id, const QVariant &options) override;
 
 private:
-    // What the server says of a file, asked on the transfer's connection alone: its size (-1 where
-    // it gives none, as for a name that holds no file) and its time stamp (zero where it gives
-    // none). No listing is read for it, so the cache and the time frame stay as they are between
-    // two looks.
+    // What the server says of a file: its size (-1 where it gives none, as for a name that holds
+    // no file) and its time stamp (zero where it gives none). Asked on the transfer's connection
+    // (SIZE, MDTM); no listing is read for it where SIZE tells, so the cache and the time frame
+    // stay as they are between two looks. Where SIZE tells nothing (m_sizeRefusals), MDTM tells
+    // whether a file is there and its entry past the cache (MLST, else a listing) its size.
     struct Look
     {
         qint64 size = -1;
@@ -107,6 +108,8 @@ private:
         // The file a temporary copy replaces, as the server told of it when the write began
         // (nothing for a new file); the copy takes its place only while it is so.
         Look replaced;
+        // The bytes of the temporary copy, where a binary write counted them (-1 otherwise).
+        qint64 copySize = -1;
         // The written file has the time of its record.
         bool timeSet = false;
         // The written file's path on the server while the upload journal holds its temporary
@@ -133,6 +136,7 @@ private:
     void journalEnd(bool removed);
     QString refusal(const QString &path, cqFTP::EntryRefusal reason, qsizetype count = 1) const;
     void logRefused(const QString &path, cqFTP::EntryRefusal reason, qsizetype count);
+    [[noreturn]] void failDelete(const QString &path) const;
     // Lists the folder; a failure throws, one that leaves the folder out as Error::LeftOut.
     void listFolder(const QString &folderPath, cpFilesPtr &files, cpFoldersPtr &folders);
 
@@ -144,10 +148,14 @@ private:
     // The record as the server lists it now, past the cache.
     cpFilePtr listedFile(const QString &filePath);
     void refuseExisting(const QString &folderPath, const QString &name);
+    void requireRenamed(const QString &from, const QString &to, bool folder);
 
     qint32 transferMode(const QString &path) const;
     void connectTransfer();
-    void refreshSize(cpFile &file, qint32 mode);
+    bool refreshSize(cpFile &file, qint32 mode);
+    // The file's size as SIZE tells it on the transfer's connection; false where the server gave
+    // none (a refusal, or an answer that is no size), which m_sizeRefusals tells the meaning of.
+    bool sizeOf(const QString &path, qint64 &size);
     void checkEnd(cFileStream &stream);
     // The file's MDTM stamp; zero where the server gives none.
     DateTime fileStamp(const QString &path);
@@ -161,6 +169,17 @@ private:
     // took a new file's name since the listing, or one changed since, is someone else's.
     void requireAsFound(const QString &target, const Look &found);
     void replaceAside(const QString &target, const QString &temporary);
+    // Whether a file as the server tells of it now is the copy just written: one of the copy's size
+    // (where it is known) that is no longer the file the copy replaces. The copy's own time is not
+    // asked, which would cost every upload a request.
+    bool isCopy(const Look &now) const;
+    // Whether it is the file the copy replaces, as the write found it.
+    bool isReplaced(const Look &now) const;
+    // Renames the file from to name within its folder; false with the reason. Where the server may
+    // have renamed all the same, its reply lost with the connection, what the name holds now tells:
+    // the rename is done where arrived says it is what from held.
+    bool renameServerFile(const QString &from, const QString &name, bool (Connection::*arrived)(const Look &) const,
+                          QString &reason);
     void removeLink(const QString &path);
     void discardTemporary(const QString &temporary);
     void removeIncomplete(const QString &target);
@@ -181,12 +200,19 @@ private:
     cqFTP m_ftp;
     cqFTP m_transferFtp;
     Transfer m_transfer;
+    // What it means that the server gives no size for a name: nothing is there, as this server
+    // gave sizes for files; or nothing, as it does not know SIZE, answers it with no size, or
+    // refused a file that is there; unknown until one of them was seen.
+    enum class SizeRefusals { Unknown, NoFile, NoSize };
+    SizeRefusals m_sizeRefusals = SizeRefusals::Unknown;
     // The location named a user (and a password), which is never used nor kept.
     bool m_credentialsRefused = false;
     // The log has said that the server can't set file times.
     bool m_timesNotKeptTold = false;
     // The log has said that the listings' time zone could not be learnt.
     bool m_frameUnknownTold = false;
+    // The log has said that one file's time stamp tells the listings' time zone, not confirmed yet.
+    bool m_framePendingTold = false;
     // The log has said that the server gives time stamps ahead of its listings or of the clock.
     bool m_futureStampTold = false;
     // The log has said that the server gives time stamps before its listings.

@@ -125,12 +125,13 @@ QList<UploadJournal::Entry> UploadJournal::read() const
 }
 
 // Deleting the record's path could take a user's file unless the record says what this program
-// made, for which file, and where: a temporary copy's name is its file's path and the suffix, and
-// it lies below the folder.
+// made, for which file, and where: a temporary copy's (or aside) name is its file's path and the
+// suffix, and it lies below the folder.
 bool UploadJournal::actionable(const Entry &entry, const QString &folder)
 {
-    if (entry.path.size() < 2 || entry.temporary != temporaryPath(entry.path) || !plainPath(entry.path) ||
-        !plainPath(folder))
+    if (entry.path.size() < 2 ||
+        (entry.temporary != temporaryPath(entry.path) && entry.temporary != asidePath(entry.path)) ||
+        !plainPath(entry.path) || !plainPath(folder))
         return false;
     return folder == u"/" || entry.path.startsWith(folder + u'/');
 }
@@ -172,17 +173,27 @@ template <typename Change> bool UploadJournal::change(Change &&change, QString &
     return write(entries, error);
 }
 
+// The record of a name this run made for the file at path, in place of any record of that name.
+bool UploadJournal::record(const QString &server, const QString &made, const QString &path, QString &error)
+{
+    return change(
+        [&](QList<Entry> &entries) {
+            entries.removeIf([&](const Entry &entry) { return entry.server == server && entry.temporary == made; });
+            entries.append({ownWriter(), server, made, path});
+        },
+        error);
+}
+
 bool UploadJournal::begin(const QString &server, const QString &path, QString &error)
 {
     const QString temporary = temporaryPath(path);
     underWay().insert(uploadKey(server, temporary));
-    return change(
-        [&](QList<Entry> &entries) {
-            entries.removeIf(
-                [&](const Entry &entry) { return entry.server == server && entry.temporary == temporary; });
-            entries.append({ownWriter(), server, temporary, path});
-        },
-        error);
+    return record(server, temporary, path, error);
+}
+
+bool UploadJournal::leaveAside(const QString &server, const QString &path, QString &error)
+{
+    return record(server, asidePath(path), path, error);
 }
 
 void UploadJournal::end(const QString &server, const QString &path, bool removed)

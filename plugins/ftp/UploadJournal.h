@@ -11,11 +11,12 @@ namespace zaltor::ftp {
 //
 // One line per upload: the writer (the boot, the process and its start), the server (its account
 // and host), the temporary copy's path on the server and the path of the file it was made for.
-// Only a whole line of that form is acted on, and only where both paths are absolute and plain
-// (no empty, "." or ".." level, no "\") and the copy's path is exactly the name made for its
-// file: anything else in the file is damage, or a record of an older version that did not say
-// what it made, and never acted on. Every change reaches the disk before the call returns, under a
-// lock that several runs share.
+// A previous file left under its aside name once its new copy took its place has a line of the
+// same form, with the aside name for the copy's. Only a whole line of that form is acted on, and
+// only where both paths are absolute and plain (no empty, "." or ".." level, no "\") and the
+// copy's path is exactly a name made for its file: anything else in the file is damage, or a
+// record of an older version that did not say what it made, and never acted on. Every change
+// reaches the disk before the call returns, under a lock that several runs share.
 class UploadJournal
 {
 public:
@@ -23,6 +24,10 @@ public:
     static constexpr QLatin1StringView TemporarySuffix{".zlt"};
     // The temporary copy's path made for a file's path.
     static QString temporaryPath(const QString &path) { return path + TemporarySuffix; }
+    // The previous file's name while its new copy takes its place, on servers that won't rename
+    // onto a file.
+    static constexpr QLatin1StringView AsideSuffix{".zlt-old"};
+    static QString asidePath(const QString &path) { return path + AsideSuffix; }
 
     // The journal in the user folder's Cache.
     UploadJournal();
@@ -34,7 +39,12 @@ public:
     // The write of the file's temporary copy has ended. With removed (renamed or deleted), the
     // record goes; otherwise the copy is a leftover from now on.
     void end(const QString &server, const QString &path, bool removed);
-    // The temporary copies recorded for the server below its folder whose writers are gone.
+    // Records that the previous file of path stays under its aside name although its new copy
+    // took its place: a leftover from now on. False, with the reason in error, when the record
+    // could not be written.
+    bool leaveAside(const QString &server, const QString &path, QString &error);
+    // The temporary copies (and aside names) recorded for the server below its folder whose
+    // writers are gone.
     QStringList leftovers(const QString &server, const QString &folder) const;
     // Drops the record of a leftover (a temporary copy's path) that is gone.
     void forget(const QString &server, const QString &temporary);
@@ -50,6 +60,7 @@ private:
     QList<Entry> read() const;
     bool write(const QList<Entry> &entries, QString &error) const;
     template <typename Change> bool change(Change &&change, QString &error);
+    bool record(const QString &server, const QString &made, const QString &path, QString &error);
 
     QString m_filePath;
 };

@@ -43,6 +43,14 @@ QString joinRemote(const QString &folder, const QString &name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+// How far a file's listed time lies ahead of its MDTM stamp, where that is a zone's offset from UTC
+// other than none: the listing's offset, were the stamp UTC.
+bool listedAhead(DateTime listed, DateTime stamp, qint64 &offset)
+{
+    return FtpTimeFrame::zoneOffset(FtpTimeFrame::minuteOf(stamp).secondsTo(FtpTimeFrame::minuteOf(listed)), offset) &&
+           offset != 0;
+}
+
 // The last element of an engine path; the server part for a location without a path.
 QString lastName(const QString &path)
 {
@@ -124,8 +132,11 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
     // What was learnt of the server outlives a dropped connection made again.
     if (!m_reconnecting)
         m_learnt = Learnt();
-    if (!m_reconnecting)
+    if (!m_reconnecting) {
         m_aliases.clear();
+        m_folderKinds.clear();
+        m_linkLeftOut.clear();
+    }
     NoCache = noCache;
     m_location = url;
     const qsizetype slash = url.indexOf(u'/', SchemeLength);
@@ -482,6 +493,8 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             return false;
     }
     addLevel(path, unique, digest, entries);
+    // What LIST showed of its folders is asked again when a delete needs it.
+    m_folderKinds.remove(path);
     // An entry's server path: its levels and the bytes its name may take.
     const bool rooted = remote.endsWith(u'/');
     const bool tooDeep = remote.count(u'/') + (rooted ? 0 : 1) > MaxPathDepth;
@@ -574,82 +587,77 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     return true;
 }
 
-DateTime cqFTP::stampTime(DateTime stamp) const
-{
-    return m_session.usesMlsd() ? FtpTimeFrame::fromUtc(stamp) : m_learnt.frame.fromStamp(stamp);
-}
-
-// Once per connection, in the first LIST listing that shows a regular file with hour and minute:
-// that file's MDTM stamp tells how far the stamps lie from LIST's times and, where nothing told it
-// yet, the listings' frame where the two differ: the stamp is then taken as UTC, as the standard
-// has it. Where they agree, the server gives both in one frame, UTC or its local time, which
-// nothing read-only tells apart: listed times stay taken as local time. A stamp neither in the
-// listing's frame nor UTC, which would move the times read, is taken only where the next timed
-// file's stamp lies as far off its listed time: one file's stamp may just be wrong. Where the
-// listing shows files but none with its time of day, or the server gives no stamps, or they tell
-// nothing, OnListingFrame hears it.
+// Once per connection, as LIST listings show regular files with hour and minute: such a file's
+// MDTM stamp tells how far the stamps lie from LIST's times and, where nothing told it yet, the
+// listings' frame where the two differ: the stamp is then taken as UTC, as the standard has it.
+// Where they agree, the server gives both in one frame, UTC or its local time, which nothing
+// read-only tells apart: listed times stay taken as local time. A stamp neither in the listing's
+// frame nor UTC, which would move the times read, is taken only where the next timed file's stamp,
+// in this listing or a later one, lies as far off its listed time: one file's stamp may just be
+// wrong. Until then times are read as that one stamp tells (resolveEntries). Where the listing
+// shows files but none with its time of day, or the server gives no stamps, or they tell nothing,
+// OnListingFrame hears it.
 bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries)
 {
     FtpTimeFrame &frame = m_learnt.frame;
+    Learnt::Teller &moving = m_learnt.moving;
     const auto tell = [&](FrameNews news) {
         if (OnListingFrame)
             OnListingFrame(news);
     };
-    if (!(m_session.features() & FtpSession::FeatureMdtm)) {
-        m_learnt.stampOffsetTried = true;
+    // Nothing more is asked on this connection.
+    const auto settle = [&](FrameNews news) {
+        settleStamps();
         if (!frame.knowsListing())
-            tell(FrameWithoutStamps);
+            tell(news);
         return true;
-    }
-    // The first file whose stamp would move the times read, and how far its stamp lies off.
-    QString moving;
-    qint64 movingApart = 0;
+    };
+    if (!(m_session.features() & FtpSession::FeatureMdtm))
+        return settle(FrameWithoutStamps);
     for (const FtpEntry &entry : entries) {
         if (entry.type != FtpEntry::File || entry.size < 0 || entry.dateOnly ||
             !FileSystemEx::IsValidFileName(entry.name))
             continue;
-        DateTime stamp;
         const QString remote = joinRemote(remoteFolder, entry.name);
+        // Listed as it was when its stamp moved the times: it tells nothing new.
+        if (remote == moving.remote && entry.size == moving.size && entry.modified == moving.listed)
+            continue;
+        DateTime stamp;
         const bool answered = m_session.modificationStamp(remote, stamp);
         if (!answered && m_session.lastError() != FtpSession::ErrorExtended)
             return false;
-        m_learnt.stampOffsetTried = true;
-        if (!answered) {
-            if (!frame.knowsListing())
-                tell(moving.isEmpty() ? FrameWithoutStamps : FrameUntold);
-            return true;
-        }
-        qint64 apart = 0;
-        const bool differ =
-            FtpTimeFrame::quarterHours(FtpTimeFrame::minuteOf(entry.modified).secondsTo(FtpTimeFrame::minuteOf(stamp)),
-                                       apart) &&
-            apart != 0;
+        if (!answered)
+            return settle(moving.remote.isEmpty() ? FrameWithoutStamps : FrameUntold);
+        qint64 ahead = 0;
+        const bool differ = listedAhead(entry.modified, stamp, ahead);
         // Neither in the listing's frame nor UTC, a stamp moves the times read.
         const bool moves = differ && !frame.utcStamp(stamp, entry.modified);
-        if (moves && moving.isEmpty()) {
-            moving = remote;
-            movingApart = apart;
+        if (moves && moving.remote.isEmpty()) {
+            moving = {remote, entry.size, entry.modified, stamp};
+            if (!frame.knowsListing())
+                m_learnt.frameTeller = remote;
             continue;
         }
-        if (!moving.isEmpty() && (!moves || apart != movingApart)) {
-            if (!frame.knowsListing())
-                tell(FrameUntold);
-            return true;
-        }
+        qint64 movingAhead = 0;
+        if (!moving.remote.isEmpty() &&
+            (!moves || !listedAhead(moving.listed, moving.stamp, movingAhead) || ahead != movingAhead))
+            return settle(FrameUntold);
         if (!frame.knowsListing()) {
+            const bool alone = moving.remote.isEmpty();
             if (differ && frame.learnClock(entry.modified, stamp))
                 forgetTimes(true);
-            if (frame.knowsListing())
-                m_learnt.frameTeller = moving.isEmpty() ? remote : moving;
+            if (frame.knowsListing() && alone)
+                m_learnt.frameTeller = remote;
             tell(frame.knowsListing() ? FrameLearnt : FrameUntold);
         }
         if (frame.learnStampOffset(stamp, entry.modified))
             forgetTimes();
+        settleStamps();
         return true;
     }
-    if (!moving.isEmpty()) {
+    if (!moving.remote.isEmpty()) {
         if (!frame.knowsListing())
-            tell(FrameUntold);
+            tell(FramePending);
         return true;
     }
     // Folders alone read no file's time on an assumption.
@@ -657,6 +665,12 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
         std::any_of(entries.cbegin(), entries.cend(), [](const FtpEntry &entry) { return entry.type == FtpEntry::File; }))
         tell(FrameWithoutTimedFile);
     return true;
+}
+
+void cqFTP::settleStamps()
+{
+    m_learnt.stampOffsetTried = true;
+    m_learnt.moving = Learnt::Teller();
 }
 
 // Brings the entries' times into local time and settles what a listing leaves open. A link, and a
@@ -683,19 +697,31 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
          std::any_of(entries.cbegin(), entries.cend(), needsStamp)) &&
         !learnFrame(remoteFolder, entries))
         return false;
-    const FtpTimeFrame &frame = m_learnt.frame;
+    // While one file's stamp moves the times and no second file said yet whether all stamps do, times
+    // are read in the frame it tells: listed with its time of day there is only that file, whose own
+    // stamp gives that time, and other files' stamps are read as UTC, as the standard has them.
+    const Learnt::Teller &moving = m_learnt.moving;
+    FtpTimeFrame tentative;
+    const bool pending = !mlsd && !moving.remote.isEmpty() && !m_learnt.frame.knowsListing();
+    if (pending) {
+        tentative = m_learnt.frame;
+        tentative.learnClock(moving.listed, moving.stamp);
+        tentative.learnStampOffset(moving.stamp, moving.listed);
+    }
+    const FtpTimeFrame &frame = pending ? tentative : m_learnt.frame;
     // The listed time, where MDTM has none to give.
     const auto listedTime = [&](FtpEntry &entry) {
         if (!mlsd)
             entry.modified = frame.fromListing(entry.modified);
     };
     // The time MDTM gives, else the listed one; false when the connection failed. Whatever zones
-    // the server and this machine are in, an answer lies within the file's listed minute (or day)
-    // widened by a zone's offset either way, and no more than that offset ahead of the clock: any
-    // other is no time of its file, and the listed one stands. An answer ahead of the clock is
-    // taken at the clock, so no copy is dated in the future. A link is listed with its own time,
-    // which says nothing of its file's.
-    const DateTime aheadLimit = now.addSeconds(FtpTimeFrame::WidestOffset);
+    // the server and this machine are in, an answer lies from the eastmost zone's offset before the
+    // file's listed minute (or day) to the westmost zone's after it, and no more than the westmost
+    // zone's offset ahead of the clock (a UTC stamp read as that zone's time): any other is no time
+    // of its file, and the listed one stands. An answer ahead of the clock is taken at the clock, so
+    // no copy is dated in the future. A link is listed with its own time, which says nothing of its
+    // file's.
+    const DateTime aheadLimit = now.addSeconds(FtpTimeFrame::WestmostOffset);
     // Whether the server answered the last question, with a time taken or refused.
     bool answered = false;
     const auto askTime = [&](FtpEntry &entry, const QString &remote, bool link) {
@@ -705,13 +731,13 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
             listedTime(entry);
             return m_session.lastError() == FtpSession::ErrorExtended;
         }
-        const DateTime time = stampTime(stamp);
+        const DateTime time = mlsd ? FtpTimeFrame::fromUtc(stamp) : frame.fromStamp(stamp);
         m_learnt.stampsRead = true;
         listedTime(entry);
         const qint64 listedSpan = entry.dateOnly ? DateTime::SecondsPerDay : 60;
-        const DateTime listedLimit = entry.modified.addSeconds(listedSpan + FtpTimeFrame::WidestOffset);
+        const DateTime listedLimit = entry.modified.addSeconds(listedSpan + FtpTimeFrame::WestmostOffset);
         const bool ahead = aheadLimit < time || (!link && listedLimit < time);
-        if (ahead || (!link && time < entry.modified.addSeconds(-FtpTimeFrame::WidestOffset))) {
+        if (ahead || (!link && time < entry.modified.addSeconds(-FtpTimeFrame::EastmostOffset))) {
             if (OnStampRefused)
                 OnStampRefused(remote, ahead);
         } else {
@@ -911,19 +937,42 @@ bool cqFTP::DeleteDirectory(cpFolder &folder)
         return false;
     if (removeFolder(folder))
         return true;
-    // A refusal usually means the folder holds something.
+    // A refusal usually means the folder holds something; or it is a link, which RMD never
+    // removes.
     return m_lastCode == FtpSession::ErrorExtended && DeleteTree(folder);
 }
 
 bool cqFTP::RemoveDirectory(cpFolder &folder)
 {
-    return !refusePath(folder.Path) && removeFolder(folder);
+    if (refusePath(folder.Path))
+        return false;
+    if (removeFolder(folder))
+        return true;
+    if (m_lastCode != FtpSession::ErrorExtended)
+        return false;
+    const int code = m_lastCode;
+    const QString refused = m_lastError;
+    bool removed = false;
+    if (!deleteIfLink(folder, removed))
+        return false;
+    return removed || refuseRemoval(folder.Path, code, refused);
 }
 
 // One pass: fresh listings (the cache may miss what makes the folder refuse), sub-folders first,
-// then the files, then the folder. What the server refuses ends it.
+// then the files, then the folder. What the server refuses ends it. A link goes by its own name,
+// and only what LIST shows as a folder is emptied.
 bool cqFTP::DeleteTree(cpFolder &folder)
 {
+    bool removed = false;
+    if (!deleteIfLink(folder, removed))
+        return false;
+    if (removed)
+        return true;
+    FolderKind kind = FolderKind::Untold;
+    if (!folderKind(folder.Path, kind))
+        return false;
+    if (kind != FolderKind::Folder)
+        return refuseKind(kind, folder.Path);
     cpFilesPtr files;
     cpFoldersPtr folders;
     if (!listLive(folder.Path, files, folders))
@@ -942,8 +991,135 @@ bool cqFTP::DeleteTree(cpFolder &folder)
     return removeFolder(folder);
 }
 
+// A link to a folder is removed by a DELE of its own name, as rsync removes a link and never what
+// it leads to; a folder refuses DELE. False only when the connection failed.
+bool cqFTP::deleteIfLink(cpFolder &folder, bool &removed)
+{
+    removed = false;
+    const QString remote = GetRemotePath(folder.Path);
+    if (!retried([&] { return m_session.deleteFile(remote); }))
+        return m_lastCode == FtpSession::ErrorExtended;
+    removed = true;
+    folder.Deleted = true;
+    useCache([&](cCache &cache) { cache.UpdateFolder(folder); });
+    QString parent, name;
+    if (splitPath(folder.Path, parent, name))
+        if (const auto kinds = m_folderKinds.find(parent); kinds != m_folderKinds.end())
+            kinds->remove(name);
+    // What was left out behind it is gone from its folder.
+    const QString inside = folder.Path + u'\\';
+    m_linkLeftOut.removeIf(
+        [&](const QString &leftOut) { return leftOut == folder.Path || leftOut.startsWith(inside); });
+    if (OnLinkRemoved)
+        OnLinkRemoved(folder.Path);
+    return true;
+}
+
+bool cqFTP::refuseRemoval(const QString &path, int code, const QString &refused)
+{
+    FolderKind kind = FolderKind::Untold;
+    if (!folderKind(path, kind))
+        return false;
+    if (kind != FolderKind::Folder)
+        return refuseKind(kind, path);
+    // What was left out keeps its folder, and every folder above it.
+    const QString inside = path + u'\\';
+    if (std::any_of(m_linkLeftOut.cbegin(), m_linkLeftOut.cend(),
+                    [&](const QString &leftOut) { return leftOut.startsWith(inside); }))
+        return refuseLink(LinkRefusal::HoldsLeftOut, path);
+    return fail(code, refused);
+}
+
+// A folder LIST does not show is left out while it is there; one gone since fails as the server
+// says.
+bool cqFTP::refuseKind(FolderKind kind, const QString &path)
+{
+    if (kind == FolderKind::Link)
+        return refuseLink(LinkRefusal::IsLink, path);
+    const QString remote = GetRemotePath(path);
+    const bool there = retried([&] {
+        m_currentDirectory.clear();
+        if (!m_session.setCurrentDirectory(remote))
+            return false;
+        m_currentDirectory = remote;
+        return true;
+    });
+    return there && refuseLink(LinkRefusal::IsUntold, path);
+}
+
+bool cqFTP::refuseLink(LinkRefusal reason, const QString &path, const QString &element)
+{
+    m_linkLeftOut.insert(element.isEmpty() ? path : element);
+    m_linkRefusal = reason;
+    m_linkRefusedPath = path;
+    return fail(ErrorLinkLeftOut, QStringLiteral("Left out, so that nothing is deleted through a link."));
+}
+
+bool cqFTP::RequireFolders(const QString &path)
+{
+    if (refusePath(path))
+        return false;
+    if (!m_session.usesMlsd())
+        return true;
+    QStringList way;
+    QString parent, name;
+    for (QString at = path; splitPath(at, parent, name) && parent.size() > m_location.size(); at = parent)
+        way.prepend(parent);
+    for (const QString &folder : std::as_const(way)) {
+        FolderKind kind = FolderKind::Untold;
+        if (!folderKind(folder, kind))
+            return false;
+        if (kind == FolderKind::Folder)
+            continue;
+        return refuseLink(kind == FolderKind::Link ? LinkRefusal::BehindLink : LinkRefusal::BehindUntold, folder,
+                          path);
+    }
+    return true;
+}
+
+// LIST of the parent, with hidden names asked for first, and without where that does not show the
+// folder (a server may take "-a" for a name). What it shows stands while the parent is not listed
+// again; a name it lacks is asked once more, as it may be new since.
+bool cqFTP::folderKind(const QString &path, FolderKind &kind)
+{
+    kind = FolderKind::Untold;
+    QString parent, name;
+    if (!splitPath(path, parent, name))
+        return true;
+    const auto known = m_folderKinds.constFind(parent);
+    if (known != m_folderKinds.cend() && known->contains(name)) {
+        kind = known->value(name);
+        return true;
+    }
+    QHash<QString, FolderKind> listed;
+    const QString remote = GetRemotePath(parent);
+    for (const bool hidden : {true, false}) {
+        QList<FtpEntry> entries;
+        const bool answered = retried([&] {
+            entries.clear();
+            m_currentDirectory.clear();
+            if (!m_session.listLinks(remote, hidden, entries))
+                return false;
+            m_currentDirectory = remote;
+            return true;
+        });
+        if (!answered && m_lastCode != FtpSession::ErrorExtended)
+            return false;
+        for (const FtpEntry &entry : std::as_const(entries))
+            if (entry.type == FtpEntry::Directory || entry.type == FtpEntry::Link)
+                listed.insert(entry.name, entry.type == FtpEntry::Directory ? FolderKind::Folder : FolderKind::Link);
+        if (listed.contains(name))
+            break;
+    }
+    kind = listed.value(name, FolderKind::Untold);
+    listed.insert(name, kind);
+    m_folderKinds.insert(parent, std::move(listed));
+    return true;
+}
+
 bool cqFTP::renameItem(const QString &oldPath, const QString &newName, QString &parent)
 {
+    m_renameFailure = RenameFailure::Other;
     if (refusePath(oldPath))
         return false;
     // A name holding a separator or ".." would move the item elsewhere.
@@ -952,7 +1128,20 @@ bool cqFTP::renameItem(const QString &oldPath, const QString &newName, QString &
         return fail(FtpSession::ErrorInvalidName, GetErrorText(FtpSession::ErrorInvalidName));
     const QString from = GetRemotePath(oldPath);
     const QString to = GetRemotePath(parent + u'\\' + newName);
-    return retried([&] { return m_session.rename(from, to); });
+    bool fromTaken = false;
+    bool lostAfterFrom = false;
+    if (retried([&] {
+            if (m_session.rename(from, to, &fromTaken))
+                return true;
+            lostAfterFrom = lostAfterFrom || (fromTaken && isConnectionLoss(m_session.lastError()));
+            return false;
+        }))
+        return true;
+    if (lostAfterFrom && (!fromTaken || isConnectionLoss(m_lastCode)))
+        m_renameFailure = RenameFailure::MaybeRenamed;
+    else if (fromTaken && m_lastCode == FtpSession::ErrorExtended)
+        m_renameFailure = RenameFailure::NewNameRefused;
+    return false;
 }
 
 bool cqFTP::RenameFile(cpFile *file, const QString &newName, const QString &filePath)
@@ -1047,12 +1236,14 @@ cpFolderPtr cqFTP::MakeDirectory(const QString &path, bool createParents)
     return MakeDirectory(path, false);
 }
 
-bool cqFTP::GetFileSize(const QString &filePath, qint64 &size)
+bool cqFTP::GetFileSize(const QString &filePath, qint64 &size, bool *untold)
 {
+    if (untold)
+        *untold = false;
     if (refusePath(filePath))
         return false;
     const QString remote = GetRemotePath(filePath);
-    return retried([&] { return m_session.fileSize(remote, size); });
+    return retried([&] { return m_session.fileSize(remote, size, untold); });
 }
 
 bool cqFTP::GetFileStamp(const QString &filePath, DateTime &stamp)
@@ -1124,7 +1315,7 @@ bool cqFTP::CheckClock(const QString &filePath)
     if ((!frame.knowsStampOffset() || listingChanged) && (m_session.features() & FtpSession::FeatureMdtm)) {
         DateTime stamp;
         if (retried([&] { return m_session.modificationStamp(remote, stamp); })) {
-            m_learnt.stampOffsetTried = true;
+            settleStamps();
             if (frame.learnStampOffset(stamp, entry.modified))
                 forgetTimes();
         }
@@ -1150,7 +1341,7 @@ bool cqFTP::SetListingFrame(const QString &frame)
     qint64 rounded = 0;
     if (frame == u"local")
         known.setListing(false, 0);
-    else if (fixed && FtpTimeFrame::quarterHours(offset, rounded) && rounded == offset)
+    else if (fixed && FtpTimeFrame::zoneOffset(offset, rounded) && rounded == offset)
         known.setListing(true, offset);
     return known.fixedListing() != wasFixed || known.listingOffset() != wasOffset;
 }
@@ -1162,9 +1353,12 @@ void cqFTP::FollowListingFrame(const QString &frame)
 }
 
 // Times read in a frame that turned out wrong are off by the difference: the connection asks
-// again, in every folder of the server. Only stamps were off unless the listing frame changed.
+// again, in every folder of the server. Only stamps were off unless the listing frame changed; then
+// a stamp that seemed to move the times was judged in the old one.
 void cqFTP::forgetTimes(bool listings)
 {
+    if (listings)
+        m_learnt.moving = Learnt::Teller();
     if (!listings && !m_learnt.stampsRead)
         return;
     m_learnt.reframed = true;

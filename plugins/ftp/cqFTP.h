@@ -8,6 +8,7 @@
 #include "plugins/ftp/FolderAliases.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -26,7 +27,9 @@ namespace zaltor {
 // until something tells its zone: the first file stored there, by the server's clock, or the first
 // listing that shows a file with its time of day where that file's MDTM answer differs from it
 // (taken as UTC, as the standard has it; a zone other than this machine's only where the next such
-// file's answer agrees, and for this connection alone). Where the two agree nothing read-only
+// file's answer agrees, in that listing or a later one, and for this connection alone; until then
+// times are read as that file's answer tells). Zones run from UTC-12 to UTC+14: no other frame is
+// taken. Where the two agree nothing read-only
 // tells the zone: servers give both in one frame, UTC or local (vsftpd either way). MDTM answers
 // are brought into LIST's frame as one file's answer beside its LIST time shows (FtpTimeFrame),
 // two files' where that is neither LIST's frame nor UTC. LIST shows older files with their day
@@ -34,9 +37,10 @@ namespace zaltor {
 //
 // No file is written in the future: a time more than a day ahead of this machine's clock is no
 // file's, and a file left with no other time is left out. An MDTM answer is a file's time only
-// within its listed time (a listed day: that whole day) widened by a zone's offset either way, and
-// not beyond a zone's offset ahead of the clock; the listed time stands for any other. An answer
-// ahead of the clock is taken at the clock, so no copy of the file is written in the future.
+// from 14 hours before its listed time (a listed day: that whole day) to 12 hours after it, and
+// not more than 12 hours ahead of the clock (a UTC stamp read as UTC-12's time); the listed time
+// stands for any other. An answer ahead of the clock is taken at the clock, so no copy of the file
+// is written in the future.
 //
 // The client never shows or logs anything: a failure leaves "text (code)" in LastError() and
 // answers false, 0 or none. Listed entries that can't be named back to the server are left out
@@ -66,6 +70,13 @@ public:
     static constexpr qsizetype RepeatLevels = 16;
     // The number of a listing's failure that leaves its folder out (ListedAsAbove).
     static constexpr int ErrorFolderLeftOut = 12900;
+    // The number of a delete left out so as not to go through a link (LinkRefusal says why).
+    static constexpr int ErrorLinkLeftOut = 12901;
+    // Why a delete was left out: what it deletes lies behind a link the server shows as a folder
+    // (BehindLink), or behind a folder LIST does not show (BehindUntold); the folder to remove is
+    // such a link, which the server won't remove (IsLink), or one LIST does not show (IsUntold);
+    // it still holds what was left out (HoldsLeftOut).
+    enum class LinkRefusal { BehindLink, BehindUntold, IsLink, IsUntold, HoldsLeftOut };
 
     enum AccessMode : quint32 { GenericRead = 0x80000000u, GenericWrite = 0x40000000u };
     // The attribute of a file record where the server lists a link that leads to a file; the
@@ -81,8 +92,10 @@ public:
     // told it before: learnt from a file's MDTM stamp, taken as UTC (ListingFrame() gives it; a
     // zone other than this machine's needs a second file that agrees), or not, as the server gives
     // no stamps, its stamps tell nothing (they agree with the listing, or two files disagree) or a
-    // listing showed files without their time of day.
-    enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameUntold, FrameWithoutTimedFile };
+    // listing showed files without their time of day; or not yet, as one file's stamp tells a zone
+    // that no second file confirmed so far (ListingFrameTeller() names that file), in which frame
+    // times are read meanwhile.
+    enum FrameNews { FrameLearnt, FrameWithoutStamps, FrameUntold, FrameWithoutTimedFile, FramePending };
     std::function<void(FrameNews news)> OnListingFrame;
     // Told of each MDTM answer that the listed time replaced, as it lies ahead of the file's listed
     // time or of the clock, or before the listed time; remote is the file's server path.
@@ -90,6 +103,8 @@ public:
     // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
     // count how many entries of that name were left out for that reason.
     std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
+    // Told of each link a folder's deletion removed in place of a folder (path: the link's).
+    std::function<void(const QString &path)> OnLinkRemoved;
 
     cqFTP() = default;
     cqFTP(const cqFTP &) = delete;
@@ -147,19 +162,39 @@ public:
     bool DeleteFile(cpFile *file, const QString &filePath = QString());
     // Removes the folder; one the server refuses to remove (not empty) is emptied in one pass of
     // fresh listings, depth first, and removed again. The first failure ends the deletion.
+    // Nothing is deleted through a link: many servers' MLSD describes a link to a folder as the
+    // folder it leads to, and RMD refuses it. DELE of its own name removes such a link (a folder
+    // refuses DELE); a folder is emptied only where its parent's LIST shows it as a folder. One
+    // that is a link the server won't remove, or can't be told from one, fails with
+    // ErrorLinkLeftOut.
     bool DeleteDirectory(cpFolder &folder);
-    // Removes the folder only: one that still holds something stays, and the call fails.
+    // Removes the folder only: one that still holds something stays, and the call fails. A link
+    // in its place goes as DeleteDirectory removes one; one that is left out, or a folder holding
+    // what a delete of this connection left out, fails with ErrorLinkLeftOut.
     bool RemoveDirectory(cpFolder &folder);
+    // Whether a delete of path goes through folders alone: each folder below the location down to
+    // path's parent is one as its parent's LIST shows it (asked once, until the parent is listed
+    // again), not a link. LIST listings show links as links and leave them out, so this asks only
+    // where listings take MLSD. Fails with ErrorLinkLeftOut otherwise.
+    bool RequireFolders(const QString &path);
+    // Why the last ErrorLinkLeftOut, and the link or folder it names.
+    LinkRefusal LinkRefused() const { return m_linkRefusal; }
+    const QString &LinkRefusedPath() const { return m_linkRefusedPath; }
     // Renames within the parent folder. With a record, the cache drops the old name and learns the
     // new one, and the record is marked Deleted.
     bool RenameFile(cpFile *file, const QString &newName, const QString &filePath = QString());
     bool RenameFolder(cpFolder *folder, const QString &newName, const QString &folderPath = QString());
+    // Why the last rename failed: the server refused the new name (RNTO) while it had the old one;
+    // or it may have renamed all the same, as the connection was lost once it was told the new name
+    // (and, made again, the old name held nothing, or it was lost again); or for another reason.
+    enum class RenameFailure { Other, NewNameRefused, MaybeRenamed };
+    RenameFailure LastRenameFailure() const { return m_renameFailure; }
     // Makes the record's folder and any missing parent below the location; a folder that exists
     // already counts as made. The record's Deleted becomes false.
     bool CreateFolder(cpFolder &folder);
 
-    // The file's size as the server counts it now (in binary mode).
-    bool GetFileSize(const QString &filePath, qint64 &size);
+    // The file's size as the server counts it now (in binary mode). untold: see FtpSession::fileSize.
+    bool GetFileSize(const QString &filePath, qint64 &size, bool *untold = nullptr);
     // The file's MDTM stamp as the server gives it, to be compared with another of its stamps;
     // false with ErrorExtended where the server gives none.
     bool GetFileStamp(const QString &filePath, DateTime &stamp);
@@ -181,7 +216,7 @@ public:
     // Whether the frame was measured against this machine's clock by a file stored just now: only
     // such a frame holds for later connections. One read from listings holds for this one.
     bool ListingFrameMeasured() const { return m_learnt.frameMeasured; }
-    // The server path of the file that told the frame.
+    // The server path of the file that told the frame, or that tells one no second file confirmed.
     const QString &ListingFrameTeller() const { return m_learnt.frameTeller; }
     // Whether a frame learnt since made times read before read differently now.
     bool Reframed() const { return m_learnt.reframed; }
@@ -245,13 +280,23 @@ private:
     bool resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries, const CachedFile &cached,
                         DateTime now);
     bool learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries);
-    // An MDTM answer as a local date.
-    DateTime stampTime(DateTime stamp) const;
+    // The stamps' frame is learnt, or can't be: nothing more is asked of it on this connection.
+    void settleStamps();
     void forgetTimes(bool listings = false);
     void keptTime(cpFile &file);
     void refuse(const QString &path, EntryRefusal reason, qsizetype count = 1) const;
     bool removeFolder(cpFolder &folder);
     bool DeleteTree(cpFolder &folder);
+    // What a folder below the location is, as its parent's LIST shows it: a folder, a link, or
+    // untold (LIST does not show it, or can't be read).
+    enum class FolderKind { Folder, Link, Untold };
+    bool folderKind(const QString &path, FolderKind &kind);
+    bool deleteIfLink(cpFolder &folder, bool &removed);
+    // After RMD and DELE of the folder were refused: fails as told, from what it is.
+    bool refuseRemoval(const QString &path, int code, const QString &refused);
+    bool refuseKind(FolderKind kind, const QString &path);
+    // Fails with ErrorLinkLeftOut, naming path; element (path where empty) is what was left out.
+    bool refuseLink(LinkRefusal reason, const QString &path, const QString &element = QString());
     bool existsLive(const QString &folderPath, cpFolderPtr &found);
     cpFolderPtr MakeDirectory(const QString &path, bool createParents);
     template <typename Use> void useCache(Use &&use);
@@ -268,8 +313,20 @@ private:
     // What this connection learnt of the server; a dropped connection made again keeps it.
     struct Learnt
     {
+        // A timed file whose stamp lies a zone's offset off its listed time, neither in the listings'
+        // frame nor UTC, as it was listed when its stamp was asked; none (an empty remote) once a
+        // second file said whether all stamps do.
+        struct Teller
+        {
+            QString remote;
+            qint64 size = -1;
+            DateTime listed;
+            DateTime stamp;
+        };
+
         FtpTimeFrame frame;
         bool stampOffsetTried = false;
+        Teller moving;
         // Times were read from MDTM answers.
         bool stampsRead = false;
         bool clockChecked = false;
@@ -297,6 +354,13 @@ private:
     Learnt m_learnt;
     // The folders along the path listed last, to tell a folder shown again; kept as Learnt is.
     FolderAliases m_aliases;
+    // What LIST showed of the folders in a folder (and of the names asked for that it lacks), by
+    // the folder's path, until it is listed again; the paths whose deletes were left out. Both
+    // kept as Learnt is.
+    QHash<QString, QHash<QString, FolderKind>> m_folderKinds;
+    QSet<QString> m_linkLeftOut;
+    LinkRefusal m_linkRefusal = LinkRefusal::BehindLink;
+    QString m_linkRefusedPath;
     bool m_reconnecting = false;
     Link m_link = Link::Closed;
     QString m_location;
@@ -311,6 +375,7 @@ private:
     QString m_lastError;
     int m_lastCode = 0;
     qintptr m_openFile = 0;
+    RenameFailure m_renameFailure = RenameFailure::Other;
     qintptr m_lastHandle = 0;
 };
 

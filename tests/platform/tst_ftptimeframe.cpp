@@ -33,7 +33,7 @@ private slots:
         DateTime::zoneChanged();
     }
 
-    void quarterHours_data()
+    void zoneOffset_data()
     {
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<bool>("valid");
@@ -46,18 +46,22 @@ private slots:
         QTest::newRow("two hours behind") << -2 * Hour + 30 << true << -2 * Hour;
         QTest::newRow("Nepal") << 5 * Hour + 45 * 60 << true << 5 * Hour + 45 * 60;
         QTest::newRow("between quarters") << Hour + 7 * 60 << false << qint64(0);
-        QTest::newRow("widest zone") << 14 * Hour << true << 14 * Hour;
-        QTest::newRow("widest zone, behind") << -14 * Hour << true << -14 * Hour;
+        // Zones run from UTC-12 to UTC+14.
+        QTest::newRow("eastmost zone") << 14 * Hour << true << 14 * Hour;
+        QTest::newRow("westmost zone") << -12 * Hour << true << -12 * Hour;
         QTest::newRow("beyond any zone") << 14 * Hour + 15 * 60 << false << qint64(0);
+        QTest::newRow("UTC-12:15") << -12 * Hour - 15 * 60 << false << qint64(0);
+        QTest::newRow("UTC-13") << -13 * Hour << false << qint64(0);
+        QTest::newRow("UTC-14") << -14 * Hour << false << qint64(0);
         QTest::newRow("a day off") << 24 * Hour << false << qint64(0);
     }
 
-    void quarterHours()
+    void zoneOffset()
     {
         QFETCH(qint64, seconds);
         QFETCH(bool, valid);
         qint64 rounded = -1;
-        QCOMPARE(FtpTimeFrame::quarterHours(seconds, rounded), valid);
+        QCOMPARE(FtpTimeFrame::zoneOffset(seconds, rounded), valid);
         if (valid)
             QTEST(rounded, "rounded");
     }
@@ -118,6 +122,15 @@ private slots:
                                          << false << at(2020, 3, 4, 10, 0, 1) << at(2020, 3, 4, 10, 0, 1);
         QTest::newRow("beyond any zone") << at(2024, 1, 11, 13, 5) << at(2024, 1, 10, 13, 5) << false << false
                                          << at(2020, 3, 4, 10, 0, 1) << at(2020, 3, 4, 10, 0, 1);
+        // A UTC stamp lies at most 14 hours before its listed time (UTC+14) and 12 after (UTC-12).
+        QTest::newRow("stamps of UTC+14") << at(2024, 1, 10, 0, 5, 33) << at(2024, 1, 10, 14, 5) << true << true
+                                          << at(2023, 8, 1, 7, 0, 9) << at(2023, 8, 1, 21, 0, 9);
+        QTest::newRow("stamps of UTC-12") << at(2024, 1, 11, 1, 5, 33) << at(2024, 1, 10, 13, 5) << true << true
+                                          << at(2023, 8, 1, 7, 0, 9) << at(2023, 7, 31, 19, 0, 9);
+        QTest::newRow("stamps of UTC-13") << at(2024, 1, 11, 2, 5, 33) << at(2024, 1, 10, 13, 5) << false << false
+                                          << at(2020, 3, 4, 10, 0, 1) << at(2020, 3, 4, 10, 0, 1);
+        QTest::newRow("stamps of UTC-14") << at(2024, 1, 11, 3, 5, 33) << at(2024, 1, 10, 13, 5) << false << false
+                                          << at(2020, 3, 4, 10, 0, 1) << at(2020, 3, 4, 10, 0, 1);
     }
 
     void stampOffset()
@@ -164,6 +177,11 @@ private slots:
                                       << at(2024, 1, 5, 4, 0) << summer << at(2024, 6, 5, 5, 0);
         QTest::newRow("a clock off by minutes")
             << now << at(2024, 7, 1, 10, 7) << false << winter << winter << summer << summer;
+        // No zone lies 13 or 14 hours behind UTC: listed times stay local.
+        QTest::newRow("UTC-13") << now << at(2024, 6, 30, 21, 0) << false << winter << winter << summer << summer;
+        QTest::newRow("UTC-14") << now << at(2024, 6, 30, 20, 0) << false << winter << winter << summer << summer;
+        QTest::newRow("UTC+14") << now << at(2024, 7, 2, 0, 0) << true << winter << at(2024, 1, 4, 19, 30)
+                                << summer << at(2024, 6, 4, 20, 30);
     }
 
     void clock()

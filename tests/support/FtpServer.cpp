@@ -81,6 +81,13 @@ void FtpServer::singleEntryKinds(const char *alone)
     QTest::newRow("MLSD without MLST") << 2 << false;
 }
 
+void FtpServer::untoldSizeRows()
+{
+    QTest::addColumn<QString>("sizeReply");
+    for (const QString &reply : untoldSizes())
+        QTest::newRow(untoldSizeName(reply).constData()) << reply;
+}
+
 bool FtpServer::startEach(const QString &user, const QString &password, std::initializer_list<Setup> setups,
                           QString &error)
 {
@@ -121,8 +128,12 @@ bool FtpServer::start()
                                    {"refuse_uploads", m_faults.refuseUploads},
                                    {"drop_upload_after", m_faults.dropUploadAfter},
                                    {"away_while", m_faults.awayWhile},
+                                   {"lose_reply_command", m_faults.loseReplyCommand},
+                                   {"lose_reply_times", m_faults.loseReplyTimes},
                                    {"local_times", m_faults.localTimes},
                                    {"no_mfmt", m_faults.noMfmt},
+                                   {"no_size", m_faults.noSize},
+                                   {"size_reply", m_faults.sizeReply},
                                    {"mdtm_set", m_faults.mdtmSet},
                                    {"utc_mdtm", m_faults.utcMdtm},
                                    {"mdtm_set_ignored", m_faults.mdtmSetIgnored},
@@ -130,6 +141,8 @@ bool FtpServer::start()
                                    {"refuse_opts_utf8", m_faults.refuseUtf8Option},
                                    {"mlst_follows_links", m_faults.mlstFollowsLinks},
                                    {"links_hidden_in_cwd", m_faults.linksHiddenInCwd},
+                                   {"dele_keeps_links", m_faults.deleKeepsLinks},
+                                   {"list_hides_dot_names", m_faults.listHidesDotNames},
                                    {"lists_no_file", m_faults.listsNoFile},
                                    {"future_times", QJsonArray::fromStringList(m_faults.futureTimes)},
                                    {"listed_by_day", QJsonArray::fromStringList(m_faults.listedByDay)},
@@ -137,6 +150,7 @@ bool FtpServer::start()
                                    {"ahead_stamps", jsonObject(m_faults.aheadStamps)},
                                    {"off_stamps", jsonObject(m_faults.offStamps)},
                                    {"appear_on_upload", QJsonArray::fromStringList(m_faults.appearOnUpload)},
+                                   {"edit_on_upload", QJsonArray::fromStringList(m_faults.editOnUpload)},
                                    {"backslash_separators", m_faults.backslashSeparators},
                                    {"no_unique", m_faults.noUnique},
                                    {"unique_on_request", m_faults.uniqueOnRequest},
@@ -151,6 +165,11 @@ bool FtpServer::start()
                                    {"extra_listing_lines", QJsonArray::fromStringList(m_faults.extraListingLines)},
                                    {"cut_listing", cutListingName(m_faults.cutListing)},
                                    {"cut_listing_folder", m_faults.cutListingFolder}};
+    if (m_faults.zoneOffset) {
+        QJsonObject faults = config["faults"].toObject();
+        faults["zone_offset"] = *m_faults.zoneOffset;
+        config["faults"] = faults;
+    }
     config["command_log"] = commandLog();
     clearCommands();
     return m_script.start(config);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <optional>
 
 namespace zaltor::test {
 
@@ -56,18 +57,29 @@ public:
         // Once an upload was cut off, every new connection is closed at once while this file
         // exists.
         QString awayWhile{};
+        // Carries out the command of the word loseReplyCommand and, where it succeeded, closes the
+        // control connection before its reply, the first loseReplyTimes times (-1: every time).
+        QString loseReplyCommand{};
+        int loseReplyTimes = -1;
 
         // Other servers' ways. LIST, MLSD and MDTM in the server's local time (vsftpd as Debian
         // ships it); without it all are UTC (vsftpd's own default).
         bool localTimes = false;
         // Does not know MFMT (vsftpd).
         bool noMfmt = false;
+        // Does not know SIZE, and FEAT does not name it.
+        bool noSize = false;
+        // The reply every SIZE gets instead of the size ("213 abc").
+        QString sizeReply{};
         // Sets a file's time with "MDTM <stamp> <path>", in the frame of its MDTM answers (vsftpd).
         bool mdtmSet = false;
         // Answers the two-word MDTM as mdtmSet does, but leaves the time as it is.
         bool mdtmSetIgnored = false;
         // MDTM in UTC also with localTimes, as the standard has it.
         bool utcMdtm = false;
+        // The server's local time lies that many seconds ahead of UTC (a zone without daylight
+        // saving); unset: the zone the tests run in.
+        std::optional<qint64> zoneOffset{};
         // MLSD and MLST name links as links, with their own size and time (ProFTPD).
         bool linkFacts = false;
         // Names UTF8 in FEAT but refuses OPTS UTF8 ON with 504 (Pure-FTPd).
@@ -76,6 +88,11 @@ public:
         bool mlstFollowsLinks = false;
         // LIST of a link's path lists nothing while the link's folder is the current one (vsftpd).
         bool linksHiddenInCwd = false;
+        // DELE of a link to a folder is refused, as by servers that take a path for what it leads
+        // to.
+        bool deleKeepsLinks = false;
+        // LIST leaves out names that begin with ".", also when asked with "-a".
+        bool listHidesDotNames = false;
         // LIST of a file's path lists nothing: the server lists folders only.
         bool listsNoFile = false;
         // Files whose MDTM answers and MLSD or MLST modify facts say 9999-12-31 23:59:59 (UTC),
@@ -94,6 +111,9 @@ public:
         // Names of files that someone else puts in a folder as an upload to it begins (each
         // holding "theirs", where its name holds nothing).
         QStringList appearOnUpload{};
+        // Names of files that someone else rewrites (to "their edit") as an upload to their folder
+        // begins, where they hold a file other than the upload's.
+        QStringList editOnUpload{};
         // Paths in commands take "\" for "/", as servers on Windows do.
         bool backslashSeparators = false;
         // MLSD and MLST give no "unique" fact, and FEAT names none.
@@ -152,7 +172,25 @@ public:
         }
         // Closes the control connection on every command of that word.
         static Faults dropping(const QString &command) { return {.dropAfter = 0, .dropCommand = command}; }
+        // Gives no file's size: does not know SIZE where reply is empty, else answers every SIZE
+        // with reply.
+        static Faults withoutSize(const QString &reply) { return {.noSize = reply.isEmpty(), .sizeReply = reply}; }
     };
+
+    // The ways of a server to give no size (for Faults::withoutSize): it does not know SIZE, refuses
+    // it, or answers it with no size of a file (no number, a negative one, one beyond 64 bits).
+    static QStringList untoldSizes()
+    {
+        return {QString(), QStringLiteral("550 Could not get file size."), QStringLiteral("213 abc"),
+                QStringLiteral("213 -1"), QStringLiteral("213 18446744073709551615")};
+    }
+    // A row name for one of them.
+    static QByteArray untoldSizeName(const QString &reply)
+    {
+        return reply.isEmpty() ? QByteArrayLiteral("SIZE unknown") : "SIZE answered '" + reply.toUtf8() + '\'';
+    }
+    // A _data table over them, in the column "sizeReply".
+    static void untoldSizeRows();
 
     FtpServer()
         : m_script(QStringLiteral("ftpserver.py"))

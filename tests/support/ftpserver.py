@@ -21,15 +21,22 @@ Faults, each optional:
       what came and closes every connection
   away_while: a file; once an upload was cut off, every new connection is closed at once
       while it exists
+  lose_reply_command, lose_reply_times: carries out that command and, where it succeeded,
+      closes the control connection before its reply, the first lose_reply_times times (every
+      time when -1)
 
 Behaviours of other servers, each optional:
   local_times: LIST, MLSD and MDTM in the server's local time (vsftpd's use_localtime=YES, as
       Debian ships it); without it all of them are UTC (vsftpd's own default)
   no_mfmt: does not know MFMT (vsftpd)
+  no_size: does not know SIZE (so FEAT does not name it)
+  size_reply: the reply every SIZE gets instead of the size ("213 abc")
   mdtm_set: takes "MDTM <YYYYMMDDHHMMSS> <path>" as setting the file's time, in the frame of its
       MDTM answers, and answers "213 File modification time set." (vsftpd)
   mdtm_set_ignored: answers the two-word MDTM as mdtm_set does, but leaves the time as it is
   utc_mdtm: MDTM answers (and sets) in UTC also with local_times, as the standard has it
+  zone_offset: seconds the server's local time lies ahead of UTC (a zone without daylight
+      saving), instead of the zone the tests run in
   link_facts: MLSD and MLST name links as links ("type=OS.unix=symlink", with the link's own
       size and time) instead of describing what they point to (ProFTPD)
   refuse_opts_utf8: names UTF8 in FEAT but answers OPTS UTF8 ON with 504 (Pure-FTPd)
@@ -37,6 +44,9 @@ Behaviours of other servers, each optional:
       (ProFTPD names links in MLSD, not in MLST)
   links_hidden_in_cwd: LIST of a link's path gives an empty listing while the link's folder is
       the current one (vsftpd)
+  dele_keeps_links: DELE of a link to a folder answers 550, as servers that take a path for what
+      it leads to do
+  list_hides_dot_names: LIST leaves out names that begin with ".", also when asked with "-a"
   lists_no_file: LIST of a file's path gives an empty listing (it lists folders only)
   future_times: names of files whose MDTM answers and MLSD or MLST modify facts say
       99991231235959, whatever their time (their LIST lines show it as it is)
@@ -49,6 +59,8 @@ Behaviours of other servers, each optional:
   backslash_separators: paths in commands take "\\" for "/", as servers on Windows do
   appear_on_upload: names of files that someone else puts in a folder as an upload to it begins
       (each holding "theirs", where its name holds nothing)
+  edit_on_upload: names of files that someone else rewrites (to "their edit") as an upload to
+      their folder begins, where they hold a file other than the upload's
   no_unique: MLSD and MLST give no "unique" fact, and FEAT names none
   unique_on_request: FEAT names the "unique" fact, but MLSD and MLST give it only once OPTS MLST
       asked for it
@@ -178,8 +190,11 @@ class LinkFactsFS(AbstractedFS):
     link_facts = False
     future_times = []
     listed_by_day = []
+    list_hides_dot_names = False
 
     def format_list(self, basedir, listing, ignore_err=True):
+        if self.list_hides_dot_names:
+            listing = [name for name in listing if not name.startswith(".")]
         if not self.listed_by_day:
             yield from AbstractedFS.format_list(self, basedir, listing, ignore_err)
             return
@@ -412,6 +427,8 @@ class FaultHandler(FTPHandler):
                 self.close()
                 return
             self._counted += 1
+        if cmd == self.lose_reply_command and self.authenticated:
+            self.losing_reply = True
         if cmd == self.stall_command:
             def answer():
                 if not self._closed:
@@ -483,6 +500,7 @@ class FaultHandler(FTPHandler):
         return FTPHandler.ftp_RNTO(self, path)
 
     appear_on_upload = []
+    edit_on_upload = []
 
     def ftp_STOR(self, file, mode="w"):
         for name in self.appear_on_upload:
@@ -490,7 +508,43 @@ class FaultHandler(FTPHandler):
             if not os.path.lexists(appeared):
                 with open(appeared, "wb") as theirs:
                     theirs.write(b"theirs")
+        for name in self.edit_on_upload:
+            edited = os.path.join(os.path.dirname(file), name)
+            if edited != file and os.path.isfile(edited):
+                with open(edited, "wb") as theirs:
+                    theirs.write(b"their edit")
         return FTPHandler.ftp_STOR(self, file, mode)
+
+    dele_keeps_links = False
+
+    def ftp_DELE(self, path):
+        if self.dele_keeps_links and os.path.islink(path) and os.path.isdir(path):
+            self.respond("550 Is a directory.")
+            return
+        return FTPHandler.ftp_DELE(self, path)
+
+    size_reply = ""
+
+    def ftp_SIZE(self, path):
+        if self.size_reply:
+            self.respond(self.size_reply)
+            return path
+        return FTPHandler.ftp_SIZE(self, path)
+
+    lose_reply_command = ""
+    lose_reply_times = -1
+    replies_lost = 0
+    losing_reply = False
+
+    def respond(self, resp, *args, **kwargs):
+        losing, self.losing_reply = self.losing_reply, False
+        # The command was carried out; its reply goes with the connection.
+        if losing and resp.startswith("2") and (
+                self.lose_reply_times < 0 or FaultHandler.replies_lost < self.lose_reply_times):
+            FaultHandler.replies_lost += 1
+            self.close()
+            return
+        return FTPHandler.respond(self, resp, *args, **kwargs)
 
     def ftp_RMD(self, path):
         if self.refuse_rmd:
@@ -509,6 +563,11 @@ def main():
         authorizer.add_anonymous(anonymous["home"], perm=anonymous["perm"])
 
     faults = config.get("faults", {})
+    if faults.get("zone_offset") is not None:
+        # POSIX counts the hours west of UTC.
+        east = faults["zone_offset"]
+        os.environ["TZ"] = "SRV%s%02d:%02d" % ("-" if east >= 0 else "+", abs(east) // 3600, abs(east) % 3600 // 60)
+        time.tzset()
     removed = set()
     if faults.get("no_mlsd"):
         removed |= {"MLSD", "MLST"}
@@ -520,6 +579,8 @@ def main():
         removed.add("EPSV")
     if faults.get("no_mfmt"):
         removed.add("MFMT")
+    if faults.get("no_size"):
+        removed.add("SIZE")
     FaultHandler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in removed}
     FaultHandler.drop_command = faults.get("drop_command", "").upper()
     FaultHandler.drop_after = faults.get("drop_after", -1)
@@ -531,6 +592,9 @@ def main():
     FaultDTPHandler.refuse_uploads = faults.get("refuse_uploads", False)
     FaultDTPHandler.drop_upload_after = faults.get("drop_upload_after", -1)
     FaultHandler.away_while = faults.get("away_while", "")
+    FaultHandler.lose_reply_command = faults.get("lose_reply_command", "").upper()
+    FaultHandler.lose_reply_times = faults.get("lose_reply_times", -1)
+    FaultHandler.size_reply = faults.get("size_reply", "")
     FaultHandler.use_gmt_times = not faults.get("local_times", False)
     FaultHandler.mdtm_set = faults.get("mdtm_set", False)
     FaultHandler.utc_mdtm = faults.get("utc_mdtm", False)
@@ -539,6 +603,8 @@ def main():
     FaultHandler.command_log = config.get("command_log", "")
     FaultHandler.mlst_follows_links = faults.get("mlst_follows_links", False)
     FaultHandler.links_hidden_in_cwd = faults.get("links_hidden_in_cwd", False)
+    FaultHandler.dele_keeps_links = faults.get("dele_keeps_links", False)
+    LinkFactsFS.list_hides_dot_names = faults.get("list_hides_dot_names", False)
     FaultHandler.lists_no_file = faults.get("lists_no_file", False)
     FaultHandler.greeting = faults.get("greeting", "")
     FaultHandler.trickle_ms = faults.get("trickle_ms", 0)
@@ -556,6 +622,7 @@ def main():
     FaultHandler.ahead_stamps = faults.get("ahead_stamps", {})
     FaultHandler.off_stamps = faults.get("off_stamps", {})
     FaultHandler.appear_on_upload = faults.get("appear_on_upload", [])
+    FaultHandler.edit_on_upload = faults.get("edit_on_upload", [])
     LinkFactsFS.link_facts = faults.get("link_facts", False)
     FaultHandler.no_unique = faults.get("no_unique", False)
     FaultHandler.unique_on_request = faults.get("unique_on_request", False)

@@ -17,6 +17,7 @@ namespace {
 
 // What the source has is copied where it is newer; the target's own files stay.
 constexpr qint32 Update = 3;
+constexpr qint64 Minute = 60;
 constexpr qint64 Hour = 3600;
 constexpr qint64 Day = 24 * Hour;
 
@@ -46,6 +47,46 @@ QStringList datedAhead(const QString &folder)
     return ahead;
 }
 
+// A one-way job, run through the program's command line, between a local folder and the folder
+// "remote" of a server that lets anonymous users change its home, with the faults given.
+struct ServerJob
+{
+    FtpServer server;
+    ProgramRun run;
+    QString address;
+
+    // Starts the server, where the program logs in anonymously.
+    bool start(const QString &home, const FtpServer::Faults &faults)
+    {
+        server.allowAnonymous(home, QString::fromLatin1(FtpServer::FullPermissions));
+        server.setFaults(faults);
+        if (!server.start())
+            return false;
+        address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
+        return run.setSettings({{anonymousLogin(address), QStringLiteral("1")}});
+    }
+    // The setting that keeps the frame of the server's listings for later runs.
+    QString frameKey() const
+    {
+        return QStringLiteral("Plugins\\File Transfer Protocol\\") + address + QStringLiteral("\\ListingFrame");
+    }
+    // Copies what is newer, up to the server or down from it; true where the job ran and ended done.
+    bool mirror(bool upload, const QString &local)
+    {
+        MirrorProject project;
+        const QString remote = address + QStringLiteral("/remote");
+        if (!(upload ? project.write(local, remote, Update) : project.write(remote, local, Update)))
+            return false;
+        run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+        return run.finished && run.status == ProgramStart::ExitDone && project.ran();
+    }
+    // What went wrong.
+    QString failure() const
+    {
+        return server.errorString() + u' ' + QString::number(run.status) + u' ' + run.errors + run.log();
+    }
+};
+
 } // namespace
 
 class TestFtpServerTimes : public QObject
@@ -55,6 +96,8 @@ class TestFtpServerTimes : public QObject
 private slots:
     void lyingStamps_data();
     void lyingStamps();
+    void frameLearntBelow_data();
+    void frameLearntBelow();
 };
 
 void TestFtpServerTimes::lyingStamps_data()
@@ -119,6 +162,17 @@ void TestFtpServerTimes::lyingStamps_data()
     QTest::addRow("download, listed today, an hour ahead of the clock")
         << false << Hour / 2 << 2 * Hour << true << int(Lie::Ahead) << QString() << Hour << QStringLiteral("server")
         << QString();
+    QTest::addRow("download, listed today, 11 hours ahead of the clock")
+        << false << 2 * Minute << 2 * Hour << true << int(Lie::Ahead) << QString() << 11 * Hour + 2 * Minute
+        << QStringLiteral("server") << QString();
+    // No zone's time lies 13 hours, or 14 less a minute, ahead of the clock: the listed day stands,
+    // and report.txt, newer here, stays.
+    QTest::addRow("download, listed today, 13 hours ahead of the clock")
+        << false << 2 * Minute << Minute << true << int(Lie::Ahead) << QString() << 13 * Hour + 2 * Minute
+        << QStringLiteral("local") << ahead;
+    QTest::addRow("download, listed today, 14 hours less a minute ahead of the clock")
+        << false << 2 * Minute << Minute << true << int(Lie::Ahead) << QString() << 14 * Hour + Minute
+        << QStringLiteral("local") << ahead;
     // An honest server: report.txt, stored there, measures the frame against the clock, which is
     // kept for later runs.
     QTest::addRow("upload, no lie") << true << 6 * Hour << Hour << false << int(Lie::None) << QString() << qint64(0)
@@ -129,6 +183,11 @@ void TestFtpServerTimes::lyingStamps_data()
         << false << 20 * Hour << 2 * Hour << false << int(Lie::OffTwice) << QString() << 10 * Hour
         << QStringLiteral("local")
         << QStringLiteral("UTC-10:00 for this run, as the time stamps (MDTM) of '%1/remote/a.txt'");
+    // Nor 13 or 14 hours: no zone lies as far behind UTC. report.txt, 12 hours newer here, stays.
+    for (const qint64 off : {13 * Hour, 14 * Hour})
+        QTest::addRow("download, two files %lld hours off", off / Hour)
+            << false << 15 * Hour << 3 * Hour << false << int(Lie::OffTwice) << QString() << off
+            << QStringLiteral("local") << untold;
 }
 
 void TestFtpServerTimes::lyingStamps()
@@ -181,26 +240,12 @@ void TestFtpServerTimes::lyingStamps()
     case Lie::None:
         break;
     }
-    FtpServer server;
-    server.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
-    server.setFaults(faults);
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
-    const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
-    ProgramRun run;
-    const QString frameKey =
-        QStringLiteral("Plugins\\File Transfer Protocol\\") + address + QStringLiteral("\\ListingFrame");
-    QVERIFY(run.setSettings({{anonymousLogin(address), QStringLiteral("1")}}));
+    ServerJob job;
+    QVERIFY2(job.start(served.path(), faults), qPrintable(job.failure()));
     if (Lie(lie) == Lie::OffInKnownFrame)
-        QVERIFY(run.setSettings({{frameKey, QStringLiteral("local")}}));
-    MirrorProject project;
-    const QString remote = address + QStringLiteral("/remote");
-    QVERIFY(upload ? project.write(local.path(), remote, Update) : project.write(remote, local.path(), Update));
-
-    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
-    QVERIFY(run.finished);
-    const QString log = run.log();
-    QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
-    QVERIFY(project.ran());
+        QVERIFY(job.run.setSettings({{job.frameKey(), QStringLiteral("local")}}));
+    QVERIFY2(job.mirror(upload, local.path()), qPrintable(job.failure()));
+    const QString log = job.run.log();
     const QString source = upload ? QStringLiteral("local") : QStringLiteral("server");
     QCOMPARE(QString::fromUtf8((upload ? local.readFile(QStringLiteral("report.txt"))
                                        : served.readFile(QStringLiteral("remote/report.txt")))),
@@ -210,14 +255,68 @@ void TestFtpServerTimes::lyingStamps()
              kept);
     QCOMPARE(datedAhead(local.path()), QStringList());
     if (!logged.isEmpty())
-        QVERIFY2(log.contains(logged.contains(u"%1") ? logged.arg(address) : logged), qPrintable(log));
+        QVERIFY2(log.contains(logged.contains(u"%1") ? logged.arg(job.address) : logged), qPrintable(log));
     // Only a frame a stored file measured against the clock is kept: here, where report.txt went
     // up and is listed with its time of day, or an earlier run's.
-    const QString frame = run.setting(frameKey);
+    const QString frame = job.run.setting(job.frameKey());
     if (Lie(lie) == Lie::OffInKnownFrame)
         QCOMPARE(frame, QStringLiteral("local"));
     else
         QVERIFY2(frame.isEmpty() != (upload && kept == u"local" && !byDay), qPrintable(frame));
+}
+
+void TestFtpServerTimes::frameLearntBelow_data()
+{
+    QTest::addColumn<bool>("upload");
+    // How far the server's listings lie ahead of UTC, in which its MDTM answers are.
+    QTest::addColumn<qint64>("zone");
+    for (const bool upload : {false, true})
+        for (const qint64 zone : {3 * Hour, -2 * Hour})
+            QTest::addRow("%s, listings %lld hours %s", upload ? "upload" : "download", std::abs(zone) / Hour,
+                          zone > 0 ? "ahead" : "behind")
+                << upload << zone;
+}
+
+void TestFtpServerTimes::frameLearntBelow()
+{
+    // A one-way job, through the program's command line, against a LIST server in another zone:
+    // the location's folder shows one file with its time of day, its subfolder two. Of each file the
+    // copy that its listed time, read as this machine's time, makes older by the zone's offset is
+    // newer by an hour. The first file's stamp tells the zone, the subfolder's first file confirms
+    // it: each newer copy stays, or replaces the older one.
+    QFETCH(bool, upload);
+    QFETCH(qint64, zone);
+    const DateTime now = DateTime::currentDateTime();
+    const bool serverNewer = zone < 0;
+    TreeFixture served;
+    TreeFixture local;
+    const QStringList names{QStringLiteral("top.txt"), QStringLiteral("sub/x.txt"), QStringLiteral("sub/y.txt")};
+    for (const QString &name : names) {
+        QVERIFY(served.createFile(QStringLiteral("remote/") + name, "server",
+                                  now.addSeconds((serverNewer ? -2 : -3) * Hour)));
+        QVERIFY(local.createFile(name, "local", now.addSeconds((serverNewer ? -3 : -2) * Hour)));
+    }
+    ServerJob job;
+    QVERIFY2(job.start(served.path(), {.noMlsd = true, .localTimes = true, .utcMdtm = true, .zoneOffset = zone}),
+             qPrintable(job.failure()));
+    QVERIFY2(job.mirror(upload, local.path()), qPrintable(job.failure()));
+    const QString log = job.run.log();
+    const QByteArray newer = serverNewer ? "server" : "local";
+    for (const QString &name : names) {
+        QCOMPARE(served.readFile(QStringLiteral("remote/") + name), upload ? newer : QByteArray("server"));
+        QCOMPARE(local.readFile(name), upload ? QByteArray("local") : newer);
+    }
+    QCOMPARE(datedAhead(local.path()), QStringList());
+    const QString zoneName = QStringLiteral("UTC%1%2:00")
+                                 .arg(QChar(zone < 0 ? u'-' : u'+'))
+                                 .arg(std::abs(zone) / Hour, 2, 10, QLatin1Char('0'));
+    // Told once the first file's stamp is asked, and once the next file agrees.
+    const QString top = job.address + QStringLiteral("/remote/top.txt'");
+    QVERIFY2(log.contains(QStringLiteral("can't be told yet: the time stamp (MDTM) of '") + top), qPrintable(log));
+    QVERIFY2(log.contains(zoneName + QStringLiteral(" for this run, as the time stamps (MDTM) of '") + top),
+             qPrintable(log));
+    // A file stored there measures the frame, which later runs take.
+    QCOMPARE(job.run.setting(job.frameKey()), upload && !serverNewer ? QString::number(zone) : QString());
 }
 
 ZALTOR_TEST_MAIN(TestFtpServerTimes)

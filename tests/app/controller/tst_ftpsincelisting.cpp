@@ -41,6 +41,8 @@ struct ServedRun
         project.targetSyncOptions = targetSyncOptions;
         return project.write(mine.path(), address() + QStringLiteral("/docs"), BothWays);
     }
+    // The same job the other way: the server's folder is the source.
+    bool writeDownload() { return project.write(address() + QStringLiteral("/docs"), mine.path(), BothWays); }
     bool runJob()
     {
         run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
@@ -60,6 +62,12 @@ private slots:
     void newFileOntoTakenName();
     void leftoverThroughLink_data();
     void leftoverThroughLink();
+    void editedWhileWritten_data();
+    void editedWhileWritten();
+    void downloadWithoutSize_data();
+    void downloadWithoutSize();
+    void lostRenameReply_data();
+    void lostRenameReply();
 };
 
 void TestFtpSinceListing::newFileOntoTakenName_data()
@@ -69,13 +77,23 @@ void TestFtpSinceListing::newFileOntoTakenName_data()
     // The name is taken while the new file's copy is written; otherwise before the run, after the
     // run before it listed the folder for the cache.
     QTest::addColumn<bool>("whileWritten");
+    // A server that gives no sizes: with the reply to every SIZE (none: it does not know SIZE).
+    QTest::addColumn<bool>("withoutSize");
+    QTest::addColumn<QString>("sizeReply");
     for (const char *folder : {"", "sub/"}) {
         const char *where = *folder ? "a subfolder" : "the location's folder";
         QTest::addRow("since the cached listing, in %s, through a temporary copy", where)
-            << QString::fromLatin1(folder) << true << false;
+            << QString::fromLatin1(folder) << true << false << false << QString();
         QTest::addRow("since the cached listing, in %s, written directly", where)
-            << QString::fromLatin1(folder) << false << false;
-        QTest::addRow("while the copy is written, in %s", where) << QString::fromLatin1(folder) << true << true;
+            << QString::fromLatin1(folder) << false << false << false << QString();
+        QTest::addRow("while the copy is written, in %s", where)
+            << QString::fromLatin1(folder) << true << true << false << QString();
+    }
+    for (const QString &reply : FtpServer::untoldSizes()) {
+        const QByteArray sizes = FtpServer::untoldSizeName(reply);
+        QTest::addRow("while the copy is written, %s", sizes.constData()) << QString() << true << true << true << reply;
+        QTest::addRow("since the cached listing, written directly, %s", sizes.constData())
+            << QString() << false << false << true << reply;
     }
 }
 
@@ -88,12 +106,16 @@ void TestFtpSinceListing::newFileOntoTakenName()
     QFETCH(QString, folder);
     QFETCH(bool, temporaryCopy);
     QFETCH(bool, whileWritten);
+    QFETCH(bool, withoutSize);
+    QFETCH(QString, sizeReply);
     ServedRun job;
     QVERIFY(job.mine.createFile(QStringLiteral("a.txt"), "a", day(1)));
     QVERIFY(job.mine.createFile(QStringLiteral("sub/a.txt"), "a", day(1)));
     QVERIFY(job.served.createDir(QStringLiteral("docs")));
-    QVERIFY2(job.start({.appearOnUpload = whileWritten ? QStringList{QStringLiteral("b.txt")} : QStringList()}),
-             qPrintable(job.server.errorString()));
+    FtpServer::Faults faults = withoutSize ? FtpServer::Faults::withoutSize(sizeReply) : FtpServer::Faults();
+    if (whileWritten)
+        faults.appearOnUpload = {QStringLiteral("b.txt")};
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
     QVERIFY(job.run.setSettings(
         {{QStringLiteral("Plugins\\File Transfer Protocol\\UseTempCopy"), temporaryCopy ? "1" : "0"}}));
     const QString b = folder + QStringLiteral("b.txt");
@@ -177,6 +199,101 @@ void TestFtpSinceListing::leftoverThroughLink()
     QCOMPARE(job.server.commands().filter(QRegularExpression(QStringLiteral("^DELE "))),
              QStringList{QStringLiteral("DELE /docs/gone.txt.zlt")});
     QCOMPARE(job.served.readFile(QStringLiteral("docs/a.txt")), QByteArray("a"));
+}
+
+void TestFtpSinceListing::editedWhileWritten_data()
+{
+    FtpServer::untoldSizeRows();
+}
+
+// On a server that gives no sizes, an edit made on the server while the file's new copy is
+// written wins over the copy all the same: the server's entry and time stamp tell the file as the
+// write found it from the file as it is now. The file is left out, logged, and the job ends with
+// status 6.
+void TestFtpSinceListing::editedWhileWritten()
+{
+    QFETCH(QString, sizeReply);
+    ServedRun job;
+    QVERIFY(job.mine.createFile(QStringLiteral("e.txt"), "the new text", day(5)));
+    QVERIFY(job.served.createFile(QStringLiteral("docs/e.txt"), "old", day(1)));
+    FtpServer::Faults faults = FtpServer::Faults::withoutSize(sizeReply);
+    faults.editOnUpload = {QStringLiteral("e.txt")};
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
+    QVERIFY(job.write());
+    QVERIFY(job.runJob());
+
+    const QString log = job.run.log();
+    QVERIFY2(job.run.status == ProgramStart::ExitLeftOut, qPrintable(job.outcome()));
+    QVERIFY2(log.contains(QStringLiteral("Left out, the file was changed while its new copy was written; the copy was "
+                                         "dropped and the file left as it is: ") +
+                          job.address() + QStringLiteral("/docs/e.txt")),
+             qPrintable(log));
+    QCOMPARE(job.served.readFile(QStringLiteral("docs/e.txt")), QByteArray("their edit"));
+    QVERIFY(!job.served.exists(QStringLiteral("docs/e.txt.zlt")));
+    QVERIFY(job.project.ran());
+}
+
+void TestFtpSinceListing::downloadWithoutSize_data()
+{
+    FtpServer::untoldSizeRows();
+}
+
+// A server that gives no sizes is downloaded from: each file's size is the one it lists, and the
+// data's end there tells that the copy is whole.
+void TestFtpSinceListing::downloadWithoutSize()
+{
+    QFETCH(QString, sizeReply);
+    ServedRun job;
+    const QByteArray big(5000, 'b');
+    QVERIFY(job.served.createFile(QStringLiteral("docs/big.bin"), big, day(1)));
+    QVERIFY(job.served.createFile(QStringLiteral("docs/sub/s.txt"), "small", day(2)));
+    QVERIFY2(job.start(FtpServer::Faults::withoutSize(sizeReply)), qPrintable(job.server.errorString()));
+    QVERIFY(job.writeDownload());
+    QVERIFY(job.runJob());
+
+    QVERIFY2(job.run.status == ProgramStart::ExitDone, qPrintable(job.outcome()));
+    QCOMPARE(job.mine.readFile(QStringLiteral("big.bin")), big);
+    QCOMPARE(job.mine.readFile(QStringLiteral("sub/s.txt")), QByteArray("small"));
+    QVERIFY(job.project.ran());
+}
+
+void TestFtpSinceListing::lostRenameReply_data()
+{
+    // The server loses the reply of every rename it carries out, else only of the first.
+    QTest::addColumn<bool>("always");
+    // The server renames onto a file; otherwise it refuses to, and the old file moves aside.
+    QTest::addColumn<bool>("renamesOver");
+    QTest::newRow("one reply lost") << false << true;
+    QTest::newRow("every reply lost") << true << true;
+    QTest::newRow("one reply lost, the old file moved aside") << false << false;
+    QTest::newRow("every reply lost, the old file moved aside") << true << false;
+}
+
+// The server puts an upload's temporary copy in its file's place, and the connection closes
+// before its reply: the run connects again, finds the copy's name gone and the file's name holding
+// the copy, and goes on. Every file holds its new content, nothing is left under another name,
+// and the job ends with status 0.
+void TestFtpSinceListing::lostRenameReply()
+{
+    QFETCH(bool, always);
+    QFETCH(bool, renamesOver);
+    ServedRun job;
+    QVERIFY(job.mine.createFile(QStringLiteral("new.txt"), "a new file", day(5)));
+    QVERIFY(job.mine.createFile(QStringLiteral("old.txt"), "the new text", day(5)));
+    QVERIFY(job.served.createFile(QStringLiteral("docs/old.txt"), "old", day(1)));
+    QVERIFY2(job.start({.noRenameOver = !renamesOver,
+                        .loseReplyCommand = QStringLiteral("RNTO"),
+                        .loseReplyTimes = always ? -1 : 1}),
+             qPrintable(job.server.errorString()));
+    QVERIFY(job.write());
+    QVERIFY(job.runJob());
+
+    QVERIFY2(job.run.status == ProgramStart::ExitDone, qPrintable(job.outcome()));
+    QCOMPARE(job.served.readFile(QStringLiteral("docs/new.txt")), QByteArray("a new file"));
+    QCOMPARE(job.served.readFile(QStringLiteral("docs/old.txt")), QByteArray("the new text"));
+    QCOMPARE(QDir(job.served.absolute(QStringLiteral("docs"))).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("new.txt"), QStringLiteral("old.txt")}));
+    QVERIFY(job.project.ran());
 }
 
 ZALTOR_TEST_MAIN(TestFtpSinceListing)

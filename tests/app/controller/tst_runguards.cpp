@@ -2,6 +2,7 @@
 #include "app/dialogs/AttachFolderRules.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/program/frmMessageBox.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/operations/cDeleteInterface.h"
@@ -13,7 +14,9 @@
 #include "tests/support/TestMain.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <functional>
 
@@ -403,8 +406,10 @@ struct Window
             found = found ? found->Folder(name) : nullptr;
         return found;
     }
-    // A mirror of every shown root, as the sync window runs it.
-    void sync()
+    // A mirror of every shown root, as the sync window runs it; with backups, what it replaces or
+    // deletes on a target is backed up first, into the backup folder the project names (the
+    // default one where it names none).
+    void sync(bool backups = false)
     {
         const cFolder::FolderList roots = f.engine->GetDisplayRootFolders();
         const cJobTaskPtr task = cJobTask::GetNewTask(*f.engine, TaskSync, &roots, nullptr);
@@ -415,6 +420,7 @@ struct Window
             each->SourceSynchonizer->SyncOverwriteEnabled = true;
             each->TargetSynchronizer->DeleteOrphans = true;
             each->TargetSynchronizer->DeleteOrphanFolders = true;
+            each->TargetSynchronizer->BackupEnabled = backups;
         }
         frmSyncProcess::syncInterface(*f.engine).InitializeSync(task);
         task->AddBehaviour(TaskStart);
@@ -494,7 +500,8 @@ struct Layout
 
 // The user's folders for the runs of several roots: "data" is newer than "backup", which holds a
 // file of its own, and "archive" older still; "s" and "s2" are two sources, "d" a target that
-// holds "t2", the target of "s2"; "out" is a link to the empty "elsewhere".
+// holds "t2", the target of "s2"; "out" is a link to the empty "elsewhere"; "s3" holds a newer
+// "a.txt" than "t3".
 struct Staged
 {
     TreeFixture tree;
@@ -506,8 +513,30 @@ struct Staged
     static QStringList folders()
     {
         return {QStringLiteral("data"), QStringLiteral("backup"), QStringLiteral("archive"), QStringLiteral("s"),
-                QStringLiteral("s2"), QStringLiteral("d")};
+                QStringLiteral("s2"), QStringLiteral("d"), QStringLiteral("s3"), QStringLiteral("t3")};
     }
+
+    // Where the mirrors back up: "name", a folder they name, made beforehand (a hidden run makes
+    // no location that is missing); "(default) name": they name none, and name is the user's
+    // default backup folder; " (missing)" after either: not made beforehand, and where the run asks
+    // to make it, a person answers Yes.
+    struct Backup
+    {
+        QString folder;
+        bool byDefault = false;
+        bool missing = false;
+
+        explicit Backup(QString text)
+        {
+            byDefault = text.startsWith(QStringLiteral("(default) "));
+            if (byDefault)
+                text.remove(0, 10);
+            missing = text.endsWith(QStringLiteral(" (missing)"));
+            if (missing)
+                text.chop(10);
+            folder = text;
+        }
+    };
 
     Staged()
     {
@@ -522,6 +551,8 @@ struct Staged
         tree.createFile(QStringLiteral("s/a.txt"), "a", day(1));
         tree.createFile(QStringLiteral("s2/b.txt"), "b", day(2));
         tree.createFile(QStringLiteral("d/t2/b.txt"), "b", day(1));
+        tree.createFile(QStringLiteral("s3/a.txt"), "third", day(3));
+        tree.createFile(QStringLiteral("t3/a.txt"), "old-third", day(1));
         tree.createDir(QStringLiteral("elsewhere"));
         QFile::link(at(QStringLiteral("elsewhere")), at(QStringLiteral("out")));
     }
@@ -544,16 +575,19 @@ struct Staged
     }
 
     // Job 1 "Staged" on the roots ("source>target"): its tasks in order, "c" a compare, "C" one
-    // with Recompare, "s" a mirror, each followed by the numbers of its roots ("c12 s1 s2"), and
-    // "L" a command that turns "out" to "d"; then a command that leaves the mark "ran". The
-    // mirrors keep what they replace or delete on the target in backup, or copy what is new or
-    // changed to the alternate destination instead; the ignore list holds the name ignored.
+    // with Recompare, "s" a mirror, "k" a sync that copies what is new or changed and deletes
+    // nothing, "S" a mirror that names its backup folder "out" (a link to "elsewhere"), each
+    // followed by the numbers of its roots ("c12 s1 s2"), and "L" a command that turns "out" to
+    // "d"; then a command that leaves the mark "ran". The syncs keep what they replace or delete
+    // on the target in backup (see Backup), or copy what is new or changed to the alternate
+    // destination instead; the ignore list holds the name ignored.
     bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
                const QString &alternate, const QString &ignored)
     {
         ControllerFixture f;
+        const Backup backups(backup);
         // A hidden run makes no location that is missing.
-        if (!f.loaded || (!backup.isEmpty() && !tree.createDir(backup)) ||
+        if (!f.loaded || (!backup.isEmpty() && !backups.missing && !tree.createDir(backups.folder)) ||
             (!alternate.isEmpty() && !tree.createDir(alternate)))
             return false;
         cInterface &engine = *f.engine;
@@ -578,14 +612,16 @@ struct Staged
             QList<cRootPtr> taskRoots;
             for (const QChar digit : step.mid(1))
                 taskRoots.append(roots.value(digit.digitValue() - 1));
-            if (step[0] == u's') {
+            if (step[0] == u's' || step[0] == u'k' || step[0] == u'S') {
                 const cJobTaskPtr sync = JobProject::addTask(job, TaskSync, taskRoots);
                 sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
-                sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+                sync->TargetSyncOptions = step[0] == u'k' ? SyncNone : SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
                 if (!backup.isEmpty()) {
                     sync->TargetSyncOptions |= SyncBackupFiles;
-                    sync->TargetBackupDestination = at(backup);
+                    sync->TargetBackupDestination = backups.byDefault ? QString() : at(backups.folder);
                 }
+                if (step[0] == u'S')
+                    sync->TargetBackupDestination = at(QStringLiteral("out"));
                 if (!alternate.isEmpty()) {
                     sync->SourceSyncOptions |= SyncUseAltDestPath;
                     sync->SourceAltDestDestination = at(alternate);
@@ -1323,6 +1359,8 @@ void TestRunGuards::rootsOfOneRun_data()
     // without them leaves every folder as it was.
     QTest::addColumn<QStringList>("same");
     QTest::addColumn<QStringList>("files");
+    // Words of a line that names an element left out: the run goes through, and a job ends 6.
+    QTest::addColumn<QString>("leftOut");
 
     const QStringList chain{QStringLiteral("data>backup"), QStringLiteral("backup>archive")};
     const QStringList oneSource{QStringLiteral("data>backup"), QStringLiteral("data>archive")};
@@ -1334,10 +1372,11 @@ void TestRunGuards::rootsOfOneRun_data()
     const QString listing = QStringLiteral("the ignore list doesn't keep it out of that side's listing");
     const auto row = [](const char *name, const char *road, const QStringList &roots, const char *tasks,
                         const QString &refusal, const QStringList &same = {}, const char *backup = "",
-                        const char *alternate = "", const char *ignored = "", const QStringList &files = {}) {
+                        const char *alternate = "", const char *ignored = "", const QStringList &files = {},
+                        const QString &leftOut = {}) {
         QTest::newRow(name) << QString::fromLatin1(road) << roots << QString::fromLatin1(tasks)
                             << QString::fromLatin1(backup) << QString::fromLatin1(alternate)
-                            << QString::fromLatin1(ignored) << refusal << same << files;
+                            << QString::fromLatin1(ignored) << refusal << same << files << leftOut;
     };
 
     // The second root reads what the first one's mirror writes: listed anew between them, it
@@ -1384,6 +1423,50 @@ void TestRunGuards::rootsOfOneRun_data()
     row("menu: chain, a compare with Recompare between", "menu", chain, "c1 s1 C2 s2", {}, mirrored);
     row("job editor: chain, its first sync by itself", "task", chain, "c12 s1 s2", {},
         {QStringLiteral("backup=data"), QStringLiteral("archive=archive@")});
+
+    // Roots may back up into one folder, the default one or one they name; a backup that would
+    // replace one the run made there (the same name from two roots) leaves its file as it is.
+    const QStringList twoBackups{QStringLiteral("data>backup"), QStringLiteral("s3>t3")};
+    const QStringList firstBackups{QStringLiteral("versions/a.txt=old-alpha"), QStringLiteral("versions/gone.txt=gone"),
+                                   QStringLiteral("versions/keep/k.txt=kept")};
+    const QStringList oneLeftOut{QStringLiteral("backup=data"), QStringLiteral("t3=t3@")};
+    const QString replacing = QStringLiteral("its backup would replace the backup of ");
+    row("one root, backups into the default folder", "job", mirror, "c1 s1", {}, {QStringLiteral("backup=data")},
+        "(default) versions", "", "", firstBackups);
+    row("two roots, backups into the default folder, one name in both", "job", twoBackups, "c12 s1 s2", {},
+        oneLeftOut, "(default) versions", "", "", firstBackups, replacing);
+    row("menu: two roots, backups into the default folder, one name in both", "menu", twoBackups, "c12 s1 s2", {},
+        oneLeftOut, "(default) versions", "", "", firstBackups, replacing);
+    row("job editor: two roots in one sync, backups into the default folder", "task", twoBackups, "c12 s12", {},
+        oneLeftOut, "(default) versions", "", "", firstBackups, replacing);
+    row("window: two roots, backups into the default folder", "window", twoBackups, "", {}, oneLeftOut,
+        "(default) versions", "", "", firstBackups, replacing);
+    row("two roots, one backup folder named two ways, one name in both", "job", twoBackups, "c12 s1 S2", {},
+        oneLeftOut, "elsewhere", "", "", QStringList(firstBackups).replaceInStrings(u"versions/", u"elsewhere/"),
+        replacing);
+    row("two roots, backups into one folder they name", "job",
+        {QStringLiteral("data>backup"), QStringLiteral("s2>d/t2")}, "c12 s1 s2", {},
+        {QStringLiteral("backup=data"), QStringLiteral("d/t2=s2")}, "versions", "", "",
+        firstBackups + QStringList{QStringLiteral("versions/b.txt=b")});
+    // Two sources collected into one target: nothing is lost where neither deletes there, as long
+    // as the second is listed anew before its sync.
+    const QStringList collected{QStringLiteral("s>d"), QStringLiteral("s2>d")};
+    const QStringList bothInD{QStringLiteral("d/a.txt=a"), QStringLiteral("d/b.txt=b"), QStringLiteral("d/t2/b.txt=b")};
+    row("two sources into one target", "job", collected, "c1 k1 C2 k2", {}, {}, "", "", "", bothInD);
+    row("two sources into one target, no compare between", "job", collected, "c12 k1 k2",
+        QStringLiteral("A compare of root 's2"));
+    row("two sources into one target, orphans deleted there", "job", collected, "c1 s1 C2 s2",
+        QStringLiteral("none of them deletes orphans there"));
+    row("two sources into one target, the second deletes orphans there", "job", collected, "c1 k1 C2 s2",
+        QStringLiteral("none of them deletes orphans there"));
+    row("menu: two sources into one target", "menu", collected, "c1 k1 C2 k2", {}, {}, "", "", "", bothInD);
+    // Refused before the backup folder is made, whoever would answer the question to make it.
+    row("backup folder inside the target, not made yet", "job", mirror, "c1 s1", listing, {},
+        "backup/.versions (missing)");
+    row("menu: backup folder inside the target, not made yet", "menu", mirror, "c1 s1", listing, {},
+        "backup/.versions (missing)");
+    row("window: default backup folder inside the target, not made yet", "window", mirror, "", listing, {},
+        "(default) backup/.versions (missing)");
 }
 
 void TestRunGuards::rootsOfOneRun()
@@ -1402,25 +1485,50 @@ void TestRunGuards::rootsOfOneRun()
     QFETCH(QString, refusal);
     QFETCH(QStringList, same);
     QFETCH(QStringList, files);
+    QFETCH(QString, leftOut);
 
     Staged folders;
     QVERIFY(folders.write(roots, tasks.isEmpty() ? QStringLiteral("c1") : tasks, backup, alternate, ignored));
+    const Staged::Backup backups(backup);
+    const QString defaultBackups = backups.byDefault ? folders.at(backups.folder) : QString();
     QString log;
     if (road.startsWith(QStringLiteral("job"))) {
         ProgramRun run;
+        // Where the backups went is told in the log file a scheduled run keeps at the default
+        // settings, which holds only errors.
+        if (backups.byDefault)
+            QVERIFY(run.setSettings({{QStringLiteral("\\DefaultBackupPath"), defaultBackups},
+                                     {QStringLiteral("Log\\File\\Type"), QStringLiteral("0")}}));
         run.run(jobLine(folders.file, road.endsWith(QStringLiteral("errors")) ? QStringLiteral("ignore")
                                                                                 : QStringLiteral("abort")));
         QVERIFY(run.finished);
         log = run.log();
-        QVERIFY2(run.status == (refusal.isEmpty() ? ProgramStart::ExitDone : ProgramStart::ExitJobStopped),
-                 qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+        const int status = !refusal.isEmpty()  ? ProgramStart::ExitJobStopped
+                           : !leftOut.isEmpty() ? ProgramStart::ExitLeftOut
+                                                : ProgramStart::ExitDone;
+        QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
         QCOMPARE(QFileInfo::exists(folders.mark()), refusal.isEmpty());
+        if (backups.byDefault && refusal.isEmpty())
+            QVERIFY2(log.contains(QStringLiteral(" go to the default backup folder ") + defaultBackups + u'.'),
+                     qPrintable(log));
     } else {
         Window window(folders.file);
         QVERIFY(window.loaded);
         QVERIFY(window.compare());
+        if (backups.byDefault)
+            modMain::gSettings->DefaultBackupPath = defaultBackups;
+        // A person at the window answers each question with its first button: Yes, OK.
+        QTimer person;
+        if (backups.missing) {
+            modMain::gSettings->StartupHidden = false;
+            QObject::connect(&person, &QTimer::timeout, [] {
+                if (auto *box = qobject_cast<frmMessageBox *>(QApplication::activeModalWidget()))
+                    box->buttons().constFirst()->click();
+            });
+            person.start(5);
+        }
         if (road == u"window") {
-            window.sync();
+            window.sync(!backup.isEmpty());
         } else if (road == u"menu") {
             std::shared_ptr<cJob> job;
             // As the Jobs menu runs it: a failure asks what to do.
@@ -1442,6 +1550,7 @@ void TestRunGuards::rootsOfOneRun()
         QVERIFY2(!log.contains(QStringLiteral("Refused")), qPrintable(log));
     else
         QVERIFY2(log.contains(refusal), qPrintable(log));
+    QVERIFY2(log.contains(leftOut), qPrintable(log));
     if (!refusal.isEmpty() && same.isEmpty())
         for (const QString &name : Staged::folders())
             QCOMPARE(folders.contents(name), folders.shown(name + u'@', QString()));

@@ -148,6 +148,7 @@ private slots:
     void missingLocation();
     void elementsLeftOut_data();
     void elementsLeftOut();
+    void linksToNothing();
     void leftOutNamesKept_data();
     void leftOutNamesKept();
     void changedWhileCopied_data();
@@ -401,6 +402,37 @@ void TestUnattendedJobs::elementsLeftOut()
         reports(run, QStringLiteral("The job 'Mirror' ran to its end, but left items out or met errors: ") +
                          count + u'.'),
         qPrintable(run.errors));
+}
+
+void TestUnattendedJobs::linksToNothing()
+{
+    // A source file that is a link to nothing can't be copied: the run counts it among what it
+    // left out, and names it in the log file at the default settings; one whose name the ignore
+    // list holds, and one in the target, which the sync never meant to touch, are not counted.
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("b.txt"), "b"));
+    for (const QString &link : {QStringLiteral("gone.txt"), QStringLiteral("skipped.txt")})
+        QVERIFY(QFile::link(source.absolute(QStringLiteral("unmounted/") + link), source.absolute(link)));
+    QVERIFY(QFile::link(target.absolute(QStringLiteral("unmounted/own.txt")), target.absolute(QStringLiteral("own.txt"))));
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), target.path(), Update, {}, {QStringLiteral("r1000\\skipped.txt")}));
+    ProgramRun run;
+    QVERIFY(run.setSettings({{QStringLiteral("Log\\File\\Type"), QStringLiteral("0")}}));
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    const QString log = run.log();
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut, qPrintable(QString::number(run.status) + run.errors + log));
+    QVERIFY(project.ran());
+    QCOMPARE(target.readFile(QStringLiteral("b.txt")), QByteArray("b"));
+    QVERIFY2(log.contains(QStringLiteral("Left out of the run, a link that leads nowhere: ") +
+                          source.absolute(QStringLiteral("gone.txt"))),
+             qPrintable(log));
+    QVERIFY2(!log.contains(QStringLiteral("skipped.txt")) && !log.contains(QStringLiteral("own.txt")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("Job execution finished. Items left out or failed: 1;")), qPrintable(log));
+    QVERIFY2(lastLine(log).contains(QStringLiteral("The run ends with exit status 6: The job 'Mirror' ran to its "
+                                                   "end, but left items out or met errors: 1")),
+             qPrintable(log));
 }
 
 void TestUnattendedJobs::leftOutNamesKept_data()

@@ -11,6 +11,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -60,6 +61,9 @@ private slots:
     void runsAtTheLimitShown();
     void jobTask();
     void pathsShowOnTheScreen();
+    void emptiedBackupLocation_data();
+    void emptiedBackupLocation();
+    void backupFolderInsideTheTarget();
 };
 
 void TestSyncSettings::captionsWithTheRealCounts()
@@ -429,6 +433,68 @@ void TestSyncSettings::pathsShowOnTheScreen()
         QVERIFY2(field->width() >= 30 * field->fontMetrics().averageCharWidth(),
                  qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(name)).arg(field->width())));
     }
+}
+
+void TestSyncSettings::emptiedBackupLocation_data()
+{
+    // The boxes ticked, the backup bar emptied, and the backup the run makes ("name=content").
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<QString>("backup");
+    QTest::newRow("of the target") << QList<int>{Rules::SourceToTargetOverwrite, Rules::BackupFromTarget}
+                                   << int(Rules::SourceBackup) << QStringLiteral("changed.txt=") + QString(500, u'o');
+    QTest::newRow("of the source") << QList<int>{Rules::SourceOrphans, Rules::BackupFromSource}
+                                   << int(Rules::TargetBackup) << QStringLiteral("new.txt=") + QString(1000, u'n');
+}
+
+// A backup bar emptied by the user stands for the default backup folder, as a task or a project
+// that names none does: the bar shows it, the sync starts and backs up there.
+void TestSyncSettings::emptiedBackupLocation()
+{
+    QFETCH(QList<int>, ticked);
+    QFETCH(int, bar);
+    QFETCH(QString, backup);
+    SyncFolders s;
+    TestSide backups;
+    modMain::gSettings->DefaultBackupPath = backups.path();
+    const cJobTaskPtr task = s.task();
+    frmSync dialog;
+    dialog.Initialize(task);
+    dialog.show();
+    for (const int box : std::as_const(ticked))
+        click(dialog.box(Rules::Box(box)));
+    PluginBar *location = dialog.bar(Rules::Bar(bar));
+    QVERIFY(location->isEnabled());
+    location->LocationList()->setText(QString());
+    button(dialog, "cmdSummary")->click();
+    QVERIFY2(!dialog.Canceled, qPrintable(s.f.rows().join(u'\n')));
+    QCOMPARE(location->Text(), backups.path());
+    QVERIFY(frmSyncProcess::syncInterface(*s.f.engine).SyncSelection(task));
+    QCOMPARE(TreeFixture::contents(backups.path()), backup);
+}
+
+// A backup folder inside the target, which the ignore list doesn't keep out of the target's
+// listing, is refused before anything is made: no question offers to make it, the dialog says
+// why and stays open.
+void TestSyncSettings::backupFolderInsideTheTarget()
+{
+    SyncFolders s;
+    const QString inside = s.target.absolute(QStringLiteral(".versions"));
+    frmSync dialog;
+    dialog.Initialize(s.task());
+    dialog.show();
+    click(dialog.box(Rules::SourceToTargetOverwrite));
+    click(dialog.box(Rules::BackupFromTarget));
+    dialog.bar(Rules::SourceBackup)->LocationList()->setText(inside);
+    BoxAnswer box;
+    box.answer(0);
+    button(dialog, "cmdOK")->click();
+    QVERIFY(box.shown);
+    QVERIFY2(box.message.contains(QStringLiteral("the ignore list doesn't keep it out of that side's listing")),
+             qPrintable(box.message));
+    QVERIFY(dialog.Canceled);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!QFileInfo::exists(inside));
 }
 
 ZALTOR_TEST_MAIN(TestSyncSettings)

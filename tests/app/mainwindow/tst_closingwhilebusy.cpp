@@ -14,9 +14,11 @@
 #include "tests/support/JobProject.h"
 #include "tests/support/PumpProbe.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/Utf16.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <utility>
@@ -36,6 +38,8 @@ private slots:
     void closeSaysWhy_data();
     void closeSaysWhy();
     void commandWaitLetsEventsIn();
+    void closeStopsALoad_data();
+    void closeStopsALoad();
 };
 
 namespace {
@@ -313,6 +317,65 @@ void TestClosingWhileBusy::commandWaitLetsEventsIn()
     QVERIFY(editor && editor->isVisible() && editor->ControlEnabled());
     QCOMPARE(editor->Model()->CurrentTask->Settings.left(6), QStringLiteral("i=0; w"));
     QCOMPARE(modMain::gMainForm.data(), p.window);
+}
+
+void TestClosingWhileBusy::closeStopsALoad_data()
+{
+    // How the project comes to load: opened in the window, the same with the job to run after it,
+    // or named on the command line at the start, with a last used project the start would open
+    // when that one does not load.
+    QTest::addColumn<QString>("road");
+    QTest::newRow("opened in the window") << "window";
+    QTest::newRow("opened with its job") << "job";
+    QTest::newRow("named at the start") << "start";
+}
+
+// The window is closed while a project's file is read: the close stops the load, which says
+// nothing, runs no job, opens nothing else (no other project, no start dialog), and the program
+// unloads once the load has left the stack.
+void TestClosingWhileBusy::closeStopsALoad()
+{
+    QFETCH(QString, road);
+    JobProject project;
+    TreeFixture folder;
+    const QString lastUsed = folder.absolute(QStringLiteral("Damaged.zlp"));
+    QVERIFY(writeProject(lastUsed, {QStringLiteral("CompatibleVersion=1")}));
+    // Each dialog that opens is counted and closed.
+    DialogDriver driver([](QWidget *dialog, int) { dialog->close(); });
+    bool tried = false;
+    bool closed = false;
+    EventPump::setObserver([&] {
+        if (!tried && modMain::gBase && modMain::gBase->LoadingProject && modMain::gMainForm) {
+            tried = true;
+            closed = modMain::gMainForm->close();
+        }
+    });
+    const auto cleanUp = qScopeGuard([] { EventPump::setObserver({}); });
+    int depthAtUnload = -1;
+    {
+        RunningProgram p;
+        QVERIFY(p.started);
+        QObject::connect(p.window, &QObject::destroyed, [&] { depthAtUnload = EventPump::depth(); });
+        QVERIFY(project.write(p.engine()));
+        // Every pump lets the window work: the close comes while the file is read.
+        p.engine().PumpInterval = 0;
+        if (road == u"start") {
+            cSettings &settings = *modMain::gSettings;
+            settings.LoadProject = project.file;
+            settings.ProjectsStartLastUsed = true;
+            settings.ProjectsLastUsed = lastUsed;
+            QVERIFY(!ProgramStart::openProject(*p.base, *p.window, QString()));
+        } else {
+            QVERIFY(!p.base->ProjectLoad(false, project.file, road == u"job" ? QStringLiteral("j1") : QString()));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(tried);
+    QVERIFY(closed);
+    QCOMPARE(driver.count(), 0);
+    QCOMPARE(depthAtUnload, 0);
+    QVERIFY(!modMain::gBase);
+    QVERIFY(!project.marked(QStringLiteral("ran")));
 }
 
 ZALTOR_TEST_MAIN(TestClosingWhileBusy)

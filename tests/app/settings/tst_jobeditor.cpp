@@ -144,6 +144,8 @@ private slots:
     void priorities();
     void opensWithoutSelection();
     void manyJobsOpenWhatIsInSight();
+    void jobsInCountingOrder_data();
+    void jobsInCountingOrder();
     void newJobIDs();
     void jobPage();
     void toolbarAndMoves();
@@ -294,6 +296,48 @@ void TestJobEditor::manyJobsOpenWhatIsInSight()
     form->ChooseNode(QStringLiteral("j1"));
     QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("Aaa"));
     QCOMPARE(form->Model()->node(QStringLiteral("j300|t2")).row(), 0);
+}
+
+void TestJobEditor::jobsInCountingOrder_data()
+{
+    // What the user does in Task control, and the jobs' names in the tree afterwards.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("opening") << "" << QStringList({"Archive 3", "Job 1", "Job 2", "Job 9", "Job 10"});
+    QTest::newRow("a new job") << "jobnew"
+                               << QStringList({"Archive 3", "Job 1", "Job 2", "Job 6", "Job 9", "Job 10"});
+    QTest::newRow("a job renamed") << "rename" << QStringList({"Job 1", "Job 2", "Job 9", "Job 10", "Job 11"});
+}
+
+// Task control lists the jobs by name as people count, numbers by their values: also a job
+// added or renamed takes its place so.
+void TestJobEditor::jobsInCountingOrder()
+{
+    QFETCH(QString, road);
+    QFETCH(QStringList, names);
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    const QStringList given{"Job 10", "Job 2", "Job 1", "Job 9", "Archive 3"};
+    for (qsizetype i = 0; i < given.size(); ++i)
+        run.job(QStringLiteral("j%1").arg(i + 1))->Name = given[i];
+    std::unique_ptr<frmJobControl> form(qobject_cast<frmJobControl *>(
+        DialogTable::make(QStringLiteral("frmJobControl"), run.f.window, DialogRequest())));
+    run.f.base->JobControlForm = form.get();
+    JobTreeModel *tree = form->Model()->Tree();
+    QAbstractItemModelTester tester(tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (road == u"jobnew") {
+        form->ToolbarCommand(road);
+    } else if (road == u"rename") {
+        form->ChooseNode(QStringLiteral("j5"));
+        child<QLineEdit>(*form, "txtJobName")->setText(QStringLiteral("Job 11"));
+        form->ChooseNode(QStringLiteral("j1"));
+    }
+    QStringList shown;
+    for (int row = 0; row < tree->rowCount(); ++row)
+        shown.append(tree->index(row, 0).data().toString());
+    QCOMPARE(shown, names);
 }
 
 // A new job takes the ID above the highest: with jobs 1 and 3, 4; after deleting it, 4 again.

@@ -101,6 +101,8 @@ private slots:
     void eventsRunWhileTheFileIsRead();
     void saveWritesExactlyTheLoadedKeys();
     void loadSaveLoadGivesTheSameProject();
+    void damagedSubfolderNameMovesWithItsRoot_data();
+    void damagedSubfolderNameMovesWithItsRoot();
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
     void readsValues_data();
@@ -335,6 +337,36 @@ void ProjectTest::loadSaveLoadGivesTheSameProject()
              (QStringList{QStringLiteral("r1501"), QStringLiteral("r1500")}));
     QVERIFY(fresh.front.Root(QStringLiteral("r1500"))
                 ->VirtualFolders->contains(QStringLiteral("s:r1500\\docs\\old")));
+}
+
+void ProjectTest::damagedSubfolderNameMovesWithItsRoot_data()
+{
+    // The "V" of the first root's mapped folders, hit in the UTF-16 file: a surrogate without its
+    // other half.
+    QTest::addColumn<QChar>("hit");
+    QTest::newRow("a lone low surrogate") << QChar(0xDC56);
+    QTest::newRow("a lone high surrogate") << QChar(0xD856);
+}
+
+void ProjectTest::damagedSubfolderNameMovesWithItsRoot()
+{
+    // The loader renumbers the root: its subfolder of the damaged name moves with it, so the
+    // project, saved, loads again.
+    QFETCH(QChar, hit);
+    const QString damaged = QStringLiteral("irtualFolders\\Source");
+    ProjectFile file([&](QStringList &lines) {
+        ProjectFile::replaceLine(lines, QStringLiteral("[Roots\\r1000\\VirtualFolders\\Source]"),
+                                 QStringLiteral("[Roots\\r1000\\") + hit + damaged + u']');
+    });
+    ProjectEngine first;
+    QVERIFY(first.load(file.path));
+    const QString once = file.files.absolute(QStringLiteral("once.zlp"));
+    QVERIFY(first.project->WriteSettings(once));
+    ProjectEngine second;
+    QVERIFY2(second.load(once), qPrintable(second.project->LastError()));
+    // The file's r1000 became r1001.
+    QCOMPARE(valuesOfFile(once).value((QStringLiteral("Roots\\r1001\\") + hit + damaged + QStringLiteral("\\docs?old")).toLower()),
+             file.folders.mapped.path());
 }
 
 void ProjectTest::damagedFileChangesNothing_data()

@@ -403,12 +403,15 @@ void tst_sync::everyJobTaskPreparesItself()
 
 void tst_sync::initialisationFailureInAJob()
 {
-    // The backup location can't be made: one critical error, no run, no events.
+    // The backup location can't be made (a file stands in its way, outside the root): one
+    // critical error, no run, no events.
     SyncRun run;
     QVERIFY(run.engine.target.createFile("f.txt", "f", day(1)));
+    TestSide elsewhere;
+    QVERIFY(elsewhere.createFile("g.txt", "g", day(1)));
     run.build();
     const cJobTaskPtr job = run.task(0, SyncDeleteOrphanFiles | SyncBackupFiles);
-    job->TargetBackupDestination = run.engine.target.absolute("f.txt/backup");
+    job->TargetBackupDestination = elsewhere.absolute("g.txt/backup");
     QVERIFY(!run.run(job));
     QCOMPARE(run.events, QStringList());
     QVERIFY(job->ErrorID > 0);

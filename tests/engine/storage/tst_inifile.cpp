@@ -173,6 +173,39 @@ private slots:
         QCOMPARE(ini.Keys(QStringLiteral("Roots\\r1001\\VirtualFolders\\Source")), QStringList({"m"}));
     }
 
+    void renamesMoveEverySubfolder_data()
+    {
+        // A subfolder of the renamed folder whose name one damaged byte of a UTF-16 file left with
+        // a surrogate without its other half.
+        QTest::addColumn<QString>("subfolder");
+        const QChar low(0xDC56);
+        const QChar high(0xD856);
+        QTest::newRow("a lone low surrogate first") << low + QStringLiteral("irtualFolders\\Source");
+        QTest::newRow("a lone high surrogate first") << high + QStringLiteral("irtualFolders\\Source");
+        QTest::newRow("a lone high surrogate ending a folder's name")
+            << QStringLiteral("VirtualFolders") + high + QStringLiteral("\\Source");
+    }
+
+    // Renamed through a free name, as the project's loader renumbers a root: every subfolder
+    // moves along, and the saved file holds them under the new name alone.
+    void renamesMoveEverySubfolder()
+    {
+        QFETCH(QString, subfolder);
+        m_dir.createFile(QStringLiteral("damaged.ini"),
+                         test::utf16File(QStringLiteral("[Roots\\r1001]\r\nSourcePath=/s\r\n[Roots\\r1001\\") +
+                                         subfolder + QStringLiteral("]\r\nm=/m\r\n[Roots\\r1002]\r\nSourcePath=/t\r\n")));
+        IniFile ini;
+        QVERIFY(ini.Load(m_dir.absolute(QStringLiteral("damaged.ini"))));
+        QVERIFY(ini.RenameFolder(QStringLiteral("Roots\\r1001"), QStringLiteral("Renumbering0")));
+        QVERIFY(ini.RenameFolder(QStringLiteral("Renumbering0"), QStringLiteral("Roots\\r1000")));
+        QCOMPARE(ini.SubFolders(QStringLiteral("Roots")), QStringList({"r1002", "r1000"}));
+        QCOMPARE(ini.Keys(QStringLiteral("Roots\\r1000\\") + subfolder), QStringList({"m"}));
+        ini.UseUnicode = true;
+        const IniFile fresh = loaded(saved(ini), QStringLiteral("fresh.ini"));
+        QCOMPARE(fresh.Folders(), QStringList({"", "Roots\\r1002", "Roots\\r1000", "Roots\\r1000\\" + subfolder}));
+        QCOMPARE(fresh.Item(QStringLiteral("Roots\\r1000\\") + subfolder + QStringLiteral("\\m")), QStringLiteral("/m"));
+    }
+
     void readAndWriteBack()
     {
         IniFile ini = loaded(ReaderFixture);

@@ -630,6 +630,58 @@ private slots:
         QCOMPARE(files->item("a.txt")->DateModified, old);
     }
 
+    void frameLearntBelow_data()
+    {
+        // How far the server's listings lie ahead of UTC, in which its MDTM answers are.
+        QTest::addColumn<qint64>("zone");
+        QTest::newRow("listings 3 hours ahead") << qint64(3 * 3600);
+        QTest::newRow("listings 2 hours behind") << qint64(-2 * 3600);
+    }
+
+    void frameLearntBelow()
+    {
+        // A LIST server in another zone, MDTM in UTC: the location's folder shows one file with its
+        // time of day, its subfolder two. The first file's stamp tells a zone no second file
+        // confirmed yet: its time is read as its stamp tells, also when it is asked for alone. The
+        // subfolder's first file confirms the zone, and its files are read in it without a stamp
+        // each.
+        QFETCH(qint64, zone);
+        TreeFixture home;
+        const DateTime time = recentListingTime();
+        QVERIFY(home.createFile("top.txt", "t", time));
+        QVERIFY(home.createFile("sub/x.txt", "x", time.addSeconds(-3600)));
+        QVERIFY(home.createFile("sub/y.txt", "y", time.addSeconds(-7200)));
+        FtpServer server;
+        server.addUser("alice", "secret", home.path());
+        server.setFaults({.noMlsd = true, .localTimes = true, .utcMdtm = true, .zoneOffset = zone});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        cqFTP ftp;
+        QVERIFY(connectTo(ftp, server, "", true));
+        QList<int> news;
+        ftp.OnListingFrame = [&](cqFTP::FrameNews told) { news.append(told); };
+        const DateTime minute = FtpTimeFrame::minuteOf(time);
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        QVERIFY(ftp.ListDirectory(ftp.Location(), files, folders));
+        QCOMPARE(files->item("top.txt")->DateModified, minute);
+        const cpFilePtr alone = ftp.GetFile(ftp.Location() + "\\top.txt");
+        QVERIFY(alone && !alone->Deleted);
+        QCOMPARE(alone->DateModified, minute);
+        QCOMPARE(ftp.ListingFrame(), QString());
+        QCOMPARE(news.last(), int(cqFTP::FramePending));
+        QCOMPARE(ftp.ListingFrameTeller(), "/top.txt");
+
+        news.clear();
+        QVERIFY(ftp.ListDirectory(ftp.Location() + "\\sub", files, folders));
+        QCOMPARE(files->item("x.txt")->DateModified, minute.addSeconds(-3600));
+        QCOMPARE(files->item("y.txt")->DateModified, minute.addSeconds(-7200));
+        QCOMPARE(news, QList<int>{int(cqFTP::FrameLearnt)});
+        QCOMPARE(ftp.ListingFrame(), QString::number(zone));
+        QCOMPARE(ftp.ListingFrameTeller(), "/top.txt");
+        // One stamp per folder tells the frame; no file is asked for its own.
+        QCOMPARE(server.commands().filter("MDTM "), (QStringList{"MDTM /top.txt", "MDTM /sub/x.txt"}));
+    }
+
     void timesNotKept_data()
     {
         QTest::addColumn<bool>("answered");

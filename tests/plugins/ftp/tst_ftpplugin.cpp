@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <ctime>
 
@@ -126,6 +127,33 @@ class TestFtpPlugin : public QObject
 
     // The error lines the host was told.
     QStringList errors() const { return m_engine->host.messages(LogErrors); }
+
+    // Starts a server of the test's own on the home, with those faults, and stores the login to it.
+    bool startOwn(FtpServer &own, const FtpServer::Faults &faults,
+                  const QString &permissions = QString::fromLatin1(FtpServer::FullPermissions))
+    {
+        own.addUser(User, Password, m_home.path(), permissions);
+        own.setFaults(faults);
+        if (!own.start())
+            return false;
+        m_engine->storeServer(ownUrl(own, QString()), [](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = Password;
+        });
+        return true;
+    }
+
+    static QString ownUrl(const FtpServer &own, const QString &folder)
+    {
+        return QStringLiteral("ftp://%1:%2/%3").arg(own.host()).arg(own.port()).arg(folder);
+    }
+
+    // The folder of the current row, below base.
+    static QString rowFolder(const QString &base)
+    {
+        return base + u'/' +
+               QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    }
 
 private slots:
     void initTestCase()
@@ -777,6 +805,178 @@ private slots:
         QCOMPARE(m_home.readFile(QStringLiteral("cut/big.bin")), data);
         QCOMPARE(entries(m_home.absolute(QStringLiteral("cut"))), QStringList{"big.bin"});
         QVERIFY(errors().isEmpty());
+    }
+
+    void withoutSize_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("road");
+        for (const QString &reply : FtpServer::untoldSizes())
+            for (const char *road :
+                 {"download", "edited while its copy is written", "taken while its copy is written"})
+                QTest::addRow("%s, %s", FtpServer::untoldSizeName(reply).constData(), road)
+                    << reply << QString::fromLatin1(road);
+    }
+
+    // A server that gives no sizes (it does not know SIZE, refuses it, or answers it with no size)
+    // is downloaded from, the data's end at the listed size telling that the file is whole; and the
+    // look before a new copy takes its name asks what such a server offers: a file edited on the
+    // server while its new copy is written, and one put on a new file's name, stay as they are.
+    void withoutSize()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, road);
+        const bool edited = road.startsWith(u"edited");
+        const QString name = edited ? QStringLiteral("f.txt") : QStringLiteral("new.txt");
+        FtpServer::Faults faults = FtpServer::Faults::withoutSize(reply);
+        if (road != u"download")
+            (edited ? faults.editOnUpload : faults.appearOnUpload) = QStringList{name};
+        FtpServer own;
+        QVERIFY2(startOwn(own, faults), qPrintable(own.errorString()));
+        const QString folder = rowFolder(QStringLiteral("nosize"));
+        TreeFixture local;
+        const iPCPtr mine = m_engine->local(local.path());
+        QVERIFY(mine);
+        if (road == u"download") {
+            QVERIFY(m_home.createFile(folder + QStringLiteral("/f.bin"), pattern(3 * Block + 5), Older));
+            const iPCPtr server = m_engine->connected(ownUrl(own, folder));
+            QVERIFY(server);
+            const Copy done =
+                copy(server, below(server, QStringLiteral("f.bin")), mine, below(mine, QStringLiteral("f.bin")));
+            QVERIFY2(done.done,
+                     qPrintable(mine->Properties().LastErrorMessage + server->Properties().LastErrorMessage));
+            QCOMPARE(local.readFile(QStringLiteral("f.bin")), pattern(3 * Block + 5));
+            QVERIFY(errors().isEmpty());
+            return;
+        }
+        if (edited)
+            QVERIFY(m_home.createFile(folder + QStringLiteral("/f.txt"), "old", Older));
+        else
+            QVERIFY(m_home.createDir(folder));
+        QVERIFY(local.createFile(name, pattern(Block + 5), Modified));
+        const iPCPtr server = m_engine->connected(ownUrl(own, folder));
+        QVERIFY(server);
+        QVERIFY(server->GetFiles(server->Location()));
+        const Copy done = copy(mine, below(mine, name), server, below(server, name));
+        QVERIFY(!done.done);
+        const QString failure = server->Properties().LastErrorMessage;
+        QVERIFY2(failure.contains(edited ? QStringLiteral("changed while its new copy was written")
+                                         : QStringLiteral("appeared meanwhile")),
+                 qPrintable(failure));
+        QCOMPARE(m_home.readFile(folder + u'/' + name), edited ? QByteArray("their edit") : QByteArray("theirs"));
+        QCOMPARE(entries(m_home.absolute(folder)), QStringList{name});
+    }
+
+    void lostRenameReply_data()
+    {
+        QTest::addColumn<QString>("road");
+        // The server loses the reply of every rename it carries out, else only of the first.
+        QTest::addColumn<bool>("always");
+        // The server renames onto a file; otherwise it refuses to, and the old file moves aside.
+        QTest::addColumn<bool>("renamesOver");
+        for (const bool always : {false, true}) {
+            const char *lost = always ? "every reply lost" : "one reply lost";
+            QTest::addRow("a copy replacing a file, %s", lost) << "replace" << always << true;
+            QTest::addRow("a copy replacing a file aside, %s", lost) << "replace" << always << false;
+            QTest::addRow("a new file's copy, %s", lost) << "new" << always << true;
+        }
+        QTest::addRow("a file renamed, every reply lost") << "file" << true << true;
+        QTest::addRow("a folder renamed, every reply lost") << "folder" << true << true;
+    }
+
+    // The server renames, and the connection closes before its reply: made again, the connection
+    // finds the old name gone, and what the new one holds tells that the rename was done. Nothing
+    // moves aside for it, and nothing is left under another name.
+    void lostRenameReply()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, always);
+        QFETCH(bool, renamesOver);
+        FtpServer own;
+        QVERIFY2(startOwn(own, {.noRenameOver = !renamesOver,
+                                .loseReplyCommand = QStringLiteral("RNTO"),
+                                .loseReplyTimes = always ? -1 : 1}),
+                 qPrintable(own.errorString()));
+        const QString folder = rowFolder(QStringLiteral("lostreply"));
+        if (road == u"file" || road == u"folder") {
+            QVERIFY(m_home.createFile(folder + QStringLiteral("/a.txt"), "a", Modified));
+            QVERIFY(m_home.createDir(folder + QStringLiteral("/dir")));
+            const iPCPtr server = m_engine->connected(ownUrl(own, folder));
+            QVERIFY(server);
+            if (road == u"file") {
+                const cpFilesPtr files = server->GetFiles(server->Location());
+                QVERIFY(files);
+                cpFile &a = *files->item(QStringLiteral("a.txt"));
+                const cpFilePtr renamed = server->RenameFile(a, QStringLiteral("c.txt"));
+                QVERIFY2(renamed, qPrintable(server->Properties().LastErrorMessage));
+                QVERIFY(a.Deleted && !renamed->Deleted);
+                QCOMPARE(renamed->Path, below(server, QStringLiteral("c.txt")));
+                QCOMPARE(entries(m_home.absolute(folder)), (QStringList{"c.txt", "dir"}));
+            } else {
+                const cpFoldersPtr folders = server->GetFolders(server->Location());
+                QVERIFY(folders);
+                cpFolder &dir = *folders->item(QStringLiteral("dir"));
+                const cpFolderPtr renamed = server->RenameFolder(dir, QStringLiteral("dir2"));
+                QVERIFY2(renamed, qPrintable(server->Properties().LastErrorMessage));
+                QVERIFY(dir.Deleted && !renamed->Deleted);
+                QCOMPARE(entries(m_home.absolute(folder)), (QStringList{"a.txt", "dir2"}));
+            }
+            // The listing the cache keeps is the server's.
+            const QString kept = road == u"file" ? QStringLiteral("c.txt") : QStringLiteral("a.txt");
+            QVERIFY(!server->GetFile(below(server, kept))->Deleted);
+            QVERIFY(errors().isEmpty());
+            return;
+        }
+        if (road == u"replace")
+            QVERIFY(m_home.createFile(folder + QStringLiteral("/f.txt"), "old", Older));
+        else
+            QVERIFY(m_home.createDir(folder));
+        TreeFixture local;
+        QVERIFY(local.createFile(QStringLiteral("f.txt"), pattern(Block + 5), Modified));
+        const iPCPtr mine = m_engine->local(local.path());
+        const iPCPtr server = m_engine->connected(ownUrl(own, folder));
+        QVERIFY(mine && server);
+        const Copy done =
+            copy(mine, below(mine, QStringLiteral("f.txt")), server, below(server, QStringLiteral("f.txt")));
+        QVERIFY2(done.done, qPrintable(server->Properties().LastErrorMessage));
+        QCOMPARE(m_home.readFile(folder + QStringLiteral("/f.txt")), pattern(Block + 5));
+        QCOMPARE(entries(m_home.absolute(folder)), QStringList{"f.txt"});
+        QVERIFY(!done.written->Deleted);
+        QCOMPARE(done.written->DateModified, Modified);
+        QVERIFY(errors().isEmpty());
+    }
+
+    // On a server that refuses to rename onto a file, the old file moves aside while the new copy
+    // takes its name; where it can't be removed then, it stays, is named in the log, and the journal
+    // holds it for the next connection to remove.
+    void asideLeftover()
+    {
+        FtpServer own;
+        QVERIFY2(startOwn(own, {.noRenameOver = true}, QString::fromLatin1(FtpServer::FullPermissions).remove(u'd')),
+                 qPrintable(own.errorString()));
+        QVERIFY(m_home.createFile(QStringLiteral("aside/f.txt"), "old", Older));
+        TreeFixture local;
+        QVERIFY(local.createFile(QStringLiteral("f.txt"), pattern(Block + 5), Modified));
+        const iPCPtr mine = m_engine->local(local.path());
+        const iPCPtr server = m_engine->connected(ownUrl(own, QStringLiteral("aside")));
+        QVERIFY(mine && server);
+        const Copy done =
+            copy(mine, below(mine, QStringLiteral("f.txt")), server, below(server, QStringLiteral("f.txt")));
+        QVERIFY2(done.done, qPrintable(server->Properties().LastErrorMessage));
+        QCOMPARE(m_home.readFile(QStringLiteral("aside/f.txt")), pattern(Block + 5));
+        QCOMPARE(m_home.readFile(QStringLiteral("aside/f.txt.zlt-old")), QByteArray("old"));
+        const QString aside = server->Location() + QStringLiteral("/f.txt.zlt-old");
+        QCOMPARE(errors().filter(aside).size(), 1);
+        QVERIFY2(errors().first().contains(QStringLiteral("until a later connection removes it")),
+                 qPrintable(errors().first()));
+
+        // The next connection tries to remove it, which this server refuses again.
+        m_engine->host.log.clear();
+        QVERIFY(m_engine->connected(ownUrl(own, QStringLiteral("aside")), QStringLiteral("t1001")));
+        QCOMPARE(errors().filter(aside).size(), 1);
+        QVERIFY2(errors().first().contains(QStringLiteral("of a file an upload replaced could not be removed")),
+                 qPrintable(errors().first()));
+        QVERIFY(m_home.exists(QStringLiteral("aside/f.txt.zlt-old")));
     }
 
     // A file that grew after it was listed is copied whole.

@@ -22,7 +22,10 @@
 //   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
 //                                    slowly, with its windows beside the main window
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
-//   zaltor-show-mainwindow syncsettings  the sync settings dialog of a compared root
+//   zaltor-show-mainwindow syncsettings  the sync settings dialog of a compared root, the user's
+//                                    default backup folder "backups"; with "inside" after it
+//                                    the project backs up what the target overwrites into
+//                                    "target/.versions", and Start (Alt+S) says why it may not
 //   zaltor-show-mainwindow syncprogress  the sync progress window of a compared root, before its
 //                                    start; Start runs it slowly; with "leftout" after it a
 //                                    source file becomes a link after the compare and the run
@@ -60,6 +63,7 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
+#include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
@@ -352,6 +356,17 @@ void showProcess(cBase &base, const QString &folder, const QString &what)
         return;
     }
     if (what == QStringLiteral("syncsettings")) {
+        // As a user's settings name it.
+        modMain::gSettings->DefaultBackupPath = folder + QStringLiteral("/backups");
+        QDir(folder).mkdir(QStringLiteral("backups"));
+        if (QCoreApplication::arguments().value(2) == QStringLiteral("inside")) {
+            const QString settings = QStringLiteral("Roots\\") + root->Key() + QStringLiteral("\\");
+            IniFile &ini = *modMain::gProject->INI;
+            ini.setFlag(settings + QStringLiteral("SourceSync\\SyncOverwrite"), true);
+            ini.setFlag(settings + QStringLiteral("TargetSync\\Backup"), true);
+            ini.setItem(settings + QStringLiteral("TargetSync\\BackupPath"),
+                        folder + QStringLiteral("/target/.versions"));
+        }
         QMetaObject::invokeMethod(
             window,
             [&base] {

@@ -178,6 +178,9 @@ int main(int argc, char *argv[])
             }
             nightly->Tasks.item(2)->Name = QStringLiteral("Mirror photos");
             addJob(3, QStringLiteral("Weekly"))->AddNewTask();
+            // Numbers in names go as people count them.
+            addJob(4, QStringLiteral("Job 10"))->AddNewTask();
+            addJob(5, QStringLiteral("Job 2"))->AddNewTask();
             auto *editor = new frmJobControl(window);
             editor->Initialize();
             editor->ChooseNode(what == QStringLiteral("jobs") ? QStringLiteral("j1") : QStringLiteral("j1|t2"));
