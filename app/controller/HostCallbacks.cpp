@@ -12,12 +12,38 @@
 #include "engine/model/cFolder.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/operations/cJob.h"
+#include "engine/operations/cJobTask.h"
+#include "engine/operations/cProject.h"
 #include "engine/storage/cLocalization.h"
+#include "engine/storage/cSettings.h"
 #include "engine/windows/qeltBrowseForFolder.h"
 
 #include <QLabel>
 
 namespace zaltor {
+
+namespace {
+
+// Whether a hidden run's load starts a job that first compares the root reading it anew: showing
+// the root lists its folder, which that compare would at once read again on the same connection.
+bool readAnewFirst(const cRoot &root)
+{
+    const cBase *base = modMain::gBase;
+    if (!modMain::gSettings || !modMain::gSettings->StartupHidden || !base || base->PreloadJobKey.isEmpty() ||
+        !base->CurrentProject)
+        return false;
+    const std::shared_ptr<cJob> job = base->CurrentProject->Jobs.value(base->PreloadJobKey);
+    if (!job)
+        return false;
+    for (const std::shared_ptr<cJobTask> &task : job->Tasks)
+        if (task->RunsWithJob())
+            return task->TaskType == TaskCompare && (task->CompareOptions & (CompareRecompare | CompareUpdate)) &&
+                   task->dcTaskRootKeys.exists(root.Key());
+    return false;
+}
+
+} // namespace
 
 // ---- iUI ---------------------------------------------------------------------------------------
 
@@ -126,6 +152,11 @@ void HostCallbacks::UpdateRoot(cRoot *root)
 {
     if (!Engine || !root)
         return;
+    // Shown when the window comes up (ShowWaitingRoots), if it does.
+    if (readAnewFirst(*root)) {
+        m_rootsWaiting = true;
+        return;
+    }
     Engine->LockProcess();
     QString failure;
     try {
@@ -154,6 +185,18 @@ void HostCallbacks::UpdateRoot(cRoot *root)
     Engine->UnlockProcess();
     if (modMain::gMainForm)
         modMain::gMainForm->CheckControls();
+}
+
+void HostCallbacks::ShowWaitingRoots()
+{
+    // Not while a task runs (a question showed the window): the views would list what it lists.
+    if (!Engine || !m_rootsWaiting || Engine->ProcessLocked() ||
+        (modMain::gSettings && modMain::gSettings->StartupHidden))
+        return;
+    m_rootsWaiting = false;
+    for (const cRootPtr &root : Engine->Roots)
+        if (root->RootType() == RootDisplay)
+            UpdateRoot(root.get());
 }
 
 QString HostCallbacks::showRoot(cRoot &root)

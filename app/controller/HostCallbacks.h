@@ -47,6 +47,9 @@ public:
     // shows current. The lock count is as before and the commands are checked again, whatever
     // fails; a failure is logged.
     void UpdateRoot(cRoot *root) override;
+    // A hidden run whose job first compares its roots reading them anew shows them only once its
+    // window came up: this shows the roots held back so far, once no task runs.
+    void ShowWaitingRoots();
     // The controller runs the pre-load tasks of the job the load is to start.
     void PreloadProject(cProject *project) override;
     // The views follow the loaded lists they show.
@@ -54,6 +57,8 @@ public:
     void ChildrenChanged(const ChildChange &change) override;
 
 private:
+    // A root was not shown, as readAnewFirst says.
+    bool m_rootsWaiting = false;
     // The views' steps of UpdateRoot after the root's node is back, each passed over when it
     // fails; the last failure's description, empty when none failed.
     QString showRoot(cRoot &root);

@@ -1,5 +1,6 @@
 #include "app/controller/MainWindowState.h"
 
+#include "app/controller/HostCallbacks.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controls/ImageList.h"
@@ -224,8 +225,10 @@ std::optional<MainWindowHost::ButtonLooks> MainWindowState::BarButtonLooks() con
 
 void MainWindowState::LeftHiddenRun()
 {
-    if (cBase *base = modMain::gBase)
+    if (cBase *base = modMain::gBase) {
         base->ProjectUpdateJobMenu();
+        base->Host().ShowWaitingRoots();
+    }
 }
 
 void MainWindowState::Tick()
@@ -251,6 +254,7 @@ void MainWindowState::run(bool nested)
         if (m_window.ControlsEnabled)
             DisableControl(false);
     } else if (engine->DisplayRootsCount() > 0) {
+        base->Host().ShowWaitingRoots();
         if (!m_window.ControlsEnabled)
             EnableControl();
     } else if (m_state == Commands::Busy) {

@@ -121,6 +121,8 @@ private slots:
     void folderShownTwice();
     void realFolderListsAsAbove_data();
     void realFolderListsAsAbove();
+    void compareListsOnce_data();
+    void compareListsOnce();
 };
 
 void TestFtpAliases::folderShownTwice_data()
@@ -344,6 +346,50 @@ void TestFtpAliases::realFolderListsAsAbove()
         QCOMPARE(servedAfter, servedBefore);
         QCOMPARE(TreeFixture::contents(local.path()), road == u"compare" ? localBefore : downloaded);
     }
+}
+
+void TestFtpAliases::compareListsOnce_data()
+{
+    QTest::addColumn<int>("unique");
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("MLSD") << int(Unique::Given) << false;
+    QTest::newRow("LIST") << int(Unique::ListOnly) << false;
+    QTest::newRow("MLSD, a loop left out") << int(Unique::Given) << true;
+}
+
+// A job that compares the server's folder, reading it anew, lists the location's own folder once,
+// and tells once what it left out there.
+void TestFtpAliases::compareListsOnce()
+{
+    QFETCH(int, unique);
+    QFETCH(bool, loop);
+    TreeFixture served;
+    TreeFixture local;
+    QVERIFY(served.createFile(QStringLiteral("data/a.txt"), "alpha", day(1)));
+    QVERIFY(served.createFile(QStringLiteral("data/b.txt"), "beta", day(1)));
+    if (loop)
+        QVERIFY(QFile::link(QStringLiteral("."), served.absolute(QStringLiteral("data/loop"))));
+    RoadJob job;
+    QString error;
+    QVERIFY2(job.prepare(served.path(), uniqueFaults(Unique(unique)), QStringLiteral("compare"), local.path(), error),
+             qPrintable(error));
+    job.run.run(job.project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    const QString log = job.run.log();
+    QVERIFY2(job.run.status == (loop ? ProgramStart::ExitLeftOut : ProgramStart::ExitDone),
+             qPrintable(QString::number(job.run.status) + u' ' + job.run.errors + log));
+    QVERIFY(job.project.ran());
+    // The listings sent while the location's folder was the current one.
+    int listings = 0;
+    QString current;
+    for (const QString &command : job.server.commands()) {
+        if (command.startsWith(QStringLiteral("CWD ")))
+            current = command.mid(4);
+        else if ((command == u"MLSD" || command == u"LIST") && current == u"/data")
+            ++listings;
+    }
+    QCOMPARE(listings, 1);
+    if (loop)
+        QCOMPARE(log.count(QString::fromLatin1(ShownAgain) + job.address + QStringLiteral("/data/loop\r\n")), 1);
 }
 
 ZALTOR_TEST_MAIN(TestFtpAliases)
