@@ -463,7 +463,7 @@ void TestUnattendedJobs::leftOutNamesKept_data()
                                           << "f.txt" << QString() << held;
     QTest::newRow("a folder the run can't read")
         << "unreadable"
-        << "sub" << QString() << QStringLiteral("Error getting sub-folders for: ");
+        << "sub" << QString() << QStringLiteral("Error getting files for: ");
     QTest::newRow("a folder named in another case")
         << "folder"
         << "Sub" << QString() << QStringLiteral("Names that differ only in case");
