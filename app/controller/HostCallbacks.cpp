@@ -150,6 +150,8 @@ void HostCallbacks::UpdateRoot(cRoot *root)
                     Tree->treeUpdateFolder(rootFolder.get());
                 if (!viewsWait())
                     failure = showRoot(*root);
+                else
+                    m_rootsWaiting = true;
             }
         }
     } catch (const std::exception &error) {
@@ -161,6 +163,19 @@ void HostCallbacks::UpdateRoot(cRoot *root)
     Engine->UnlockProcess();
     if (modMain::gMainForm)
         modMain::gMainForm->CheckControls();
+}
+
+void HostCallbacks::ShowWaitingRoots()
+{
+    // Not while a task runs (a question showed the window): the views would list what it lists.
+    if (!Engine || !m_rootsWaiting || Engine->ProcessLocked() || viewsWait())
+        return;
+    m_rootsWaiting = false;
+    // A copy of the list: showing a root lets events in.
+    const auto roots = Engine->Roots;
+    for (const cRootPtr &root : roots)
+        if (root->RootType() == RootDisplay)
+            UpdateRoot(root.get());
 }
 
 QString HostCallbacks::showRoot(cRoot &root)

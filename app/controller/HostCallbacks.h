@@ -48,6 +48,9 @@ public:
     // fails; a failure is logged. While the run is hidden the views take no root, so nothing is
     // listed before the job's own tasks list it: they take the roots when the window comes.
     void UpdateRoot(cRoot *root) override;
+    // Shows the roots the views did not take while the run was hidden, once the window came up
+    // and no task runs.
+    void ShowWaitingRoots();
     // The controller runs the pre-load tasks of the job the load is to start.
     void PreloadProject(cProject *project) override;
     // The views follow the loaded lists they show.
@@ -57,6 +60,8 @@ public:
 private:
     // Whether the views wait for the window: the folder tree lists what it shows.
     static bool viewsWait();
+    // A root was not shown while the run was hidden.
+    bool m_rootsWaiting = false;
     // The views' steps of UpdateRoot after the root's node is back, each passed over when it
     // fails; the last failure's description, empty when none failed.
     QString showRoot(cRoot &root);

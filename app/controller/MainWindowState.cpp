@@ -1,5 +1,6 @@
 #include "app/controller/MainWindowState.h"
 
+#include "app/controller/HostCallbacks.h"
 #include "app/controller/ProgramStart.h"
 #include "app/controller/cBase.h"
 #include "app/controls/ImageList.h"
@@ -226,17 +227,9 @@ std::optional<MainWindowHost::ButtonLooks> MainWindowState::BarButtonLooks() con
 
 void MainWindowState::LeftHiddenRun()
 {
-    cBase *base = modMain::gBase;
-    if (!base)
-        return;
-    base->ProjectUpdateJobMenu();
-    // The views took no root while the run was hidden. A copy of the list: showing one lets
-    // events in.
-    if (cInterface *engine = base->Interface.get(); engine && engine->UIBase) {
-        const auto roots = engine->Roots;
-        for (const cRootPtr &root : roots)
-            if (root->RootType() == RootDisplay)
-                engine->UIBase->UpdateRoot(root.get());
+    if (cBase *base = modMain::gBase) {
+        base->ProjectUpdateJobMenu();
+        base->Host().ShowWaitingRoots();
     }
 }
 
@@ -263,6 +256,7 @@ void MainWindowState::run(bool nested)
         if (m_window.ControlsEnabled)
             DisableControl(false);
     } else if (engine->DisplayRootsCount() > 0) {
+        base->Host().ShowWaitingRoots();
         if (!m_window.ControlsEnabled)
             EnableControl();
     } else if (m_state == Commands::Busy) {

@@ -690,6 +690,17 @@ void cFolder::leaveOut()
         Interface->LeftOut.insert(Path());
 }
 
+bool cFolder::HoldsLeftOut() const
+{
+    if (m_leftOutNames || m_heldNames)
+        return true;
+    if (m_folders)
+        for (const cFolderPtr &folder : *m_folders)
+            if (folder->Held() || folder->HoldsLeftOut())
+                return true;
+    return false;
+}
+
 void cFolder::noteLeftOut(const QString &name, const QString &nowhere)
 {
     if (!m_leftOutNames)

@@ -126,6 +126,9 @@ public:
     // The hold the listing sets; only a listing lifts it.
     bool Held() const { return m_held; }
     void setHeld(bool held);
+    // Whether the folder holds, at any depth, a name a listing left out or a folder held: it is
+    // not empty, whatever its lists show.
+    bool HoldsLeftOut() const;
     void UpdateState();
     void ClearChildren();
 

@@ -1009,6 +1009,9 @@ void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
     const cRootSynchronizerPtr &synchronizer = side == 2 ? root->TargetSynchronizer : root->SourceSynchonizer;
     if (!synchronizer || !synchronizer->DeleteOrphanFolders || folder->Exists != side || folder->CaseTwin())
         return;
+    // What a listing left out in it was told already, and keeps it: nothing is removed through it.
+    if (folder->HoldsLeftOut())
+        return;
     cInterface &engine = front();
     const cpFolderPtr record = folder->PluginFolder(side);
     const QString message =

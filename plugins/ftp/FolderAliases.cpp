@@ -28,12 +28,20 @@ const FolderAliases::Level *FolderAliases::find(const QString &path) const
     return nullptr;
 }
 
-bool FolderAliases::listedAbove(size_t digest) const
+QList<qsizetype> FolderAliases::listedAs(size_t digest) const
 {
-    for (const Level &level : m_levels)
-        if (level.digest == digest)
-            return true;
-    return false;
+    QList<qsizetype> levels;
+    for (qsizetype level = m_levels.size() - 1; level >= 0; --level)
+        if (m_levels[level].digest == digest)
+            levels.append(level);
+    return levels;
+}
+
+std::optional<size_t> FolderAliases::listingOf(const QString &path) const
+{
+    if (const Level *level = find(path))
+        return level->digest;
+    return std::nullopt;
 }
 
 QByteArray FolderAliases::uniqueOf(const QString &path) const
@@ -45,12 +53,12 @@ QByteArray FolderAliases::uniqueOf(const QString &path) const
     return parent ? parent->subfolders.value(path.mid(cut + 1)) : QByteArray();
 }
 
-bool FolderAliases::above(const QByteArray &unique) const
+qsizetype FolderAliases::levelOf(const QByteArray &unique) const
 {
-    for (const Level &level : m_levels)
-        if (level.unique == unique)
-            return true;
-    return false;
+    for (qsizetype level = m_levels.size() - 1; level >= 0; --level)
+        if (m_levels[level].unique == unique)
+            return level;
+    return -1;
 }
 
 void FolderAliases::add(const QString &path, const QByteArray &unique, size_t digest,
@@ -65,7 +73,7 @@ size_t FolderAliases::digest(const QList<FtpEntry> &entries)
     size_t sum = size_t(entries.size());
     for (const FtpEntry &entry : entries)
         sum += qHashMulti(0, entry.name, int(entry.type), entry.size, entry.modified.seconds(), entry.dateOnly,
-                          entry.linkTarget, entry.unique);
+                          entry.linkTarget);
     return sum;
 }
 

@@ -304,7 +304,8 @@ bool cqFTP::traceAliases(const QString &path, QByteArray &unique)
     QString parent, name;
     for (QString at = path; at.size() > m_location.size() && splitPath(at, parent, name); at = parent)
         above.prepend(parent);
-    const bool uniques = m_session.usesMlsd() && (m_session.features() & FtpSession::FeatureUnique);
+    const bool uniques = m_session.usesMlsd() && (m_session.features() & FtpSession::FeatureUnique) &&
+                         m_learnt.uniques != Learnt::Uniques::Shared;
     const auto uniqueOf = [&](const QString &folder, QByteArray &found) {
         if (found.isEmpty())
             found = m_aliases.uniqueOf(folder);
@@ -323,21 +324,119 @@ bool cqFTP::traceAliases(const QString &path, QByteArray &unique)
         QByteArray folderUnique;
         if (!uniqueOf(folder, folderUnique))
             return false;
-        const QString remote = GetRemotePath(folder);
         QList<FtpEntry> entries;
-        const bool listed = retried([&] {
-            entries.clear();
-            m_currentDirectory.clear();
-            if (!m_session.list(remote, entries))
-                return false;
-            m_currentDirectory = remote;
-            return true;
-        });
-        if (!listed)
+        if (!listAsShown(GetRemotePath(folder), entries))
             return m_lastCode == FtpSession::ErrorExtended;
-        m_aliases.add(folder, folderUnique, FolderAliases::digest(entries), FolderAliases::subfolders(entries));
+        addLevel(folder, folderUnique, FolderAliases::digest(entries), entries);
     }
     return uniqueOf(path, unique);
+}
+
+// The listing as the server gives it, its times as listed.
+bool cqFTP::listAsShown(const QString &remote, QList<FtpEntry> &entries)
+{
+    return retried([&] {
+        entries.clear();
+        m_currentDirectory.clear();
+        if (!m_session.list(remote, entries))
+            return false;
+        m_currentDirectory = remote;
+        return true;
+    });
+}
+
+void cqFTP::addLevel(const QString &path, const QByteArray &unique, size_t digest, const QList<FtpEntry> &entries)
+{
+    QHash<QString, QByteArray> subfolders = FolderAliases::subfolders(entries);
+    Learnt &learnt = m_learnt;
+    const auto note = [&](const QByteArray &seen) {
+        if (seen.isEmpty() || learnt.uniques != Learnt::Uniques::Untold)
+            return;
+        if (learnt.firstUnique.isEmpty())
+            learnt.firstUnique = seen;
+        else if (seen != learnt.firstUnique)
+            learnt.uniques = Learnt::Uniques::Apart;
+    };
+    note(unique);
+    for (auto found = subfolders.cbegin(); found != subfolders.cend() && learnt.uniques == Learnt::Uniques::Untold;
+         ++found)
+        note(found.value());
+    m_aliases.add(path, unique, digest, std::move(subfolders));
+}
+
+// Whether path, which lists as the kept level above does (listed: seen already) or has its unique,
+// is that folder shown again: going down the names that lead from above to path, again and again,
+// each folder lists as the one as many levels up does, for that many listings, as deep as a server
+// path may go, or as deep as the server lists. A real folder differs or ends on the way. False
+// only when the connection failed.
+bool cqFTP::repeatsAbove(const QString &path, const QString &above, bool listed, qsizetype listings, bool &repeats)
+{
+    repeats = false;
+    const QStringList names = path.sliced(above.size() + 1).split(u'\\');
+    // The levels from above down to path's parent, each as it lists.
+    QList<size_t> digests;
+    QString level = above;
+    for (const QString &name : names) {
+        const std::optional<size_t> digest = m_aliases.listingOf(level);
+        if (!digest)
+            return true;
+        digests.append(*digest);
+        level += u'\\' + name;
+    }
+    const qsizetype period = names.size();
+    QString at = path;
+    for (qsizetype step = 0;; ++step) {
+        if (step > 0)
+            at += u'\\' + names[(step - 1) % period];
+        const QString remote = GetRemotePath(at);
+        if (remote.count(u'/') > MaxPathDepth || remote.toUtf8().size() > MaxPathBytes || listings == 0) {
+            repeats = true;
+            return true;
+        }
+        if (step == 0 && listed)
+            continue;
+        --listings;
+        QList<FtpEntry> entries;
+        if (!listAsShown(remote, entries)) {
+            repeats = m_lastCode == FtpSession::ErrorExtended;
+            return repeats;
+        }
+        if (entries.isEmpty() || FolderAliases::digest(entries) != digests[step % period])
+            return true;
+    }
+}
+
+// Whether the folder at path, whose listing has that digest, is a folder above it shown again.
+bool cqFTP::listedAsAbove(const QString &path, size_t digest, bool &repeats)
+{
+    repeats = false;
+    for (const qsizetype level : m_aliases.listedAs(digest)) {
+        if (!repeatsAbove(path, m_aliases.pathAt(level), true, RepeatLevels, repeats))
+            return false;
+        if (repeats)
+            break;
+    }
+    return true;
+}
+
+// Whether the subfolder path that has the unique of a folder above it is that folder shown again.
+// Once uniques told two folders apart, the subfolder and the level below it listing as that folder
+// and the level below it confirm it; until then the listings tell alone. A subfolder that lists
+// otherwise shows that the server gives different folders one unique: from then on the fact is not
+// asked.
+bool cqFTP::shownAgain(const QString &path, const QByteArray &unique, bool &repeats)
+{
+    repeats = false;
+    const qsizetype level =
+        unique.isEmpty() || m_learnt.uniques == Learnt::Uniques::Shared ? -1 : m_aliases.levelOf(unique);
+    if (level < 0)
+        return true;
+    const qsizetype listings = m_learnt.uniques == Learnt::Uniques::Apart ? 2 : RepeatLevels;
+    if (!repeatsAbove(path, m_aliases.pathAt(level), false, listings, repeats))
+        return false;
+    if (!repeats)
+        m_learnt.uniques = Learnt::Uniques::Shared;
+    return true;
 }
 
 bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders)
@@ -348,7 +447,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     if (!traceAliases(path, unique))
         return false;
     size_t digest = 0;
-    bool listedAbove = false;
+    bool suspect = false;
     const QString remote = GetRemotePath(path);
     QList<FtpEntry> entries;
     QStringList unreadable;
@@ -373,15 +472,27 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
             return false;
         m_currentDirectory = remote;
         digest = FolderAliases::digest(entries);
-        // Its times are not asked: the folder is left out. An empty folder repeats nothing.
-        listedAbove = !entries.isEmpty() && m_aliases.listedAbove(digest);
-        return listedAbove || resolveEntries(remote, entries, cached, now);
+        // Its times are asked only once it is known to be no folder above it shown again. An empty
+        // folder repeats nothing.
+        suspect = !entries.isEmpty() && !m_aliases.listedAs(digest).isEmpty();
+        return suspect || resolveEntries(remote, entries, cached, now);
     });
     if (!listed)
         return false;
-    if (listedAbove)
-        return fail(ErrorFolderLeftOut, QStringLiteral("The server lists the folder as a folder above it."));
-    m_aliases.add(path, unique, digest, FolderAliases::subfolders(entries));
+    if (suspect) {
+        bool repeats = false;
+        if (!listedAsAbove(path, digest, repeats))
+            return false;
+        if (repeats)
+            return fail(ErrorFolderLeftOut, QStringLiteral("The server lists the folder as a folder above it."));
+        const QList<FtpEntry> shown = entries;
+        if (!retried([&] {
+                entries = shown;
+                return resolveEntries(remote, entries, cached, now);
+            }))
+            return false;
+    }
+    addLevel(path, unique, digest, entries);
     // What LIST showed of its folders is asked again when a delete needs it.
     m_folderKinds.remove(path);
     // An entry's server path: its levels and the bytes its name may take.
@@ -427,7 +538,10 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
                 continue;
             }
             // A link to this folder or one above it would show it again without end.
-            if (!entry.unique.isEmpty() && m_aliases.above(entry.unique)) {
+            bool repeats = false;
+            if (!shownAgain(entryPath, entry.unique, repeats))
+                return false;
+            if (repeats) {
                 refuse(entryPath, FolderShownAgain);
                 leftOut.append(entry.name);
                 continue;

@@ -56,13 +56,18 @@ public:
         DuplicateName,  // more entries of the same kind under one name (told once, with how many)
         UnresolvedEntry, // a link to something other than a file, or a file without a size
         FutureTime,     // a file whose only time lies more than a day ahead of the clock
-        FolderShownAgain, // a folder that is one above it (the same "unique" fact): a link to it
+        FolderShownAgain, // a folder that is one above it (its "unique" fact, and listings below it)
         PathTooLong,    // a server path of more than MaxPathDepth levels or MaxPathBytes bytes
-        ListedAsAbove   // a folder the server lists as a folder above it, entry for entry
+        ListedAsAbove   // a folder the server lists as a folder above it, entry for entry, and the
+                        // folders below it as those below that one (RepeatLevels)
     };
     // Beyond these a server path is no file's: a server that shows folders without end ends there.
     static constexpr qsizetype MaxPathDepth = 256;
     static constexpr qsizetype MaxPathBytes = 4095;
+    // A folder that lists as one above it does, and the folders below it as those below that one,
+    // for this many levels more, is that folder shown again: real folders that list alike end
+    // sooner, and servers give out following their own links (at 32 or 40 links) later.
+    static constexpr qsizetype RepeatLevels = 16;
     // The number of a listing's failure that leaves its folder out (ListedAsAbove).
     static constexpr int ErrorFolderLeftOut = 12900;
     // The number of a delete left out so as not to go through a link (LinkRefusal says why).
@@ -262,6 +267,13 @@ private:
 
     bool listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
     bool traceAliases(const QString &path, QByteArray &unique);
+    bool listAsShown(const QString &remote, QList<FtpEntry> &entries);
+    // Keeps path's level, with the digest of its listing as shown, and notes whether its unique and
+    // its subfolders' tell folders apart.
+    void addLevel(const QString &path, const QByteArray &unique, size_t digest, const QList<FtpEntry> &entries);
+    bool repeatsAbove(const QString &path, const QString &above, bool listed, qsizetype listings, bool &repeats);
+    bool listedAsAbove(const QString &path, size_t digest, bool &repeats);
+    bool shownAgain(const QString &path, const QByteArray &unique, bool &repeats);
     bool describeFile(const QString &path, const QString &parent, const QString &name, cpFilePtr &file);
     bool askEntry(const QString &remote, FtpEntry &entry, bool &found);
     bool leaveFolder();
@@ -330,6 +342,12 @@ private:
         // Times MDTM gave for files LIST shows with their day alone, by server path; they outlive
         // a cleared cache.
         QHash<QString, KeptTime> oldTimes;
+        // What the folders' "unique" facts told: nothing yet (one unique seen, in firstUnique),
+        // that two folders have different ones, or that folders which list differently share
+        // one, which makes the fact tell nothing on this server.
+        enum class Uniques { Untold, Apart, Shared };
+        Uniques uniques = Uniques::Untold;
+        QByteArray firstUnique;
     };
 
     FtpSession m_session;

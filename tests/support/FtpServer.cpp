@@ -155,6 +155,7 @@ bool FtpServer::start()
                                    {"no_unique", m_faults.noUnique},
                                    {"unique_on_request", m_faults.uniqueOnRequest},
                                    {"lists_as_parent", m_faults.listsAsParent},
+                                   {"made_unique", m_faults.madeUnique},
                                    {"greeting", greetingName(m_faults.greeting)},
                                    {"trickle_ms", m_faults.trickleMs},
                                    {"listing_trickle_ms", m_faults.listingTrickleMs},

@@ -123,6 +123,9 @@ public:
         // Every folder below the first level is taken for the folder it is in: it lists as its
         // parent, however deep.
         bool listsAsParent = false;
+        // The "unique" fact of folders is no object's: "path" makes it from the path listed,
+        // "random" anew at each listing, "same" one for every folder; empty: the folder's own.
+        QString madeUnique{};
 
         // Hostile servers, each sending for ten seconds at most (an endless listing for a minute).
         // The greeting: text without a line end, "220-" lines without end, or one "220-" line

@@ -66,6 +66,8 @@ Behaviours of other servers, each optional:
       asked for it
   lists_as_parent: every folder below the first level is taken for the folder it is in, so that
       it lists as its parent, however deep (files and new names below it land in that folder)
+  made_unique: the "unique" fact of folders in MLSD and MLST is no object's: "path" makes it
+      from the path listed, "random" anew at each listing, "same" one for every folder
 
 Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing for a minute):
   greeting: "endless_line" (text without a line end), "endless_continuation" ("220-" lines
@@ -86,6 +88,7 @@ Hostile servers, each sending for HOSTILE_SECONDS at most (an endless listing fo
 """
 
 import calendar
+import hashlib
 import json
 import logging
 import os
@@ -178,6 +181,7 @@ class TailedProducer:
 
 FUTURE_STAMP = "99991231235959"
 MODIFY_FACT = re.compile(r"modify=\d{14}")
+UNIQUE_FACT = re.compile(r"unique=[^;]*;")
 # The time of day in a LIST line, after the month and the day.
 LISTED_TIME = re.compile(rb"( [A-Z][a-z]{2} [ \d]\d) \d\d:\d\d ")
 
@@ -215,7 +219,27 @@ class LinkFactsFS(AbstractedFS):
                 real = candidate
         return real
 
+    made_unique = ""
+
     def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
+        lines = self.format_mlsx_facts(basedir, listing, perms, facts, ignore_err)
+        if not self.made_unique:
+            yield from lines
+            return
+        for line in lines:
+            text = line.decode("utf8", self.cmd_channel.unicode_errors)
+            if "type=dir;" in text:
+                name = text.split("; ", 1)[1].rstrip("\r\n")
+                if self.made_unique == "path":
+                    made = hashlib.sha1(os.path.join(basedir, name).encode("utf8")).hexdigest()[:16]
+                elif self.made_unique == "random":
+                    made = os.urandom(8).hex()
+                else:
+                    made = "1g1"
+                text = UNIQUE_FACT.sub("unique=" + made + ";", text)
+            yield text.encode("utf8", self.cmd_channel.unicode_errors)
+
+    def format_mlsx_facts(self, basedir, listing, perms, facts, ignore_err=True):
         timefunc = time.gmtime if self.cmd_channel.use_gmt_times else time.localtime
         for basename in listing:
             path = os.path.join(basedir, basename)
@@ -603,6 +627,7 @@ def main():
     FaultHandler.no_unique = faults.get("no_unique", False)
     FaultHandler.unique_on_request = faults.get("unique_on_request", False)
     LinkFactsFS.lists_as_parent = faults.get("lists_as_parent", False)
+    LinkFactsFS.made_unique = faults.get("made_unique", "")
     FaultHandler.abstracted_fs = LinkFactsFS
     FaultHandler.dtp_handler = FaultDTPHandler
     FaultHandler.authorizer = authorizer

@@ -6,6 +6,7 @@
 #include "app/controls/MenuItemEx.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/mainwindow/frmMain.h"
+#include "app/program/HostViews.h"
 #include "app/program/frmMessageBox.h"
 #include "app/settings/frmJobControl.h"
 #include "engine/operations/cProject.h"
@@ -91,6 +92,8 @@ private slots:
     void jobMenu();
     void hiddenRunMakesNoJobItems_data();
     void hiddenRunMakesNoJobItems();
+    void hiddenRunShowsRootsForItsWindow_data();
+    void hiddenRunShowsRootsForItsWindow();
     void syncTaskRunsAtItsLimit_data();
     void syncTaskRunsAtItsLimit();
     void syncTaskOverTwoRoots();
@@ -454,6 +457,38 @@ void TestJobExecution::hiddenRunMakesNoJobItems()
     QVERIFY(jobs.Enabled());
     QCOMPARE(CommandedProject::open(jobs).count(), 5);
     QCOMPARE(jobs.Items.count(), 5);
+}
+
+// A hidden run that loads its project to start a job whose first task compares the root reading
+// it anew shows no root at the load: that would list the root's folder, which the compare reads
+// again at once. The window shows it once it comes up from the tray (as it does for a question).
+void TestJobExecution::hiddenRunShowsRootsForItsWindow_data()
+{
+    QTest::addColumn<qint32>("compareOptions");
+    QTest::newRow("compare reading anew") << qint32(CompareRecursive | CompareRecompare | CompareTagFiles);
+    QTest::newRow("compare updating") << qint32(CompareRecursive | CompareUpdate | CompareTagFiles);
+}
+
+void TestJobExecution::hiddenRunShowsRootsForItsWindow()
+{
+    QFETCH(qint32, compareOptions);
+    CommandedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    f.base->InitializeTreeView(*f.window);
+    f.base->InitializeListView(*f.window);
+    run.job(QStringLiteral("j1"))->Tasks.item(1)->CompareOptions = compareOptions;
+    QVERIFY(modMain::gProject->WriteSettings(run.project.file));
+    modMain::gSettings->StartupHidden = true;
+    QVERIFY(f.base->ProjectLoad(false, run.project.file, QStringLiteral("j1")));
+    QVERIFY(run.project.marked(QStringLiteral("ran")));
+    QVERIFY(run.project.equal());
+    const cRootPtr root = f.engine->Roots.item(1);
+    const auto shown = [&] { return f.host().Tree->treeExpanded(root->RootFolder->Path()).has_value(); };
+    QVERIFY(!shown());
+
+    f.window->SystemTray_OnClick(1);
+    QVERIFY(shown());
 }
 
 void TestJobExecution::syncTaskRunsAtItsLimit_data()
