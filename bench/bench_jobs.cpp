@@ -56,16 +56,16 @@ void addJobs(cProject &project, const QList<cRootPtr> &roots, int count)
         job->ID = id;
         job->Name = QStringLiteral("Job %1").arg(id);
         job->Project = &project;
+        const cJobTaskPtr compare = job->AddNewTask();
+        compare->CompareOptions = CompareRecursive;
+        compare->Validated = true;
+        compare->dcTaskRootKeys.add(root.Key(), QString());
         const cJobTaskPtr sync = job->AddNewTask();
         sync->TaskType = TaskSync;
         sync->Validated = true;
         sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles;
         sync->TargetSyncOptions = SyncDeleteOrphanFiles;
         sync->dcTaskRootKeys.add(root.Key(), QString());
-        const cJobTaskPtr compare = job->AddNewTask();
-        compare->CompareOptions = CompareRecursive;
-        compare->Validated = true;
-        compare->dcTaskRootKeys.add(root.Key(), QString());
         project.Jobs.add(job->Key(), job);
     }
 }
@@ -77,9 +77,9 @@ bool holdsJobs(const cProject &project, int count)
         return false;
     for (int id = 1; id <= count; ++id) {
         const cJob &job = *project.Jobs.item(id);
-        if (job.ID != id || job.Tasks.count() != 2 || job.Tasks.item(1)->TaskType != TaskSync ||
-            job.Tasks.item(1)->SourceSyncOptions != (SyncCreateFiles | SyncOverwriteFiles) ||
-            job.Tasks.item(2)->TaskType != TaskCompare || job.Tasks.item(2)->dcTaskRootKeys.count() != 1)
+        if (job.ID != id || job.Tasks.count() != 2 || job.Tasks.item(1)->TaskType != TaskCompare ||
+            job.Tasks.item(1)->dcTaskRootKeys.count() != 1 || job.Tasks.item(2)->TaskType != TaskSync ||
+            job.Tasks.item(2)->SourceSyncOptions != (SyncCreateFiles | SyncOverwriteFiles))
             return false;
     }
     return true;

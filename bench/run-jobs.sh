@@ -41,7 +41,7 @@ for count in $counts; do
         "$(median_of "jobs-$count.times" 5)" "$runs" | tee -a "$results/summary"
 done
 
-# The program as a scheduler starts it: hidden, running the first job (a sync and a compare of
+# The program as a scheduler starts it: hidden, running the first job (a compare and a sync of
 # two empty folders), timed as a whole process with its peak memory.
 for count in $hidden_counts; do
     echo "== a hidden run, $count jobs"
