@@ -950,12 +950,11 @@ bool cqFTP::RemoveDirectory(cpFolder &folder)
         return true;
     if (m_lastCode != FtpSession::ErrorExtended)
         return false;
-    const int code = m_lastCode;
     const QString refused = m_lastError;
     bool removed = false;
     if (!deleteIfLink(folder, removed))
         return false;
-    return removed || refuseRemoval(folder.Path, code, refused);
+    return removed || refuseRemoval(folder.Path, refused);
 }
 
 // One pass: fresh listings (the cache may miss what makes the folder refuse), sub-folders first,
@@ -1015,7 +1014,7 @@ bool cqFTP::deleteIfLink(cpFolder &folder, bool &removed)
     return true;
 }
 
-bool cqFTP::refuseRemoval(const QString &path, int code, const QString &refused)
+bool cqFTP::refuseRemoval(const QString &path, const QString &refused)
 {
     FolderKind kind = FolderKind::Untold;
     if (!folderKind(path, kind))
@@ -1027,7 +1026,7 @@ bool cqFTP::refuseRemoval(const QString &path, int code, const QString &refused)
     if (std::any_of(m_linkLeftOut.cbegin(), m_linkLeftOut.cend(),
                     [&](const QString &leftOut) { return leftOut.startsWith(inside); }))
         return refuseLink(LinkRefusal::HoldsLeftOut, path);
-    return fail(code, refused);
+    return fail(FtpSession::ErrorExtended, refused);
 }
 
 // A folder LIST does not show is left out while it is there; one gone since fails as the server

@@ -293,7 +293,7 @@ private:
     bool folderKind(const QString &path, FolderKind &kind);
     bool deleteIfLink(cpFolder &folder, bool &removed);
     // After RMD and DELE of the folder were refused: fails as told, from what it is.
-    bool refuseRemoval(const QString &path, int code, const QString &refused);
+    bool refuseRemoval(const QString &path, const QString &refused);
     bool refuseKind(FolderKind kind, const QString &path);
     // Fails with ErrorLinkLeftOut, naming path; element (path where empty) is what was left out.
     bool refuseLink(LinkRefusal reason, const QString &path, const QString &element = QString());
