@@ -97,11 +97,6 @@ void HostCallbacks::UpdateFile(cFile *file)
         List->listUpdateFile(file);
 }
 
-bool HostCallbacks::viewsWait()
-{
-    return modMain::gSettings && modMain::gSettings->StartupHidden;
-}
-
 void HostCallbacks::UpdateFolder(cFolder *folder)
 {
     if (!folder || !Engine)
@@ -114,7 +109,8 @@ void HostCallbacks::UpdateFolder(cFolder *folder)
         } catch (const std::exception &) {
         }
     }
-    if (Tree && !viewsWait()) {
+    // While the run is hidden the tree waits for the window: it lists what it shows.
+    if (Tree && !Engine->HiddenRun()) {
         try {
             Tree->treeUpdateFolder(folder);
         } catch (const std::exception &) {
@@ -146,9 +142,9 @@ void HostCallbacks::UpdateRoot(cRoot *root)
             if (rootFolder->Exists == StateBoth) {
                 if (Engine->CurrentRootID == 0)
                     Engine->CurrentRootID = root->ID;
-                if (Tree && !viewsWait())
+                if (Tree && !Engine->HiddenRun())
                     Tree->treeUpdateFolder(rootFolder.get());
-                if (!viewsWait())
+                if (!Engine->HiddenRun())
                     failure = showRoot(*root);
                 else
                     m_rootsWaiting = true;
@@ -168,7 +164,7 @@ void HostCallbacks::UpdateRoot(cRoot *root)
 void HostCallbacks::ShowWaitingRoots()
 {
     // Not while a task runs (a question showed the window): the views would list what it lists.
-    if (!Engine || !m_rootsWaiting || Engine->ProcessLocked() || viewsWait())
+    if (!Engine || !m_rootsWaiting || Engine->ProcessLocked() || Engine->HiddenRun())
         return;
     m_rootsWaiting = false;
     // A copy of the list: showing a root lets events in.

@@ -58,8 +58,6 @@ public:
     void ChildrenChanged(const ChildChange &change) override;
 
 private:
-    // Whether the views wait for the window: the folder tree lists what it shows.
-    static bool viewsWait();
     // A root was not shown while the run was hidden.
     bool m_rootsWaiting = false;
     // The views' steps of UpdateRoot after the root's node is back, each passed over when it
