@@ -121,9 +121,8 @@ Place ChangeGuard::folderPlace(iPC &connection, const QString &folderPath)
     return place->folder(connection, folderPath);
 }
 
-ChangeGuard::Verdict ChangeGuard::verdict(iPC &connection, const QString &folderPath)
+ChangeGuard::Verdict ChangeGuard::verdict(iPC &connection, const Place &folder)
 {
-    const Place folder = folderPlace(connection, folderPath);
     if (m_mode == Mode::Sync)
         return syncVerdict(connection, folder);
     const cRoot *root = nullptr;
@@ -187,13 +186,18 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
     const QPair<const iPC *, QString> key(&connection, folder ? path : parent);
     auto found = m_verdicts.constFind(key);
     const bool met = found != m_verdicts.constEnd();
-    if (!met)
-        found = m_verdicts.insert(key, verdict(connection, key.second));
+    std::optional<Place> place;
+    if (!met) {
+        place = folderPlace(connection, key.second);
+        found = m_verdicts.insert(key, verdict(connection, *place));
+    }
     const Verdict &verdict = *found;
     if (verdict.rule == Rule::None) {
-        // A file's folder is noted when it is first met.
-        if (m_noteChanged && (folder || !met))
-            changed(connection, parent);
+        // A file's folder is noted when it is first met, where its verdict was just resolved.
+        if (m_noteChanged && folder)
+            changed(connection, parent, std::nullopt);
+        else if (m_noteChanged && !met)
+            changed(connection, parent, std::move(place));
         return QString();
     }
     const QString changed = ShownPath::of(path);
@@ -217,14 +221,16 @@ QString ChangeGuard::refusal(iPC &connection, const QString &path, qint32 side, 
     return QString();
 }
 
-void ChangeGuard::changed(iPC &connection, const QString &folderPath)
+void ChangeGuard::changed(iPC &connection, const QString &folderPath, std::optional<Place> place)
 {
     const QPair<const iPC *, QString> key(&connection, folderPath);
     if (m_changedKeys.contains(key))
         return;
     m_changedKeys.insert(key);
-    if (Place place = folderPlace(connection, folderPath); !place.isEmpty())
-        m_changed.append(std::move(place));
+    if (!place)
+        place = folderPlace(connection, folderPath);
+    if (!place->isEmpty())
+        m_changed.append(std::move(*place));
 }
 
 bool ChangeGuard::keptOut(cInterface &engine, const Read &read, const Place &inner)

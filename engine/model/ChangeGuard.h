@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 namespace zaltor {
 
 class cInterface;
@@ -117,10 +119,11 @@ private:
     };
     void read(const cSelection::RootList &roots, qint32 sides);
     Place folderPlace(iPC &connection, const QString &folderPath);
-    // A sync was let change something in the folder at folderPath of connection.
-    void changed(iPC &connection, const QString &folderPath);
-    // What the folder at folderPath of connection lies in that the run may not change.
-    Verdict verdict(iPC &connection, const QString &folderPath);
+    // A sync was let change something in the folder at folderPath of connection, whose place is
+    // resolved here unless given.
+    void changed(iPC &connection, const QString &folderPath, std::optional<Place> place);
+    // What the folder of connection at place lies in that the run may not change.
+    Verdict verdict(iPC &connection, const Place &folder);
     Verdict syncVerdict(iPC &connection, const Place &folder);
 
     cInterface *m_engine = nullptr;
