@@ -19,10 +19,8 @@ ChangeGuard::Write::Kind kindOf(const cRoot &root, const iPC &connection, qint32
 {
     using Kind = ChangeGuard::Write::Kind;
     const cRootSynchronizerPtr synchronizers[] = {root.SourceSynchonizer, root.TargetSynchronizer};
-    if (side == 1 || side == 2) {
-        const cRootSynchronizerPtr &own = synchronizers[side - 1];
-        return own && own->ReceivesOnly() ? Kind::Receiving : Kind::Side;
-    }
+    if (side == 1 || side == 2)
+        return ChangeGuard::Write::ofSide(synchronizers[side - 1].get());
     for (const cRootSynchronizerPtr &synchronizer : synchronizers)
         if (synchronizer && synchronizer->BackupPlugin.get() == &connection)
             return Kind::Backups;
@@ -34,6 +32,11 @@ ChangeGuard::Write::Kind kindOf(const cRoot &root, const iPC &connection, qint32
 bool ChangeGuard::Write::shareable(Kind a, Kind b)
 {
     return a == b && (a == Kind::Receiving || a == Kind::Backups);
+}
+
+ChangeGuard::Write::Kind ChangeGuard::Write::ofSide(const cRootSynchronizer *owner)
+{
+    return owner && owner->ReceivesOnly() ? Kind::Receiving : Kind::Side;
 }
 
 void ChangeGuard::begin(cInterface &engine, const cSelection::RootList &roots, qint32 sides)

@@ -15,6 +15,7 @@ namespace zaltor {
 
 class cInterface;
 class cRoot;
+class cRootSynchronizer;
 class iPC;
 
 // What a run may change. Every delete, overwrite, move and write that a run makes (into its roots,
@@ -61,6 +62,8 @@ public:
 
         // Whether two roots may write places of these kinds that lie one inside the other.
         static bool shareable(Kind a, Kind b);
+        // What a sync writes on the side that owner synchronises to.
+        static Kind ofSide(const cRootSynchronizer *owner);
     };
 
     // A copy over roots begins: it reads their locations and those of their mapped folders on the

@@ -139,7 +139,7 @@ void SyncPlan::addWrites(qsizetype step, cRoot &root)
     const bool changes[] = {changesSide(*source, *target), changesSide(*target, *source)};
     for (const ChangeGuard::Read &read : std::as_const(m_reads[&root]))
         if (changes[read.side - 1])
-            add(read.place, read.shown, false, owners[read.side - 1]->ReceivesOnly() ? Kind::Receiving : Kind::Side);
+            add(read.place, read.shown, false, ChangeGuard::Write::ofSide(owners[read.side - 1].get()));
     const auto addDestination = [&](const iPCPtr &connection, Kind kind) {
         if (!connection || connection->Location().isEmpty())
             return;
