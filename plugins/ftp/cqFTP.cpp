@@ -221,6 +221,17 @@ template <typename Call> bool cqFTP::retried(Call &&call)
     return call() || failSession();
 }
 
+template <typename Call> bool cqFTP::inFolder(const QString &remote, Call &&call)
+{
+    return retried([&] {
+        m_currentDirectory.clear();
+        if (!call())
+            return false;
+        m_currentDirectory = remote;
+        return true;
+    });
+}
+
 // The cache only saves listings: when it cannot follow a change, it must not answer for the
 // server any more.
 template <typename Use> void cqFTP::useCache(Use &&use)
@@ -335,13 +346,9 @@ bool cqFTP::traceAliases(const QString &path, QByteArray &unique)
 // The listing as the server gives it, its times as listed.
 bool cqFTP::listAsShown(const QString &remote, QList<FtpEntry> &entries)
 {
-    return retried([&] {
+    return inFolder(remote, [&] {
         entries.clear();
-        m_currentDirectory.clear();
-        if (!m_session.list(remote, entries))
-            return false;
-        m_currentDirectory = remote;
-        return true;
+        return m_session.list(remote, entries);
     });
 }
 
@@ -1036,13 +1043,7 @@ bool cqFTP::refuseKind(FolderKind kind, const QString &path)
     if (kind == FolderKind::Link)
         return refuseLink(LinkRefusal::IsLink, path);
     const QString remote = GetRemotePath(path);
-    const bool there = retried([&] {
-        m_currentDirectory.clear();
-        if (!m_session.setCurrentDirectory(remote))
-            return false;
-        m_currentDirectory = remote;
-        return true;
-    });
+    const bool there = inFolder(remote, [&] { return m_session.setCurrentDirectory(remote); });
     return there && refuseLink(LinkRefusal::IsUntold, path);
 }
 
@@ -1094,13 +1095,9 @@ bool cqFTP::folderKind(const QString &path, FolderKind &kind)
     const QString remote = GetRemotePath(parent);
     for (const bool hidden : {true, false}) {
         QList<FtpEntry> entries;
-        const bool answered = retried([&] {
+        const bool answered = inFolder(remote, [&] {
             entries.clear();
-            m_currentDirectory.clear();
-            if (!m_session.listLinks(remote, hidden, entries))
-                return false;
-            m_currentDirectory = remote;
-            return true;
+            return m_session.listLinks(remote, hidden, entries);
         });
         if (!answered && m_lastCode != FtpSession::ErrorExtended)
             return false;

@@ -253,6 +253,10 @@ private:
     enum class Link { Closed, Open, Lost };
 
     template <typename Call> bool retried(Call &&call);
+    // Runs call, a request that leaves the session in the folder remote where it succeeds (a
+    // listing or a change of folder), as retried does; where it fails, the session's folder is
+    // not known.
+    template <typename Call> bool inFolder(const QString &remote, Call &&call);
     bool Reconnect(int code);
     bool fail(int code, const QString &text);
     bool failSession();
