@@ -47,22 +47,10 @@ public:
         window->show();
         QCoreApplication::processEvents();
         view(window);
-        for (QStackedLayout *stack : window->findChildren<QStackedLayout *>()) {
-            const int shown = stack->currentIndex();
-            for (int page = 0; page < stack->count(); ++page) {
-                stack->setCurrentIndex(page);
-                view(window);
-            }
-            stack->setCurrentIndex(shown);
-        }
-        for (QTabBar *tabs : window->findChildren<QTabBar *>()) {
-            const int shown = tabs->currentIndex();
-            for (int tab = 0; tab < tabs->count(); ++tab) {
-                tabs->setCurrentIndex(tab);
-                view(window);
-            }
-            tabs->setCurrentIndex(shown);
-        }
+        for (QStackedLayout *stack : window->findChildren<QStackedLayout *>())
+            eachPage(window, stack);
+        for (QTabBar *tabs : window->findChildren<QTabBar *>())
+            eachPage(window, tabs);
         for (QMenu *menu : window->findChildren<QMenu *>()) {
             QMap<QString, QStringList> keys;
             for (QAction *action : menu->actions())
@@ -75,6 +63,17 @@ public:
     QSet<QString> clashes;
 
 private:
+    // Each page of a stack or tab bar in front in turn, then the one that was.
+    template <typename Pages> void eachPage(QWidget *window, Pages *pages)
+    {
+        const int shown = pages->currentIndex();
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            view(window);
+        }
+        pages->setCurrentIndex(shown);
+    }
+
     void view(QWidget *window)
     {
         QMap<QString, QStringList> keys;
