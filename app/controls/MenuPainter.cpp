@@ -28,6 +28,9 @@ constexpr int PopupTextLeft = 30;
 constexpr int BarTextLeft = 10;
 constexpr int IconLeft = 4;
 constexpr int IconTop = 3;
+// Room between an entry's caption and the widest key of its menu, and right of the keys.
+constexpr int KeysGap = 24;
+constexpr int KeysRight = 10;
 
 // A light tint of the highlight colour: the selection box.
 qint32 tint(qint32 opacity)
@@ -51,6 +54,20 @@ void printCaption(QPainter &painter, int left, int top, const QString &text, qin
     const QRect place(left, top, painter.fontMetrics().horizontalAdvance(text) + 1,
                       painter.fontMetrics().height());
     painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, text.section(u'\t', 0, 0));
+    painter.restore();
+}
+
+// An entry's key, the text after its caption's tab, ending right at right.
+void printKeys(QPainter &painter, int right, int top, const QString &text, qint32 color)
+{
+    const QString keys = text.section(u'\t', 1);
+    if (keys.isEmpty())
+        return;
+    painter.save();
+    painter.setPen(Graphics::qColor(color));
+    const int width = painter.fontMetrics().horizontalAdvance(keys) + 1;
+    painter.drawText(QRect(right - width, top, width, painter.fontMetrics().height()), Qt::AlignLeft | Qt::AlignTop,
+                     keys);
     painter.restore();
 }
 
@@ -191,8 +208,9 @@ void MenuPainter::paintPopupItem(const MenuItemEx &item, const QStyleOptionMenuI
         Graphics::ChangePen(painter, Graphics::SysButtonShadow);
         Graphics::DrawRectangle(painter, e.left + IconColumnWidth, e.top + 1, e.right - 1, e.top + 3);
     } else {
-        printCaption(painter, e.left + PopupTextLeft, e.top + TextTop, option.text,
-                     item.Enabled() ? Graphics::SysMenuText : Graphics::SysButtonShadow);
+        const qint32 color = item.Enabled() ? Graphics::SysMenuText : Graphics::SysButtonShadow;
+        printCaption(painter, e.left + PopupTextLeft, e.top + TextTop, option.text, color);
+        printKeys(painter, e.right - KeysRight, e.top + TextTop, option.text, color);
     }
 
     if (!selected) {
@@ -250,7 +268,9 @@ QSize MenuPainter::sizeFromContents(ContentsType type, const QStyleOption *optio
         if (menuOption->menuItemType == QStyleOptionMenuItem::Separator)
             return QSize(size.width() + PopupExtraWidth, SeparatorHeight);
         const int arrow = menuOption->menuItemType == QStyleOptionMenuItem::SubMenu ? SubMenuArrowWidth : 0;
-        return QSize(size.width() + PopupExtraWidth + arrow, PopupHeight);
+        // The menu adds the widest key's room to what this gives.
+        const int keys = menuOption->reservedShortcutWidth > 0 ? KeysGap : 0;
+        return QSize(size.width() + PopupExtraWidth + arrow + keys, PopupHeight);
     }
     if (menuOption && type == CT_MenuBarItem)
         return QSize(size.width() + BarExtraWidth,

@@ -52,7 +52,7 @@ TaggingDialog::TaggingDialog(TaggingOptionRules::Kind kind, const char *selectio
     , m_lblDateSample(DialogLayout::named(new QLabel, QStringLiteral("lblDateSample")))
     , m_chkFilterSize(
           DialogLayout::captioned<QCheckBox>("chkFilterSize", "Only files with si&ze differences"))
-    , m_optSize{DialogLayout::captioned<QRadioButton>("optFilterSizeLargerOnSource", "Larger on so&urce"),
+    , m_optSize{DialogLayout::captioned<QRadioButton>("optFilterSizeLargerOnSource", "L&arger on source"),
                 DialogLayout::captioned<QRadioButton>("optFilterSizeLargerOnTarget", "Larger on tar&get"),
                 DialogLayout::captioned<QRadioButton>("optFilterSizeEqual", "E&qual size")}
     , m_sizeGroup(group(this, {m_optSize[0], m_optSize[1], m_optSize[2]}))

@@ -61,7 +61,7 @@ frmCompare::frmCompare(QWidget *owner)
               "The time stamp is ignored, meaning that all files with equal size are binary compared"))
     , m_chkFolderFilter(
           DialogLayout::captioned<QCheckBox>("chkFolderFilter", "Compare only &folders existing on:"))
-    , m_optFilter{DialogLayout::captioned<QRadioButton>("optFilter_0", "&Source"),
+    , m_optFilter{DialogLayout::captioned<QRadioButton>("optFilter_0", "S&ource"),
                   DialogLayout::captioned<QRadioButton>("optFilter_1", "Tar&get"),
                   DialogLayout::captioned<QRadioButton>("optFilter_2", "Bot&h")}
     , m_chkCloseAfterCompare(

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QKeySequence>
 
 namespace zaltor {
 
@@ -166,6 +167,20 @@ constexpr struct
     {"filterExistSourceOnly", "fe1"}, {"filterExistTarget", "fe6"},    {"filterExistTargetOnly", "fe2"},
 };
 
+// The platform's keys of the project's files and of the program's end, and the key the desktops
+// of Linux give each, for a platform that names none (offscreen, like Windows, has no Quit key).
+constexpr struct
+{
+    const char *key;
+    QKeySequence::StandardKey keys;
+    QKeyCombination usual;
+} standardKeys[] = {
+    {"projectNew", QKeySequence::New, Qt::CTRL | Qt::Key_N},
+    {"projectOpen", QKeySequence::Open, Qt::CTRL | Qt::Key_O},
+    {"projectSave", QKeySequence::Save, Qt::CTRL | Qt::Key_S},
+    {"projectExit", QKeySequence::Quit, Qt::CTRL | Qt::Key_Q},
+};
+
 template <size_t N> void addRows(MainMenuEx &menu, const MenuRow (&rows)[N])
 {
     for (const MenuRow &row : rows) {
@@ -191,6 +206,13 @@ void MainMenuTree::build(MainMenuEx &menu, cLocalization *languages)
     listLanguages(menu, languages);
     for (const auto &filter : filterTags)
         menu.Item(QLatin1String(filter.key))->Tag = QLatin1String(filter.tag);
+    // Shown beside their entries; a grey menu takes none of its entries' keys.
+    for (const auto &standard : standardKeys) {
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(standard.keys);
+        menu.Item(QLatin1String(standard.key))
+            ->Action()
+            ->setShortcuts(keys.isEmpty() ? QList<QKeySequence>{QKeySequence(standard.usual)} : keys);
+    }
     menu.Item(QStringLiteral("jobs"))->setEnabled(false);
     menu.Item(QStringLiteral("drop"))->setVisible(false);
     menu.Item(QStringLiteral("plugin"))->setVisible(false);

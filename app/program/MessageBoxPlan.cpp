@@ -1,5 +1,6 @@
 #include "app/program/MessageBoxPlan.h"
 
+#include "app/controls/Mnemonics.h"
 #include "contract/Enumerations.h"
 #include "engine/storage/cLocalization.h"
 
@@ -99,7 +100,31 @@ bool MessageBoxPlan::showsLargeIcon(qint32 style, bool hasIcon)
 
 int MessageBoxPlan::escapeButton(qint32 style, const QStringList &userButtons)
 {
-    return buttonIndex(style, userButtons, MessageBoxCancel);
+    if (usesUserButtons(style, userButtons))
+        return -1;
+    if (const int cancel = buttonIndex(style, userButtons, MessageBoxCancel); cancel >= 0)
+        return cancel;
+    if (captions(style, userButtons, nullptr).size() == 1)
+        return 0;
+    return buttonIndex(style, userButtons, MessageBoxNo);
+}
+
+QStringList MessageBoxPlan::buttonTexts(qint32 style, const QStringList &userButtons, const QStringList &captions)
+{
+    QStringList texts = captions;
+    if (usesUserButtons(style, userButtons))
+        return texts;
+    QList<int> lettered;
+    QStringList words;
+    for (const qint32 button : {MessageBoxYes, MessageBoxNo})
+        if (const int index = buttonIndex(style, userButtons, button); index >= 0 && index < captions.size()) {
+            lettered.append(index);
+            words.append(captions[index]);
+        }
+    const QList<qsizetype> places = Mnemonics::assign(words);
+    for (qsizetype i = 0; i < lettered.size(); ++i)
+        texts[lettered[i]] = Mnemonics::marked(words[i], places[i]);
+    return texts;
 }
 
 int MessageBoxPlan::labelWidth(int textWidth, int room, bool largeIcon)

@@ -28,9 +28,13 @@ public:
     static QString iconKey(qint32 style);
     // Whether the large picture shows: there is one and the style does not ask for none.
     static bool showsLargeIcon(qint32 style, bool hasIcon);
-    // The index of the button that Escape presses: Cancel when the box shows it, else -1 (Escape
-    // does nothing then).
+    // The index of the button that Escape presses, as in Qt's own message box: Cancel when the box
+    // shows it, else its only button, else No; -1 when none of these (Escape does nothing then),
+    // also for the caller's own captions, whose meaning the box doesn't know.
     static int escapeButton(qint32 style, const QStringList &userButtons);
+    // The captions as the buttons show them: Yes and No with their key letters, the others as
+    // they are (a caller's "&" stays its own).
+    static QStringList buttonTexts(qint32 style, const QStringList &userButtons, const QStringList &captions);
     // The index of a standard button (one MessageBoxStyle button flag) in the box, -1 when the box
     // doesn't show it.
     static int buttonIndex(qint32 style, const QStringList &userButtons, qint32 button);

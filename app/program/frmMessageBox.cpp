@@ -109,13 +109,14 @@ void frmMessageBox::Initialize(const QString &message, qint32 style, const QStri
 
     m_captions = MessageBoxPlan::captions(style, userButtons, modMain::gLocalization.get());
     m_escapeButton = MessageBoxPlan::escapeButton(style, userButtons);
+    const QStringList texts = MessageBoxPlan::buttonTexts(style, userButtons, m_captions);
     for (int i = 0; i < m_captions.size(); ++i) {
-        auto *button = new QPushButton(m_captions[i], m_picCMD);
+        auto *button = new QPushButton(texts[i], m_picCMD);
         button->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
         measures.captionWidths.append(
-            button->fontMetrics().size(Qt::TextShowMnemonic, m_captions[i]).width());
+            button->fontMetrics().size(Qt::TextShowMnemonic, texts[i]).width());
         measures.buttonHeight = std::max(measures.buttonHeight, button->sizeHint().height());
         if (!m_buttons.isEmpty())
             setTabOrder(m_buttons.last(), button);

@@ -17,8 +17,8 @@ class SmartFrame;
 // The program's own modal message box: a message (wrapped past 800 pixels, or where the screen
 // ends), an optional large
 // picture, a row of buttons and an optional check box. It beeps unless messages are silenced.
-// Escape presses Cancel when the box shows it and does nothing otherwise; the close box ends it
-// without a button.
+// Escape presses the button MessageBoxPlan names for it; Alt and its letter press Yes or No; the
+// close box ends it without a button.
 class frmMessageBox : public QDialog
 {
     Q_OBJECT
@@ -37,7 +37,7 @@ public:
                     const QString &optionText = QString(), const QIcon &icon = QIcon(),
                     const QStringList &userButtons = QStringList());
 
-    // The captions shown, in order.
+    // The captions shown, in order, without the buttons' key letters.
     QStringList Captions() const { return m_captions; }
     QList<QPushButton *> buttons() const { return m_buttons; }
 

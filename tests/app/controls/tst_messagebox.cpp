@@ -63,8 +63,9 @@ private slots:
         box.Initialize(QStringLiteral("Text"), style, QString(), QString(), QIcon(), userButtons);
         QCOMPARE(box.Captions(), expected);
         QCOMPARE(box.buttons().size(), expected.size());
+        const QStringList texts = MessageBoxPlan::buttonTexts(style, userButtons, expected);
         for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(box.buttons()[i]->text(), expected[i]);
+            QCOMPARE(box.buttons()[i]->text(), texts[i]);
             QCOMPARE(box.buttons()[i]->objectName(), QStringLiteral("cmdButton_%1").arg(i));
         }
     }
@@ -129,6 +130,8 @@ private slots:
         QCOMPARE(MessageBoxPlan::showsLargeIcon(style, hasIcon), shown);
     }
 
+    // Escape presses what Qt's own box would: Cancel, else the only button, else No; nothing where
+    // the box offers none of these or shows the caller's own captions.
     void escapeButton_data()
     {
         QTest::addColumn<qint32>("style");
@@ -137,9 +140,15 @@ private slots:
         QTest::newRow("OK, Cancel") << 3 << QStringList() << 1;
         QTest::newRow("Cancel alone") << 2 << QStringList() << 0;
         QTest::newRow("Retry..Cancel") << 114 << QStringList() << 3;
-        QTest::newRow("OK") << 1 << QStringList() << -1;
-        QTest::newRow("Yes, No") << 12 << QStringList() << -1;
+        QTest::newRow("Yes, No, Cancel") << 14 << QStringList() << 2;
+        QTest::newRow("OK") << 1 << QStringList() << 0;
+        QTest::newRow("no button flag") << qint32(MessageBoxCritical) << QStringList() << 0;
+        QTest::newRow("Yes, No") << (12 | MessageBoxQuestion) << QStringList() << 1;
+        QTest::newRow("OK, No") << 9 << QStringList() << 1;
+        QTest::newRow("Yes alone") << 4 << QStringList() << 0;
+        QTest::newRow("OK, Yes") << 5 << QStringList() << -1;
         QTest::newRow("user buttons") << (MessageBoxUserButtons | 2) << QStringList{"A", "B"} << -1;
+        QTest::newRow("one user button") << qint32(MessageBoxUserButtons) << QStringList{"Keep"} << -1;
     }
     void escapeButton()
     {
@@ -147,6 +156,66 @@ private slots:
         QFETCH(QStringList, userButtons);
         QFETCH(int, expected);
         QCOMPARE(MessageBoxPlan::escapeButton(style, userButtons), expected);
+
+        frmMessageBox box;
+        box.Initialize(QStringLiteral("Go on?"), style, QString(), QString(), QIcon(), userButtons);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::keyClick(&box, Qt::Key_Escape);
+        QCOMPARE(box.Button, expected);
+        QCOMPARE(box.isVisible(), expected < 0);
+    }
+
+    // Yes and No show their key letters, one each whatever the language; the others and a caller's
+    // captions stand as they are.
+    void buttonTexts_data()
+    {
+        QTest::addColumn<qint32>("style");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("Yes, No") << 12 << QStringList{"Yes", "No"} << QStringList{"&Yes", "&No"};
+        QTest::newRow("all") << 127 << QStringList{"OK", "Yes", "No", "Retry", "Skip", "Skip all", "Cancel"}
+                             << QStringList{"OK", "&Yes", "&No", "Retry", "Skip", "Skip all", "Cancel"};
+        QTest::newRow("No alone") << 8 << QStringList{"No"} << QStringList{"&No"};
+        QTest::newRow("translated alike") << 14 << QStringList{"Si", "Sin", "Anular"}
+                                          << QStringList{"&Si", "S&in", "Anular"};
+        QTest::newRow("a translation's own &") << 12 << QStringList{"Y&Yes", "No"}
+                                               << QStringList{"&Y&&Yes", "&No"};
+        QTest::newRow("user buttons") << (MessageBoxUserButtons | 12) << QStringList{"Yes", "&Keep"}
+                                      << QStringList{"Yes", "&Keep"};
+    }
+    void buttonTexts()
+    {
+        QFETCH(qint32, style);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, expected);
+        const QStringList userButtons = style & MessageBoxUserButtons ? captions : QStringList();
+        QCOMPARE(MessageBoxPlan::buttonTexts(style, userButtons, captions), expected);
+    }
+
+    // Alt and the letter press Yes or No.
+    void keyLetters_data()
+    {
+        QTest::addColumn<qint32>("style");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Yes") << 12 << int(Qt::Key_Y) << 0;
+        QTest::newRow("No") << 12 << int(Qt::Key_N) << 1;
+        QTest::newRow("No beside Cancel") << 14 << int(Qt::Key_N) << 1;
+    }
+    void keyLetters()
+    {
+        QFETCH(qint32, style);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        frmMessageBox box;
+        box.Initialize(QStringLiteral("Create the folder?"), style);
+        QCOMPARE(box.Captions().mid(0, 2), (QStringList{"Yes", "No"}));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QTest::keyClick(&box, Qt::Key(key), Qt::AltModifier);
+        QTRY_COMPARE(box.Button, expected);
+        QVERIFY(!box.isVisible());
     }
 
     void layoutOfButtons()
@@ -273,25 +342,6 @@ private slots:
         QCOMPARE(box.Button, -1);
         QVERIFY(!box.PersistentOptionSelected);
         QVERIFY(!box.isVisible());
-    }
-
-    void escapePressesCancelOnly()
-    {
-        frmMessageBox withCancel;
-        withCancel.Initialize(QStringLiteral("Go on?"), 3);
-        withCancel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&withCancel));
-        QTest::keyClick(&withCancel, Qt::Key_Escape);
-        QCOMPARE(withCancel.Button, 1);
-        QVERIFY(!withCancel.isVisible());
-
-        frmMessageBox withoutCancel;
-        withoutCancel.Initialize(QStringLiteral("Go on?"), 12);
-        withoutCancel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&withoutCancel));
-        QTest::keyClick(&withoutCancel, Qt::Key_Escape);
-        QCOMPARE(withoutCancel.Button, -1);
-        QVERIFY(withoutCancel.isVisible());
     }
 
     void keyboard()

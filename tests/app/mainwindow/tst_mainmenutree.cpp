@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QDir>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -202,6 +204,57 @@ private slots:
             QCOMPARE(item->Text(), names[n - 1]);
             QCOMPARE(item->Tag.toString(), names[n - 1]);
         }
+    }
+
+    // The project's files and the program's end take the platform's keys (Linux's where it names
+    // none), shown beside their entries; while the project menu is grey its keys do nothing.
+    void standardKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("standard");
+        QTest::addColumn<QKeySequence>("usual");
+        QTest::newRow("new") << "projectNew" << int(QKeySequence::New) << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("open") << "projectOpen" << int(QKeySequence::Open) << QKeySequence(Qt::CTRL | Qt::Key_O);
+        QTest::newRow("save") << "projectSave" << int(QKeySequence::Save) << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("exit") << "projectExit" << int(QKeySequence::Quit) << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    }
+    void standardKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, standard);
+        QFETCH(QKeySequence, usual);
+        cBase base;
+        TreeFixture program;
+        BuiltMenu built(program.path());
+        QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::StandardKey(standard));
+        if (keys.isEmpty())
+            keys.append(usual);
+        QVERIFY(keys.contains(usual));
+        MenuItemEx *item = built.menu.Item(key);
+        QCOMPARE(item->Action()->shortcuts(), keys);
+        // The owner-drawn menu writes the key at the right of the entry.
+        auto *project = qobject_cast<QMenu *>(built.menu.Item(QStringLiteral("project"))->hPopupMenu.data());
+        project->adjustSize();
+        const QImage drawn = project->grab().toImage();
+        const QRect entry = project->actionGeometry(item->Action());
+        const int width = project->fontMetrics().horizontalAdvance(keys.first().toString(QKeySequence::NativeText));
+        int ink = 0;
+        for (int x = entry.right() - width - 10; x < entry.right() - 10; ++x)
+            for (int y = entry.top(); y <= entry.bottom(); ++y)
+                ink += qGray(drawn.pixel(x, y)) < 128;
+        QVERIFY(ink > 10);
+
+        built.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&built.window));
+        QSignalSpy clicks(&built.menu, &MainMenuEx::OnItemClick);
+        QTest::keySequence(&built.window, usual);
+        QTRY_COMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.takeFirst().at(0).value<MenuItemEx *>(), item);
+
+        built.menu.Item(QStringLiteral("project"))->setEnabled(false);
+        QTest::keySequence(&built.window, usual);
+        QCoreApplication::processEvents();
+        QCOMPARE(clicks.size(), 0);
     }
 
     // The view items are ticked as the settings say; the help items need their files.

@@ -23,8 +23,7 @@
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/storage/cLocalization.h"
-#include "tests/support/ControllerFixture.h"
-#include "tests/support/ModelEngine.h"
+#include "tests/app/settings/EveryWindow.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestMain.h"
 
@@ -186,59 +185,12 @@ private:
     QStringList m_data;
 };
 
-// The program over one shown root of two real folders whose names hold no words, in the
-// pseudo-language: the main window with its views, bars and menus in place, as the start leaves
-// them.
-struct PseudoProgram
+// The program in the pseudo-language.
+struct PseudoProgram : WindowsProgram
 {
     PseudoProgram()
-    {
-        for (TestSide *side : {&source, &target}) {
-            side->createFile(QStringLiteral("1/2/3.4"), "3", DateTime::fromParts(2020, 1, 2));
-            side->createFile(QStringLiteral("5.6"), "5", DateTime::fromParts(2020, 1, 2));
-        }
-        source.createFile(QStringLiteral("7.8"), "newer", DateTime::fromParts(2021, 1, 2));
-        target.createFile(QStringLiteral("7.8"), "old", DateTime::fromParts(2020, 1, 2));
-        source.createFile(QStringLiteral("9/0.1"), "only here");
-        target.createDir(QStringLiteral("2"));
-        // In the order of the program's start: an empty project, the views, the language.
-        f.base->ProjectClear();
-        f.base->InitializeTreeView(*f.window);
-        f.base->InitializeListView(*f.window);
-        loadPseudoLanguage(languages.path());
-        f.window->BuildBars();
-        f.window->CompleteLoad();
-        f.window->tmrMain()->stop();
-        MainCommands::attach(*f.window);
-        // The log's lines of the start were written in English.
-        f.window->smlMain()->rows()->clear();
-        root = ModelEngine::shownRoot(*f.engine, source.path(), target.path());
-        ModelEngine::list(root->RootFolder);
-        f.base->ListView->BuildList(root->RootFolder, false, false);
-        f.window->tmrMain_Timer();
-    }
-
-    // The root folder's first subfolder and its first file.
-    DialogRequest request(qint32 taskType = 0) const
-    {
-        DialogRequest request;
-        auto selection = std::make_shared<cSelection>();
-        selection->Initialize(f.engine.get(), std::make_shared<cFolder::FolderList>(KeyCompare::Exact),
-                              std::make_shared<cFolder::FileList>(KeyCompare::Exact));
-        const cFolderPtr folder = f.engine->GetFolder(root->Key() + QStringLiteral("\\1"));
-        const cFilePtr file = root->RootFolder->File(QStringLiteral("7.8"));
-        selection->Folders->add(folder->Path(), folder);
-        selection->Files->add(file->Path(), file);
-        request.Selection = selection;
-        request.Folders = selection->Folders;
-        request.Files = selection->Files;
-        request.Folder = folder;
-        if (taskType) {
-            request.Task = std::make_shared<cJobTask>();
-            request.Task->Init(f.engine.get(), taskType, request.Folders.get(), request.Files.get());
-        }
-        return request;
-    }
+        : WindowsProgram(loadPseudoLanguage)
+    {}
 
     // What the user's folders give the windows: their paths, as the engine and as people write
     // them, and the names of the program and of the plug-ins and their authors.
@@ -261,12 +213,6 @@ struct PseudoProgram
         data << locale.amText() << locale.pmText();
         return data;
     }
-
-    ControllerFixture f;
-    TestSide source;
-    TestSide target;
-    QTemporaryDir languages;
-    cRootPtr root;
 };
 
 // Every texts a window shows, as it opens and on each of its tabs.
@@ -319,18 +265,8 @@ void TestPseudoLanguage::dialogs_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<int>("taskType");
     QTest::addColumn<bool>("rename");
-    for (const char *form :
-         {"frmDelete", "frmElementProperties", "frmOptions", "frmIgnore", "frmAddIgnore", "frmNewConnection",
-          "frmNewFolder", "frmAttachFolder", "frmStart", "frmVirtualFolders", "frmJobControl"})
-        QTest::newRow(form) << QString::fromLatin1(form) << 0 << false;
-    QTest::newRow("frmNewFolder renaming") << QStringLiteral("frmNewFolder") << 0 << true;
-    QTest::newRow("frmCompare") << QStringLiteral("frmCompare") << int(TaskCompare) << false;
-    QTest::newRow("frmBinaryCompare") << QStringLiteral("frmBinaryCompare") << int(TaskCompare) << false;
-    QTest::newRow("frmCopyDirection") << QStringLiteral("frmCopyDirection") << int(TaskChangeSync) << false;
-    QTest::newRow("frmTagging") << QStringLiteral("frmTagging") << int(TaskTagging) << false;
-    QTest::newRow("frmSync") << QStringLiteral("frmSync") << int(TaskSync) << false;
-    QTest::newRow("frmCommandLineTask")
-        << QStringLiteral("frmCommandLineTask") << int(TaskCommandLine) << false;
+    for (const DialogRow &row : dialogRows())
+        QTest::newRow(qPrintable(row.name)) << row.form << int(row.taskType) << row.rename;
 }
 
 void TestPseudoLanguage::dialogs()
@@ -340,12 +276,7 @@ void TestPseudoLanguage::dialogs()
     QFETCH(bool, rename);
     PseudoProgram program;
     QVERIFY(program.f.loaded);
-    DialogRequest request = program.request(taskType);
-    if (rename) {
-        request.Rename = true;
-        request.File = request.Files->item(1);
-    }
-    std::unique_ptr<QDialog> dialog(DialogTable::make(form, program.f.window, request));
+    std::unique_ptr<QDialog> dialog = program.dialog(form, taskType, rename);
     QVERIFY(dialog);
     ShownTexts texts(program.data());
     shown(texts, dialog.get());
