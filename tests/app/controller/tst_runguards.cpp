@@ -687,6 +687,7 @@ struct Boxes
     QStringList answers;
     QStringList questions;
     QStringList others;
+    QList<QStringList> otherButtons;
     QTimer timer;
 
     explicit Boxes(const QStringList &given)
@@ -704,6 +705,7 @@ struct Boxes
                 box->buttons().at(answer)->click();
             } else {
                 others.append(message);
+                otherButtons.append(box->Captions());
                 box->buttons().at(0)->click();
             }
         });
@@ -1771,10 +1773,10 @@ void TestRunGuards::missingFolderAskedOnce()
         if (road == u"gone since the load")
             QVERIFY(QDir(gone).removeRecursively());
         QVERIFY(window.compare());
-        const QStringList refused{QStringLiteral("Task 'Compare' encountered an error\nRoot 'data ¤ gone' is not "
-                                                 "connected: ") +
-                                  missing};
+        // What is wrong with the one root compared, and nothing to skip.
+        const QStringList refused{QStringLiteral("Root 'data ¤ gone' is not connected: ") + missing};
         QCOMPARE(boxes.others, made ? QStringList() : refused);
+        QCOMPARE(boxes.otherButtons, made ? QList<QStringList>() : QList<QStringList>{{QStringLiteral("OK")}});
         if (made)
             QVERIFY(window.root(1)->CountFiles() >= 0);
         log = window.f.rows();
