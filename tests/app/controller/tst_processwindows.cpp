@@ -1,5 +1,5 @@
 #include "app/controller/MainTitle.h"
-#include "app/controller/ProcessLaunch.h"
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmSync.h"
@@ -72,8 +72,8 @@ private slots:
     void syncWithNothingToDo();
     void emptyOrphanFoldersAreWork();
     void compareSelectionWithOwnOptions();
-    void besideTheMainWindow_data();
-    void besideTheMainWindow();
+    void overTheMainWindow_data();
+    void overTheMainWindow();
 };
 
 void TestProcessWindows::checkProcessForms_data()
@@ -479,21 +479,41 @@ void TestProcessWindows::compareSelectionWithOwnOptions()
     QCOMPARE(modMain::gSettings->CompareOptions, qint32(CompareRecursive));
 }
 
-void TestProcessWindows::besideTheMainWindow_data()
+void TestProcessWindows::overTheMainWindow_data()
 {
-    QTest::addColumn<QRect>("owner");
-    QTest::addColumn<QPoint>("place");
-    QTest::newRow("room on the right") << QRect(100, 50, 600, 400) << QPoint(700, 50);
-    QTest::newRow("room on the left") << QRect(600, 50, 600, 400) << QPoint(120, 50);
-    QTest::newRow("no room") << QRect(200, 120, 900, 600) << QPoint(800, 120);
-    QTest::newRow("low on the screen") << QRect(100, 700, 600, 100) << QPoint(700, 600);
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Compare") << "Compare";
+    QTest::newRow("Sync") << "Sync";
 }
 
-void TestProcessWindows::besideTheMainWindow()
+// The Compare and Sync windows open over the main window they belong to, wherever it stands.
+void TestProcessWindows::overTheMainWindow()
 {
-    QFETCH(QRect, owner);
-    QFETCH(QPoint, place);
-    QCOMPARE(ProcessLaunch::besideOwner(owner, QSize(480, 200), QRect(0, 0, 1280, 800)), place);
+    QFETCH(QString, window);
+    WindowPlacement::install();
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    f.window->setGeometry(40, 30, 700, 540);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
+    cJobTaskPtr compare;
+    QVERIFY(f.base->ShowCompare(nullptr, compare));
+    if (window == u"Sync") {
+        f.base->CompareForm->StartProcess();
+        DialogDriver driver([](QWidget *dialog, int) {
+            dialog->findChild<QCheckBox *>(QStringLiteral("chkSourceToTarget"))->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        cJobTaskPtr task;
+        f.base->ShowSyncSettings(nullptr, task);
+    }
+    QWidget *opened = window == u"Sync" ? static_cast<QWidget *>(f.base->SyncProcessForm.data())
+                                        : static_cast<QWidget *>(f.base->CompareForm.data());
+    QVERIFY(opened && opened->isVisible());
+    const QPoint offset = opened->frameGeometry().center() - f.window->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 ZALTOR_TEST_MAIN(TestProcessWindows)
