@@ -848,9 +848,18 @@ void TestRunGuards::mappedFolderNesting()
         const cFilePtr b = docs->File(QStringLiteral("b.txt"));
         QVERIFY(b);
         QVERIFY(folders.relink());
-        if (road == u"compare window")
+        if (road == u"compare window") {
+            // Someone at the window is told what is wrong with the one root, once.
+            modMain::gSettings->StartupHidden = false;
+            Boxes boxes({});
             window.compare();
-        else if (road == u"sync window")
+            QCOMPARE(boxes.others.size(), 1);
+            QVERIFY2(boxes.others.first().startsWith(QStringLiteral("Root '")) &&
+                         boxes.others.first().contains(QStringLiteral("' is left alone: ")) &&
+                         boxes.others.first().contains(NestingText),
+                     qPrintable(boxes.others.first()));
+            QCOMPARE(boxes.otherButtons, QList<QStringList>{{QStringLiteral("OK")}});
+        } else if (road == u"sync window")
             window.sync();
         else if (road == u"copy window" || road == u"move window")
             window.copy(foldersOf({}), filesOf({b}), road == u"move window", docs);
