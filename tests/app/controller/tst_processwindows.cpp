@@ -41,6 +41,24 @@ frmSyncProcess *syncWindow(ControllerFixture &f, std::optional<qint32> state, bo
     return window;
 }
 
+// The window's compare, which tags what the sync copies, run; then the sync settings, accepted with
+// source to target ticked: every new and changed file. The sync window opens for task. How many
+// dialogs were answered; -1 when the compare window did not open.
+int compareThenSync(ControllerFixture &f, cJobTaskPtr &task)
+{
+    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
+    cJobTaskPtr compare;
+    if (!f.base->ShowCompare(nullptr, compare))
+        return -1;
+    f.base->CompareForm->StartProcess();
+    DialogDriver driver([](QWidget *dialog, int) {
+        dialog->findChild<QCheckBox *>(QStringLiteral("chkSourceToTarget"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.base->ShowSyncSettings(nullptr, task);
+    return driver.count();
+}
+
 bool mirrorCleared(const ControllerFixture &f)
 {
     return f.window->StatusTag.isEmpty() && f.window->pgbProcess()->isHidden() &&
@@ -330,19 +348,8 @@ void TestProcessWindows::syncSettingsAccepted()
     LoadedProject run;
     QVERIFY(run.loaded);
     ControllerFixture &f = run.f;
-    // The compare tags what the sync copies.
-    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
-    cJobTaskPtr compare;
-    QVERIFY(f.base->ShowCompare(nullptr, compare));
-    f.base->CompareForm->StartProcess();
-    DialogDriver driver([](QWidget *dialog, int) {
-        // Source to target: every new and changed file.
-        dialog->findChild<QCheckBox *>(QStringLiteral("chkSourceToTarget"))->click();
-        dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-    });
     cJobTaskPtr task;
-    f.base->ShowSyncSettings(nullptr, task);
-    QCOMPARE(driver.count(), 1);
+    QCOMPARE(compareThenSync(f, task), 1);
     QVERIFY(f.base->CompareForm.isNull());
     QVERIFY(f.base->SyncProcessForm);
     QVERIFY(f.base->SyncProcessForm->isVisible());
@@ -497,17 +504,11 @@ void TestProcessWindows::overTheMainWindow()
     f.window->setGeometry(40, 30, 700, 540);
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window));
-    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
-    cJobTaskPtr compare;
-    QVERIFY(f.base->ShowCompare(nullptr, compare));
+    cJobTaskPtr task;
     if (window == u"Sync") {
-        f.base->CompareForm->StartProcess();
-        DialogDriver driver([](QWidget *dialog, int) {
-            dialog->findChild<QCheckBox *>(QStringLiteral("chkSourceToTarget"))->click();
-            dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-        });
-        cJobTaskPtr task;
-        f.base->ShowSyncSettings(nullptr, task);
+        QCOMPARE(compareThenSync(f, task), 1);
+    } else {
+        QVERIFY(f.base->ShowCompare(nullptr, task));
     }
     QWidget *opened = window == u"Sync" ? static_cast<QWidget *>(f.base->SyncProcessForm.data())
                                         : static_cast<QWidget *>(f.base->CompareForm.data());
