@@ -129,6 +129,7 @@ void HostCallbacks::UpdateRoot(cRoot *root)
     if (!Engine || !root)
         return;
     Engine->LockProcess();
+    ++m_rootsShowing;
     QString failure;
     try {
         if (modMain::gMainForm)
@@ -156,6 +157,7 @@ void HostCallbacks::UpdateRoot(cRoot *root)
     }
     if (!failure.isEmpty())
         Engine->LogMessage(QStringLiteral("iUIBase_UpdateRoot: ") + failure, LogErrors, QString());
+    --m_rootsShowing;
     Engine->UnlockProcess();
     if (modMain::gMainForm)
         modMain::gMainForm->CheckControls();

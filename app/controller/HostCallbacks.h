@@ -48,6 +48,8 @@ public:
     // fails; a failure is logged. While the run is hidden the views take no root, so nothing is
     // listed before the job's own tasks list it: they take the roots when the window comes.
     void UpdateRoot(cRoot *root) override;
+    // How many of the process lock's counts UpdateRoot holds now.
+    qint32 RootsShowing() const { return m_rootsShowing; }
     // Shows the roots the views did not take while the run was hidden, once the window came up
     // and no task runs.
     void ShowWaitingRoots();
@@ -60,6 +62,7 @@ public:
 private:
     // A root was not shown while the run was hidden.
     bool m_rootsWaiting = false;
+    qint32 m_rootsShowing = 0;
     // The views' steps of UpdateRoot after the root's node is back, each passed over when it
     // fails; the last failure's description, empty when none failed.
     QString showRoot(cRoot &root);

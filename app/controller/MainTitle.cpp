@@ -1,5 +1,6 @@
 #include "app/controller/MainTitle.h"
 
+#include "app/controller/cBase.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/program/modMain.h"
 #include "engine/operations/cProject.h"
@@ -15,7 +16,7 @@
 namespace zaltor {
 
 QString MainTitle::compose(bool progressShown, qint64 progressValue, qint64 progressMaximum,
-                           const QString &projectFile, const QString &version)
+                           const QString &projectFile, const QString &version, bool loading)
 {
     const QString title = QStringLiteral("Zaltor ");
     if (progressShown) {
@@ -24,6 +25,9 @@ QString MainTitle::compose(bool progressShown, qint64 progressValue, qint64 prog
         const double percent = double(progressValue) / double(progressMaximum) * 100.0;
         return title + QLocale::system().toString(qint64(std::lround(percent))) + QStringLiteral(" %");
     }
+    if (loading)
+        return title + QStringLiteral(" - ") +
+               modMain::Localized(QStringLiteral("Loading %1 …"), {QFileInfo(projectFile).completeBaseName()});
     if (!projectFile.isEmpty())
         return title + QStringLiteral(" - ") + QFileInfo(projectFile).completeBaseName();
     const QVersionNumber number = QVersionNumber::fromString(version);
@@ -40,9 +44,12 @@ void MainTitle::Update()
         return;
     const QProgressBar *progress = window->pgbProcess();
     const cProject *project = modMain::gProject.get();
-    const QString title = compose(!progress->isHidden(), progress->value(), progress->maximum(),
-                                  project && project->INI ? project->INI->File : QString(),
-                                  QCoreApplication::applicationVersion());
+    const cBase *base = modMain::gBase;
+    const bool loading = base && base->LoadingProject;
+    const QString title =
+        compose(!progress->isHidden(), progress->value(), progress->maximum(),
+                loading ? base->LoadingFile : project && project->INI ? project->INI->File : QString(),
+                QCoreApplication::applicationVersion(), loading);
     if (window->windowTitle() != title)
         window->setWindowTitle(title);
 }

@@ -19,10 +19,6 @@
 #include "engine/operations/cSyncInterface.h"
 #include "engine/storage/cSettings.h"
 
-#include <QScreen>
-
-#include <algorithm>
-
 namespace zaltor {
 
 std::shared_ptr<cJobTask>
@@ -38,27 +34,11 @@ ProcessLaunch::selectionTask(cBase &base, const std::shared_ptr<cSelection> &sel
     return made ? task : nullptr;
 }
 
-QPoint ProcessLaunch::besideOwner(const QRect &owner, const QSize &size, const QRect &screen)
-{
-    int x = owner.right() + 1;
-    if (x + size.width() - 1 > screen.right())
-        x = owner.left() - size.width() >= screen.left() ? owner.left() - size.width()
-                                                         : screen.right() - size.width() + 1;
-    const int y = std::min(owner.top(), screen.bottom() - size.height() + 1);
-    return {std::max(x, screen.left()), std::max(y, screen.top())};
-}
-
 void ProcessLaunch::present(QWidget *form)
 {
-    if (modMain::gSettings && modMain::gSettings->StartupHidden)
-        return;
-    const frmMain *owner = modMain::gMainForm;
-    if (owner && owner->isVisible()) {
-        const QScreen *screen = owner->screen();
-        form->move(besideOwner(owner->frameGeometry(), form->frameSize(),
-                               screen ? screen->availableGeometry() : owner->frameGeometry()));
-    }
-    form->show();
+    // Shown, it opens over the main window it belongs to (WindowPlacement).
+    if (!modMain::gSettings || !modMain::gSettings->StartupHidden)
+        form->show();
 }
 
 bool ProcessLaunch::ShowCompare(cBase &base, const std::shared_ptr<cSelection> &selection,

@@ -3,9 +3,6 @@
 #include "contract/iPC.h"
 #include "engine/model/cFolder.h"
 
-#include <QPoint>
-#include <QRect>
-
 #include <memory>
 
 namespace zaltor {
@@ -42,15 +39,11 @@ public:
                                    qint32 copyOptions, qint32 sourceDirection, const cFolderPtr &targetFolder,
                                    qint32 targetDirection, const iPCPtr &targetPlugin);
 
-    // Where a window of that size goes beside the owner's frame on the screen: right of it, else
-    // left of it, else over its right edge; always on the screen where it fits.
-    static QPoint besideOwner(const QRect &owner, const QSize &size, const QRect &screen);
-
 private:
     // A task over the selection's folders and files, or over every shown root.
     static std::shared_ptr<cJobTask> selectionTask(cBase &base, const std::shared_ptr<cSelection> &selection,
                                                    qint32 taskType);
-    // The window shown beside the main window, unless the start was hidden.
+    // The window shown over the main window, unless the start was hidden.
     static void present(QWidget *form);
     // A sync with no work: logged, and told to a person.
     static void nothingToSync(cBase &base, cJobTask &task);

@@ -402,9 +402,10 @@ void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
 
 bool ProgramStart::QueryUnload(cBase &base, frmMain &window)
 {
-    // A project load, all that runs, changes nothing while it reads the file: the close stops it,
-    // and the program ends once it has given up. Whether to save the project was asked before it.
-    if (base.LoadingProject && base.Interface->ProcessLockCount() == 1) {
+    // A project load, all that runs (its roots shown in the views among it), changes nothing while
+    // it reads the file and connects the roots: the close stops it, and the program ends once it
+    // has given up. Whether to save the project was asked before it.
+    if (base.LoadingProject && base.Interface->ProcessLockCount() == 1 + base.Host().RootsShowing()) {
         base.LoadingProject->StopLoading();
         SaveMainSettings(base, window);
         base.Closing = true;

@@ -130,6 +130,8 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     bool loaded = false;
     try {
         const QScopedValueRollback loading(base.LoadingProject, project.get());
+        const QScopedValueRollback loadingFile(base.LoadingFile, path);
+        base.UpdateMainTitle();
         loaded = project->LoadSettings(&engine, path);
         failure = project->LastError();
     } catch (const std::exception &error) {
@@ -139,6 +141,7 @@ bool ProjectFiles::loadFile(cBase &base, const QString &path, const QString &sta
     base.PreloadJobKey.clear();
     if (!loaded) {
         adopt(base, previous);
+        base.UpdateMainTitle();
         base.LastRun.jobLoading = false;
         // The close that stopped it says nothing.
         if (base.Closing)

@@ -91,8 +91,9 @@ public:
     // pre-load tasks run; and whether one of them failed, which keeps the job from running.
     QString PreloadJobKey;
     bool PreloadCanceled = false;
-    // The project a load reads into, while it does; the window answers meanwhile.
+    // The project a load reads into, and its file, while it does; the window answers meanwhile.
     cProject *LoadingProject = nullptr;
+    QString LoadingFile;
     // The main window's close was taken: the program unloads once no work is on the stack, and
     // no project load or job starts meanwhile.
     bool Closing = false;

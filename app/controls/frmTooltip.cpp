@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace zaltor {
 
@@ -20,6 +23,7 @@ frmTooltip::frmTooltip(QWidget *ownerForm)
     m_txtTooltip->setFocusPolicy(Qt::NoFocus);
     m_txtTooltip->setFrameShape(QFrame::NoFrame);
     m_txtTooltip->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_txtTooltip->setWordWrapMode(QTextOption::WrapAnywhere);
     m_txtTooltip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_txtTooltip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = m_txtTooltip->palette();
@@ -36,11 +40,31 @@ frmTooltip::frmTooltip(QWidget *ownerForm)
 void frmTooltip::ShowToolTip(QWidget *owner, int x, int y, const QString &text, int delay,
                              int retraceInterval)
 {
-    const QSize size = m_txtTooltip->fontMetrics().size(0, text) + QSize(10, 10);
+    const QFontMetrics metrics = m_txtTooltip->fontMetrics();
+    QSize size = metrics.size(0, text) + QSize(10, 10);
     if (text.isEmpty() || size.width() < 5 || size.height() < 5)
         return;
+    QRect frame(owner->mapToGlobal(QPoint(x, y)), size);
+    // The tip stays on the screen: a line too long for it breaks, and what is too tall for it is
+    // cut off.
+    const QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen)
+        screen = owner->screen();
+    bool broken = false;
+    if (const QRect area = screen ? screen->availableGeometry() : QRect(); !area.isEmpty()) {
+        broken = size.width() > area.width();
+        if (broken)
+            size = QSize(area.width(),
+                         metrics.boundingRect(QRect(0, 0, area.width() - 10, QWIDGETSIZE_MAX), Qt::TextWrapAnywhere, text)
+                                 .height() +
+                             10);
+        frame.setSize(size.boundedTo(area.size()));
+        frame.moveTo(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()),
+                     std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+    }
+    m_txtTooltip->setLineWrapMode(broken ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     m_txtTooltip->setPlainText(text);
-    setGeometry(QRect(owner->mapToGlobal(QPoint(x, y)), size));
+    setGeometry(frame);
     m_retraceInterval = retraceInterval;
     m_owner = owner;
     if (!m_shown)

@@ -3,6 +3,10 @@
 #include "app/program/modMain.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace zaltor {
 
@@ -19,6 +23,33 @@ QList<StartRules::Row> StartRules::historyRows(const Dictionary<DateTime> &histo
         if (used.isZero())
             used = DateTime::fromQDateTime(file.lastRead());
         rows.append(Row{*path, file.fileName(), used});
+    }
+    // Projects of one file name tell each other apart by the end of their folders.
+    QHash<QString, QList<Row *>> byName;
+    for (Row &row : rows)
+        byName[row.name].append(&row);
+    for (const QList<Row *> &alike : std::as_const(byName)) {
+        if (alike.size() < 2)
+            continue;
+        QList<QStringList> folders;
+        qsizetype deepest = 0;
+        for (const Row *row : alike) {
+            folders.append(QFileInfo(row->path).absolutePath().split(u'/', Qt::SkipEmptyParts));
+            deepest = std::max(deepest, folders.constLast().size());
+        }
+        const auto ending = [](const QStringList &folder, qsizetype levels) {
+            return levels >= folder.size() ? u'/' + folder.join(u'/') : folder.last(levels).join(u'/');
+        };
+        for (qsizetype levels = 1; levels <= deepest; ++levels) {
+            QSet<QString> endings;
+            for (const QStringList &folder : std::as_const(folders))
+                endings.insert(ending(folder, levels));
+            if (endings.size() < alike.size() && levels < deepest)
+                continue;
+            for (qsizetype i = 0; i < alike.size(); ++i)
+                alike[i]->name += QStringLiteral(" (") + ending(folders[i], levels) + u')';
+            break;
+        }
     }
     return rows;
 }

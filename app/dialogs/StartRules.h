@@ -22,7 +22,8 @@ public:
         DateTime date;
     };
     // The history's projects newest first (the last entry first); a file that can't be found
-    // gets no row.
+    // gets no row. Rows of one file name add, in brackets, as much of the end of their folders as
+    // tells them apart ("jobs.zlp (nightly)", "jobs.zlp (weekly)").
     static QList<Row> historyRows(const Dictionary<DateTime> &history);
 
     // "< select a job >" and the job names, or "< no jobs available >" alone; translated.

@@ -5,6 +5,7 @@
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 
+#include <QCollator>
 #include <QIcon>
 
 #include <algorithm>
@@ -25,9 +26,21 @@ qsizetype runLength(QStringView text, qsizetype from)
     return end - from;
 }
 
+// The order of the system's language, letter case aside.
+const QCollator &caseless()
+{
+    static const QCollator collator = [] {
+        QCollator made;
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator;
+}
+
 // The order of job names as people count: runs of digits compare as the numbers they write ("Job
-// 2" before "Job 10"), the text between them in the order of the system's language. Names that
-// tell no difference so compare as a whole, so that "Job 02" and "Job 2" keep an order.
+// 2" before "Job 10"), the text between them in the order of the system's language, letter case
+// aside ("Nightly 9" before "nightly 10"). Names that tell no difference so compare as a whole,
+// case and all, so that "Job 02" and "Job 2", "job 2" and "Job 2" keep an order.
 int compareNames(QStringView a, QStringView b)
 {
     qsizetype i = 0;
@@ -50,7 +63,7 @@ int compareNames(QStringView a, QStringView b)
             for (qsizetype k = 0; order == 0 && k < x.size(); ++k)
                 order = x[k].digitValue() - y[k].digitValue();
         } else {
-            order = QString::localeAwareCompare(left, right);
+            order = caseless().compare(left, right);
         }
         if (order != 0)
             return order;

@@ -51,6 +51,8 @@ public:
     // Whether a command-line task ran since the root's last compare in the run: it may have
     // changed anything, also mounted a disk where the root's locations lie.
     bool commandSince(const cRoot &root) const;
+    // Whether a compare of the run took the root.
+    bool compared(const cRoot &root) const { return m_known.contains(&root); }
 
 private:
     struct Change

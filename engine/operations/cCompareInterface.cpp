@@ -118,6 +118,15 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     const bool readsAllAnew =
         (options & CompareRecompare) ||
         ((options & CompareUpdate) && (options & CompareRecursive) && Task->CompareFilter <= 0);
+    // A job's compare of a root the window listed, that no task of the run changed, keeps that
+    // list: what changed on the disk since stays unseen, and the log says why.
+    bool keepsWindowList = false;
+    if (changes && folders && !(options & (CompareRecompare | CompareUpdate)))
+        for (const cFolderPtr &folder : *folders)
+            if (const cRoot *root = folder->Root; root && root->RootFolder == folder && !refused.contains(root) &&
+                                                  !readsWhole(*folder, options) && !changes->compared(*root) &&
+                                                  !changes->commandSince(*root))
+                keepsWindowList = true;
     std::optional<Walk> walk;
     if (folders && (options & CompareRecursive))
         walk.emplace(*folders);
@@ -141,6 +150,10 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
             }
         }
     walk.reset();
+    if (keepsWindowList && !leftEarly)
+        log(QStringLiteral("Task '%1' compared the list loaded in the window; Update in the compare's options "
+                           "reads the folders anew."),
+            {Task->DisplayName()}, LogAlerts);
     // A root that could not be listed was compared in nothing: the task did not do what it was
     // for, whatever the lines about its folders said.
     if (folders && !leftEarly)

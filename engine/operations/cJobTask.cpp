@@ -92,13 +92,19 @@ std::shared_ptr<cJobTask> cJobTask::Clone() const
     return task;
 }
 
-void cJobTask::RaiseError(const QString &message, bool critical)
+void cJobTask::noteError(const QString &message)
 {
     cInterface &engine = front();
     ErrorMessage = message;
     engine.LeftOut.insert(message);
+    engine.LogMessage(engine.Localize(QStringLiteral("Task '%1': "), {DisplayName()}) + message, LogErrors);
+}
+
+void cJobTask::RaiseError(const QString &message, bool critical)
+{
+    cInterface &engine = front();
+    noteError(message);
     const QString name = DisplayName();
-    engine.LogMessage(engine.Localize(QStringLiteral("Task '%1': "), {name}) + message, LogErrors);
     // A task of a job follows the mode its run was started with, from its first error on.
     if (Job && ErrorHandlingMode == TaskErrorHandlingPrompt)
         ErrorHandlingMode = Job->ErrorHandlingMode;
@@ -156,6 +162,19 @@ bool cJobTask::Synchronizes(const cRoot &root) const
 QSet<const cRoot *> cJobTask::RefusedRoots(bool connect)
 {
     QSet<const cRoot *> refused;
+    // A person who started the operation on one root is told what is wrong with it, once: there is
+    // nothing to skip to, and no task to name.
+    const bool oneRootAsked = !(m_behaviour & TaskJobMode) && Roots().count() == 1 &&
+                              ErrorHandlingMode == TaskErrorHandlingPrompt && front().UI;
+    const auto refuse = [this, oneRootAsked](const QString &message, bool critical) {
+        if (!oneRootAsked) {
+            RaiseError(message, critical);
+            return;
+        }
+        noteError(message);
+        ErrorID = TaskErrorGeneric;
+        front().UI->MessageBox(message, MessageBoxOK | MessageBoxCritical);
+    };
     for (const std::shared_ptr<cRoot> &root : Roots()) {
         if (connect) {
             const cFolderPtr before = root->RootFolder;
@@ -167,9 +186,9 @@ QSet<const cRoot *> cJobTask::RefusedRoots(bool connect)
                         folder = root->RootFolder;
             if (!connected) {
                 refused.insert(root.get());
-                RaiseError(front().Localize(QStringLiteral("Root '%1' is not connected: %2"),
-                                            {root->DisplayName(), root->ConnectError()}),
-                           false);
+                refuse(front().Localize(QStringLiteral("Root '%1' is not connected: %2"),
+                                        {root->DisplayName(), root->ConnectError()}),
+                       false);
                 continue;
             }
         }
@@ -177,9 +196,8 @@ QSet<const cRoot *> cJobTask::RefusedRoots(bool connect)
         if (reason.isEmpty())
             continue;
         refused.insert(root.get());
-        RaiseError(
-            front().Localize(QStringLiteral("Root '%1' is left alone: %2"), {root->DisplayName(), reason}),
-            true);
+        refuse(front().Localize(QStringLiteral("Root '%1' is left alone: %2"), {root->DisplayName(), reason}),
+               true);
     }
     return refused;
 }

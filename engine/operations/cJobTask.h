@@ -108,7 +108,7 @@ public:
     // RaiseError: the operation leaves them alone. With connect, a root that is not connected, or
     // whose side's folder has gone missing, connects first (see cRoot::Connect: the user is asked
     // whether to make a missing folder); one that can't is refused once, as an error the user may
-    // skip.
+    // skip. A person who started the operation on one root is only told what is wrong with it.
     QSet<const cRoot *> RefusedRoots(bool connect = false);
     // Whether the task runs when its job runs: enabled, its settings confirmed, no pre-load task.
     bool RunsWithJob() const { return Enabled && Validated && !IsPreLoadTask; }
@@ -152,6 +152,8 @@ public:
 
 private:
     cInterface &front() const;
+    // Records and logs a failure, counted among what the run left out.
+    void noteError(const QString &message);
     // What the synchronisers read of the task.
     SyncTaskSettings syncSettings() const;
     QString ExpandCommandLine(const cRoot *root);

@@ -222,8 +222,12 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
     }
 
     emit OnBeforeConnectRoots();
+    // The window goes on answering while the roots connect, one by one; once the load is stopped,
+    // the rest show without connecting, as roots whose locations could not be opened.
     for (const cRootPtr &root : std::as_const(loading.roots)) {
-        root->Connect();
+        front->PumpEvents();
+        if (!m_stopLoading)
+            root->Connect();
         root->setRootType(RootDisplay);
     }
     Loaded = true;

@@ -57,8 +57,9 @@ public:
     // a task naming a root the file lacks, a sync task without the options of both sides)
     // changes nothing, here or in the engine, and gives false with the reason in LastError.
     bool LoadSettings(cInterface *front, const QString &filePath);
-    // A load under way stops where it next lets the window work while its file is read, and fails
-    // with nothing of the file taken; later it goes on to its end.
+    // A load under way stops where it next lets the window work: while its file is read, it fails
+    // with nothing of the file taken; while its roots connect, those not connected yet are taken
+    // unconnected, and nothing is made for them.
     void StopLoading() { m_stopLoading = true; }
     // Reads one job and its tasks from ini, their old root keys mapped to new ones; the task root
     // lists are rewritten there to the new keys. The caller adds the job to Jobs.

@@ -7,11 +7,19 @@
 #include "engine/operations/cProject.h"
 #include "platform/FtpLocation.h"
 
+#include <algorithm>
+
 namespace zaltor {
 
 namespace {
 
 const QString Paragraph = QStringLiteral("\r\n\r\n");
+// A description names a few jobs (as many as a short line holds) and roots, and counts the rest:
+// it shows as a tip, which a project of thousands of jobs would make wider and taller than any
+// screen.
+constexpr qsizetype ShownJobs = 8;
+constexpr qsizetype JobsLineLength = 80;
+constexpr qsizetype ShownRoots = 4;
 
 } // namespace
 
@@ -63,20 +71,28 @@ QString cProjectInfo::Informations()
         return m_informations;
     }
     if (!jobs.isEmpty()) {
-        QStringList names;
-        for (const std::shared_ptr<cJob> &job : jobs)
-            names.append(job->Name);
-        description += Paragraph + text(QStringLiteral("Jobs: %1"), {names.join(QStringLiteral(", "))});
+        QString shown;
+        qsizetype named = 0;
+        for (const std::shared_ptr<cJob> &job : jobs) {
+            if (named > 0 && (named == ShownJobs || shown.size() + 2 + job->Name.size() > JobsLineLength))
+                break;
+            shown += (named++ > 0 ? QStringLiteral(", ") : QString()) + job->Name;
+        }
+        description += Paragraph + (named < jobs.count()
+                                        ? text(QStringLiteral("Jobs: %1 and %2 more"), {shown, jobs.count() - named})
+                                        : text(QStringLiteral("Jobs: %1"), {shown}));
     }
-    qint32 number = 0;
-    for (const QString &key : INI->SubFolders(QStringLiteral("Roots"))) {
-        const QString folder = QStringLiteral("Roots\\") + key + u'\\';
+    const QStringList roots = INI->SubFolders(QStringLiteral("Roots"));
+    for (qsizetype number = 1; number <= std::min(roots.size(), ShownRoots); ++number) {
+        const QString folder = QStringLiteral("Roots\\") + roots[number - 1] + u'\\';
         description +=
             Paragraph +
             text(QStringLiteral("Root %1:%b Source: %2%b Target: %3"),
-                 {++number, FtpLocation::withoutCredentials(INI->Item(folder + QStringLiteral("SourcePath"))),
+                 {number, FtpLocation::withoutCredentials(INI->Item(folder + QStringLiteral("SourcePath"))),
                   FtpLocation::withoutCredentials(INI->Item(folder + QStringLiteral("TargetPath")))});
     }
+    if (roots.size() > ShownRoots)
+        description += Paragraph + text(QStringLiteral("%1 more roots"), {roots.size() - ShownRoots});
     m_informations = description;
     return m_informations;
 }

@@ -30,8 +30,8 @@ public:
     // Built on the first read. A damaged project has none (it would not load either); the reason
     // is logged once.
     const Collection<std::shared_ptr<cJob>> &Jobs();
-    // The path, the jobs' names and each root's locations; for a damaged project the path and the
-    // reason. Kept once built.
+    // The path, the first jobs' names and the first roots' locations, with how many more there
+    // are; for a damaged project the path and the reason. Kept once built.
     QString Informations();
 
 private:

@@ -104,9 +104,26 @@ bool Connection::askCreate()
         localize(QStringLiteral("The folder doesn't exist%b%b'%1'%b%bDo you want to create "
                                 "it?%b%bThe folder is used as: %2"),
                  {m_location, m_properties.Description});
-    return ui->MessageBox(question, MessageBoxYes | MessageBoxNo | MessageBoxQuestion,
-                          localize(QStringLiteral("Create root folder")), QString(), nullptr, QIcon(),
-                          QString()) == 0;
+    return ui->MessageBox(question, MessageBoxYes | MessageBoxNo | MessageBoxQuestion, createTitle(), QString(),
+                          nullptr, QIcon(), QString()) == 0;
+}
+
+QString Connection::createTitle() const
+{
+    // Named for what the folder is used for, as the host described the connection.
+    static const std::pair<const char *, const char *> titles[] = {
+        {"Root source", QT_TR_NOOP("Create root folder")},
+        {"Root target", QT_TR_NOOP("Create root folder")},
+        {"Backup", QT_TR_NOOP("Create backup folder")},
+        {"Mapped folder", QT_TR_NOOP("Create mapped folder")},
+        {"Source mapped folder", QT_TR_NOOP("Create mapped folder")},
+        {"Target mapped folder", QT_TR_NOOP("Create mapped folder")},
+        {"Temporary folder", QT_TR_NOOP("Create temporary folder")},
+    };
+    for (const auto &[use, title] : titles)
+        if (m_properties.Description == localize(QString::fromLatin1(use)))
+            return localize(QString::fromLatin1(title));
+    return localize(QStringLiteral("Create folder"));
 }
 
 void Connection::stopWorkers()

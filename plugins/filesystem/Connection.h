@@ -74,6 +74,8 @@ private:
     // at a listing anew.
     void takePlace(const QByteArray &path, quint64 device, bool listing);
     bool askCreate();
+    // The question's title: the kind of folder it would make.
+    QString createTitle() const;
     // The base's guarded run, with what the reader and writer throw for the user (a link on the
     // way that leaves an element out, among them) put in the user's words first.
     template <typename Work>

@@ -3,7 +3,10 @@
 #include "app/program/frmMessageBox.h"
 #include "contract/Error.h"
 #include "engine/model/cFolder.h"
+#include "engine/model/ModelEnumerations.h"
+#include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cRootSynchronizer.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/support/BoxAnswer.h"
@@ -260,6 +263,49 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Create root folder"));
         QCOMPARE(box.captions, (QStringList{"Yes", "No"}));
         QCOMPARE(QFileInfo(location).isDir(), created);
+    }
+
+    // A folder that is not a root's own is named in the question's title for what it is used for.
+    void createFolderTitles_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a sync's backup folder") << "Backup" << "Create backup folder";
+        QTest::newRow("a temporary folder") << "Temporary folder" << "Create temporary folder";
+        QTest::newRow("a mapped folder") << "Target mapped folder" << "Create mapped folder";
+        QTest::newRow("an alternate destination") << "Target sync" << "Create folder";
+    }
+    void createFolderTitles()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, title);
+        ControllerFixture f;
+        QVERIFY(f.loaded);
+        TreeFixture tree;
+        QVERIFY(tree.createDir(QStringLiteral("source")) && tree.createDir(QStringLiteral("target")));
+        const QString location = tree.absolute(QStringLiteral("new folder"));
+        iPCPtr plugin;
+        cRootSynchronizer sync;
+        const cRootPtr root = f.engine->GetNewRoot(tree.absolute(QStringLiteral("source")),
+                                                   tree.absolute(QStringLiteral("target")), false, RootDisplay);
+        if (use == u"Backup") {
+            // As a sync makes it for the target's backups.
+            SyncTaskSettings settings;
+            settings.TargetSyncOptions = SyncBackupFiles;
+            settings.TargetBackupDestination = location;
+            sync.Initialize(root.get(), 2, nullptr, nullptr, &settings);
+            plugin = sync.BackupPlugin;
+        } else {
+            plugin = f.engine->GetNewPlugin(QString(), location, QStringLiteral("x1000"), use);
+        }
+        BoxAnswer box;
+        box.answer(1);
+        QVERIFY(!f.engine->ConnectPlugin(plugin, BoolNotSet));
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, title);
+        QVERIFY(box.message.endsWith(QStringLiteral("The folder is used as: ") + use));
+        QVERIFY(!QFileInfo::exists(location));
+        f.engine->RemoveRoot(root.get());
     }
 
     // The check box starts unticked whatever the caller passed, and its state comes back.

@@ -1,5 +1,5 @@
 #include "app/controller/MainTitle.h"
-#include "app/controller/ProcessLaunch.h"
+#include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
 #include "app/dialogs/frmCompare.h"
 #include "app/dialogs/frmSync.h"
@@ -41,6 +41,24 @@ frmSyncProcess *syncWindow(ControllerFixture &f, std::optional<qint32> state, bo
     return window;
 }
 
+// The window's compare, which tags what the sync copies, run; then the sync settings, accepted with
+// source to target ticked: every new and changed file. The sync window opens for task. How many
+// dialogs were answered; -1 when the compare window did not open.
+int compareThenSync(ControllerFixture &f, cJobTaskPtr &task)
+{
+    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
+    cJobTaskPtr compare;
+    if (!f.base->ShowCompare(nullptr, compare))
+        return -1;
+    f.base->CompareForm->StartProcess();
+    DialogDriver driver([](QWidget *dialog, int) {
+        dialog->findChild<QCheckBox *>(QStringLiteral("chkSourceToTarget"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    f.base->ShowSyncSettings(nullptr, task);
+    return driver.count();
+}
+
 bool mirrorCleared(const ControllerFixture &f)
 {
     return f.window->StatusTag.isEmpty() && f.window->pgbProcess()->isHidden() &&
@@ -72,8 +90,8 @@ private slots:
     void syncWithNothingToDo();
     void emptyOrphanFoldersAreWork();
     void compareSelectionWithOwnOptions();
-    void besideTheMainWindow_data();
-    void besideTheMainWindow();
+    void overTheMainWindow_data();
+    void overTheMainWindow();
 };
 
 void TestProcessWindows::checkProcessForms_data()
@@ -330,19 +348,8 @@ void TestProcessWindows::syncSettingsAccepted()
     LoadedProject run;
     QVERIFY(run.loaded);
     ControllerFixture &f = run.f;
-    // The compare tags what the sync copies.
-    modMain::gSettings->CompareOptions = CompareRecursive | CompareTagFiles;
-    cJobTaskPtr compare;
-    QVERIFY(f.base->ShowCompare(nullptr, compare));
-    f.base->CompareForm->StartProcess();
-    DialogDriver driver([](QWidget *dialog, int) {
-        // Source to target: every new and changed file.
-        dialog->findChild<QCheckBox *>(QStringLiteral("chkSourceToTarget"))->click();
-        dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-    });
     cJobTaskPtr task;
-    f.base->ShowSyncSettings(nullptr, task);
-    QCOMPARE(driver.count(), 1);
+    QCOMPARE(compareThenSync(f, task), 1);
     QVERIFY(f.base->CompareForm.isNull());
     QVERIFY(f.base->SyncProcessForm);
     QVERIFY(f.base->SyncProcessForm->isVisible());
@@ -479,21 +486,35 @@ void TestProcessWindows::compareSelectionWithOwnOptions()
     QCOMPARE(modMain::gSettings->CompareOptions, qint32(CompareRecursive));
 }
 
-void TestProcessWindows::besideTheMainWindow_data()
+void TestProcessWindows::overTheMainWindow_data()
 {
-    QTest::addColumn<QRect>("owner");
-    QTest::addColumn<QPoint>("place");
-    QTest::newRow("room on the right") << QRect(100, 50, 600, 400) << QPoint(700, 50);
-    QTest::newRow("room on the left") << QRect(600, 50, 600, 400) << QPoint(120, 50);
-    QTest::newRow("no room") << QRect(200, 120, 900, 600) << QPoint(800, 120);
-    QTest::newRow("low on the screen") << QRect(100, 700, 600, 100) << QPoint(700, 600);
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Compare") << "Compare";
+    QTest::newRow("Sync") << "Sync";
 }
 
-void TestProcessWindows::besideTheMainWindow()
+// The Compare and Sync windows open over the main window they belong to, wherever it stands.
+void TestProcessWindows::overTheMainWindow()
 {
-    QFETCH(QRect, owner);
-    QFETCH(QPoint, place);
-    QCOMPARE(ProcessLaunch::besideOwner(owner, QSize(480, 200), QRect(0, 0, 1280, 800)), place);
+    QFETCH(QString, window);
+    WindowPlacement::install();
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    f.window->setGeometry(40, 30, 700, 540);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    cJobTaskPtr task;
+    if (window == u"Sync") {
+        QCOMPARE(compareThenSync(f, task), 1);
+    } else {
+        QVERIFY(f.base->ShowCompare(nullptr, task));
+    }
+    QWidget *opened = window == u"Sync" ? static_cast<QWidget *>(f.base->SyncProcessForm.data())
+                                        : static_cast<QWidget *>(f.base->CompareForm.data());
+    QVERIFY(opened && opened->isVisible());
+    const QPoint offset = opened->frameGeometry().center() - f.window->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 ZALTOR_TEST_MAIN(TestProcessWindows)

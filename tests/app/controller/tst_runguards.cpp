@@ -687,6 +687,7 @@ struct Boxes
     QStringList answers;
     QStringList questions;
     QStringList others;
+    QList<QStringList> otherButtons;
     QTimer timer;
 
     explicit Boxes(const QStringList &given)
@@ -704,6 +705,7 @@ struct Boxes
                 box->buttons().at(answer)->click();
             } else {
                 others.append(message);
+                otherButtons.append(box->Captions());
                 box->buttons().at(0)->click();
             }
         });
@@ -846,9 +848,18 @@ void TestRunGuards::mappedFolderNesting()
         const cFilePtr b = docs->File(QStringLiteral("b.txt"));
         QVERIFY(b);
         QVERIFY(folders.relink());
-        if (road == u"compare window")
+        if (road == u"compare window") {
+            // Someone at the window is told what is wrong with the one root, once.
+            modMain::gSettings->StartupHidden = false;
+            Boxes boxes({});
             window.compare();
-        else if (road == u"sync window")
+            QCOMPARE(boxes.others.size(), 1);
+            QVERIFY2(boxes.others.first().startsWith(QStringLiteral("Root '")) &&
+                         boxes.others.first().contains(QStringLiteral("' is left alone: ")) &&
+                         boxes.others.first().contains(NestingText),
+                     qPrintable(boxes.others.first()));
+            QCOMPARE(boxes.otherButtons, QList<QStringList>{{QStringLiteral("OK")}});
+        } else if (road == u"sync window")
             window.sync();
         else if (road == u"copy window" || road == u"move window")
             window.copy(foldersOf({}), filesOf({b}), road == u"move window", docs);
@@ -1771,10 +1782,10 @@ void TestRunGuards::missingFolderAskedOnce()
         if (road == u"gone since the load")
             QVERIFY(QDir(gone).removeRecursively());
         QVERIFY(window.compare());
-        const QStringList refused{QStringLiteral("Task 'Compare' encountered an error\nRoot 'data ¤ gone' is not "
-                                                 "connected: ") +
-                                  missing};
+        // What is wrong with the one root compared, and nothing to skip.
+        const QStringList refused{QStringLiteral("Root 'data ¤ gone' is not connected: ") + missing};
         QCOMPARE(boxes.others, made ? QStringList() : refused);
+        QCOMPARE(boxes.otherButtons, made ? QList<QStringList>() : QList<QStringList>{{QStringLiteral("OK")}});
         if (made)
             QVERIFY(window.root(1)->CountFiles() >= 0);
         log = window.f.rows();

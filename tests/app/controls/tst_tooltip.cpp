@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -65,6 +66,38 @@ private slots:
         QVERIFY(!f.tip->tmrMain()->isActive());
         QCOMPARE(f.tip->pos(), f.list->mapToGlobal(QPoint(5, 60)));
         QCOMPARE(f.tip->txtTooltip()->toPlainText(), QStringLiteral("Other"));
+    }
+
+    void staysOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("a line wider than the screen") << QStringLiteral("Jobs: Job 1").repeated(2000) << QPoint(5, 40);
+        QTest::newRow("more lines than the screen holds") << QStringLiteral("Root\n").repeated(2000) << QPoint(5, 40);
+        QTest::newRow("at the screen's right edge") << QStringLiteral("Jobs: Nightly, Weekly") << QPoint(5000, 40);
+        QTest::newRow("below the screen") << QStringLiteral("Root 1:\nRoot 2:") << QPoint(5, 5000);
+    }
+
+    // Whatever the text and the point, the whole tip stands on the screen; a line too long for it
+    // breaks.
+    void staysOnTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QPoint, at);
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.tip->ShowToolTip(f.list, at.x(), at.y(), text, 0, 0);
+        QTRY_VERIFY(f.tip->isVisible());
+        const QRect screen = f.window.screen()->availableGeometry();
+        QVERIFY2(screen.contains(f.tip->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                         .arg(f.tip->x())
+                                                                         .arg(f.tip->y())
+                                                                         .arg(f.tip->width())
+                                                                         .arg(f.tip->height())));
+        const bool wide = f.tip->txtTooltip()->fontMetrics().size(0, text).width() + 10 > screen.width();
+        QCOMPARE(f.tip->txtTooltip()->lineWrapMode(),
+                 wide ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        QCOMPARE(f.tip->txtTooltip()->toPlainText(), text);
     }
 
     void aNewCallRestartsTheDelay()

@@ -15,6 +15,7 @@
 #include "tests/support/JobProject.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/Utf16.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 
@@ -95,6 +97,9 @@ private slots:
     void emptyHistory();
     void historyNewestFirst();
     void summaryAsTooltip();
+    void tipOfManyJobsFitsTheScreen();
+    void sameNamesTellTheirFolders_data();
+    void sameNamesTellTheirFolders();
     void removeFromList();
     void deleteProjectFile();
     void newProjectFailsThenConnects();
@@ -207,6 +212,74 @@ void TestStartDialog::summaryAsTooltip()
     QCOMPARE(s.form->Tooltip()->txtTooltip()->toPlainText(),
              info.Informations().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QVERIFY(s.form->Tooltip()->tmrMain()->isActive());
+}
+
+// Pointing at a project of 16,000 jobs on 300 roots shows a tip of its first jobs and roots and
+// how many more there are, whole on the screen.
+void TestStartDialog::tipOfManyJobsFitsTheScreen()
+{
+    Start s;
+    TreeFixture files;
+    QStringList lines{QStringLiteral("CompatibleVersion=800")};
+    for (int root = 0; root < 300; ++root)
+        lines << QStringLiteral("[Roots\\r%1]").arg(1000 + root)
+              << QStringLiteral("SourcePath=/data/source %1").arg(root)
+              << QStringLiteral("TargetPath=/backup/target %1").arg(root)
+              << QStringLiteral("LastCompleteSync=1899/12/30 0:0:0") << QStringLiteral("LastPartialSync=1899/12/30 0:0:0");
+    for (int job = 1; job <= 16000; ++job)
+        lines << QStringLiteral("[Jobs\\%1]").arg(job) << QStringLiteral("Name=Nightly mirror of the photos %1").arg(job);
+    const QString path = files.absolute(QStringLiteral("jobs.zlp"));
+    QVERIFY(writeProject(path, lines));
+    modMain::gSettings->HistoryProjects.setItem(path, DateTime());
+    s.open();
+    QVERIFY(QTest::qWaitForWindowExposed(s.form));
+    QWidget *viewport = s.form->lvwMain()->viewport();
+    const QPoint over = s.form->lvwMain()->visualRect(s.form->rows()->index(0, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    const QString tip = s.form->Tooltip()->txtTooltip()->toPlainText();
+    QVERIFY(tip.startsWith(path + QStringLiteral("\n\nJobs: Nightly mirror of the photos 1, ")));
+    QVERIFY(tip.contains(QStringLiteral(" and 15998 more\n\nRoot 1:\n Source: /data/source 0\n Target: /backup/target 0")));
+    QVERIFY(tip.endsWith(QStringLiteral("\n\n296 more roots")));
+    QTRY_VERIFY(s.form->Tooltip()->isVisible());
+    const QRect screen = s.form->screen()->availableGeometry();
+    QVERIFY(screen.contains(s.form->Tooltip()->frameGeometry()));
+    // Nothing of it is cut off.
+    QCOMPARE(s.form->Tooltip()->txtTooltip()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(s.form->Tooltip()->height() >= s.form->Tooltip()->fontMetrics().size(0, tip).height());
+}
+
+void TestStartDialog::sameNamesTellTheirFolders_data()
+{
+    // The projects' paths below the test's folder, oldest first, and the rows' names, newest first;
+    // "<top>" stands for the name of the test's folder.
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("names");
+    // A name of its own, also one that differs only in case, stays as it is.
+    QTest::newRow("a name three times")
+        << QStringList{"nightly/jobs.zlp", "other.zlp", "weekly/jobs.zlp", "archive/Jobs.zlp", "monthly/jobs.zlp"}
+        << QStringList{"jobs.zlp (monthly)", "Jobs.zlp", "jobs.zlp (weekly)", "other.zlp", "jobs.zlp (nightly)"};
+    QTest::newRow("folders of one name") << QStringList{"a/disk/jobs.zlp", "b/disk/jobs.zlp"}
+                                         << QStringList{"jobs.zlp (b/disk)", "jobs.zlp (a/disk)"};
+    QTest::newRow("one inside the other's folder") << QStringList{"jobs.zlp", "disk/jobs.zlp"}
+                                                   << QStringList{"jobs.zlp (disk)", "jobs.zlp (<top>)"};
+}
+
+// Recent projects of one file name show as much of their folders as tells them apart.
+void TestStartDialog::sameNamesTellTheirFolders()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, names);
+    Start s;
+    TreeFixture files;
+    for (const QString &path : std::as_const(paths)) {
+        QVERIFY(files.createFile(path, "CompatibleVersion=800\r\n"));
+        modMain::gSettings->HistoryProjects.setItem(files.absolute(path), DateTime());
+    }
+    s.open();
+    names.replaceInStrings(QStringLiteral("<top>"), QFileInfo(files.path()).fileName());
+    QCOMPARE(s.names(), names);
 }
 
 void TestStartDialog::removeFromList()

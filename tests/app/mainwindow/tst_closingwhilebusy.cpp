@@ -16,6 +16,8 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/Utf16.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -322,60 +324,96 @@ void TestClosingWhileBusy::commandWaitLetsEventsIn()
 void TestClosingWhileBusy::closeStopsALoad_data()
 {
     // How the project comes to load: opened in the window, the same with the job to run after it,
-    // or named on the command line at the start, with a last used project the start would open
-    // when that one does not load.
+    // chosen in Project > Open..., or named on the command line at the start, with a last used
+    // project the start would open when that one does not load. And the part of the load the
+    // close comes in: while the file is read, once its roots connect, or while a connected root
+    // shows in the views.
     QTest::addColumn<QString>("road");
-    QTest::newRow("opened in the window") << "window";
-    QTest::newRow("opened with its job") << "job";
-    QTest::newRow("named at the start") << "start";
+    QTest::addColumn<QString>("part");
+    for (const char *part : {"reading", "connecting", "showing"})
+        for (const char *road : {"window", "job", "Open...", "start"})
+            QTest::addRow("%s, %s", part, road) << road << part;
 }
 
-// The window is closed while a project's file is read: the close stops the load, which says
-// nothing, runs no job, opens nothing else (no other project, no start dialog), and the program
-// unloads once the load has left the stack.
+// The window is closed while a project loads: the close is taken, the window's title said that
+// the project loads, and the load stops. It says nothing, writes nothing, runs no job, connects no
+// further root (the second one's target folder is missing: connecting it would ask whether to
+// make it), opens nothing else (no other project, no start dialog), and the program unloads once
+// the load has left the stack.
 void TestClosingWhileBusy::closeStopsALoad()
 {
     QFETCH(QString, road);
+    QFETCH(QString, part);
     JobProject project;
     TreeFixture folder;
     const QString lastUsed = folder.absolute(QStringLiteral("Damaged.zlp"));
     QVERIFY(writeProject(lastUsed, {QStringLiteral("CompatibleVersion=1")}));
-    // Each dialog that opens is counted and closed.
-    DialogDriver driver([](QWidget *dialog, int) { dialog->close(); });
+    // The file dialog of Project > Open... chooses the project; each other dialog that opens is
+    // counted and closed.
+    int others = 0;
+    DialogDriver driver([&](QWidget *dialog, int) {
+        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            files->selectFile(project.file);
+            static_cast<QDialog *>(files)->accept();
+            return;
+        }
+        ++others;
+        dialog->close();
+    });
+    bool watched = false;
+    bool connecting = part == u"reading";
     bool tried = false;
     bool closed = false;
+    QString title;
     EventPump::setObserver([&] {
-        if (!tried && modMain::gBase && modMain::gBase->LoadingProject && modMain::gMainForm) {
-            tried = true;
-            closed = modMain::gMainForm->close();
-        }
+        cBase *base = modMain::gBase;
+        if (tried || !base || !base->LoadingProject || !modMain::gMainForm)
+            return;
+        if (!std::exchange(watched, true))
+            QObject::connect(base->LoadingProject, &cProject::OnBeforeConnectRoots, [&] { connecting = true; });
+        if (!connecting || (part == u"showing" && base->Host().RootsShowing() == 0))
+            return;
+        tried = true;
+        title = modMain::gMainForm->windowTitle();
+        closed = modMain::gMainForm->close();
     });
     const auto cleanUp = qScopeGuard([] { EventPump::setObserver({}); });
     int depthAtUnload = -1;
+    QByteArray written;
     {
         RunningProgram p;
         QVERIFY(p.started);
         QObject::connect(p.window, &QObject::destroyed, [&] { depthAtUnload = EventPump::depth(); });
         QVERIFY(project.write(p.engine()));
-        // Every pump lets the window work: the close comes while the file is read.
+        QVERIFY(QDir(project.photosTarget.path()).removeRecursively());
+        written = project.folder.readFile(QFileInfo(project.file).fileName());
+        // Every pump lets the window work.
         p.engine().PumpInterval = 0;
+        // A load stopped while its roots connect has taken the file.
+        const bool loads = part != u"reading";
         if (road == u"start") {
             cSettings &settings = *modMain::gSettings;
             settings.LoadProject = project.file;
             settings.ProjectsStartLastUsed = true;
             settings.ProjectsLastUsed = lastUsed;
-            QVERIFY(!ProgramStart::openProject(*p.base, *p.window, QString()));
+            QCOMPARE(ProgramStart::openProject(*p.base, *p.window, QString()), loads);
+        } else if (road == u"Open...") {
+            p.choose(QStringLiteral("projectopen"));
         } else {
-            QVERIFY(!p.base->ProjectLoad(false, project.file, road == u"job" ? QStringLiteral("j1") : QString()));
+            QCOMPARE(p.base->ProjectLoad(false, project.file, road == u"job" ? QStringLiteral("j1") : QString()),
+                     loads);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QVERIFY(tried);
     QVERIFY(closed);
-    QCOMPARE(driver.count(), 0);
+    QCOMPARE(title, QStringLiteral("Zaltor  - Loading Nightly's mirror …"));
+    QCOMPARE(others, 0);
     QCOMPARE(depthAtUnload, 0);
     QVERIFY(!modMain::gBase);
     QVERIFY(!project.marked(QStringLiteral("ran")));
+    QCOMPARE(project.folder.readFile(QFileInfo(project.file).fileName()), written);
+    QVERIFY(!QFileInfo::exists(project.photosTarget.path()));
 }
 
 ZALTOR_TEST_MAIN(TestClosingWhileBusy)

@@ -1,3 +1,5 @@
+#include "app/controls/LogModel.h"
+#include "app/controls/SmartLog.h"
 #include "engine/model/cFile.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/cSettings.h"
@@ -45,29 +47,33 @@ void TestJobKeepsChoices::loadedListStaysAsItIs_data()
 {
     // Whether the window's listings tag what they give a direction (the user's option), the
     // options of the job's compare beyond recursive and tagging, a file that a command of the job
-    // writes into the source before the compare, and what the job copies.
+    // writes into the source before the compare, what the job copies, and whether the log says
+    // that the job compared the list the window loaded.
     QTest::addColumn<bool>("windowTags");
     QTest::addColumn<qint32>("jobOptions");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("copied");
+    QTest::addColumn<bool>("said");
     const QString all = QStringLiteral("keep.txt=keep.txt no copy.txt=no copy.txt sub/ sub/deep.txt=sub/deep.txt "
                                        "untagged.txt=untagged.txt");
-    QTest::newRow("listed tagged") << true << 0 << "" << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt";
+    QTest::newRow("listed tagged") << true << 0 << "" << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt" << true;
     // The job's compare tags what the window listed untagged, but gives no direction back.
     QTest::newRow("listed untagged") << false << 0 << ""
                                      << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt "
-                                        "untagged.txt=untagged.txt";
+                                        "untagged.txt=untagged.txt"
+                                     << true;
     // A compare that reads the folders anew derives every state again.
-    QTest::newRow("listed tagged, the job reads anew") << true << qint32(CompareRecompare) << "" << all;
-    QTest::newRow("listed untagged, the job updates") << false << qint32(CompareUpdate) << "" << all;
+    QTest::newRow("listed tagged, the job reads anew") << true << qint32(CompareRecompare) << "" << all << false;
+    QTest::newRow("listed untagged, the job updates") << false << qint32(CompareUpdate) << "" << all << false;
     // What a command of the job may have changed is listed anew; what didn't change keeps the
     // user's choices.
     QTest::newRow("listed tagged, a command writes before the compare")
         << true << 0 << "sub/later.txt"
-        << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt sub/later.txt=sub/later.txt";
+        << "keep.txt=keep.txt sub/ sub/deep.txt=sub/deep.txt sub/later.txt=sub/later.txt" << false;
     QTest::newRow("listed untagged, a command writes before the compare")
         << false << 0 << "later.txt"
-        << "keep.txt=keep.txt later.txt=later.txt sub/ sub/deep.txt=sub/deep.txt untagged.txt=untagged.txt";
+        << "keep.txt=keep.txt later.txt=later.txt sub/ sub/deep.txt=sub/deep.txt untagged.txt=untagged.txt"
+        << false;
 }
 
 // The user compares in the window, sets one file to no copy and untags another, then runs the
@@ -79,6 +85,7 @@ void TestJobKeepsChoices::loadedListStaysAsItIs()
     QFETCH(qint32, jobOptions);
     QFETCH(QString, written);
     QFETCH(QString, copied);
+    QFETCH(bool, said);
     Folders folders;
     // Job 1 "Mirror" compares the root with the options given and copies what its compare tagged.
     MirrorProject project;
@@ -109,6 +116,13 @@ void TestJobKeepsChoices::loadedListStaysAsItIs()
     QCOMPARE(TreeFixture::contents(folders.target.path()), copied);
     QVERIFY(project.ran());
     QVERIFY(!question.shown);
+    // Once, for the job's one compare that kept the list.
+    qsizetype notes = 0;
+    const LogModel *log = program.window->smlMain()->rows();
+    for (int row = 0; row < log->rowCount(); ++row)
+        notes += log->row(row).text.endsWith(QStringLiteral(" compared the list loaded in the window; Update in the "
+                                                              "compare's options reads the folders anew."));
+    QCOMPARE(notes, said ? 1 : 0);
 }
 
 // A hidden run lists nothing before its job's tasks do: the folder tree and the file list take the

@@ -300,24 +300,31 @@ void TestJobEditor::manyJobsOpenWhatIsInSight()
 
 void TestJobEditor::jobsInCountingOrder_data()
 {
-    // What the user does in Task control, and the jobs' names in the tree afterwards.
+    // The jobs' names, what the user does in Task control, and the names in the tree afterwards.
+    QTest::addColumn<QStringList>("given");
     QTest::addColumn<QString>("road");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("opening") << "" << QStringList({"Archive 3", "Job 1", "Job 2", "Job 9", "Job 10"});
-    QTest::newRow("a new job") << "jobnew"
+    const QStringList given{"Job 10", "Job 2", "Job 1", "Job 9", "Archive 3"};
+    QTest::newRow("opening") << given << "" << QStringList({"Archive 3", "Job 1", "Job 2", "Job 9", "Job 10"});
+    QTest::newRow("a new job") << given << "jobnew"
                                << QStringList({"Archive 3", "Job 1", "Job 2", "Job 6", "Job 9", "Job 10"});
-    QTest::newRow("a job renamed") << "rename" << QStringList({"Job 1", "Job 2", "Job 9", "Job 10", "Job 11"});
+    QTest::newRow("a job renamed") << given << "rename"
+                                   << QStringList({"Job 1", "Job 2", "Job 9", "Job 10", "Job 11"});
+    // Letter case decides only where all else is equal.
+    QTest::newRow("names in either case")
+        << QStringList{"nightly 10", "Nightly 9", "archive 10", "Archive 2", "Weekly"} << ""
+        << QStringList({"Archive 2", "archive 10", "Nightly 9", "nightly 10", "Weekly"});
 }
 
 // Task control lists the jobs by name as people count, numbers by their values: also a job
 // added or renamed takes its place so.
 void TestJobEditor::jobsInCountingOrder()
 {
+    QFETCH(QStringList, given);
     QFETCH(QString, road);
     QFETCH(QStringList, names);
     LoadedProject run;
     QVERIFY(run.loaded);
-    const QStringList given{"Job 10", "Job 2", "Job 1", "Job 9", "Archive 3"};
     for (qsizetype i = 0; i < given.size(); ++i)
         run.job(QStringLiteral("j%1").arg(i + 1))->Name = given[i];
     std::unique_ptr<frmJobControl> form(qobject_cast<frmJobControl *>(

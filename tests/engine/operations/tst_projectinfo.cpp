@@ -84,6 +84,30 @@ void ProjectInfoTest::description_data()
                                      << "\r\n\r\nJobs: Weekly" + rootLines(1, "/data/a", "ftp://host/b");
     QTest::newRow("no version") << job << "\r\n\r\nJobs: Weekly";
     QTest::newRow("empty") << QStringList{} << "";
+
+    // A few jobs, as many as a short line holds, and a few roots, then how many more there are.
+    QStringList jobs;
+    for (int id = 1; id <= 10; ++id)
+        jobs << QStringLiteral("[Jobs\\%1]").arg(id) << QStringLiteral("Name=Job %1").arg(id);
+    QTest::newRow("ten jobs") << jobs
+                              << "\r\n\r\nJobs: Job 1, Job 2, Job 3, Job 4, Job 5, Job 6, Job 7, Job 8 and 2 more";
+    // The first name is shown however long it is.
+    const QString longName =
+        QStringLiteral("Mirror of the photos taken on the trip to the north, with the videos and the maps");
+    QStringList longJobs;
+    for (int id = 1; id <= 3; ++id)
+        longJobs << QStringLiteral("[Jobs\\%1]").arg(id) << QStringLiteral("Name=") + longName;
+    QTest::newRow("long job names") << longJobs << "\r\n\r\nJobs: " + longName + " and 2 more";
+    QStringList roots;
+    QString shown;
+    for (int number = 1; number <= 6; ++number) {
+        roots << QStringLiteral("[Roots\\r%1]").arg(1000 + number) << QStringLiteral("SourcePath=/s%1").arg(number)
+              << QStringLiteral("TargetPath=/t%1").arg(number) << "LastCompleteSync=1899/12/30 0:0:0"
+              << "LastPartialSync=1899/12/30 0:0:0";
+        if (number <= 4)
+            shown += rootLines(number, QStringLiteral("/s%1").arg(number), QStringLiteral("/t%1").arg(number));
+    }
+    QTest::newRow("six roots") << roots << shown + "\r\n\r\n2 more roots";
 }
 
 void ProjectInfoTest::description()

@@ -12,6 +12,9 @@
 //   zaltor-show-dialogs start        the start dialog with three recent projects, the newest with
 //                                    two jobs
 //   zaltor-show-dialogs startempty   the start dialog without recent projects
+//   zaltor-show-dialogs starttip     the start dialog with three recent projects named "jobs.zlp",
+//                                    the newest of 16,000 jobs on 300 roots, and the pointer over
+//                                    it, which shows its tip
 // SHOW_SIZE=WxH in the environment gives the main window that size.
 #include "app/controller/ProgramStart.h"
 #include "app/controller/WindowPlacement.h"
@@ -34,11 +37,14 @@
 #include "engine/storage/cSettings.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace zaltor;
 
@@ -105,6 +111,38 @@ void show(const QString &what, cInterface &engine, const QString &folder)
                                    side);
         }
         frmVirtualFolders dialog(owner);
+        dialog.exec();
+    } else if (what == QStringLiteral("starttip")) {
+        modMain::gSettings->HistoryProjects.removeAll();
+        for (const char *place : {"Laptop", "Server/Nightly", "Photos"}) {
+            const QString path = folder + u'/' + QLatin1String(place) + QStringLiteral("/jobs.zlp");
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            QString text = QStringLiteral("\uFEFFCompatibleVersion=800\r\n");
+            if (QLatin1String(place) == QLatin1String("Photos")) {
+                for (int number = 0; number < 300; ++number)
+                    text += QStringLiteral("[Roots\\r%1]\r\nSourcePath=%2/Photos/album %3\r\nTargetPath=%2/Backup/album "
+                                           "%3\r\nLastCompleteSync=1899/12/30 0:0:0\r\nLastPartialSync=1899/12/30 "
+                                           "0:0:0\r\n")
+                                .arg(1000 + number)
+                                .arg(folder)
+                                .arg(number);
+                for (int job = 1; job <= 16000; ++job)
+                    text += QStringLiteral("[Jobs\\%1]\r\nName=Mirror of album %1\r\n").arg(job);
+            }
+            file.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            modMain::gSettings->HistoryProjects.setItem(path, DateTime::fromParts(2026, 11, 3, 9, 30));
+        }
+        frmStart dialog(owner);
+        dialog.Init();
+        dialog.show();
+        // The pointer rests on the newest project.
+        QTimer::singleShot(500, &dialog, [&dialog] {
+            auto *list = dialog.findChild<QTreeView *>(QStringLiteral("lvwMain"));
+            const QRect row = list->visualRect(list->model()->index(0, 0));
+            QCursor::setPos(list->viewport()->mapToGlobal(row.center()));
+        });
         dialog.exec();
     } else if (what == QStringLiteral("start") || what == QStringLiteral("startempty")) {
         modMain::gSettings->HistoryLastSourcePath = folder + QStringLiteral("/Photos");
