@@ -371,13 +371,13 @@ void cProject::renumberRootFolders(Loading &loading) const
 {
     IniFile &ini = loading.ini;
     // Through free temporary names first, so a new key that equals another root's old key never
-    // mixes the two roots' values.
+    // mixes the two roots' values. Every root's folder moves, also one whose key stays: the roots
+    // then stand in the file in the order of their keys, the order in which a load numbers them, so
+    // that a saved file loads back under the keys it was saved with.
     QStringList moved;
     qint32 n = 0;
     for (const QString &oldKey : std::as_const(loading.oldKeys)) {
         const QString newKey = loading.rootMapping.item(oldKey);
-        if (newKey == oldKey)
-            continue;
         QString temporary;
         for (;; ++n) {
             temporary = QStringLiteral("Renumbering") + number(n);

@@ -101,6 +101,7 @@ private slots:
     void eventsRunWhileTheFileIsRead();
     void saveWritesExactlyTheLoadedKeys();
     void loadSaveLoadGivesTheSameProject();
+    void rootsOutOfKeyOrderLoadBackUnderTheirKeys();
     void damagedSubfolderNameMovesWithItsRoot_data();
     void damagedSubfolderNameMovesWithItsRoot();
     void damagedFileChangesNothing_data();
@@ -337,6 +338,51 @@ void ProjectTest::loadSaveLoadGivesTheSameProject()
              (QStringList{QStringLiteral("r1501"), QStringLiteral("r1500")}));
     QVERIFY(fresh.front.Root(QStringLiteral("r1500"))
                 ->VirtualFolders->contains(QStringLiteral("s:r1500\\docs\\old")));
+}
+
+void ProjectTest::rootsOutOfKeyOrderLoadBackUnderTheirKeys()
+{
+    // A file whose roots stand against the order of their keys: the first load numbers them in
+    // file order, and a save writes numbers that load back to themselves, each with its own
+    // locations and the task's reference.
+    ProjectFolders folders;
+    TreeFixture files;
+    const QString path = files.absolute(QStringLiteral("swapped.zlp"));
+    const auto root = [](const QString &key, const TestSide &source, const TestSide &target) {
+        return QStringList{QStringLiteral("[Roots\\") + key + u']', QStringLiteral("SourcePath=") + source.path(),
+                           QStringLiteral("TargetPath=") + target.path(),
+                           QStringLiteral("LastCompleteSync=1899/12/30 0:0:0"),
+                           QStringLiteral("LastPartialSync=1899/12/30 0:0:0")};
+    };
+    QVERIFY(writeProject(path, QStringList{QStringLiteral("CompatibleVersion=800"), QStringLiteral("[Jobs\\1]"),
+                                           QStringLiteral("Name=Photos"), QStringLiteral("[Jobs\\1\\Tasks\\1]"),
+                                           QStringLiteral("ID=1"), QStringLiteral("Type=1"), QStringLiteral("Validated=1"),
+                                           QStringLiteral("Enabled=1"), QStringLiteral("IsPreTask=0"),
+                                           QStringLiteral("Roots=r1002")} +
+                                   root(QStringLiteral("r1002"), folders.source2, folders.target2) +
+                                   root(QStringLiteral("r1001"), folders.source1, folders.target1)));
+    const auto sources = [](const ModelEngine &engine) {
+        QStringList found;
+        for (const cRootPtr &each : engine.front.Roots)
+            found.append(each->Key() + u'=' + each->SourcePlugin->InitialLocation());
+        return found;
+    };
+    const QStringList numbered{QStringLiteral("r1000=") + folders.source2.path(),
+                               QStringLiteral("r1001=") + folders.source1.path()};
+    QString previous = path;
+    QMap<QString, QString> saved;
+    for (const QString &name : {QStringLiteral("once.zlp"), QStringLiteral("twice.zlp")}) {
+        ModelEngine engine;
+        QVERIFY2(engine.project->LoadSettings(&engine.front, previous), qPrintable(engine.project->LastError()));
+        QCOMPARE(sources(engine), numbered);
+        QCOMPARE(engine.project->Jobs.item(1)->Tasks.item(1)->dcTaskRootKeys.keys(),
+                 QStringList{QStringLiteral("r1000")});
+        previous = files.absolute(name);
+        QVERIFY(engine.project->WriteSettings(previous));
+        if (!saved.isEmpty())
+            QCOMPARE(valuesOfFile(previous), saved);
+        saved = valuesOfFile(previous);
+    }
 }
 
 void ProjectTest::damagedSubfolderNameMovesWithItsRoot_data()
