@@ -43,6 +43,8 @@ public:
     {
     public:
         bool Exists(QStringView name) const { return find(name) != nullptr; }
+        // The stored value; none for a missing one.
+        const QString *Value(QStringView name) const { return find(name); }
         // "" for a missing value.
         QString Item(QStringView name) const;
         // As IniFile::ItemValue.

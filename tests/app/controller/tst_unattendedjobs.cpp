@@ -174,6 +174,8 @@ private slots:
     void emptyOrphanFolders();
     void defaultBackupFolder_data();
     void defaultBackupFolder();
+    void damagedValues_data();
+    void damagedValues();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -1205,6 +1207,57 @@ void TestUnattendedJobs::defaultBackupFolder()
     QVERIFY2(log.contains(QStringLiteral("Backups of the target of root ")) &&
                  log.contains(QStringLiteral(" go to the default backup folder ") + backups + u'.'),
              qPrintable(log));
+}
+
+void TestUnattendedJobs::damagedValues_data()
+{
+    // A value of the mirror task (its folder, its name) that reads as no number, or as one beyond
+    // 32 bits.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    const QString options = QStringLiteral("Jobs\\1\\Tasks\\2\\SourceSync");
+    const QString task = QStringLiteral("Jobs\\1\\Tasks\\2");
+    QTest::newRow("options a word") << options << "Options"
+                                    << "abc";
+    QTest::newRow("options with letters after") << options << "Options"
+                                                << "15abc";
+    QTest::newRow("options in hexadecimal") << options << "Options"
+                                            << "0x0F";
+    QTest::newRow("options empty") << options << "Options" << QString();
+    QTest::newRow("options beyond 32 bits") << options << "Options"
+                                            << "4294967311";
+    QTest::newRow("switch a word") << task << "Enabled"
+                                   << "abc";
+    QTest::newRow("switch empty") << task << "Enabled" << QString();
+}
+
+void TestUnattendedJobs::damagedValues()
+{
+    // Read as 0, a mirror's options would leave the source uncopied and delete what only the
+    // target holds; the task's switch would leave it out without a word. Such a project is
+    // damaged: nothing runs, and the words name the value.
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    TwoRootMirror project;
+    QStringList lines = project.write();
+    QVERIFY(!lines.isEmpty());
+    const qsizetype at = lineAt(lines, name + u'=', lines.indexOf(u'[' + folder + u']'));
+    QVERIFY(at > 0);
+    lines[at] = name + u'=' + value;
+    QVERIFY(project.rewrite(lines));
+
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:ignore -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY2(reports(run, QStringLiteral("' is damaged or incomplete: its value '") + folder + u'\\' + name +
+                              QStringLiteral("' is '") + value + QStringLiteral("', which is not a number.")),
+             qPrintable(run.errors));
+    QVERIFY(project.unchanged());
+    QVERIFY(!project.ran());
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)

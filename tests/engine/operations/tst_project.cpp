@@ -496,6 +496,59 @@ void ProjectTest::damagedFileChangesNothing_data()
     // A file that stops inside its last line was cut short (a full disk, a copy that stopped).
     QTest::newRow("cut short") << QString() << QString() << "<cut>"
                                << "' is damaged or incomplete: it ends inside a line";
+    // A value that reads as no number, or as one beyond 32 bits, would be taken as 0: of each
+    // kind of value the loader reads.
+    QTest::newRow("limit not a number") << QString() << "SpeedLimit="
+                                        << "SpeedLimit=12k"
+                                        << "its value 'SpeedLimit' is '12k', which is not a number";
+    QTest::newRow("compare options beyond 32 bits") << "[Compare]"
+                                                    << "Options="
+                                                    << "Options=4294967305"
+                                                    << "its value 'Compare\\Options' is '4294967305'";
+    QTest::newRow("project switch a word") << "[Sync]"
+                                           << "SystemCopy="
+                                           << "SystemCopy=yes"
+                                           << "its value 'Sync\\SystemCopy' is 'yes'";
+    QTest::newRow("root switch a word") << "[Roots\\r1001]"
+                                        << "SyncDisabled="
+                                        << "SyncDisabled=abc"
+                                        << "its value 'Roots\\r1001\\SyncDisabled' is 'abc'";
+    QTest::newRow("root's sync switch a word") << "[Roots\\r1000\\SourceSync]"
+                                               << "SyncOverwrite="
+                                               << "SyncOverwrite=on"
+                                               << "its value 'Roots\\r1000\\SourceSync\\SyncOverwrite' is 'on'";
+    QTest::newRow("job switch a word") << "[Jobs\\7]"
+                                       << "Hidden="
+                                       << "Hidden=yes"
+                                       << "its value 'Jobs\\7\\Hidden' is 'yes'";
+    QTest::newRow("job number a word") << "[Jobs\\1]"
+                                       << "Priority="
+                                       << "Priority=high"
+                                       << "its value 'Jobs\\1\\Priority' is 'high'";
+    QTest::newRow("task type with letters") << "[Jobs\\7\\Tasks\\1]"
+                                            << "Type="
+                                            << "Type=1st"
+                                            << "its value 'Jobs\\7\\Tasks\\1\\Type' is '1st'";
+    QTest::newRow("task switch empty") << "[Jobs\\7\\Tasks\\1]"
+                                       << "Enabled="
+                                       << "Enabled="
+                                       << "its value 'Jobs\\7\\Tasks\\1\\Enabled' is ''";
+    QTest::newRow("task options in hexadecimal") << "[Jobs\\1\\Tasks\\2]"
+                                                 << "CopyOptions="
+                                                 << "CopyOptions=0x02"
+                                                 << "its value 'Jobs\\1\\Tasks\\2\\CopyOptions' is '0x02'";
+    QTest::newRow("command's switch a word") << "[Jobs\\1\\Tasks\\2]"
+                                             << "Asynchronous="
+                                             << "Asynchronous=later"
+                                             << "its value 'Jobs\\1\\Tasks\\2\\Asynchronous' is 'later'";
+    QTest::newRow("sync task's limit a word") << "[Jobs\\1\\Tasks\\1]"
+                                              << "Settings="
+                                              << "SpeedLimit=fast"
+                                              << "its value 'Jobs\\1\\Tasks\\1\\SpeedLimit' is 'fast'";
+    QTest::newRow("sync options a word") << "[Jobs\\1\\Tasks\\1\\TargetSync]"
+                                         << "Options="
+                                         << "Options=abc"
+                                         << "its value 'Jobs\\1\\Tasks\\1\\TargetSync\\Options' is 'abc'";
     // The engine can't make the second root: the first, made already, goes again.
     QTest::newRow("root the engine refuses") << "[Roots\\r1001]"
                                              << "SourcePath="
@@ -554,9 +607,6 @@ void ProjectTest::readsValues_data()
                                        << "9";
     QTest::newRow("compare options kept") << QStringList{"[Compare]", "Options=17"} << "CompareOptions"
                                           << "17";
-    QTest::newRow("compare options not a number")
-        << QStringList{"[Compare]", "Options=all"} << "CompareOptions"
-        << "9";
     QTest::newRow("stop on errors missing") << QStringList() << "SyncStopOnErrors"
                                             << "1";
     QTest::newRow("stop on errors off") << QStringList{"[Sync]", "StopOnErrors=0"} << "SyncStopOnErrors"
@@ -570,14 +620,16 @@ void ProjectTest::readsValues_data()
     QTest::newRow("placeholders -1") << QStringList{"[Behaviour]", "DisablePlaceHolders=-1"}
                                      << "DisablePlaceHolders"
                                      << "1";
-    QTest::newRow("speed not a number") << QStringList{"SpeedLimit=12k"} << "SpeedLimit"
-                                        << "0";
-    QTest::newRow("speed beyond 32 bits") << QStringList{"SpeedLimit=4294967296"} << "SpeedLimit"
-                                          << "0";
+    // A switch as Basic writes it.
+    QTest::newRow("placeholders True") << QStringList{"[Behaviour]", "DisablePlaceHolders=True"}
+                                       << "DisablePlaceHolders"
+                                       << "1";
     QTest::newRow("flag -1") << QStringList{job, "Hidden=-1"} << "Hidden"
                              << "1";
-    QTest::newRow("flag text") << QStringList{job, "Hidden=yes"} << "Hidden"
-                               << "0";
+    QTest::newRow("flag True") << QStringList{job, "Hidden=True"} << "Hidden"
+                               << "1";
+    QTest::newRow("flag false") << QStringList{job, "Hidden=false"} << "Hidden"
+                                << "0";
     QTest::newRow("date") << QStringList{job, "LastStarted=2024/2/29 23:59:58"} << "LastStarted"
                           << "2024/2/29 23:59:58";
     QTest::newRow("date that doesn't exist")
