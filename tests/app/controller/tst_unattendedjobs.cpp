@@ -10,6 +10,7 @@
 #include "tests/support/TreeFixture.h"
 #include "tests/support/Utf16.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -176,6 +177,10 @@ private slots:
     void defaultBackupFolder();
     void damagedValues_data();
     void damagedValues();
+    void hugeFiles_data();
+    void hugeFiles();
+    void unreadableSettings_data();
+    void unreadableSettings();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -1258,6 +1263,117 @@ void TestUnattendedJobs::damagedValues()
              qPrintable(run.errors));
     QVERIFY(project.unchanged());
     QVERIFY(!project.ran());
+}
+
+void TestUnattendedJobs::hugeFiles_data()
+{
+    // Which file is beyond the size no project or settings file reaches, as a file of zeros (sparse:
+    // it takes no room) after what the program wrote.
+    QTest::addColumn<QString>("file");
+    QTest::newRow("project") << "project";
+    QTest::newRow("settings") << "settings";
+}
+
+void TestUnattendedJobs::hugeFiles()
+{
+    // Read whole, such a file takes several times its size in memory before its damage shows: it
+    // is refused unread, with words that say why. A project so refused runs nothing; a settings
+    // file is kept under another name, and the run goes on at the default settings.
+    QFETCH(QString, file);
+    TwoRootMirror project;
+    QVERIFY(!project.write().isEmpty());
+    ProgramRun run;
+    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
+    const QString huge = file == u"project" ? project.file : settings;
+    const qint64 size = IniFile::LargestFile + 1;
+    QVERIFY(QFile::resize(huge, size));
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    const QString why = QStringLiteral("' It is 268435457 bytes, more than any settings or project file holds (256 "
+                                       "MiB at most), so it is not read");
+    const QString log = run.log();
+    if (file == u"project") {
+        QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
+                 qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+        QVERIFY2(reports(run, QStringLiteral("IniFile: ReadTextFile: '") + huge + why), qPrintable(run.errors));
+        QVERIFY(project.unchanged());
+        QVERIFY(!project.ran());
+        QCOMPARE(QFileInfo(huge).size(), size);
+        return;
+    }
+    QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+    QVERIFY(project.ran());
+    QVERIFY2(log.contains(QStringLiteral("The settings file ") + settings + QStringLiteral(" could not be read (IniFile: "
+                                                                                          "ReadTextFile: '") +
+                          settings + why + QStringLiteral("): it is kept as ") + settings +
+                          QStringLiteral(".unreadable, and the settings start from their defaults.")),
+             qPrintable(log));
+    QCOMPARE(QFileInfo(settings + QStringLiteral(".unreadable")).size(), size);
+    QVERIFY(QFileInfo(settings).size() < 64 * 1024);
+}
+
+void TestUnattendedJobs::unreadableSettings_data()
+{
+    // The settings file's bytes, the number of projects it keeps in its history (empty: none read),
+    // and whether it is kept under another name before the run writes a new one.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("projects");
+    QTest::addColumn<bool>("kept");
+    const QString text = QStringLiteral("[History]\r\nMaxProjects=7\r\n[View]\r\nButtonStyle=1\r\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : text)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QByteArray random(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(88);
+    generator.fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    QTest::newRow("random bytes") << random << QString() << true;
+    QTest::newRow("text of another kind") << QByteArray("Zaltor keeps its settings here.\n\nDo not edit.\n")
+                                          << QString() << true;
+    // As the reader reads them now.
+    QTest::newRow("UTF-16 with its mark") << utf16 << "7" << false;
+    QTest::newRow("UTF-8 without a mark") << text.toUtf8() << "7" << false;
+    QTest::newRow("UTF-8 with a mark") << "\xEF\xBB\xBF" + text.toUtf8() << "7" << false;
+    QTest::newRow("cut short inside a character") << utf16.first(utf16.size() - 9) << "7" << false;
+    QTest::newRow("damaged lines among good ones")
+        << QByteArray("\x01\x02=\xFF\x80\r\n") + text.toUtf8() + QByteArray("\x7F\x9D\r\n") << "7" << false;
+}
+
+void TestUnattendedJobs::unreadableSettings()
+{
+    // A settings file of which not one line reads is no settings file, or one damaged through: the
+    // run goes on at the defaults, and the file is kept before the run writes a new one in its
+    // place, where the log says. Every file that reads, reads as before.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, projects);
+    QFETCH(bool, kept);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "a"));
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    file.close();
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QCOMPARE(run.setting(QStringLiteral("History\\MaxProjects")), projects.isEmpty() ? QStringLiteral("10") : projects);
+    const QString copy = settings + QStringLiteral(".unreadable");
+    QCOMPARE(QFileInfo::exists(copy), kept);
+    const QString said = QStringLiteral("The settings file ") + settings +
+                         QStringLiteral(" could not be read (not one of its lines reads as a setting): it is kept as ") +
+                         copy + QStringLiteral(", and the settings start from their defaults.");
+    QCOMPARE(run.log().contains(said), kept);
+    if (kept) {
+        QFile keptFile(copy);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), bytes);
+    }
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)
