@@ -10,6 +10,9 @@
 #include "engine/storage/cSettings.h"
 #include "platform/FtpLocation.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <limits>
 
 namespace zaltor {
@@ -181,6 +184,16 @@ void cRootSynchronizer::setConnected(bool connected)
     }
 }
 
+bool cRootSynchronizer::makesMissingBackupFolder() const
+{
+    // Nobody answers a hidden run, which makes no folder the user named: it may be the place of a
+    // disk that is not mounted. The program's own default folder in the home is none, and a hidden
+    // run makes it, as the window does once the user says so; only that folder, in a home that is
+    // there.
+    return Root->Interface->HiddenRun() && BackupPlugin->Location() == cSettings::BuiltInBackupPath() &&
+           QFileInfo(QDir::homePath()).isDir() && !QFileInfo(BackupPlugin->Location()).isDir();
+}
+
 bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
 {
     cInterface *front = Root->Interface;
@@ -205,8 +218,15 @@ bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
             LogErrors);
         return false;
     }
-    if (BackupEnabled && (!BackupPlugin || !front->ConnectPlugin(BackupPlugin, BoolNotSet)))
-        return false;
+    if (BackupEnabled) {
+        const bool make = BackupPlugin && makesMissingBackupFolder();
+        if (!BackupPlugin || !front->ConnectPlugin(BackupPlugin, make ? BoolTrue : BoolNotSet))
+            return false;
+        if (make)
+            front->LogMessage(front->Localize(QStringLiteral("The default backup folder %1 was missing: the run made it."),
+                                              {ShownPath::of(BackupPlugin->Location())}),
+                              LogEvents | LogAlerts);
+    }
     FullFilesCount = 0;
     FullFilesSize = 0;
     if (BackupEnabled &&

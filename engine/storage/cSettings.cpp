@@ -124,6 +124,12 @@ void cSettings::keepUnreadable(const QString &filePath)
         Unreadable->keptAs = kept;
 }
 
+QString cSettings::BuiltInBackupPath()
+{
+    // Windows' "C:\Backup".
+    return QDir::homePath() + QStringLiteral("/Backup");
+}
+
 bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
 {
     Interface = frontObject;
@@ -256,8 +262,7 @@ bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
     if (TemporaryFolder == QDir::tempPath() + QStringLiteral("/Zaltor") ||
         (QDir::isAbsolutePath(runtime) && TemporaryFolder == QDir::cleanPath(runtime) + QStringLiteral("/Zaltor")))
         TemporaryFolder = UserFolder::temporaryFolder();
-    DefaultBackupPath =
-        readPath(ini, QStringLiteral("\\DefaultBackupPath"), home + QStringLiteral("/Backup"));
+    DefaultBackupPath = readPath(ini, QStringLiteral("\\DefaultBackupPath"), BuiltInBackupPath());
     DefaultCopyToPath =
         readPath(ini, QStringLiteral("\\DefaultCopyToPath"),
                  qeltBrowseForFolder::SpecialFolderPath(qeltBrowseForFolder::SpecialFolderDesktop));

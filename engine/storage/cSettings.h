@@ -113,6 +113,8 @@ public:
     // is moved to a free name beside it first, so that the next save, which writes a new one in its
     // place, leaves it be.
     bool LoadSettings(cInterface *frontObject, const QString &filePath);
+    // The backup folder that stands where the settings name none.
+    static QString BuiltInBackupPath();
     // Writes every stored field into the store and saves it, to filePath when one is given.
     bool WriteSettings(const QString &filePath = QString());
     void RemoveProjectFromHistory(const QString &filePath);
