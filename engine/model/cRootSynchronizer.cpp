@@ -223,9 +223,10 @@ bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
         if (!BackupPlugin || !front->ConnectPlugin(BackupPlugin, make ? BoolTrue : BoolNotSet))
             return false;
         if (make)
-            front->LogMessage(front->Localize(QStringLiteral("The default backup folder %1 was missing: the run made it."),
-                                              {ShownPath::of(BackupPlugin->Location())}),
-                              LogEvents | LogAlerts);
+            front->LogMessage(
+                front->Localize(QStringLiteral("The default backup folder %1 was missing: the run made it."),
+                                {ShownPath::of(BackupPlugin->Location())}),
+                LogEvents | LogAlerts);
     }
     FullFilesCount = 0;
     FullFilesSize = 0;

@@ -123,6 +123,20 @@ bool reports(const ProgramRun &run, const QString &reason)
            run.errors.contains(QStringLiteral("(log file: ") + run.userFolder() + QStringLiteral("/logs/"));
 }
 
+// A job of the damaged project, as a scheduler runs it: it ends 1, printing the words given, and
+// changes and runs nothing.
+void runRefused(const TwoRootMirror &project, const QString &words)
+{
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:ignore -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY2(reports(run, words), qPrintable(run.errors));
+    QVERIFY(project.unchanged());
+    QVERIFY(!project.ran());
+}
+
 // The run logs in to the server on 127.0.0.1 and the port anonymously, as its settings say.
 bool loginAnonymously(const ProgramRun &run, int port)
 {
@@ -706,15 +720,7 @@ void TestUnattendedJobs::incompleteProject()
     else
         lines.insert(lineAt(lines, QStringLiteral("Roots=")) + 1, QStringLiteral("Roots=r1001"));
     QVERIFY(project.rewrite(lines));
-
-    ProgramRun run;
-    run.run(project.line(QStringLiteral("-job:1 -onerror:ignore -hidden")));
-    QVERIFY(run.finished);
-    QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
-             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
-    QVERIFY2(reports(run, QStringLiteral("' is damaged or incomplete: ")), qPrintable(run.errors));
-    QVERIFY(project.unchanged());
-    QVERIFY(!project.ran());
+    runRefused(project, QStringLiteral("' is damaged or incomplete: "));
 }
 
 void TestUnattendedJobs::cutJob_data()
@@ -1252,17 +1258,8 @@ void TestUnattendedJobs::damagedValues()
     QVERIFY(at > 0);
     lines[at] = name + u'=' + value;
     QVERIFY(project.rewrite(lines));
-
-    ProgramRun run;
-    run.run(project.line(QStringLiteral("-job:1 -onerror:ignore -hidden")));
-    QVERIFY(run.finished);
-    QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
-             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
-    QVERIFY2(reports(run, QStringLiteral("' is damaged or incomplete: its value '") + folder + u'\\' + name +
-                              QStringLiteral("' is '") + value + QStringLiteral("', which is not a number.")),
-             qPrintable(run.errors));
-    QVERIFY(project.unchanged());
-    QVERIFY(!project.ran());
+    runRefused(project, QStringLiteral("' is damaged or incomplete: its value '") + folder + u'\\' + name +
+                            QStringLiteral("' is '") + value + QStringLiteral("', which is not a number."));
 }
 
 void TestUnattendedJobs::hugeFiles_data()
@@ -1282,33 +1279,28 @@ void TestUnattendedJobs::hugeFiles()
     QFETCH(QString, file);
     TwoRootMirror project;
     QVERIFY(!project.write().isEmpty());
-    ProgramRun run;
-    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
-    const QString huge = file == u"project" ? project.file : settings;
     const qint64 size = IniFile::LargestFile + 1;
-    QVERIFY(QFile::resize(huge, size));
-
-    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
-    QVERIFY(run.finished);
     const QString why = QStringLiteral("' It is 268435457 bytes, more than any settings or project file holds (256 "
                                        "MiB at most), so it is not read");
-    const QString log = run.log();
     if (file == u"project") {
-        QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
-                 qPrintable(QString::number(run.status) + u' ' + run.errors + log));
-        QVERIFY2(reports(run, QStringLiteral("IniFile: ReadTextFile: '") + huge + why), qPrintable(run.errors));
-        QVERIFY(project.unchanged());
-        QVERIFY(!project.ran());
-        QCOMPARE(QFileInfo(huge).size(), size);
+        QVERIFY(QFile::resize(project.file, size));
+        runRefused(project, QStringLiteral("IniFile: ReadTextFile: '") + project.file + why);
+        QCOMPARE(QFileInfo(project.file).size(), size);
         return;
     }
+    ProgramRun run;
+    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
+    QVERIFY(QFile::resize(settings, size));
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    const QString log = run.log();
     QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
     QVERIFY(project.ran());
-    QVERIFY2(log.contains(QStringLiteral("The settings file ") + settings + QStringLiteral(" could not be read (IniFile: "
-                                                                                          "ReadTextFile: '") +
-                          settings + why + QStringLiteral("): it is kept as ") + settings +
-                          QStringLiteral(".unreadable, and the settings start from their defaults.")),
-             qPrintable(log));
+    const QString said = QStringLiteral("The settings file ") + settings +
+                         QStringLiteral(" could not be read (IniFile: ReadTextFile: '") + settings + why +
+                         QStringLiteral("): it is kept as ") + settings +
+                         QStringLiteral(".unreadable, and the settings start from their defaults.");
+    QVERIFY2(log.contains(said), qPrintable(log));
     QCOMPARE(QFileInfo(settings + QStringLiteral(".unreadable")).size(), size);
     QVERIFY(QFileInfo(settings).size() < 64 * 1024);
 }
@@ -1366,7 +1358,8 @@ void TestUnattendedJobs::unreadableSettings()
     const QString copy = settings + QStringLiteral(".unreadable");
     QCOMPARE(QFileInfo::exists(copy), kept);
     const QString said = QStringLiteral("The settings file ") + settings +
-                         QStringLiteral(" could not be read (not one of its lines reads as a setting): it is kept as ") +
+                         QStringLiteral(" could not be read (not one of its lines reads as a setting): it is kept "
+                                        "as ") +
                          copy + QStringLiteral(", and the settings start from their defaults.");
     QCOMPARE(run.log().contains(said), kept);
     if (kept) {

@@ -354,12 +354,12 @@ void ProjectTest::rootsOutOfKeyOrderLoadBackUnderTheirKeys()
                            QStringLiteral("LastCompleteSync=1899/12/30 0:0:0"),
                            QStringLiteral("LastPartialSync=1899/12/30 0:0:0")};
     };
-    QVERIFY(writeProject(path, QStringList{QStringLiteral("CompatibleVersion=800"), QStringLiteral("[Jobs\\1]"),
-                                           QStringLiteral("Name=Photos"), QStringLiteral("[Jobs\\1\\Tasks\\1]"),
-                                           QStringLiteral("ID=1"), QStringLiteral("Type=1"), QStringLiteral("Validated=1"),
-                                           QStringLiteral("Enabled=1"), QStringLiteral("IsPreTask=0"),
-                                           QStringLiteral("Roots=r1002")} +
-                                   root(QStringLiteral("r1002"), folders.source2, folders.target2) +
+    const QStringList job{QStringLiteral("CompatibleVersion=800"), QStringLiteral("[Jobs\\1]"),
+                          QStringLiteral("Name=Photos"),          QStringLiteral("[Jobs\\1\\Tasks\\1]"),
+                          QStringLiteral("ID=1"),                 QStringLiteral("Type=1"),
+                          QStringLiteral("Validated=1"),          QStringLiteral("Enabled=1"),
+                          QStringLiteral("IsPreTask=0"),          QStringLiteral("Roots=r1002")};
+    QVERIFY(writeProject(path, job + root(QStringLiteral("r1002"), folders.source2, folders.target2) +
                                    root(QStringLiteral("r1001"), folders.source1, folders.target1)));
     const auto sources = [](const ModelEngine &engine) {
         QStringList found;
