@@ -283,6 +283,7 @@ bool ProgramStart::InitializeMainWindow(cBase &base, frmMain &window, const QStr
     WritesSettings = false;
     // The log first, so that what the start meets is in its file.
     restoreLog(base, window);
+    sayUnreadableSettings(engine);
     if (!engine.LoadPlugins(engine.ExePath + QStringLiteral("/plugins"))) {
         const QString message = QStringLiteral("No plug-ins found. Terminating execution.");
         engine.LogMessage(message, LogErrors);
@@ -342,6 +343,26 @@ void ProgramStart::restoreWindow(cBase &base, frmMain &window)
     window.staMain()->setVisible(settings.ViewMainStatusBar);
     tick(window, QStringLiteral("viewstatus"), settings.ViewMainStatusBar);
     tick(window, QStringLiteral("viewtreecheck"), settings.ViewMainTreeCheckBoxes);
+}
+
+void ProgramStart::sayUnreadableSettings(cInterface &engine)
+{
+    const std::optional<cSettings::UnreadableFile> &unreadable = modMain::gSettings->Unreadable;
+    if (!unreadable)
+        return;
+    const QString reason = unreadable->reason.isEmpty()
+                               ? modMain::Localized(QStringLiteral("not one of its lines reads as a setting"))
+                               : unreadable->reason;
+    engine.LogMessage(
+        unreadable->keptAs.isEmpty()
+            ? modMain::Localized(QStringLiteral("The settings file %1 could not be read (%2), nor kept under another "
+                                                "name: the settings start from their defaults, and the program "
+                                                "writes them over it when it ends."),
+                                 {unreadable->file, reason})
+            : modMain::Localized(QStringLiteral("The settings file %1 could not be read (%2): it is kept as %3, and "
+                                                "the settings start from their defaults."),
+                                 {unreadable->file, reason, unreadable->keptAs}),
+        LogErrors | LogAlerts);
 }
 
 void ProgramStart::restoreLog(cBase &base, frmMain &window)

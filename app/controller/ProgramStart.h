@@ -10,6 +10,7 @@ class QWidget;
 namespace zaltor {
 
 class cBase;
+class cInterface;
 class frmMain;
 
 // The program's start and end: the controller and the main window come up, the settings, the
@@ -111,6 +112,8 @@ private:
     static int runStatus(cBase &base, bool projectNamed, bool namedLoaded, bool anyLoaded, const QString &jobKey,
                          QString &reason);
     static void restoreLog(cBase &base, frmMain &window);
+    // Says in the log, once it is open, what became of a settings file that could not be read.
+    static void sayUnreadableSettings(cInterface &engine);
 };
 
 } // namespace zaltor

@@ -1,6 +1,7 @@
 #include "engine/model/cRootSynchronizer.h"
 
 #include "contract/Error.h"
+#include "contract/Numbers.h"
 #include "contract/ShownPath.h"
 #include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cInterface.h"
@@ -8,6 +9,9 @@
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
 #include "platform/FtpLocation.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -76,7 +80,7 @@ void cRootSynchronizer::Initialize(cRoot *root, qint32 syncDirection,
     QString backupPath;
     if (ini) {
         const QString folder = folderOf(*root, syncDirection);
-        const auto on = [&](const char *name) { return ini->ItemValue(folder + QLatin1String(name)) != 0; };
+        const auto on = [&](const char *name) { return toSwitchValue(ini->Item(folder + QLatin1String(name))) != 0; };
         BackupEnabled = on("Backup");
         SyncCreateEnabled = on("SyncCreate");
         SyncOverwriteEnabled = on("SyncOverwrite");
@@ -180,6 +184,16 @@ void cRootSynchronizer::setConnected(bool connected)
     }
 }
 
+bool cRootSynchronizer::makesMissingBackupFolder() const
+{
+    // Nobody answers a hidden run, which makes no folder the user named: it may be the place of a
+    // disk that is not mounted. The program's own default folder in the home is none, and a hidden
+    // run makes it, as the window does once the user says so; only that folder, in a home that is
+    // there.
+    return Root->Interface->HiddenRun() && BackupPlugin->Location() == cSettings::BuiltInBackupPath() &&
+           QFileInfo(QDir::homePath()).isDir() && !QFileInfo(BackupPlugin->Location()).isDir();
+}
+
 bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
 {
     cInterface *front = Root->Interface;
@@ -204,8 +218,16 @@ bool cRootSynchronizer::PrepareForSync(bool overwriteEnabled)
             LogErrors);
         return false;
     }
-    if (BackupEnabled && (!BackupPlugin || !front->ConnectPlugin(BackupPlugin, BoolNotSet)))
-        return false;
+    if (BackupEnabled) {
+        const bool make = BackupPlugin && makesMissingBackupFolder();
+        if (!BackupPlugin || !front->ConnectPlugin(BackupPlugin, make ? BoolTrue : BoolNotSet))
+            return false;
+        if (make)
+            front->LogMessage(
+                front->Localize(QStringLiteral("The default backup folder %1 was missing: the run made it."),
+                                {ShownPath::of(BackupPlugin->Location())}),
+                LogEvents | LogAlerts);
+    }
     FullFilesCount = 0;
     FullFilesSize = 0;
     if (BackupEnabled &&

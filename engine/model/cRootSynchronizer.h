@@ -76,6 +76,8 @@ public:
 
 private:
     qint32 otherSide() const { return SyncDirection == 1 ? 2 : 1; }
+    // Whether a hidden run makes the backup folder, missing as it is.
+    bool makesMissingBackupFolder() const;
 };
 
 using cRootSynchronizerPtr = std::shared_ptr<cRootSynchronizer>;

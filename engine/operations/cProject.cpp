@@ -1,8 +1,8 @@
 #include "engine/operations/cProject.h"
 
 #include "contract/EnginePath.h"
-
 #include "contract/Error.h"
+#include "contract/Numbers.h"
 #include "contract/ShownPath.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace zaltor {
 
@@ -37,8 +39,66 @@ QString number(qint64 value)
 // Each reads from the store by full key or from one folder's values by name.
 template <typename Store> bool readFlag(const Store &store, const QString &key)
 {
-    return store.ItemValue(key) != 0;
+    return toSwitchValue(store.Item(key)) != 0;
 }
+
+// How the loader reads a stored value: as a number, as a switch (a number, on when not 0, or
+// True or False), or as text.
+enum class Form { Number, Switch, Text };
+
+// Whether the stored text reads as its form: a number beyond 32 bits or a text that is none would
+// read as 0, whatever the file meant.
+bool readsAs(Form form, const QString &text)
+{
+    // The program's own "0", "1" or "15" at a glance, without converting.
+    if (form == Form::Text || (!text.isEmpty() && text.size() < 10 &&
+                               std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })))
+        return true;
+    bool ok = false;
+    if (form == Form::Switch)
+        toSwitchValue(text, &ok);
+    else
+        toInt32(text, &ok);
+    return ok;
+}
+
+struct StoredValue
+{
+    const char16_t *name;
+    Form form;
+    // A file without it was cut short or damaged.
+    bool required = false;
+};
+
+// The project's options that the loader reads, by full key.
+constexpr StoredValue OptionValues[] = {
+    {u"\\SpeedLimit", Form::Number},
+    {u"\\SpeedLimitEnabled", Form::Switch},
+    {u"Ignore\\Enabled", Form::Switch},
+    {u"Compare\\Filter", Form::Number},
+    {u"Compare\\Options", Form::Number},
+    {u"Sync\\AutoApplySettings", Form::Switch},
+    {u"Sync\\StopOnErrors", Form::Switch},
+    {u"Sync\\SystemCopy", Form::Switch},
+    {u"Sync\\CreateEmptyFolders", Form::Switch},
+    {u"Copy\\FileAttributes", Form::Switch},
+    {u"TimeShifting\\Seconds", Form::Number},
+    {u"TimeShifting\\Type", Form::Number},
+    {u"Behaviour\\DisablePlaceHolders", Form::Switch},
+};
+// A root's switches of one sync direction, which its synchroniser reads.
+constexpr const char16_t *RootSyncSwitches[] = {u"SyncOverwrite", u"SyncCreate",          u"Backup",
+                                                u"DeleteOrphans", u"DeleteOrphanFolders", u"UseAltDestPath"};
+constexpr StoredValue JobValues[] = {
+    {u"Hidden", Form::Switch}, {u"Priority", Form::Number}, {u"ErrorHandlingMode", Form::Number}};
+// What every task's load reads, in the order the program writes it. Without what decides whether
+// the task runs and on which roots, the task would be passed over, or run on nothing, as if that
+// were all.
+constexpr StoredValue TaskValues[] = {
+    {u"Behaviour", Form::Number},        {u"CompareFilter", Form::Number},  {u"CompareOptions", Form::Number},
+    {u"CopyOptions", Form::Number},      {u"TaggingOptions", Form::Number}, {u"Type", Form::Number, true},
+    {u"Validated", Form::Switch, true},  {u"Enabled", Form::Switch, true},  {u"IsPreTask", Form::Switch, true},
+    {u"Roots", Form::Text, true}};
 
 // The stored date, or fallback when the text is not a date.
 template <typename Store> DateTime readDate(const Store &store, const QString &key, DateTime fallback)
@@ -257,6 +317,17 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
     // The program writes every key and section once; of two, neither can be trusted.
     if (!ini.Repeated().isEmpty())
         return text(QStringLiteral("it gives '%1' twice."), {ini.Repeated()});
+    // A value that reads as no number would be taken as 0: a sync's options as none but what the
+    // other side deletes, a switch as off.
+    const auto notRead = [&](const QString &key, const QString &value) {
+        return text(QStringLiteral("its value '%1' is '%2', which is not a number."),
+                    {key, value.size() > 40 ? value.first(40) + QChar(0x2026) : value});
+    };
+    for (const StoredValue &option : OptionValues) {
+        const QString key = QString::fromUtf16(option.name);
+        if (ini.Exists(key) && !readsAs(option.form, ini.Item(key)))
+            return notRead(key.startsWith(Delimiter) ? key.sliced(1) : key, ini.Item(key));
+    }
     for (const QString &key : ini.SubFolders(RootsFolder)) {
         if (!isRootKey(key))
             return text(QStringLiteral("its root folder '%1' is not a root key (r1000 to r9999)."), {key});
@@ -270,13 +341,27 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
         if (ini.Item(folder + QStringLiteral("SourcePath")).isEmpty() ||
             ini.Item(folder + QStringLiteral("TargetPath")).isEmpty())
             return text(QStringLiteral("root '%1' has no source or target location."), {key});
+        const QString disabled = folder + QStringLiteral("SyncDisabled");
+        if (ini.Exists(disabled) && !readsAs(Form::Switch, ini.Item(disabled)))
+            return notRead(disabled, ini.Item(disabled));
+        for (const QString &side : {QStringLiteral("SourceSync"), QStringLiteral("TargetSync")}) {
+            const IniFile::Values values = ini.FolderValues(folder + side);
+            for (const char16_t *name : RootSyncSwitches)
+                if (const QString *value = values.Value(name); value && !readsAs(Form::Switch, *value))
+                    return notRead(folder + side + Delimiter + QString::fromUtf16(name), *value);
+        }
     }
     // Folder names are unique, and so are the numbers written in their one form.
     for (const QString &jobName : ini.SubFolders(JobsFolder)) {
         qint32 jobID = 0;
         if (!cJob::idFromText(jobName, jobID))
             return text(QStringLiteral("its job folder '%1' is not a job number."), {jobName});
-        const QString tasksFolder = JobsFolder + Delimiter + jobName + Delimiter + QStringLiteral("Tasks");
+        const QString jobFolder = JobsFolder + Delimiter + jobName + Delimiter;
+        const IniFile::Values jobValues = ini.FolderValues(jobFolder.chopped(1));
+        for (const StoredValue &each : JobValues)
+            if (const QString *value = jobValues.Value(each.name); value && !readsAs(each.form, *value))
+                return notRead(jobFolder + QString::fromUtf16(each.name), *value);
+        const QString tasksFolder = jobFolder + QStringLiteral("Tasks");
         QSet<qint32> taskIDs;
         for (const QString &taskName : ini.SubFolders(tasksFolder)) {
             const QString taskFolder = tasksFolder + Delimiter + taskName;
@@ -287,25 +372,44 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
             if (taskIDs.contains(taskID))
                 return text(QStringLiteral("job %1 holds task %2 twice."), {jobID, taskID});
             taskIDs.insert(taskID);
-            // What decides whether the task runs and on which roots, its root list written last: a
-            // task without them would be passed over, or run on nothing, as if that were all.
-            for (const char16_t *value : {u"Type", u"Validated", u"Enabled", u"IsPreTask", u"Roots"})
-                if (!values.Exists(value))
+            for (const StoredValue &each : TaskValues) {
+                const QString *value = values.Value(each.name);
+                if (!value && each.required)
                     return text(QStringLiteral("task '%1' of job %2 has no value '%3'."),
-                                {taskName, jobID, QString::fromUtf16(value)});
+                                {taskName, jobID, QString::fromUtf16(each.name)});
+                if (value && !readsAs(each.form, *value))
+                    return notRead(taskFolder + Delimiter + QString::fromUtf16(each.name), *value);
+            }
             // A root the file doesn't hold would be dropped, and the task run on the others or on
             // none, as if that were all it named.
             for (const QString &root : readList(values, QStringLiteral("Roots")))
                 if (!ini.Exists(RootsFolder + Delimiter + root + QStringLiteral("\\SourcePath")))
                     return text(QStringLiteral("task '%1' of job %2 names root '%3', which the file doesn't hold."),
                                 {taskName, jobID, root});
+            const qint32 type = values.ItemValue(u"Type");
+            // A command's switch is read from the task's target folder where it stands there.
+            if (type == TaskCommandLine) {
+                const QString targetSync = taskFolder + QStringLiteral("\\TargetSync");
+                const IniFile::Values target = ini.FolderValues(targetSync);
+                const bool there = target.Exists(u"Asynchronous");
+                const QString *value = (there ? target : values).Value(u"Asynchronous");
+                if (value && !readsAs(Form::Switch, *value))
+                    return notRead((there ? targetSync : taskFolder) + QStringLiteral("\\Asynchronous"), *value);
+            }
+            if (type != TaskSync)
+                continue;
+            if (const QString *limit = values.Value(u"SpeedLimit"); limit && !readsAs(Form::Number, *limit))
+                return notRead(taskFolder + QStringLiteral("\\SpeedLimit"), *limit);
             // The program writes a sync task's options of both sides: without them it would run
             // with none.
-            if (values.ItemValue(u"Type") == TaskSync)
-                for (const char16_t *side : {u"SourceSync", u"TargetSync"})
-                    if (!ini.FolderValues(taskFolder + Delimiter + QString::fromUtf16(side)).Exists(u"Options"))
-                        return text(QStringLiteral("task '%1' of job %2 has no value '%3'."),
-                                    {taskName, jobID, QString::fromUtf16(side) + QStringLiteral("\\Options")});
+            for (const QString &side : {QStringLiteral("SourceSync"), QStringLiteral("TargetSync")}) {
+                const QString *options = ini.FolderValues(taskFolder + Delimiter + side).Value(u"Options");
+                if (!options)
+                    return text(QStringLiteral("task '%1' of job %2 has no value '%3'."),
+                                {taskName, jobID, side + QStringLiteral("\\Options")});
+                if (!readsAs(Form::Number, *options))
+                    return notRead(taskFolder + Delimiter + side + QStringLiteral("\\Options"), *options);
+            }
         }
     }
     return QString();
@@ -375,13 +479,13 @@ void cProject::renumberRootFolders(Loading &loading) const
 {
     IniFile &ini = loading.ini;
     // Through free temporary names first, so a new key that equals another root's old key never
-    // mixes the two roots' values.
+    // mixes the two roots' values. Every root's folder moves, also one whose key stays: the roots
+    // then stand in the file in the order of their keys, the order in which a load numbers them, so
+    // that a saved file loads back under the keys it was saved with.
     QStringList moved;
     qint32 n = 0;
     for (const QString &oldKey : std::as_const(loading.oldKeys)) {
         const QString newKey = loading.rootMapping.item(oldKey);
-        if (newKey == oldKey)
-            continue;
         QString temporary;
         for (;; ++n) {
             temporary = QStringLiteral("Renumbering") + number(n);
@@ -417,7 +521,7 @@ void cProject::readOptions(Loading &loading)
 {
     IniFile &ini = loading.ini;
     BehaviourDisablePlaceHolders =
-        qAbs(qint64(ini.ItemValue(QStringLiteral("Behaviour\\DisablePlaceHolders")))) == 1;
+        qAbs(qint64(toSwitchValue(ini.Item(QStringLiteral("Behaviour\\DisablePlaceHolders"))))) == 1;
     IgnoreEnabled = readFlag(ini, QStringLiteral("Ignore\\Enabled"));
     fill(IgnoreAbsolutePaths, readList(ini, QStringLiteral("Ignore\\AbsolutePaths")));
     fill(IgnoreRelativePaths, readList(ini, QStringLiteral("Ignore\\RelativePaths")));

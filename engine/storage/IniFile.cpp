@@ -135,6 +135,22 @@ QString unescapedName(QStringView text)
     return name;
 }
 
+// Whether the line is text as a person or a program writes it: no control character but the tab
+// and a lone line break, and no half of a character.
+bool isText(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c < 0xA0))
+            return false;
+        if (QChar::isHighSurrogate(c) && i + 1 < line.size() && QChar::isLowSurrogate(line[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString IniFile::LastError() const
@@ -313,17 +329,31 @@ template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
     return true;
 }
 
+bool IniFile::readText(const QString &filePath, QString &text)
+{
+    QString error;
+    if (const QFileInfo info(filePath); info.isFile() && info.size() > LargestFile)
+        error = QStringLiteral("It is %1 bytes, more than any settings or project file holds (%2 MiB at most), so "
+                               "it is not read")
+                    .arg(info.size())
+                    .arg(LargestFile / (1024 * 1024));
+    else if (TextFile::read(filePath, TextFile::Ansi, text, error))
+        return true;
+    fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
+    return false;
+}
+
 bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhile)
 {
     File = filePath;
     Folder.clear();
     m_map.clear();
     m_repeated.clear();
+    m_unreadable = false;
     dropFolderIndex();
-    QString text, error;
-    if (!TextFile::read(filePath, TextFile::Ansi, text, error)) {
+    QString text;
+    if (!readText(filePath, text)) {
         File.clear();
-        fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
         return false;
     }
     // Room for a key a line at once: grown step by step, a project of many jobs moves its million
@@ -338,6 +368,9 @@ bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhi
     const QString &delimiter = m_folderDelimiter;
     QString folder;
     qsizetype read = 0;
+    // Until a line of text is read, whether there was anything but blank lines.
+    bool textRead = false;
+    bool blank = true;
     for (QStringView line : QStringView(text).split(LineEnd)) {
         if (meanwhile && read++ % 1024 == 0 && !meanwhile()) {
             fail(QStringLiteral("Load: The reading was stopped."));
@@ -345,6 +378,7 @@ bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhi
         }
         QString key;
         QStringView value;
+        bool stored = true;
         if (line.startsWith(u';')) {
             store(joined(folder, delimiter, line), QString(), folder.size() + delimiter.size());
         } else if (line.size() >= FolderPrefix.size() + FolderSuffix.size() &&
@@ -357,8 +391,15 @@ bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhi
             const qsizetype nameAt = folder.size() + delimiter.size();
             if (store(key, values.text(value)) && m_repeated.isEmpty() && key.size() > nameAt)
                 m_repeated = folder.isEmpty() ? key.sliced(nameAt) : key;
+        } else {
+            stored = false;
+        }
+        if (!textRead) {
+            textRead = stored && isText(line);
+            blank = blank && line.trimmed().isEmpty();
         }
     }
+    m_unreadable = !textRead && !blank;
     Changed = false;
     return true;
 }
@@ -367,11 +408,9 @@ bool IniFile::LoadX(const QString &filePath, qint32 options)
 {
     File = filePath;
     Folder.clear();
-    QString text, error;
-    if (!TextFile::read(filePath, TextFile::Ansi, text, error)) {
-        fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
+    QString text;
+    if (!readText(filePath, text))
         return false;
-    }
     // Values may take the place of comments: the index is made again when next asked.
     dropFolderIndex();
     const QString &delimiter = m_folderDelimiter;

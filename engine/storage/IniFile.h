@@ -43,6 +43,8 @@ public:
     {
     public:
         bool Exists(QStringView name) const { return find(name) != nullptr; }
+        // The stored value; none for a missing one.
+        const QString *Value(QStringView name) const { return find(name); }
         // "" for a missing value.
         QString Item(QStringView name) const;
         // As IniFile::ItemValue.
@@ -74,6 +76,10 @@ public:
     // "IniFile: " and the last failure; a later success does not clear it.
     QString LastError() const;
 
+    // Read whole, a file takes several times its size in memory: no settings or project file comes
+    // near this size, and Load and LoadX refuse a larger one unread.
+    static constexpr qint64 LargestFile = 256LL * 1024 * 1024;
+
     // Replaces the map by the file's contents. Calls meanwhile, when given, at the first line and
     // every thousand lines after, so that the caller may let the window work during a long read;
     // where it answers false the read stops, and Load fails with what was read so far.
@@ -82,6 +88,10 @@ public:
     // time, keys compared without regard to case; empty when there was none. Save never writes
     // one twice.
     QString Repeated() const { return m_repeated; }
+    // Whether the file the last Load read held text, but not one header, value or comment line of
+    // it was text (each held a control character or half a character): something other than
+    // such a file, or one damaged through, whose junk the map now holds.
+    bool Unreadable() const { return m_unreadable; }
     // Merges the file into the map under IniFileLoadOptions.
     bool LoadX(const QString &filePath, qint32 options = IniFileUpdateExisting | IniFileCreateInexistent);
     bool Save();
@@ -169,6 +179,9 @@ private:
     // Removes the matching keys in one pass; says whether any was removed.
     template <typename Predicate> bool removeWhere(Predicate matches);
     void fail(const QString &text) { m_lastError = text; }
+    // The file's whole text; false, with the failure recorded, for a file that can't be read or
+    // is larger than LargestFile.
+    bool readText(const QString &filePath, QString &text);
     // The index, made when there is none.
     const FolderIndex &folders() const;
     // Enters the key at the map's place, added after every key indexed so far, into the index.
@@ -195,6 +208,7 @@ private:
     Map m_map{KeyCompare::Text};
     QString m_lastError;
     QString m_repeated;
+    bool m_unreadable = false;
     mutable FolderIndex m_folders;
     // For each place of the map, the next place of the same folder; -1 after a folder's last.
     mutable std::vector<qint32> m_nextInFolder;

@@ -105,11 +105,37 @@ cSettings::cSettings()
     INI->UseUnicode = true;
 }
 
+void cSettings::keepUnreadable(const QString &filePath)
+{
+    IniFile &ini = *INI;
+    Unreadable.reset();
+    const bool failed = ini.File.isEmpty();
+    if (failed ? !QFileInfo(filePath).isFile() : !ini.Unreadable())
+        return;
+    Unreadable = UnreadableFile{filePath, failed ? ini.LastError() : QString(), QString()};
+    // What the store took from it is junk: the settings start from their defaults.
+    ini.RemoveAll();
+    ini.File.clear();
+    ini.Changed = false;
+    QString kept = filePath + QStringLiteral(".unreadable");
+    for (qint32 n = 2; QFileInfo(kept).exists() || QFileInfo(kept).isSymLink(); ++n)
+        kept = filePath + QStringLiteral(".unreadable-") + QString::number(n);
+    if (QFile::rename(filePath, kept))
+        Unreadable->keptAs = kept;
+}
+
+QString cSettings::BuiltInBackupPath()
+{
+    // Windows' "C:\Backup".
+    return QDir::homePath() + QStringLiteral("/Backup");
+}
+
 bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
 {
     Interface = frontObject;
     IniFile &ini = *INI;
     ini.Load(filePath);
+    keepUnreadable(filePath);
 
     // Windows' "C:\" defaults are the home folder here.
     const QString home = QDir::homePath();
@@ -236,8 +262,7 @@ bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
     if (TemporaryFolder == QDir::tempPath() + QStringLiteral("/Zaltor") ||
         (QDir::isAbsolutePath(runtime) && TemporaryFolder == QDir::cleanPath(runtime) + QStringLiteral("/Zaltor")))
         TemporaryFolder = UserFolder::temporaryFolder();
-    DefaultBackupPath =
-        readPath(ini, QStringLiteral("\\DefaultBackupPath"), home + QStringLiteral("/Backup"));
+    DefaultBackupPath = readPath(ini, QStringLiteral("\\DefaultBackupPath"), BuiltInBackupPath());
     DefaultCopyToPath =
         readPath(ini, QStringLiteral("\\DefaultCopyToPath"),
                  qeltBrowseForFolder::SpecialFolderPath(qeltBrowseForFolder::SpecialFolderDesktop));

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zaltor {
 
 class cInterface;
@@ -94,13 +96,31 @@ public:
     cInterface *Interface = nullptr;
     // True once LoadSettings has read the file.
     bool Loaded = false;
+    // A settings file there of which LoadSettings could read not one line, for the log, which is
+    // not open yet while it runs.
+    struct UnreadableFile
+    {
+        QString file;
+        // The store's failure; empty where it read the file, but as no header, value or comment.
+        QString reason;
+        // The name the file was moved to; empty where it could not be moved.
+        QString keptAs;
+    };
+    std::optional<UnreadableFile> Unreadable;
 
     // Fills every stored field from the file, with its default and limits where the file has no
-    // usable value; true when the file was read.
+    // usable value; true when the file was read. A file there of which not one line could be read
+    // is moved to a free name beside it first, so that the next save, which writes a new one in its
+    // place, leaves it be.
     bool LoadSettings(cInterface *frontObject, const QString &filePath);
+    // The backup folder that stands where the settings name none.
+    static QString BuiltInBackupPath();
     // Writes every stored field into the store and saves it, to filePath when one is given.
     bool WriteSettings(const QString &filePath = QString());
     void RemoveProjectFromHistory(const QString &filePath);
+
+private:
+    void keepUnreadable(const QString &filePath);
 };
 
 } // namespace zaltor

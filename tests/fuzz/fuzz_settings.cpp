@@ -11,6 +11,8 @@
 #include "engine/storage/IniFile.h"
 #include "engine/storage/cSettings.h"
 
+#include <QFile>
+
 using namespace zaltor;
 
 namespace {
@@ -56,6 +58,9 @@ void settingsRoundTrip(const QByteArray &input)
 {
     cSettings first;
     first.LoadSettings(nullptr, fuzz::file(QStringLiteral("Zaltor.ini"), input));
+    // An input of which no line reads is moved aside, to a new name each time.
+    if (first.Unreadable)
+        QFile::remove(first.Unreadable->keptAs);
     const QString once = fuzz::scratch().absolute(QStringLiteral("once.ini"));
     FUZZ_CHECK(first.WriteSettings(once), first.INI->LastError());
     cSettings second;

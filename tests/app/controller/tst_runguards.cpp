@@ -122,7 +122,8 @@ struct UserFolders
         // One sync task for each root, as the job editor makes them, instead of one for all.
         bool taskPerRoot = false;
         QString alternateDestination;
-        // Where the mirror keeps a copy of what it deletes or overwrites on the target.
+        // Where the mirror keeps a copy of what it deletes or overwrites on the target: a folder
+        // below the user's folders, one given whole ("/..."), or "(default)": the default one.
         QString targetBackup;
     };
     // A folder below the user's folders; an FTP location and a relative path as they are.
@@ -171,7 +172,9 @@ struct UserFolders
             sync->TargetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
             if (!plan.targetBackup.isEmpty()) {
                 sync->TargetSyncOptions |= SyncBackupFiles;
-                sync->TargetBackupDestination = at(plan.targetBackup);
+                if (plan.targetBackup != u"(default)")
+                    sync->TargetBackupDestination =
+                        plan.targetBackup.startsWith(u'/') ? plan.targetBackup : at(plan.targetBackup);
             }
             if (!plan.alternateDestination.isEmpty()) {
                 sync->SourceSyncOptions = SyncCreateFiles | SyncOverwriteFiles | SyncUseAltDestPath;
@@ -730,6 +733,8 @@ private slots:
     void rootsOfOneRun();
     void missingFolderAskedOnce_data();
     void missingFolderAskedOnce();
+    void programsOwnBackupFolder_data();
+    void programsOwnBackupFolder();
 
 private:
     // The two halves of a change's check, each over its own fixture.
@@ -1794,6 +1799,102 @@ void TestRunGuards::missingFolderAskedOnce()
     QCOMPARE(boxes.questions.size(), answers.size());
     QVERIFY2(log.filter(QStringLiteral("not connected, folder left out")).isEmpty(), qPrintable(log.join(u'\n')));
     QCOMPARE(QFileInfo(gone).isDir(), made);
+}
+
+void TestRunGuards::programsOwnBackupFolder_data()
+{
+    // The roads of a mirror that backs up what it deletes or replaces, on an account that lacks the
+    // folder: a job from the command line, where nobody answers, and a sync from the window, where
+    // a person answers whether to make it. backup: "(default)", the task names none, and the
+    // user's settings name the default folder given (none: the program's own, "Backup"); else the
+    // folder the task names. All below the home.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("job, the program's own folder") << "job"
+                                                   << "(default)" << QString() << QString() << true;
+    QTest::newRow("job, the program's own folder, named by the task")
+        << "job"
+        << "Backup" << QString() << QString() << true;
+    QTest::newRow("job, the user's default folder") << "job"
+                                                    << "(default)"
+                                                    << "versions" << QString() << false;
+    QTest::newRow("job, a folder the task names") << "job"
+                                                  << "named" << QString() << QString() << false;
+    QTest::newRow("window, the program's own folder, made") << "window"
+                                                            << "(default)" << QString() << "Yes" << true;
+    QTest::newRow("window, the program's own folder, not made")
+        << "window"
+        << "(default)" << QString() << "No" << false;
+}
+
+void TestRunGuards::programsOwnBackupFolder()
+{
+    // A new user's scheduled job backs up into the program's own default folder, which a hidden
+    // run makes where it is missing, as the window does once the person says so; a folder the
+    // user named may be the place of a disk that is not mounted, and a hidden run makes none.
+    QFETCH(QString, road);
+    QFETCH(QString, backup);
+    QFETCH(QString, setting);
+    QFETCH(QString, answer);
+    QFETCH(bool, made);
+
+    UserFolders folders;
+    ProgramRun run;
+    const QString home = road == u"job" ? run.home.path() : QDir::homePath();
+    const QString byDefault = QStringLiteral("(default)");
+    const QString backups =
+        home + u'/' + (backup != byDefault ? backup : setting.isEmpty() ? QStringLiteral("Backup") : setting);
+    UserFolders::Plan plan;
+    plan.roots = {{QStringLiteral("data"), QStringLiteral("backup"), {}}};
+    plan.targetBackup = backup == byDefault ? backup : backups;
+    QVERIFY(folders.write(plan));
+    const QString target = folders.contents(QStringLiteral("backup"));
+    QVERIFY(!QFileInfo::exists(backups));
+    // The window's home is the test's own, which the next rows share.
+    const auto removeBackups = qScopeGuard([&backups] { QDir(backups).removeRecursively(); });
+
+    QStringList log;
+    if (road == u"job") {
+        if (!setting.isEmpty())
+            QVERIFY(run.setSettings({{QStringLiteral("\\DefaultBackupPath"), backups}}));
+        run.run(folders.line());
+        QVERIFY(run.finished);
+        QVERIFY2(run.status == (made ? ProgramStart::ExitDone : ProgramStart::ExitJobStopped),
+                 qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+        log = run.log().split(u'\n');
+        QCOMPARE(log.filter(QStringLiteral("A hidden run creates no missing location: ") + backups).isEmpty(), made);
+    } else {
+        Boxes boxes({answer});
+        Window window(folders.file);
+        QVERIFY(window.loaded);
+        modMain::gSettings->StartupHidden = false;
+        // A new user's: there is no settings file yet.
+        QVERIFY(!modMain::gSettings->LoadSettings(window.f.engine.get(),
+                                                  home + QStringLiteral("/.local/share/Zaltor/settings/Zaltor.ini")));
+        QCOMPARE(modMain::gSettings->DefaultBackupPath, backups);
+        QVERIFY(window.compare());
+        window.sync(true);
+        QCOMPARE(boxes.questions.size(), 1);
+        log = window.f.rows();
+    }
+    QCOMPARE(log.filter(QStringLiteral("The default backup folder ") + backups + QStringLiteral(" was missing: the run "
+                                                                                              "made it."))
+                 .size(),
+             made && road == u"job" ? 1 : 0);
+    QCOMPARE(QFileInfo(backups).isDir(), made);
+    if (made) {
+        QCOMPARE(folders.contents(QStringLiteral("backup")), folders.data);
+        QCOMPARE(TreeFixture::contents(backups), QStringLiteral("keep/ keep/k.txt=kept photos/ photos/docs/ "
+                                                                "photos/docs/b.txt=own beta photos/p.jpg=photo"));
+    } else {
+        // Nothing of the target is deleted or replaced without its backup.
+        const QStringList now = folders.contents(QStringLiteral("backup")).split(u' ');
+        for (const QString &entry : target.split(u' '))
+            QVERIFY2(now.contains(entry), qPrintable(entry));
+    }
 }
 
 ZALTOR_TEST_MAIN(TestRunGuards)

@@ -10,6 +10,7 @@
 #include "tests/support/TreeFixture.h"
 #include "tests/support/Utf16.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -122,6 +123,20 @@ bool reports(const ProgramRun &run, const QString &reason)
            run.errors.contains(QStringLiteral("(log file: ") + run.userFolder() + QStringLiteral("/logs/"));
 }
 
+// A job of the damaged project, as a scheduler runs it: it ends 1, printing the words given, and
+// changes and runs nothing.
+void runRefused(const TwoRootMirror &project, const QString &words)
+{
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -onerror:ignore -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY2(reports(run, words), qPrintable(run.errors));
+    QVERIFY(project.unchanged());
+    QVERIFY(!project.ran());
+}
+
 // The run logs in to the server on 127.0.0.1 and the port anonymously, as its settings say.
 bool loginAnonymously(const ProgramRun &run, int port)
 {
@@ -174,6 +189,12 @@ private slots:
     void emptyOrphanFolders();
     void defaultBackupFolder_data();
     void defaultBackupFolder();
+    void damagedValues_data();
+    void damagedValues();
+    void hugeFiles_data();
+    void hugeFiles();
+    void unreadableSettings_data();
+    void unreadableSettings();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -699,15 +720,7 @@ void TestUnattendedJobs::incompleteProject()
     else
         lines.insert(lineAt(lines, QStringLiteral("Roots=")) + 1, QStringLiteral("Roots=r1001"));
     QVERIFY(project.rewrite(lines));
-
-    ProgramRun run;
-    run.run(project.line(QStringLiteral("-job:1 -onerror:ignore -hidden")));
-    QVERIFY(run.finished);
-    QVERIFY2(run.status == ProgramStart::ExitProjectNotLoaded,
-             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
-    QVERIFY2(reports(run, QStringLiteral("' is damaged or incomplete: ")), qPrintable(run.errors));
-    QVERIFY(project.unchanged());
-    QVERIFY(!project.ran());
+    runRefused(project, QStringLiteral("' is damaged or incomplete: "));
 }
 
 void TestUnattendedJobs::cutJob_data()
@@ -1205,6 +1218,155 @@ void TestUnattendedJobs::defaultBackupFolder()
     QVERIFY2(log.contains(QStringLiteral("Backups of the target of root ")) &&
                  log.contains(QStringLiteral(" go to the default backup folder ") + backups + u'.'),
              qPrintable(log));
+}
+
+void TestUnattendedJobs::damagedValues_data()
+{
+    // A value of the mirror task (its folder, its name) that reads as no number, or as one beyond
+    // 32 bits.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    const QString options = QStringLiteral("Jobs\\1\\Tasks\\2\\SourceSync");
+    const QString task = QStringLiteral("Jobs\\1\\Tasks\\2");
+    QTest::newRow("options a word") << options << "Options"
+                                    << "abc";
+    QTest::newRow("options with letters after") << options << "Options"
+                                                << "15abc";
+    QTest::newRow("options in hexadecimal") << options << "Options"
+                                            << "0x0F";
+    QTest::newRow("options empty") << options << "Options" << QString();
+    QTest::newRow("options beyond 32 bits") << options << "Options"
+                                            << "4294967311";
+    QTest::newRow("switch a word") << task << "Enabled"
+                                   << "abc";
+    QTest::newRow("switch empty") << task << "Enabled" << QString();
+}
+
+void TestUnattendedJobs::damagedValues()
+{
+    // Read as 0, a mirror's options would leave the source uncopied and delete what only the
+    // target holds; the task's switch would leave it out without a word. Such a project is
+    // damaged: nothing runs, and the words name the value.
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    TwoRootMirror project;
+    QStringList lines = project.write();
+    QVERIFY(!lines.isEmpty());
+    const qsizetype at = lineAt(lines, name + u'=', lines.indexOf(u'[' + folder + u']'));
+    QVERIFY(at > 0);
+    lines[at] = name + u'=' + value;
+    QVERIFY(project.rewrite(lines));
+    runRefused(project, QStringLiteral("' is damaged or incomplete: its value '") + folder + u'\\' + name +
+                            QStringLiteral("' is '") + value + QStringLiteral("', which is not a number."));
+}
+
+void TestUnattendedJobs::hugeFiles_data()
+{
+    // Which file is beyond the size no project or settings file reaches, as a file of zeros (sparse:
+    // it takes no room) after what the program wrote.
+    QTest::addColumn<QString>("file");
+    QTest::newRow("project") << "project";
+    QTest::newRow("settings") << "settings";
+}
+
+void TestUnattendedJobs::hugeFiles()
+{
+    // Read whole, such a file takes several times its size in memory before its damage shows: it
+    // is refused unread, with words that say why. A project so refused runs nothing; a settings
+    // file is kept under another name, and the run goes on at the default settings.
+    QFETCH(QString, file);
+    TwoRootMirror project;
+    QVERIFY(!project.write().isEmpty());
+    const qint64 size = IniFile::LargestFile + 1;
+    const QString why = QStringLiteral("' It is 268435457 bytes, more than any settings or project file holds (256 "
+                                       "MiB at most), so it is not read");
+    if (file == u"project") {
+        QVERIFY(QFile::resize(project.file, size));
+        runRefused(project, QStringLiteral("IniFile: ReadTextFile: '") + project.file + why);
+        QCOMPARE(QFileInfo(project.file).size(), size);
+        return;
+    }
+    ProgramRun run;
+    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
+    QVERIFY(QFile::resize(settings, size));
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    const QString log = run.log();
+    QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+    QVERIFY(project.ran());
+    const QString said = QStringLiteral("The settings file ") + settings +
+                         QStringLiteral(" could not be read (IniFile: ReadTextFile: '") + settings + why +
+                         QStringLiteral("): it is kept as ") + settings +
+                         QStringLiteral(".unreadable, and the settings start from their defaults.");
+    QVERIFY2(log.contains(said), qPrintable(log));
+    QCOMPARE(QFileInfo(settings + QStringLiteral(".unreadable")).size(), size);
+    QVERIFY(QFileInfo(settings).size() < 64 * 1024);
+}
+
+void TestUnattendedJobs::unreadableSettings_data()
+{
+    // The settings file's bytes, the number of projects it keeps in its history (empty: none read),
+    // and whether it is kept under another name before the run writes a new one.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("projects");
+    QTest::addColumn<bool>("kept");
+    const QString text = QStringLiteral("[History]\r\nMaxProjects=7\r\n[View]\r\nButtonStyle=1\r\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : text)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QByteArray random(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(88);
+    generator.fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    QTest::newRow("random bytes") << random << QString() << true;
+    QTest::newRow("text of another kind") << QByteArray("Zaltor keeps its settings here.\n\nDo not edit.\n")
+                                          << QString() << true;
+    // As the reader reads them now.
+    QTest::newRow("UTF-16 with its mark") << utf16 << "7" << false;
+    QTest::newRow("UTF-8 without a mark") << text.toUtf8() << "7" << false;
+    QTest::newRow("UTF-8 with a mark") << "\xEF\xBB\xBF" + text.toUtf8() << "7" << false;
+    QTest::newRow("cut short inside a character") << utf16.first(utf16.size() - 9) << "7" << false;
+    QTest::newRow("damaged lines among good ones")
+        << QByteArray("\x01\x02=\xFF\x80\r\n") + text.toUtf8() + QByteArray("\x7F\x9D\r\n") << "7" << false;
+}
+
+void TestUnattendedJobs::unreadableSettings()
+{
+    // A settings file of which not one line reads is no settings file, or one damaged through: the
+    // run goes on at the defaults, and the file is kept before the run writes a new one in its
+    // place, where the log says. Every file that reads, reads as before.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, projects);
+    QFETCH(bool, kept);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "a"));
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    file.close();
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QCOMPARE(run.setting(QStringLiteral("History\\MaxProjects")), projects.isEmpty() ? QStringLiteral("10") : projects);
+    const QString copy = settings + QStringLiteral(".unreadable");
+    QCOMPARE(QFileInfo::exists(copy), kept);
+    const QString said = QStringLiteral("The settings file ") + settings +
+                         QStringLiteral(" could not be read (not one of its lines reads as a setting): it is kept "
+                                        "as ") +
+                         copy + QStringLiteral(", and the settings start from their defaults.");
+    QCOMPARE(run.log().contains(said), kept);
+    if (kept) {
+        QFile keptFile(copy);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), bytes);
+    }
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)

@@ -101,6 +101,7 @@ private slots:
     void eventsRunWhileTheFileIsRead();
     void saveWritesExactlyTheLoadedKeys();
     void loadSaveLoadGivesTheSameProject();
+    void rootsOutOfKeyOrderLoadBackUnderTheirKeys();
     void damagedSubfolderNameMovesWithItsRoot_data();
     void damagedSubfolderNameMovesWithItsRoot();
     void damagedFileChangesNothing_data();
@@ -339,6 +340,51 @@ void ProjectTest::loadSaveLoadGivesTheSameProject()
                 ->VirtualFolders->contains(QStringLiteral("s:r1500\\docs\\old")));
 }
 
+void ProjectTest::rootsOutOfKeyOrderLoadBackUnderTheirKeys()
+{
+    // A file whose roots stand against the order of their keys: the first load numbers them in
+    // file order, and a save writes numbers that load back to themselves, each with its own
+    // locations and the task's reference.
+    ProjectFolders folders;
+    TreeFixture files;
+    const QString path = files.absolute(QStringLiteral("swapped.zlp"));
+    const auto root = [](const QString &key, const TestSide &source, const TestSide &target) {
+        return QStringList{QStringLiteral("[Roots\\") + key + u']', QStringLiteral("SourcePath=") + source.path(),
+                           QStringLiteral("TargetPath=") + target.path(),
+                           QStringLiteral("LastCompleteSync=1899/12/30 0:0:0"),
+                           QStringLiteral("LastPartialSync=1899/12/30 0:0:0")};
+    };
+    const QStringList job{QStringLiteral("CompatibleVersion=800"), QStringLiteral("[Jobs\\1]"),
+                          QStringLiteral("Name=Photos"),          QStringLiteral("[Jobs\\1\\Tasks\\1]"),
+                          QStringLiteral("ID=1"),                 QStringLiteral("Type=1"),
+                          QStringLiteral("Validated=1"),          QStringLiteral("Enabled=1"),
+                          QStringLiteral("IsPreTask=0"),          QStringLiteral("Roots=r1002")};
+    QVERIFY(writeProject(path, job + root(QStringLiteral("r1002"), folders.source2, folders.target2) +
+                                   root(QStringLiteral("r1001"), folders.source1, folders.target1)));
+    const auto sources = [](const ModelEngine &engine) {
+        QStringList found;
+        for (const cRootPtr &each : engine.front.Roots)
+            found.append(each->Key() + u'=' + each->SourcePlugin->InitialLocation());
+        return found;
+    };
+    const QStringList numbered{QStringLiteral("r1000=") + folders.source2.path(),
+                               QStringLiteral("r1001=") + folders.source1.path()};
+    QString previous = path;
+    QMap<QString, QString> saved;
+    for (const QString &name : {QStringLiteral("once.zlp"), QStringLiteral("twice.zlp")}) {
+        ModelEngine engine;
+        QVERIFY2(engine.project->LoadSettings(&engine.front, previous), qPrintable(engine.project->LastError()));
+        QCOMPARE(sources(engine), numbered);
+        QCOMPARE(engine.project->Jobs.item(1)->Tasks.item(1)->dcTaskRootKeys.keys(),
+                 QStringList{QStringLiteral("r1000")});
+        previous = files.absolute(name);
+        QVERIFY(engine.project->WriteSettings(previous));
+        if (!saved.isEmpty())
+            QCOMPARE(valuesOfFile(previous), saved);
+        saved = valuesOfFile(previous);
+    }
+}
+
 void ProjectTest::damagedSubfolderNameMovesWithItsRoot_data()
 {
     // The "V" of the first root's mapped folders, hit in the UTF-16 file: a surrogate without its
@@ -450,6 +496,59 @@ void ProjectTest::damagedFileChangesNothing_data()
     // A file that stops inside its last line was cut short (a full disk, a copy that stopped).
     QTest::newRow("cut short") << QString() << QString() << "<cut>"
                                << "' is damaged or incomplete: it ends inside a line";
+    // A value that reads as no number, or as one beyond 32 bits, would be taken as 0: of each
+    // kind of value the loader reads.
+    QTest::newRow("limit not a number") << QString() << "SpeedLimit="
+                                        << "SpeedLimit=12k"
+                                        << "its value 'SpeedLimit' is '12k', which is not a number";
+    QTest::newRow("compare options beyond 32 bits") << "[Compare]"
+                                                    << "Options="
+                                                    << "Options=4294967305"
+                                                    << "its value 'Compare\\Options' is '4294967305'";
+    QTest::newRow("project switch a word") << "[Sync]"
+                                           << "SystemCopy="
+                                           << "SystemCopy=yes"
+                                           << "its value 'Sync\\SystemCopy' is 'yes'";
+    QTest::newRow("root switch a word") << "[Roots\\r1001]"
+                                        << "SyncDisabled="
+                                        << "SyncDisabled=abc"
+                                        << "its value 'Roots\\r1001\\SyncDisabled' is 'abc'";
+    QTest::newRow("root's sync switch a word") << "[Roots\\r1000\\SourceSync]"
+                                               << "SyncOverwrite="
+                                               << "SyncOverwrite=on"
+                                               << "its value 'Roots\\r1000\\SourceSync\\SyncOverwrite' is 'on'";
+    QTest::newRow("job switch a word") << "[Jobs\\7]"
+                                       << "Hidden="
+                                       << "Hidden=yes"
+                                       << "its value 'Jobs\\7\\Hidden' is 'yes'";
+    QTest::newRow("job number a word") << "[Jobs\\1]"
+                                       << "Priority="
+                                       << "Priority=high"
+                                       << "its value 'Jobs\\1\\Priority' is 'high'";
+    QTest::newRow("task type with letters") << "[Jobs\\7\\Tasks\\1]"
+                                            << "Type="
+                                            << "Type=1st"
+                                            << "its value 'Jobs\\7\\Tasks\\1\\Type' is '1st'";
+    QTest::newRow("task switch empty") << "[Jobs\\7\\Tasks\\1]"
+                                       << "Enabled="
+                                       << "Enabled="
+                                       << "its value 'Jobs\\7\\Tasks\\1\\Enabled' is ''";
+    QTest::newRow("task options in hexadecimal") << "[Jobs\\1\\Tasks\\2]"
+                                                 << "CopyOptions="
+                                                 << "CopyOptions=0x02"
+                                                 << "its value 'Jobs\\1\\Tasks\\2\\CopyOptions' is '0x02'";
+    QTest::newRow("command's switch a word") << "[Jobs\\1\\Tasks\\2]"
+                                             << "Asynchronous="
+                                             << "Asynchronous=later"
+                                             << "its value 'Jobs\\1\\Tasks\\2\\Asynchronous' is 'later'";
+    QTest::newRow("sync task's limit a word") << "[Jobs\\1\\Tasks\\1]"
+                                              << "Settings="
+                                              << "SpeedLimit=fast"
+                                              << "its value 'Jobs\\1\\Tasks\\1\\SpeedLimit' is 'fast'";
+    QTest::newRow("sync options a word") << "[Jobs\\1\\Tasks\\1\\TargetSync]"
+                                         << "Options="
+                                         << "Options=abc"
+                                         << "its value 'Jobs\\1\\Tasks\\1\\TargetSync\\Options' is 'abc'";
     // The engine can't make the second root: the first, made already, goes again.
     QTest::newRow("root the engine refuses") << "[Roots\\r1001]"
                                              << "SourcePath="
@@ -508,9 +607,6 @@ void ProjectTest::readsValues_data()
                                        << "9";
     QTest::newRow("compare options kept") << QStringList{"[Compare]", "Options=17"} << "CompareOptions"
                                           << "17";
-    QTest::newRow("compare options not a number")
-        << QStringList{"[Compare]", "Options=all"} << "CompareOptions"
-        << "9";
     QTest::newRow("stop on errors missing") << QStringList() << "SyncStopOnErrors"
                                             << "1";
     QTest::newRow("stop on errors off") << QStringList{"[Sync]", "StopOnErrors=0"} << "SyncStopOnErrors"
@@ -524,14 +620,16 @@ void ProjectTest::readsValues_data()
     QTest::newRow("placeholders -1") << QStringList{"[Behaviour]", "DisablePlaceHolders=-1"}
                                      << "DisablePlaceHolders"
                                      << "1";
-    QTest::newRow("speed not a number") << QStringList{"SpeedLimit=12k"} << "SpeedLimit"
-                                        << "0";
-    QTest::newRow("speed beyond 32 bits") << QStringList{"SpeedLimit=4294967296"} << "SpeedLimit"
-                                          << "0";
+    // A switch as Basic writes it.
+    QTest::newRow("placeholders True") << QStringList{"[Behaviour]", "DisablePlaceHolders=True"}
+                                       << "DisablePlaceHolders"
+                                       << "1";
     QTest::newRow("flag -1") << QStringList{job, "Hidden=-1"} << "Hidden"
                              << "1";
-    QTest::newRow("flag text") << QStringList{job, "Hidden=yes"} << "Hidden"
-                               << "0";
+    QTest::newRow("flag True") << QStringList{job, "Hidden=True"} << "Hidden"
+                               << "1";
+    QTest::newRow("flag false") << QStringList{job, "Hidden=false"} << "Hidden"
+                                << "0";
     QTest::newRow("date") << QStringList{job, "LastStarted=2024/2/29 23:59:58"} << "LastStarted"
                           << "2024/2/29 23:59:58";
     QTest::newRow("date that doesn't exist")

@@ -166,6 +166,10 @@ void ProjectInfoTest::damagedProjectIsLeftOut_data()
     QTest::newRow("root without its dates")
         << QStringList{"[Roots\\r1000]", "SourcePath=/a", "TargetPath=/b"} << "root 'r1000' has no value 'LastCompleteSync'";
     QTest::newRow("key twice") << QStringList{"[Jobs\\1]", "Name=A", "Name=B"} << "it gives 'Jobs\\1\\Name' twice";
+    QTest::newRow("task switch a word")
+        << QStringList{"[Jobs\\1]", "Name=A", "[Jobs\\1\\Tasks\\1]", "ID=1", "Type=1", "Validated=1", "Enabled=abc",
+                       "IsPreTask=0", "Roots="}
+        << "its value 'Jobs\\1\\Tasks\\1\\Enabled' is 'abc', which is not a number";
     // "<cut>" ends the file inside its last line.
     QTest::newRow("cut short") << QStringList{"[Jobs\\1]", "Name=A", "<cut>"}
                                << "is damaged or incomplete: it ends "

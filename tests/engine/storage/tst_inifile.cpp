@@ -654,6 +654,27 @@ private slots:
         QVERIFY(ini.LastError().startsWith(QStringLiteral("IniFile: WriteTextFile: ")));
     }
 
+    void largerThanAnySettingsOrProject()
+    {
+        // Read whole, a file takes several times its size in memory: one beyond what any settings
+        // or project file reaches is refused unread, by either reader, and the store keeps what it
+        // held.
+        m_dir.createFile(QStringLiteral("huge.ini"), "a=1\r\n");
+        const QString path = m_dir.absolute(QStringLiteral("huge.ini"));
+        QVERIFY(QFile::resize(path, IniFile::LargestFile + 1)); // zeros that take no room
+        const QString why = QStringLiteral("IniFile: ReadTextFile: '") + path +
+                            QStringLiteral("' It is 268435457 bytes, more than any settings or project file holds "
+                                           "(256 MiB at most), so it is not read");
+        IniFile ini;
+        ini.setItem(QStringLiteral("k"), QStringLiteral("v"));
+        QVERIFY(!ini.LoadX(path));
+        QCOMPARE(ini.LastError(), why);
+        QCOMPARE(ini.Keys(), QStringList{QStringLiteral("k")});
+        QVERIFY(!ini.Load(path));
+        QCOMPARE(ini.LastError(), why);
+        QVERIFY(ini.File.isEmpty());
+    }
+
     void saveReplacesTheWholeFile()
     {
         m_dir.createFile(QStringLiteral("replace.ini"), "old=1\r\nmuch longer old content\r\n");
