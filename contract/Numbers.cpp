@@ -105,16 +105,4 @@ qint64 toInt64(const QString &text, bool *ok)
     return toInteger<qint64>(text, ok);
 }
 
-qint32 toSwitchValue(const QString &text, bool *ok)
-{
-    const QStringView word = QStringView(text).trimmed();
-    const bool on = word.compare(u"True", Qt::CaseInsensitive) == 0;
-    if (on || word.compare(u"False", Qt::CaseInsensitive) == 0) {
-        if (ok)
-            *ok = true;
-        return on ? -1 : 0;
-    }
-    return toInt32(text, ok);
-}
-
 } // namespace zaltor

@@ -19,8 +19,4 @@ qint32 toInt32(const QString &text, bool *ok = nullptr);
 // The same for 64-bit numbers.
 qint64 toInt64(const QString &text, bool *ok = nullptr);
 
-// A stored switch as a number: what toInt32 reads, or the words True (-1) and False (0) in any
-// case, as Basic writes a switch; ok false and 0 for any other text.
-qint32 toSwitchValue(const QString &text, bool *ok = nullptr);
-
 } // namespace zaltor

@@ -1,6 +1,5 @@
 #include "engine/model/cRoot.h"
 
-#include "contract/Numbers.h"
 #include "contract/ShownPath.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/RootNesting.h"
@@ -371,7 +370,7 @@ bool cRoot::CreateSyncRoots(const SyncTaskSettings *task, const IniFile *ini)
     }
     if (ini)
         SyncDisabled =
-            toSwitchValue(ini->Item(QStringLiteral("Roots\\") + Key() + QStringLiteral("\\SyncDisabled"))) != 0;
+            ini->ItemValue(QStringLiteral("Roots\\") + Key() + QStringLiteral("\\SyncDisabled")) != 0;
     auto sourceSynchronizer = std::make_shared<cRootSynchronizer>();
     sourceSynchronizer->Initialize(this, 1, sourceState, ini, task);
     auto targetSynchronizer = std::make_shared<cRootSynchronizer>();

@@ -1,7 +1,6 @@
 #include "engine/model/cRootSynchronizer.h"
 
 #include "contract/Error.h"
-#include "contract/Numbers.h"
 #include "contract/ShownPath.h"
 #include "engine/model/SyncTaskSettings.h"
 #include "engine/model/cInterface.h"
@@ -80,7 +79,7 @@ void cRootSynchronizer::Initialize(cRoot *root, qint32 syncDirection,
     QString backupPath;
     if (ini) {
         const QString folder = folderOf(*root, syncDirection);
-        const auto on = [&](const char *name) { return toSwitchValue(ini->Item(folder + QLatin1String(name))) != 0; };
+        const auto on = [&](const char *name) { return ini->ItemValue(folder + QLatin1String(name)) != 0; };
         BackupEnabled = on("Backup");
         SyncCreateEnabled = on("SyncCreate");
         SyncOverwriteEnabled = on("SyncOverwrite");

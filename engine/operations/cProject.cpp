@@ -39,12 +39,11 @@ QString number(qint64 value)
 // Each reads from the store by full key or from one folder's values by name.
 template <typename Store> bool readFlag(const Store &store, const QString &key)
 {
-    return toSwitchValue(store.Item(key)) != 0;
+    return store.ItemValue(key) != 0;
 }
 
-// How the loader reads a stored value: as a number, as a switch (a number, on when not 0, or
-// True or False), or as text.
-enum class Form { Number, Switch, Text };
+// How the loader reads a stored value: as a number (a switch is one, on when not 0), or as text.
+enum class Form { Number, Text };
 
 // Whether the stored text reads as its form: a number beyond 32 bits or a text that is none would
 // read as 0, whatever the file meant.
@@ -55,10 +54,7 @@ bool readsAs(Form form, const QString &text)
                                std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })))
         return true;
     bool ok = false;
-    if (form == Form::Switch)
-        toSwitchValue(text, &ok);
-    else
-        toInt32(text, &ok);
+    toInt32(text, &ok);
     return ok;
 }
 
@@ -73,31 +69,31 @@ struct StoredValue
 // The project's options that the loader reads, by full key.
 constexpr StoredValue OptionValues[] = {
     {u"\\SpeedLimit", Form::Number},
-    {u"\\SpeedLimitEnabled", Form::Switch},
-    {u"Ignore\\Enabled", Form::Switch},
+    {u"\\SpeedLimitEnabled", Form::Number},
+    {u"Ignore\\Enabled", Form::Number},
     {u"Compare\\Filter", Form::Number},
     {u"Compare\\Options", Form::Number},
-    {u"Sync\\AutoApplySettings", Form::Switch},
-    {u"Sync\\StopOnErrors", Form::Switch},
-    {u"Sync\\SystemCopy", Form::Switch},
-    {u"Sync\\CreateEmptyFolders", Form::Switch},
-    {u"Copy\\FileAttributes", Form::Switch},
+    {u"Sync\\AutoApplySettings", Form::Number},
+    {u"Sync\\StopOnErrors", Form::Number},
+    {u"Sync\\SystemCopy", Form::Number},
+    {u"Sync\\CreateEmptyFolders", Form::Number},
+    {u"Copy\\FileAttributes", Form::Number},
     {u"TimeShifting\\Seconds", Form::Number},
     {u"TimeShifting\\Type", Form::Number},
-    {u"Behaviour\\DisablePlaceHolders", Form::Switch},
+    {u"Behaviour\\DisablePlaceHolders", Form::Number},
 };
 // A root's switches of one sync direction, which its synchroniser reads.
 constexpr const char16_t *RootSyncSwitches[] = {u"SyncOverwrite", u"SyncCreate",          u"Backup",
                                                 u"DeleteOrphans", u"DeleteOrphanFolders", u"UseAltDestPath"};
 constexpr StoredValue JobValues[] = {
-    {u"Hidden", Form::Switch}, {u"Priority", Form::Number}, {u"ErrorHandlingMode", Form::Number}};
+    {u"Hidden", Form::Number}, {u"Priority", Form::Number}, {u"ErrorHandlingMode", Form::Number}};
 // What every task's load reads, in the order the program writes it. Without what decides whether
 // the task runs and on which roots, the task would be passed over, or run on nothing, as if that
 // were all.
 constexpr StoredValue TaskValues[] = {
     {u"Behaviour", Form::Number},        {u"CompareFilter", Form::Number},  {u"CompareOptions", Form::Number},
     {u"CopyOptions", Form::Number},      {u"TaggingOptions", Form::Number}, {u"Type", Form::Number, true},
-    {u"Validated", Form::Switch, true},  {u"Enabled", Form::Switch, true},  {u"IsPreTask", Form::Switch, true},
+    {u"Validated", Form::Number, true},  {u"Enabled", Form::Number, true},  {u"IsPreTask", Form::Number, true},
     {u"Roots", Form::Text, true}};
 
 // The stored date, or fallback when the text is not a date.
@@ -342,12 +338,12 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
             ini.Item(folder + QStringLiteral("TargetPath")).isEmpty())
             return text(QStringLiteral("root '%1' has no source or target location."), {key});
         const QString disabled = folder + QStringLiteral("SyncDisabled");
-        if (ini.Exists(disabled) && !readsAs(Form::Switch, ini.Item(disabled)))
+        if (ini.Exists(disabled) && !readsAs(Form::Number, ini.Item(disabled)))
             return notRead(disabled, ini.Item(disabled));
         for (const QString &side : {QStringLiteral("SourceSync"), QStringLiteral("TargetSync")}) {
             const IniFile::Values values = ini.FolderValues(folder + side);
             for (const char16_t *name : RootSyncSwitches)
-                if (const QString *value = values.Value(name); value && !readsAs(Form::Switch, *value))
+                if (const QString *value = values.Value(name); value && !readsAs(Form::Number, *value))
                     return notRead(folder + side + Delimiter + QString::fromUtf16(name), *value);
         }
     }
@@ -393,7 +389,7 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
                 const IniFile::Values target = ini.FolderValues(targetSync);
                 const bool there = target.Exists(u"Asynchronous");
                 const QString *value = (there ? target : values).Value(u"Asynchronous");
-                if (value && !readsAs(Form::Switch, *value))
+                if (value && !readsAs(Form::Number, *value))
                     return notRead((there ? targetSync : taskFolder) + QStringLiteral("\\Asynchronous"), *value);
             }
             if (type != TaskSync)
@@ -521,7 +517,7 @@ void cProject::readOptions(Loading &loading)
 {
     IniFile &ini = loading.ini;
     BehaviourDisablePlaceHolders =
-        qAbs(qint64(toSwitchValue(ini.Item(QStringLiteral("Behaviour\\DisablePlaceHolders"))))) == 1;
+        qAbs(qint64(ini.ItemValue(QStringLiteral("Behaviour\\DisablePlaceHolders")))) == 1;
     IgnoreEnabled = readFlag(ini, QStringLiteral("Ignore\\Enabled"));
     fill(IgnoreAbsolutePaths, readList(ini, QStringLiteral("Ignore\\AbsolutePaths")));
     fill(IgnoreRelativePaths, readList(ini, QStringLiteral("Ignore\\RelativePaths")));

@@ -521,6 +521,16 @@ void ProjectTest::damagedFileChangesNothing_data()
                                        << "Hidden="
                                        << "Hidden=yes"
                                        << "its value 'Jobs\\7\\Hidden' is 'yes'";
+    // A switch is written 1 or 0: a word, even one that reads as a yes or no elsewhere, is no
+    // number either.
+    QTest::newRow("switch True") << "[Behaviour]"
+                                 << "DisablePlaceHolders="
+                                 << "DisablePlaceHolders=True"
+                                 << "its value 'Behaviour\\DisablePlaceHolders' is 'True'";
+    QTest::newRow("job switch false") << "[Jobs\\7]"
+                                      << "Hidden="
+                                      << "Hidden=false"
+                                      << "its value 'Jobs\\7\\Hidden' is 'false'";
     QTest::newRow("job number a word") << "[Jobs\\1]"
                                        << "Priority="
                                        << "Priority=high"
@@ -620,16 +630,8 @@ void ProjectTest::readsValues_data()
     QTest::newRow("placeholders -1") << QStringList{"[Behaviour]", "DisablePlaceHolders=-1"}
                                      << "DisablePlaceHolders"
                                      << "1";
-    // A switch as Basic writes it.
-    QTest::newRow("placeholders True") << QStringList{"[Behaviour]", "DisablePlaceHolders=True"}
-                                       << "DisablePlaceHolders"
-                                       << "1";
     QTest::newRow("flag -1") << QStringList{job, "Hidden=-1"} << "Hidden"
                              << "1";
-    QTest::newRow("flag True") << QStringList{job, "Hidden=True"} << "Hidden"
-                               << "1";
-    QTest::newRow("flag false") << QStringList{job, "Hidden=false"} << "Hidden"
-                                << "0";
     QTest::newRow("date") << QStringList{job, "LastStarted=2024/2/29 23:59:58"} << "LastStarted"
                           << "2024/2/29 23:59:58";
     QTest::newRow("date that doesn't exist")
