@@ -110,8 +110,9 @@ public:
     virtual QString LocationGone();
     // The host lists the whole location anew from here on (the first listing since connecting, or
     // one that reads again all it had listed): the location lies where its folder lies now, as at
-    // connecting, so that a disk mounted there since is the one listed. Where the folder is
-    // missing nothing changes.
+    // connecting, so that a disk mounted on its way since is the one listed. Where the folder is
+    // missing, or its disk is gone with nothing mounted in its place (it lies on the disk of a
+    // folder above the mount point it lay below), nothing changes: the location counts as gone.
     virtual void ListingAnew();
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
 

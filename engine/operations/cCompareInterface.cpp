@@ -99,9 +99,10 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     RunChanges *changes = Task->Job ? Task->Job->Changes.get() : nullptr;
     // A job's root read whole, for the first time, all again, or after a command that may have
     // changed anything, is read where its locations lie now: a disk that an earlier task of the
-    // run mounted there is the one listed. From that listing on, a location gone from there keeps
-    // the run off the root. The window keeps the places its roots were connected at: a disk gone
-    // from under a root is said, not listed.
+    // run mounted there is the one listed; a disk gone from under it, with nothing mounted in its
+    // place, never is (the bare mount point is not the location). From that listing on, a location
+    // gone from there keeps the run off the root. The window keeps the places its roots were
+    // connected at: a disk gone from under a root is said, not listed.
     if (folders && (Task->Behaviour() & TaskJobMode))
         for (const cFolderPtr &folder : *folders)
             if (const cRoot *root = folder->Root;

@@ -186,7 +186,10 @@ void Connection::ListingAnew()
         return;
     const QByteArray path = FileSystemEx::systemPath(m_location);
     struct stat status;
-    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+    // A disk gone from under the location is never taken for the place: the bare mount point
+    // would be listed, and a sync would delete what the disk holds on the other side.
+    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        !m_reader.place().takesAnew(quint64(status.st_dev)))
         return;
     stopWorkers();
     takePlace(path, quint64(status.st_dev), true);
