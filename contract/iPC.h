@@ -114,6 +114,11 @@ public:
     // missing, or its disk is gone with nothing mounted in its place (it lies on the disk of a
     // folder above the mount point it lay below), nothing changes: the location counts as gone.
     virtual void ListingAnew();
+    // While held, a listing takes no place anew: a folder below the location that lies on another
+    // device than when it was listed (a disk mounted over it, or taken from under it, since) fails
+    // left out (see cPluginProperties::LastErrorLeftOut), as a change there does. For a listing of
+    // what a command may have changed since the compare the run goes by.
+    virtual void HoldPlaces(bool hold);
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
 
     // The identities of the folder at folderPath and of each folder that holds it on the file

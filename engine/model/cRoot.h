@@ -93,6 +93,9 @@ public:
     // folders) lie where they lie now, unless a disk is gone from under them (see
     // iPC::ListingAnew).
     void ListingAnew() const;
+    // While held, listings of the root's connected locations take no place anew (see
+    // iPC::HoldPlaces).
+    void HoldPlaces(bool hold) const;
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();

@@ -880,14 +880,14 @@ void cSyncInterface::RecordCompletion(const cJobTask &task)
             (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
 }
 
-bool cSyncInterface::LeavesUnlistedRoot(const cJobTask &task)
+bool cSyncInterface::LeavesRootAlone(const cJobTask &task)
 {
     if (!(task.Behaviour() & TaskJobMode))
         return false;
     for (const std::shared_ptr<cRoot> &root : task.Roots()) {
         const cFolder *folder = root->RootFolder.get();
         if (folder && task.Synchronizes(*root) && !folder->Ignored() &&
-            (folder->CountFiles() == -1 || folder->CountFolders() == -1))
+            (folder->CountFiles() == -1 || folder->CountFolders() == -1 || !root->GoneLocation(false).isEmpty()))
             return true;
     }
     return false;

@@ -195,6 +195,11 @@ void Connection::ListingAnew()
     takePlace(path, quint64(status.st_dev), true);
 }
 
+void Connection::HoldPlaces(bool hold)
+{
+    m_reader.holdPlaces(hold);
+}
+
 void Connection::BeginWalk()
 {
     m_ahead.begin();

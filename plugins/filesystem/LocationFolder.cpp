@@ -312,18 +312,21 @@ ListingText LocationFolder::gone() const
     return text;
 }
 
+ListingText LocationFolder::elsewhere(QByteArrayView folder, QByteArrayView path)
+{
+    ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 lies on another device than when it was listed; "
+                                               "was a disk mounted or unmounted there?: %2")),
+                     {QFile::decodeName(folder.toByteArray()), QFile::decodeName(path.toByteArray())}};
+    text.leftOut = true;
+    return text;
+}
+
 void LocationFolder::fail(int error, QByteArrayView path) const
 {
     if (error == ENODEV)
         throw ListingFailure(gone());
-    if (error == EXDEV) {
-        const QByteArrayView folder = path.first(std::max<qsizetype>(path.lastIndexOf('/'), 1));
-        ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 lies on another device than when it was listed; "
-                                                   "was a disk mounted or unmounted there?: %2")),
-                         {QFile::decodeName(folder.toByteArray()), QFile::decodeName(path.toByteArray())}};
-        text.leftOut = true;
-        throw ListingFailure(std::move(text));
-    }
+    if (error == EXDEV)
+        throw ListingFailure(elsewhere(path.first(std::max<qsizetype>(path.lastIndexOf('/'), 1)), path));
     if (error != ELOOP)
         Error::fail(FileSystemEx::errorText(error));
     const QByteArray link = firstLink(path);

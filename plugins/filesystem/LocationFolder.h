@@ -83,6 +83,9 @@ public:
     // thread); the location gone from its place (ENODEV) fails as gone(); any other error fails
     // with the system's text.
     [[noreturn]] void fail(int error, QByteArrayView path) const;
+    // What leaves the element at path out where folder, on its way, lies on another device than
+    // when it was listed.
+    static ListingText elsewhere(QByteArrayView folder, QByteArrayView path);
     // The failure of whatever a connection does once the location folder is gone from its place:
     // missing, or on another device than when it was taken (a disk mounted over it since, or its
     // disk unmounted or moved away).
