@@ -709,10 +709,17 @@ bool Connection::CloseFile(cFileStream &stream)
             stream.Handle = -1;
         }
         reportFailure(Operation::CloseFile, {stream.File->Path}, failure);
-        // A file left out stays out of reach.
-        if (writing && !m_properties.LastErrorLeftOut)
+        // The record tells what is there now. One left out is looked at without a word: a link on
+        // its way keeps it out of reach, and that was said.
+        if (writing && !m_properties.LastErrorLeftOut) {
             if (const cpFilePtr fresh = GetFile(stream.File->Path))
                 stream.File = fresh;
+        } else if (writing) {
+            try {
+                stream.File = located([&] { return m_reader.fileRecord(stream.File->Path); });
+            } catch (const std::exception &) {
+            }
+        }
         return false;
     }
     if (writing && !stream.FinishesLater) {
