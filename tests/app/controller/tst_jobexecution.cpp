@@ -160,10 +160,10 @@ void TestJobExecution::jobRuns_data()
                                      << true;
     QTest::newRow("removed, prompt, hidden")
         << "j1" << prompt << true << true << leftOneOut << true << true << withoutA << true;
-    // The sync lists anew what the command before it may have changed.
-    QTest::newRow("removed by a task") << "j5" << abort << false << false
-                                       << QStringList{"Starting job execution: 'Broken'", finished} << true << true
-                                       << withoutA << false;
+    // Its command removes a.txt and fails: the job stops before the sync.
+    QTest::newRow("a command that fails") << "j5" << abort << false << false
+                                          << QStringList{"Starting job execution: 'Broken'", canceled} << false
+                                          << false << untouched << false;
 }
 
 void TestJobExecution::jobRuns()
