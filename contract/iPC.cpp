@@ -38,6 +38,7 @@ void iPC::ContinueWrites(bool) {}
 cpFolderPtr iPC::CreateFolder(const QString &) { return nullptr; }
 QString iPC::LocationGone() { return QString(); }
 void iPC::ListingAnew() {}
+void iPC::HoldPlaces(bool) {}
 void iPC::ClearFolderCache(const QString &, bool) {}
 QList<ElementIdentity> iPC::FolderIdentities(const QString &) { return {}; }
 QList<QList<ElementIdentity>> iPC::MountIdentities(const QString &) { return {}; }

@@ -110,9 +110,15 @@ public:
     virtual QString LocationGone();
     // The host lists the whole location anew from here on (the first listing since connecting, or
     // one that reads again all it had listed): the location lies where its folder lies now, as at
-    // connecting, so that a disk mounted there since is the one listed. Where the folder is
-    // missing nothing changes.
+    // connecting, so that a disk mounted on its way since is the one listed. Where the folder is
+    // missing, or its disk is gone with nothing mounted in its place (it lies on the disk of a
+    // folder above the mount point it lay below), nothing changes: the location counts as gone.
     virtual void ListingAnew();
+    // While held, a listing takes no place anew: a folder below the location that lies on another
+    // device than when it was listed (a disk mounted over it, or taken from under it, since) fails
+    // left out (see cPluginProperties::LastErrorLeftOut), as a change there does. For a listing of
+    // what a command may have changed since the compare the run goes by.
+    virtual void HoldPlaces(bool hold);
     virtual void ClearFolderCache(const QString &folderPath, bool recursive);
 
     // The identities of the folder at folderPath and of each folder that holds it on the file

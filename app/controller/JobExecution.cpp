@@ -11,6 +11,7 @@
 #include "engine/model/EventPump.h"
 #include "engine/model/cInterface.h"
 #include "engine/operations/RunChanges.h"
+#include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
@@ -101,7 +102,8 @@ bool JobExecution::ExecuteJob(cBase &base, const QString &jobKey, std::shared_pt
         job->RunPlan.reset();
         const auto changes = std::make_shared<RunChanges>();
         job->Changes = changes;
-        const auto planned = qScopeGuard([&job] {
+        const auto planned = qScopeGuard([&job, &changes] {
+            changes->end();
             job->RunPlan.reset();
             job->Changes.reset();
         });
@@ -208,6 +210,8 @@ bool JobExecution::runTask(cBase &base, const std::shared_ptr<cJobTask> &task)
         task->TagSelection();
         break;
     case TaskSync:
+        // What a command of the run may have changed since the compare is listed first.
+        cCompareInterface::of(engine).ListBeforeSync(task);
         task->InitializeSyncSettings(nullptr);
         opened(ProcessLaunch::ShowSyncProcess(base, task));
         break;

@@ -116,7 +116,7 @@ bool ProcessLaunch::ShowSyncProcess(cBase &base, const std::shared_ptr<cJobTask>
 {
     if (ProcessForms::CheckProcessForms(base, true) != ProcessForms::Idle)
         return false;
-    if (!SyncStatusModel::hasWork(*task) && !cSyncInterface::LeavesUnlistedRoot(*task)) {
+    if (!SyncStatusModel::hasWork(*task) && !cSyncInterface::LeavesRootAlone(*task)) {
         nothingToSync(base, *task);
         return true;
     }

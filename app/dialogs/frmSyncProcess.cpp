@@ -144,7 +144,7 @@ void frmSyncProcess::Initialize(const std::shared_ptr<cJobTask> &task)
     m_rows->build(*task);
     if (const cTransactionStatus *status = transferStatus())
         m_statistics->setTotals(status->FullCount, engine().GetDisplaySize(status->FullSize, -1));
-    m_cmdStart->setEnabled(m_rows->rowCount() > 0 || cSyncInterface::LeavesUnlistedRoot(*task));
+    m_cmdStart->setEnabled(m_rows->rowCount() > 0 || cSyncInterface::LeavesRootAlone(*task));
 }
 
 void frmSyncProcess::showFile(cFileStream *sourceStream, cFileStream *targetStream)

@@ -269,6 +269,12 @@ void cRoot::ListingAnew() const
         location->ListingAnew();
 }
 
+void cRoot::HoldPlaces(bool hold) const
+{
+    for (iPC *location : connectedLocations(false))
+        location->HoldPlaces(hold);
+}
+
 bool cRoot::folderMissing(iPC &side)
 {
     if (side.LocationGone().isEmpty())

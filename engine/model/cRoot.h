@@ -90,8 +90,12 @@ public:
     // folder or alternate destination. Empty while none is gone.
     QString GoneLocation(bool destinations) const;
     // The root is listed whole anew from here on: its connected locations (sides and mapped
-    // folders) lie where they lie now (see iPC::ListingAnew).
+    // folders) lie where they lie now, unless a disk is gone from under them (see
+    // iPC::ListingAnew).
     void ListingAnew() const;
+    // While held, listings of the root's connected locations take no place anew (see
+    // iPC::HoldPlaces).
+    void HoldPlaces(bool hold) const;
     bool Disconnect();
     // Asks the front object to remove this root.
     void Remove();

@@ -1,10 +1,14 @@
 #include "engine/operations/RunChanges.h"
 
 #include "engine/model/ChangeGuard.h"
+#include "engine/model/cFile.h"
+#include "engine/model/cFolder.h"
 #include "engine/operations/OperationEnumerations.h"
 #include "engine/operations/SyncPlan.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
+
+#include <utility>
 
 namespace zaltor {
 
@@ -71,7 +75,42 @@ bool RunChanges::commandSince(const cRoot &root) const
     return false;
 }
 
+void RunChanges::heldKind(const cRoot &root, const std::shared_ptr<cFile> &file)
+{
+    m_held[&root].files.push_back(file);
+}
+
+void RunChanges::heldKind(const cRoot &root, const std::shared_ptr<cFolder> &folder)
+{
+    m_held[&root].folders.push_back(folder);
+}
+
+void RunChanges::release(const Held &held)
+{
+    // A held file holds what its side lists since; a held folder's lists are read anew when a
+    // compare or a view comes to it.
+    for (const std::weak_ptr<cFile> &each : held.files)
+        if (const std::shared_ptr<cFile> file = each.lock())
+            file->setHeld(false);
+    for (const std::weak_ptr<cFolder> &each : held.folders)
+        if (const std::shared_ptr<cFolder> folder = each.lock(); folder && folder->Recompare())
+            folder->setHeld(false);
+}
+
+void RunChanges::end()
+{
+    const QHash<const cRoot *, Held> held = std::exchange(m_held, {});
+    for (const Held &each : held)
+        release(each);
+}
+
 RunChanges::Part RunChanges::take(const cRoot &root)
+{
+    release(m_held.take(&root));
+    return takeForSync(root);
+}
+
+RunChanges::Part RunChanges::takeForSync(const cRoot &root)
 {
     Part part;
     const qsizetype known = m_known.value(&root, 0);

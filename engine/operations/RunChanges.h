@@ -7,10 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace zaltor {
 
+class cFile;
+class cFolder;
 class cJobTask;
 class cRoot;
 
@@ -46,13 +49,24 @@ public:
     void changed(const QList<Place> &folders);
     // What a compare of root lists anew: what changed since the root's last compare in the run,
     // or since the run began; nothing where nothing changed. From now on the root counts as
-    // compared.
+    // compared: what the listings before its syncs held for a changed kind (see heldKind) is let
+    // go, taken as it is now.
     Part take(const cRoot &root);
-    // Whether a command-line task ran since the root's last compare in the run: it may have
-    // changed anything, also mounted a disk where the root's locations lie.
+    // What a job's sync of root lists anew before it syncs, as take, where a command-line task ran
+    // since (see commandSince); the root is not compared by it: what is held stays held.
+    Part takeForSync(const cRoot &root);
+    // Whether a command-line task ran since the root's last compare, or the last listing before a
+    // sync of it, in the run: it may have changed anything, also mounted a disk where the root's
+    // locations lie.
     bool commandSince(const cRoot &root) const;
     // Whether a compare of the run took the root.
     bool compared(const cRoot &root) const { return m_known.contains(&root); }
+    // A listing before a sync of root held the node: its kind changed since the root's last
+    // compare. Held until that root's next compare.
+    void heldKind(const cRoot &root, const std::shared_ptr<cFile> &file);
+    void heldKind(const cRoot &root, const std::shared_ptr<cFolder> &folder);
+    // The run has ended: what its listings held for a changed kind is let go.
+    void end();
 
 private:
     struct Change
@@ -66,8 +80,18 @@ private:
         bool everything = true;
     };
     QList<Change> m_changes;
-    // For each root compared in the run, how many of the changes its last compare knew.
+    // For each root compared or listed before a sync in the run, how many of the changes that
+    // listing knew.
     QHash<const cRoot *, qsizetype> m_known;
+    // For each root, what the listings before its syncs held since its last compare.
+    struct Held
+    {
+        std::vector<std::weak_ptr<cFile>> files;
+        std::vector<std::weak_ptr<cFolder>> folders;
+    };
+    QHash<const cRoot *, Held> m_held;
+
+    static void release(const Held &held);
 };
 
 } // namespace zaltor

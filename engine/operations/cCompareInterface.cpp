@@ -2,6 +2,7 @@
 
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
+#include "contract/ShownPath.h"
 #include "contract/cFileStream.h"
 #include "engine/model/CFolderState.h"
 #include "engine/model/cFile.h"
@@ -12,8 +13,10 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "engine/storage/FileSystemEx.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -64,6 +67,59 @@ private:
     std::vector<iPCPtr> m_plugins;
 };
 
+// The kind of each loaded child of a folder on each side, taken before the folder's lists are
+// read anew: a file, a file that a link in its place leads to, or a folder.
+class Kinds
+{
+public:
+    explicit Kinds(const cFolder &folder) { take(folder, m_kinds); }
+    // The names whose kind on a side is another now than it was, with that side: a file that
+    // became a link or a folder, a folder that became a file. A link that became the file it led
+    // to follows nothing.
+    QHash<QString, qint32> changed(const cFolder &folder) const
+    {
+        QHash<QString, quint8> now;
+        take(folder, now);
+        QHash<QString, qint32> names;
+        for (auto each = now.cbegin(); each != now.cend(); ++each) {
+            const quint8 was = m_kinds.value(each.key());
+            for (const qint32 side : {2, 1}) {
+                const int shift = side == 1 ? 0 : 2;
+                const quint8 before = (was >> shift) & 3;
+                const quint8 after = (each.value() >> shift) & 3;
+                if (before && after && after != before && !(before == Linked && after == File))
+                    names.insert(each.key(), side);
+            }
+        }
+        return names;
+    }
+
+private:
+    enum : quint8 { File = 1, Linked = 2, Folder = 3 };
+
+    static void take(const cFolder &folder, QHash<QString, quint8> &kinds)
+    {
+        for (qsizetype row = 0; row < folder.CountFiles(); ++row) {
+            const cFilePtr file = folder.fileAt(row);
+            quint8 &kind = kinds[file->Name];
+            if (file->Exists() & 1)
+                kind |= (file->SourceAttributes & FileSystemEx::AttributeReparsePoint) ? Linked : File;
+            if (file->Exists() & 2)
+                kind |= ((file->TargetAttributes & FileSystemEx::AttributeReparsePoint) ? Linked : File) << 2;
+        }
+        for (qsizetype row = 0; row < folder.CountFolders(); ++row) {
+            const cFolderPtr child = folder.folderAt(row);
+            quint8 &kind = kinds[child->Name];
+            if (child->Exists & 1)
+                kind |= Folder;
+            if (child->Exists & 2)
+                kind |= Folder << 2;
+        }
+    }
+
+    QHash<QString, quint8> m_kinds;
+};
+
 } // namespace
 
 bool cCompareInterface::canceled() const
@@ -99,9 +155,10 @@ void cCompareInterface::CompareSelection(const std::shared_ptr<cJobTask> &task)
     RunChanges *changes = Task->Job ? Task->Job->Changes.get() : nullptr;
     // A job's root read whole, for the first time, all again, or after a command that may have
     // changed anything, is read where its locations lie now: a disk that an earlier task of the
-    // run mounted there is the one listed. From that listing on, a location gone from there keeps
-    // the run off the root. The window keeps the places its roots were connected at: a disk gone
-    // from under a root is said, not listed.
+    // run mounted there is the one listed; a disk gone from under it, with nothing mounted in its
+    // place, never is (the bare mount point is not the location). From that listing on, a location
+    // gone from there keeps the run off the root. The window keeps the places its roots were
+    // connected at: a disk gone from under a root is said, not listed.
     if (folders && (Task->Behaviour() & TaskJobMode))
         for (const cFolderPtr &folder : *folders)
             if (const cRoot *root = folder->Root;
@@ -238,7 +295,7 @@ void cCompareInterface::CompareFolder(const cFolderPtr &folder, bool recompare)
     folder->GetStateInfo(*SourceFolderState, *TargetFolderState, false, false, false);
 }
 
-void cCompareInterface::listChanges(cFolder &folder, const RunChanges::Part &part, bool top)
+void cCompareInterface::listChanges(cFolder &folder, const RunChanges::Part &part, bool top, RunChanges *kinds)
 {
     if (canceled() || folder.Ignored())
         return;
@@ -248,13 +305,96 @@ void cCompareInterface::listChanges(cFolder &folder, const RunChanges::Part &par
         folder.ClearCache(part.whole, false);
     if (top && part.whole && folder.IsRootFolder())
         folder.Recompare();
+    std::optional<Kinds> before;
+    // Before a sync, the subfolders that were never listed, which the sync leaves out.
+    QSet<QString> unlisted;
+    if (kinds) {
+        before.emplace(folder);
+        for (qsizetype row = 0; row < folder.CountFolders(); ++row)
+            if (const cFolderPtr child = folder.folderAt(row); !listed(*child))
+                unlisted.insert(child->Name);
+    }
     folder.ListChanges(part.whole || part.here, true);
+    if (before)
+        if (const QHash<QString, qint32> changed = before->changed(folder); !changed.isEmpty())
+            holdChangedKinds(folder, changed, *kinds);
     if (folder.CountFolders() <= 0)
         return;
-    for (const cFolderPtr &child : folder.Folders())
-        if (const RunChanges::Part *below = part.child(child->Name);
-            below && child->ParentFolder == &folder)
-            listChanges(*child, *below, !part.whole);
+    for (const cFolderPtr &child : folder.Folders()) {
+        if (child->ParentFolder != &folder)
+            continue;
+        // Before a sync, a subfolder new since, or one whose lists went with a side it left, is
+        // listed whole, as the compare's walk would list it.
+        if (kinds && !listed(*child) && !unlisted.contains(child->Name))
+            listWhole(*child);
+        else if (const RunChanges::Part *below = part.child(child->Name))
+            listChanges(*child, *below, !part.whole, kinds);
+    }
+}
+
+bool cCompareInterface::listed(const cFolder &folder)
+{
+    return folder.CountFiles() != -1 && folder.CountFolders() != -1;
+}
+
+void cCompareInterface::listWhole(cFolder &folder)
+{
+    if (canceled() || folder.Ignored())
+        return;
+    folder.GetFiles();
+    folder.GetFolders();
+    if (folder.CountFolders() > 0)
+        for (const cFolderPtr &child : folder.Folders())
+            if (child->ParentFolder == &folder)
+                listWhole(*child);
+}
+
+void cCompareInterface::holdChangedKinds(cFolder &folder, const QHash<QString, qint32> &changed,
+                                         RunChanges &changes)
+{
+    // What is ignored, or left out already, is not counted again.
+    QSet<QString> held;
+    const auto hold = [&](const auto &node) {
+        if (changed.contains(node->Name) && !node->Ignored()) {
+            node->setHeld(true);
+            changes.heldKind(*folder.Root, node);
+            held.insert(node->Name);
+        }
+    };
+    for (qsizetype row = 0; row < folder.CountFiles(); ++row)
+        hold(folder.fileAt(row));
+    for (qsizetype row = 0; row < folder.CountFolders(); ++row)
+        hold(folder.folderAt(row));
+    // Named once, at its path on the side whose kind changed.
+    for (const QString &name : std::as_const(held))
+        if (const QString path = folder.AbsolutePath(changed.value(name), name); !Interface->LeftOut.contains(path)) {
+            log(QStringLiteral("Left out, it is not the kind of element it was at the compare (a file that became a "
+                               "link or a folder, or a folder that became a file), and nothing of it is followed: "
+                               "%1"),
+                {ShownPath::of(path)}, LogErrors);
+            Interface->LeftOut.insert(path);
+        }
+}
+
+void cCompareInterface::ListBeforeSync(const std::shared_ptr<cJobTask> &sync)
+{
+    RunChanges *changes = sync->Job ? sync->Job->Changes.get() : nullptr;
+    if (!changes)
+        return;
+    // The listings stop as the sync's task is cancelled.
+    const QScopedValueRollback running(Task, sync);
+    for (const std::shared_ptr<cRoot> &root : sync->Roots()) {
+        const cFolderPtr folder = root->RootFolder;
+        // A root never listed in the run is left out by the sync; one whose location is gone from
+        // where its last compare took it is refused by the sync.
+        if (!folder || !sync->Synchronizes(*root) || !changes->commandSince(*root) || folder->Ignored() ||
+            (folder->CountFiles() == -1 && folder->CountFolders() == -1) || !root->GoneLocation(false).isEmpty())
+            continue;
+        const RunChanges::Part part = changes->takeForSync(*root);
+        root->HoldPlaces(true);
+        const auto held = qScopeGuard([&root] { root->HoldPlaces(false); });
+        listChanges(*folder, part, true, changes);
+    }
 }
 
 void cCompareInterface::walkKnown(cFolder &folder)

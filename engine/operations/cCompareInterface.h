@@ -5,6 +5,7 @@
 #include "engine/operations/RunChanges.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -55,6 +56,15 @@ public:
     cInterface *Interface = nullptr;
 
     void CompareSelection(const std::shared_ptr<cJobTask> &task);
+    // Before a job's sync: each root it syncs that a command task of the run may have changed
+    // since the root's last compare (see RunChanges::commandSince) has its loaded lists read anew,
+    // as a compare reads them, the nodes and their choices kept where nothing changed. No place is
+    // taken anew: a location gone since that compare is left to the sync, which refuses its root,
+    // and a folder below it that lies on another device since is left out. An element whose kind
+    // changed since that compare (a file that became a link or a folder, a folder that became a
+    // file) is left out until the root's next compare, logged and counted: nothing it leads to is
+    // copied, backed up or deleted.
+    void ListBeforeSync(const std::shared_ptr<cJobTask> &sync);
     // With getSettingsOnly it only counts the candidates into Status's totals.
     void CompareSelectionBinary(const std::shared_ptr<cJobTask> &task, bool getSettingsOnly = false);
 
@@ -74,8 +84,16 @@ private:
     static bool readsWhole(const cFolder &folder, qint32 options);
     // Lists anew the loaded lists of the part of the folder's tree that an earlier task of the
     // job's run may have changed (top: the part begins at this folder); what is not loaded the
-    // walk lists as it comes to it.
-    void listChanges(cFolder &folder, const RunChanges::Part &part, bool top);
+    // walk lists as it comes to it. With kinds, before a sync: a child whose kind changed is held
+    // and noted there (see ListBeforeSync).
+    void listChanges(cFolder &folder, const RunChanges::Part &part, bool top, RunChanges *kinds = nullptr);
+    // Whether both lists of the folder are loaded.
+    static bool listed(const cFolder &folder);
+    // Lists the folder's lists that are not loaded, and those of every folder below it.
+    void listWhole(cFolder &folder);
+    // Holds the folder's children of the names changed, noted in changes: their kind changed on the
+    // side given since the last compare.
+    void holdChangedKinds(cFolder &folder, const QHash<QString, qint32> &changed, RunChanges &changes);
     // Tells the locations of the folder's sides which of its subfolders, listed before the walk,
     // the walk goes into next, so that they may read them ahead.
     void walkKnown(cFolder &folder);

@@ -23,27 +23,45 @@ Error noObject()
     return Error(91, QStringLiteral("Object variable or With block variable not set"));
 }
 
-// Runs a shell command, waiting for it unless asynchronous; false when it could not be run. The
-// shell reports a command it can't find or execute with 127 or 126, where starting a program
-// fails on systems that start it directly.
-bool runShellCommand(const QString &command, bool asynchronous)
+// How a shell command ended: not started, or its exit status, or the signal that ended it. An
+// asynchronous one counts as ended well once started.
+struct CommandEnd
+{
+    bool started = false;
+    bool signaled = false;
+    int status = 0;
+
+    bool failed() const { return !started || signaled || status != 0; }
+    // The shell tells with 126 and 127 that it could not find or run the command; any other
+    // status but 0 is the command's own failure, which a job takes for one as well.
+    QString why(cInterface &engine) const
+    {
+        if (!started || status == 126 || status == 127)
+            return engine.Localize(QStringLiteral("Execution failed"));
+        return signaled ? engine.Localize(QStringLiteral("The command was ended by signal %1."), {status})
+                        : engine.Localize(QStringLiteral("The command ended with exit status %1."), {status});
+    }
+};
+
+// Runs a shell command, waiting for it unless asynchronous.
+CommandEnd runShellCommand(const QString &command, bool asynchronous)
 {
     QProcess process;
     process.setProgram(QStringLiteral("/bin/sh"));
     process.setArguments({QStringLiteral("-c"), command});
     process.setStandardInputFile(QProcess::nullDevice());
     if (asynchronous)
-        return process.startDetached();
+        return {process.startDetached()};
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted(-1))
-        return false;
+        return {};
     // The wait lets events in as every other run does: the windows stay alive, and what a person
     // does meanwhile is handled now (under the run's process lock), not replayed once it ends.
     while (process.state() != QProcess::NotRunning)
         EventPump::pump(QEventLoop::WaitForMoreEvents);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() != 126 &&
-           process.exitCode() != 127;
+    // A crash's exit code is the signal's number.
+    return {true, process.exitStatus() == QProcess::CrashExit, process.exitCode()};
 }
 
 } // namespace
@@ -419,11 +437,9 @@ QString cJobTask::ExpandCommandLine(const cRoot *root)
     });
 }
 
-void cJobTask::failedToRun(const QString &command)
+void cJobTask::failedToRun(const QString &command, const QString &why)
 {
-    RaiseError(u'\'' + command + QStringLiteral("'\r\n") +
-                   front().Localize(QStringLiteral("Execution failed")),
-               false);
+    RaiseError(u'\'' + command + QStringLiteral("'\r\n") + why, false);
 }
 
 qint32 cJobTask::ChangeCopyDirection()
@@ -474,20 +490,21 @@ bool cJobTask::ExecuteCommandLine()
             Settings.contains(QStringLiteral("%SOURCE%")) || Settings.contains(QStringLiteral("%TARGET%"));
         const RootList &roots = Roots();
         bool ran = true;
-        if (perRoot && !roots.isEmpty()) {
-            for (const std::shared_ptr<cRoot> &root : roots) {
-                const QString command = ExpandCommandLine(root.get());
-                if (!runShellCommand(command, Asynchronous)) {
-                    failedToRun(command);
-                    ran = false;
-                    break; // the later roots are not run
-                }
+        // A failure of any run ends the loop: the later roots are not run.
+        const auto run = [&](const QString &command) {
+            const CommandEnd end = runShellCommand(command, Asynchronous);
+            if (end.failed()) {
+                failedToRun(command, end.why(front()));
+                ran = false;
             }
+            return ran;
+        };
+        if (perRoot && !roots.isEmpty()) {
+            for (const std::shared_ptr<cRoot> &root : roots)
+                if (!run(ExpandCommandLine(root.get())))
+                    break;
         } else {
-            const QString command = ExpandCommandLine(nullptr);
-            ran = runShellCommand(command, Asynchronous);
-            if (!ran)
-                failedToRun(command);
+            run(ExpandCommandLine(nullptr));
         }
         // A command that ran leaves no other trace in the log.
         if (ran) {

@@ -147,7 +147,9 @@ public:
     qint32 TagSelection();
 
     // Runs the command with /bin/sh -c: once per root of the selection when it names %SOURCE% or
-    // %TARGET%, else once. False when the task got canceled.
+    // %TARGET%, else once. A run that can't start, or that the task waits for and that ends with
+    // a status other than 0 or by a signal, is the task's error, and no later root's run is made;
+    // an asynchronous command is only started. False when the task got canceled.
     bool ExecuteCommandLine();
 
 private:
@@ -157,7 +159,8 @@ private:
     // What the synchronisers read of the task.
     SyncTaskSettings syncSettings() const;
     QString ExpandCommandLine(const cRoot *root);
-    void failedToRun(const QString &command);
+    // The run of command failed, for the reason why: the task's error.
+    void failedToRun(const QString &command, const QString &why);
 
     qint32 m_behaviour = TaskDefault;
 };

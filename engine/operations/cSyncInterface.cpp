@@ -549,8 +549,16 @@ Outcome cSyncInterface::openStreams(FileCopy &copy, qint32 blockSize, bool mayFi
     const QString failure = engine.Localize(QStringLiteral("Error opening file stream."));
     // A stream the location left out (it would not reach the file) was logged and counted there.
     const bool read = copy.read.OpenStream(copy.source, copy.sourcePlugin.get(), blockSize, FileStreamRead);
-    if (!read)
+    if (!read) {
+        // A source deleted or changed since the listing is left out, as a target changed since is:
+        // looked at only once its open failed.
+        QString unlooked;
+        if (!copy.read.LeftOut && !copy.read.LocationGone)
+            if (const Outcome asListed = ListingCheck::look(engine, *copy.sourcePlugin, *copy.source, unlooked);
+                asListed == Outcome::LeftOut || asListed == Outcome::LocationGone)
+                return asListed;
         return answered(false, copy.read, Task.get(), failure);
+    }
     copy.target->Size = copy.read.File->Size;
     copy.write.MayFinishLater = mayFinishLater;
     if (!copy.write.OpenStream(copy.target, copy.targetPlugin.get(), blockSize, FileStreamWrite)) {
@@ -872,14 +880,14 @@ void cSyncInterface::RecordCompletion(const cJobTask &task)
             (wholeRoots ? root->LastCompleteSync : root->LastPartialSync) = now;
 }
 
-bool cSyncInterface::LeavesUnlistedRoot(const cJobTask &task)
+bool cSyncInterface::LeavesRootAlone(const cJobTask &task)
 {
     if (!(task.Behaviour() & TaskJobMode))
         return false;
     for (const std::shared_ptr<cRoot> &root : task.Roots()) {
         const cFolder *folder = root->RootFolder.get();
         if (folder && task.Synchronizes(*root) && !folder->Ignored() &&
-            (folder->CountFiles() == -1 || folder->CountFolders() == -1))
+            (folder->CountFiles() == -1 || folder->CountFolders() == -1 || !root->GoneLocation(false).isEmpty()))
             return true;
     }
     return false;

@@ -99,9 +99,10 @@ public:
     // a selection of whole roots, else the partial sync's.
     static void RecordCompletion(const cJobTask &task);
     // Whether a job's sync works on a root whose folder was never listed (nothing of the run
-    // compared it): the sync leaves it alone and counts it among what it left out, where a sync
-    // with nothing to do would report it done.
-    static bool LeavesUnlistedRoot(const cJobTask &task);
+    // compared it), or one with a location gone from where it was listed: the sync leaves it alone
+    // and counts it among what it left out, or refuses it, where a sync with nothing to do would
+    // report it done.
+    static bool LeavesRootAlone(const cJobTask &task);
 
     // Whether the folder at targetFolderPath on targetPlugin is the folder's side sourceDirection
     // or lies below it, as the file systems tell (the paths, where they can't).

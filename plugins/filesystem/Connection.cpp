@@ -203,10 +203,18 @@ void Connection::ListingAnew()
         return;
     const QByteArray path = FileSystemEx::systemPath(m_location);
     struct stat status;
-    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+    // A disk gone from under the location is never taken for the place: the bare mount point
+    // would be listed, and a sync would delete what the disk holds on the other side.
+    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        !m_reader.place().takesAnew(quint64(status.st_dev)))
         return;
     stopWorkers();
     takePlace(path, quint64(status.st_dev), true);
+}
+
+void Connection::HoldPlaces(bool hold)
+{
+    m_reader.holdPlaces(hold);
 }
 
 void Connection::BeginWalk()
@@ -718,10 +726,17 @@ bool Connection::CloseFile(cFileStream &stream)
             stream.Handle = -1;
         }
         reportFailure(Operation::CloseFile, {stream.File->Path}, failure);
-        // A file left out stays out of reach.
-        if (writing && !m_properties.LastErrorLeftOut)
+        // The record tells what is there now. One left out is looked at without a word: a link on
+        // its way keeps it out of reach, and that was said.
+        if (writing && !m_properties.LastErrorLeftOut) {
             if (const cpFilePtr fresh = GetFile(stream.File->Path))
                 stream.File = fresh;
+        } else if (writing) {
+            try {
+                stream.File = located([&] { return m_reader.fileRecord(stream.File->Path); });
+            } catch (const std::exception &) {
+            }
+        }
         return false;
     }
     if (writing && !stream.FinishesLater) {

@@ -53,6 +53,7 @@ public:
     cpFolderPtr CreateFolder(const QString &folderPath) override;
     QString LocationGone() override;
     void ListingAnew() override;
+    void HoldPlaces(bool hold) override;
     void ClearFolderCache(const QString &folderPath, bool recursive) override;
     QList<ElementIdentity> FolderIdentities(const QString &folderPath) override;
     QList<QList<ElementIdentity>> MountIdentities(const QString &folderPath) override;

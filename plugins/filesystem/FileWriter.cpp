@@ -425,8 +425,11 @@ cpFilePtr FileWriter::putInPlace(Copy &copy, const Target &target) const
         if (!copy.replaced) {
             if (const int error = FileSystemEx::renameExclusive(folder, temporaryName, folder, nameOf(file))) {
                 if (error == EEXIST)
-                    throw ListingFailure(
-                        {QStringLiteral("A file of that name appeared meanwhile and is left as it is"), {}});
+                    throw ListingFailure({QStringLiteral("Left out, a file of that name appeared meanwhile and is "
+                                                         "left as it is: %1"),
+                                          {QFile::decodeName(file)},
+                                          true,
+                                          true});
                 Error::fail(FileSystemEx::errorText(error));
             }
         } else if (!unchanged(folder, nameOf(file), *copy.replaced)) {

@@ -258,8 +258,14 @@ Records FolderReader::deliverListing(const QString &folderPath, Listing<Records>
         m_log(made(text), logType);
     if (listing.failure)
         fail(*listing.failure, made(*listing.failure));
-    if (listing.device)
-        m_devices.listed(FileSystemEx::systemPath(folderPath), listing.device);
+    if (listing.device) {
+        const QByteArray path = FileSystemEx::systemPath(folderPath);
+        if (m_placesHeld && listing.device != m_devices.of(path)) {
+            const ListingText elsewhere = LocationFolder::elsewhere(path, path);
+            fail(elsewhere, made(elsewhere));
+        }
+        m_devices.listed(path, listing.device);
+    }
     return std::move(listing.records);
 }
 

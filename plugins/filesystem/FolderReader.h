@@ -40,6 +40,9 @@ public:
     // The location's device and file-system type at connecting, or with listing at a listing of
     // the whole location anew.
     void connected(quint64 device, long fileSystemType, bool listing = false);
+    // While held, a listing of a folder that lies on another device than when it was listed fails
+    // left out (see iPC::HoldPlaces).
+    void holdPlaces(bool hold) { m_placesHeld = hold; }
     // The location's folder, through which the connection reaches every element below it.
     const LocationFolder &place() const { return m_place; }
 
@@ -111,6 +114,7 @@ private:
     ListedDevices m_devices;
     // The location's file system counts subfolders in a folder's links.
     bool m_linksCountFolders = false;
+    bool m_placesHeld = false;
 };
 
 } // namespace zaltor::fs

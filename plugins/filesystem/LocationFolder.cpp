@@ -88,6 +88,41 @@ void LocationFolder::connected(quint64 device, bool listing)
     m_device = device;
     m_deviceKnown = true;
     m_takenAtListing = listing;
+    m_way = way();
+}
+
+std::vector<quint64> LocationFolder::way() const
+{
+    std::vector<quint64> devices;
+    struct stat status;
+    for (qsizetype end = 0; end >= 0 && end < m_location.size(); end = m_location.indexOf('/', end + 1)) {
+        if (::stat(end == 0 ? "/" : m_location.left(end).constData(), &status) != 0)
+            return {};
+        devices.push_back(quint64(status.st_dev));
+    }
+    if (m_location.size() > 1) {
+        if (::stat(m_location.constData(), &status) != 0)
+            return {};
+        devices.push_back(quint64(status.st_dev));
+    }
+    return devices;
+}
+
+bool LocationFolder::takesAnew(quint64 device) const
+{
+    if (!m_deviceKnown || device == m_device || m_way.empty())
+        return true;
+    // The mount point the location lay below: the first folder of the way on the location's disk.
+    size_t point = m_way.size() - 1;
+    while (point > 0 && m_way[point - 1] == m_way.back())
+        --point;
+    const std::vector<quint64> now = way();
+    if (now.size() != m_way.size())
+        return true;
+    for (size_t above = 0; above < point; ++above)
+        if (now.back() == m_way[above] && now[above] == m_way[above])
+            return false;
+    return true;
 }
 
 LocationFolder::Where LocationFolder::where() const
@@ -277,18 +312,21 @@ ListingText LocationFolder::gone() const
     return text;
 }
 
+ListingText LocationFolder::elsewhere(QByteArrayView folder, QByteArrayView path)
+{
+    ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 lies on another device than when it was listed; "
+                                               "was a disk mounted or unmounted there?: %2")),
+                     {QFile::decodeName(folder.toByteArray()), QFile::decodeName(path.toByteArray())}};
+    text.leftOut = true;
+    return text;
+}
+
 void LocationFolder::fail(int error, QByteArrayView path) const
 {
     if (error == ENODEV)
         throw ListingFailure(gone());
-    if (error == EXDEV) {
-        const QByteArrayView folder = path.first(std::max<qsizetype>(path.lastIndexOf('/'), 1));
-        ListingText text{QStringLiteral(QT_TR_NOOP("Left out, %1 lies on another device than when it was listed; "
-                                                   "was a disk mounted or unmounted there?: %2")),
-                         {QFile::decodeName(folder.toByteArray()), QFile::decodeName(path.toByteArray())}};
-        text.leftOut = true;
-        throw ListingFailure(std::move(text));
-    }
+    if (error == EXDEV)
+        throw ListingFailure(elsewhere(path.first(std::max<qsizetype>(path.lastIndexOf('/'), 1)), path));
     if (error != ELOOP)
         Error::fail(FileSystemEx::errorText(error));
     const QByteArray link = firstLink(path);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <vector>
 
 namespace zaltor::fs {
 
@@ -34,6 +35,14 @@ public:
     // whether the location's path holds no link, so a path below it can be resolved from the file
     // system's root in one step.
     void connected(quint64 device, bool listing = false);
+
+    // Whether a listing of the whole location anew, with the location's folder now on device, takes
+    // the location where it lies now: where it still lies there, and where a disk was mounted on
+    // its way since its place was taken (the folder or one above it became a mount point, or another
+    // disk is mounted where one was). Not where its disk is gone and nothing took its place: the
+    // folder now lies on the disk of a folder above the mount point it lay below, and a run would
+    // take the bare mount point for the location. Its place stays then, and it counts as gone.
+    bool takesAnew(quint64 device) const;
 
     // Where the location folder is now, against where it was at connecting or at the listing
     // since (always in place before).
@@ -74,6 +83,9 @@ public:
     // thread); the location gone from its place (ENODEV) fails as gone(); any other error fails
     // with the system's text.
     [[noreturn]] void fail(int error, QByteArrayView path) const;
+    // What leaves the element at path out where folder, on its way, lies on another device than
+    // when it was listed.
+    static ListingText elsewhere(QByteArrayView folder, QByteArrayView path);
     // The failure of whatever a connection does once the location folder is gone from its place:
     // missing, or on another device than when it was taken (a disk mounted over it since, or its
     // disk unmounted or moved away).
@@ -85,6 +97,9 @@ public:
 private:
     // What follows the location in path, without its leading "/".
     QByteArrayView below(QByteArrayView path) const;
+    // The devices of the folders on the location's way as its path names them, the file system's
+    // root first and the location last; none where one of them can't be looked at.
+    std::vector<quint64> way() const;
     // Opens path in one step from the file system's root where the location's path holds no
     // link; 0 or the error number, or -1 where that step can't decide.
     int openDirectly(QByteArrayView path, int flags, Descriptor &opened) const;
@@ -99,6 +114,8 @@ private:
     quint64 m_device = 0;
     // The device was taken at a listing, not at connecting: gone() says so.
     bool m_takenAtListing = false;
+    // The devices of the way, as the place was taken.
+    std::vector<quint64> m_way;
     // Set once the kernel turned out to lack openat2.
     mutable std::atomic<bool> m_byName;
 };

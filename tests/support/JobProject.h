@@ -20,7 +20,7 @@ namespace zaltor::test {
 //   j2 "Copy"     a copy task
 //   j3 "Idle"     a disabled compare
 //   j4 "Mount"    a pre-load command that can't run, then one that leaves "mounted"
-//   j5 "Broken"   compare, a command that removes the source's "a.txt", sync
+//   j5 "Broken"   compare, a command that removes the source's "a.txt" and fails, sync
 // Its last completion is the same old date for every job.
 struct JobProject
 {
@@ -130,7 +130,8 @@ struct JobProject
 
         const cJobPtr broken = addJob(project, 5, QStringLiteral("Broken"));
         compare(broken);
-        addCommand(broken, QStringLiteral("rm ") + quoted(source.absolute(QStringLiteral("a.txt"))));
+        addCommand(broken, QStringLiteral("rm ") + quoted(source.absolute(QStringLiteral("a.txt"))) +
+                               QStringLiteral("; exit 1"));
         sync(broken);
 
         const bool written = project.WriteSettings(file);

@@ -30,6 +30,8 @@ struct MirrorProject
     qint32 speedLimit = 0;
     // What the sync does to the target's own elements; 0: nothing.
     qint32 targetSyncOptions = 0;
+    // The first commands run before the root connects.
+    bool firstBeforeConnecting = false;
 
     bool write(const QString &source, const QString &target, qint32 syncOptions,
                const QStringList &firstCommands = {}, const QStringList &ignoredPaths = {}) const
@@ -44,16 +46,17 @@ struct MirrorProject
                              QStringLiteral("Name=Mirror")};
         lines << jobValues;
         qint32 task = 0;
-        const auto addTask = [&](qint32 type, const QString &name, const QStringList &values) {
+        const auto addTask = [&](qint32 type, const QString &name, const QStringList &values, bool pre = false) {
             ++task;
             lines << QStringLiteral("[Jobs\\1\\Tasks\\%1]").arg(task) << QStringLiteral("ID=%1").arg(task)
                   << QStringLiteral("Name=") + name << QStringLiteral("Type=%1").arg(type)
                   << QStringLiteral("Validated=%1").arg(unconfirmed.contains(name) ? 0 : 1)
                   << QStringLiteral("Enabled=1")
-                  << QStringLiteral("IsPreTask=0") << values;
+                  << QStringLiteral("IsPreTask=%1").arg(pre ? 1 : 0) << values;
         };
         for (const QString &command : firstCommands)
-            addTask(5, QStringLiteral("Prepare"), {QStringLiteral("Settings=") + command, QStringLiteral("Roots=")});
+            addTask(5, QStringLiteral("Prepare"), {QStringLiteral("Settings=") + command, QStringLiteral("Roots=")},
+                    firstBeforeConnecting);
         if (compare)
             addTask(1, QStringLiteral("Compare"),
                     {QStringLiteral("CompareOptions=%1").arg(compareOptions), QStringLiteral("Roots=r1000")});

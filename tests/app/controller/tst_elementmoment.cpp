@@ -24,8 +24,9 @@ const QString Backups = QStringLiteral("mirror with backups");
 const QString Upload = QStringLiteral("upload");
 
 // What becomes of the element "k.txt" between the run's look at it and its change. A link takes the
-// place of a file after the compare (a command task between the compare and the sync makes it); an
-// edit is made while the file's new copy is written, once the run has begun to read its source.
+// place of a file after the compare (a command task between the compare and the sync makes it, and
+// the sync's listing anew meets it); an edit is made while the file's new copy is written, once the
+// run has begun to read its source.
 const QString SourceLinked = QStringLiteral("the source's file became a link to a file outside");
 const QString LargeSourceLinked = QStringLiteral("the source's large file became a link to a file outside");
 const QString TargetLinked = QStringLiteral("the target's file became a link to a file outside");
@@ -218,16 +219,17 @@ void TestElementMoment::betweenLookAndChange()
     QCOMPARE(element.outside(), element.outsideBefore);
     const QString kept = TreeFixture::contents(element.tree.absolute(QStringLiteral("kept")));
     QFile target(element.targetFile());
+    // The sync lists anew what the command may have changed: a link in a file's place is another
+    // kind of element than the compare listed.
+    const QString otherKind = QStringLiteral("Left out, it is not the kind of element it was at the compare (a file "
+                                             "that became a link or a folder, or a folder that became a file), and "
+                                             "nothing of it is followed: ");
     if (change == SourceLinked || change == LargeSourceLinked) {
-        QVERIFY2(log.contains(QStringLiteral("Left out, a symbolic link stands in its place, which is not followed: ") +
-                              element.sourceFile()),
-                 qPrintable(log));
+        QVERIFY2(log.contains(otherKind + element.sourceFile()), qPrintable(log));
         QVERIFY(target.open(QIODevice::ReadOnly));
         QCOMPARE(target.readAll(), QByteArray("old k"));
     } else if (change == TargetLinked) {
-        QVERIFY2(log.contains(QStringLiteral("Left out, the file changed after it was listed and was left as it is: ") +
-                              element.targetShown()),
-                 qPrintable(log));
+        QVERIFY2(log.contains(otherKind + element.targetShown()), qPrintable(log));
         QCOMPARE(QFileInfo(element.targetFile()).symLinkTarget(), element.tree.absolute(QStringLiteral("outside/t.txt")));
         // Nothing is backed up of a file left out.
         QCOMPARE(kept, QString());

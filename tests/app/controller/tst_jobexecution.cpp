@@ -148,22 +148,22 @@ void TestJobExecution::jobRuns_data()
     QTest::newRow("all disabled") << "j3" << abort << false << false
                                   << QStringList{"Starting job execution: 'Idle'", finished} << true << true
                                   << untouched << false;
-    QTest::newRow("removed, abort") << "j1" << abort << false << true << QStringList{nightly, canceled}
-                                    << false << false << withoutA << false;
-    // The copy that failed is counted in the last line.
-    QTest::newRow("removed, ignore")
-        << "j1" << ignore << false << true
-        << QStringList{nightly, preload, finished + " Items left out or failed: 1; the lines above name them."}
-        << true << true << withoutA << true;
-    QTest::newRow("removed, prompt, cancelled")
-        << "j1" << prompt << false << true << QStringList{nightly, canceled} << false << false << withoutA
-        << false;
+    // A source file gone since the listing is left out, logged and counted, whatever the error mode:
+    // nobody is asked, and the job goes on.
+    const QStringList leftOneOut{nightly, preload,
+                                 finished + " Items left out or failed: 1; the lines above name them."};
+    QTest::newRow("removed, abort") << "j1" << abort << false << true << leftOneOut << true << true << withoutA
+                                    << true;
+    QTest::newRow("removed, ignore") << "j1" << ignore << false << true << leftOneOut << true << true << withoutA
+                                     << true;
+    QTest::newRow("removed, prompt") << "j1" << prompt << false << true << leftOneOut << true << true << withoutA
+                                     << true;
     QTest::newRow("removed, prompt, hidden")
-        << "j1" << prompt << true << true << QStringList{nightly, canceled} << false << false << withoutA
-        << false;
-    QTest::newRow("removed by a task")
-        << "j5" << abort << false << false << QStringList{"Starting job execution: 'Broken'", canceled}
-        << false << false << withoutA << false;
+        << "j1" << prompt << true << true << leftOneOut << true << true << withoutA << true;
+    // Its command removes a.txt and fails: the job stops before the sync.
+    QTest::newRow("a command that fails") << "j5" << abort << false << false
+                                          << QStringList{"Starting job execution: 'Broken'", canceled} << false
+                                          << false << untouched << false;
 }
 
 void TestJobExecution::jobRuns()
@@ -186,7 +186,7 @@ void TestJobExecution::jobRuns()
         if (removeAfterCompare)
             QVERIFY(run.project.source.remove(QStringLiteral("a.txt")));
     });
-    // A question of the prompt mode: Cancel where the box has it.
+    // A question of the prompt mode would be answered Cancel where the box has it; none comes.
     DialogDriver driver([](QWidget *dialog, int) {
         auto *box = qobject_cast<frmMessageBox *>(dialog);
         QVERIFY(box);
@@ -212,7 +212,7 @@ void TestJobExecution::jobRuns()
     QCOMPARE(run.project.marked(QStringLiteral("ran")), ran);
     QVERIFY(!run.project.marked(QStringLiteral("disabled")));
     QVERIFY(!run.project.marked(QStringLiteral("preloaded")));
-    QCOMPARE(driver.count() > 0, mode == TaskErrorHandlingPrompt && removeAfterCompare && !hidden);
+    QCOMPARE(driver.count(), 0);
     QCOMPARE(f.base->CheckProcessForms(false), qint32(-1));
     QCOMPARE(f.engine->ProcessLockCount(), 0);
 }

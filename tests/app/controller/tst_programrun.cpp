@@ -52,9 +52,7 @@ void TestProgramRun::jobRuns_data()
     const QString starting = QStringLiteral("Starting job execution: ");
     const QString finished = QStringLiteral("Job execution finished.");
     const QString canceled = QStringLiteral("Job execution canceled.");
-    const QString stopped =
-        QStringLiteral("The job 'Broken' stopped at its task 'Task 3 (Sync)': Error opening "
-                       "file stream.");
+    const QString stopped = QStringLiteral("The job 'Broken' stopped at its task 'Task 2 (Command line)': '");
 
     QTest::newRow("no job") << "good"
                             << "-hidden" << 0 << untouched << QStringList() << starting << QString();
@@ -68,19 +66,21 @@ void TestProgramRun::jobRuns_data()
     QTest::newRow("missing project") << "missing"
                                      << "-job:1 -hidden" << 1 << untouched << QStringList() << starting
                                      << "The project named on the command line can't be found.";
-    QTest::newRow("source file removed, abort")
+    // The job's command removes the source's a.txt and fails: the job stops there, or goes on and
+    // syncs what the command left.
+    QTest::newRow("a command fails, abort")
         << "good"
-        << "-job:5 -onerror:abort -hidden" << 3 << withoutA << QStringList{starting + "'Broken'", canceled}
+        << "-job:5 -onerror:abort -hidden" << 3 << untouched << QStringList{starting + "'Broken'", canceled}
         << finished << stopped;
-    // The copy that failed is counted in the last line, and the run does not end as if all was done.
-    QTest::newRow("source file removed, ignore")
+    // The failure is counted in the last line, and the run does not end as if all was done.
+    QTest::newRow("a command fails, ignore")
         << "good"
         << "-job:5 -onerror:ignore -hidden" << 6 << withoutA
         << QStringList{starting + "'Broken'", finished + " Items left out or failed: 1;"} << canceled
         << "The job 'Broken' ran to its end, but left items out or met errors: 1.";
-    QTest::newRow("source file removed, prompt")
+    QTest::newRow("a command fails, prompt")
         << "good"
-        << "-job:5 -onerror:prompt -hidden" << 3 << withoutA
+        << "-job:5 -onerror:prompt -hidden" << 3 << untouched
         << QStringList{starting + "'Broken'", "Nobody to answer in a hidden run", canceled} << finished
         << stopped;
     QTest::newRow("pre-load task fails") << "good"

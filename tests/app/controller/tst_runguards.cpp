@@ -39,6 +39,23 @@ QString jobLine(const QString &project, const QString &onError = QStringLiteral(
            QStringLiteral(" -job:1 -onerror:") + onError + QStringLiteral(" -hidden");
 }
 
+// Runs the job's line and, once the run has begun to read the file (a large one that it copies at
+// a speed limit, for seconds), does meanwhile while that copy goes on; false where either failed.
+bool runWhileReading(ProgramRun &run, const QString &line, const QString &file, const std::function<bool()> &meanwhile)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0)
+        return false;
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    if (::inotify_add_watch(watch, QFile::encodeName(file), IN_ACCESS) < 0)
+        return false;
+    run.start(line);
+    pollfd ready{watch, POLLIN, 0};
+    const bool done = ::poll(&ready, 1, 60000) == 1 && meanwhile();
+    run.wait();
+    return done;
+}
+
 // A mapped folder: its side (1 source, 2 target), its name below the root and its location below
 // the user's folders.
 struct Mapping
@@ -307,14 +324,6 @@ struct RunPlaces
         return QDir().rename(folderPath + QStringLiteral("/dir"), tree.absolute(QStringLiteral("moved"))) &&
                QFile::link(tree.absolute(QStringLiteral("outside")), folderPath + QStringLiteral("/dir"));
     }
-    // Someone writes to each file.
-    static QString editCommand(const QStringList &paths)
-    {
-        QStringList commands;
-        for (const QString &path : paths)
-            commands.append(QStringLiteral("printf 'edited by hand' >> ") + JobProject::quoted(path));
-        return commands.join(QStringLiteral(" && "));
-    }
 
     // The project: the root, and job 1 "Run": a compare that reads both sides anew, the commands,
     // the sync of the road (a mirror, with a backup of the target's files, or a copy of what is
@@ -363,17 +372,7 @@ struct RunPlaces
     // with slow), does meanwhile while that copy goes on for seconds; false where either failed.
     bool runWhileCopying(ProgramRun &run, const QString &line, const std::function<bool()> &meanwhile) const
     {
-        const int watch = ::inotify_init1(IN_CLOEXEC);
-        if (watch < 0)
-            return false;
-        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
-        if (::inotify_add_watch(watch, QFile::encodeName(sourceFile(QStringLiteral("a/big.bin"))), IN_ACCESS) < 0)
-            return false;
-        run.start(line);
-        pollfd ready{watch, POLLIN, 0};
-        const bool done = ::poll(&ready, 1, 60000) == 1 && meanwhile();
-        run.wait();
-        return done;
+        return runWhileReading(run, line, sourceFile(QStringLiteral("a/big.bin")), meanwhile);
     }
     // The job as a scheduler starts it: it stops at the first error, or as onError says.
     QString line(const QString &onError = QStringLiteral("abort")) const { return jobLine(file, onError); }
@@ -517,6 +516,7 @@ struct Staged
     const QString file = folder.absolute(QStringLiteral("Staged.zlp"));
     // What each of folders() held when the project was written.
     QStringList before;
+    bool slow = false;
 
     static QStringList folders()
     {
@@ -569,6 +569,19 @@ struct Staged
 
     QString at(const QString &name) const { return tree.absolute(name); }
     QString contents(const QString &name) const { return TreeFixture::contents(at(name)); }
+    // The folder lies on a disk of its own that holds what the folder held; the bare mount point
+    // beneath holds a stray file of its own (stray()). False where nothing can be mounted.
+    bool plug(const QString &name)
+    {
+        const QString aside = at(name + QStringLiteral(".aside"));
+        return QDir().rename(at(name), aside) && tree.createFile(name + QStringLiteral("/stray.txt"), "stray", day(1)) &&
+               mounts.disk(at(name)) &&
+               QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), aside + QStringLiteral("/."), at(name)}) ==
+                   0 &&
+               QDir(aside).removeRecursively();
+    }
+    // What a bare mount point of plug holds.
+    static QString stray() { return QStringLiteral("stray.txt=stray"); }
     // What a folder holds now, or held before the run with "@" after its name, without what the
     // ignored name keeps out of its listings.
     QString shown(QString name, const QString &ignored) const
@@ -592,9 +605,13 @@ struct Staged
     // into the root's source and deletes the old one, "dump-1", which the source and the target
     // hold alike, "M" one that mounts a disk of its own at the target of the root whose number
     // follows it ("M1"), over whatever is mounted there, "V" one that moves the disk at that target
-    // to "moved"; then a command that leaves the mark "ran". The syncs keep what they replace or
-    // delete on the target in backup (see Backup), or copy what is new or changed to the alternate
-    // destination instead; the ignore list holds the name ignored.
+    // to "moved", "W" one that unmounts the disk at that target and mounts another there, "P" one
+    // that unmounts it and "Q" the disk at the root's source (see plug), "K" one that turns the
+    // root's source's "a.txt" into a link to "elsewhere/e.txt", its folder "docs" into a file and
+    // its file "new/n.txt" into a folder; then a command that leaves the mark "ran". With slow,
+    // the first root's source holds "big.bin" of 5 MiB, which the syncs copy for seconds. The syncs
+    // keep what they replace or delete on the target in backup (see Backup), or copy what is new or
+    // changed to the alternate destination instead; the ignore list holds the name ignored.
     bool write(const QStringList &rootPairs, const QString &tasks, const QString &backup,
                const QString &alternate, const QString &ignored)
     {
@@ -605,6 +622,9 @@ struct Staged
             (!alternate.isEmpty() && !tree.createDir(alternate)))
             return false;
         cInterface &engine = *f.engine;
+        if (slow && !tree.createFile(rootPairs.value(0).section(u'>', 0, 0) + QStringLiteral("/big.bin"),
+                                     QByteArray(5 * 1024 * 1024, 'b'), day(3)))
+            return false;
         QList<cRootPtr> roots;
         for (const QString &pair : rootPairs)
             roots.append(engine.GetNewRoot(at(pair.section(u'>', 0, 0)), at(pair.section(u'>', 1)), false,
@@ -621,6 +641,32 @@ struct Staged
                 JobProject::addTask(job, TaskCommandLine)->Settings =
                     QStringLiteral("ln -sfn ") + JobProject::quoted(at(QStringLiteral("d"))) + u' ' +
                     JobProject::quoted(at(QStringLiteral("out")));
+                continue;
+            }
+            if (step[0] == u'P' || step[0] == u'Q' || step[0] == u'W') {
+                const QString pair = rootPairs.value(step.mid(1).toInt() - 1);
+                const QString point = at(step[0] == u'Q' ? pair.section(u'>', 0, 0) : pair.section(u'>', 1));
+                // The other disk comes while the first is still there, as a disk of its own does.
+                const QString next = at(QStringLiteral("next"));
+                JobProject::addTask(job, TaskCommandLine)->Settings =
+                    step[0] != u'W' ? QStringLiteral("umount ") + JobProject::quoted(point)
+                                    : QStringLiteral("mkdir %1 && mount -t tmpfs tmpfs %1 && umount %2 && "
+                                                     "mount --bind %1 %2")
+                                          .arg(JobProject::quoted(next), JobProject::quoted(point));
+                if (step[0] == u'W') {
+                    mounts.owns(next);
+                    mounts.owns(point);
+                }
+                continue;
+            }
+            if (step[0] == u'K') {
+                const QString source = at(rootPairs.value(step.mid(1).toInt() - 1).section(u'>', 0, 0));
+                if (!tree.createFile(QStringLiteral("elsewhere/e.txt"), "secret", day(3)))
+                    return false;
+                JobProject::addTask(job, TaskCommandLine)->Settings =
+                    QStringLiteral("cd %1 && rm a.txt && ln -s %2 a.txt && rm -r docs && printf doc > docs && "
+                                   "rm new/n.txt && mkdir new/n.txt")
+                        .arg(JobProject::quoted(source), JobProject::quoted(at(QStringLiteral("elsewhere/e.txt"))));
                 continue;
             }
             if (step[0] == u'M' || step[0] == u'V') {
@@ -665,6 +711,10 @@ struct Staged
                     sync->SourceAltDestDestination = at(alternate);
                     sync->TargetSyncOptions = SyncNone;
                 }
+                if (slow) {
+                    sync->SpeedLimit = 2048;
+                    sync->SpeedLimitSet = true;
+                }
             } else {
                 JobProject::addTask(job, TaskCompare, taskRoots)->CompareOptions =
                     CompareRecursive | CompareTagFiles | (step[0] == u'C' ? CompareRecompare : 0) |
@@ -703,7 +753,8 @@ struct Boxes
                 return;
             const QString message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
             const qsizetype answer = box->Captions().indexOf(answers.value(questions.size(), QStringLiteral("No")));
-            if (box->windowTitle() == u"Create root folder") {
+            // "Create root folder", "Create backup folder": the question whether to make one.
+            if (box->windowTitle().startsWith(u"Create ")) {
                 questions.append(message);
                 box->buttons().at(answer)->click();
             } else {
@@ -731,6 +782,8 @@ private slots:
     void everyChangeAtItsPlace();
     void rootsOfOneRun_data();
     void rootsOfOneRun();
+    void changedSinceTheListing_data();
+    void changedSinceTheListing();
     void missingFolderAskedOnce_data();
     void missingFolderAskedOnce();
     void programsOwnBackupFolder_data();
@@ -1046,10 +1099,12 @@ void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
     // run writes there or reads from there; a file changed by hand since the listing is neither
     // overwritten nor deleted. Either is left as it is, logged and counted left out: a job ends
     // with status 6.
-    const bool during = change == LinkDuring;
+    const bool window = road == u"copy" || road == u"move" || road == u"delete";
+    // A job's sync lists anew what a command of the job may have changed: the files are edited
+    // by another process while the sync copies a large file first.
+    const bool during = change == LinkDuring || (change == Edited && !window);
     RunPlaces places(road, during);
     QVERIFY2(places.startServer(), qPrintable(places.server.errorString()));
-    const bool window = road == u"copy" || road == u"move" || road == u"delete";
 
     // The local folder whose "dir" turns into a link, and the files changed by hand.
     QString linked = places.tree.absolute(road == u"backup"      ? QStringLiteral("kept")
@@ -1065,24 +1120,36 @@ void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
         edited.removeLast();
     else if (road == u"delete")
         edited.removeFirst();
+    // A link a command of the job made in a folder's place in the root is met by the listing before
+    // the sync, which leaves the folder out; else where the change is made.
+    const bool listedAnew = !window && !during && road != u"backup" && road != u"alternate";
     const QString said = change == Edited
                              ? QStringLiteral("Left out, the file changed after it was listed and was left as it is: ")
-                             : QStringLiteral("Left out, ") + linked +
-                                   QStringLiteral("/dir on its way is a symbolic link, which is not followed: ") +
-                                   linked + QStringLiteral("/dir");
+                         : listedAnew ? QStringLiteral("Left out, a link to a folder, which is not followed: ") + linked +
+                                            QStringLiteral("/dir")
+                                      : QStringLiteral("Left out, ") + linked +
+                                            QStringLiteral("/dir on its way is a symbolic link, which is not followed: ") +
+                                            linked + QStringLiteral("/dir");
 
     QString log;
     if (!window) {
         QStringList commands;
         if (change == WrittenLink || change == ReadLink)
             commands.append(places.linkCommand(linked));
-        else if (change == Edited)
-            commands.append(RunPlaces::editCommand(edited));
         QVERIFY(places.write(road, commands, during));
         ProgramRun run;
         QVERIFY(places.admit(run));
         if (during) {
-            QVERIFY(places.runWhileCopying(run, places.line(), [&] { return places.link(linked); }));
+            QVERIFY(places.runWhileCopying(run, places.line(), [&] {
+                if (change == LinkDuring)
+                    return places.link(linked);
+                for (const QString &path : edited) {
+                    QFile changed(path);
+                    if (!changed.open(QIODevice::Append) || changed.write("edited by hand") <= 0)
+                        return false;
+                }
+                return true;
+            }));
         } else {
             run.run(places.line());
         }
@@ -1459,6 +1526,9 @@ void TestRunGuards::rootsOfOneRun_data()
     QTest::addColumn<QStringList>("files");
     // Words of a line that names an element left out: the run goes through, and a job ends 6.
     QTest::addColumn<QString>("leftOut");
+    // Folders that lie on disks of their own as the run begins (see Staged::plug); where the run
+    // takes them away, their bare mount points keep their stray files.
+    QTest::addColumn<QStringList>("disks");
 
     const QStringList chain{QStringLiteral("data>backup"), QStringLiteral("backup>archive")};
     const QStringList oneSource{QStringLiteral("data>backup"), QStringLiteral("data>archive")};
@@ -1478,10 +1548,10 @@ void TestRunGuards::rootsOfOneRun_data()
     const auto row = [](const char *name, const char *road, const QStringList &roots, const char *tasks,
                         const QString &refusal, const QStringList &same = {}, const char *backup = "",
                         const char *alternate = "", const char *ignored = "", const QStringList &files = {},
-                        const QString &leftOut = {}) {
+                        const QString &leftOut = {}, const QStringList &disks = {}) {
         QTest::newRow(name) << QString::fromLatin1(road) << roots << QString::fromLatin1(tasks)
                             << QString::fromLatin1(backup) << QString::fromLatin1(alternate)
-                            << QString::fromLatin1(ignored) << refusal << same << files << leftOut;
+                            << QString::fromLatin1(ignored) << refusal << same << files << leftOut << disks;
     };
 
     // The second root reads what the first one's mirror writes: listed anew between them, it
@@ -1546,6 +1616,47 @@ void TestRunGuards::rootsOfOneRun_data()
     row("the target's disk moved after the listing", "job", mirror, "M1 C1 V1 s1",
         QStringLiteral("lies on another device than when it was listed; was its disk unmounted or moved?"),
         {QStringLiteral("data=data@"), QStringLiteral("backup=backup@"), QStringLiteral("moved=elsewhere")});
+    // A disk taken away from under a location before its root's compare, by a command of the job or
+    // by another process while an earlier root syncs, is never taken for the location: the bare
+    // mount point beneath is neither mirrored nor mirrored into. The root is stopped and nothing
+    // changes; a disk the job swaps for another at the same mount point is listed.
+    const QString unplugged =
+        QStringLiteral("lies on another device than when it was connected; was its disk unmounted or moved?");
+    const char *pulled = "job, disks pulled while the first root syncs";
+    const QStringList third{QStringLiteral("data>backup"), QStringLiteral("s3>t3")};
+    row("the target's disk taken away by a command before the compare", "job", mirror, "P1 c1 s1", unplugged,
+        {QStringLiteral("data=data@")}, "", "", "", {}, {}, {QStringLiteral("backup")});
+    row("the source's disk taken away by a command before the compare", "job", mirror, "Q1 c1 s1", unplugged,
+        {QStringLiteral("backup=backup@")}, "", "", "", {}, {}, {QStringLiteral("data")});
+    row("the second root's source disk pulled while the first root syncs", pulled, third, "c1 s1 c2 s2", unplugged,
+        {QStringLiteral("backup=data"), QStringLiteral("t3=t3@")}, "", "", "", {}, {}, {QStringLiteral("s3")});
+    row("the second root's target disk pulled while the first root syncs", pulled, third, "c1 s1 c2 s2", unplugged,
+        {QStringLiteral("backup=data"), QStringLiteral("s3=s3@")}, "", "", "", {}, {}, {QStringLiteral("t3")});
+    row("a disk the job swaps for another at the target, then a compare", "job", mirror, "W1 c1 s1", {},
+        {QStringLiteral("backup=data")}, "", "", "", {}, {}, {QStringLiteral("backup")});
+    // A sync after a command of the job lists anew what the command may have changed, without a
+    // compare between them. An element that became another kind of element is left out, and
+    // nothing it leads to is copied; a disk the command took away, or swapped for another, stops
+    // the root, also where the sync has nothing to do.
+    const QString otherKind = QStringLiteral("it is not the kind of element it was at the compare");
+    row("a command between the compare and the mirror", "job", mirror, "c1 D1 s1", {}, {QStringLiteral("backup=data")});
+    row("a command between two mirrors", "job", mirror, "c1 s1 D1 s1", {}, {QStringLiteral("backup=data")});
+    row("menu: a command between two mirrors", "menu", mirror, "c1 s1 D1 s1", {}, {QStringLiteral("backup=data")});
+    row("kinds changed by a command between the compare and the mirror", "job", mirror, "c1 K1 s1", {}, {}, "", "",
+        "",
+        {QStringLiteral("backup/a.txt=old-alpha"), QStringLiteral("backup/docs/b.txt=old-beta-longer"),
+         QStringLiteral("elsewhere/e.txt=secret")},
+        otherKind);
+    row("kinds changed by a command between two mirrors", "job", mirror, "c1 s1 K1 s1", {}, {}, "", "", "",
+        {QStringLiteral("backup/a.txt=alpha"), QStringLiteral("backup/docs/b.txt=beta"),
+         QStringLiteral("backup/new/n.txt=new"), QStringLiteral("elsewhere/e.txt=secret")},
+        otherKind);
+    row("the target's disk swapped by a command between two mirrors", "job", mirror, "M1 C1 s1 W1 s1",
+        QStringLiteral("lies on another device than when it was listed: a disk was mounted over it since"),
+        {QStringLiteral("data=data@"), QStringLiteral("backup=elsewhere")});
+    row("the target's disk taken away by a command between two mirrors", "job", mirror, "c1 s1 P1 s1",
+        QStringLiteral("lies on another device than when it was listed; was its disk unmounted or moved?"),
+        {QStringLiteral("data=data@")}, "", "", "", {}, {}, {QStringLiteral("backup")});
     row("window: chain in one sync", "window", chain, "", sameSync);
     row("window: two roots with one source", "window", oneSource, "", {}, mirrored);
     row("menu: chain, a compare between", "menu", chain, "c1 s1 c2 s2", {}, mirrored);
@@ -1640,10 +1751,15 @@ void TestRunGuards::rootsOfOneRun()
     QFETCH(QStringList, same);
     QFETCH(QStringList, files);
     QFETCH(QString, leftOut);
+    QFETCH(QStringList, disks);
 
     Staged folders;
-    if (tasks.contains(u'M') && !Mounts().disk(folders.at(QStringLiteral("probe"))))
+    if ((tasks.contains(u'M') || !disks.isEmpty()) && !Mounts().disk(folders.at(QStringLiteral("probe"))))
         QSKIP("No file system can be mounted here");
+    const bool pulledMeanwhile = road == u"job, disks pulled while the first root syncs";
+    folders.slow = pulledMeanwhile;
+    for (const QString &disk : std::as_const(disks))
+        QVERIFY(folders.plug(disk));
     QVERIFY(folders.write(roots, tasks.isEmpty() ? QStringLiteral("c1") : tasks, backup, alternate, ignored));
     const Staged::Backup backups(backup);
     const QString defaultBackups = backups.byDefault ? folders.at(backups.folder) : QString();
@@ -1655,8 +1771,19 @@ void TestRunGuards::rootsOfOneRun()
         if (backups.byDefault)
             QVERIFY(run.setSettings({{QStringLiteral("\\DefaultBackupPath"), defaultBackups},
                                      {QStringLiteral("Log\\File\\Type"), QStringLiteral("0")}}));
-        run.run(jobLine(folders.file, road.endsWith(QStringLiteral("errors")) ? QStringLiteral("ignore")
-                                                                                : QStringLiteral("abort")));
+        const QString line = jobLine(folders.file, road.endsWith(QStringLiteral("errors")) ? QStringLiteral("ignore")
+                                                                                             : QStringLiteral("abort"));
+        if (pulledMeanwhile) {
+            const QString big = folders.at(roots.constFirst().section(u'>', 0, 0) + QStringLiteral("/big.bin"));
+            QVERIFY(runWhileReading(run, line, big, [&] {
+                for (const QString &disk : std::as_const(disks))
+                    if (!folders.mounts.unplug(folders.at(disk)))
+                        return false;
+                return true;
+            }));
+        } else {
+            run.run(line);
+        }
         QVERIFY(run.finished);
         log = run.log();
         const int status = !refusal.isEmpty()  ? ProgramStart::ExitJobStopped
@@ -1714,6 +1841,63 @@ void TestRunGuards::rootsOfOneRun()
         QCOMPARE(folders.shown(pair.section(u'=', 0, 0), ignored), folders.shown(pair.section(u'=', 1), ignored));
     for (const QString &file : files)
         QCOMPARE(folders.tree.readFile(file.section(u'=', 0, 0)), file.section(u'=', 1).toUtf8());
+    // Nothing was written beneath a disk the run took away.
+    if (pulledMeanwhile || tasks.contains(u'P') || tasks.contains(u'Q'))
+        for (const QString &disk : std::as_const(disks))
+            QCOMPARE(folders.contents(disk), Staged::stray());
+}
+
+void TestRunGuards::changedSinceTheListing_data()
+{
+    // What another process changes while the job's mirror copies a large file first: a name the
+    // mirror creates on the target, taken by the user's own file; a source file the mirror copies,
+    // deleted; a target file it overwrites, changed.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a name the mirror creates, taken") << "taken";
+    QTest::newRow("a source file, deleted") << "deleted";
+    QTest::newRow("a target file, changed") << "changed";
+}
+
+void TestRunGuards::changedSinceTheListing()
+{
+    // What changed since the listing the run goes by is left as it is, logged and counted left
+    // out, and the rest of the job is done: it ends 6.
+    QFETCH(QString, change);
+    RunPlaces places(QStringLiteral("sync"), true);
+    QVERIFY(places.tree.createFile(QStringLiteral("data/dir/sub/new.txt"), "new", day(2)));
+    QVERIFY(places.tree.createFile(QStringLiteral("data/dir/sub/y.txt"), "y", day(2)));
+    QVERIFY(places.write(QStringLiteral("sync"), {}, true));
+    const QString created = places.targetFile(QStringLiteral("dir/sub/new.txt"));
+    const QString source = places.sourceFile(QStringLiteral("dir/sub/x.txt"));
+    const QString target = places.targetFile(QStringLiteral("dir/sub/x.txt"));
+    ProgramRun run;
+    QVERIFY(places.runWhileCopying(run, places.line(), [&] {
+        if (change == u"taken") {
+            QFile own(created);
+            return own.open(QIODevice::WriteOnly) && own.write("the user's own") == 14;
+        }
+        if (change == u"deleted")
+            return QFile::remove(source);
+        QFile edited(target);
+        return edited.open(QIODevice::Append) && edited.write(" edited") == 7;
+    }));
+    QVERIFY(run.finished);
+    const QString log = run.log();
+    QVERIFY2(run.status == ProgramStart::ExitLeftOut, qPrintable(QString::number(run.status) + u' ' + log));
+    QVERIFY(QFileInfo::exists(places.mark));
+    const QString said =
+        change == u"taken"
+            ? QStringLiteral("Left out, a file of that name appeared meanwhile and is left as it is: ") + created
+            : QStringLiteral("Left out, the file changed after it was listed and was left as it is: ") +
+                  (change == u"deleted" ? source : target);
+    QVERIFY2(log.contains(said), qPrintable(log));
+    QCOMPARE(places.tree.readFile(QStringLiteral("backup/dir/sub/new.txt")),
+             change == u"taken" ? QByteArray("the user's own") : QByteArray("new"));
+    QCOMPARE(places.tree.readFile(QStringLiteral("backup/dir/sub/x.txt")),
+             change == u"taken" ? QByteArray("new x") : change == u"deleted" ? QByteArray("old x") : QByteArray("old x edited"));
+    // The rest of the job was done.
+    QCOMPARE(places.tree.readFile(QStringLiteral("backup/dir/sub/y.txt")), QByteArray("y"));
+    QCOMPARE(places.tree.readFile(QStringLiteral("backup/a/big.bin")).size(), 5 * 1024 * 1024);
 }
 
 void TestRunGuards::missingFolderAskedOnce_data()

@@ -195,6 +195,8 @@ private slots:
     void hugeFiles();
     void unreadableSettings_data();
     void unreadableSettings();
+    void failedCommands_data();
+    void failedCommands();
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -1367,6 +1369,71 @@ void TestUnattendedJobs::unreadableSettings()
         QVERIFY(keptFile.open(QIODevice::ReadOnly));
         QCOMPARE(keptFile.readAll(), bytes);
     }
+}
+
+void TestUnattendedJobs::failedCommands_data()
+{
+    // What the job's first command does: a nightly dump into the source that breaks off, or a mount
+    // of the target's disk, which is absent; whether it runs before the root connects; the error
+    // mode; the run's exit status; and how the command ended, as the log says.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("beforeConnecting");
+    QTest::addColumn<QString>("onError");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    const QString dump = QStringLiteral("dump");
+    const QString mount = QStringLiteral("mount");
+    const QString exited1 = QStringLiteral("The command ended with exit status 1.");
+    const QString exited32 = QStringLiteral("The command ended with exit status 32.");
+    const int stopped = ProgramStart::ExitJobStopped;
+    const int leftOut = ProgramStart::ExitLeftOut;
+    QTest::newRow("a dump that breaks off, stopping") << dump << false << "abort" << stopped << exited1;
+    QTest::newRow("a dump that breaks off, going on") << dump << false << "ignore" << leftOut << exited1;
+    QTest::newRow("a dump killed") << QStringLiteral("killed") << false << "abort" << stopped
+                                   << QStringLiteral("The command was ended by signal 15.");
+    QTest::newRow("a mount that fails, stopping") << mount << false << "abort" << stopped << exited32;
+    QTest::newRow("a mount that fails, going on") << mount << false << "ignore" << leftOut << exited32;
+    QTest::newRow("a mount before connecting that fails, stopping") << mount << true << "abort" << stopped << exited32;
+    QTest::newRow("a mount before connecting that fails, going on") << mount << true << "ignore" << leftOut
+                                                                    << exited32;
+}
+
+void TestUnattendedJobs::failedCommands()
+{
+    // A command the job waits for that ends with another status than 0, or by a signal, failed:
+    // the log names it and how it ended, and the job stops before its next task or, going on past
+    // its errors, ends 6. Stopped, it leaves the target as it was: yesterday's whole dump, and the
+    // user's file below the mount point where the disk was not mounted.
+    QFETCH(QString, command);
+    QFETCH(bool, beforeConnecting);
+    QFETCH(QString, onError);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("dump.sql"), "yesterday's whole dump", day(1)));
+    QVERIFY(target.createFile(QStringLiteral("dump.sql"), "yesterday's whole dump", day(1)));
+    QVERIFY(target.createFile(QStringLiteral("user.txt"), "the user's own", day(1)));
+    const QString before = TreeFixture::contents(target.path());
+    const QString dumped = QStringLiteral("printf 'broken' > ") + JobProject::quoted(source.absolute(QStringLiteral("dump.sql")));
+    const QString line = command == u"mount" ? QStringLiteral("mount ") +
+                                                   JobProject::quoted(source.absolute(QStringLiteral("no disk"))) +
+                                                   u' ' + JobProject::quoted(target.path())
+                         : command == u"dump" ? dumped + QStringLiteral("; exit 1")
+                                              : dumped + QStringLiteral("; kill -TERM $$");
+    MirrorProject project;
+    project.targetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
+    project.firstBeforeConnecting = beforeConnecting;
+    QVERIFY(project.write(source.path(), target.path(), Mirror, {line}));
+    ProgramRun run;
+    run.run(project.line(QStringLiteral("-job:1 -hidden -onerror:") + onError));
+    QVERIFY(run.finished);
+    const QString log = run.log();
+    QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+    QVERIFY2(log.contains(u'\'' + line + u'\'') && log.contains(said), qPrintable(log));
+    QCOMPARE(project.ran(), status != ProgramStart::ExitJobStopped);
+    if (status == ProgramStart::ExitJobStopped)
+        QCOMPARE(TreeFixture::contents(target.path()), before);
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)

@@ -6,6 +6,7 @@
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace zaltor;
@@ -126,29 +125,6 @@ struct CopyRun
     cRootPtr root;
     QStringList asked;
     int progress = 0;
-};
-
-// Files may be written up to a size; beyond it a write fails as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old;
-    void (*m_oldHandler)(int);
 };
 
 } // namespace
@@ -422,9 +398,9 @@ private slots:
         QCOMPARE(run.engine.host.messages(LogAlerts).constLast(), QStringLiteral("Copy canceled."));
     }
 
-    // The copy is in place only when the target's close succeeded; a close that fails (here the
-    // rename onto the target name, refused because a folder took that name meanwhile) is an error,
-    // the file is not counted, and a move keeps its source.
+    // The copy is in place only when the target's close succeeded; a close that fails (here its
+    // temporary copy, replaced by another file meanwhile, is not put in place) is an error, the
+    // file is not counted, and a move keeps its source.
     void failedClose_data()
     {
         QTest::addColumn<qint32>("options");
@@ -447,8 +423,10 @@ private slots:
         run.build();
         run.setBuffers(512, 512);
         run.onProgress([&](int progress, cFileStream &, cFileStream &) {
-            if (progress == 1)
-                run.engine.target.createFile(QStringLiteral("a.bin/keep"), "keep");
+            if (progress == 1) {
+                QVERIFY(QFile::remove(run.engine.target.absolute(QStringLiteral("a.bin.zlt"))));
+                QVERIFY(run.engine.target.createFile(QStringLiteral("a.bin.zlt"), "theirs"));
+            }
         });
 
         const cJobTaskPtr task = run.task({}, {run.file(QStringLiteral("a.bin"))}, options);
@@ -460,7 +438,8 @@ private slots:
         QCOMPARE(run.sync.Status->CompletedCount, 0.0);
         QCOMPARE(run.engine.source.readFile(QStringLiteral("a.bin")), data);
         QCOMPARE(run.file(QStringLiteral("a.bin"))->Exists() & 1, 1);
-        QCOMPARE(contents(run.engine.target.path()), QStringList({"a.bin/", "a.bin/keep"}));
+        QCOMPARE(contents(run.engine.target.path()), QStringList({"a.bin.zlt"}));
+        QCOMPARE(run.engine.target.readFile(QStringLiteral("a.bin.zlt")), QByteArray("theirs"));
         QCOMPARE(run.engine.host.messages(LogAlerts).constLast(),
                  QStringLiteral("Copy completed. Errors were encountered."));
     }

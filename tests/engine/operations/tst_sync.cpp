@@ -7,6 +7,7 @@
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -589,16 +590,19 @@ void tst_sync::speedLimitOfARun()
 
 void tst_sync::failedBackupKeepsTheTarget()
 {
-    // The backup can't be written (a folder stands where the backup file goes): the target file it
+    // The backup can't be written (it is larger than the process may write): the target file it
     // would have saved is neither overwritten nor lost.
     SyncRun run;
+    const QByteArray old(200, 'o');
     QVERIFY(run.engine.source.createFile("f.txt", "new", day(2)));
-    QVERIFY(run.engine.target.createFile("f.txt", "old", day(1)));
-    QVERIFY(run.targetBackup.createDir("f.txt"));
+    QVERIFY(run.engine.target.createFile("f.txt", old, day(1)));
     run.build();
     const cJobTaskPtr job = run.task(SyncOverwriteFiles, SyncBackupFiles);
-    QVERIFY(!run.run(job));
-    QCOMPARE(run.engine.target.readFile("f.txt"), QByteArray("old"));
+    {
+        const FileSizeLimit limit(100);
+        QVERIFY(!run.run(job));
+    }
+    QCOMPARE(run.engine.target.readFile("f.txt"), old);
     QCOMPARE(counters(*run.root->SourceSynchonizer), QStringLiteral("c0o0d0b0f0"));
     QCOMPARE(counters(*run.root->TargetSynchronizer), QStringLiteral("c0o0d0b0f0"));
     const QStringList failures = run.engine.host.messages(LogExceptions);
@@ -618,29 +622,31 @@ void tst_sync::failedCopyNamesTheFile_data()
 
 void tst_sync::failedCopyNamesTheFile()
 {
-    // A file appeared on the target after the compare where a new one goes: its copy, which the
-    // target's location finishes on a thread of its own, fails there. The failure names the file
-    // before anything counts it, the run goes on or stops as the task's error mode says, and the
-    // synchroniser counts exactly the files put in place.
+    // A new file's copy, which the target's location finishes on a thread of its own, fails there
+    // (it is larger than the process may write). The failure names the file before anything
+    // counts it, the run goes on or stops as the task's error mode says, and the synchroniser
+    // counts exactly the files put in place.
     QFETCH(qint32, mode);
     SyncRun run;
     constexpr int Files = 40;
     const auto name = [](int i) { return QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0')); };
     for (int i = 0; i < Files; ++i)
-        QVERIFY(run.engine.source.createFile(name(i), name(i).toLatin1(), day(1)));
+        QVERIFY(run.engine.source.createFile(name(i), i == 10 ? QByteArray(200, 'x') : name(i).toLatin1(), day(1)));
     run.build();
-    QVERIFY(run.engine.target.createFile(name(10), "theirs", day(1)));
     const cJobTaskPtr job = run.task(SyncCreateFiles, 0);
     job->ErrorHandlingMode = mode;
-    QVERIFY(!run.run(job));
+    {
+        const FileSizeLimit limit(100);
+        QVERIFY(!run.run(job));
+    }
 
-    QCOMPARE(run.engine.target.readFile(name(10)), QByteArray("theirs"));
+    QVERIFY(!run.engine.target.exists(name(10)));
     const QStringList failures = run.engine.host.messages(LogExceptions);
     QCOMPARE(failures.size(), 1);
     QVERIFY2(failures.first().contains(name(10)) &&
                  failures.first().contains(QStringLiteral("Failed to copy file to target.")),
              qPrintable(failures.first()));
-    QVERIFY2(run.engine.host.messages(LogErrors).join(u'\n').contains(QStringLiteral("appeared meanwhile")),
+    QVERIFY2(run.engine.host.messages(LogErrors).join(u'\n').contains(QStringLiteral("File too large")),
              qPrintable(run.engine.host.messages().join(u'\n')));
     QVERIFY(job->ErrorID > 0);
     QCOMPARE(job->State, mode == TaskErrorHandlingAbort ? qint32(TaskCanceled) : qint32(TaskCompleted));

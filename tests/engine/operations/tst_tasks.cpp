@@ -385,33 +385,47 @@ private slots:
         QCOMPARE(fixture.output(), lines);
     }
 
-    // A command that can't be run stops the roots that follow; Cancel in the error box makes the
-    // run end false.
+    // A command that can't be run, exits with another status than 0 or is ended by a signal stops
+    // the roots that follow; Cancel in the error box makes the run end false.
     void commandLineFailure_data()
     {
         QTest::addColumn<qint32>("mode");
         QTest::addColumn<QList<qint32>>("answers");
+        QTest::addColumn<QString>("failing");
         QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("said");
 
-        QTest::newRow("ignore") << qint32(TaskErrorHandlingIgnore) << QList<qint32>{} << true;
-        QTest::newRow("prompt, skip") << qint32(TaskErrorHandlingPrompt) << QList<qint32>{0} << true;
-        QTest::newRow("prompt, cancel") << qint32(TaskErrorHandlingPrompt) << QList<qint32>{2} << false;
+        const QString missing = QStringLiteral("zaltor-no-such-command");
+        const QString failed = QStringLiteral("Execution failed");
+        const qint32 ignore = TaskErrorHandlingIgnore;
+        const qint32 prompt = TaskErrorHandlingPrompt;
+        QTest::newRow("ignore") << ignore << QList<qint32>{} << missing << true << failed;
+        QTest::newRow("prompt, skip") << prompt << QList<qint32>{0} << missing << true << failed;
+        QTest::newRow("prompt, cancel") << prompt << QList<qint32>{2} << missing << false << failed;
+        QTest::newRow("exits 1, ignore") << ignore << QList<qint32>{} << QStringLiteral("exit 1") << true
+                                         << QStringLiteral("The command ended with exit status 1.");
+        QTest::newRow("exits 32, prompt, cancel") << prompt << QList<qint32>{2} << QStringLiteral("exit 32") << false
+                                                  << QStringLiteral("The command ended with exit status 32.");
+        QTest::newRow("ended by a signal, ignore") << ignore << QList<qint32>{} << QStringLiteral("kill -KILL $$")
+                                                   << true << QStringLiteral("The command was ended by signal 9.");
     }
 
     void commandLineFailure()
     {
         QFETCH(qint32, mode);
         QFETCH(QList<qint32>, answers);
+        QFETCH(QString, failing);
+        QFETCH(QString, said);
 
         CommandRoots fixture(2);
         QVERIFY(fixture.engine.loaded);
         fixture.engine.host.answers = answers;
         const cJobTaskPtr task = fixture.task(QStringLiteral("printf '%s\\n' \"%SOURCE%\" >> ") +
-                                              fixture.outPath() + QStringLiteral("\nzaltor-no-such-command"));
+                                              fixture.outPath() + u'\n' + failing);
         task->ErrorHandlingMode = mode;
         QTEST(task->ExecuteCommandLine(), "result");
         QCOMPARE(task->ErrorID > 0, true);
-        QVERIFY(task->ErrorMessage.endsWith(QStringLiteral("'\r\nExecution failed")));
+        QVERIFY2(task->ErrorMessage.endsWith(QStringLiteral("'\r\n") + said), qPrintable(task->ErrorMessage));
         QCOMPARE(fixture.output(), QStringList{fixture.roots[0]->SourcePlugin->Location()});
     }
 };

@@ -5,6 +5,7 @@
 #include "plugins/filesystem/LocationFolder.h"
 #include "plugins/filesystem/MountTable.h"
 #include "tests/plugins/filesystem/FsEngine.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/StreamCopy.h"
 #include "tests/support/TestData.h"
@@ -26,7 +27,6 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -35,6 +35,7 @@
 
 using namespace zaltor;
 using zaltor::test::describe;
+using zaltor::test::FileSizeLimit;
 using zaltor::test::FsEngine;
 using zaltor::test::Mounts;
 using zaltor::test::pattern;
@@ -94,29 +95,6 @@ bool copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const
 {
     return test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter);
 }
-
-// Files may be written up to a size while it lives; beyond it a write fails as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old;
-    void (*m_oldHandler)(int);
-};
 
 // Takes away the process's power to pass over permission bits (tests may run as root) until it
 // ends, so an unreadable folder is unreadable.
@@ -1398,7 +1376,9 @@ private slots:
         qint32 size = 3;
         QVERIFY(target.WriteData(data, size));
         QVERIFY(tree.createFile(QStringLiteral("n"), "theirs"));
+        // Left out, as a file changed since it was listed is.
         QVERIFY(!target.CloseStream());
+        QVERIFY(target.LeftOut);
         QVERIFY2(target.LastErrorMessage.contains(QStringLiteral("appeared meanwhile")),
                  qPrintable(target.LastErrorMessage));
         QCOMPARE(tree.readFile(QStringLiteral("n")), QByteArray("theirs"));
@@ -1466,7 +1446,7 @@ private slots:
         FsEngine engine;
         const iPCPtr plugin = engine.connected(tree.path());
         QVERIFY(plugin);
-        const auto handOver = [&](const QString &name, const std::function<void()> &beforeClosing) {
+        const auto handOver = [&](const QString &name) {
             const cpFilePtr record = plugin->GetFile(below(plugin, name));
             cFileStream target;
             target.MayFinishLater = true;
@@ -1474,26 +1454,30 @@ private slots:
             qint32 size = 4;
             if (!target.OpenStream(record, plugin.get(), Block, FileStreamWrite) || !target.WriteData(data, size))
                 return cpFilePtr();
-            if (beforeClosing)
-                beforeClosing();
             return target.CloseStream() && target.FinishesLater ? record : cpFilePtr();
         };
-        const cpFilePtr failing =
-            handOver(QStringLiteral("n"), [&] { QVERIFY(tree.createFile(QStringLiteral("n"), "theirs")); });
-        QVERIFY(failing);
-        QList<FinishedWrite> finished = plugin->FinishedWrites(true);
+        // The write fails on the worker: the file is larger than the process may write.
+        QList<FinishedWrite> finished;
+        cpFilePtr failing;
+        {
+            const FileSizeLimit limit(2);
+            failing = handOver(QStringLiteral("n"));
+            QVERIFY(failing);
+            finished = plugin->FinishedWrites(true);
+        }
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0].File, failing);
         QVERIFY(!finished[0].Written);
+        QVERIFY(!finished[0].LeftOut);
         QVERIFY2(finished[0].Failure.contains(shownBelow(plugin, QStringLiteral("n"))) &&
-                     finished[0].Failure.contains(QStringLiteral("appeared meanwhile")),
+                     finished[0].Failure.contains(QStringLiteral("File too large")),
                  qPrintable(finished[0].Failure));
         const QStringList errors = engine.host.messages(LogErrors);
         QVERIFY2(errors.size() == 1 && errors[0].endsWith(finished[0].Failure), qPrintable(errors.join(u'\n')));
-        QCOMPARE(tree.readFile(QStringLiteral("n")), QByteArray("theirs"));
+        QVERIFY(!tree.exists(QStringLiteral("n")));
 
         // Handed over after the failure, it waits for the host.
-        const cpFilePtr waiting = handOver(QStringLiteral("m"), {});
+        const cpFilePtr waiting = handOver(QStringLiteral("m"));
         QVERIFY(waiting);
         QVERIFY(plugin->FinishedWrites(true).isEmpty());
         QVERIFY(!tree.exists(QStringLiteral("m")));
