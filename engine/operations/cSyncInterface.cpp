@@ -293,6 +293,13 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
 {
     bool result = true;
     try {
+        if (options & CopyMove) {
+            bool removed = false;
+            if (!askMovedFolder(folder, sourceDirection, removed))
+                return false;
+            if (removed)
+                return true;
+        }
         if (targetParentFolder)
             targetPlugin = targetParentFolder->Plugin(targetDirection);
         if (!targetPlugin)
@@ -977,6 +984,13 @@ bool cSyncInterface::syncFolder(const cFolderPtr &folder)
         ++m_unlisted;
         front().LeftOut.insert(folder->Path());
     }
+    if (!keeps(folder->Root)) {
+        bool removed = false;
+        if (!askOrphanFolder(folder, removed))
+            return false;
+        if (removed)
+            return true;
+    }
     bool result = true;
     if (folder->CountFolders() >= 1) {
         const cFolder::FolderList subfolders = folder->Folders();
@@ -999,25 +1013,82 @@ bool cSyncInterface::syncFolder(const cFolderPtr &folder)
     return result;
 }
 
-void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
+cRootSynchronizer *cSyncInterface::orphanOf(const cFolder &folder, qint32 side) const
 {
     // Exists reads 1 or 2 only for a folder on that side alone. A twin of a name on the other side
     // waits for the user.
-    cRoot *root = folder->Root;
+    const cRoot *root = folder.Root;
     if (!root)
-        return;
+        return nullptr;
     const cRootSynchronizerPtr &synchronizer = side == 2 ? root->TargetSynchronizer : root->SourceSynchonizer;
-    if (!synchronizer || !synchronizer->DeleteOrphanFolders || folder->Exists != side || folder->CaseTwin())
-        return;
+    if (!synchronizer || !synchronizer->DeleteOrphanFolders || folder.Exists != side || folder.CaseTwin())
+        return nullptr;
     // What a listing left out in it was told already, and keeps it: nothing is removed through it.
-    if (folder->HoldsLeftOut())
-        return;
-    cInterface &engine = front();
+    return folder.HoldsLeftOut() ? nullptr : synchronizer.get();
+}
+
+QString cSyncInterface::orphanFailure(const QString &path, qint32 side)
+{
+    return front().Localize(side == 2 ? QStringLiteral("Error while deleting orphan folder from target. %b%b%1")
+                                      : QStringLiteral("Error while deleting orphan folder from source. %b%b%1"),
+                            {ShownPath::of(path)});
+}
+
+bool cSyncInterface::askOrphanFolder(const cFolderPtr &folder, bool &removed)
+{
+    removed = false;
+    const qint32 side = folder->Exists;
+    cRootSynchronizer *synchronizer = side == 1 || side == 2 ? orphanOf(*folder, side) : nullptr;
+    const iPCPtr plugin = synchronizer ? folder->Plugin(side) : nullptr;
+    // Whatever keeps it from being deleted is told when the sync reaches its end.
+    if (!plugin || folder->CountFiles() == -1 || folder->CountFolders() == -1)
+        return true;
     const cpFolderPtr record = folder->PluginFolder(side);
-    const QString message =
-        engine.Localize(side == 2 ? QStringLiteral("Error while deleting orphan folder from target. %b%b%1")
-                                  : QStringLiteral("Error while deleting orphan folder from source. %b%b%1"),
-                        {ShownPath::of(record->Path)});
+    if (!refusal(plugin, record->Path, side, true).isEmpty())
+        return true;
+    const Outcome asked =
+        answered(plugin->RemoveIfLink(*record), *plugin, Task.get(), orphanFailure(record->Path, side));
+    if (asked == Outcome::LocationGone)
+        stopRoot(folder->Root);
+    if (asked != Outcome::Done)
+        return false;
+    if (record->Deleted) {
+        removed = true;
+        folder->MergeFolder(*record, side, true);
+        synchronizer->DeletedFoldersCount += 1;
+    }
+    return true;
+}
+
+bool cSyncInterface::askMovedFolder(const cFolderPtr &folder, qint32 side, bool &removed)
+{
+    removed = false;
+    const iPCPtr plugin = folder->Exists & side ? folder->Plugin(side) : nullptr;
+    if (!plugin)
+        return true;
+    const cpFolderPtr record = folder->PluginFolder(side);
+    // A move the guard refuses removes nothing from there; its end says so.
+    if (!refusal(plugin, record->Path, side, true).isEmpty())
+        return true;
+    const Outcome asked = answered(plugin->RemoveIfLink(*record), *plugin, Task.get());
+    if (asked == Outcome::LocationGone)
+        stopRoot(folder->Root);
+    if (asked != Outcome::Done)
+        return false;
+    removed = record->Deleted;
+    if (removed)
+        folder->MergeFolder(*record, side, true);
+    return true;
+}
+
+void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
+{
+    cRootSynchronizer *synchronizer = orphanOf(*folder, side);
+    if (!synchronizer)
+        return;
+    cRoot *root = folder->Root;
+    const cpFolderPtr record = folder->PluginFolder(side);
+    const QString message = orphanFailure(record->Path, side);
     // Removed only once both its lists were read and handled, and only when nothing is left in it:
     // whatever is ignored, untagged or was never listed keeps its folder.
     const iPCPtr plugin = folder->Plugin(side);

@@ -89,11 +89,14 @@ Connection::Connection()
     };
     m_ftp.OnListingFrame = [this](cqFTP::FrameNews news) { listingFrameNews(news); };
     m_ftp.OnStampRefused = [this](const QString &remote, bool ahead) { refusedStamp(remote, ahead); };
-    m_ftp.OnLinkRemoved = [this](const QString &path) {
-        logLine(localize(QStringLiteral("Removed %1, a link the server showed as a folder; what it leads to "
-                                        "stays as it is"),
+    m_ftp.OnLinkRemoved = [this](const QString &path, bool emptiedBefore) {
+        logLine(localize(emptiedBefore ? QStringLiteral("Removed %1, a link the server showed as a folder, after "
+                                                        "elements in it were deleted: they were deleted where it "
+                                                        "leads")
+                                       : QStringLiteral("Removed %1, a link the server showed as a folder; what it "
+                                                        "leads to stays as it is"),
                          {printable(ShownPath::of(path))}),
-                LogEvents);
+                emptiedBefore ? LogAlerts : LogEvents);
     };
 }
 
@@ -518,6 +521,11 @@ void Connection::failDelete(const QString &path) const
     case cqFTP::LinkRefusal::HoldsLeftOut:
         text = localize(QStringLiteral("Left out, it still holds what was left out: %1"), {link});
         break;
+    case cqFTP::LinkRefusal::StillListed:
+        text = localize(QStringLiteral("Left out, the server took the removal of it by its own name, as of a link, "
+                                       "but still lists it; nothing in it is deleted: %1"),
+                        {link});
+        break;
     }
     throw Error(Error::LeftOut, text);
 }
@@ -544,6 +552,16 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
         if (!deleted)
             failDelete(folder.Path);
         folder.Deleted = true;
+        return true;
+    });
+}
+
+bool Connection::RemoveIfLink(cpFolder &folder)
+{
+    return guarded(Operation::DeleteFolder, {folder.Path}, [&] {
+        requireInside(folder.Path);
+        if (!m_ftp.RequireFolders(folder.Path) || !m_ftp.RemoveIfLink(folder))
+            failDelete(folder.Path);
         return true;
     });
 }

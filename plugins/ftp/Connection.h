@@ -59,6 +59,8 @@ public:
 
     bool DeleteFile(cpFile &file, qint32 options) override;
     bool DeleteFolder(cpFolder &folder, qint32 options) override;
+    // Asks the server before the host empties the folder: a link it shows as a folder goes.
+    bool RemoveIfLink(cpFolder &folder) override;
     cpFilePtr RenameFile(cpFile &file, const QString &newName) override;
     cpFolderPtr RenameFolder(cpFolder &folder, const QString &newName) override;
 

@@ -6,10 +6,28 @@
 
 namespace zaltor {
 
+namespace {
+
+// Whether path is folder or lies below it; engine paths join their levels with "\".
+bool within(const QString &path, const QString &folder)
+{
+    return path.startsWith(folder) && (path.size() == folder.size() || path[folder.size()] == u'\\');
+}
+
+} // namespace
+
 void FolderDeletion::clear()
 {
     m_kinds.clear();
     m_leftOut.clear();
+    m_deletedIn.clear();
+}
+
+void FolderDeletion::deleted(const QString &path)
+{
+    QString parent, name;
+    if (m_ftp.splitPath(path, parent, name))
+        m_deletedIn.insert(parent);
 }
 
 bool FolderDeletion::removeFolder(cpFolder &folder)
@@ -22,6 +40,7 @@ bool FolderDeletion::removeFolder(cpFolder &folder)
         return false;
     folder.Deleted = true;
     m_ftp.useCache([&](cCache &cache) { cache.UpdateFolder(folder); });
+    deleted(folder.Path);
     return true;
 }
 
@@ -41,27 +60,34 @@ bool FolderDeletion::removeEmpty(cpFolder &folder)
     if (m_ftp.m_lastCode != FtpSession::ErrorExtended)
         return false;
     const QString refused = m_ftp.m_lastError;
-    bool removed = false;
-    if (!deleteIfLink(folder, removed))
-        return false;
-    return removed || refuseRemoval(folder.Path, refused);
-}
-
-// One pass: fresh listings (the cache may miss what makes the folder refuse), sub-folders first,
-// then the files, then the folder. What the server refuses ends it. A link goes by its own name,
-// and only what LIST shows as a folder is emptied.
-bool FolderDeletion::deleteTree(cpFolder &folder)
-{
-    bool removed = false;
-    if (!deleteIfLink(folder, removed))
-        return false;
-    if (removed)
-        return true;
     Kind kind = Kind::Untold;
     if (!kindOf(folder.Path, kind))
         return false;
-    if (kind != Kind::Folder)
-        return refuseKind(kind, folder.Path);
+    // A file in its place is no link: DELE would remove it.
+    if (kind == Kind::File)
+        return m_ftp.fail(FtpSession::ErrorExtended, refused);
+    bool removed = false;
+    if (!ask(folder, removed))
+        return false;
+    return removed || refuseRemoval(folder.Path, kind, refused);
+}
+
+bool FolderDeletion::removeIfLink(cpFolder &folder)
+{
+    bool removed = false;
+    return mayEmpty(folder, removed);
+}
+
+// One pass: fresh listings (the cache may miss what makes the folder refuse), sub-folders first,
+// then the files, then the folder. What the server refuses ends it. Each folder is asked before
+// anything in it goes.
+bool FolderDeletion::deleteTree(cpFolder &folder)
+{
+    bool removed = false;
+    if (!mayEmpty(folder, removed))
+        return false;
+    if (removed)
+        return true;
     cpFilesPtr files;
     cpFoldersPtr folders;
     if (!m_ftp.listLive(folder.Path, files, folders))
@@ -80,34 +106,86 @@ bool FolderDeletion::deleteTree(cpFolder &folder)
     return removeFolder(folder);
 }
 
+// Asked, then emptied: the order that keeps what a link leads to.
+bool FolderDeletion::mayEmpty(cpFolder &folder, bool &removed)
+{
+    removed = false;
+    Kind kind = Kind::Untold;
+    if (!kindOf(folder.Path, kind))
+        return false;
+    if (kind == Kind::File)
+        return m_ftp.fail(FtpSession::ErrorExtended,
+                          QStringLiteral("The server lists a file under the folder's name; nothing is deleted."));
+    if (!ask(folder, removed))
+        return false;
+    return removed || kind == Kind::Folder || refuseKind(kind, folder.Path);
+}
+
 // A link to a folder is removed by a DELE of its own name, as rsync removes a link and never what
-// it leads to; a folder refuses DELE. False only when the connection failed.
-bool FolderDeletion::deleteIfLink(cpFolder &folder, bool &removed)
+// it leads to; a folder refuses DELE. The DELE is sent once: where its reply is lost with the
+// connection, the parent's listing tells whether the name went, and the name is asked again only
+// where it is still there.
+bool FolderDeletion::ask(cpFolder &folder, bool &removed)
 {
     removed = false;
     const QString remote = m_ftp.GetRemotePath(folder.Path);
-    if (!m_ftp.retried([&] { return m_ftp.m_session.deleteFile(remote); }))
-        return m_ftp.m_lastCode == FtpSession::ErrorExtended;
+    for (bool again = false;; again = true) {
+        bool lost = false;
+        const bool taken = m_ftp.deleteOnce(remote, lost);
+        if (!taken && !lost) {
+            // Only a refusal for good tells a folder; one for now (4xx) tells nothing.
+            return m_ftp.m_lastCode == FtpSession::ErrorExtended && m_ftp.m_session.lastResponse().startsWith(u'5');
+        }
+        if (!taken && again)
+            return false;
+        bool there = false;
+        if (!shown(folder.Path, there))
+            return false;
+        if (!there)
+            break;
+        // A server that took the name's DELE yet still lists it did something else than remove a
+        // link: nothing more is done there.
+        if (taken)
+            return refuse(Refusal::StillListed, folder.Path);
+    }
     removed = true;
+    linkRemoved(folder);
+    return true;
+}
+
+bool FolderDeletion::shown(const QString &path, bool &there)
+{
+    there = false;
+    QString parent, name;
+    if (!m_ftp.splitPath(path, parent, name))
+        return true;
+    QList<FtpEntry> entries;
+    if (!m_ftp.listAsShown(m_ftp.GetRemotePath(parent), entries))
+        return false;
+    there = std::any_of(entries.cbegin(), entries.cend(), [&](const FtpEntry &entry) { return entry.name == name; });
+    return true;
+}
+
+void FolderDeletion::linkRemoved(cpFolder &folder)
+{
     folder.Deleted = true;
     m_ftp.useCache([&](cCache &cache) { cache.UpdateFolder(folder); });
     QString parent, name;
     if (m_ftp.splitPath(folder.Path, parent, name))
         if (const auto kinds = m_kinds.find(parent); kinds != m_kinds.end())
             kinds->remove(name);
-    // What was left out behind it is gone from its folder.
-    const QString inside = folder.Path + u'\\';
-    m_leftOut.removeIf([&](const QString &leftOut) { return leftOut == folder.Path || leftOut.startsWith(inside); });
+    // What was left out behind it is gone from its folder; what was deleted in it before went
+    // from where it leads.
+    m_leftOut.removeIf([&](const QString &leftOut) { return within(leftOut, folder.Path); });
+    const bool emptiedBefore = std::any_of(m_deletedIn.cbegin(), m_deletedIn.cend(),
+                                           [&](const QString &emptied) { return within(emptied, folder.Path); });
+    deleted(folder.Path);
     if (m_ftp.OnLinkRemoved)
-        m_ftp.OnLinkRemoved(folder.Path);
-    return true;
+        m_ftp.OnLinkRemoved(folder.Path, emptiedBefore);
 }
 
-bool FolderDeletion::refuseRemoval(const QString &path, const QString &refused)
+bool FolderDeletion::refuseRemoval(const QString &path, Kind kind, const QString &refused)
 {
-    Kind kind = Kind::Untold;
-    if (!kindOf(path, kind))
-        return false;
     if (kind != Kind::Folder)
         return refuseKind(kind, path);
     // What was left out keeps its folder, and every folder above it.
@@ -158,7 +236,7 @@ bool FolderDeletion::requireFolders(const QString &path)
 }
 
 // LIST of the parent, with hidden names asked for first, and without where that does not show the
-// folder (a server may take "-a" for a name). What it shows stands while the parent is not listed
+// name (a server may take "-a" for a name). What it shows stands while the parent is not listed
 // again; a name it lacks is asked once more, as it may be new since.
 bool FolderDeletion::kindOf(const QString &path, Kind &kind)
 {
@@ -182,8 +260,9 @@ bool FolderDeletion::kindOf(const QString &path, Kind &kind)
         if (!answered && m_ftp.m_lastCode != FtpSession::ErrorExtended)
             return false;
         for (const FtpEntry &entry : std::as_const(entries))
-            if (entry.type == FtpEntry::Directory || entry.type == FtpEntry::Link)
-                listed.insert(entry.name, entry.type == FtpEntry::Directory ? Kind::Folder : Kind::Link);
+            listed.insert(entry.name, entry.type == FtpEntry::Directory ? Kind::Folder
+                                      : entry.type == FtpEntry::Link    ? Kind::Link
+                                                                        : Kind::File);
         if (listed.contains(name))
             break;
     }

@@ -204,6 +204,21 @@ bool cqFTP::Reconnect(int code)
     return fail(code, QStringLiteral("Unable to reconnect to the server: ") + text);
 }
 
+bool cqFTP::deleteOnce(const QString &remote, bool &lost)
+{
+    lost = false;
+    if (m_link == Link::Lost && !Reconnect(FtpSession::ErrorDropped))
+        return false;
+    if (m_session.deleteFile(remote))
+        return true;
+    const int code = m_session.lastError();
+    const QString text = m_session.lastErrorText();
+    if (!Reconnect(code))
+        return false;
+    lost = true;
+    return fail(code, text);
+}
+
 QString cqFTP::GetStatus() const
 {
     const int code = m_session.lastError();
@@ -885,6 +900,7 @@ bool cqFTP::DeleteFile(cpFile *file, const QString &filePath)
     const QString remote = GetRemotePath(path);
     if (!retried([&] { return m_session.deleteFile(remote); }))
         return false;
+    m_deletion.deleted(path);
     if (file) {
         file->Deleted = true;
         useCache([&](cCache &cache) { cache.UpdateFile(*file); });
@@ -900,6 +916,11 @@ bool cqFTP::DeleteDirectory(cpFolder &folder)
 bool cqFTP::RemoveDirectory(cpFolder &folder)
 {
     return !refusePath(folder.Path) && m_deletion.removeEmpty(folder);
+}
+
+bool cqFTP::RemoveIfLink(cpFolder &folder)
+{
+    return !refusePath(folder.Path) && m_deletion.removeIfLink(folder);
 }
 
 bool cqFTP::RequireFolders(const QString &path)

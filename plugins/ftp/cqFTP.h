@@ -102,8 +102,9 @@ public:
     // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
     // count how many entries of that name were left out for that reason.
     std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
-    // Told of each link a folder's deletion removed in place of a folder (path: the link's).
-    std::function<void(const QString &path)> OnLinkRemoved;
+    // Told of each link a folder's deletion removed in place of a folder (path: the link's), and
+    // whether this connection deleted something in it before, which went from where it leads.
+    std::function<void(const QString &path, bool emptiedBefore)> OnLinkRemoved;
 
     cqFTP() = default;
     cqFTP(const cqFTP &) = delete;
@@ -161,16 +162,18 @@ public:
     bool DeleteFile(cpFile *file, const QString &filePath = QString());
     // Removes the folder; one the server refuses to remove (not empty) is emptied in one pass of
     // fresh listings, depth first, and removed again. The first failure ends the deletion.
-    // Nothing is deleted through a link: many servers' MLSD describes a link to a folder as the
-    // folder it leads to, and RMD refuses it. DELE of its own name removes such a link (a folder
-    // refuses DELE); a folder is emptied only where its parent's LIST shows it as a folder. One
-    // that is a link the server won't remove, or can't be told from one, fails with
-    // ErrorLinkLeftOut.
+    // Nothing is deleted through a link (FolderDeletion): each folder is asked with a DELE of its
+    // own name before it is emptied, which removes a link in its place. One that is a link the
+    // server won't remove, or can't be told from one, fails with ErrorLinkLeftOut.
     bool DeleteDirectory(cpFolder &folder);
     // Removes the folder only: one that still holds something stays, and the call fails. A link
     // in its place goes as DeleteDirectory removes one; one that is left out, or a folder holding
     // what a delete of this connection left out, fails with ErrorLinkLeftOut.
     bool RemoveDirectory(cpFolder &folder);
+    // Before the folder is emptied to be removed, elsewhere: it is asked as DeleteDirectory asks
+    // it. A link in its place goes (the record is then Deleted); a folder stays, to be emptied;
+    // what may not be emptied fails, with ErrorLinkLeftOut where it can't be told from a link.
+    bool RemoveIfLink(cpFolder &folder);
     // Whether a delete of path goes through folders alone: each folder below the location down to
     // path's parent is one as its parent's LIST shows it (asked once, until the parent is listed
     // again), not a link. LIST listings show links as links and leave them out, so this asks only
@@ -257,6 +260,9 @@ private:
     // not known.
     template <typename Call> bool inFolder(const QString &remote, Call &&call);
     bool Reconnect(int code);
+    // DELE, sent once: where the connection was lost, it is made again, and lost tells that the
+    // server may have carried it out or not.
+    bool deleteOnce(const QString &remote, bool &lost);
     bool fail(int code, const QString &text);
     bool failSession();
     bool refusePath(const QString &path);

@@ -91,8 +91,12 @@ public:
         // DELE of a link to a folder is refused, as by servers that take a path for what it leads
         // to.
         bool deleKeepsLinks = false;
+        // DELE of a link to a folder answers 250 and leaves the link where it is.
+        bool deleSaysDone = false;
         // LIST leaves out names that begin with ".", also when asked with "-a".
         bool listHidesDotNames = false;
+        // LIST shows what a link leads to: a link to a folder lists as that folder, as MLSD shows it.
+        bool listFollowsLinks = false;
         // LIST of a file's path lists nothing: the server lists folders only.
         bool listsNoFile = false;
         // Files whose MDTM answers and MLSD or MLST modify facts say 9999-12-31 23:59:59 (UTC),

@@ -46,6 +46,9 @@ Behaviours of other servers, each optional:
       the current one (vsftpd)
   dele_keeps_links: DELE of a link to a folder answers 550, as servers that take a path for what
       it leads to do
+  dele_says_done: DELE of a link to a folder answers 250 and leaves the link where it is
+  list_follows_links: LIST shows what a link leads to (stat rather than lstat), so a link to a
+      folder lists as that folder, as MLSD shows it (a setting of several servers)
   list_hides_dot_names: LIST leaves out names that begin with ".", also when asked with "-a"
   lists_no_file: LIST of a file's path gives an empty listing (it lists folders only)
   future_times: names of files whose MDTM answers and MLSD or MLST modify facts say
@@ -205,6 +208,13 @@ class LinkFactsFS(AbstractedFS):
                     year = timefunc(os.lstat(os.path.join(basedir, basename)).st_mtime).tm_year
                     line = LISTED_TIME.sub(rb"\1  %d " % year, line, count=1)
                 yield line
+
+    list_follows_links = False
+
+    def lstat(self, path):
+        if self.list_follows_links:
+            return AbstractedFS.stat(self, path)
+        return AbstractedFS.lstat(self, path)
 
     lists_as_parent = False
 
@@ -517,10 +527,15 @@ class FaultHandler(FTPHandler):
 
     dele_keeps_links = False
 
+    dele_says_done = False
+
     def ftp_DELE(self, path):
         if self.dele_keeps_links and os.path.islink(path) and os.path.isdir(path):
             self.respond("550 Is a directory.")
             return
+        if self.dele_says_done and os.path.islink(path) and os.path.isdir(path):
+            self.respond("250 File removed.")
+            return path
         return FTPHandler.ftp_DELE(self, path)
 
     size_reply = ""
@@ -604,7 +619,9 @@ def main():
     FaultHandler.mlst_follows_links = faults.get("mlst_follows_links", False)
     FaultHandler.links_hidden_in_cwd = faults.get("links_hidden_in_cwd", False)
     FaultHandler.dele_keeps_links = faults.get("dele_keeps_links", False)
+    FaultHandler.dele_says_done = faults.get("dele_says_done", False)
     LinkFactsFS.list_hides_dot_names = faults.get("list_hides_dot_names", False)
+    LinkFactsFS.list_follows_links = faults.get("list_follows_links", False)
     FaultHandler.lists_no_file = faults.get("lists_no_file", False)
     FaultHandler.greeting = faults.get("greeting", "")
     FaultHandler.trickle_ms = faults.get("trickle_ms", 0)
