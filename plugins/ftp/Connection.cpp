@@ -839,6 +839,7 @@ DateTime Connection::fileStamp(const QString &path)
             Error::fail(m_transferFtp.LastError());
         return DateTime();
     }
+    m_stampsGiven = true;
     return stamp;
 }
 
@@ -910,12 +911,22 @@ Connection::Look Connection::lookAt(const QString &path)
     }
     if (m_sizeRefusals == SizeRefusals::NoFile)
         return Look();
-    // Where SIZE tells nothing, MDTM tells whether a file is there (where the server offers it),
-    // and the file's entry gives its size.
+    // Where SIZE tells nothing, MDTM tells that no file is there once it gave this connection a
+    // stamp (a server that refuses it for files it holds gives none), and the file's entry gives
+    // its size.
     look.stamp = fileStamp(path);
-    if (look.stamp.isZero() && (m_transferFtp.Features() & FtpSession::FeatureMdtm))
+    if (look.stamp.isZero() && m_stampsGiven)
         return Look();
-    const cpFilePtr listed = listedFile(path);
+    const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+    const cpFilePtr listed = m_ftp.GetFile(path);
+    if (!listed) {
+        if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
+            Error::fail(m_ftp.LastError());
+        throw Error(Error::LeftOut,
+                    localize(QStringLiteral("Left out, the server gave no look at the file just before its new copy "
+                                            "was to take its place (%2): %1"),
+                             {ShownPath::of(path), m_ftp.LastError()}));
+    }
     if (listed->Deleted)
         return Look();
     m_sizeRefusals = SizeRefusals::NoSize;
@@ -1239,6 +1250,11 @@ void Connection::closeWrite(cFileStream &stream)
         qint64 size = 0;
         if (m_sizeRefusals == SizeRefusals::Unknown && !sizeOf(temporary, size))
             m_sizeRefusals = SizeRefusals::NoSize;
+        // Where SIZE tells nothing, so is MDTM once.
+        if (m_sizeRefusals == SizeRefusals::NoSize && !m_stampsGiven && !m_stampsAsked) {
+            m_stampsAsked = true;
+            fileStamp(temporary);
+        }
         replaceTarget(target, temporary);
     }
     learnListingFrame(target);

@@ -134,6 +134,8 @@ bool FtpServer::start()
                                    {"no_mfmt", m_faults.noMfmt},
                                    {"no_size", m_faults.noSize},
                                    {"size_reply", m_faults.sizeReply},
+                                   {"mdtm_reply", m_faults.mdtmReply},
+                                   {"refuse_after_upload", QJsonArray::fromStringList(m_faults.refuseAfterUpload)},
                                    {"mdtm_set", m_faults.mdtmSet},
                                    {"utc_mdtm", m_faults.utcMdtm},
                                    {"mdtm_set_ignored", m_faults.mdtmSetIgnored},

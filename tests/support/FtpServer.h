@@ -71,6 +71,10 @@ public:
         bool noSize = false;
         // The reply every SIZE gets instead of the size ("213 abc").
         QString sizeReply{};
+        // The reply every MDTM that asks a file's time gets instead of the time.
+        QString mdtmReply{};
+        // Commands (MLSD, MLST, LIST) answered with 550 once an upload began.
+        QStringList refuseAfterUpload{};
         // Sets a file's time with "MDTM <stamp> <path>", in the frame of its MDTM answers (vsftpd).
         bool mdtmSet = false;
         // Answers the two-word MDTM as mdtmSet does, but leaves the time as it is.

@@ -31,6 +31,9 @@ Behaviours of other servers, each optional:
   no_mfmt: does not know MFMT (vsftpd)
   no_size: does not know SIZE (so FEAT does not name it)
   size_reply: the reply every SIZE gets instead of the size ("213 abc")
+  mdtm_reply: the reply every MDTM that asks a file's time gets instead of the time ("502 Command
+      not implemented.")
+  refuse_after_upload: commands (MLSD, MLST, LIST) answered "550 Not now." once an upload began
   mdtm_set: takes "MDTM <YYYYMMDDHHMMSS> <path>" as setting the file's time, in the frame of its
       MDTM answers, and answers "213 File modification time set." (vsftpd)
   mdtm_set_ignored: answers the two-word MDTM as mdtm_set does, but leaves the time as it is
@@ -437,6 +440,9 @@ class FaultHandler(FTPHandler):
                 self.close()
                 return
             self._counted += 1
+        if cmd in self.refuse_after_upload and FaultHandler.upload_began:
+            self.respond("550 Not now.")
+            return
         if cmd == self.lose_reply_command and self.authenticated:
             self.losing_reply = True
         if cmd == self.stall_command:
@@ -450,7 +456,12 @@ class FaultHandler(FTPHandler):
     utc_mdtm = False
     mdtm_set_ignored = False
 
+    mdtm_reply = ""
+
     def ftp_MDTM(self, path):
+        if self.mdtm_reply:
+            self.respond(self.mdtm_reply)
+            return path
         if os.path.basename(path) in LinkFactsFS.future_times and self.fs.isfile(path):
             self.respond("213 " + FUTURE_STAMP)
             return path
@@ -511,8 +522,11 @@ class FaultHandler(FTPHandler):
 
     appear_on_upload = []
     edit_on_upload = []
+    refuse_after_upload = []
+    upload_began = False
 
     def ftp_STOR(self, file, mode="w"):
+        FaultHandler.upload_began = True
         for name in self.appear_on_upload:
             appeared = os.path.join(os.path.dirname(file), name)
             if not os.path.lexists(appeared):
@@ -610,6 +624,8 @@ def main():
     FaultHandler.lose_reply_command = faults.get("lose_reply_command", "").upper()
     FaultHandler.lose_reply_times = faults.get("lose_reply_times", -1)
     FaultHandler.size_reply = faults.get("size_reply", "")
+    FaultHandler.mdtm_reply = faults.get("mdtm_reply", "")
+    FaultHandler.refuse_after_upload = [command.upper() for command in faults.get("refuse_after_upload", [])]
     FaultHandler.use_gmt_times = not faults.get("local_times", False)
     FaultHandler.mdtm_set = faults.get("mdtm_set", False)
     FaultHandler.utc_mdtm = faults.get("utc_mdtm", False)

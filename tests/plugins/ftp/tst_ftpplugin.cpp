@@ -61,11 +61,12 @@ struct Copy
 // Moves a file between two connections as the engine's copy does, with the target's record after
 // closing.
 Copy copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
-          int cancelAfter = -1)
+          int cancelAfter = -1, bool newFile = false)
 {
     cFileStream source, target;
     Copy result;
-    result.done = test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter);
+    result.done =
+        test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter, false, newFile);
     result.written = target.File;
     return result;
 }
@@ -609,7 +610,7 @@ private slots:
         QVERIFY(m_home.createFile(folder + QStringLiteral("/sneaked.txt"), "behind the cache's back"));
 
         const Copy done = copy(source, below(source, QStringLiteral("f.txt")), target,
-                               below(target, QStringLiteral("f.txt")));
+                               below(target, QStringLiteral("f.txt")), -1, true);
         QVERIFY2(done.done, qPrintable(target->Properties().LastErrorMessage));
         QVERIFY(!done.written->Deleted);
         QCOMPARE(done.written->Size, qint64(Block + 5));
@@ -810,25 +811,58 @@ private slots:
     void withoutSize_data()
     {
         QTest::addColumn<QString>("reply");
+        // The reply every MDTM gets; none: the file's time.
+        QTest::addColumn<QString>("mdtmReply");
+        QTest::addColumn<bool>("listOnly");
+        // Listings and MLST are refused once an upload began: nothing looks at the file then.
+        QTest::addColumn<bool>("noLook");
         QTest::addColumn<QString>("road");
+        const char *const edited = "edited while its copy is written";
+        const char *const taken = "taken while its copy is written";
         for (const QString &reply : FtpServer::untoldSizes())
-            for (const char *road :
-                 {"download", "edited while its copy is written", "taken while its copy is written"})
+            for (const char *road : {"download", edited, taken})
                 QTest::addRow("%s, %s", FtpServer::untoldSizeName(reply).constData(), road)
-                    << reply << QString::fromLatin1(road);
+                    << reply << QString() << false << false << QString::fromLatin1(road);
+        // Named in FEAT, and refused for the files the listing shows.
+        const QString notImplemented = QStringLiteral("502 Command not implemented.");
+        const QString noSize = QStringLiteral("550 Could not get file size.");
+        const QString noTime = QStringLiteral("550 Could not get file modification time.");
+        const struct
+        {
+            const char *name;
+            QString size, mdtm;
+        } refusals[] = {{"SIZE and MDTM answered 502", notImplemented, notImplemented},
+                        {"SIZE and MDTM answered 550", noSize, noTime}};
+        for (const auto &refusal : refusals)
+            for (const bool listOnly : {false, true})
+                for (const char *road : {edited, taken})
+                    QTest::addRow("%s, %s, %s", refusal.name, listOnly ? "LIST" : "MLSD", road)
+                        << refusal.size << refusal.mdtm << listOnly << false << QString::fromLatin1(road);
+        for (const char *road : {edited, taken})
+            QTest::addRow("SIZE and MDTM answered 550, listings refused, %s", road)
+                << noSize << noTime << false << true << QString::fromLatin1(road);
     }
 
     // A server that gives no sizes (it does not know SIZE, refuses it, or answers it with no size)
     // is downloaded from, the data's end at the listed size telling that the file is whole; and the
-    // look before a new copy takes its name asks what such a server offers: a file edited on the
-    // server while its new copy is written, and one put on a new file's name, stay as they are.
+    // look before a new copy takes its name asks what such a server offers, also where it names
+    // SIZE and MDTM but refuses them: a file edited on the server while its new copy is written,
+    // and one put on a new file's name, stay as they are, and so does one the server gives no look
+    // at.
     void withoutSize()
     {
         QFETCH(QString, reply);
+        QFETCH(QString, mdtmReply);
+        QFETCH(bool, listOnly);
+        QFETCH(bool, noLook);
         QFETCH(QString, road);
         const bool edited = road.startsWith(u"edited");
         const QString name = edited ? QStringLiteral("f.txt") : QStringLiteral("new.txt");
         FtpServer::Faults faults = FtpServer::Faults::withoutSize(reply);
+        faults.noMlsd = listOnly;
+        faults.mdtmReply = mdtmReply;
+        if (noLook)
+            faults.refuseAfterUpload = {QStringLiteral("MLSD"), QStringLiteral("MLST"), QStringLiteral("LIST")};
         if (road != u"download")
             (edited ? faults.editOnUpload : faults.appearOnUpload) = QStringList{name};
         FtpServer own;
@@ -860,8 +894,9 @@ private slots:
         const Copy done = copy(mine, below(mine, name), server, below(server, name));
         QVERIFY(!done.done);
         const QString failure = server->Properties().LastErrorMessage;
-        QVERIFY2(failure.contains(edited ? QStringLiteral("changed while its new copy was written")
-                                         : QStringLiteral("appeared meanwhile")),
+        QVERIFY2(failure.contains(noLook   ? QStringLiteral("gave no look at the file")
+                                  : edited ? QStringLiteral("changed while its new copy was written")
+                                           : QStringLiteral("appeared meanwhile")),
                  qPrintable(failure));
         QCOMPARE(m_home.readFile(folder + u'/' + name), edited ? QByteArray("their edit") : QByteArray("theirs"));
         QCOMPARE(entries(m_home.absolute(folder)), QStringList{name});
