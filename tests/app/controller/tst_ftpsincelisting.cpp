@@ -68,6 +68,8 @@ private slots:
     void lookWithoutAnswers();
     void downloadWithoutSize_data();
     void downloadWithoutSize();
+    void impossibleSizes_data();
+    void impossibleSizes();
     void lostRenameReply_data();
     void lostRenameReply();
 };
@@ -329,6 +331,37 @@ void TestFtpSinceListing::downloadWithoutSize()
     QVERIFY2(job.run.status == ProgramStart::ExitDone, qPrintable(job.outcome()));
     QCOMPARE(job.mine.readFile(QStringLiteral("big.bin")), big);
     QCOMPARE(job.mine.readFile(QStringLiteral("sub/s.txt")), QByteArray("small"));
+    QVERIFY(job.project.ran());
+}
+
+void TestFtpSinceListing::impossibleSizes_data()
+{
+    QTest::addColumn<QString>("size");
+    for (const char *size : {"-5", "-9223372036854775808", "99999999999999999999", "1e9", ""})
+        QTest::newRow(*size ? size : "none") << QString::fromLatin1(size);
+}
+
+// A server whose LIST gives a file a size no file has, or none, and no size when asked: a download
+// leaves the file out and says so, the rest is copied, and the job ends with status 6.
+void TestFtpSinceListing::impossibleSizes()
+{
+    QFETCH(QString, size);
+    ServedRun job;
+    QVERIFY(job.served.createFile(QStringLiteral("docs/a.txt"), "a", day(1)));
+    FtpServer::Faults faults = FtpServer::Faults::listOnly();
+    faults.extraListingLines = {QStringLiteral("-rw-r--r--   1 owner group ") + size + (size.isEmpty() ? "" : " ") +
+                                QStringLiteral("Jan 01  2020 odd.txt")};
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
+    QVERIFY(job.writeDownload());
+    QVERIFY(job.runJob());
+
+    const QString log = job.run.log();
+    QVERIFY2(job.run.status == ProgramStart::ExitLeftOut, qPrintable(job.outcome()));
+    QVERIFY2(log.contains(QStringLiteral("Left out, neither a file nor a folder: ") + job.address() +
+                          QStringLiteral("/docs/odd.txt")),
+             qPrintable(log));
+    QCOMPARE(job.mine.readFile(QStringLiteral("a.txt")), QByteArray("a"));
+    QVERIFY(!job.mine.exists(QStringLiteral("odd.txt")));
     QVERIFY(job.project.ran());
 }
 

@@ -324,6 +324,40 @@ private slots:
         QVERIFY(ftp.LastError().endsWith(" (12003)"));
     }
 
+    void impossibleSize_data()
+    {
+        QTest::addColumn<QString>("size");
+        for (const char *size : {"-5", "-9223372036854775808", "99999999999999999999", "1e9", ""})
+            QTest::newRow(*size ? size : "none") << QString::fromLatin1(size);
+    }
+
+    // A LIST line whose file has a size no file has, or none, lists a file without a size: where
+    // the server gives none either, it is left out and told, as an MLSD entry without one is.
+    void impossibleSize()
+    {
+        QFETCH(QString, size);
+        FtpServer server;
+        server.addUser("alice", "secret", m_home.path());
+        FtpServer::Faults faults = FtpServer::Faults::listOnly();
+        faults.extraListingLines = {"-rw-r--r--   1 owner group " + size + (size.isEmpty() ? "" : " ") +
+                                    "Jan 01  2020 odd.txt"};
+        server.setFaults(faults);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(m_home.createFile("sizes/plain.txt", "x"));
+        cqFTP ftp;
+        QList<Refusal> refused;
+        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason, qsizetype) {
+            refused.append({path, reason});
+        };
+        QVERIFY(connectTo(ftp, server, "sizes"));
+        cpFilesPtr files;
+        cpFoldersPtr folders;
+        QVERIFY2(ftp.ListDirectory(ftp.Location(), files, folders), qPrintable(ftp.LastError()));
+        QCOMPARE(sortedNames(*files, false), QStringList{"plain.txt"});
+        QCOMPARE(sortedNames(*files, true), QStringList{"odd.txt"});
+        QCOMPARE(refused, (QList<Refusal>{{ftp.Location() + "\\odd.txt", cqFTP::UnresolvedEntry}}));
+    }
+
     void listing_data()
     {
         QTest::addColumn<bool>("mlsd");
