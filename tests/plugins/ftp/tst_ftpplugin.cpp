@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 
 #include <ctime>
 
@@ -423,6 +424,52 @@ private slots:
                      errors().first().contains(reason),
                  qPrintable(errors().join(u'\n')));
         QVERIFY(plugin->Properties().LastErrorMessage.startsWith(QStringLiteral("Connection to ")));
+    }
+
+    void connectFailureWords_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a port nothing listens on")
+            << QStringLiteral("127.0.0.1") << QStringLiteral("Connection refused");
+        QTest::newRow("a name no host has") << QStringLiteral("nowhere.invalid") << QStringLiteral("Host not found");
+    }
+
+    // A server that can't be reached is named with the port that was tried (here the one of the
+    // connection properties) and the system's reason, in the log and in the box a user is shown,
+    // without an error number that means nothing here.
+    void connectFailureWords()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, reason);
+        int freePort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            freePort = probe.serverPort();
+        }
+        const QString server = QStringLiteral("ftp://") + host;
+        m_engine->storeServer(server, [freePort](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = Password;
+            connection.Port = QString::number(freePort);
+        });
+        const QString location = server + QStringLiteral("/x");
+        const QString said =
+            QStringLiteral("Connection to %1 failed: A connection with %2:%3 could not be established: %4")
+                .arg(location, host)
+                .arg(freePort)
+                .arg(reason);
+        m_engine->front.Settings->StartupHidden = true;
+        QVERIFY(!m_engine->front.ConnectPlugin(m_engine->plugin(location), BoolNotSet));
+        QVERIFY2(errors().contains(QStringLiteral("FTP(t1000) ") + said), qPrintable(errors().join(u'\n')));
+        m_engine->front.Settings->StartupHidden = false;
+        DialogDriver cancelling([](QWidget *dialog, int) {
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        QVERIFY(!m_engine->front.ConnectPlugin(m_engine->plugin(location, QStringLiteral("t1001")), BoolNotSet));
+        QCOMPARE(m_engine->host.questions.size(), 1);
+        QCOMPARE(m_engine->host.questions.first().message, said);
     }
 
     // Asked, the user fills the properties and the connection is made with them.
