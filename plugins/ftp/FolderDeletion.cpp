@@ -74,6 +74,9 @@ bool FolderDeletion::removeEmpty(cpFolder &folder)
 
 bool FolderDeletion::removeIfLink(cpFolder &folder)
 {
+    // The location is what the user named, wherever it leads.
+    if (folder.Path.size() <= m_ftp.m_location.size())
+        return true;
     bool removed = false;
     return mayEmpty(folder, removed);
 }
