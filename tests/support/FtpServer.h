@@ -199,6 +199,20 @@ public:
     }
     // A _data table over them, in the column "sizeReply".
     static void untoldSizeRows();
+    // The ways of a server that names SIZE and MDTM in FEAT to refuse both for the files it holds:
+    // as not implemented, or as if they were missing; name is a row name for it.
+    struct LookRefusal
+    {
+        const char *name;
+        QString size, mdtm;
+    };
+    static QList<LookRefusal> refusedLooks()
+    {
+        const QString notImplemented = QStringLiteral("502 Command not implemented.");
+        return {{"SIZE and MDTM answered 502", notImplemented, notImplemented},
+                {"SIZE and MDTM answered 550", QStringLiteral("550 Could not get file size."),
+                 QStringLiteral("550 Could not get file modification time.")}};
+    }
 
     FtpServer()
         : m_script(QStringLiteral("ftpserver.py"))

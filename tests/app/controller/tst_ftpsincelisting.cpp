@@ -246,23 +246,16 @@ void TestFtpSinceListing::lookWithoutAnswers_data()
     QTest::addColumn<bool>("noLook");
     // Someone edits the file the upload replaces; otherwise someone puts a file on a new file's name.
     QTest::addColumn<bool>("edit");
-    const QString notImplemented = QStringLiteral("502 Command not implemented.");
-    const QString noSize = QStringLiteral("550 Could not get file size.");
-    const QString noTime = QStringLiteral("550 Could not get file modification time.");
-    const struct
-    {
-        const char *name;
-        QString size, mdtm;
-    } refusals[] = {{"502", notImplemented, notImplemented}, {"550", noSize, noTime}};
-    for (const auto &refusal : refusals)
+    const QList<FtpServer::LookRefusal> refusals = FtpServer::refusedLooks();
+    for (const FtpServer::LookRefusal &refusal : refusals)
         for (const bool listOnly : {false, true})
             for (const bool edit : {true, false})
-                QTest::addRow("SIZE and MDTM answered %s, %s, %s", refusal.name, listOnly ? "LIST" : "MLSD",
+                QTest::addRow("%s, %s, %s", refusal.name, listOnly ? "LIST" : "MLSD",
                               edit ? "an edit" : "a new file's name")
                     << refusal.size << refusal.mdtm << listOnly << false << edit;
     for (const bool edit : {true, false})
-        QTest::addRow("SIZE and MDTM answered 550, listings refused, %s", edit ? "an edit" : "a new file's name")
-            << noSize << noTime << false << true << edit;
+        QTest::addRow("%s, listings refused, %s", refusals.last().name, edit ? "an edit" : "a new file's name")
+            << refusals.last().size << refusals.last().mdtm << false << true << edit;
 }
 
 // A server that names SIZE and MDTM in FEAT but refuses both for the files its listing shows: the

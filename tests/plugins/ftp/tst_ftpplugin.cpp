@@ -871,23 +871,15 @@ private slots:
                 QTest::addRow("%s, %s", FtpServer::untoldSizeName(reply).constData(), road)
                     << reply << QString() << false << false << QString::fromLatin1(road);
         // Named in FEAT, and refused for the files the listing shows.
-        const QString notImplemented = QStringLiteral("502 Command not implemented.");
-        const QString noSize = QStringLiteral("550 Could not get file size.");
-        const QString noTime = QStringLiteral("550 Could not get file modification time.");
-        const struct
-        {
-            const char *name;
-            QString size, mdtm;
-        } refusals[] = {{"SIZE and MDTM answered 502", notImplemented, notImplemented},
-                        {"SIZE and MDTM answered 550", noSize, noTime}};
-        for (const auto &refusal : refusals)
+        const QList<FtpServer::LookRefusal> refusals = FtpServer::refusedLooks();
+        for (const FtpServer::LookRefusal &refusal : refusals)
             for (const bool listOnly : {false, true})
                 for (const char *road : {edited, taken})
                     QTest::addRow("%s, %s, %s", refusal.name, listOnly ? "LIST" : "MLSD", road)
                         << refusal.size << refusal.mdtm << listOnly << false << QString::fromLatin1(road);
         for (const char *road : {edited, taken})
-            QTest::addRow("SIZE and MDTM answered 550, listings refused, %s", road)
-                << noSize << noTime << false << true << QString::fromLatin1(road);
+            QTest::addRow("%s, listings refused, %s", refusals.last().name, road)
+                << refusals.last().size << refusals.last().mdtm << false << true << QString::fromLatin1(road);
     }
 
     // A server that gives no sizes (it does not know SIZE, refuses it, or answers it with no size)
