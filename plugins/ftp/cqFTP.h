@@ -10,7 +10,6 @@
 #include "plugins/ftp/FolderDeletion.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
