@@ -293,9 +293,10 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
 {
     bool result = true;
     try {
-        if (options & CopyMove) {
+        // A link moved away goes by its own name before anything it shows is moved.
+        if ((options & CopyMove) && (folder->Exists & sourceDirection)) {
             bool removed = false;
-            if (!askMovedFolder(folder, sourceDirection, removed))
+            if (!askFirst(folder, sourceDirection, QString(), removed))
                 return false;
             if (removed)
                 return true;
@@ -1039,38 +1040,27 @@ bool cSyncInterface::askOrphanFolder(const cFolderPtr &folder, bool &removed)
     removed = false;
     const qint32 side = folder->Exists;
     cRootSynchronizer *synchronizer = side == 1 || side == 2 ? orphanOf(*folder, side) : nullptr;
-    const iPCPtr plugin = synchronizer ? folder->Plugin(side) : nullptr;
     // Whatever keeps it from being deleted is told when the sync reaches its end.
-    if (!plugin || folder->CountFiles() == -1 || folder->CountFolders() == -1)
+    if (!synchronizer || folder->CountFiles() == -1 || folder->CountFolders() == -1)
         return true;
-    const cpFolderPtr record = folder->PluginFolder(side);
-    if (!refusal(plugin, record->Path, side, true).isEmpty())
-        return true;
-    const Outcome asked =
-        answered(plugin->RemoveIfLink(*record), *plugin, Task.get(), orphanFailure(record->Path, side));
-    if (asked == Outcome::LocationGone)
-        stopRoot(folder->Root);
-    if (asked != Outcome::Done)
+    if (!askFirst(folder, side, orphanFailure(folder->AbsolutePath(side), side), removed))
         return false;
-    if (record->Deleted) {
-        removed = true;
-        folder->MergeFolder(*record, side, true);
+    if (removed)
         synchronizer->DeletedFoldersCount += 1;
-    }
     return true;
 }
 
-bool cSyncInterface::askMovedFolder(const cFolderPtr &folder, qint32 side, bool &removed)
+bool cSyncInterface::askFirst(const cFolderPtr &folder, qint32 side, const QString &context, bool &removed)
 {
     removed = false;
-    const iPCPtr plugin = folder->Exists & side ? folder->Plugin(side) : nullptr;
+    const iPCPtr plugin = folder->Plugin(side);
     if (!plugin)
         return true;
     const cpFolderPtr record = folder->PluginFolder(side);
-    // A move the guard refuses removes nothing from there; its end says so.
+    // What the guard refuses there is told where it would be deleted.
     if (!refusal(plugin, record->Path, side, true).isEmpty())
         return true;
-    const Outcome asked = answered(plugin->RemoveIfLink(*record), *plugin, Task.get());
+    const Outcome asked = answered(plugin->RemoveIfLink(*record), *plugin, Task.get(), context);
     if (asked == Outcome::LocationGone)
         stopRoot(folder->Root);
     if (asked != Outcome::Done)

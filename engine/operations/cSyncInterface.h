@@ -228,12 +228,13 @@ private:
     // otherwise.
     cRootSynchronizer *orphanOf(const cFolder &folder, qint32 side) const;
     QString orphanFailure(const QString &path, qint32 side);
-    // Before a folder the sync deletes as an orphan is emptied: its location is asked whether it is
-    // a link shown as a folder, which goes by its own name (removed), and nothing it leads to is
-    // emptied. False where that can't be told: nothing in it is deleted then.
+    // Before a folder the sync deletes as an orphan is emptied: askFirst.
     bool askOrphanFolder(const cFolderPtr &folder, bool &removed);
-    // The same before a folder moved away from its location is emptied.
-    bool askMovedFolder(const cFolderPtr &folder, qint32 side, bool &removed);
+    // Before the folder is emptied on side to be removed (an orphan, a folder moved away): its
+    // location is asked whether it is a link shown as a folder, which goes by its own name
+    // (removed), so that nothing it leads to is emptied. False where that can't be told (the task
+    // told why, with context): nothing in it is deleted then.
+    bool askFirst(const cFolderPtr &folder, qint32 side, const QString &context, bool &removed);
     // Whether the run may touch root: where one side lists empty while the other holds elements
     // that the run would delete as orphans (an unmounted disk looks like that), the user must say
     // so first. A refusal, or nobody to ask, is a task error and the root is left alone.
