@@ -24,6 +24,7 @@ cpFoldersPtr iPC::GetFolders(const QString &) { return nullptr; }
 cpFolderPtr iPC::GetFolder(const QString &) { return nullptr; }
 bool iPC::DeleteFile(cpFile &, qint32) { return false; }
 bool iPC::DeleteFolder(cpFolder &, qint32) { return false; }
+bool iPC::RemoveIfLink(cpFolder &) { return true; }
 cpFilePtr iPC::RenameFile(cpFile &, const QString &) { return nullptr; }
 cpFolderPtr iPC::RenameFolder(cpFolder &, const QString &) { return nullptr; }
 bool iPC::OpenFile(cFileStream &) { return false; }

@@ -76,6 +76,13 @@ public:
 
     virtual bool DeleteFile(cpFile &file, qint32 options);
     virtual bool DeleteFolder(cpFolder &folder, qint32 options);
+    // The host is about to empty the folder to delete it (an orphan folder of a sync, a folder moved
+    // away): a location whose listings may show a link to a folder as a folder asks now whether it
+    // is one, and removes such a link by its own name, never what it leads to; the record is then
+    // Deleted, and the host leaves what the folder showed alone. A folder stays as it is. False,
+    // with the failure kept as for DeleteFolder, where that can't be told: nothing in the folder is
+    // deleted then. By default a folder listed is a folder.
+    virtual bool RemoveIfLink(cpFolder &folder);
     virtual cpFilePtr RenameFile(cpFile &file, const QString &newName);
     virtual cpFolderPtr RenameFolder(cpFolder &folder, const QString &newName);
 

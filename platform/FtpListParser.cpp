@@ -172,18 +172,18 @@ LineResult parseUnixLine(QByteArrayView line, DateTime now, FtpEntry &entry)
             return LineResult::NoEntry;
     }
     const Tokens tokens = tokenize(line);
-    for (qsizetype i = 2; i + 1 < tokens.size(); ++i) {
-        qint64 size = 0;
-        if (!toNumber(tokenText(line, tokens[i - 1]), size))
-            continue;
+    // The date fields at token i, and the name after them.
+    const auto entryAt = [&](qsizetype i, qint64 size, LineResult &result) {
         DateTime modified;
         bool dateOnly = false;
         qsizetype last = 0;
         if (!unixDate(line, tokens, i, now, modified, dateOnly, last))
-            continue;
+            return false;
         const qsizetype nameStart = tokens[last].end + 1;
-        if (nameStart >= line.size())
-            return LineResult::NoEntry;
+        if (nameStart >= line.size()) {
+            result = LineResult::NoEntry;
+            return true;
+        }
         QByteArrayView name = line.sliced(nameStart);
         if (entry.type == FtpEntry::Link) {
             const qsizetype arrow = name.indexOf(" -> ");
@@ -195,7 +195,20 @@ LineResult parseUnixLine(QByteArrayView line, DateTime now, FtpEntry &entry)
         entry.size = size;
         entry.modified = modified;
         entry.dateOnly = dateOnly;
-        return finishEntry(name, entry);
+        result = finishEntry(name, entry);
+        return true;
+    };
+    LineResult result = LineResult::NoEntry;
+    for (qsizetype i = 2; i + 1 < tokens.size(); ++i) {
+        qint64 size = 0;
+        if (toNumber(tokenText(line, tokens[i - 1]), size) && entryAt(i, size, result))
+            return result;
+    }
+    // A size no file has (negative, beyond 64 bits, "1e9") or none: the entry is listed without
+    // one, which leaves a file out where nothing else gives its size.
+    for (qsizetype i = 2; i + 1 < tokens.size(); ++i) {
+        if (entryAt(i, -1, result))
+            return result;
     }
     return LineResult::NoEntry;
 }
@@ -244,8 +257,12 @@ LineResult parseDosLine(QByteArrayView line, FtpEntry &entry)
         entry.size = 0;
         name = line.sliced(tokens[next + 1].start);
     } else {
-        if (!toNumber(sizeText, entry.size))
-            return LineResult::NoEntry;
+        // A size no file has ("-5", one beyond 64 bits) leaves the entry without one.
+        if (!toNumber(sizeText, entry.size)) {
+            if (sizeText.front() != '-' && !isDigit(sizeText.front()))
+                return LineResult::NoEntry;
+            entry.size = -1;
+        }
         entry.type = FtpEntry::File;
         name = line.sliced(sizeToken.end + 1);
     }

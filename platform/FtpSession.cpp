@@ -154,6 +154,7 @@ bool FtpSession::fail(int code)
 {
     m_lastError = code;
     m_errorDetail.clear();
+    m_connectFailure.clear();
     return false;
 }
 
@@ -184,6 +185,7 @@ bool FtpSession::ready(std::initializer_list<QStringView> arguments)
 {
     m_lastError = NoError;
     m_errorDetail.clear();
+    m_connectFailure.clear();
     for (QStringView argument : arguments) {
         if (holdsLineBreak(argument))
             return fail(ErrorInvalidName);
@@ -226,6 +228,7 @@ bool FtpSession::connect(const QString &host, int port, const QString &user, con
 {
     disconnect();
     m_lastError = NoError;
+    m_connectFailure.clear();
     m_lastResponse.clear();
     if (host.isEmpty() || holdsLineBreak(host) || holdsLineBreak(user) || holdsLineBreak(password) ||
         port < 0 || port > 65535)
@@ -241,11 +244,21 @@ bool FtpSession::connect(const QString &host, int port, const QString &user, con
     m_control = newSocket(m_proxyHost.isEmpty()
                               ? QNetworkProxy(QNetworkProxy::NoProxy)
                               : QNetworkProxy(QNetworkProxy::Socks5Proxy, m_proxyHost, m_proxyPort));
-    m_control->connectToHost(host, quint16(port == 0 ? StandardPort : port));
+    const quint16 tried = quint16(port == 0 ? StandardPort : port);
+    m_control->connectToHost(host, tried);
     if (!m_control->waitForConnected(m_connectTimeout)) {
         const int code = connectErrorCode(*m_control);
+        const QString reason = m_control->errorString();
         closeControl();
-        return fail(code);
+        fail(code);
+        // The address tried and the system's reason say more than a number; a proxy's failure
+        // keeps its own words.
+        if (code == ErrorCannotConnect || code == ErrorNameNotResolved || code == ErrorTimeout)
+            m_connectFailure = QStringLiteral("A connection with %1:%2 could not be established: %3")
+                                   .arg(host.contains(u':') ? u'[' + host + u']' : host)
+                                   .arg(tried)
+                                   .arg(reason);
+        return false;
     }
     m_state = State::Connected;
 
@@ -1019,6 +1032,8 @@ bool FtpSession::abortTransfer()
 
 QString FtpSession::lastErrorText() const
 {
+    if (m_lastError != NoError && !m_connectFailure.isEmpty())
+        return m_connectFailure;
     QString text;
     if (m_lastError == ErrorExtended || m_lastError == NoError)
         text = m_lastResponse;

@@ -152,7 +152,9 @@ public:
     int lastError() const { return m_lastError; }
     // The server's last reply, all its lines joined by LF.
     const QString &lastResponse() const { return m_lastResponse; }
-    // "text (code)": the server's reply for ErrorExtended, else the error's own text.
+    // "text (code)": the server's reply for ErrorExtended, else the error's own text. A connection
+    // that could not be made to the server (refused, timed out, or its name unknown) says the
+    // address and port it tried and the system's reason instead, without the number.
     QString lastErrorText() const;
     // The text of an error number, empty for a number this class does not produce.
     static QString errorMessage(int code);
@@ -234,6 +236,8 @@ private:
     int m_lastError = NoError;
     // Why a connection was given up, where the error number alone does not say.
     QString m_errorDetail;
+    // Why connect() could not reach the server, in full.
+    QString m_connectFailure;
     QString m_lastResponse;
 };
 

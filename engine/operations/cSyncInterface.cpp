@@ -293,6 +293,14 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
 {
     bool result = true;
     try {
+        // A link moved away goes by its own name before anything it shows is moved.
+        if ((options & CopyMove) && (folder->Exists & sourceDirection)) {
+            bool removed = false;
+            if (!askFirst(folder, sourceDirection, QString(), removed))
+                return false;
+            if (removed)
+                return true;
+        }
         if (targetParentFolder)
             targetPlugin = targetParentFolder->Plugin(targetDirection);
         if (!targetPlugin)
@@ -985,6 +993,13 @@ bool cSyncInterface::syncFolder(const cFolderPtr &folder)
         ++m_unlisted;
         front().LeftOut.insert(folder->Path());
     }
+    if (!keeps(folder->Root)) {
+        bool removed = false;
+        if (!askOrphanFolder(folder, removed))
+            return false;
+        if (removed)
+            return true;
+    }
     bool result = true;
     if (folder->CountFolders() >= 1) {
         const cFolder::FolderList subfolders = folder->Folders();
@@ -1007,25 +1022,71 @@ bool cSyncInterface::syncFolder(const cFolderPtr &folder)
     return result;
 }
 
-void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
+cRootSynchronizer *cSyncInterface::orphanOf(const cFolder &folder, qint32 side) const
 {
     // Exists reads 1 or 2 only for a folder on that side alone. A twin of a name on the other side
     // waits for the user.
-    cRoot *root = folder->Root;
+    const cRoot *root = folder.Root;
     if (!root)
-        return;
+        return nullptr;
     const cRootSynchronizerPtr &synchronizer = side == 2 ? root->TargetSynchronizer : root->SourceSynchonizer;
-    if (!synchronizer || !synchronizer->DeleteOrphanFolders || folder->Exists != side || folder->CaseTwin())
-        return;
+    if (!synchronizer || !synchronizer->DeleteOrphanFolders || folder.Exists != side || folder.CaseTwin())
+        return nullptr;
     // What a listing left out in it was told already, and keeps it: nothing is removed through it.
-    if (folder->HoldsLeftOut())
-        return;
-    cInterface &engine = front();
+    return folder.HoldsLeftOut() ? nullptr : synchronizer.get();
+}
+
+QString cSyncInterface::orphanFailure(const QString &path, qint32 side)
+{
+    return front().Localize(side == 2 ? QStringLiteral("Error while deleting orphan folder from target. %b%b%1")
+                                      : QStringLiteral("Error while deleting orphan folder from source. %b%b%1"),
+                            {ShownPath::of(path)});
+}
+
+bool cSyncInterface::askOrphanFolder(const cFolderPtr &folder, bool &removed)
+{
+    removed = false;
+    const qint32 side = folder->Exists;
+    cRootSynchronizer *synchronizer = side == 1 || side == 2 ? orphanOf(*folder, side) : nullptr;
+    // Whatever keeps it from being deleted is told when the sync reaches its end.
+    if (!synchronizer || folder->CountFiles() == -1 || folder->CountFolders() == -1)
+        return true;
+    if (!askFirst(folder, side, orphanFailure(folder->AbsolutePath(side), side), removed))
+        return false;
+    if (removed)
+        synchronizer->DeletedFoldersCount += 1;
+    return true;
+}
+
+bool cSyncInterface::askFirst(const cFolderPtr &folder, qint32 side, const QString &context, bool &removed)
+{
+    removed = false;
+    const iPCPtr plugin = folder->Plugin(side);
+    if (!plugin)
+        return true;
     const cpFolderPtr record = folder->PluginFolder(side);
-    const QString message =
-        engine.Localize(side == 2 ? QStringLiteral("Error while deleting orphan folder from target. %b%b%1")
-                                  : QStringLiteral("Error while deleting orphan folder from source. %b%b%1"),
-                        {ShownPath::of(record->Path)});
+    // What the guard refuses there is told where it would be deleted.
+    if (!refusal(plugin, record->Path, side, true).isEmpty())
+        return true;
+    const Outcome asked = answered(plugin->RemoveIfLink(*record), *plugin, Task.get(), context);
+    if (asked == Outcome::LocationGone)
+        stopRoot(folder->Root);
+    if (asked != Outcome::Done)
+        return false;
+    removed = record->Deleted;
+    if (removed)
+        folder->MergeFolder(*record, side, true);
+    return true;
+}
+
+void cSyncInterface::deleteOrphanFolder(const cFolderPtr &folder, qint32 side)
+{
+    cRootSynchronizer *synchronizer = orphanOf(*folder, side);
+    if (!synchronizer)
+        return;
+    cRoot *root = folder->Root;
+    const cpFolderPtr record = folder->PluginFolder(side);
+    const QString message = orphanFailure(record->Path, side);
     // Removed only once both its lists were read and handled, and only when nothing is left in it:
     // whatever is ignored, untagged or was never listed keeps its folder.
     const iPCPtr plugin = folder->Plugin(side);

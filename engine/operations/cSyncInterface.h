@@ -225,6 +225,17 @@ private:
     void leaveUndone(const cFile &file);
     // Deletes an orphan folder of one side once everything in it was handled, only when empty.
     void deleteOrphanFolder(const cFolderPtr &folder, qint32 side);
+    // The synchronizer of side where the sync deletes the folder as an orphan of that side; none
+    // otherwise.
+    cRootSynchronizer *orphanOf(const cFolder &folder, qint32 side) const;
+    QString orphanFailure(const QString &path, qint32 side);
+    // Before a folder the sync deletes as an orphan is emptied: askFirst.
+    bool askOrphanFolder(const cFolderPtr &folder, bool &removed);
+    // Before the folder is emptied on side to be removed (an orphan, a folder moved away): its
+    // location is asked whether it is a link shown as a folder, which goes by its own name
+    // (removed), so that nothing it leads to is emptied. False where that can't be told (the task
+    // told why, with context): nothing in it is deleted then.
+    bool askFirst(const cFolderPtr &folder, qint32 side, const QString &context, bool &removed);
     // Whether the run may touch root: where one side lists empty while the other holds elements
     // that the run would delete as orphans (an unmounted disk looks like that), the user must say
     // so first. A refusal, or nobody to ask, is a task error and the root is left alone.

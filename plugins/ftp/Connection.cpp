@@ -89,11 +89,14 @@ Connection::Connection()
     };
     m_ftp.OnListingFrame = [this](cqFTP::FrameNews news) { listingFrameNews(news); };
     m_ftp.OnStampRefused = [this](const QString &remote, bool ahead) { refusedStamp(remote, ahead); };
-    m_ftp.OnLinkRemoved = [this](const QString &path) {
-        logLine(localize(QStringLiteral("Removed %1, a link the server showed as a folder; what it leads to "
-                                        "stays as it is"),
+    m_ftp.OnLinkRemoved = [this](const QString &path, bool emptiedBefore) {
+        logLine(localize(emptiedBefore ? QStringLiteral("Removed %1, a link the server showed as a folder, after "
+                                                        "elements in it were deleted: they were deleted where it "
+                                                        "leads")
+                                       : QStringLiteral("Removed %1, a link the server showed as a folder; what it "
+                                                        "leads to stays as it is"),
                          {printable(ShownPath::of(path))}),
-                LogEvents);
+                emptiedBefore ? LogAlerts : LogEvents);
     };
 }
 
@@ -518,6 +521,11 @@ void Connection::failDelete(const QString &path) const
     case cqFTP::LinkRefusal::HoldsLeftOut:
         text = localize(QStringLiteral("Left out, it still holds what was left out: %1"), {link});
         break;
+    case cqFTP::LinkRefusal::StillListed:
+        text = localize(QStringLiteral("Left out, the server took the removal of it by its own name, as of a link, "
+                                       "but still lists it; nothing in it is deleted: %1"),
+                        {link});
+        break;
     }
     throw Error(Error::LeftOut, text);
 }
@@ -544,6 +552,16 @@ bool Connection::DeleteFolder(cpFolder &folder, qint32 options)
         if (!deleted)
             failDelete(folder.Path);
         folder.Deleted = true;
+        return true;
+    });
+}
+
+bool Connection::RemoveIfLink(cpFolder &folder)
+{
+    return guarded(Operation::DeleteFolder, {folder.Path}, [&] {
+        requireInside(folder.Path);
+        if (!m_ftp.RequireFolders(folder.Path) || !m_ftp.RemoveIfLink(folder))
+            failDelete(folder.Path);
         return true;
     });
 }
@@ -821,6 +839,7 @@ DateTime Connection::fileStamp(const QString &path)
             Error::fail(m_transferFtp.LastError());
         return DateTime();
     }
+    m_stampsGiven = true;
     return stamp;
 }
 
@@ -892,12 +911,22 @@ Connection::Look Connection::lookAt(const QString &path)
     }
     if (m_sizeRefusals == SizeRefusals::NoFile)
         return Look();
-    // Where SIZE tells nothing, MDTM tells whether a file is there (where the server offers it),
-    // and the file's entry gives its size.
+    // Where SIZE tells nothing, MDTM tells that no file is there once it gave this connection a
+    // stamp (a server that refuses it for files it holds gives none), and the file's entry gives
+    // its size.
     look.stamp = fileStamp(path);
-    if (look.stamp.isZero() && (m_transferFtp.Features() & FtpSession::FeatureMdtm))
+    if (look.stamp.isZero() && m_stampsGiven)
         return Look();
-    const cpFilePtr listed = listedFile(path);
+    const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+    const cpFilePtr listed = m_ftp.GetFile(path);
+    if (!listed) {
+        if (m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
+            Error::fail(m_ftp.LastError());
+        throw Error(Error::LeftOut,
+                    localize(QStringLiteral("Left out, the server gave no look at the file just before its new copy "
+                                            "was to take its place (%2): %1"),
+                             {ShownPath::of(path), m_ftp.LastError()}));
+    }
     if (listed->Deleted)
         return Look();
     m_sizeRefusals = SizeRefusals::NoSize;
@@ -1221,6 +1250,11 @@ void Connection::closeWrite(cFileStream &stream)
         qint64 size = 0;
         if (m_sizeRefusals == SizeRefusals::Unknown && !sizeOf(temporary, size))
             m_sizeRefusals = SizeRefusals::NoSize;
+        // Where SIZE tells nothing, so is MDTM once.
+        if (m_sizeRefusals == SizeRefusals::NoSize && !m_stampsGiven && !m_stampsAsked) {
+            m_stampsAsked = true;
+            fileStamp(temporary);
+        }
         replaceTarget(target, temporary);
     }
     learnListingFrame(target);

@@ -59,6 +59,8 @@ public:
 
     bool DeleteFile(cpFile &file, qint32 options) override;
     bool DeleteFolder(cpFolder &folder, qint32 options) override;
+    // Asks the server before the host empties the folder: a link it shows as a folder goes.
+    bool RemoveIfLink(cpFolder &folder) override;
     cpFilePtr RenameFile(cpFile &file, const QString &newName) override;
     cpFolderPtr RenameFolder(cpFolder &folder, const QString &newName) override;
 
@@ -88,7 +90,9 @@ private:
     // no file) and its time stamp (zero where it gives none). Asked on the transfer's connection
     // (SIZE, MDTM); no listing is read for it where SIZE tells, so the cache and the time frame
     // stay as they are between two looks. Where SIZE tells nothing (m_sizeRefusals), MDTM tells
-    // whether a file is there and its entry past the cache (MLST, else a listing) its size.
+    // that no file is there where it gave stamps before (m_stampsGiven), and the file's entry past
+    // the cache (MLST, else a listing) tells the rest; where the server gives none, the file is left
+    // out.
     struct Look
     {
         qint64 size = -1;
@@ -205,6 +209,10 @@ private:
     // refused a file that is there; unknown until one of them was seen.
     enum class SizeRefusals { Unknown, NoFile, NoSize };
     SizeRefusals m_sizeRefusals = SizeRefusals::Unknown;
+    // MDTM gave the transfer's connection a file's stamp: its refusal then says that nothing is
+    // there. Asked once of a file surely there, where SIZE tells nothing.
+    bool m_stampsGiven = false;
+    bool m_stampsAsked = false;
     // The location named a user (and a password), which is never used nor kept.
     bool m_credentialsRefused = false;
     // The log has said that the server can't set file times.

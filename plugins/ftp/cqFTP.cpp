@@ -134,8 +134,7 @@ bool cqFTP::Connect(const QString &url, const QString &userName, const QString &
         m_learnt = Learnt();
     if (!m_reconnecting) {
         m_aliases.clear();
-        m_folderKinds.clear();
-        m_linkLeftOut.clear();
+        m_deletion.clear();
     }
     NoCache = noCache;
     m_location = url;
@@ -205,48 +204,19 @@ bool cqFTP::Reconnect(int code)
     return fail(code, QStringLiteral("Unable to reconnect to the server: ") + text);
 }
 
-// Runs call, which fails with the session's error. A lost connection is made again and call
-// repeated once; a second failure is the result.
-template <typename Call> bool cqFTP::retried(Call &&call)
+bool cqFTP::deleteOnce(const QString &remote, bool &lost)
 {
-    if (m_link == Link::Lost) {
-        if (!Reconnect(FtpSession::ErrorDropped))
-            return false;
-    } else {
-        if (call())
-            return true;
-        if (!Reconnect(m_session.lastError()))
-            return false;
-    }
-    return call() || failSession();
-}
-
-template <typename Call> bool cqFTP::inFolder(const QString &remote, Call &&call)
-{
-    return retried([&] {
-        m_currentDirectory.clear();
-        if (!call())
-            return false;
-        m_currentDirectory = remote;
+    lost = false;
+    if (m_link == Link::Lost && !Reconnect(FtpSession::ErrorDropped))
+        return false;
+    if (m_session.deleteFile(remote))
         return true;
-    });
-}
-
-// The cache only saves listings: when it cannot follow a change, it must not answer for the
-// server any more.
-template <typename Use> void cqFTP::useCache(Use &&use)
-{
-    if (!Cache)
-        return;
-    try {
-        use(*Cache);
-    } catch (const Error &) {
-        try {
-            Cache->Clear();
-        } catch (const Error &) {
-            Cache.reset();
-        }
-    }
+    const int code = m_session.lastError();
+    const QString text = m_session.lastErrorText();
+    if (!Reconnect(code))
+        return false;
+    lost = true;
+    return fail(code, text);
 }
 
 QString cqFTP::GetStatus() const
@@ -453,16 +423,25 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     QByteArray unique;
     if (!traceAliases(path, unique))
         return false;
-    size_t digest = 0;
-    bool suspect = false;
+    Listing listing;
+    if (!readListing(path, listing))
+        return false;
+    addLevel(path, unique, listing.digest, listing.entries);
+    // What LIST showed of its folders is asked again when a delete needs it.
+    m_deletion.listed(path);
+    return takeListing(path, listing, files, folders);
+}
+
+// The folder's listing with its entries resolved; a folder that lists as one above it does, and
+// is that folder shown again, fails with ErrorFolderLeftOut.
+bool cqFTP::readListing(const QString &path, Listing &listing)
+{
     const QString remote = GetRemotePath(path);
-    QList<FtpEntry> entries;
-    QStringList unreadable;
+    bool suspect = false;
     // The folder's cached records, read when the listing first holds an old file.
     cpFilesPtr cachedFiles;
     bool cacheRead = false;
-    const DateTime now = DateTime::currentDateTime();
-    const DateTime latest = now.addDays(1);
+    const DateTime now = listing.read = DateTime::currentDateTime();
     const auto cached = [&](const QString &name) {
         if (!cacheRead) {
             cacheRead = true;
@@ -471,37 +450,39 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         const cpFilePtr *found = cachedFiles ? cachedFiles->find(name) : nullptr;
         return found ? *found : cpFilePtr();
     };
+    QList<FtpEntry> &entries = listing.entries;
     const bool listed = retried([&] {
         entries.clear();
-        unreadable.clear();
+        listing.unreadable.clear();
         m_currentDirectory.clear();
-        if (!m_session.list(remote, entries, &unreadable))
+        if (!m_session.list(remote, entries, &listing.unreadable))
             return false;
         m_currentDirectory = remote;
-        digest = FolderAliases::digest(entries);
+        listing.digest = FolderAliases::digest(entries);
         // Its times are asked only once it is known to be no folder above it shown again. An empty
         // folder repeats nothing.
-        suspect = !entries.isEmpty() && !m_aliases.listedAs(digest).isEmpty();
+        suspect = !entries.isEmpty() && !m_aliases.listedAs(listing.digest).isEmpty();
         return suspect || resolveEntries(remote, entries, cached, now);
     });
-    if (!listed)
+    if (!listed || !suspect)
+        return listed;
+    bool repeats = false;
+    if (!listedAsAbove(path, listing.digest, repeats))
         return false;
-    if (suspect) {
-        bool repeats = false;
-        if (!listedAsAbove(path, digest, repeats))
-            return false;
-        if (repeats)
-            return fail(ErrorFolderLeftOut, QStringLiteral("The server lists the folder as a folder above it."));
-        const QList<FtpEntry> shown = entries;
-        if (!retried([&] {
-                entries = shown;
-                return resolveEntries(remote, entries, cached, now);
-            }))
-            return false;
-    }
-    addLevel(path, unique, digest, entries);
-    // What LIST showed of its folders is asked again when a delete needs it.
-    m_folderKinds.remove(path);
+    if (repeats)
+        return fail(ErrorFolderLeftOut, QStringLiteral("The server lists the folder as a folder above it."));
+    const QList<FtpEntry> shown = entries;
+    return retried([&] {
+        entries = shown;
+        return resolveEntries(remote, entries, cached, now);
+    });
+}
+
+// The records of the listing's entries, which the cache learns; the entries are left empty.
+bool cqFTP::takeListing(const QString &path, Listing &listing, cpFilesPtr &files, cpFoldersPtr &folders)
+{
+    const QString remote = GetRemotePath(path);
+    const DateTime latest = listing.read.addDays(1);
     // An entry's server path: its levels and the bytes its name may take.
     const bool rooted = remote.endsWith(u'/');
     const bool tooDeep = remote.count(u'/') + (rooted ? 0 : 1) > MaxPathDepth;
@@ -512,9 +493,9 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
 
     auto listedFiles = std::make_shared<cpFiles>(KeyCompare::Exact);
     auto listedFolders = std::make_shared<cpFolders>(KeyCompare::Exact);
-    listedFiles->reserve(entries.size());
+    listedFiles->reserve(listing.entries.size());
     const QString prefix = path + u'\\';
-    for (const QString &name : std::as_const(unreadable))
+    for (const QString &name : std::as_const(listing.unreadable))
         refuse(prefix + name, UnreadableName);
     // A name listed again, however often, is told once: by kind and name, the entries left out.
     QHash<std::pair<bool, QString>, qsizetype> repeated;
@@ -527,7 +508,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
     // Names the listing holds but leaves out: marked, so the other side's element of the name is
     // never taken for an orphan. A name that can't be valid has no element on the other side.
     QStringList leftOut;
-    for (const FtpEntry &entry : std::as_const(entries)) {
+    for (const FtpEntry &entry : std::as_const(listing.entries)) {
         if (entry.name == u"." || entry.name == u"..")
             continue;
         const QString entryPath = prefix + entry.name;
@@ -572,7 +553,7 @@ bool cqFTP::listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folde
         }
     }
     // Let go before the cache takes its copy: clear() would keep the room.
-    entries = QList<FtpEntry>();
+    listing.entries = QList<FtpEntry>();
     // A name also listed as a file or a folder is held by that element.
     for (const QString &name : std::as_const(leftOut)) {
         if (listedFiles->contains(name) || listedFolders->contains(name))
@@ -919,6 +900,7 @@ bool cqFTP::DeleteFile(cpFile *file, const QString &filePath)
     const QString remote = GetRemotePath(path);
     if (!retried([&] { return m_session.deleteFile(remote); }))
         return false;
+    m_deletion.deleted(path);
     if (file) {
         file->Deleted = true;
         useCache([&](cCache &cache) { cache.UpdateFile(*file); });
@@ -926,191 +908,24 @@ bool cqFTP::DeleteFile(cpFile *file, const QString &filePath)
     return true;
 }
 
-bool cqFTP::removeFolder(cpFolder &folder)
-{
-    const QString remote = GetRemotePath(folder.Path);
-    // Some servers refuse to remove the current folder.
-    const bool removed = retried([&] { return leaveFolder() && m_session.removeDirectory(remote); });
-    if (!removed)
-        return false;
-    folder.Deleted = true;
-    useCache([&](cCache &cache) { cache.UpdateFolder(folder); });
-    return true;
-}
-
 bool cqFTP::DeleteDirectory(cpFolder &folder)
 {
-    if (refusePath(folder.Path))
-        return false;
-    if (removeFolder(folder))
-        return true;
-    // A refusal usually means the folder holds something; or it is a link, which RMD never
-    // removes.
-    return m_lastCode == FtpSession::ErrorExtended && DeleteTree(folder);
+    return !refusePath(folder.Path) && m_deletion.deleteFolder(folder);
 }
 
 bool cqFTP::RemoveDirectory(cpFolder &folder)
 {
-    if (refusePath(folder.Path))
-        return false;
-    if (removeFolder(folder))
-        return true;
-    if (m_lastCode != FtpSession::ErrorExtended)
-        return false;
-    const QString refused = m_lastError;
-    bool removed = false;
-    if (!deleteIfLink(folder, removed))
-        return false;
-    return removed || refuseRemoval(folder.Path, refused);
+    return !refusePath(folder.Path) && m_deletion.removeEmpty(folder);
 }
 
-// One pass: fresh listings (the cache may miss what makes the folder refuse), sub-folders first,
-// then the files, then the folder. What the server refuses ends it. A link goes by its own name,
-// and only what LIST shows as a folder is emptied.
-bool cqFTP::DeleteTree(cpFolder &folder)
+bool cqFTP::RemoveIfLink(cpFolder &folder)
 {
-    bool removed = false;
-    if (!deleteIfLink(folder, removed))
-        return false;
-    if (removed)
-        return true;
-    FolderKind kind = FolderKind::Untold;
-    if (!folderKind(folder.Path, kind))
-        return false;
-    if (kind != FolderKind::Folder)
-        return refuseKind(kind, folder.Path);
-    cpFilesPtr files;
-    cpFoldersPtr folders;
-    if (!listLive(folder.Path, files, folders))
-        return false;
-    for (const cpFolderPtr &subfolder : *folders) {
-        if (!DeleteTree(*subfolder))
-            return false;
-    }
-    for (const cpFilePtr &file : *files) {
-        // What the listing left out is not ours to delete: the server then refuses the folder.
-        if (file->LeftOut)
-            continue;
-        if (!DeleteFile(file.get()))
-            return false;
-    }
-    return removeFolder(folder);
-}
-
-// A link to a folder is removed by a DELE of its own name, as rsync removes a link and never what
-// it leads to; a folder refuses DELE. False only when the connection failed.
-bool cqFTP::deleteIfLink(cpFolder &folder, bool &removed)
-{
-    removed = false;
-    const QString remote = GetRemotePath(folder.Path);
-    if (!retried([&] { return m_session.deleteFile(remote); }))
-        return m_lastCode == FtpSession::ErrorExtended;
-    removed = true;
-    folder.Deleted = true;
-    useCache([&](cCache &cache) { cache.UpdateFolder(folder); });
-    QString parent, name;
-    if (splitPath(folder.Path, parent, name))
-        if (const auto kinds = m_folderKinds.find(parent); kinds != m_folderKinds.end())
-            kinds->remove(name);
-    // What was left out behind it is gone from its folder.
-    const QString inside = folder.Path + u'\\';
-    m_linkLeftOut.removeIf(
-        [&](const QString &leftOut) { return leftOut == folder.Path || leftOut.startsWith(inside); });
-    if (OnLinkRemoved)
-        OnLinkRemoved(folder.Path);
-    return true;
-}
-
-bool cqFTP::refuseRemoval(const QString &path, const QString &refused)
-{
-    FolderKind kind = FolderKind::Untold;
-    if (!folderKind(path, kind))
-        return false;
-    if (kind != FolderKind::Folder)
-        return refuseKind(kind, path);
-    // What was left out keeps its folder, and every folder above it.
-    const QString inside = path + u'\\';
-    if (std::any_of(m_linkLeftOut.cbegin(), m_linkLeftOut.cend(),
-                    [&](const QString &leftOut) { return leftOut.startsWith(inside); }))
-        return refuseLink(LinkRefusal::HoldsLeftOut, path);
-    return fail(FtpSession::ErrorExtended, refused);
-}
-
-// A folder LIST does not show is left out while it is there; one gone since fails as the server
-// says.
-bool cqFTP::refuseKind(FolderKind kind, const QString &path)
-{
-    if (kind == FolderKind::Link)
-        return refuseLink(LinkRefusal::IsLink, path);
-    const QString remote = GetRemotePath(path);
-    const bool there = inFolder(remote, [&] { return m_session.setCurrentDirectory(remote); });
-    return there && refuseLink(LinkRefusal::IsUntold, path);
-}
-
-bool cqFTP::refuseLink(LinkRefusal reason, const QString &path, const QString &element)
-{
-    m_linkLeftOut.insert(element.isEmpty() ? path : element);
-    m_linkRefusal = reason;
-    m_linkRefusedPath = path;
-    return fail(ErrorLinkLeftOut, QStringLiteral("Left out, so that nothing is deleted through a link."));
+    return !refusePath(folder.Path) && m_deletion.removeIfLink(folder);
 }
 
 bool cqFTP::RequireFolders(const QString &path)
 {
-    if (refusePath(path))
-        return false;
-    if (!m_session.usesMlsd())
-        return true;
-    QStringList way;
-    QString parent, name;
-    for (QString at = path; splitPath(at, parent, name) && parent.size() > m_location.size(); at = parent)
-        way.prepend(parent);
-    for (const QString &folder : std::as_const(way)) {
-        FolderKind kind = FolderKind::Untold;
-        if (!folderKind(folder, kind))
-            return false;
-        if (kind == FolderKind::Folder)
-            continue;
-        return refuseLink(kind == FolderKind::Link ? LinkRefusal::BehindLink : LinkRefusal::BehindUntold, folder,
-                          path);
-    }
-    return true;
-}
-
-// LIST of the parent, with hidden names asked for first, and without where that does not show the
-// folder (a server may take "-a" for a name). What it shows stands while the parent is not listed
-// again; a name it lacks is asked once more, as it may be new since.
-bool cqFTP::folderKind(const QString &path, FolderKind &kind)
-{
-    kind = FolderKind::Untold;
-    QString parent, name;
-    if (!splitPath(path, parent, name))
-        return true;
-    const auto known = m_folderKinds.constFind(parent);
-    if (known != m_folderKinds.cend() && known->contains(name)) {
-        kind = known->value(name);
-        return true;
-    }
-    QHash<QString, FolderKind> listed;
-    const QString remote = GetRemotePath(parent);
-    for (const bool hidden : {true, false}) {
-        QList<FtpEntry> entries;
-        const bool answered = inFolder(remote, [&] {
-            entries.clear();
-            return m_session.listLinks(remote, hidden, entries);
-        });
-        if (!answered && m_lastCode != FtpSession::ErrorExtended)
-            return false;
-        for (const FtpEntry &entry : std::as_const(entries))
-            if (entry.type == FtpEntry::Directory || entry.type == FtpEntry::Link)
-                listed.insert(entry.name, entry.type == FtpEntry::Directory ? FolderKind::Folder : FolderKind::Link);
-        if (listed.contains(name))
-            break;
-    }
-    kind = listed.value(name, FolderKind::Untold);
-    listed.insert(name, kind);
-    m_folderKinds.insert(parent, std::move(listed));
-    return true;
+    return !refusePath(path) && m_deletion.requireFolders(path);
 }
 
 bool cqFTP::renameItem(const QString &oldPath, const QString &newName, QString &parent)

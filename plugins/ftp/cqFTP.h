@@ -1,14 +1,15 @@
 #pragma once
 
+#include "contract/Error.h"
 #include "contract/iPC.h"
 #include "engine/model/cCache.h"
 #include "engine/storage/FileSystemEx.h"
 #include "platform/FtpSession.h"
 #include "platform/FtpTimeFrame.h"
 #include "plugins/ftp/FolderAliases.h"
+#include "plugins/ftp/FolderDeletion.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -72,11 +73,8 @@ public:
     static constexpr int ErrorFolderLeftOut = 12900;
     // The number of a delete left out so as not to go through a link (LinkRefusal says why).
     static constexpr int ErrorLinkLeftOut = 12901;
-    // Why a delete was left out: what it deletes lies behind a link the server shows as a folder
-    // (BehindLink), or behind a folder LIST does not show (BehindUntold); the folder to remove is
-    // such a link, which the server won't remove (IsLink), or one LIST does not show (IsUntold);
-    // it still holds what was left out (HoldsLeftOut).
-    enum class LinkRefusal { BehindLink, BehindUntold, IsLink, IsUntold, HoldsLeftOut };
+    // Why a delete was left out (FolderDeletion says).
+    using LinkRefusal = FolderDeletion::Refusal;
 
     enum AccessMode : quint32 { GenericRead = 0x80000000u, GenericWrite = 0x40000000u };
     // The attribute of a file record where the server lists a link that leads to a file; the
@@ -103,8 +101,9 @@ public:
     // Told of every entry a live listing leaves out; path is the listed folder, "\" and the name,
     // count how many entries of that name were left out for that reason.
     std::function<void(const QString &path, EntryRefusal reason, qsizetype count)> OnEntryRefused;
-    // Told of each link a folder's deletion removed in place of a folder (path: the link's).
-    std::function<void(const QString &path)> OnLinkRemoved;
+    // Told of each link a folder's deletion removed in place of a folder (path: the link's), and
+    // whether this connection deleted something in it before, which went from where it leads.
+    std::function<void(const QString &path, bool emptiedBefore)> OnLinkRemoved;
 
     cqFTP() = default;
     cqFTP(const cqFTP &) = delete;
@@ -162,24 +161,26 @@ public:
     bool DeleteFile(cpFile *file, const QString &filePath = QString());
     // Removes the folder; one the server refuses to remove (not empty) is emptied in one pass of
     // fresh listings, depth first, and removed again. The first failure ends the deletion.
-    // Nothing is deleted through a link: many servers' MLSD describes a link to a folder as the
-    // folder it leads to, and RMD refuses it. DELE of its own name removes such a link (a folder
-    // refuses DELE); a folder is emptied only where its parent's LIST shows it as a folder. One
-    // that is a link the server won't remove, or can't be told from one, fails with
-    // ErrorLinkLeftOut.
+    // Nothing is deleted through a link (FolderDeletion): each folder is asked with a DELE of its
+    // own name before it is emptied, which removes a link in its place. One that is a link the
+    // server won't remove, or can't be told from one, fails with ErrorLinkLeftOut.
     bool DeleteDirectory(cpFolder &folder);
     // Removes the folder only: one that still holds something stays, and the call fails. A link
     // in its place goes as DeleteDirectory removes one; one that is left out, or a folder holding
     // what a delete of this connection left out, fails with ErrorLinkLeftOut.
     bool RemoveDirectory(cpFolder &folder);
+    // Before the folder is emptied to be removed, elsewhere: it is asked as DeleteDirectory asks
+    // it. A link in its place goes (the record is then Deleted); a folder stays, to be emptied;
+    // what may not be emptied fails, with ErrorLinkLeftOut where it can't be told from a link.
+    bool RemoveIfLink(cpFolder &folder);
     // Whether a delete of path goes through folders alone: each folder below the location down to
     // path's parent is one as its parent's LIST shows it (asked once, until the parent is listed
     // again), not a link. LIST listings show links as links and leave them out, so this asks only
     // where listings take MLSD. Fails with ErrorLinkLeftOut otherwise.
     bool RequireFolders(const QString &path);
     // Why the last ErrorLinkLeftOut, and the link or folder it names.
-    LinkRefusal LinkRefused() const { return m_linkRefusal; }
-    const QString &LinkRefusedPath() const { return m_linkRefusedPath; }
+    LinkRefusal LinkRefused() const { return m_deletion.refusal(); }
+    const QString &LinkRefusedPath() const { return m_deletion.refusedPath(); }
     // Renames within the parent folder. With a record, the cache drops the old name and learns the
     // new one, and the record is marked Deleted.
     bool RenameFile(cpFile *file, const QString &newName, const QString &filePath = QString());
@@ -258,6 +259,9 @@ private:
     // not known.
     template <typename Call> bool inFolder(const QString &remote, Call &&call);
     bool Reconnect(int code);
+    // DELE, sent once: where the connection was lost, it is made again, and lost tells that the
+    // server may have carried it out or not.
+    bool deleteOnce(const QString &remote, bool &lost);
     bool fail(int code, const QString &text);
     bool failSession();
     bool refusePath(const QString &path);
@@ -269,7 +273,19 @@ private:
     // The cached record of a file of the folder being listed, by name; none when there is none.
     using CachedFile = std::function<cpFilePtr(const QString &name)>;
 
+    // A folder's listing as the server gives it: the entries, the names that are not valid UTF-8,
+    // the digest of what it shows (FolderAliases), and when it was read.
+    struct Listing
+    {
+        QList<FtpEntry> entries;
+        QStringList unreadable;
+        size_t digest = 0;
+        DateTime read;
+    };
+
     bool listLive(const QString &path, cpFilesPtr &files, cpFoldersPtr &folders);
+    bool readListing(const QString &path, Listing &listing);
+    bool takeListing(const QString &path, Listing &listing, cpFilesPtr &files, cpFoldersPtr &folders);
     bool traceAliases(const QString &path, QByteArray &unique);
     bool listAsShown(const QString &remote, QList<FtpEntry> &entries);
     // Keeps path's level, with the digest of its listing as shown, and notes whether its unique and
@@ -289,18 +305,6 @@ private:
     void forgetTimes(bool listings = false);
     void keptTime(cpFile &file);
     void refuse(const QString &path, EntryRefusal reason, qsizetype count = 1) const;
-    bool removeFolder(cpFolder &folder);
-    bool DeleteTree(cpFolder &folder);
-    // What a folder below the location is, as its parent's LIST shows it: a folder, a link, or
-    // untold (LIST does not show it, or can't be read).
-    enum class FolderKind { Folder, Link, Untold };
-    bool folderKind(const QString &path, FolderKind &kind);
-    bool deleteIfLink(cpFolder &folder, bool &removed);
-    // After RMD and DELE of the folder were refused: fails as told, from what it is.
-    bool refuseRemoval(const QString &path, const QString &refused);
-    bool refuseKind(FolderKind kind, const QString &path);
-    // Fails with ErrorLinkLeftOut, naming path; element (path where empty) is what was left out.
-    bool refuseLink(LinkRefusal reason, const QString &path, const QString &element = QString());
     bool existsLive(const QString &folderPath, cpFolderPtr &found);
     cpFolderPtr MakeDirectory(const QString &path, bool createParents);
     template <typename Use> void useCache(Use &&use);
@@ -358,13 +362,9 @@ private:
     Learnt m_learnt;
     // The folders along the path listed last, to tell a folder shown again; kept as Learnt is.
     FolderAliases m_aliases;
-    // What LIST showed of the folders in a folder (and of the names asked for that it lacks), by
-    // the folder's path, until it is listed again; the paths whose deletes were left out. Both
-    // kept as Learnt is.
-    QHash<QString, QHash<QString, FolderKind>> m_folderKinds;
-    QSet<QString> m_linkLeftOut;
-    LinkRefusal m_linkRefusal = LinkRefusal::BehindLink;
-    QString m_linkRefusedPath;
+    // The delete road; what it learnt is kept as Learnt is.
+    friend class FolderDeletion;
+    FolderDeletion m_deletion{*this};
     bool m_reconnecting = false;
     Link m_link = Link::Closed;
     QString m_location;
@@ -382,5 +382,49 @@ private:
     RenameFailure m_renameFailure = RenameFailure::Other;
     qintptr m_lastHandle = 0;
 };
+
+// Runs call, which fails with the session's error. A lost connection is made again and call
+// repeated once; a second failure is the result.
+template <typename Call> bool cqFTP::retried(Call &&call)
+{
+    if (m_link == Link::Lost) {
+        if (!Reconnect(FtpSession::ErrorDropped))
+            return false;
+    } else {
+        if (call())
+            return true;
+        if (!Reconnect(m_session.lastError()))
+            return false;
+    }
+    return call() || failSession();
+}
+
+template <typename Call> bool cqFTP::inFolder(const QString &remote, Call &&call)
+{
+    return retried([&] {
+        m_currentDirectory.clear();
+        if (!call())
+            return false;
+        m_currentDirectory = remote;
+        return true;
+    });
+}
+
+// The cache only saves listings: when it cannot follow a change, it must not answer for the
+// server any more.
+template <typename Use> void cqFTP::useCache(Use &&use)
+{
+    if (!Cache)
+        return;
+    try {
+        use(*Cache);
+    } catch (const Error &) {
+        try {
+            Cache->Clear();
+        } catch (const Error &) {
+            Cache.reset();
+        }
+    }
+}
 
 } // namespace zaltor

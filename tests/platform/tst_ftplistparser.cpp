@@ -106,7 +106,15 @@ private slots:
         skipped("device", list, "crw-rw-rw-   1 root root 1,   3 Mar  5 10:20 null");
         skipped("pipe", list, "prw-r--r--   1 u g 0 Mar  5 10:20 fifo");
         skipped("total", list, "total 24");
-        skipped("no size", list, "-rw-r--r-- 1 u g big Mar  5 10:20 x");
+        // A size no file has, or none: an entry without a size.
+        listed("size not a number", list, "-rw-r--r-- 1 u g big Mar  5 10:20 x", "x", file, -1, at(2024, 3, 5, 10, 20));
+        listed("negative size", list, "-rw-r--r-- 1 u g -5 Mar  5 10:20 x", "x", file, -1, at(2024, 3, 5, 10, 20));
+        listed("least size", list, "-rw-r--r-- 1 u g -9223372036854775808 Jan 01  2020 x", "x", file, -1,
+               at(2020, 1, 1));
+        listed("size beyond 64 bits", list, "-rw-r--r-- 1 u g 99999999999999999999 Jan 01  2020 x", "x", file, -1,
+               at(2020, 1, 1));
+        listed("size with exponent", list, "-rw-r--r-- 1 u g 1e9 Jan 01  2020 x", "x", file, -1, at(2020, 1, 1));
+        listed("no size", list, "-rw-r--r-- 1 u g Mar  5 10:20 x", "x", file, -1, at(2024, 3, 5, 10, 20));
         skipped("no name", list, "-rw-r--r-- 1 u g 1 Mar  5 10:20");
         skipped("junk", list, "Welcome to the archive");
         skipped("empty", list, "");
@@ -122,6 +130,7 @@ private slots:
         listed("DOS 24 hours", list, "01-15-24  21:15                   42 h24.txt", "h24.txt", file, 42,
                at(2024, 1, 15, 21, 15));
         skipped("DOS junk", list, "04-27-03  09:15PM");
+        listed("DOS negative size", list, "01-15-24  21:15   -5 neg.txt", "neg.txt", file, -1, at(2024, 1, 15, 21, 15));
 
         // MLSD: UTC times, shown in local time (CET in March, CEST in July).
         listed("MLSD file", mlsd, "type=file;size=1024;modify=20240305102033;perm=r; report 2024.txt",

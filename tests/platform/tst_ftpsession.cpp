@@ -177,6 +177,9 @@ private slots:
         FtpSession session;
         QVERIFY(!session.connect("127.0.0.1", freePort, "alice", "secret"));
         QCOMPARE(session.lastError(), int(FtpSession::ErrorCannotConnect));
+        // The address and port tried, and the system's reason.
+        QCOMPARE(session.lastErrorText(),
+                 QString("A connection with 127.0.0.1:%1 could not be established: Connection refused").arg(freePort));
         QVERIFY(!session.isConnected());
         QVERIFY(!session.connect(m_server.host(), 70000, "alice", "secret"));
         QCOMPARE(session.lastError(), int(FtpSession::ErrorInvalidParameter));

@@ -71,6 +71,10 @@ public:
         bool noSize = false;
         // The reply every SIZE gets instead of the size ("213 abc").
         QString sizeReply{};
+        // The reply every MDTM that asks a file's time gets instead of the time.
+        QString mdtmReply{};
+        // Commands (MLSD, MLST, LIST) answered with 550 once an upload began.
+        QStringList refuseAfterUpload{};
         // Sets a file's time with "MDTM <stamp> <path>", in the frame of its MDTM answers (vsftpd).
         bool mdtmSet = false;
         // Answers the two-word MDTM as mdtmSet does, but leaves the time as it is.
@@ -91,8 +95,12 @@ public:
         // DELE of a link to a folder is refused, as by servers that take a path for what it leads
         // to.
         bool deleKeepsLinks = false;
+        // DELE of a link to a folder answers 250 and leaves the link where it is.
+        bool deleSaysDone = false;
         // LIST leaves out names that begin with ".", also when asked with "-a".
         bool listHidesDotNames = false;
+        // LIST shows what a link leads to: a link to a folder lists as that folder, as MLSD shows it.
+        bool listFollowsLinks = false;
         // LIST of a file's path lists nothing: the server lists folders only.
         bool listsNoFile = false;
         // Files whose MDTM answers and MLSD or MLST modify facts say 9999-12-31 23:59:59 (UTC),
@@ -191,6 +199,20 @@ public:
     }
     // A _data table over them, in the column "sizeReply".
     static void untoldSizeRows();
+    // The ways of a server that names SIZE and MDTM in FEAT to refuse both for the files it holds:
+    // as not implemented, or as if they were missing; name is a row name for it.
+    struct LookRefusal
+    {
+        const char *name;
+        QString size, mdtm;
+    };
+    static QList<LookRefusal> refusedLooks()
+    {
+        const QString notImplemented = QStringLiteral("502 Command not implemented.");
+        return {{"SIZE and MDTM answered 502", notImplemented, notImplemented},
+                {"SIZE and MDTM answered 550", QStringLiteral("550 Could not get file size."),
+                 QStringLiteral("550 Could not get file modification time.")}};
+    }
 
     FtpServer()
         : m_script(QStringLiteral("ftpserver.py"))

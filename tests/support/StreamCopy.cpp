@@ -5,14 +5,15 @@
 namespace zaltor::test {
 
 bool copyBetween(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
-                 qint32 blockSize, cFileStream &source, cFileStream &target, int cancelAfter, bool later)
+                 qint32 blockSize, cFileStream &source, cFileStream &target, int cancelAfter, bool later,
+                 bool newFile)
 {
     const cpFilePtr record = from->GetFile(sourcePath);
     if (!record || record->Deleted)
         return false;
     auto targetRecord = std::make_shared<cpFile>();
     targetRecord->Build(targetPath, targetPath.mid(targetPath.lastIndexOf(u'\\') + 1), record->Size,
-                        record->DateModified, record->Attributes);
+                        record->DateModified, record->Attributes, newFile);
     if (!source.OpenStream(record, from.get(), blockSize, FileStreamRead))
         return false;
     // As the engine's copy does: a new file takes the permission bits opening the source found.

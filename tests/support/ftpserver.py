@@ -31,6 +31,9 @@ Behaviours of other servers, each optional:
   no_mfmt: does not know MFMT (vsftpd)
   no_size: does not know SIZE (so FEAT does not name it)
   size_reply: the reply every SIZE gets instead of the size ("213 abc")
+  mdtm_reply: the reply every MDTM that asks a file's time gets instead of the time ("502 Command
+      not implemented.")
+  refuse_after_upload: commands (MLSD, MLST, LIST) answered "550 Not now." once an upload began
   mdtm_set: takes "MDTM <YYYYMMDDHHMMSS> <path>" as setting the file's time, in the frame of its
       MDTM answers, and answers "213 File modification time set." (vsftpd)
   mdtm_set_ignored: answers the two-word MDTM as mdtm_set does, but leaves the time as it is
@@ -46,6 +49,9 @@ Behaviours of other servers, each optional:
       the current one (vsftpd)
   dele_keeps_links: DELE of a link to a folder answers 550, as servers that take a path for what
       it leads to do
+  dele_says_done: DELE of a link to a folder answers 250 and leaves the link where it is
+  list_follows_links: LIST shows what a link leads to (stat rather than lstat), so a link to a
+      folder lists as that folder, as MLSD shows it (a setting of several servers)
   list_hides_dot_names: LIST leaves out names that begin with ".", also when asked with "-a"
   lists_no_file: LIST of a file's path gives an empty listing (it lists folders only)
   future_times: names of files whose MDTM answers and MLSD or MLST modify facts say
@@ -205,6 +211,13 @@ class LinkFactsFS(AbstractedFS):
                     year = timefunc(os.lstat(os.path.join(basedir, basename)).st_mtime).tm_year
                     line = LISTED_TIME.sub(rb"\1  %d " % year, line, count=1)
                 yield line
+
+    list_follows_links = False
+
+    def lstat(self, path):
+        if self.list_follows_links:
+            return AbstractedFS.stat(self, path)
+        return AbstractedFS.lstat(self, path)
 
     lists_as_parent = False
 
@@ -427,6 +440,9 @@ class FaultHandler(FTPHandler):
                 self.close()
                 return
             self._counted += 1
+        if cmd in self.refuse_after_upload and FaultHandler.upload_began:
+            self.respond("550 Not now.")
+            return
         if cmd == self.lose_reply_command and self.authenticated:
             self.losing_reply = True
         if cmd == self.stall_command:
@@ -440,7 +456,12 @@ class FaultHandler(FTPHandler):
     utc_mdtm = False
     mdtm_set_ignored = False
 
+    mdtm_reply = ""
+
     def ftp_MDTM(self, path):
+        if self.mdtm_reply:
+            self.respond(self.mdtm_reply)
+            return path
         if os.path.basename(path) in LinkFactsFS.future_times and self.fs.isfile(path):
             self.respond("213 " + FUTURE_STAMP)
             return path
@@ -501,8 +522,11 @@ class FaultHandler(FTPHandler):
 
     appear_on_upload = []
     edit_on_upload = []
+    refuse_after_upload = []
+    upload_began = False
 
     def ftp_STOR(self, file, mode="w"):
+        FaultHandler.upload_began = True
         for name in self.appear_on_upload:
             appeared = os.path.join(os.path.dirname(file), name)
             if not os.path.lexists(appeared):
@@ -517,10 +541,15 @@ class FaultHandler(FTPHandler):
 
     dele_keeps_links = False
 
+    dele_says_done = False
+
     def ftp_DELE(self, path):
         if self.dele_keeps_links and os.path.islink(path) and os.path.isdir(path):
             self.respond("550 Is a directory.")
             return
+        if self.dele_says_done and os.path.islink(path) and os.path.isdir(path):
+            self.respond("250 File removed.")
+            return path
         return FTPHandler.ftp_DELE(self, path)
 
     size_reply = ""
@@ -595,6 +624,8 @@ def main():
     FaultHandler.lose_reply_command = faults.get("lose_reply_command", "").upper()
     FaultHandler.lose_reply_times = faults.get("lose_reply_times", -1)
     FaultHandler.size_reply = faults.get("size_reply", "")
+    FaultHandler.mdtm_reply = faults.get("mdtm_reply", "")
+    FaultHandler.refuse_after_upload = [command.upper() for command in faults.get("refuse_after_upload", [])]
     FaultHandler.use_gmt_times = not faults.get("local_times", False)
     FaultHandler.mdtm_set = faults.get("mdtm_set", False)
     FaultHandler.utc_mdtm = faults.get("utc_mdtm", False)
@@ -604,7 +635,9 @@ def main():
     FaultHandler.mlst_follows_links = faults.get("mlst_follows_links", False)
     FaultHandler.links_hidden_in_cwd = faults.get("links_hidden_in_cwd", False)
     FaultHandler.dele_keeps_links = faults.get("dele_keeps_links", False)
+    FaultHandler.dele_says_done = faults.get("dele_says_done", False)
     LinkFactsFS.list_hides_dot_names = faults.get("list_hides_dot_names", False)
+    LinkFactsFS.list_follows_links = faults.get("list_follows_links", False)
     FaultHandler.lists_no_file = faults.get("lists_no_file", False)
     FaultHandler.greeting = faults.get("greeting", "")
     FaultHandler.trickle_ms = faults.get("trickle_ms", 0)

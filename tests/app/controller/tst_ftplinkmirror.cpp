@@ -36,19 +36,30 @@ enum class Server {
     DeleKeepsLinks,
     // DELE refuses the link, and LIST leaves out its name (".other"): nothing tells it.
     Untold,
+    // LIST too shows the link as the folder it leads to: only DELE tells it, and removes it.
+    ListFollowsLinks,
+    // The same on a server without MLSD.
+    ListOnlyFollowsLinks,
+    // The reply of the DELE that removes the link is lost with the connection.
+    DeleReplyLost,
+    // DELE of the link answers 250 and leaves it.
+    DeleSaysDone,
 };
 
 const char *const Removed = "Removed %1, a link the server showed as a folder; what it leads to stays as it is";
 const char *const KeptLink = "Left out, the server shows it as a folder but it is a link, which the server won't "
                              "remove; nothing is deleted through it: %1";
+const char *const StillListed = "Left out, the server took the removal of it by its own name, as of a link, but "
+                                "still lists it; nothing in it is deleted: %1";
 const char *const UntoldLink = "Left out, the server does not tell whether it is a folder or a link, so it is not "
                                "emptied: %1";
 
 } // namespace
 
-// A server whose MLSD shows a link to a folder as that folder, under a name the local side of an
-// upload mirror lacks: nothing of what the link leads to is deleted, the link goes where the server
-// removes it by its own name, and what can't be told is left out (6).
+// A server whose MLSD (or LIST, or both) shows a link to a folder as that folder, under a name the
+// local side of an upload mirror lacks: the folder is asked with a DELE of its own name before
+// anything in it is deleted, so nothing of what the link leads to is; the link goes where the
+// server removes it so, and what can't be told is left out (6).
 class TestFtpLinkMirror : public QObject
 {
     Q_OBJECT
@@ -72,7 +83,13 @@ void TestFtpLinkMirror::linkShownAsFolder_data()
     {
         const char *name;
         Server server;
-    } servers[] = {{"stock", Server::Stock}, {"DELE keeps links", Server::DeleKeepsLinks}, {"untold", Server::Untold}};
+    } servers[] = {{"stock", Server::Stock},
+                   {"DELE keeps links", Server::DeleKeepsLinks},
+                   {"untold", Server::Untold},
+                   {"LIST follows links", Server::ListFollowsLinks},
+                   {"LIST only, following links", Server::ListOnlyFollowsLinks},
+                   {"DELE reply lost", Server::DeleReplyLost},
+                   {"DELE says done", Server::DeleSaysDone}};
     for (const auto &layout : layouts)
         for (const bool lacksTree : {false, true})
             for (const auto &server : servers)
@@ -111,8 +128,15 @@ void TestFtpLinkMirror::linkShownAsFolder()
 
     FtpServer ftp;
     ftp.allowAnonymous(served.path(), QString::fromLatin1(FtpServer::FullPermissions));
-    ftp.setFaults({.deleKeepsLinks = Server(server) != Server::Stock,
-                   .listHidesDotNames = Server(server) == Server::Untold});
+    const bool follows = Server(server) == Server::ListFollowsLinks || Server(server) == Server::ListOnlyFollowsLinks;
+    const bool loses = Server(server) == Server::DeleReplyLost;
+    ftp.setFaults({.noMlsd = Server(server) == Server::ListOnlyFollowsLinks,
+                   .loseReplyCommand = loses ? QStringLiteral("DELE") : QString(),
+                   .loseReplyTimes = 1,
+                   .deleKeepsLinks = Server(server) == Server::DeleKeepsLinks || Server(server) == Server::Untold,
+                   .deleSaysDone = Server(server) == Server::DeleSaysDone,
+                   .listHidesDotNames = Server(server) == Server::Untold,
+                   .listFollowsLinks = follows});
     QVERIFY2(ftp.start(), qPrintable(ftp.errorString()));
     const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(ftp.port());
     ProgramRun run;
@@ -121,18 +145,19 @@ void TestFtpLinkMirror::linkShownAsFolder()
     project.targetSyncOptions = SyncDeleteOrphanFiles | SyncDeleteOrphanFolders;
     QVERIFY(project.write(local.path(), levelUp ? address : address + QStringLiteral("/data"), Mirror));
 
-    const bool removable = Server(server) == Server::Stock;
+    const bool removable = Server(server) == Server::Stock || follows || loses;
     const QString linkShown = address + u'/' + link;
-    const QString told = QString::fromLatin1(removable                           ? Removed
-                                             : Server(server) == Server::Untold ? UntoldLink
-                                                                                 : KeptLink)
+    const QString told = QString::fromLatin1(removable                                 ? Removed
+                                             : Server(server) == Server::Untold       ? UntoldLink
+                                             : Server(server) == Server::DeleSaysDone ? StillListed
+                                                                                       : KeptLink)
                              .arg(linkShown);
-    // Once the link is gone, the next run finds nothing left to do.
+    // The link goes before anything it shows is deleted, and the next run finds nothing left to do.
     for (const int pass : {1, 2}) {
         QVERIFY(QDir(run.userFolder() + QStringLiteral("/logs")).removeRecursively());
         run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
         const QString log = run.log();
-        const int expected = removable && pass == 2 ? ProgramStart::ExitDone : ProgramStart::ExitLeftOut;
+        const int expected = removable ? ProgramStart::ExitDone : ProgramStart::ExitLeftOut;
         QVERIFY2(run.status == expected,
                  qPrintable(QStringLiteral("run %1: %2 ").arg(pass).arg(run.status) + run.errors + log));
         QCOMPARE(TreeFixture::contents(served.absolute(keep)), keepBefore);

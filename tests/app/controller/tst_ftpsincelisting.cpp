@@ -64,8 +64,12 @@ private slots:
     void leftoverThroughLink();
     void editedWhileWritten_data();
     void editedWhileWritten();
+    void lookWithoutAnswers_data();
+    void lookWithoutAnswers();
     void downloadWithoutSize_data();
     void downloadWithoutSize();
+    void impossibleSizes_data();
+    void impossibleSizes();
     void lostRenameReply_data();
     void lostRenameReply();
 };
@@ -233,6 +237,72 @@ void TestFtpSinceListing::editedWhileWritten()
     QVERIFY(job.project.ran());
 }
 
+void TestFtpSinceListing::lookWithoutAnswers_data()
+{
+    QTest::addColumn<QString>("sizeReply");
+    QTest::addColumn<QString>("mdtmReply");
+    QTest::addColumn<bool>("listOnly");
+    // Listings and MLST are refused once an upload began: nothing looks at the file then.
+    QTest::addColumn<bool>("noLook");
+    // Someone edits the file the upload replaces; otherwise someone puts a file on a new file's name.
+    QTest::addColumn<bool>("edit");
+    const QList<FtpServer::LookRefusal> refusals = FtpServer::refusedLooks();
+    for (const FtpServer::LookRefusal &refusal : refusals)
+        for (const bool listOnly : {false, true})
+            for (const bool edit : {true, false})
+                QTest::addRow("%s, %s, %s", refusal.name, listOnly ? "LIST" : "MLSD",
+                              edit ? "an edit" : "a new file's name")
+                    << refusal.size << refusal.mdtm << listOnly << false << edit;
+    for (const bool edit : {true, false})
+        QTest::addRow("%s, listings refused, %s", refusals.last().name, edit ? "an edit" : "a new file's name")
+            << refusals.last().size << refusals.last().mdtm << false << true << edit;
+}
+
+// A server that names SIZE and MDTM in FEAT but refuses both for the files its listing shows: the
+// look just before an upload's copy takes its name asks the entry (MLST, the folder's listing) as
+// on a server without them, so an edit made meanwhile and a file put on a new file's name stay; so
+// does the file where the server gives no look at all. The file is left out, logged, the copy
+// removed, and the job ends with status 6.
+void TestFtpSinceListing::lookWithoutAnswers()
+{
+    QFETCH(QString, sizeReply);
+    QFETCH(QString, mdtmReply);
+    QFETCH(bool, listOnly);
+    QFETCH(bool, noLook);
+    QFETCH(bool, edit);
+    ServedRun job;
+    const QString name = edit ? QStringLiteral("e.txt") : QStringLiteral("b.txt");
+    const QString served = QStringLiteral("docs/") + name;
+    QVERIFY(job.mine.createFile(name, "the new text", day(5)));
+    if (edit)
+        QVERIFY(job.served.createFile(served, "old", day(1)));
+    else
+        QVERIFY(job.served.createDir(QStringLiteral("docs")));
+    FtpServer::Faults faults = FtpServer::Faults::withoutSize(sizeReply);
+    faults.noMlsd = listOnly;
+    faults.mdtmReply = mdtmReply;
+    if (noLook)
+        faults.refuseAfterUpload = {QStringLiteral("MLSD"), QStringLiteral("MLST"), QStringLiteral("LIST")};
+    (edit ? faults.editOnUpload : faults.appearOnUpload) = QStringList{name};
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
+    QVERIFY(job.write());
+    QVERIFY(job.runJob());
+
+    const QString log = job.run.log();
+    QVERIFY2(job.run.status == ProgramStart::ExitLeftOut, qPrintable(job.outcome()));
+    const QString shown = job.address() + u'/' + served;
+    const QString told =
+        noLook ? QStringLiteral("Left out, the server gave no look at the file just before its new copy was to take "
+                                "its place (550 Not now. (12003)): ")
+        : edit ? QStringLiteral("Left out, the file was changed while its new copy was written; the copy was dropped "
+                                "and the file left as it is: ")
+               : QStringLiteral("Left out, a file of that name appeared meanwhile and is left as it is: ");
+    QVERIFY2(log.contains(told + shown), qPrintable(log));
+    QCOMPARE(job.served.readFile(served), edit ? QByteArray("their edit") : QByteArray("theirs"));
+    QVERIFY(!job.served.exists(served + QStringLiteral(".zlt")));
+    QVERIFY(job.project.ran());
+}
+
 void TestFtpSinceListing::downloadWithoutSize_data()
 {
     FtpServer::untoldSizeRows();
@@ -254,6 +324,37 @@ void TestFtpSinceListing::downloadWithoutSize()
     QVERIFY2(job.run.status == ProgramStart::ExitDone, qPrintable(job.outcome()));
     QCOMPARE(job.mine.readFile(QStringLiteral("big.bin")), big);
     QCOMPARE(job.mine.readFile(QStringLiteral("sub/s.txt")), QByteArray("small"));
+    QVERIFY(job.project.ran());
+}
+
+void TestFtpSinceListing::impossibleSizes_data()
+{
+    QTest::addColumn<QString>("size");
+    for (const char *size : {"-5", "-9223372036854775808", "99999999999999999999", "1e9", ""})
+        QTest::newRow(*size ? size : "none") << QString::fromLatin1(size);
+}
+
+// A server whose LIST gives a file a size no file has, or none, and no size when asked: a download
+// leaves the file out and says so, the rest is copied, and the job ends with status 6.
+void TestFtpSinceListing::impossibleSizes()
+{
+    QFETCH(QString, size);
+    ServedRun job;
+    QVERIFY(job.served.createFile(QStringLiteral("docs/a.txt"), "a", day(1)));
+    FtpServer::Faults faults = FtpServer::Faults::listOnly();
+    faults.extraListingLines = {QStringLiteral("-rw-r--r--   1 owner group ") + size + (size.isEmpty() ? "" : " ") +
+                                QStringLiteral("Jan 01  2020 odd.txt")};
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
+    QVERIFY(job.writeDownload());
+    QVERIFY(job.runJob());
+
+    const QString log = job.run.log();
+    QVERIFY2(job.run.status == ProgramStart::ExitLeftOut, qPrintable(job.outcome()));
+    QVERIFY2(log.contains(QStringLiteral("Left out, neither a file nor a folder: ") + job.address() +
+                          QStringLiteral("/docs/odd.txt")),
+             qPrintable(log));
+    QCOMPARE(job.mine.readFile(QStringLiteral("a.txt")), QByteArray("a"));
+    QVERIFY(!job.mine.exists(QStringLiteral("odd.txt")));
     QVERIFY(job.project.ran());
 }
 

@@ -331,34 +331,57 @@ private slots:
         QTest::newRow("LIST") << false;
     }
 
-    // A name no file here could take (over 255 bytes) is refused as too long; one of 255 bytes is
-    // listed.
-    void tooLongName()
+    void leftOutLines_data()
     {
+        QTest::addColumn<QStringList>("names");
+        // The part of the LIST line before the name.
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("leftOut");
+        QTest::addColumn<int>("reason");
         const QString longest = QString(127, QChar(0xE4)) + 'a';
         const QString tooLong = QString(85, QChar(0x20AC)) + 'a';
+        const QString line = QStringLiteral("-rw-r--r--   1 owner group %1Jan 01  2020 ");
+        QTest::newRow("a name of 255 bytes, and a longer one")
+            << QStringList{longest, tooLong} << line.arg("3 ") << QStringList{"plain.txt", longest} << tooLong
+            << int(cqFTP::TooLongName);
+        for (const char *size : {"-5", "-9223372036854775808", "99999999999999999999", "1e9", ""})
+            QTest::addRow("size %s", *size ? size : "none")
+                << QStringList{"odd.txt"} << line.arg(*size ? QString::fromLatin1(size) + ' ' : QString())
+                << QStringList{"plain.txt"} << QStringLiteral("odd.txt") << int(cqFTP::UnresolvedEntry);
+    }
+
+    // A name no file here could take (over 255 bytes) is refused as too long; one of 255 bytes is
+    // listed. A file LIST gives a size no file has, or none, is listed without a size: where the
+    // server gives none either, it is left out and told, as an MLSD entry without one is.
+    void leftOutLines()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, before);
+        QFETCH(QString, leftOut);
+        QFETCH(int, reason);
         FtpServer server;
         server.addUser("alice", "secret", m_home.path());
-        FtpServer::Faults faults;
-        faults.noMlsd = true;
-        for (const QString &name : {longest, tooLong})
-            faults.extraListingLines.append("-rw-r--r--   1 owner group 3 Jan 01  2020 " + name);
+        FtpServer::Faults faults = FtpServer::Faults::listOnly();
+        for (const QString &name : names)
+            faults.extraListingLines.append(before + name);
         server.setFaults(faults);
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        QVERIFY(m_home.createFile("long/plain.txt", "x"));
+        const QString folder = QStringLiteral("leftout");
+        QVERIFY(m_home.createFile(folder + QStringLiteral("/plain.txt"), "x"));
         cqFTP ftp;
         QList<Refusal> refused;
-        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal reason, qsizetype) {
-            refused.append({path, reason});
+        ftp.OnEntryRefused = [&refused](const QString &path, cqFTP::EntryRefusal why, qsizetype) {
+            refused.append({path, why});
         };
-        QVERIFY(connectTo(ftp, server, "long"));
+        QVERIFY(connectTo(ftp, server, folder));
         cpFilesPtr files;
         cpFoldersPtr folders;
         QVERIFY2(ftp.ListDirectory(ftp.Location(), files, folders), qPrintable(ftp.LastError()));
-        QCOMPARE(sortedNames(*files, false), (QStringList{"plain.txt", longest}));
-        QCOMPARE(sortedNames(*files, true), QStringList{tooLong});
-        QCOMPARE(sortedNames(*folders, true), QStringList{tooLong});
-        QCOMPARE(refused, (QList<Refusal>{{ftp.Location() + '\\' + tooLong, cqFTP::TooLongName}}));
+        QTEST(sortedNames(*files, false), "listed");
+        QCOMPARE(sortedNames(*files, true), QStringList{leftOut});
+        QCOMPARE(sortedNames(*folders, true), QStringList{leftOut});
+        QCOMPARE(refused, (QList<Refusal>{{ftp.Location() + '\\' + leftOut, cqFTP::EntryRefusal(reason)}}));
     }
 
     void listing()

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 
 #include <ctime>
 
@@ -61,11 +62,12 @@ struct Copy
 // Moves a file between two connections as the engine's copy does, with the target's record after
 // closing.
 Copy copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const QString &targetPath,
-          int cancelAfter = -1)
+          int cancelAfter = -1, bool newFile = false)
 {
     cFileStream source, target;
     Copy result;
-    result.done = test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter);
+    result.done =
+        test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter, false, newFile);
     result.written = target.File;
     return result;
 }
@@ -424,6 +426,52 @@ private slots:
         QVERIFY(plugin->Properties().LastErrorMessage.startsWith(QStringLiteral("Connection to ")));
     }
 
+    void connectFailureWords_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a port nothing listens on")
+            << QStringLiteral("127.0.0.1") << QStringLiteral("Connection refused");
+        QTest::newRow("a name no host has") << QStringLiteral("nowhere.invalid") << QStringLiteral("Host not found");
+    }
+
+    // A server that can't be reached is named with the port that was tried (here the one of the
+    // connection properties) and the system's reason, in the log and in the box a user is shown,
+    // without an error number that means nothing here.
+    void connectFailureWords()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, reason);
+        int freePort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            freePort = probe.serverPort();
+        }
+        const QString server = QStringLiteral("ftp://") + host;
+        m_engine->storeServer(server, [freePort](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = Password;
+            connection.Port = QString::number(freePort);
+        });
+        const QString location = server + QStringLiteral("/x");
+        const QString said =
+            QStringLiteral("Connection to %1 failed: A connection with %2:%3 could not be established: %4")
+                .arg(location, host)
+                .arg(freePort)
+                .arg(reason);
+        m_engine->front.Settings->StartupHidden = true;
+        QVERIFY(!m_engine->front.ConnectPlugin(m_engine->plugin(location), BoolNotSet));
+        QVERIFY2(errors().contains(QStringLiteral("FTP(t1000) ") + said), qPrintable(errors().join(u'\n')));
+        m_engine->front.Settings->StartupHidden = false;
+        DialogDriver cancelling([](QWidget *dialog, int) {
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        QVERIFY(!m_engine->front.ConnectPlugin(m_engine->plugin(location, QStringLiteral("t1001")), BoolNotSet));
+        QCOMPARE(m_engine->host.questions.size(), 1);
+        QCOMPARE(m_engine->host.questions.first().message, said);
+    }
+
     // Asked, the user fills the properties and the connection is made with them.
     void interactiveConnect()
     {
@@ -609,7 +657,7 @@ private slots:
         QVERIFY(m_home.createFile(folder + QStringLiteral("/sneaked.txt"), "behind the cache's back"));
 
         const Copy done = copy(source, below(source, QStringLiteral("f.txt")), target,
-                               below(target, QStringLiteral("f.txt")));
+                               below(target, QStringLiteral("f.txt")), -1, true);
         QVERIFY2(done.done, qPrintable(target->Properties().LastErrorMessage));
         QVERIFY(!done.written->Deleted);
         QCOMPARE(done.written->Size, qint64(Block + 5));
@@ -810,25 +858,50 @@ private slots:
     void withoutSize_data()
     {
         QTest::addColumn<QString>("reply");
+        // The reply every MDTM gets; none: the file's time.
+        QTest::addColumn<QString>("mdtmReply");
+        QTest::addColumn<bool>("listOnly");
+        // Listings and MLST are refused once an upload began: nothing looks at the file then.
+        QTest::addColumn<bool>("noLook");
         QTest::addColumn<QString>("road");
+        const char *const edited = "edited while its copy is written";
+        const char *const taken = "taken while its copy is written";
         for (const QString &reply : FtpServer::untoldSizes())
-            for (const char *road :
-                 {"download", "edited while its copy is written", "taken while its copy is written"})
+            for (const char *road : {"download", edited, taken})
                 QTest::addRow("%s, %s", FtpServer::untoldSizeName(reply).constData(), road)
-                    << reply << QString::fromLatin1(road);
+                    << reply << QString() << false << false << QString::fromLatin1(road);
+        // Named in FEAT, and refused for the files the listing shows.
+        const QList<FtpServer::LookRefusal> refusals = FtpServer::refusedLooks();
+        for (const FtpServer::LookRefusal &refusal : refusals)
+            for (const bool listOnly : {false, true})
+                for (const char *road : {edited, taken})
+                    QTest::addRow("%s, %s, %s", refusal.name, listOnly ? "LIST" : "MLSD", road)
+                        << refusal.size << refusal.mdtm << listOnly << false << QString::fromLatin1(road);
+        for (const char *road : {edited, taken})
+            QTest::addRow("%s, listings refused, %s", refusals.last().name, road)
+                << refusals.last().size << refusals.last().mdtm << false << true << QString::fromLatin1(road);
     }
 
     // A server that gives no sizes (it does not know SIZE, refuses it, or answers it with no size)
     // is downloaded from, the data's end at the listed size telling that the file is whole; and the
-    // look before a new copy takes its name asks what such a server offers: a file edited on the
-    // server while its new copy is written, and one put on a new file's name, stay as they are.
+    // look before a new copy takes its name asks what such a server offers, also where it names
+    // SIZE and MDTM but refuses them: a file edited on the server while its new copy is written,
+    // and one put on a new file's name, stay as they are, and so does one the server gives no look
+    // at.
     void withoutSize()
     {
         QFETCH(QString, reply);
+        QFETCH(QString, mdtmReply);
+        QFETCH(bool, listOnly);
+        QFETCH(bool, noLook);
         QFETCH(QString, road);
         const bool edited = road.startsWith(u"edited");
         const QString name = edited ? QStringLiteral("f.txt") : QStringLiteral("new.txt");
         FtpServer::Faults faults = FtpServer::Faults::withoutSize(reply);
+        faults.noMlsd = listOnly;
+        faults.mdtmReply = mdtmReply;
+        if (noLook)
+            faults.refuseAfterUpload = {QStringLiteral("MLSD"), QStringLiteral("MLST"), QStringLiteral("LIST")};
         if (road != u"download")
             (edited ? faults.editOnUpload : faults.appearOnUpload) = QStringList{name};
         FtpServer own;
@@ -860,8 +933,9 @@ private slots:
         const Copy done = copy(mine, below(mine, name), server, below(server, name));
         QVERIFY(!done.done);
         const QString failure = server->Properties().LastErrorMessage;
-        QVERIFY2(failure.contains(edited ? QStringLiteral("changed while its new copy was written")
-                                         : QStringLiteral("appeared meanwhile")),
+        QVERIFY2(failure.contains(noLook   ? QStringLiteral("gave no look at the file")
+                                  : edited ? QStringLiteral("changed while its new copy was written")
+                                           : QStringLiteral("appeared meanwhile")),
                  qPrintable(failure));
         QCOMPARE(m_home.readFile(folder + u'/' + name), edited ? QByteArray("their edit") : QByteArray("theirs"));
         QCOMPARE(entries(m_home.absolute(folder)), QStringList{name});
