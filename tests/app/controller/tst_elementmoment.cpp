@@ -2,15 +2,11 @@
 #include "engine/model/cRootSynchronizer.h"
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
+#include "tests/support/CopyMoment.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
-#include <QScopeGuard>
-
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -163,6 +159,10 @@ class TestElementMoment : public QObject
 private slots:
     void betweenLookAndChange_data();
     void betweenLookAndChange();
+
+private:
+    // One run of the row; late when the copy was in place before the edit while copied could be made.
+    void lookAndChange(const QString &road, const QString &change, bool &late);
 };
 
 void TestElementMoment::betweenLookAndChange_data()
@@ -188,6 +188,11 @@ void TestElementMoment::betweenLookAndChange()
 {
     QFETCH(QString, road);
     QFETCH(QString, change);
+    CopyMoment::tryUntilInTime([&](bool &late) { lookAndChange(road, change, late); });
+}
+
+void TestElementMoment::lookAndChange(const QString &road, const QString &change, bool &late)
+{
     Element element(road, change);
     QVERIFY2(element.startServer(), qPrintable(element.server.errorString()));
     QVERIFY(element.write());
@@ -197,16 +202,17 @@ void TestElementMoment::betweenLookAndChange()
     QByteArray edited;
     if (element.whileCopied) {
         // Once the source is read, its copy goes on for seconds.
-        const int watch = ::inotify_init1(IN_CLOEXEC);
-        QVERIFY(watch >= 0);
-        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
-        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(element.sourceFile()).constData(), IN_ACCESS) >= 0);
+        const CopyMoment moment(element.sourceFile(), element.targetFile());
         run.start(element.line());
-        pollfd ready{watch, POLLIN, 0};
-        QVERIFY2(::poll(&ready, 1, 60000) == 1, "the source was never read");
-        edited = element.edit();
-        QVERIFY(!edited.isEmpty());
+        QVERIFY2(moment.begun(), "the source was never read");
+        late = !moment.underWay();
+        if (!late) {
+            edited = element.edit();
+            QVERIFY(!edited.isEmpty());
+        }
         run.wait();
+        if (late)
+            return;
     } else {
         run.run(element.line());
     }

@@ -11,6 +11,7 @@
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
 #include "tests/support/BoxAnswer.h"
+#include "tests/support/CopyMoment.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TestMain.h"
@@ -22,10 +23,6 @@
 #include <QTimer>
 
 #include <functional>
-
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -39,19 +36,17 @@ QString jobLine(const QString &project, const QString &onError = QStringLiteral(
            QStringLiteral(" -job:1 -onerror:") + onError + QStringLiteral(" -hidden");
 }
 
-// Runs the job's line and, once the run has begun to read the file (a large one that it copies at
-// a speed limit, for seconds), does meanwhile while that copy goes on; false where either failed.
-bool runWhileReading(ProgramRun &run, const QString &line, const QString &file, const std::function<bool()> &meanwhile)
+// Runs the job's line and, once the run has begun to read source (a large file that it copies to
+// copy at a speed limit, for seconds), does meanwhile while that copy goes on; false where either
+// failed. Late when the copy was in place before meanwhile could be done, which then is not done.
+bool runWhileReading(ProgramRun &run, const QString &line, const QString &source, const QString &copy, bool &late,
+                     const std::function<bool()> &meanwhile)
 {
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    if (watch < 0)
-        return false;
-    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
-    if (::inotify_add_watch(watch, QFile::encodeName(file), IN_ACCESS) < 0)
-        return false;
+    const CopyMoment moment(source, copy);
     run.start(line);
-    pollfd ready{watch, POLLIN, 0};
-    const bool done = ::poll(&ready, 1, 60000) == 1 && meanwhile();
+    const bool begun = moment.begun();
+    late = begun && !moment.underWay();
+    const bool done = begun && (late || meanwhile());
     run.wait();
     return done;
 }
@@ -253,12 +248,16 @@ struct RunPlaces
     // The side of the mapped folder "m", at the folder "mapped" (which holds "g.txt" and
     // "deep/f.txt"); 0 for none.
     qint32 mappedSide = 0;
+    // Where the sync puts the copy of "a/big.bin".
+    const QString bigCopy;
 
     explicit RunPlaces(const QString &road, bool slow, const QString &diskAt = QString(), qint32 mapped = 0)
         : upload(road == u"upload")
         , download(road == u"download")
         , disk(diskAt)
         , mappedSide(mapped)
+        , bigCopy(road == u"alternate" ? tree.absolute(QStringLiteral("other/a/big.bin"))
+                                       : targetFile(QStringLiteral("a/big.bin")))
     {
         diskMounted = !disk.isEmpty() && mounts.disk(tree.absolute(disk));
         if (mapped) {
@@ -369,10 +368,11 @@ struct RunPlaces
         return written;
     }
     // Runs the job's line and, once the sync has begun to read the source's "a/big.bin" (written
-    // with slow), does meanwhile while that copy goes on for seconds; false where either failed.
-    bool runWhileCopying(ProgramRun &run, const QString &line, const std::function<bool()> &meanwhile) const
+    // with slow), does meanwhile while that copy goes on for seconds; false where either failed,
+    // late as runWhileReading says.
+    bool runWhileCopying(ProgramRun &run, const QString &line, bool &late, const std::function<bool()> &meanwhile) const
     {
-        return runWhileReading(run, line, sourceFile(QStringLiteral("a/big.bin")), meanwhile);
+        return runWhileReading(run, line, sourceFile(QStringLiteral("a/big.bin")), bigCopy, late, meanwhile);
     }
     // The job as a scheduler starts it: it stops at the first error, or as onError says.
     QString line(const QString &onError = QStringLiteral("abort")) const { return jobLine(file, onError); }
@@ -790,9 +790,12 @@ private slots:
     void programsOwnBackupFolder();
 
 private:
-    // The two halves of a change's check, each over its own fixture.
-    void changeAtItsPlace(const QString &road, const QString &change);
-    void diskAtItsPlace(const QString &road, const QString &change);
+    // One attempt of a row; late as runWhileReading says.
+    void attemptRootsOfOneRun(bool &late);
+    void attemptChangedSinceTheListing(bool &late);
+    // The two halves of a change's check, each over its own fixture; late as runWhileReading says.
+    void changeAtItsPlace(const QString &road, const QString &change, bool &late);
+    void diskAtItsPlace(const QString &road, const QString &change, bool &late);
     void placeByIdentity(const QString &road, const QString &layout);
 };
 
@@ -1082,16 +1085,16 @@ void TestRunGuards::everyChangeAtItsPlace()
     QFETCH(QString, road);
     QFETCH(QString, change);
     if (QStringList{WrittenLink, ReadLink, LinkDuring, Edited}.contains(change))
-        changeAtItsPlace(road, change);
+        CopyMoment::tryUntilInTime([&](bool &late) { changeAtItsPlace(road, change, late); });
     else if (QStringList{DiskGone, DiskGoneAway, DiskGoneDuring, MountedOver, MappedGone, MappedWrittenGone,
                          MappedMissing}
                  .contains(change))
-        diskAtItsPlace(road, change);
+        CopyMoment::tryUntilInTime([&](bool &late) { diskAtItsPlace(road, change, late); });
     else
         placeByIdentity(road, change);
 }
 
-void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
+void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change, bool &late)
 {
     // Before every change a run makes, at the moment it makes it, the element lies inside the
     // location of the side it changes and is what the listing recorded. A folder on its way that
@@ -1140,7 +1143,7 @@ void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
         ProgramRun run;
         QVERIFY(places.admit(run));
         if (during) {
-            QVERIFY(places.runWhileCopying(run, places.line(), [&] {
+            QVERIFY(places.runWhileCopying(run, places.line(), late, [&] {
                 if (change == LinkDuring)
                     return places.link(linked);
                 for (const QString &path : edited) {
@@ -1150,6 +1153,8 @@ void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
                 }
                 return true;
             }));
+            if (late)
+                return;
         } else {
             run.run(places.line());
         }
@@ -1202,7 +1207,7 @@ void TestRunGuards::changeAtItsPlace(const QString &road, const QString &change)
     }
 }
 
-void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
+void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change, bool &late)
 {
     // A run changes a folder only where it lies as it was listed. A disk mounted over a folder
     // since is left as it is, and so is the folder beneath: what the run would change there is
@@ -1270,7 +1275,10 @@ void TestRunGuards::diskAtItsPlace(const QString &road, const QString &change)
         ProgramRun run;
         if (during) {
             // The sync goes on past its errors: what it writes after the disk went shows.
-            QVERIFY(places.runWhileCopying(run, places.line(road == u"sync" ? QStringLiteral("ignore") : QStringLiteral("abort")), [&] { return places.mounts.unplug(point); }));
+            QVERIFY(places.runWhileCopying(run, places.line(road == u"sync" ? QStringLiteral("ignore") : QStringLiteral("abort")),
+                                           late, [&] { return places.mounts.unplug(point); }));
+            if (late)
+                return;
         } else {
             // With its folder taken away as a desktop does, the job goes on past its errors: the
             // folder is not made again, and nothing is written where it was.
@@ -1736,6 +1744,11 @@ void TestRunGuards::rootsOfOneRun_data()
 
 void TestRunGuards::rootsOfOneRun()
 {
+    CopyMoment::tryUntilInTime([this](bool &late) { attemptRootsOfOneRun(late); });
+}
+
+void TestRunGuards::attemptRootsOfOneRun(bool &late)
+{
     // What the syncs of one run write never is, holds or lies inside what another one writes, and
     // no sync acts on a listing that another root's sync changed: such a run is refused before it
     // changes anything, with words that say what to do. Places that roots only read, a chain of
@@ -1774,13 +1787,16 @@ void TestRunGuards::rootsOfOneRun()
         const QString line = jobLine(folders.file, road.endsWith(QStringLiteral("errors")) ? QStringLiteral("ignore")
                                                                                              : QStringLiteral("abort"));
         if (pulledMeanwhile) {
-            const QString big = folders.at(roots.constFirst().section(u'>', 0, 0) + QStringLiteral("/big.bin"));
-            QVERIFY(runWhileReading(run, line, big, [&] {
-                for (const QString &disk : std::as_const(disks))
-                    if (!folders.mounts.unplug(folders.at(disk)))
-                        return false;
-                return true;
-            }));
+            const QString &first = roots.constFirst();
+            QVERIFY(runWhileReading(run, line, folders.at(first.section(u'>', 0, 0) + QStringLiteral("/big.bin")),
+                                    folders.at(first.section(u'>', 1, 1) + QStringLiteral("/big.bin")), late, [&] {
+                                        for (const QString &disk : std::as_const(disks))
+                                            if (!folders.mounts.unplug(folders.at(disk)))
+                                                return false;
+                                        return true;
+                                    }));
+            if (late)
+                return;
         } else {
             run.run(line);
         }
@@ -1860,6 +1876,11 @@ void TestRunGuards::changedSinceTheListing_data()
 
 void TestRunGuards::changedSinceTheListing()
 {
+    CopyMoment::tryUntilInTime([this](bool &late) { attemptChangedSinceTheListing(late); });
+}
+
+void TestRunGuards::attemptChangedSinceTheListing(bool &late)
+{
     // What changed since the listing the run goes by is left as it is, logged and counted left
     // out, and the rest of the job is done: it ends 6.
     QFETCH(QString, change);
@@ -1871,7 +1892,7 @@ void TestRunGuards::changedSinceTheListing()
     const QString source = places.sourceFile(QStringLiteral("dir/sub/x.txt"));
     const QString target = places.targetFile(QStringLiteral("dir/sub/x.txt"));
     ProgramRun run;
-    QVERIFY(places.runWhileCopying(run, places.line(), [&] {
+    QVERIFY(places.runWhileCopying(run, places.line(), late, [&] {
         if (change == u"taken") {
             QFile own(created);
             return own.open(QIODevice::WriteOnly) && own.write("the user's own") == 14;
@@ -1881,6 +1902,8 @@ void TestRunGuards::changedSinceTheListing()
         QFile edited(target);
         return edited.open(QIODevice::Append) && edited.write(" edited") == 7;
     }));
+    if (late)
+        return;
     QVERIFY(run.finished);
     const QString log = run.log();
     QVERIFY2(run.status == ProgramStart::ExitLeftOut, qPrintable(QString::number(run.status) + u' ' + log));

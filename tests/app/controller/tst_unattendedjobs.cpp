@@ -5,6 +5,7 @@
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/MirrorProject.h"
 #include "tests/app/controller/ProgramRun.h"
+#include "tests/support/CopyMoment.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
@@ -12,13 +13,10 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -197,6 +195,10 @@ private slots:
     void unreadableSettings();
     void failedCommands_data();
     void failedCommands();
+
+private:
+    // One run of the row; late when the copy was in place before the file could be changed.
+    void changeWhileCopied(const QString &road, bool inPlace, bool &late);
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -571,6 +573,11 @@ void TestUnattendedJobs::changedWhileCopied()
     // seconds after its first read, when the change is made.
     QFETCH(QString, road);
     QFETCH(bool, inPlace);
+    CopyMoment::tryUntilInTime([&](bool &late) { changeWhileCopied(road, inPlace, late); });
+}
+
+void TestUnattendedJobs::changeWhileCopied(const QString &road, bool inPlace, bool &late)
+{
     TreeFixture local;
     TreeFixture served;
     const qint64 size = 5 * 1024 * 1024;
@@ -597,13 +604,13 @@ void TestUnattendedJobs::changedWhileCopied()
     QVERIFY(project.write(source, target, Mirror));
 
     const QString sourceFile = from.absolute(QStringLiteral("source/big.bin"));
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
-    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(sourceFile).constData(), IN_ACCESS) >= 0);
+    const CopyMoment moment(sourceFile, to.absolute(QStringLiteral("target/big.bin")));
     run.start(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
-    pollfd ready{watch, POLLIN, 0};
-    QVERIFY2(::poll(&ready, 1, 60000) == 1, "the source was never read");
+    QVERIFY2(moment.begun(), "the source was never read");
+    if ((late = !moment.underWay())) {
+        run.wait();
+        return;
+    }
     QFile file(sourceFile);
     if (inPlace) {
         QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(size - 3) && file.write("new") == 3);
