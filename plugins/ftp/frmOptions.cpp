@@ -46,7 +46,9 @@ frmOptions::frmOptions(const cPluginInterface *host, QWidget *parent)
     m_add = named(new QPushButton(QStringLiteral("+"), frame), "cmdAddAsciiExtension");
     m_delete = named(new QPushButton(QStringLiteral("-"), frame), "cmdDeleteAsciiExtension");
     grid->addWidget(m_tempCopy, 0, 0, 1, 3);
-    grid->addWidget(named(new QLabel(frame), "Label1"), 1, 0, 1, 3);
+    auto *extensionsLabel = named(new QLabel(frame), "Label1");
+    extensionsLabel->setBuddy(m_extensions);
+    grid->addWidget(extensionsLabel, 1, 0, 1, 3);
     grid->addWidget(m_extensions, 2, 0, 1, 3);
     grid->addWidget(m_newExtension, 3, 0);
     grid->addWidget(m_add, 3, 1);

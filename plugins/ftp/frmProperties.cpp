@@ -47,18 +47,24 @@ frmProperties::frmProperties(const cPluginInterface *host, QWidget *parent)
     m_ascii = named(new QCheckBox(frame), "chkEnableAsciiMode");
     m_servU = named(new QCheckBox(frame), "chkServU");
 
+    // A field's label takes the field its key letter reaches.
+    const auto label = [frame](const char *name, QWidget *field) {
+        auto *made = named(new QLabel(frame), name);
+        made->setBuddy(field);
+        return made;
+    };
     grid->addWidget(m_path, 0, 0, 1, 4);
     grid->addWidget(named(new QLabel(frame), "Label1"), 1, 0, 1, 4);
-    grid->addWidget(named(new QLabel(frame), "Label2"), 2, 0);
+    grid->addWidget(label("Label2", m_userName), 2, 0);
     grid->addWidget(m_userName, 2, 1, 1, 3);
-    grid->addWidget(named(new QLabel(frame), "Label3"), 3, 0);
+    grid->addWidget(label("Label3", m_password), 3, 0);
     grid->addWidget(m_password, 3, 1, 1, 3);
-    grid->addWidget(named(new QLabel(frame), "Label4"), 4, 0);
+    grid->addWidget(label("Label4", m_port), 4, 0);
     grid->addWidget(m_port, 4, 1);
     grid->addWidget(m_anonymous, 5, 0, 1, 4);
     grid->addWidget(m_useProxy, 6, 0, 1, 4);
     grid->addWidget(m_proxyName, 7, 0, 1, 2);
-    grid->addWidget(named(new QLabel(frame), "Label5"), 7, 2);
+    grid->addWidget(label("Label5", m_proxyPort), 7, 2);
     grid->addWidget(m_proxyPort, 7, 3);
     grid->addWidget(m_clearCache, 8, 0, 1, 4);
     grid->addWidget(m_ascii, 9, 0, 1, 4);
@@ -107,6 +113,10 @@ void frmProperties::applyEnabling()
     const bool login = PropertiesRules::loginFieldsEnabled(m_anonymous->isChecked());
     m_userName->setEnabled(login);
     m_password->setEnabled(login);
+    // A field's label greys with it.
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->buddy())
+            label->setEnabled(label->buddy()->isEnabled());
 }
 
 void frmProperties::confirm()

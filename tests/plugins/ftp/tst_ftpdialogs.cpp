@@ -8,6 +8,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -152,6 +153,9 @@ private slots:
         QVERIFY(control<QLineEdit>(dialog, "txtProxyPort")->isEnabled());
         QVERIFY(!control<QLineEdit>(dialog, "txtUserName")->isEnabled());
         QVERIFY(!control<QLineEdit>(dialog, "txtPassword")->isEnabled());
+        // Their labels grey with them.
+        QVERIFY(!control<QLabel>(dialog, "Label2")->isEnabled() && !control<QLabel>(dialog, "Label3")->isEnabled());
+        QVERIFY(control<QLabel>(dialog, "Label5")->isEnabled());
 
         // Refused: the message, the focus, nothing stored, the dialog stays.
         control<QLineEdit>(dialog, "txtConnectionPort")->setText(QStringLiteral("twenty-one"));
@@ -243,13 +247,13 @@ private slots:
                                   << "Enable this option to prevent infinite recursion on compare";
         QTest::newRow("chkClearCacheOnConnect")
             << "frmProperties"
-            << "chkClearCacheOnConnect" << false << "Don't use directory cache";
+            << "chkClearCacheOnConnect" << false << "Don't use directory &cache";
         QTest::newRow("Label1") << "frmProperties"
                                 << "Label1" << false << "Example: ftp://ftp.example.com/downloads";
         QTest::newRow("Label5") << "frmProperties"
-                                << "Label5" << false << "Port:";
+                                << "Label5" << false << "Po&rt:";
         QTest::newRow("cmdOK") << "frmProperties"
-                               << "cmdOK" << false << "Connect";
+                               << "cmdOK" << false << "C&onnect";
         QTest::newRow("options") << "frmOptions"
                                  << "" << false << "General settings";
         QTest::newRow("Frame2") << "frmOptions"
@@ -259,7 +263,7 @@ private slots:
                                      << "Creates files with temporary file names and renames them after "
                                         "completion. Prevents data loss but is slower.";
         QTest::newRow("options Label1") << "frmOptions"
-                                        << "Label1" << false << "ASCII transfer extensions";
+                                        << "Label1" << false << "&ASCII transfer extensions";
     }
 
     // The dialogs show their texts in the host's language.
@@ -293,6 +297,75 @@ private slots:
         QCOMPARE(shown, QStringLiteral("\u00ab") + english + QStringLiteral("\u00bb"));
         QCOMPARE(LocalizeText(&host, english), shown);
         QCOMPARE(LocalizeText(nullptr, english), english);
+    }
+
+    void keyLetters_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("control");
+        const auto row = [](const char *form, const char *letter, const char *control) {
+            QTest::addRow("%s, Alt+%s", form, letter) << form << letter << control;
+        };
+        row("frmProperties", "U", "txtUserName");
+        row("frmProperties", "W", "txtPassword");
+        row("frmProperties", "P", "txtConnectionPort");
+        row("frmProperties", "R", "txtProxyPort");
+        row("frmProperties", "A", "chkAnonymousLogin");
+        row("frmProperties", "X", "chkUseProxy");
+        row("frmProperties", "C", "chkClearCacheOnConnect");
+        row("frmProperties", "S", "chkEnableAsciiMode");
+        row("frmProperties", "V", "chkServU");
+        row("frmOptions", "T", "chkTempCopy");
+        row("frmOptions", "A", "lstAsciiFiles");
+    }
+
+    // Each control of a dialog has a key letter of its own: Alt and the letter reach it, a check
+    // box toggled, a field or list with the focus.
+    void keyLetters()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, letter);
+        QFETCH(QString, control);
+        Connection plugin;
+        plugin.UseProxy = true;
+        std::unique_ptr<QDialog> dialog;
+        if (form == u"frmProperties") {
+            auto *properties = new frmProperties(&m_host);
+            properties->Initialze(&plugin);
+            dialog.reset(properties);
+        } else {
+            auto *options = new frmOptions(&m_host);
+            options->Initialze(&plugin);
+            dialog.reset(options);
+        }
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+
+        QMap<QString, QStringList> holders;
+        for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+            QString caption;
+            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                caption = button->text();
+            else if (auto *label = qobject_cast<QLabel *>(widget); label && label->buddy())
+                caption = label->text();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (!key.isEmpty())
+                holders[key.toString()].append(widget->objectName());
+        }
+        for (auto key = holders.cbegin(); key != holders.cend(); ++key)
+            QVERIFY2(key.value().size() == 1, qPrintable(key.key() + QStringLiteral(": ") + key.value().join(u',')));
+
+        QWidget *reached = dialog->findChild<QWidget *>(control);
+        QVERIFY(reached && reached->isEnabled());
+        auto *box = qobject_cast<QCheckBox *>(reached);
+        const bool checked = box && box->isChecked();
+        QTest::keyClick(dialog.get(), letter.at(0).toLatin1(), Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), reached);
+        // A button's letter clicks it as the mouse would, shown pressed for a moment first.
+        if (box)
+            QTRY_COMPARE(box->isChecked(), !checked);
     }
 
     // A window of another name is left as it is.
