@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 namespace zaltor {
 
@@ -766,6 +767,7 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
     Status->SpeedLimit = cTransactionStatus::speedLimitFromKBps(limit);
     Task = task;
     m_preparedFor = nullptr;
+    m_unprepared = nullptr;
     // Decided before a destination is connected, which may make its folder: a refused run makes
     // nothing.
     LastRefusal = SyncPlan::of(*task)->refusal();
@@ -776,11 +778,14 @@ bool cSyncInterface::InitializeSync(const std::shared_ptr<cJobTask> &task)
             continue;
         const cRootSynchronizerPtr source = root->SourceSynchonizer;
         const cRootSynchronizerPtr target = root->TargetSynchronizer;
+        bool prepared = false;
         try {
-            if (!source || !target || !source->PrepareForSync(target->SyncOverwriteEnabled) ||
-                !target->PrepareForSync(source->SyncOverwriteEnabled))
-                return false;
+            prepared = source && target && source->PrepareForSync(target->SyncOverwriteEnabled) &&
+                       target->PrepareForSync(source->SyncOverwriteEnabled);
         } catch (const std::exception &) {
+        }
+        if (!prepared) {
+            m_unprepared = task.get();
             return false;
         }
         Status->FullCount += source->FullFilesCount + target->FullFilesCount;
@@ -800,8 +805,9 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     const RunLeftOut leftOut(engine.LeftOut);
     // A job's task runs without the settings dialog; each one prepares its own run, also when an
     // earlier task left its totals behind. A run its plan refuses is refused below, as any other.
+    const bool unprepared = std::exchange(m_unprepared, nullptr) == task.get();
     if ((task->Behaviour() & TaskJobMode) && (m_preparedFor != task.get() || Status->FullCount == 0) &&
-        !InitializeSync(task) && LastRefusal.isEmpty()) {
+        (unprepared || !InitializeSync(task)) && LastRefusal.isEmpty()) {
         task->RaiseError(engine.Localize(QStringLiteral("Sync initialisation failed for %1."), {summary}),
                          true);
         return false;

@@ -262,6 +262,9 @@ private:
     // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its
     // other sync tasks prepare themselves.
     const cJobTask *m_preparedFor = nullptr;
+    // The task whose InitializeSync failed other than by a refusal: its run fails at once, without
+    // connecting its locations, or asking about a missing folder, a second time.
+    const cJobTask *m_unprepared = nullptr;
     // What the current run reads, so that nothing of it is deleted, overwritten or moved.
     ChangeGuard m_guard;
     // The plan of the current sync's run.

@@ -2035,6 +2035,11 @@ void TestRunGuards::programsOwnBackupFolder_data()
     QTest::newRow("window, the program's own folder, not made")
         << "window"
         << "(default)" << QString() << "No" << false;
+    QTest::newRow("job in the window, the program's own folder, made") << "window job"
+                                                                       << "(default)" << QString() << "Yes" << true;
+    QTest::newRow("job in the window, the program's own folder, not made")
+        << "window job"
+        << "(default)" << QString() << "No" << false;
 }
 
 void TestRunGuards::programsOwnBackupFolder()
@@ -2072,7 +2077,8 @@ void TestRunGuards::programsOwnBackupFolder()
         QVERIFY2(run.status == (made ? ProgramStart::ExitDone : ProgramStart::ExitJobStopped),
                  qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
         log = run.log().split(u'\n');
-        QCOMPARE(log.filter(QStringLiteral("A hidden run creates no missing location: ") + backups).isEmpty(), made);
+        // Said once, though the sync's window is prepared before it runs.
+        QCOMPARE(log.filter(QStringLiteral("A hidden run creates no missing location: ") + backups).size(), made ? 0 : 1);
     } else {
         Boxes boxes({answer});
         Window window(folders.file);
@@ -2082,8 +2088,16 @@ void TestRunGuards::programsOwnBackupFolder()
         QVERIFY(!modMain::gSettings->LoadSettings(window.f.engine.get(),
                                                   home + QStringLiteral("/.local/share/Zaltor/settings/Zaltor.ini")));
         QCOMPARE(modMain::gSettings->DefaultBackupPath, backups);
-        QVERIFY(window.compare());
-        window.sync(true);
+        if (road == u"window job") {
+            // The job's own compare and sync; its sync window is prepared before it runs, and the
+            // question is asked once either way.
+            modMain::gSettings->StartupHidden = false;
+            cJobPtr job;
+            QCOMPARE(window.f.base->ExecuteJob(QStringLiteral("j1"), job, TaskErrorHandlingAbort), made);
+        } else {
+            QVERIFY(window.compare());
+            window.sync(true);
+        }
         QCOMPARE(boxes.questions.size(), 1);
         log = window.f.rows();
     }
