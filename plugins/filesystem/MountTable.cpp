@@ -12,23 +12,6 @@ namespace zaltor::fs {
 
 namespace {
 
-// A path of the table, where a space, tab, line break and "\" stand as "\" and three octal digits.
-QByteArray unescaped(const QByteArray &field)
-{
-    QByteArray path;
-    path.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const auto octal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
-        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            path.append(char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
-            i += 3;
-        } else {
-            path.append(field[i]);
-        }
-    }
-    return path;
-}
-
 // The table kept open for the process's life: the kernel marks it once a mount changes.
 struct Watched
 {
@@ -89,6 +72,22 @@ quint64 MountTable::reads()
     return watched().reads.load();
 }
 
+QByteArray MountTable::unescaped(const QByteArray &field)
+{
+    QByteArray path;
+    path.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto octal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            path.append(char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+            i += 3;
+        } else {
+            path.append(field[i]);
+        }
+    }
+    return path;
+}
+
 MountTable::MountTable(const QByteArray &text)
 {
     // "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw": the mount's number,
@@ -129,6 +128,12 @@ QList<QByteArray> MountTable::elsewhere(quint64 mountId) const
         paths.append((other.point == "/" ? QByteArray() : other.point) + below);
     }
     return paths;
+}
+
+bool MountTable::mountedAt(const QByteArray &point) const
+{
+    return std::any_of(m_mounts.begin(), m_mounts.end(),
+                       [&point](const Mount &mount) { return !mount.automount && mount.point == point; });
 }
 
 QList<QByteArray> MountTable::pointsBelow(const QByteArray &folder) const

@@ -20,6 +20,15 @@ public:
     static std::shared_ptr<const MountTable> current();
     // How often the table has been read in this process.
     static quint64 reads();
+    // A path as the system's tables write it, where a space, tab, line break and "\" stand as "\"
+    // and three octal digits.
+    static QByteArray unescaped(const QByteArray &field);
+
+    // Whether the table could be read; an unread table tells of no mount.
+    bool readable() const { return !m_mounts.isEmpty(); }
+    // Whether something is mounted at point (an absolute path with no link on its way): an
+    // automount point that only waits for a first visit is no mount.
+    bool mountedAt(const QByteArray &point) const;
 
     // The paths at which other mounts of its file system show, below their own roots, the folder
     // that mount mountId shows as its root. None for a mount of a file system's root, and where no
