@@ -133,11 +133,26 @@ void Connection::stopWorkers()
     m_writer.settle();
 }
 
-void Connection::takePlace(const QByteArray &path, quint64 device, bool listing)
+void Connection::takePlace(const QByteArray &path, quint64 device, bool listing, FileSystemTable disks)
 {
     const long type = fileSystemType(path.constData());
-    m_reader.connected(device, type, listing);
+    m_reader.connected(device, type, listing, std::move(disks));
     m_writer.connected(type);
+}
+
+void Connection::takePlaceAnew(bool listing)
+{
+    const QByteArray path = FileSystemEx::systemPath(m_location);
+    // Read, and the disk looked at, before the device is: a disk mounted on access is the one taken.
+    FileSystemTable disks = FileSystemTable::of(path);
+    struct stat status;
+    // A disk gone from under the location is never taken for the place: the bare mount point would
+    // be listed, and a sync would delete what the disk holds on the other side.
+    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        !m_reader.place().takesAnew(quint64(status.st_dev)))
+        return;
+    stopWorkers();
+    takePlace(path, quint64(status.st_dev), listing, std::move(disks));
 }
 
 bool Connection::Connect(qint32 create)
@@ -156,12 +171,15 @@ bool Connection::Connect(qint32 create)
             Error::fail(localize(QStringLiteral("'%1' holds characters that a folder path can't hold"),
                                  {m_location}));
         const QByteArray path = FileSystemEx::systemPath(m_location);
+        FileSystemTable disks = FileSystemTable::of(path);
         struct stat status;
         bool exists = ::stat(path.constData(), &status) == 0;
         if (!exists && errno != ENOENT && errno != ENOTDIR)
             Error::fail(FileSystemEx::errorText(errno));
         if (!exists || !S_ISDIR(status.st_mode)) {
-            if (create == BoolFalse || (create != BoolTrue && !askCreate())) {
+            // Below the bare folder of a disk not mounted it would be made on the disk beneath; the
+            // location tells why it is missing (LocationGone).
+            if (create == BoolFalse || !disks.unmounted().isEmpty() || (create != BoolTrue && !askCreate())) {
                 m_connected = false;
                 return false;
             }
@@ -179,7 +197,7 @@ bool Connection::Connect(qint32 create)
             if (::stat(path.constData(), &status) != 0)
                 Error::fail(FileSystemEx::errorText(errno));
         }
-        takePlace(path, quint64(status.st_dev), false);
+        takePlace(path, quint64(status.st_dev), false, std::move(disks));
         m_connected = true;
     } catch (const std::exception &failure) {
         const QString reason = Error::describe(failure);
@@ -199,17 +217,8 @@ void Connection::Disconnect()
 
 void Connection::ListingAnew()
 {
-    if (!m_connected)
-        return;
-    const QByteArray path = FileSystemEx::systemPath(m_location);
-    struct stat status;
-    // A disk gone from under the location is never taken for the place: the bare mount point
-    // would be listed, and a sync would delete what the disk holds on the other side.
-    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        !m_reader.place().takesAnew(quint64(status.st_dev)))
-        return;
-    stopWorkers();
-    takePlace(path, quint64(status.st_dev), true);
+    if (m_connected)
+        takePlaceAnew(true);
 }
 
 void Connection::HoldPlaces(bool hold)
@@ -809,16 +818,26 @@ QList<ElementIdentity> Connection::FolderIdentities(const QString &folderPath)
 
 QString Connection::LocationGone()
 {
-    // Before connecting only a missing folder tells; once connected, one on another device too.
+    // Nothing was listed from the bare folder of a disk that was not mounted: once the disk is, the
+    // location lies on it, as at connecting.
+    if (m_connected && m_reader.place().diskUnmounted())
+        takePlaceAnew(false);
+    // Before connecting only a missing folder tells, and why it is missing where a disk is not
+    // mounted; once connected, one on another device too.
     const LocationFolder &place = m_reader.place();
+    const QByteArray path = FileSystemEx::systemPath(m_location);
     struct stat status;
     const bool inPlace = m_connected ? place.where() == LocationFolder::Where::InPlace
                                      : m_location.isEmpty() ||
-                                           (::stat(FileSystemEx::systemPath(m_location).constData(), &status) == 0 &&
-                                            S_ISDIR(status.st_mode));
+                                           (::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode));
     if (inPlace)
         return QString();
-    const ListingText gone = place.gone();
+    ListingText gone = place.gone();
+    if (!m_connected) {
+        const FileSystemTable disks = FileSystemTable::of(path);
+        if (const QByteArray point = disks.unmounted(); !point.isEmpty())
+            gone = LocationFolder::unmounted(path, point, disks);
+    }
     return localize(gone.text, gone.values);
 }
 

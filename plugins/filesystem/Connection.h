@@ -72,8 +72,11 @@ private:
     // No worker reads or writes from here on: the reader's and writer's settings may change.
     void stopWorkers();
     // The location, at the system's path, lies on device from here on, as taken at connecting or
-    // at a listing anew.
-    void takePlace(const QByteArray &path, quint64 device, bool listing);
+    // at a listing anew, with the mount points the system's table names for it.
+    void takePlace(const QByteArray &path, quint64 device, bool listing, FileSystemTable disks);
+    // Takes the location where its folder lies now, as at connecting or with listing at a listing
+    // anew, unless its disk is gone from under it with nothing mounted in its place.
+    void takePlaceAnew(bool listing);
     bool askCreate();
     // The question's title: the kind of folder it would make.
     QString createTitle() const;

@@ -149,9 +149,9 @@ void FolderReader::setLocation(const QString &location)
     m_place.setLocation(location);
 }
 
-void FolderReader::connected(quint64 device, long fileSystemType, bool listing)
+void FolderReader::connected(quint64 device, long fileSystemType, bool listing, FileSystemTable disks)
 {
-    m_place.connected(device, listing);
+    m_place.connected(device, listing, std::move(disks));
     m_linksCountFolders = linksCountFolders(fileSystemType);
     // The disks mounted below the location lie where they lie now, until a listing tells.
     const QByteArray location = FileSystemEx::systemPath(m_location);
@@ -191,6 +191,9 @@ QString FolderReader::made(const ListingText &text) const
 Descriptor FolderReader::openFolder(const QString &folderPath, struct stat &status) const
 {
     status = {};
+    // The bare folder a disk not mounted leaves is never listed for the location.
+    if (m_place.diskUnmounted())
+        throw ListingFailure(m_place.gone());
     const bool isLocation = folderPath == m_location;
     const QByteArray path = FileSystemEx::systemPath(folderPath);
     // Links are not followed below the location, neither into the folder nor on its way.
@@ -399,6 +402,7 @@ cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::ato
     if (!dir)
         return std::make_shared<cpFolders>(KeyCompare::Exact);
     const int fd = dir.get();
+    const FileSystemTable &disks = m_place.disks();
     std::vector<cpFolder> found;
     const auto leftOut = [&](QString &&name) {
         cpFolder &folder = found.emplace_back();
@@ -427,6 +431,18 @@ cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::ato
         if (!acceptName(raw, folderPath, name, entry.kind == Examined::Folder ? lines : untold))
             return;
         if (entry.kind == Examined::LeftOut) {
+            leftOut(std::move(name));
+            return;
+        }
+        // Nor the bare folder of a disk not mounted inside the location; the other side's element
+        // of the name is kept.
+        if (disks.namesInside() && disks.unmountedInside(FileSystemEx::systemPath(folderPath) + '/' + raw)) {
+            lines.emplace_back(ListingText{QStringLiteral(QT_TR_NOOP("Left out, %2 names it as a mount point, but "
+                                                                     "nothing is mounted there; is its disk plugged "
+                                                                     "in and mounted?: %1")),
+                                           {FileSystemEx::localPath(EnginePath::join(folderPath, name)),
+                                            QFile::decodeName(FileSystemTable::path())}},
+                               LogErrors);
             leftOut(std::move(name));
             return;
         }

@@ -38,8 +38,9 @@ public:
     // The location folder, as the connection was made for it.
     void setLocation(const QString &location);
     // The location's device and file-system type at connecting, or with listing at a listing of
-    // the whole location anew.
-    void connected(quint64 device, long fileSystemType, bool listing = false);
+    // the whole location anew, with the mount points the system's table names for it (see
+    // LocationFolder::connected).
+    void connected(quint64 device, long fileSystemType, bool listing = false, FileSystemTable disks = {});
     // While held, a listing of a folder that lies on another device than when it was listed fails
     // left out (see iPC::HoldPlaces).
     void holdPlaces(bool hold) { m_placesHeld = hold; }

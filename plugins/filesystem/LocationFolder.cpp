@@ -79,9 +79,11 @@ void LocationFolder::setLocation(const QString &location)
     m_location = FileSystemEx::systemPath(location);
     m_plain = false;
     m_deviceKnown = false;
+    m_disks = {};
+    m_unmounted.clear();
 }
 
-void LocationFolder::connected(quint64 device, bool listing)
+void LocationFolder::connected(quint64 device, bool listing, FileSystemTable disks)
 {
     char resolved[PATH_MAX];
     m_plain = ::realpath(m_location.constData(), resolved) && m_location == resolved;
@@ -89,6 +91,8 @@ void LocationFolder::connected(quint64 device, bool listing)
     m_deviceKnown = true;
     m_takenAtListing = listing;
     m_way = way();
+    m_disks = std::move(disks);
+    m_unmounted = m_disks.unmounted();
 }
 
 std::vector<quint64> LocationFolder::way() const
@@ -129,6 +133,8 @@ LocationFolder::Where LocationFolder::where() const
 {
     if (!m_deviceKnown)
         return Where::InPlace;
+    if (!m_unmounted.isEmpty())
+        return Where::Unmounted;
     struct stat status;
     if (::stat(m_location.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return Where::Missing;
@@ -170,6 +176,8 @@ int LocationFolder::openParent(QByteArrayView path, Descriptor &parent, QByteArr
 
 int LocationFolder::enterParent(QByteArrayView path, quint64 device, Descriptor &parent, QByteArrayView &name) const
 {
+    if (!m_unmounted.isEmpty())
+        return ENODEV;
     int error = openParent(path, parent, name);
     if (!error) {
         struct stat status;
@@ -288,11 +296,30 @@ QByteArray LocationFolder::firstLink(QByteArrayView path) const
     return QByteArray();
 }
 
+ListingText LocationFolder::unmounted(QByteArrayView path, const QByteArray &point, const FileSystemTable &disks)
+{
+    const QString said =
+        disks.isLocation(point)
+            ? QStringLiteral(QT_TR_NOOP("The location folder %1 is a mount point that %3 names, but nothing is "
+                                        "mounted there; is its disk plugged in and mounted? Where the disk was "
+                                        "removed for good, its line in %3 refuses the folder until the line goes"))
+            : QStringLiteral(QT_TR_NOOP("The location folder %1 lies below %2, which %3 names but where nothing is "
+                                        "mounted; is its disk plugged in and mounted? Where the disk was removed for "
+                                        "good, its line in %3 refuses the folder until the line goes"));
+    ListingText text{said,
+                     {QFile::decodeName(path.toByteArray()), QFile::decodeName(point),
+                      QFile::decodeName(FileSystemTable::path())}};
+    text.gone = true;
+    return text;
+}
+
 ListingText LocationFolder::gone() const
 {
     struct stat status;
     struct stat holder;
     const bool missing = ::stat(m_location.constData(), &status) != 0 || !S_ISDIR(status.st_mode);
+    if (!missing && !m_unmounted.isEmpty())
+        return unmounted(m_location, m_unmounted, m_disks);
     // A folder on another device than the folder that holds it is where a disk is mounted.
     const bool mountedOver = !missing && ::stat((m_location + "/..").constData(), &holder) == 0 &&
                              holder.st_dev != status.st_dev;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/storage/Descriptor.h"
+#include "plugins/filesystem/FileSystemTable.h"
 #include "plugins/filesystem/Listing.h"
 
 #include <QByteArray>
@@ -31,10 +32,11 @@ public:
     explicit LocationFolder(Resolution resolution = Resolution::Kernel);
 
     void setLocation(const QString &location);
-    // At connecting, or at a listing of the whole location anew, with the location's device:
-    // whether the location's path holds no link, so a path below it can be resolved from the file
-    // system's root in one step.
-    void connected(quint64 device, bool listing = false);
+    // At connecting, or at a listing of the whole location anew, with the location's device and the
+    // mount points the system's table names for it, read just before: whether the location's path
+    // holds no link, so a path below it can be resolved from the file system's root in one step,
+    // and whether the disk of a mount point it lies at or below is not mounted now.
+    void connected(quint64 device, bool listing = false, FileSystemTable disks = {});
 
     // Whether a listing of the whole location anew, with the location's folder now on device, takes
     // the location where it lies now: where it still lies there, and where a disk was mounted on
@@ -45,9 +47,16 @@ public:
     bool takesAnew(quint64 device) const;
 
     // Where the location folder is now, against where it was at connecting or at the listing
-    // since (always in place before).
-    enum class Where { InPlace, Missing, OtherDevice };
+    // since (always in place before); or, whatever lies there, at or below a mount point of the
+    // system's table where nothing was mounted then: the bare folder a disk not mounted leaves.
+    enum class Where { InPlace, Missing, OtherDevice, Unmounted };
     Where where() const;
+    // Whether the location lay at or below a mount point where nothing was mounted when its place
+    // was taken (Where::Unmounted), without a look at the disk.
+    bool diskUnmounted() const { return !m_unmounted.isEmpty(); }
+    // The mount points the system's table names for the location, as they were read when its place
+    // was taken.
+    const FileSystemTable &disks() const { return m_disks; }
     quint64 device() const { return m_device; }
     // Whether something on device lies on the location's (always, before connecting).
     bool onItsDevice(quint64 device) const { return !m_deviceKnown || device == m_device; }
@@ -88,8 +97,12 @@ public:
     static ListingText elsewhere(QByteArrayView folder, QByteArrayView path);
     // The failure of whatever a connection does once the location folder is gone from its place:
     // missing, or on another device than when it was taken (a disk mounted over it since, or its
-    // disk unmounted or moved away).
+    // disk unmounted or moved away), or at or below a mount point where nothing was mounted when
+    // its place was taken.
     ListingText gone() const;
+    // The same for the location at path, at or below the mount point of the system's table where
+    // nothing is mounted, with the table's mount points for it.
+    static ListingText unmounted(QByteArrayView path, const QByteArray &point, const FileSystemTable &disks);
     // The first link on the way from the location to path, path itself included; empty where
     // there is none.
     QByteArray firstLink(QByteArrayView path) const;
@@ -116,6 +129,9 @@ private:
     bool m_takenAtListing = false;
     // The devices of the way, as the place was taken.
     std::vector<quint64> m_way;
+    FileSystemTable m_disks;
+    // The mount point over the location where nothing was mounted as the place was taken.
+    QByteArray m_unmounted;
     // Set once the kernel turned out to lack openat2.
     mutable std::atomic<bool> m_byName;
 };
