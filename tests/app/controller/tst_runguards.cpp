@@ -10,6 +10,7 @@
 #include "engine/operations/cSyncInterface.h"
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/app/controller/ProgramRun.h"
+#include "tests/support/Automount.h"
 #include "tests/support/BoxAnswer.h"
 #include "tests/support/CopyMoment.h"
 #include "tests/support/FtpServer.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -482,6 +484,12 @@ cFolder::FileList filesOf(std::initializer_list<cFilePtr> files)
 }
 
 const QString NestingText = QStringLiteral("are one folder or lie one inside the other");
+// Words of a location at a mount point that the system's table names where nothing is mounted, and
+// of one that lies below such a mount point; and what they go on with, up to the table's path.
+const QString UnmountedText = QStringLiteral(" is a mount point that ");
+const QString BelowUnmountedText = QStringLiteral(" lies below ");
+const QString PlugItInText =
+    QStringLiteral("; is its disk plugged in and mounted? Where the disk was removed for good, its line in ");
 const QString RefusalText = QStringLiteral("Refused to change ");
 
 // How the user's folders are laid out for a case of placesByIdentity: what job 1 runs on, the bind
@@ -582,6 +590,44 @@ struct Staged
     }
     // What a bare mount point of plug holds.
     static QString stray() { return QStringLiteral("stray.txt=stray"); }
+    // The disk plugged at the folder is taken away before the run begins, and the folders hold
+    // before the run what they hold then.
+    bool unplug(const QString &name)
+    {
+        if (!mounts.unplug(at(name)))
+            return false;
+        takeBefore();
+        return true;
+    }
+    void takeBefore()
+    {
+        before.clear();
+        for (const QString &name : folders())
+            before.append(contents(name));
+    }
+    // The system's table of file systems for the run: a line for each folder named ("name
+    // (automount)": one that systemd mounts on a first visit), among lines that name no mount point
+    // of the user's folders: a comment, the root's, a swap line and a malformed one; its path.
+    // "(unreadable)": a table that can't be read.
+    QString table(const QStringList &named) const
+    {
+        const QString path = folder.absolute(QStringLiteral("fstab"));
+        if (named == QStringList{QStringLiteral("(unreadable)")})
+            return QDir().mkpath(path) ? path : QString();
+        QByteArray lines = "# <file system> <mount point> <type> <options> <dump> <pass>\n"
+                           "UUID=0a1b2c3d / ext4 errors=remount-ro 0 1\n"
+                           "/swapfile none swap sw 0 0\n"
+                           "broken\n";
+        for (QString name : named) {
+            const bool automount = name.endsWith(QStringLiteral(" (automount)"));
+            if (automount)
+                name.chop(12);
+            lines += "tmpfs " + QFile::encodeName(at(name)).replace(" ", "\\040") + " tmpfs noauto,nofail,size=16m" +
+                     (automount ? ",x-systemd.automount" : "") + " 0 0\n";
+        }
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size() ? path : QString();
+    }
     // What a folder holds now, or held before the run with "@" after its name, without what the
     // ignored name keeps out of its listings.
     QString shown(QString name, const QString &ignored) const
@@ -608,7 +654,9 @@ struct Staged
     // to "moved", "W" one that unmounts the disk at that target and mounts another there, "P" one
     // that unmounts it and "Q" the disk at the root's source (see plug), "K" one that turns the
     // root's source's "a.txt" into a link to "elsewhere/e.txt", its folder "docs" into a file and
-    // its file "new/n.txt" into a folder; then a command that leaves the mark "ran". With slow,
+    // its file "new/n.txt" into a folder, "F" one that mounts the root's target as the system's table
+    // names it unless something is mounted there, as a user writes it, and "G" the same run before
+    // the project loads; then a command that leaves the mark "ran". With slow,
     // the first root's source holds "big.bin" of 5 MiB, which the syncs copy for seconds. The syncs
     // keep what they replace or delete on the target in backup (see Backup), or copy what is new or
     // changed to the alternate destination instead; the ignore list holds the name ignored.
@@ -657,6 +705,14 @@ struct Staged
                     mounts.owns(next);
                     mounts.owns(point);
                 }
+                continue;
+            }
+            if (step[0] == u'F' || step[0] == u'G') {
+                const QString target = at(rootPairs.value(step.mid(1).toInt() - 1).section(u'>', 1));
+                const cJobTaskPtr mount = JobProject::addTask(job, TaskCommandLine);
+                mount->Settings = QStringLiteral("mountpoint -q %1 || mount %1").arg(JobProject::quoted(target));
+                mount->IsPreLoadTask = step[0] == u'G';
+                mounts.owns(target);
                 continue;
             }
             if (step[0] == u'K') {
@@ -725,8 +781,7 @@ struct Staged
         const bool written = project.WriteSettings(file);
         for (const cRootPtr &each : roots)
             engine.RemoveRoot(each.get());
-        for (const QString &name : folders())
-            before.append(contents(name));
+        takeBefore();
         return written;
     }
     QString mark() const { return folder.absolute(QStringLiteral("ran")); }
@@ -1535,8 +1590,12 @@ void TestRunGuards::rootsOfOneRun_data()
     // Words of a line that names an element left out: the run goes through, and a job ends 6.
     QTest::addColumn<QString>("leftOut");
     // Folders that lie on disks of their own as the run begins (see Staged::plug); where the run
-    // takes them away, their bare mount points keep their stray files.
+    // takes them away, their bare mount points keep their stray files. " (not mounted)" after a
+    // name: its disk was taken away before the run began.
     QTest::addColumn<QStringList>("disks");
+    // The folders the system's table of file systems names as mount points (see Staged::table);
+    // none: the system's own table.
+    QTest::addColumn<QStringList>("table");
 
     const QStringList chain{QStringLiteral("data>backup"), QStringLiteral("backup>archive")};
     const QStringList oneSource{QStringLiteral("data>backup"), QStringLiteral("data>archive")};
@@ -1556,10 +1615,10 @@ void TestRunGuards::rootsOfOneRun_data()
     const auto row = [](const char *name, const char *road, const QStringList &roots, const char *tasks,
                         const QString &refusal, const QStringList &same = {}, const char *backup = "",
                         const char *alternate = "", const char *ignored = "", const QStringList &files = {},
-                        const QString &leftOut = {}, const QStringList &disks = {}) {
+                        const QString &leftOut = {}, const QStringList &disks = {}, const QStringList &table = {}) {
         QTest::newRow(name) << QString::fromLatin1(road) << roots << QString::fromLatin1(tasks)
                             << QString::fromLatin1(backup) << QString::fromLatin1(alternate)
-                            << QString::fromLatin1(ignored) << refusal << same << files << leftOut << disks;
+                            << QString::fromLatin1(ignored) << refusal << same << files << leftOut << disks << table;
     };
 
     // The second root reads what the first one's mirror writes: listed anew between them, it
@@ -1642,6 +1701,50 @@ void TestRunGuards::rootsOfOneRun_data()
         {QStringLiteral("backup=data"), QStringLiteral("s3=s3@")}, "", "", "", {}, {}, {QStringLiteral("t3")});
     row("a disk the job swaps for another at the target, then a compare", "job", mirror, "W1 c1 s1", {},
         {QStringLiteral("backup=data")}, "", "", "", {}, {}, {QStringLiteral("backup")});
+    // A location at or below a mount point that the system's table names, where nothing is mounted
+    // as the run lists it, is the bare folder a disk not mounted leaves: the root is stopped, and
+    // nothing is listed, made or written there; the window's compare refuses it in a box. A folder
+    // inside a location that is such a mount point is left out, and the other side's folder of its
+    // name is kept. A disk mounted as the run lists it runs as any other: also one the job mounts
+    // itself, one mounted on the first visit, one swapped for another, one the table doesn't name
+    // (as udisks mounts them under /media), and all where the table can't be read.
+    const QStringList backupTable{QStringLiteral("backup")};
+    const QStringList backupGone{QStringLiteral("backup (not mounted)")};
+    row("the target's disk named in the table and not mounted", "job", mirror, "c1 s1", UnmountedText,
+        {QStringLiteral("data=data@")}, "", "", "", {}, {}, backupGone, backupTable);
+    row("the source's disk named in the table and not mounted, a stray file in its place", "job", mirror, "c1 s1",
+        UnmountedText, {QStringLiteral("backup=backup@")}, "", "", "", {}, {}, {QStringLiteral("data (not mounted)")},
+        {QStringLiteral("data")});
+    row("a target below a mount point of the table where nothing is mounted", "job",
+        {QStringLiteral("data>backup/keep")}, "c1 s1", BelowUnmountedText, {QStringLiteral("data=data@")}, "", "", "",
+        {}, {}, backupGone, backupTable);
+    row("a folder of the source that the table names, not mounted", "job", mirror, "c1 s1", {}, {}, "", "", "",
+        {QStringLiteral("backup/a.txt=alpha"), QStringLiteral("backup/new/n.txt=new"),
+         QStringLiteral("backup/docs/b.txt=old-beta-longer")},
+        QStringLiteral(" names it as a mount point, but nothing is mounted there; is its disk plugged in and "
+                       "mounted?: "),
+        {QStringLiteral("data/docs (not mounted)")}, {QStringLiteral("data/docs")});
+    row("the target's disk named in the table, mounted", "job", mirror, "c1 s1", {}, {QStringLiteral("backup=data")},
+        "", "", "", {}, {}, backupTable, backupTable);
+    row("the target's disk named in the table, mounted by a command of the job", "job", mirror, "F1 c1 s1", {},
+        {QStringLiteral("backup=data")}, "", "", "", {}, {}, backupGone, backupTable);
+    row("the target's disk named in the table, mounted by a command before the project loads", "job", mirror,
+        "G1 c1 s1", {}, {QStringLiteral("backup=data")}, "", "", "", {}, {}, backupGone, backupTable);
+    row("the target's disk named in the table, swapped for another by a command", "job", mirror, "W1 c1 s1", {},
+        {QStringLiteral("backup=data")}, "", "", "", {}, {}, backupTable, backupTable);
+    row("the target's disk mounted where the table names nothing", "job", mirror, "c1 s1", {},
+        {QStringLiteral("backup=data")}, "", "", "", {}, {}, backupTable,
+        {QStringLiteral("archive"), QStringLiteral("backupx"), QStringLiteral("s")});
+    row("the target's disk named in the table, mounted on the first visit", "job", mirror, "c1 s1", {},
+        {QStringLiteral("backup=data")}, "", "", "", {}, {}, backupGone, {QStringLiteral("backup (automount)")});
+    row("the target's disk mounted, the table can't be read", "job", mirror, "c1 s1", {},
+        {QStringLiteral("backup=data")}, "", "", "", {}, {}, backupTable, {QStringLiteral("(unreadable)")});
+    row("window: the target's disk named in the table and not mounted", "window", mirror, "", UnmountedText, {}, "", "",
+        "", {}, {}, backupGone, backupTable);
+    row("window: a target below a mount point of the table where nothing is mounted", "window",
+        {QStringLiteral("data>backup/keep")}, "", BelowUnmountedText, {}, "", "", "", {}, {}, backupGone, backupTable);
+    row("window: the target's disk mounted after the compare refused it", "window, mounted after the refusal", mirror,
+        "", {}, {QStringLiteral("backup=data")}, "", "", "", {}, {}, backupGone, backupTable);
     // A sync after a command of the job lists anew what the command may have changed, without a
     // compare between them. An element that became another kind of element is left out, and
     // nothing it leads to is copied; a disk the command took away, or swapped for another, stops
@@ -1765,20 +1868,52 @@ void TestRunGuards::attemptRootsOfOneRun(bool &late)
     QFETCH(QStringList, files);
     QFETCH(QString, leftOut);
     QFETCH(QStringList, disks);
+    QFETCH(QStringList, table);
 
     Staged folders;
     if ((tasks.contains(u'M') || !disks.isEmpty()) && !Mounts().disk(folders.at(QStringLiteral("probe"))))
         QSKIP("No file system can be mounted here");
     const bool pulledMeanwhile = road == u"job, disks pulled while the first root syncs";
     folders.slow = pulledMeanwhile;
-    for (const QString &disk : std::as_const(disks))
+    // The disks not mounted as the run begins.
+    QStringList unplugged;
+    for (QString &disk : disks) {
+        if (disk.endsWith(QStringLiteral(" (not mounted)"))) {
+            disk.chop(14);
+            unplugged.append(disk);
+        }
         QVERIFY(folders.plug(disk));
+    }
     QVERIFY(folders.write(roots, tasks.isEmpty() ? QStringLiteral("c1") : tasks, backup, alternate, ignored));
+    for (const QString &disk : std::as_const(unplugged))
+        QVERIFY(folders.unplug(disk));
+    const QString tablePath = table.isEmpty() ? QString() : folders.table(table);
+    QVERIFY(table.isEmpty() || !tablePath.isEmpty());
+    // The window reads the table here; a run, and the commands it runs, as the environment names it.
+    if (!table.isEmpty() && road.startsWith(QStringLiteral("window")))
+        qputenv("LIBMOUNT_FSTAB", QFile::encodeName(tablePath));
+    const auto systemTable = qScopeGuard([] { qunsetenv("LIBMOUNT_FSTAB"); });
+    std::optional<Automount> automount;
+    for (const QString &line : std::as_const(table))
+        if (line.endsWith(QStringLiteral(" (automount)"))) {
+            automount.emplace(folders.at(line.chopped(12)), folders.mounts);
+            if (!automount->watching())
+                QSKIP("No folder can be watched for its visits here");
+        }
+    // Whoever is asked, and what the boxes say.
+    std::optional<Boxes> boxes;
+    if (!table.isEmpty() && road.startsWith(QStringLiteral("window")))
+        boxes.emplace(QStringList());
     const Staged::Backup backups(backup);
     const QString defaultBackups = backups.byDefault ? folders.at(backups.folder) : QString();
     QString log;
     if (road.startsWith(QStringLiteral("job"))) {
         ProgramRun run;
+        if (!tablePath.isEmpty()) {
+            QProcessEnvironment environment = run.process.processEnvironment();
+            environment.insert(QStringLiteral("LIBMOUNT_FSTAB"), tablePath);
+            run.process.setProcessEnvironment(environment);
+        }
         // Where the backups went is told in the log file a scheduled run keeps at the default
         // settings, which holds only errors.
         if (backups.byDefault)
@@ -1813,7 +1948,25 @@ void TestRunGuards::attemptRootsOfOneRun(bool &late)
     } else {
         Window window(folders.file);
         QVERIFY(window.loaded);
-        QVERIFY(window.compare());
+        // A person reads why the root is refused, and nobody is asked to make a folder below the
+        // bare mount point.
+        if (boxes) {
+            modMain::gSettings->StartupHidden = false;
+            window.compare();
+            // The box breaks its lines where it likes.
+            const auto unbroken = [](QString text) { return text.remove(u' ').remove(u'\n'); };
+            QVERIFY2(boxes->others.size() == 1 &&
+                         unbroken(boxes->others[0]).contains(unbroken(PlugItInText + tablePath)) &&
+                         unbroken(boxes->others[0]).contains(unbroken(refusal.isEmpty() ? UnmountedText : refusal)),
+                     qPrintable(boxes->others.join(u'\n')));
+            QCOMPARE(boxes->questions, QStringList());
+            if (road.endsWith(QStringLiteral("mounted after the refusal"))) {
+                QVERIFY(folders.mounts.disk(folders.at(unplugged.value(0))));
+                QVERIFY(window.compare());
+            }
+        } else {
+            QVERIFY(window.compare());
+        }
         if (backups.byDefault)
             modMain::gSettings->DefaultBackupPath = defaultBackups;
         // A person at the window answers each question with its first button: Yes, OK.
@@ -1826,7 +1979,7 @@ void TestRunGuards::attemptRootsOfOneRun(bool &late)
             });
             person.start(5);
         }
-        if (road == u"window") {
+        if (road.startsWith(QStringLiteral("window"))) {
             window.sync(!backup.isEmpty());
         } else if (road == u"menu") {
             std::shared_ptr<cJob> job;
@@ -1857,10 +2010,19 @@ void TestRunGuards::attemptRootsOfOneRun(bool &late)
         QCOMPARE(folders.shown(pair.section(u'=', 0, 0), ignored), folders.shown(pair.section(u'=', 1), ignored));
     for (const QString &file : files)
         QCOMPARE(folders.tree.readFile(file.section(u'=', 0, 0)), file.section(u'=', 1).toUtf8());
-    // Nothing was written beneath a disk the run took away.
+    // Nothing was written beneath a disk the run took away, nor beneath one not mounted, and the
+    // words name the table.
     if (pulledMeanwhile || tasks.contains(u'P') || tasks.contains(u'Q'))
         for (const QString &disk : std::as_const(disks))
             QCOMPARE(folders.contents(disk), Staged::stray());
+    if (!refusal.isEmpty() || !leftOut.isEmpty())
+        for (const QString &disk : std::as_const(unplugged))
+            QCOMPARE(folders.contents(disk), Staged::stray());
+    if (!tablePath.isEmpty() && !refusal.isEmpty())
+        QVERIFY2(log.contains(PlugItInText + tablePath + QStringLiteral(" refuses the folder until the line goes")),
+                 qPrintable(log));
+    if (automount)
+        QVERIFY(automount->mounted());
 }
 
 void TestRunGuards::changedSinceTheListing_data()

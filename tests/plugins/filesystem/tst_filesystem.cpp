@@ -722,6 +722,152 @@ private slots:
         }
     }
 
+    // A location at or below a mount point that the system's table of file systems names, where
+    // nothing is mounted, is the bare folder a disk not mounted leaves: it is not listed, nothing is
+    // made or written there, and it tells why. A folder inside a location that is such a mount point
+    // is left out of the location's listing. Lines count as mount reads them: the table's escapes
+    // read, links followed on either side, a bind line like any other; a swap line, the root's, a
+    // comment and a malformed line name nothing, and neither does a table that can't be read.
+    void disksTheTableNames_data()
+    {
+        // The table's lines, "@" standing for the test's folder; the location below that folder;
+        // whether a disk is mounted at the folder named mounted; what becomes of the location:
+        // "gone", "listed", or the name of a folder its listing leaves out.
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("mounted");
+        QTest::addColumn<QString>("outcome");
+        const QString point = QStringLiteral("tmpfs @/point tmpfs noauto,nofail 0 0");
+        QTest::newRow("at a mount point") << point << "point" << "" << "gone";
+        QTest::newRow("below a mount point") << point << "point/sub" << "" << "gone";
+        QTest::newRow("below a mount point, not made yet") << point << "point/new" << "" << "gone";
+        QTest::newRow("at a mount point, mounted") << point << "point" << "point" << "listed";
+        QTest::newRow("a mount point written with an escape") << "tmpfs @/my\\040disk tmpfs noauto 0 0"
+                                                              << "my disk" << "" << "gone";
+        QTest::newRow("a location through a link") << point << "link/sub" << "" << "gone";
+        QTest::newRow("a mount point through a link") << "tmpfs @/link tmpfs noauto" << "point" << "" << "gone";
+        QTest::newRow("a bind line") << "@/srv @/point none bind 0 0" << "point" << "" << "gone";
+        QTest::newRow("a bind line, mounted") << "@/srv @/point none bind 0 0" << "point" << "point" << "listed";
+        QTest::newRow("a swap line") << "@/point none swap sw 0 0" << "point" << "" << "listed";
+        QTest::newRow("the root's line") << "UUID=0a1b2c3d / ext4 errors=remount-ro 0 1" << "point" << ""
+                                         << "listed";
+        QTest::newRow("a comment") << "# " + point << "point" << "" << "listed";
+        QTest::newRow("a line without type") << "tmpfs @/point" << "point" << "" << "listed";
+        QTest::newRow("a line with a word for a number") << "tmpfs @/point tmpfs noauto zero 0" << "point" << ""
+                                                         << "listed";
+        QTest::newRow("a line with more than six fields") << point + " 0" << "point" << "" << "listed";
+        QTest::newRow("a mount point whose name the location's begins with")
+            << "tmpfs @/poin tmpfs noauto 0 0\ntmpfs @/pointed tmpfs noauto 0 0" << "point" << "" << "listed";
+        QTest::newRow("malformed lines around a mount point") << "broken\n" + point + "\n\t\n" << "point" << ""
+                                                                << "gone";
+        QTest::newRow("a mount point inside") << "tmpfs @/srv/archive tmpfs noauto 0 0" << "srv" << "" << "archive";
+        QTest::newRow("a mount point deeper inside") << "tmpfs @/srv/keep/deep tmpfs noauto 0 0" << "srv" << ""
+                                                     << "keep/deep";
+        QTest::newRow("a mount point inside, mounted") << "tmpfs @/srv/archive tmpfs noauto 0 0" << "srv"
+                                                       << "srv/archive" << "listed";
+        QTest::newRow("a mount point inside, through a link")
+            << "tmpfs @/link/archive tmpfs noauto 0 0\n@/srv @/link/sub none bind" << "point" << ""
+            << "archive sub";
+        QTest::newRow("a table that can't be read") << "(unreadable)" << "point" << "" << "listed";
+    }
+
+    void disksTheTableNames()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, location);
+        QFETCH(QString, mounted);
+        QFETCH(QString, outcome);
+        TreeFixture tree;
+        TreeFixture tables;
+        for (const char *file : {"point/sub/a.txt", "point/stray.txt", "point/archive/x.txt", "my disk/a.txt",
+                                 "srv/archive/x.txt", "srv/keep/k.txt", "srv/keep/deep/d.txt"})
+            QVERIFY(tree.createFile(QString::fromLatin1(file), "x"));
+        QVERIFY(::symlink(raw(tree.absolute(QStringLiteral("point"))).constData(),
+                          raw(tree.absolute(QStringLiteral("link"))).constData()) == 0);
+        const QString table = tables.absolute(QStringLiteral("fstab"));
+        QVERIFY(lines == u"(unreadable)" ? tables.createDir(QStringLiteral("fstab"))
+                                          : tables.createFile(QStringLiteral("fstab"),
+                                                              QString(lines).replace(u'@', tree.path()).toUtf8()));
+        qputenv("LIBMOUNT_FSTAB", raw(table));
+        const auto systemTable = qScopeGuard([] { qunsetenv("LIBMOUNT_FSTAB"); });
+        Mounts mounts;
+        if (!mounted.isEmpty() && !mounts.disk(tree.absolute(mounted)))
+            QSKIP("No file system can be mounted here");
+        const QString before = TreeFixture::contents(tree.path());
+
+        FsEngine engine;
+        const iPCPtr plugin = engine.plugin(tree.absolute(location));
+        // Not made where the disk it would lie on is not mounted, whoever says to.
+        const bool made = QFileInfo::exists(tree.absolute(location));
+        QCOMPARE(plugin->Connect(made ? BoolFalse : BoolTrue), made);
+        const QString gone = plugin->LocationGone();
+        if (outcome != u"gone") {
+            QVERIFY2(gone.isEmpty(), qPrintable(gone));
+            // The whole location, read ahead where the tests walk.
+            if (qEnvironmentVariableIsSet("ZALTOR_TEST_WALK"))
+                plugin->BeginWalk();
+            QStringList leftOut;
+            const std::function<bool(const QString &)> list = [&](const QString &relative) {
+                const cpFoldersPtr folders =
+                    plugin->GetFolders(relative.isEmpty() ? plugin->Location() : below(plugin, relative));
+                if (!folders)
+                    return false;
+                for (const cpFolderPtr &folder : *folders) {
+                    const QString path = relative.isEmpty() ? folder->Name : relative + u'/' + folder->Name;
+                    if (folder->LeftOut)
+                        leftOut.append(path);
+                    else if (!list(path))
+                        return false;
+                }
+                return true;
+            };
+            QVERIFY(list(QString()));
+            QCOMPARE(leftOut.join(u' '), outcome == u"listed" ? QString() : outcome);
+            const QStringList told = engine.host.messages(LogErrors);
+            QCOMPARE(told.size(), leftOut.size());
+            for (const QString &name : std::as_const(leftOut))
+                QVERIFY2(told.filter(QStringLiteral("Left out, ") + table +
+                                     QStringLiteral(" names it as a mount point, but nothing is mounted there; is its "
+                                                    "disk plugged in and mounted?: ") +
+                                     tree.absolute(location) + u'/' + name)
+                             .size() == 1,
+                         qPrintable(told.join(u'\n')));
+            return;
+        }
+        const QString top = location.section(u'/', 0, 0);
+        const QString mountPoint = tree.absolute(top == u"link" ? QStringLiteral("point") : top);
+        const QString said = location.contains(u'/') ? QStringLiteral(" lies below ") + mountPoint +
+                                                           QStringLiteral(", which ") + table +
+                                                           QStringLiteral(" names but where nothing is mounted")
+                                                     : QStringLiteral(" is a mount point that ") + table +
+                                                           QStringLiteral(" names, but nothing is mounted there");
+        QVERIFY2(gone.startsWith(QStringLiteral("The location folder ") + tree.absolute(location) + said) &&
+                     gone.endsWith(QStringLiteral("its line in ") + table +
+                                   QStringLiteral(" refuses the folder until the line goes")),
+                 qPrintable(gone));
+        if (made) {
+            // Nothing is listed, made or written there.
+            QVERIFY(!plugin->GetFolders(plugin->Location()));
+            QVERIFY(!plugin->GetFiles(plugin->Location()));
+            QVERIFY(!plugin->CreateFolder(below(plugin, QStringLiteral("new"))));
+            cpFilePtr file = std::make_shared<cpFile>();
+            file->Build(below(plugin, QStringLiteral("new.txt")), QStringLiteral("new.txt"), 1, Modified, 0, true);
+            cFileStream target;
+            QVERIFY(!target.OpenStream(file, plugin.get(), Block, FileStreamWrite) || !target.CloseStream());
+            QVERIFY(plugin->Properties().LastErrorLocationGone);
+            cpFile stray;
+            stray.Build(below(plugin, QStringLiteral("sub/a.txt")), QStringLiteral("a.txt"), 1, Modified);
+            QVERIFY(!plugin->DeleteFile(stray, DeleteDefault));
+        }
+        QCOMPARE(TreeFixture::contents(tree.path()), before);
+
+        // Once the disk that holds it is mounted, the location lies on it.
+        QVERIFY(mounts.disk(mountPoint) && QDir().mkpath(tree.absolute(location)));
+        QCOMPARE(plugin->LocationGone(), QString());
+        if (made)
+            QVERIFY(plugin->GetFolders(plugin->Location()));
+    }
+
     void copies_data()
     {
         QTest::addColumn<qsizetype>("size");
