@@ -5,6 +5,7 @@
 #include "plugins/filesystem/LocationFolder.h"
 #include "plugins/filesystem/MountTable.h"
 #include "tests/plugins/filesystem/FsEngine.h"
+#include "tests/support/Automount.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/StreamCopy.h"
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include <csignal>
 
@@ -742,6 +744,8 @@ private slots:
         QTest::newRow("below a mount point") << point << "point/sub" << "" << "gone";
         QTest::newRow("below a mount point, not made yet") << point << "point/new" << "" << "gone";
         QTest::newRow("at a mount point, mounted") << point << "point" << "point" << "listed";
+        QTest::newRow("at a mount point, mounted on the first visit")
+            << "tmpfs @/point tmpfs noauto,x-systemd.automount 0 0" << "point" << "point (first visit)" << "listed";
         QTest::newRow("a mount point written with an escape") << "tmpfs @/my\\040disk tmpfs noauto 0 0"
                                                               << "my disk" << "" << "gone";
         QTest::newRow("a location through a link") << point << "link/sub" << "" << "gone";
@@ -791,9 +795,16 @@ private slots:
         qputenv("LIBMOUNT_FSTAB", raw(table));
         const auto systemTable = qScopeGuard([] { qunsetenv("LIBMOUNT_FSTAB"); });
         Mounts mounts;
-        if (!mounted.isEmpty() && !mounts.disk(tree.absolute(mounted)))
+        const bool onVisit = mounted.endsWith(QStringLiteral(" (first visit)"));
+        if (!mounted.isEmpty() && !onVisit && !mounts.disk(tree.absolute(mounted)))
             QSKIP("No file system can be mounted here");
         const QString before = TreeFixture::contents(tree.path());
+        std::optional<test::Automount> automount;
+        if (onVisit) {
+            automount.emplace(tree.absolute(mounted.chopped(14)), mounts);
+            if (!automount->watching())
+                QSKIP("No folder can be watched for its visits here");
+        }
 
         FsEngine engine;
         const iPCPtr plugin = engine.plugin(tree.absolute(location));
@@ -823,6 +834,7 @@ private slots:
             };
             QVERIFY(list(QString()));
             QCOMPARE(leftOut.join(u' '), outcome == u"listed" ? QString() : outcome);
+            QVERIFY(!automount || automount->mounted());
             const QStringList told = engine.host.messages(LogErrors);
             QCOMPARE(told.size(), leftOut.size());
             for (const QString &name : std::as_const(leftOut))
