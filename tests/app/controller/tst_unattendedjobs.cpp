@@ -195,10 +195,13 @@ private slots:
     void unreadableSettings();
     void failedCommands_data();
     void failedCommands();
+    void sourceRewrittenSinceListing();
 
 private:
     // One run of the row; late when the copy was in place before the file could be changed.
     void changeWhileCopied(const QString &road, bool inPlace, bool &late);
+    // One run; late when the copy was in place before the source could be rewritten.
+    void rewriteSinceListing(bool &late);
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -1441,6 +1444,53 @@ void TestUnattendedJobs::failedCommands()
     QCOMPARE(project.ran(), status != ProgramStart::ExitJobStopped);
     if (status == ProgramStart::ExitJobStopped)
         QCOMPARE(TreeFixture::contents(target.path()), before);
+}
+
+void TestUnattendedJobs::sourceRewrittenSinceListing()
+{
+    // A source file rewritten in place at its size after the listing, before its copy: the copy
+    // holds the new content and carries its time, not the one listed, so that a later run that
+    // trusts the times decides on the version the copy holds. A file left alone carries its own.
+    // Nothing changed while it was copied: nothing is left out. A large file's copy at a speed
+    // limit, in a folder before, comes first, for seconds, while the file is rewritten.
+    CopyMoment::tryUntilInTime([&](bool &late) { rewriteSinceListing(late); });
+}
+
+void TestUnattendedJobs::rewriteSinceListing(bool &late)
+{
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a/big.bin"), QByteArray(5 * 1024 * 1024, 'b'), day(2)));
+    QVERIFY(source.createFile(QStringLiteral("zz/late.dat"), "old content", day(1)));
+    QVERIFY(source.createFile(QStringLiteral("zz/same.dat"), "same content", day(1)));
+    MirrorProject project;
+    project.speedLimit = 2048;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    const QString rewritten = source.absolute(QStringLiteral("zz/late.dat"));
+    const QString copy = target.absolute(QStringLiteral("zz/late.dat"));
+
+    ProgramRun run;
+    const CopyMoment moment(source.absolute(QStringLiteral("a/big.bin")),
+                            target.absolute(QStringLiteral("a/big.bin")));
+    run.start(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY2(moment.begun(), "the source was never read");
+    if ((late = !moment.underWay() || QFileInfo::exists(copy))) {
+        run.wait();
+        return;
+    }
+    QFile file(rewritten);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.write("new content") == 11);
+    file.close();
+    const qint64 contentTime = QFileInfo(rewritten).lastModified().toSecsSinceEpoch();
+    run.wait();
+    QVERIFY(run.finished);
+    const QString log = run.log();
+    QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+    QCOMPARE(TreeFixture::contents(target.absolute(QStringLiteral("zz"))),
+             QStringLiteral("late.dat=new content same.dat=same content"));
+    QCOMPARE(QFileInfo(copy).lastModified().toSecsSinceEpoch(), contentTime);
+    QCOMPARE(QFileInfo(target.absolute(QStringLiteral("zz/same.dat"))).lastModified(), day(1).toQDateTime());
+    QVERIFY2(!log.contains(QStringLiteral("Left out")), qPrintable(log));
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)
