@@ -103,6 +103,8 @@ cSettings::cSettings()
     , INI(std::make_shared<IniFile>())
 {
     INI->UseUnicode = true;
+    // A settings file written on Linux by hand or by a script ends its lines with LF.
+    INI->ReadsLineFeeds = true;
 }
 
 void cSettings::keepUnreadable(const QString &filePath)

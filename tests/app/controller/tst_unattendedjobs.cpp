@@ -196,6 +196,12 @@ private slots:
     void failedCommands_data();
     void failedCommands();
     void sourceRewrittenSinceListing();
+    void lineFeedSettings_data();
+    void lineFeedSettings();
+    void lineFeedProject_data();
+    void lineFeedProject();
+    void damagedHeaders_data();
+    void damagedHeaders();
 
 private:
     // One run of the row; late when the copy was in place before the file could be changed.
@@ -1491,6 +1497,116 @@ void TestUnattendedJobs::rewriteSinceListing(bool &late)
     QCOMPARE(QFileInfo(copy).lastModified().toSecsSinceEpoch(), contentTime);
     QCOMPARE(QFileInfo(target.absolute(QStringLiteral("zz/same.dat"))).lastModified(), day(1).toQDateTime());
     QVERIFY2(!log.contains(QStringLiteral("Left out")), qPrintable(log));
+}
+
+void TestUnattendedJobs::lineFeedSettings_data()
+{
+    QTest::addColumn<bool>("utf16");
+    QTest::newRow("UTF-8") << false;
+    QTest::newRow("UTF-16 with its mark") << true;
+}
+
+void TestUnattendedJobs::lineFeedSettings()
+{
+    // A settings file as an editor or a script on Linux writes it, every line ended by LF alone,
+    // reads line by line: the job backs up into the folder it names, and the end of the run keeps
+    // its values, which it writes with CR LF.
+    QFETCH(bool, utf16);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "new a", day(2)));
+    QVERIFY(target.createFile(QStringLiteral("a.txt"), "old a", day(1)));
+    MirrorProject project;
+    project.targetSyncOptions = SyncBackupFiles;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QString backups = run.home.absolute(QStringLiteral("backups"));
+    QVERIFY(run.home.createDir(QStringLiteral("backups")));
+    const QString text = QStringLiteral("DefaultBackupPath=") + backups +
+                         QStringLiteral("\n[History]\nMaxLocations=7\n[Log\\File]\nType=21\n");
+    QFile file(run.userFolder() + QStringLiteral("/settings/Zaltor.ini"));
+    const QByteArray bytes = utf16 ? utf16File(text) : text.toUtf8();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    file.close();
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QCOMPARE(TreeFixture::contents(target.path()), QStringLiteral("a.txt=new a"));
+    QCOMPARE(TreeFixture::contents(backups), QStringLiteral("a.txt=old a"));
+    QCOMPARE(run.setting(QStringLiteral("History\\MaxLocations")), QStringLiteral("7"));
+    QCOMPARE(run.setting(QStringLiteral("\\DefaultBackupPath")), backups);
+    QCOMPARE(run.setting(QStringLiteral("Log\\File\\Type")), QStringLiteral("21"));
+}
+
+void TestUnattendedJobs::lineFeedProject_data()
+{
+    QTest::addColumn<bool>("utf16");
+    QTest::newRow("UTF-16 with its mark") << true;
+    QTest::newRow("UTF-8") << false;
+}
+
+void TestUnattendedJobs::lineFeedProject()
+{
+    // A project file with LF line ends reads as one line, whose first value swallows the file: it
+    // is refused with words that say what is wrong with it.
+    QFETCH(bool, utf16);
+    TwoRootMirror project;
+    const QStringList lines = project.write();
+    QVERIFY(!lines.isEmpty());
+    const QString text = lines.join(u'\n') + u'\n';
+    const QByteArray bytes = utf16 ? utf16File(text) : text.toUtf8();
+    QFile file(project.file);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    file.close();
+    runRefused(project, QStringLiteral("The project file '") + project.file +
+                            QStringLiteral("' has LF line ends; a project file has CR LF line ends, as Zaltor "
+                                           "writes it."));
+}
+
+void TestUnattendedJobs::damagedHeaders_data()
+{
+    // The header of job 1's third task as the file holds it, shown as the words name it; empty
+    // for the one the program wrote.
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("as the program saved it") << QString() << QString();
+    QTest::newRow("a blank before it") << " [Jobs\\1\\Tasks\\3]"
+                                       << " [Jobs\\1\\Tasks\\3]";
+    QTest::newRow("its end lost") << "[Jobs\\1\\Tasks\\3"
+                                  << "[Jobs\\1\\Tasks\\3";
+    QTest::newRow("a control character before it") << "\x01[Jobs\\1\\Tasks\\3]"
+                                                    << "\\x01[Jobs\\1\\Tasks\\3]";
+    QTest::newRow("a tab after it") << "[Jobs\\1\\Tasks\\3]\t"
+                                    << "[Jobs\\1\\Tasks\\3]\\x09";
+}
+
+void TestUnattendedJobs::damagedHeaders()
+{
+    // A folder header that doesn't read as one would give the values below it to the folder above
+    // it: the task would never run, and the job end as done. Such a project is refused, with the
+    // line's number and text; the project as the program saved it runs.
+    QFETCH(QString, header);
+    QFETCH(QString, shown);
+    TwoRootMirror project;
+    QStringList lines = project.write();
+    const qsizetype at = lines.indexOf(QStringLiteral("[Jobs\\1\\Tasks\\3]"));
+    QVERIFY(at > 0);
+    if (header.isEmpty()) {
+        ProgramRun run;
+        run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+        QVERIFY(run.finished);
+        QVERIFY2(run.status == ProgramStart::ExitDone,
+                 qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+        QVERIFY(project.ran());
+        return;
+    }
+    lines[at] = header;
+    QVERIFY(project.rewrite(lines));
+    runRefused(project, QStringLiteral("' is damaged or incomplete: its line %1, '").arg(at + 1) + shown +
+                            QStringLiteral("', is no folder header, so the values below it would go to the folder "
+                                           "above it."));
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)
