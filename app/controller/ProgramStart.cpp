@@ -347,6 +347,12 @@ void ProgramStart::restoreWindow(cBase &base, frmMain &window)
 
 void ProgramStart::sayUnreadableSettings(cInterface &engine)
 {
+    if (const QString &path = modMain::gSettings->NotAFile; !path.isEmpty())
+        engine.LogMessage(modMain::Localized(QStringLiteral("The settings path %1 names no regular file: the settings are "
+                                                            "neither read from it nor saved to it, and start from "
+                                                            "their defaults."),
+                                             {path}),
+                          LogErrors | LogAlerts);
     const std::optional<cSettings::UnreadableFile> &unreadable = modMain::gSettings->Unreadable;
     if (!unreadable)
         return;
@@ -412,7 +418,7 @@ void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
     settings.LogType = log.LogType();
     settings.LogExpandOnError = log.ExpandOnError();
     base.SaveListSettings();
-    if (!WritesSettings)
+    if (!WritesSettings || !settings.NotAFile.isEmpty())
         return;
     if (!settings.WriteSettings())
         ask(base,

@@ -136,8 +136,16 @@ bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
 {
     Interface = frontObject;
     IniFile &ini = *INI;
-    ini.Load(filePath);
-    keepUnreadable(filePath);
+    NotAFile.clear();
+    if (const QFileInfo info(filePath); info.exists() && !info.isFile()) {
+        NotAFile = filePath;
+        ini.RemoveAll();
+        ini.File.clear();
+        ini.Changed = false;
+    } else {
+        ini.Load(filePath);
+        keepUnreadable(filePath);
+    }
 
     // Windows' "C:\" defaults are the home folder here.
     const QString home = QDir::homePath();
@@ -280,6 +288,8 @@ bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
 bool cSettings::WriteSettings(const QString &filePath)
 {
     IniFile &ini = *INI;
+    if (!NotAFile.isEmpty() && (filePath.isEmpty() ? ini.File : filePath) == NotAFile)
+        return false;
     write(ini, QStringLiteral("\\LastProject"), LastProject);
     write(ini, QStringLiteral("\\Version"), qint64(storedVersion()));
     write(ini, QStringLiteral("View\\ButtonStyle"), qint64(ViewButtonStyle));

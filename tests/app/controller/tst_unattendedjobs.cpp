@@ -200,6 +200,8 @@ private slots:
     void lineFeedSettings();
     void lineFeedProject_data();
     void lineFeedProject();
+    void settingsNoFile_data();
+    void settingsNoFile();
     void damagedHeaders_data();
     void damagedHeaders();
 
@@ -1563,6 +1565,59 @@ void TestUnattendedJobs::lineFeedProject()
     runRefused(project, QStringLiteral("The project file '") + project.file +
                             QStringLiteral("' has LF line ends; a project file has CR LF line ends, as Zaltor "
                                            "writes it."));
+}
+
+void TestUnattendedJobs::settingsNoFile_data()
+{
+    // What stands at the settings path.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestUnattendedJobs::settingsNoFile()
+{
+    // A settings path that names no regular file, links followed, is not read (a FIFO would hold
+    // the start for ever, /dev/zero is read without end) and not written (a save would put a file
+    // in its place): the job runs at the default settings and leaves it as it is, and the log says
+    // so. The run ends well within its bound.
+    QFETCH(QString, kind);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "a"));
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
+    QVERIFY(QFile::remove(settings));
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    else if (kind == u"zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), settings));
+    else
+        QVERIFY(QDir().mkdir(settings));
+    const auto kept = [&] {
+        struct stat status;
+        if (kind == u"fifo")
+            return ::lstat(QFile::encodeName(settings).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+        if (kind == u"zero")
+            return QFileInfo(settings).symLinkTarget() == QStringLiteral("/dev/zero") &&
+                   ::stat("/dev/zero", &status) == 0 && S_ISCHR(status.st_mode);
+        return QDir(settings).isEmpty();
+    };
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")), 30000);
+    QVERIFY2(run.finished, "the run did not end");
+    const QString log = run.log();
+    QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+    QCOMPARE(TreeFixture::contents(target.path()), QStringLiteral("a.txt=a"));
+    QVERIFY(project.ran());
+    QVERIFY(kept());
+    QVERIFY2(log.contains(QStringLiteral("The settings path ") + settings +
+                          QStringLiteral(" names no regular file: the settings are neither read from it nor saved to "
+                                         "it, and start from their defaults.")),
+             qPrintable(log));
 }
 
 void TestUnattendedJobs::damagedHeaders_data()
