@@ -298,9 +298,11 @@ bool cSettings::WriteSettings(const QString &filePath)
     write(ini, QStringLiteral("View\\Main\\TreeCheckBoxes"), ViewMainTreeCheckBoxes);
     write(ini, QStringLiteral("View\\Main\\TreeNodeFollowsList"), ViewMainTreeNodeFollowsList);
     write(ini, QStringLiteral("View\\Main\\ListView\\GridLines"), ViewGridLines);
-    write(ini, QStringLiteral("View\\Main\\Maximized"), ViewMainMaximized);
-    write(ini, QStringLiteral("View\\Main\\Width"), qint64(ViewMainWidth));
-    write(ini, QStringLiteral("View\\Main\\Height"), qint64(ViewMainHeight));
+    if (WritesWindowGeometry) {
+        write(ini, QStringLiteral("View\\Main\\Maximized"), ViewMainMaximized);
+        write(ini, QStringLiteral("View\\Main\\Width"), qint64(ViewMainWidth));
+        write(ini, QStringLiteral("View\\Main\\Height"), qint64(ViewMainHeight));
+    }
     write(ini, QStringLiteral("View\\FilterFolders"), ViewFilterFolders);
     write(ini, QStringLiteral("View\\SizeFormat"), qint64(ViewSizeFormat));
     write(ini, QStringLiteral("View\\ExistFilter"), qint64(ViewExistFilter));
@@ -337,7 +339,8 @@ bool cSettings::WriteSettings(const QString &filePath)
     write(ini, QStringLiteral("Ignore\\Width"), qint64(IgnoreWidth));
     write(ini, QStringLiteral("Ignore\\Height"), qint64(IgnoreHeight));
     write(ini, QStringLiteral("Log\\Type"), qint64(LogType));
-    write(ini, QStringLiteral("Log\\Height"), qint64(LogHeight));
+    if (WritesWindowGeometry)
+        write(ini, QStringLiteral("Log\\Height"), qint64(LogHeight));
     write(ini, QStringLiteral("Log\\ExpandOnError"), LogExpandOnError);
     write(ini, QStringLiteral("Log\\File\\Path"), LogFilePath);
     write(ini, QStringLiteral("Log\\File\\Enabled"), LogEnabled);

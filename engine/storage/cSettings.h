@@ -111,6 +111,9 @@ public:
     // FIFO, a device, a folder): a read could wait or go on for ever, and a save would put a file
     // in its place. It is neither read nor written, and the settings keep their defaults.
     QString NotAFile;
+    // Whether WriteSettings writes the main window's size, its maximised state and the log pane's
+    // height; where not, what the store holds stays.
+    bool WritesWindowGeometry = true;
 
     // Fills every stored field from the file, with its default and limits where the file has no
     // usable value; true when the file was read. A file there of which not one line could be read

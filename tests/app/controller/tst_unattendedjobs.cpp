@@ -204,6 +204,7 @@ private slots:
     void settingsNoFile();
     void damagedHeaders_data();
     void damagedHeaders();
+    void hiddenRunKeepsGeometry();
 
 private:
     // One run of the row; late when the copy was in place before the file could be changed.
@@ -1662,6 +1663,35 @@ void TestUnattendedJobs::damagedHeaders()
     runRefused(project, QStringLiteral("' is damaged or incomplete: its line %1, '").arg(at + 1) + shown +
                             QStringLiteral("', is no folder header, so the values below it would go to the folder "
                                            "above it."));
+}
+
+void TestUnattendedJobs::hiddenRunKeepsGeometry()
+{
+    // A run that never shows the window knows nothing of its geometry but what it read, clamped
+    // to a screen it may not have: it leaves the size, the maximised state, the log pane's height
+    // and the columns as they were.
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "a"));
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QList<std::pair<QString, QString>> geometry{{QStringLiteral("View\\Main\\Width"), QStringLiteral("1234")},
+                                                      {QStringLiteral("View\\Main\\Height"), QStringLiteral("900")},
+                                                      {QStringLiteral("View\\Main\\Maximized"), QStringLiteral("0")},
+                                                      {QStringLiteral("Log\\Height"), QStringLiteral("300")},
+                                                      {QStringLiteral("Listview\\Columns\\name"),
+                                                       QStringLiteral("Name|345|0|1|0")}};
+    QVERIFY(run.setSettings(geometry));
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY(project.ran());
+    for (const auto &[key, value] : geometry)
+        QCOMPARE(run.setting(key), value);
+    // The run wrote its settings all the same.
+    QCOMPARE(run.setting(QStringLiteral("History\\MaxLocations")), QStringLiteral("20"));
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)
