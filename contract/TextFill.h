@@ -10,4 +10,8 @@ namespace zaltor {
 // value fails with "Invalid use of Null", Booleans read "True" and "False".
 QString fillText(const QString &text, const QVariantList &values);
 
+// A text (a path, a line of a file) as a log line or a message can show it: control characters as
+// "\xHH".
+QString printable(const QString &text);
+
 } // namespace zaltor

@@ -347,6 +347,12 @@ void ProgramStart::restoreWindow(cBase &base, frmMain &window)
 
 void ProgramStart::sayUnreadableSettings(cInterface &engine)
 {
+    if (const QString &path = modMain::gSettings->NotAFile; !path.isEmpty())
+        engine.LogMessage(modMain::Localized(QStringLiteral("The settings path %1 names no regular file: the settings are "
+                                                            "neither read from it nor saved to it, and start from "
+                                                            "their defaults."),
+                                             {path}),
+                          LogErrors | LogAlerts);
     const std::optional<cSettings::UnreadableFile> &unreadable = modMain::gSettings->Unreadable;
     if (!unreadable)
         return;
@@ -396,23 +402,29 @@ void ProgramStart::uninstall(cBase &base)
 void ProgramStart::SaveMainSettings(cBase &base, frmMain &window)
 {
     cSettings &settings = *modMain::gSettings;
-    settings.ViewMainMaximized = window.isMaximized();
-    if (!settings.ViewMainMaximized) {
-        settings.ViewMainWidth = window.width();
-        settings.ViewMainHeight = window.height();
+    // A run that never showed the window (a job run by a scheduler) leaves its geometry as stored:
+    // it read it clamped to a screen it may not have, and nobody changed it.
+    const bool shown = window.WasShown();
+    settings.WritesWindowGeometry = shown;
+    const SmartLog &log = *window.smlMain();
+    if (shown) {
+        settings.ViewMainMaximized = window.isMaximized();
+        if (!settings.ViewMainMaximized) {
+            settings.ViewMainWidth = window.width();
+            settings.ViewMainHeight = window.height();
+        }
+        settings.LogHeight = log.MaxHeight();
     }
     settings.ViewCopyFilter = base.CopyFilter;
     settings.ViewExistFilter = base.ExistFilter;
-    const SmartLog &log = *window.smlMain();
-    settings.LogHeight = log.MaxHeight();
     settings.LogAnimated = log.Animated();
     settings.LogFileAppendDate = log.AppendDate();
     settings.LogFilePath = log.DefaultFilePath();
     settings.LogFileType = log.FileLogType();
     settings.LogType = log.LogType();
     settings.LogExpandOnError = log.ExpandOnError();
-    base.SaveListSettings();
-    if (!WritesSettings)
+    base.SaveListSettings(shown);
+    if (!WritesSettings || !settings.NotAFile.isEmpty())
         return;
     if (!settings.WriteSettings())
         ask(base,

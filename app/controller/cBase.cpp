@@ -122,12 +122,13 @@ void cBase::InitializeListView(frmMain &window)
     }
 }
 
-void cBase::SaveListSettings() const
+void cBase::SaveListSettings(bool columns) const
 {
     cSettings *settings = modMain::gSettings.get();
     if (!ListView || !settings)
         return;
-    ListView->SaveColumnSettings();
+    if (columns)
+        ListView->SaveColumnSettings();
     const ListViewEx &wrapper = *ListView->wListView;
     settings->BehaviourFullRowSelect = wrapper.FullRowSelect();
     settings->BehaviourSingleClick = wrapper.TrackSelect();

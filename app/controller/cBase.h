@@ -120,8 +120,8 @@ public:
     // settings; the host callbacks reach it from then on, and the folder tree made before it
     // shows its folders in it.
     void InitializeListView(frmMain &window);
-    // The end's list steps: the columns and the list's looks back into the settings.
-    void SaveListSettings() const;
+    // The end's list steps: the columns (where asked) and the list's looks back into the settings.
+    void SaveListSettings(bool columns) const;
     // Gives a button the program's looks, vertical gradient and 22 pixels square size and, with a
     // key, its picture and greyed picture (key followed by "_d") from Images16. A missing picture
     // leaves the button's one as it is.

@@ -325,6 +325,12 @@ bool frmMain::splitterEvent(QEvent *event)
     }
 }
 
+void frmMain::showEvent(QShowEvent *event)
+{
+    m_wasShown = true;
+    QMainWindow::showEvent(event);
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {

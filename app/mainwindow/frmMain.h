@@ -68,6 +68,9 @@ public:
     bool ControlsEnabled = false;
     // Whether the splitter is being dragged.
     bool SplitterDragging = false;
+    // Whether the window has shown at any time: a hidden run's never does, and knows nothing of
+    // its size, its panes or its columns but what it read.
+    bool WasShown() const { return m_wasShown; }
     QStatusBar *staMain() const { return m_staMain; }
     // Panels 1 to 4 of the status bar: the list's counts, status messages, the place of the
     // progress bar, the running process window.
@@ -143,6 +146,7 @@ protected:
     // Every way of closing raises CloseRequest, until one is let through; after it the window
     // closes without asking again.
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void openFirstMenu();
@@ -176,6 +180,7 @@ private:
     cSystemtray *m_systemTray;
     std::unique_ptr<MainWindowHost> m_host;
     bool m_closing = false;
+    bool m_wasShown = false;
 };
 
 namespace modMain {

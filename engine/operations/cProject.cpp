@@ -4,6 +4,7 @@
 #include "contract/Error.h"
 #include "contract/Numbers.h"
 #include "contract/ShownPath.h"
+#include "contract/TextFill.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
@@ -293,6 +294,12 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
 
 QString cProject::damageOf(const IniFile &ini, cInterface *front)
 {
+    // Read as one line, its first value would swallow the file: how its lines end is the news.
+    if (ini.LineFeedEnds())
+        return localized(front,
+                         QStringLiteral("The project file '%1' has LF line ends; a project file has CR LF line ends, "
+                                        "as Zaltor writes it."),
+                         {ini.File});
     const QString reason = structuralDamage(ini, front);
     if (reason.isEmpty())
         return QString();
@@ -310,6 +317,12 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
     // location cut inside its path names one of its parent folders.
     if (!ini.File.isEmpty() && !endsWithLineBreak(ini.File))
         return text(QStringLiteral("it ends inside a line, so it was cut short."));
+    // The values below a folder header that doesn't read as one would go to the folder above it: a
+    // task's to the task before it, and the task would never run.
+    if (const IniFile::Line header = ini.DamagedHeader(); header.number > 0)
+        return text(QStringLiteral("its line %1, '%2', is no folder header, so the values below it would go to "
+                                   "the folder above it."),
+                    {header.number, printable(header.text)});
     // The program writes every key and section once; of two, neither can be trusted.
     if (!ini.Repeated().isEmpty())
         return text(QStringLiteral("it gives '%1' twice."), {ini.Repeated()});

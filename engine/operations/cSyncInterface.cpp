@@ -424,7 +424,10 @@ bool cSyncInterface::CopyFile(const cFilePtr &sourceFile, qint32 sourceDirection
 struct cSyncInterface::FileCopy
 {
     iPCPtr sourcePlugin;
+    // As opening the source found it, the time of the content read among it.
     cpFilePtr source;
+    // The source's time as listed.
+    DateTime listed;
     qint32 sourceDirection = 0;
     iPCPtr targetPlugin;
     cpFilePtr target;
@@ -451,6 +454,7 @@ Outcome cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirect
         }
         copy.sourcePlugin = std::move(sourcePlugin);
         copy.source = std::move(sourcePFile);
+        copy.listed = copy.source->DateModified;
         copy.sourceDirection = sourceDirection;
         copy.targetPlugin = std::move(targetPlugin);
         copy.targetDirection = targetDirection;
@@ -670,9 +674,12 @@ Outcome cSyncInterface::removeMoved(FileCopy &copy, const cFilePtr &sourceFile)
 {
     iPC &plugin = *copy.sourcePlugin;
     cpFile &source = *copy.source;
-    // The source goes only while it is what the copy read: its size then, its listed time.
-    if (const Outcome asListed = looked(plugin, source); asListed != Outcome::Done)
-        return asListed;
+    // The source goes only while it is what the copy read and what the listing saw: its size
+    // then, its listed time. One changed since it was listed stays, beside its copy.
+    cpFile asListed = source;
+    asListed.DateModified = copy.listed;
+    if (const Outcome looks = looked(plugin, asListed); looks != Outcome::Done)
+        return looks;
     const bool deleted = plugin.DeleteFile(source, DeleteDefault);
     if (sourceFile)
         sourceFile->MergeFile(source, copy.sourceDirection, true);

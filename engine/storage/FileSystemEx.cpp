@@ -415,6 +415,13 @@ bool FileSystemEx::OpenedFile::unchanged(qint32 handle) const
     return now.size == size && now.modified == modified && now.changed == changed;
 }
 
+DateTime FileSystemEx::OpenedFile::modifiedDate() const
+{
+    constexpr qint64 second = 1000000000;
+    // Rounded down, as the seconds of a status are, also before 1970.
+    return DateTime::fromUnixTime(modified / second - (modified % second < 0 ? 1 : 0));
+}
+
 bool FileSystemEx::ReadFileStream(qint32 hFile, QByteArray &Buffer, qint32 BufferSize, qint32 &BytesRead)
 {
     BytesRead = 0;

@@ -104,6 +104,8 @@ public:
         // Whether the file open at handle is still as it was when this was taken; false also when
         // it can't be examined.
         bool unchanged(qint32 handle) const;
+        // The modification time in whole seconds, as a listing gives it.
+        DateTime modifiedDate() const;
     };
     // What a file is, from its status.
     static OpenedFile openedFile(const struct stat &status);

@@ -17,6 +17,7 @@ namespace zaltor {
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
+const QString LineFeed = QStringLiteral("\n");
 
 // Collects texts once each, compared without regard to case, in first-appearance order.
 class DistinctList
@@ -161,6 +162,27 @@ QString IniFile::LastError() const
 QString IniFile::GetFullKey(const QString &key) const
 {
     return key.contains(m_folderDelimiter) ? key : Folder + m_folderDelimiter + key;
+}
+
+QString IniFile::lineEndOf(const QString &text)
+{
+    // A text of CR LF lines finds its first one at the end of its first line.
+    m_lineFeedEnds = !text.contains(LineEnd) && text.contains(u'\n');
+    return m_lineFeedEnds && ReadsLineFeeds ? LineFeed : LineEnd;
+}
+
+bool IniFile::looksLikeHeader(QStringView line) const
+{
+    const auto trimmed = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    qsizetype first = 0;
+    qsizetype end = line.size();
+    while (first < end && trimmed(line[first]))
+        ++first;
+    while (end > first && trimmed(line[end - 1]))
+        --end;
+    const QStringView text = line.sliced(first, end - first);
+    return (!FolderPrefix.isEmpty() && text.startsWith(FolderPrefix)) ||
+           (!FolderSuffix.isEmpty() && text.endsWith(FolderSuffix));
 }
 
 qsizetype IniFile::folderLength(const QString &key, const Stored &stored) const
@@ -350,12 +372,15 @@ bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhi
     m_map.clear();
     m_repeated.clear();
     m_unreadable = false;
+    m_lineFeedEnds = false;
+    m_damagedHeader = Line();
     dropFolderIndex();
     QString text;
     if (!readText(filePath, text)) {
         File.clear();
         return false;
     }
+    const QString lineEnd = lineEndOf(text);
     // Room for a key a line at once: grown step by step, a project of many jobs moves its million
     // keys and their index again at every step.
     const qsizetype lines = text.count(u'\n') + 1;
@@ -367,12 +392,13 @@ bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhi
     SharedTexts values;
     const QString &delimiter = m_folderDelimiter;
     QString folder;
-    qsizetype read = 0;
     // Until a line of text is read, whether there was anything but blank lines.
     bool textRead = false;
     bool blank = true;
-    for (QStringView line : QStringView(text).split(LineEnd)) {
-        if (meanwhile && read++ % 1024 == 0 && !meanwhile()) {
+    qsizetype number = 0;
+    for (QStringView line : QStringView(text).split(lineEnd)) {
+        ++number;
+        if (meanwhile && number % 1024 == 1 && !meanwhile()) {
             fail(QStringLiteral("Load: The reading was stopped."));
             return false;
         }
@@ -393,6 +419,8 @@ bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhi
                 m_repeated = folder.isEmpty() ? key.sliced(nameAt) : key;
         } else {
             stored = false;
+            if (m_damagedHeader.number == 0 && looksLikeHeader(line))
+                m_damagedHeader = Line{number, line.toString()};
         }
         if (!textRead) {
             textRead = stored && isText(line);
@@ -416,7 +444,8 @@ bool IniFile::LoadX(const QString &filePath, qint32 options)
     const QString &delimiter = m_folderDelimiter;
     QSet<QString> seen;
     QString folder;
-    for (QStringView line : QStringView(text).split(LineEnd)) {
+    const QString lineEnd = lineEndOf(text);
+    for (QStringView line : QStringView(text).split(lineEnd)) {
         if (line.startsWith(u';'))
             continue;
         if (line.size() >= FolderPrefix.size() + FolderSuffix.size() && line.startsWith(FolderPrefix) &&

@@ -72,6 +72,9 @@ public:
     bool Changed = false;
     QString FolderPrefix = QStringLiteral("[");
     QString FolderSuffix = QStringLiteral("]");
+    // Load and LoadX read a file that holds no CR LF at all with LF as its line end, as a Linux
+    // editor or script writes it; one that holds CR LF reads as ever. Save writes CR LF either way.
+    bool ReadsLineFeeds = false;
 
     // "IniFile: " and the last failure; a later success does not clear it.
     QString LastError() const;
@@ -92,6 +95,19 @@ public:
     // it was text (each held a control character or half a character): something other than
     // such a file, or one damaged through, whose junk the map now holds.
     bool Unreadable() const { return m_unreadable; }
+    // Whether the text the last Load or LoadX read has LF line ends and not one CR LF: without
+    // ReadsLineFeeds, it was read as one line.
+    bool LineFeedEnds() const { return m_lineFeedEnds; }
+    // A line of the file the last Load read: its number, from 1, and its text.
+    struct Line
+    {
+        qsizetype number = 0;
+        QString text;
+    };
+    // The first line the last Load passed over that, with blanks and control characters taken off
+    // its ends, begins with the folder prefix or ends with the folder suffix: a folder header
+    // damaged, whose values went to the folder above it. Number 0 where there was none.
+    Line DamagedHeader() const { return m_damagedHeader; }
     // Merges the file into the map under IniFileLoadOptions.
     bool LoadX(const QString &filePath, qint32 options = IniFileUpdateExisting | IniFileCreateInexistent);
     bool Save();
@@ -164,6 +180,10 @@ private:
     using FolderIndex = std::unordered_map<QString, FolderContents, FoldedHash>;
 
     QString GetFullKey(const QString &key) const;
+    // The line end the text read is split at; notes whether it has LF line ends.
+    QString lineEndOf(const QString &text);
+    // Whether a line passed over looks like a folder header, once its ends are trimmed.
+    bool looksLikeHeader(QStringView line) const;
     // The full key of a value line in the folder, and its value; false for a line that holds none.
     bool valueLine(QStringView line, const QString &folder, QString &key, QStringView &value) const;
     // Whether a value line can carry the name as it stands; other names are written escaped, on a
@@ -209,6 +229,8 @@ private:
     QString m_lastError;
     QString m_repeated;
     bool m_unreadable = false;
+    bool m_lineFeedEnds = false;
+    Line m_damagedHeader;
     mutable FolderIndex m_folders;
     // For each place of the map, the next place of the same folder; -1 after a folder's last.
     mutable std::vector<qint32> m_nextInFolder;

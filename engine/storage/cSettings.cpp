@@ -103,6 +103,8 @@ cSettings::cSettings()
     , INI(std::make_shared<IniFile>())
 {
     INI->UseUnicode = true;
+    // A settings file written on Linux by hand or by a script ends its lines with LF.
+    INI->ReadsLineFeeds = true;
 }
 
 void cSettings::keepUnreadable(const QString &filePath)
@@ -134,8 +136,16 @@ bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
 {
     Interface = frontObject;
     IniFile &ini = *INI;
-    ini.Load(filePath);
-    keepUnreadable(filePath);
+    NotAFile.clear();
+    if (const QFileInfo info(filePath); info.exists() && !info.isFile()) {
+        NotAFile = filePath;
+        ini.RemoveAll();
+        ini.File.clear();
+        ini.Changed = false;
+    } else {
+        ini.Load(filePath);
+        keepUnreadable(filePath);
+    }
 
     // Windows' "C:\" defaults are the home folder here.
     const QString home = QDir::homePath();
@@ -278,6 +288,8 @@ bool cSettings::LoadSettings(cInterface *frontObject, const QString &filePath)
 bool cSettings::WriteSettings(const QString &filePath)
 {
     IniFile &ini = *INI;
+    if (!NotAFile.isEmpty() && (filePath.isEmpty() ? ini.File : filePath) == NotAFile)
+        return false;
     write(ini, QStringLiteral("\\LastProject"), LastProject);
     write(ini, QStringLiteral("\\Version"), qint64(storedVersion()));
     write(ini, QStringLiteral("View\\ButtonStyle"), qint64(ViewButtonStyle));
@@ -286,9 +298,11 @@ bool cSettings::WriteSettings(const QString &filePath)
     write(ini, QStringLiteral("View\\Main\\TreeCheckBoxes"), ViewMainTreeCheckBoxes);
     write(ini, QStringLiteral("View\\Main\\TreeNodeFollowsList"), ViewMainTreeNodeFollowsList);
     write(ini, QStringLiteral("View\\Main\\ListView\\GridLines"), ViewGridLines);
-    write(ini, QStringLiteral("View\\Main\\Maximized"), ViewMainMaximized);
-    write(ini, QStringLiteral("View\\Main\\Width"), qint64(ViewMainWidth));
-    write(ini, QStringLiteral("View\\Main\\Height"), qint64(ViewMainHeight));
+    if (WritesWindowGeometry) {
+        write(ini, QStringLiteral("View\\Main\\Maximized"), ViewMainMaximized);
+        write(ini, QStringLiteral("View\\Main\\Width"), qint64(ViewMainWidth));
+        write(ini, QStringLiteral("View\\Main\\Height"), qint64(ViewMainHeight));
+    }
     write(ini, QStringLiteral("View\\FilterFolders"), ViewFilterFolders);
     write(ini, QStringLiteral("View\\SizeFormat"), qint64(ViewSizeFormat));
     write(ini, QStringLiteral("View\\ExistFilter"), qint64(ViewExistFilter));
@@ -325,7 +339,8 @@ bool cSettings::WriteSettings(const QString &filePath)
     write(ini, QStringLiteral("Ignore\\Width"), qint64(IgnoreWidth));
     write(ini, QStringLiteral("Ignore\\Height"), qint64(IgnoreHeight));
     write(ini, QStringLiteral("Log\\Type"), qint64(LogType));
-    write(ini, QStringLiteral("Log\\Height"), qint64(LogHeight));
+    if (WritesWindowGeometry)
+        write(ini, QStringLiteral("Log\\Height"), qint64(LogHeight));
     write(ini, QStringLiteral("Log\\ExpandOnError"), LogExpandOnError);
     write(ini, QStringLiteral("Log\\File\\Path"), LogFilePath);
     write(ini, QStringLiteral("Log\\File\\Enabled"), LogEnabled);

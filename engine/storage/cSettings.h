@@ -107,6 +107,13 @@ public:
         QString keptAs;
     };
     std::optional<UnreadableFile> Unreadable;
+    // The settings path where, links followed, it names something other than a regular file (a
+    // FIFO, a device, a folder): a read could wait or go on for ever, and a save would put a file
+    // in its place. It is neither read nor written, and the settings keep their defaults.
+    QString NotAFile;
+    // Whether WriteSettings writes the main window's size, its maximised state and the log pane's
+    // height; where not, what the store holds stays.
+    bool WritesWindowGeometry = true;
 
     // Fills every stored field from the file, with its default and limits where the file has no
     // usable value; true when the file was read. A file there of which not one line could be read
@@ -115,7 +122,8 @@ public:
     bool LoadSettings(cInterface *frontObject, const QString &filePath);
     // The backup folder that stands where the settings name none.
     static QString BuiltInBackupPath();
-    // Writes every stored field into the store and saves it, to filePath when one is given.
+    // Writes every stored field into the store and saves it, to filePath when one is given; false
+    // without a save for the path NotAFile names.
     bool WriteSettings(const QString &filePath = QString());
     void RemoveProjectFromHistory(const QString &filePath);
 

@@ -35,6 +35,18 @@ QString picturesFolder()
     return QStringLiteral(":/zaltor/fs/pictures/");
 }
 
+// The file as opening found it, not as listed: a file that grew since is copied whole, and its
+// copy carries the time of the content it holds, also where the file was rewritten since at the
+// same size. Its permission bits and identity come with it, also where the record came from a
+// cached listing.
+void takeOpened(cpFile &file, const FileSystemEx::OpenedFile &opened)
+{
+    file.Size = opened.size;
+    file.DateModified = opened.modifiedDate();
+    file.Mode = opened.mode;
+    file.Identity = opened.identity;
+}
+
 // The type of the file system that holds path; 0 when it can't be told.
 long fileSystemType(const char *path)
 {
@@ -579,16 +591,12 @@ void Connection::openRead(cFileStream &stream)
     const QByteArray systemPath = FileSystemEx::systemPath(stream.File->Path);
     // A file read ahead is handed out from memory, as it was when it was read.
     if (std::optional<FileReadAhead::Reading> reading = m_filesAhead.take(systemPath)) {
-        stream.File->Size = reading->size;
-        stream.File->Mode = reading->mode;
-        stream.File->Identity = reading->identity;
+        takeOpened(*stream.File, reading->opened);
         m_readings.emplace_back(&stream, std::move(*reading));
         return;
     }
-    // The size now, as opening checked it, not at listing: a file that grew since is copied whole.
-    // Its permission bits and identity come with it, also where the record came from a cached
-    // listing. Through no link on its way, nor in its place: only the link the listing took for
-    // the file is gone through; one that took a file's place since leads anywhere.
+    // Through no link on its way, nor in its place: only the link the listing took for the file
+    // is gone through; one that took a file's place since leads anywhere.
     const LocationFolder &place = m_reader.place();
     const int flags = O_RDONLY | O_NONBLOCK;
     Descriptor file;
@@ -606,9 +614,7 @@ void Connection::openRead(cFileStream &stream)
     if (handle == -1)
         Error::fail(m_fsx.LastError());
     stream.Handle = handle;
-    stream.File->Size = opened.size;
-    stream.File->Mode = opened.mode;
-    stream.File->Identity = opened.identity;
+    takeOpened(*stream.File, opened);
     m_opened.emplace_back(&stream, opened);
 }
 

@@ -223,16 +223,14 @@ bool FileReadAhead::read(const QByteArray &path, Reading &reading) const
     struct stat status;
     bool made = !m_stop && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= MostSize;
     if (made) {
-        reading.size = status.st_size;
-        reading.mode = status.st_mode & 07777;
-        reading.identity = {quint64(status.st_dev), quint64(status.st_ino)};
+        reading.opened = FileSystemEx::openedFile(status);
         // A buffer keeps its room when it is made smaller.
         reading.data.resize(status.st_size);
         // One byte more is asked for: a file that grew meanwhile tells it, and one that shrank reads
         // short; one written while it was read changed its times. Each is read again by its
         // stream, which reports it.
         made = FileSystemEx::readBlock(fd, reading.data.data(), status.st_size, true) == status.st_size &&
-               FileSystemEx::openedFile(status).unchanged(fd);
+               reading.opened.unchanged(fd);
     }
     return made;
 }

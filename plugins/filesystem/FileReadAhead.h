@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contract/ElementIdentity.h"
+#include "engine/storage/FileSystemEx.h"
 #include "plugins/filesystem/LocationFolder.h"
 
 #include <QByteArray>
@@ -29,12 +29,10 @@ namespace zaltor::fs {
 class FileReadAhead
 {
 public:
-    // A file as a worker read it: its status at opening and all its bytes.
+    // A file as a worker read it: what it was at opening and all its bytes.
     struct Reading
     {
-        qint64 size = 0;
-        quint32 mode = 0;
-        ElementIdentity identity;
+        FileSystemEx::OpenedFile opened;
         QByteArray data;
     };
 

@@ -6,6 +6,7 @@
 #include "contract/Numbers.h"
 #include "contract/PluginFactory.h"
 #include "contract/ShownPath.h"
+#include "contract/TextFill.h"
 #include "contract/cFileStream.h"
 #include "contract/iUI.h"
 #include "engine/model/cInterface.h"
@@ -49,20 +50,6 @@ QString picturesFolder()
 QString parentOf(const QString &path)
 {
     return EnginePath::parent(path, FtpLocation::Scheme);
-}
-
-// A path as a log line can show it: control characters as "\xHH".
-QString printable(const QString &text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            shown += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
 }
 
 QString flag(bool value)

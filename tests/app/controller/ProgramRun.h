@@ -49,20 +49,21 @@ struct ProgramRun
         ini.Save();
     }
 
-    // Runs a shell line, as a scheduler does, and waits for the end; a hang fails.
-    void run(const QString &line)
+    // Runs a shell line, as a scheduler does, and waits for the end, up to timeout milliseconds;
+    // a hang fails.
+    void run(const QString &line, int timeout = 120000)
     {
         start(line);
-        wait();
+        wait(timeout);
     }
     // The same in two steps, for a test that acts while the run goes on.
     void start(const QString &line)
     {
         process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
     }
-    void wait()
+    void wait(int timeout = 120000)
     {
-        finished = process.waitForFinished(120000);
+        finished = process.waitForFinished(timeout);
         if (!finished)
             process.kill();
         status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

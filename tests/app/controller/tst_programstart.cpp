@@ -52,6 +52,8 @@ private slots:
     void ownDatedLogs_data();
     void ownDatedLogs();
     void saveMainSettings();
+    void geometryOfAShownWindow_data();
+    void geometryOfAShownWindow();
     void settingsThatCannotBeWritten();
     void uninstall_data();
     void uninstall();
@@ -371,6 +373,7 @@ void TestProgramStart::saveMainSettings()
     TreeFixture folder;
     cSettings &settings = *modMain::gSettings;
     settings.INI->File = folder.absolute(QStringLiteral("Zaltor.ini"));
+    f.window->show();
     f.window->resize(900, 640);
     f.base->ExistFilter = 5;
     f.base->CopyFilter = 2;
@@ -409,6 +412,56 @@ void TestProgramStart::saveMainSettings()
     ProgramStart::SaveMainSettings(*f.base, *f.window);
     QVERIFY(settings.ViewMainMaximized);
     QCOMPARE(settings.ViewMainWidth, 1111);
+}
+
+void TestProgramStart::geometryOfAShownWindow_data()
+{
+    // Whether a click on the icon in the notification area shows the window of the hidden run.
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("never shown") << false;
+    QTest::newRow("shown from the notification area") << true;
+}
+
+void TestProgramStart::geometryOfAShownWindow()
+{
+    // A hidden run leaves the stored geometry of the window as it was: it read it clamped to a
+    // screen it may not have. Once its window shows, its close writes it as any run's does.
+    QFETCH(bool, shown);
+    ControllerFixture f;
+    TreeFixture folder;
+    const QString path = folder.absolute(QStringLiteral("Zaltor.ini"));
+    const QStringList keys{QStringLiteral("View\\Main\\Width"), QStringLiteral("View\\Main\\Height"),
+                           QStringLiteral("View\\Main\\Maximized"), QStringLiteral("Log\\Height"),
+                           QStringLiteral("Listview\\Columns\\name")};
+    const QStringList stored{QStringLiteral("1234"), QStringLiteral("900"), QStringLiteral("0"),
+                             QStringLiteral("300"), QStringLiteral("Name|345|0|1|0")};
+    {
+        IniFile ini;
+        ini.UseUnicode = true;
+        ini.File = path;
+        ini.setItems(keys, stored);
+        QVERIFY(ini.Save());
+    }
+    cSettings &settings = *modMain::gSettings;
+    QVERIFY(settings.LoadSettings(f.engine.get(), path));
+    settings.StartupHidden = true;
+    ProgramStart::presentWindow(*f.window, true);
+    f.window->resize(700, 500);
+    f.window->smlMain()->setMaxHeight(180);
+    if (shown)
+        f.window->SystemTray_OnClick(1);
+    QCOMPARE(f.window->isVisible(), shown);
+
+    QVERIFY(ProgramStart::QueryUnload(*f.base, *f.window));
+    IniFile written;
+    QVERIFY(written.Load(path));
+    if (shown) {
+        QCOMPARE(written.Items(keys.first(4)), QStringList({"700", "500", "0", "180"}));
+    } else {
+        QCOMPARE(written.Items(keys), stored);
+    }
+    // The rest of the settings are written all the same.
+    QCOMPARE(written.Item(QStringLiteral("History\\MaxLocations")), QStringLiteral("20"));
 }
 
 void TestProgramStart::settingsThatCannotBeWritten()

@@ -195,10 +195,22 @@ private slots:
     void unreadableSettings();
     void failedCommands_data();
     void failedCommands();
+    void sourceRewrittenSinceListing();
+    void lineFeedSettings_data();
+    void lineFeedSettings();
+    void lineFeedProject_data();
+    void lineFeedProject();
+    void settingsNoFile_data();
+    void settingsNoFile();
+    void damagedHeaders_data();
+    void damagedHeaders();
+    void hiddenRunKeepsGeometry();
 
 private:
     // One run of the row; late when the copy was in place before the file could be changed.
     void changeWhileCopied(const QString &road, bool inPlace, bool &late);
+    // One run; late when the copy was in place before the source could be rewritten.
+    void rewriteSinceListing(bool &late);
 };
 
 void TestUnattendedJobs::damagedProject_data()
@@ -1441,6 +1453,245 @@ void TestUnattendedJobs::failedCommands()
     QCOMPARE(project.ran(), status != ProgramStart::ExitJobStopped);
     if (status == ProgramStart::ExitJobStopped)
         QCOMPARE(TreeFixture::contents(target.path()), before);
+}
+
+void TestUnattendedJobs::sourceRewrittenSinceListing()
+{
+    // A source file rewritten in place at its size after the listing, before its copy: the copy
+    // holds the new content and carries its time, not the one listed, so that a later run that
+    // trusts the times decides on the version the copy holds. A file left alone carries its own.
+    // Nothing changed while it was copied: nothing is left out. A large file's copy at a speed
+    // limit, in a folder before, comes first, for seconds, while the file is rewritten.
+    CopyMoment::tryUntilInTime([&](bool &late) { rewriteSinceListing(late); });
+}
+
+void TestUnattendedJobs::rewriteSinceListing(bool &late)
+{
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a/big.bin"), QByteArray(5 * 1024 * 1024, 'b'), day(2)));
+    QVERIFY(source.createFile(QStringLiteral("zz/late.dat"), "old content", day(1)));
+    QVERIFY(source.createFile(QStringLiteral("zz/same.dat"), "same content", day(1)));
+    MirrorProject project;
+    project.speedLimit = 2048;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    const QString rewritten = source.absolute(QStringLiteral("zz/late.dat"));
+    const QString copy = target.absolute(QStringLiteral("zz/late.dat"));
+
+    ProgramRun run;
+    const CopyMoment moment(source.absolute(QStringLiteral("a/big.bin")),
+                            target.absolute(QStringLiteral("a/big.bin")));
+    run.start(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY2(moment.begun(), "the source was never read");
+    if ((late = !moment.underWay() || QFileInfo::exists(copy))) {
+        run.wait();
+        return;
+    }
+    QFile file(rewritten);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.write("new content") == 11);
+    file.close();
+    const qint64 contentTime = QFileInfo(rewritten).lastModified().toSecsSinceEpoch();
+    run.wait();
+    QVERIFY(run.finished);
+    const QString log = run.log();
+    QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+    QCOMPARE(TreeFixture::contents(target.absolute(QStringLiteral("zz"))),
+             QStringLiteral("late.dat=new content same.dat=same content"));
+    QCOMPARE(QFileInfo(copy).lastModified().toSecsSinceEpoch(), contentTime);
+    QCOMPARE(QFileInfo(target.absolute(QStringLiteral("zz/same.dat"))).lastModified(), day(1).toQDateTime());
+    QVERIFY2(!log.contains(QStringLiteral("Left out")), qPrintable(log));
+}
+
+void TestUnattendedJobs::lineFeedSettings_data()
+{
+    QTest::addColumn<bool>("utf16");
+    QTest::newRow("UTF-8") << false;
+    QTest::newRow("UTF-16 with its mark") << true;
+}
+
+void TestUnattendedJobs::lineFeedSettings()
+{
+    // A settings file as an editor or a script on Linux writes it, every line ended by LF alone,
+    // reads line by line: the job backs up into the folder it names, and the end of the run keeps
+    // its values, which it writes with CR LF.
+    QFETCH(bool, utf16);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "new a", day(2)));
+    QVERIFY(target.createFile(QStringLiteral("a.txt"), "old a", day(1)));
+    MirrorProject project;
+    project.targetSyncOptions = SyncBackupFiles;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QString backups = run.home.absolute(QStringLiteral("backups"));
+    QVERIFY(run.home.createDir(QStringLiteral("backups")));
+    const QString text = QStringLiteral("DefaultBackupPath=") + backups +
+                         QStringLiteral("\n[History]\nMaxLocations=7\n[Log\\File]\nType=21\n");
+    QFile file(run.userFolder() + QStringLiteral("/settings/Zaltor.ini"));
+    const QByteArray bytes = utf16 ? utf16File(text) : text.toUtf8();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    file.close();
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QCOMPARE(TreeFixture::contents(target.path()), QStringLiteral("a.txt=new a"));
+    QCOMPARE(TreeFixture::contents(backups), QStringLiteral("a.txt=old a"));
+    QCOMPARE(run.setting(QStringLiteral("History\\MaxLocations")), QStringLiteral("7"));
+    QCOMPARE(run.setting(QStringLiteral("\\DefaultBackupPath")), backups);
+    QCOMPARE(run.setting(QStringLiteral("Log\\File\\Type")), QStringLiteral("21"));
+}
+
+void TestUnattendedJobs::lineFeedProject_data()
+{
+    QTest::addColumn<bool>("utf16");
+    QTest::newRow("UTF-16 with its mark") << true;
+    QTest::newRow("UTF-8") << false;
+}
+
+void TestUnattendedJobs::lineFeedProject()
+{
+    // A project file with LF line ends reads as one line, whose first value swallows the file: it
+    // is refused with words that say what is wrong with it.
+    QFETCH(bool, utf16);
+    TwoRootMirror project;
+    const QStringList lines = project.write();
+    QVERIFY(!lines.isEmpty());
+    const QString text = lines.join(u'\n') + u'\n';
+    const QByteArray bytes = utf16 ? utf16File(text) : text.toUtf8();
+    QFile file(project.file);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    file.close();
+    runRefused(project, QStringLiteral("The project file '") + project.file +
+                            QStringLiteral("' has LF line ends; a project file has CR LF line ends, as Zaltor "
+                                           "writes it."));
+}
+
+void TestUnattendedJobs::settingsNoFile_data()
+{
+    // What stands at the settings path.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestUnattendedJobs::settingsNoFile()
+{
+    // A settings path that names no regular file, links followed, is not read (a FIFO would hold
+    // the start for ever, /dev/zero is read without end) and not written (a save would put a file
+    // in its place): the job runs at the default settings and leaves it as it is, and the log says
+    // so. The run ends well within its bound.
+    QFETCH(QString, kind);
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "a"));
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QString settings = run.userFolder() + QStringLiteral("/settings/Zaltor.ini");
+    QVERIFY(QFile::remove(settings));
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    else if (kind == u"zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), settings));
+    else
+        QVERIFY(QDir().mkdir(settings));
+    const auto kept = [&] {
+        struct stat status;
+        if (kind == u"fifo")
+            return ::lstat(QFile::encodeName(settings).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+        if (kind == u"zero")
+            return QFileInfo(settings).symLinkTarget() == QStringLiteral("/dev/zero") &&
+                   ::stat("/dev/zero", &status) == 0 && S_ISCHR(status.st_mode);
+        return QDir(settings).isEmpty();
+    };
+
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")), 30000);
+    QVERIFY2(run.finished, "the run did not end");
+    const QString log = run.log();
+    QVERIFY2(run.status == ProgramStart::ExitDone, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
+    QCOMPARE(TreeFixture::contents(target.path()), QStringLiteral("a.txt=a"));
+    QVERIFY(project.ran());
+    QVERIFY(kept());
+    QVERIFY2(log.contains(QStringLiteral("The settings path ") + settings +
+                          QStringLiteral(" names no regular file: the settings are neither read from it nor saved to "
+                                         "it, and start from their defaults.")),
+             qPrintable(log));
+}
+
+void TestUnattendedJobs::damagedHeaders_data()
+{
+    // The header of job 1's third task as the file holds it, shown as the words name it; empty
+    // for the one the program wrote.
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("as the program saved it") << QString() << QString();
+    QTest::newRow("a blank before it") << " [Jobs\\1\\Tasks\\3]"
+                                       << " [Jobs\\1\\Tasks\\3]";
+    QTest::newRow("its end lost") << "[Jobs\\1\\Tasks\\3"
+                                  << "[Jobs\\1\\Tasks\\3";
+    QTest::newRow("a control character before it") << "\x01[Jobs\\1\\Tasks\\3]"
+                                                    << "\\x01[Jobs\\1\\Tasks\\3]";
+    QTest::newRow("a tab after it") << "[Jobs\\1\\Tasks\\3]\t"
+                                    << "[Jobs\\1\\Tasks\\3]\\x09";
+}
+
+void TestUnattendedJobs::damagedHeaders()
+{
+    // A folder header that doesn't read as one would give the values below it to the folder above
+    // it: the task would never run, and the job end as done. Such a project is refused, with the
+    // line's number and text; the project as the program saved it runs.
+    QFETCH(QString, header);
+    QFETCH(QString, shown);
+    TwoRootMirror project;
+    QStringList lines = project.write();
+    const qsizetype at = lines.indexOf(QStringLiteral("[Jobs\\1\\Tasks\\3]"));
+    QVERIFY(at > 0);
+    if (header.isEmpty()) {
+        ProgramRun run;
+        run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+        QVERIFY(run.finished);
+        QVERIFY2(run.status == ProgramStart::ExitDone,
+                 qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+        QVERIFY(project.ran());
+        return;
+    }
+    lines[at] = header;
+    QVERIFY(project.rewrite(lines));
+    runRefused(project, QStringLiteral("' is damaged or incomplete: its line %1, '").arg(at + 1) + shown +
+                            QStringLiteral("', is no folder header, so the values below it would go to the folder "
+                                           "above it."));
+}
+
+void TestUnattendedJobs::hiddenRunKeepsGeometry()
+{
+    // A run that never shows the window knows nothing of its geometry but what it read, clamped
+    // to a screen it may not have: it leaves the size, the maximised state, the log pane's height
+    // and the columns as they were.
+    TreeFixture source;
+    TreeFixture target;
+    QVERIFY(source.createFile(QStringLiteral("a.txt"), "a"));
+    MirrorProject project;
+    QVERIFY(project.write(source.path(), target.path(), Update));
+    ProgramRun run;
+    const QList<std::pair<QString, QString>> geometry{{QStringLiteral("View\\Main\\Width"), QStringLiteral("1234")},
+                                                      {QStringLiteral("View\\Main\\Height"), QStringLiteral("900")},
+                                                      {QStringLiteral("View\\Main\\Maximized"), QStringLiteral("0")},
+                                                      {QStringLiteral("Log\\Height"), QStringLiteral("300")},
+                                                      {QStringLiteral("Listview\\Columns\\name"),
+                                                       QStringLiteral("Name|345|0|1|0")}};
+    QVERIFY(run.setSettings(geometry));
+    run.run(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == ProgramStart::ExitDone,
+             qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
+    QVERIFY(project.ran());
+    for (const auto &[key, value] : geometry)
+        QCOMPARE(run.setting(key), value);
+    // The run wrote its settings all the same.
+    QCOMPARE(run.setting(QStringLiteral("History\\MaxLocations")), QStringLiteral("20"));
 }
 
 ZALTOR_TEST_MAIN(TestUnattendedJobs)

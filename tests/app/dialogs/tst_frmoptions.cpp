@@ -541,7 +541,7 @@ private slots:
         QCOMPARE(list.GridLines(), on);
         QCOMPARE(list.FullRowSelect(), on);
         QCOMPARE(list.TrackSelect(), on);
-        f.base->SaveListSettings();
+        f.base->SaveListSettings(true);
         QCOMPARE(s.ViewGridLines, on);
         QCOMPARE(s.BehaviourFullRowSelect, on);
         QCOMPARE(s.BehaviourSingleClick, on);

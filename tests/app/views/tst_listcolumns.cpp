@@ -319,7 +319,7 @@ private slots:
             f.list->wListView->setTrackSelect(true);
             f.list->SetColumnVisibility(QStringLiteral("ext"), true);
             f.header()->resizeSection(FileListModel::ColumnName, 321);
-            f.base->SaveListSettings();
+            f.base->SaveListSettings(true);
             QVERIFY(!settings.ViewGridLines);
             QVERIFY(settings.BehaviourSingleClick);
             QVERIFY(settings.BehaviourFullRowSelect);

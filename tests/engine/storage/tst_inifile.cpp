@@ -254,6 +254,84 @@ private slots:
         QCOMPARE(again.Item(QStringLiteral("S\\k")), QStringLiteral("\u00FC\u20AC"));
     }
 
+    void lineEnds_data()
+    {
+        // The file, whether the store reads LF line ends, whether the file has them, a key and
+        // its value.
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readsLineFeeds");
+        QTest::addColumn<bool>("lineFeedEnds");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QByteArray lineFeeds = "a=1\n[S]\nb=2\n";
+        QTest::newRow("LF ends, read as one line") << lineFeeds << false << true << "\\a"
+                                                   << "1\n[S]\nb=2\n";
+        QTest::newRow("LF ends, read line by line") << lineFeeds << true << true << "S\\b"
+                                                    << "2";
+        QTest::newRow("LF ends in UTF-16") << test::utf16File(QString::fromLatin1(lineFeeds)) << true << true
+                                           << "S\\b"
+                                           << "2";
+        QTest::newRow("CR LF ends, a lone LF in a value") << QByteArray("a=x\ny\r\n[S]\r\nb=2\r\n") << true << false
+                                                           << "\\a"
+                                                           << "x\ny";
+        QTest::newRow("CR LF once among LF") << QByteArray("a=x\ny\r\nb=2\n") << true << false << "\\b"
+                                              << "2\n";
+        QTest::newRow("lone CR") << QByteArray("a=1\rb=2") << true << false << "\\a"
+                                 << "1\rb=2";
+        QTest::newRow("one line") << QByteArray("a=1") << true << false << "\\a"
+                                  << "1";
+    }
+
+    void lineEnds()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readsLineFeeds);
+        QFETCH(bool, lineFeedEnds);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        m_dir.createFile(QStringLiteral("ends.ini"), content);
+        IniFile ini;
+        ini.ReadsLineFeeds = readsLineFeeds;
+        QVERIFY(ini.Load(m_dir.absolute(QStringLiteral("ends.ini"))));
+        QCOMPARE(ini.LineFeedEnds(), lineFeedEnds);
+        QCOMPARE(ini.Item(key), value);
+        IniFile merged;
+        merged.ReadsLineFeeds = readsLineFeeds;
+        QVERIFY(merged.LoadX(m_dir.absolute(QStringLiteral("ends.ini"))));
+        QCOMPARE(merged.LineFeedEnds(), lineFeedEnds);
+        QCOMPARE(merged.Item(key), value);
+        // Read line by line, it is written back with CR LF.
+        if (readsLineFeeds && lineFeedEnds)
+            QVERIFY(!saved(ini).replace("\r\n", "").contains('\n'));
+    }
+
+    void damagedHeader_data()
+    {
+        // The file, and the number and text of the first line passed over that looks like a
+        // folder header once its ends are trimmed (0: none).
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qsizetype>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("every kind of line") << ReaderFixture << qsizetype(8) << "  [T]";
+        QTest::newRow("headers, values, junk") << QByteArray("a=1\r\n\r\n[S]\r\njunk\r\nb=[x]\r\n") << qsizetype(0)
+                                               << "";
+        QTest::newRow("a comment") << QByteArray("; [S]\r\n") << qsizetype(0) << "";
+        QTest::newRow("its end lost") << QByteArray("a=1\r\n[S\r\nb=2\r\n") << qsizetype(2) << "[S";
+        QTest::newRow("its start lost") << QByteArray("S]\r\n[T\r\n") << qsizetype(1) << "S]";
+        QTest::newRow("control characters around it") << QByteArray("\x01[S]\x7F\r\n") << qsizetype(1)
+                                                      << "\x01[S]\x7F";
+    }
+
+    void damagedHeader()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qsizetype, number);
+        QFETCH(QString, text);
+        const IniFile ini = loaded(content, QStringLiteral("headers.ini"));
+        QCOMPARE(ini.DamagedHeader().number, number);
+        QCOMPARE(ini.DamagedHeader().text, text);
+    }
+
     void fileWithoutText_data()
     {
         QTest::addColumn<QByteArray>("content");

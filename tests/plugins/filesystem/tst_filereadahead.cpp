@@ -130,7 +130,7 @@ private slots:
         QVERIFY(!ahead.take(at("missing")));
         QVERIFY(!ahead.take(at("link")));
         const std::optional<fs::FileReadAhead::Reading> a = ahead.take(at("a"));
-        QVERIFY(a && a->data == "aaa" && a->size == 3);
+        QVERIFY(a && a->data == "aaa" && a->opened.size == 3);
         QVERIFY(!ahead.take(at("a")));
 
         ahead.announce(at("a"), 3);
