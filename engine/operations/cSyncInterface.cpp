@@ -471,6 +471,9 @@ Outcome cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirect
             return opened;
         if (const Outcome transferred = transfer(copy, blockSize); transferred != Outcome::Done)
             return transferred;
+        // Rewritten since its listing, the source is what the copy holds, and the tree says so.
+        if (sourceFile && copy.source->DateModified != copy.listed)
+            sourceFile->MergeFile(*copy.source, sourceDirection, true);
         if (const Outcome placed = putInPlace(copy, finished); placed != Outcome::Done)
             return placed;
         copied(copy.targetFolder, targetDirection, *copy.write.File, copy.read.File->Size);

@@ -313,6 +313,9 @@ void tst_sync::freshCompareFindsNothing()
     QVERIFY(run.engine.target.createFile("gone/sub/h.txt", "gone", day(2)));
     QVERIFY(run.engine.target.createFile("orphan.txt", "o", day(2)));
     run.build();
+    // Rewritten at its size since the listing: copied with the time of what it holds, which the
+    // tree takes for both sides.
+    QVERIFY(run.engine.source.createFile("changed.txt", "NEWER", day(6)));
     // The target's newer copy goes back to the source; everything else mirrors the source.
     const qint32 mirror = SyncCreateFiles | SyncOverwriteFiles;
     const qint32 clean =
@@ -323,7 +326,7 @@ void tst_sync::freshCompareFindsNothing()
              TreeFixture::contents(run.engine.source.path()));
     QCOMPARE(
         TreeFixture::contents(run.engine.target.path()),
-        QStringLiteral("changed.txt=newer new/ new/deep/ new/deep/n.txt=new older.txt=newer same.txt=same"));
+        QStringLiteral("changed.txt=NEWER new/ new/deep/ new/deep/n.txt=new older.txt=newer same.txt=same"));
     QCOMPARE(TreeFixture::contents(run.targetBackup.path()),
              QStringLiteral(
                  "changed.txt=older! gone/ gone/g.txt=gone gone/sub/ gone/sub/h.txt=gone orphan.txt=o"));
