@@ -3,6 +3,8 @@
 #include "engine/model/cInterface.h"
 #include "engine/operations/ListingCheck.h"
 
+#include <utility>
+
 namespace zaltor {
 
 Outcome FolderLook::look(cInterface &engine, iPC &plugin, const cpFile &listed, QString &failure)
@@ -12,7 +14,13 @@ Outcome FolderLook::look(cInterface &engine, iPC &plugin, const cpFile &listed, 
         return ListingCheck::look(engine, plugin, listed, failure);
     const QString folder = listed.Path.left(cut);
     const qint64 now = engine.GetTicks();
-    if (&plugin != m_plugin || folder != m_folder || now - m_listedAt > MaxAgeMs) {
+    const bool same = &plugin == m_plugin && folder == m_folder;
+    const qint64 sinceLook = now - std::exchange(m_lookedAt, now);
+    if (!same || now - m_listedAt > MaxAgeMs) {
+        // A file whose turn came over MaxAge after the one before would be the only one its
+        // folder's new listing served: it is looked at alone.
+        if (same && sinceLook > MaxAgeMs)
+            return ListingCheck::look(engine, plugin, listed, failure);
         forget();
         cpFilesPtr files;
         if (!plugin.GetFilesNow(folder, files))

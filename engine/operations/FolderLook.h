@@ -13,8 +13,9 @@ class cInterface;
 // deleted: one listing of the folder, asked of the location when the first of them is looked at,
 // stands for the look at each while it is at most MaxAge old, and the folder is listed again after
 // that, so that a file is deleted at most MaxAge after the location showed it as listed, also on a
-// slow line. A location that gives no such listing is asked for each file. Nothing is kept from
-// one run to the next (forget).
+// slow line. A file whose turn comes over MaxAge after the one before (its backup or its move took
+// that long) is looked at alone, as a listing would serve it alone; so is each file of a location
+// that gives no such listing. Nothing is kept from one run to the next (forget).
 class FolderLook
 {
 public:
@@ -29,6 +30,8 @@ private:
     QString m_folder;
     cpFilesPtr m_files;
     qint64 m_listedAt = 0;
+    // When a file was looked at last.
+    qint64 m_lookedAt = 0;
 };
 
 } // namespace zaltor

@@ -88,8 +88,9 @@ struct Asked
 
 // A folder of many files on a server, emptied to be removed: the files are looked at in one
 // listing of the folder made just before they are deleted, not one by one, and the folder is
-// listed again where its deletes took longer than two seconds since. A file changed since the
-// listing the run goes by is left as it is, on servers with MLSD and with LIST alone.
+// listed again where its deletes took longer than two seconds since; a file whose turn comes over
+// two seconds after the one before is looked at alone. A file changed since the listing the run
+// goes by is left as it is, on servers with MLSD and with LIST alone.
 class TestFtpEmptying : public QObject
 {
     Q_OBJECT
@@ -226,16 +227,21 @@ private slots:
     {
         QTest::addColumn<bool>("listOnly");
         QTest::addColumn<int>("stepMs");
-        QTest::addColumn<int>("listings");
         // All but the file deleted first are rewritten as it goes.
         QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("listings");
+        QTest::addColumn<int>("looks");
         for (const bool listOnly : {false, true}) {
             const char *server = listOnly ? "LIST" : "MLSD";
             // Every third delete lies more than two seconds after the listing before it.
-            QTest::addRow("%s, deletes a second apart", server) << listOnly << 1000 << 4 << false;
-            // The listing the first file was looked at in is over two seconds old once it went, and
-            // the folder's next listing shows the others rewritten.
-            QTest::addRow("%s, deletes over two seconds apart", server) << listOnly << 2001 << 2 << true;
+            QTest::addRow("%s, deletes a second apart", server) << listOnly << 1000 << false << 4 << 0;
+            // Each file's turn comes over two seconds after the one before: a new listing would
+            // serve it alone, so each one after the first is looked at alone.
+            QTest::addRow("%s, deletes over two seconds apart", server) << listOnly << 2001 << false << 1 << Files - 1;
+            // The second file is looked at alone and left out, so the clock stands: the third is
+            // looked at in a new listing, which serves the rest. Each rewritten file is left out.
+            QTest::addRow("%s, deletes over two seconds apart, files rewritten", server)
+                << listOnly << 2001 << true << 2 << 1;
         }
     }
 
@@ -243,8 +249,9 @@ private slots:
     {
         QFETCH(bool, listOnly);
         QFETCH(int, stepMs);
-        QFETCH(int, listings);
         QFETCH(bool, edited);
+        QFETCH(int, listings);
+        QFETCH(int, looks);
         Served at;
         FtpServer::Faults faults;
         faults.noMlsd = listOnly;
@@ -261,7 +268,7 @@ private slots:
         at.run(Road::SyncServerTarget);
 
         const Asked asked = at.asked();
-        QCOMPARE(asked.looks, 0);
+        QCOMPARE(asked.looks, qsizetype(looks));
         QCOMPARE(asked.listings, qsizetype(listings));
         if (!edited) {
             QVERIFY(!at.served.exists(QStringLiteral("remote/old")));
