@@ -81,6 +81,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // What the listings told (a LIST server's time zone not learnt) is no failure of the delete.
+    host.problems = 0;
+
     // A job's sync task over the root folder: the target's orphans go.
     cFolder::FolderList folders(KeyCompare::Exact);
     folders.add(root->RootFolder);

@@ -99,14 +99,14 @@ for kind in mlsd list; do
     # Copied, the files are new: LIST shows their time of day, and no stamp is asked.
     fill="sh -c 'rm -rf $served/gone $XDG_DATA_HOME/Zaltor/Cache && cp -r $emptying/gone $served/gone'"
     engine="$bin/zaltor-bench-emptying --local $emptying/local --server ftp://127.0.0.1:$port/ --folder gone --files $emptied"
-    peer="lftp -c \"open -u anonymous,bench ftp://127.0.0.1:$port; rm -r /gone\" >/dev/null"
+    peer="lftp -c \"open -u anonymous,bench ftp://127.0.0.1:$port; rm -r /gone\""
 
     echo
     echo "== FTP ($kind): a folder of $emptied files deleted on 127.0.0.1:$port"
     eval "$fill"
     $engine
     eval "$fill"
-    eval "$peer"
+    eval "$peer" >/dev/null
     [ ! -e "$served/gone" ] || { echo "lftp did not delete the folder" >&2; exit 1; }
     for ((i = 1; i <= runs; ++i)); do
         measure "engine-$kind" "$fill" "$engine --times $results/emptying-$kind.times"
