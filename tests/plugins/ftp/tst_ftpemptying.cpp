@@ -96,8 +96,8 @@ class TestFtpEmptying : public QObject
     Q_OBJECT
 
     // The server's folder "remote" holds "keep.txt", also on the local side, and the folder "old"
-    // with Files files only the server has; f07.txt is rewritten as the server gets its first
-    // DELE, or what faults say.
+    // with Files files only the server has, listed into the tree; the faults say which of them
+    // someone rewrites as the server gets a DELE.
     struct Served
     {
         TreeFixture served;
