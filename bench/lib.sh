@@ -50,23 +50,26 @@ export HOME="$results/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$HOME"
 
-# start_ftp_server HOME PERMISSIONS: starts the tests' FTP server (pyftpdlib) on 127.0.0.1 for
-# anonymous users with pyftpdlib's permission letters in HOME; sets $port. It ends with the script
-# (when its input closes).
+# start_ftp_server HOME PERMISSIONS [FAULTS]: starts the tests' FTP server (pyftpdlib) on 127.0.0.1
+# for anonymous users with pyftpdlib's permission letters in HOME, with the faults and other
+# servers' ways of ftpserver.py given as JSON ({"no_mlsd": true}: LIST alone); sets $port. It ends
+# with the script (when its input closes).
+ftp_servers=0
 start_ftp_server() {
-    mkfifo "$results/ftp.in"
+    local name=ftp$((ftp_servers++)) input
+    mkfifo "$results/$name.in"
     /usr/bin/python3 "$here/../tests/support/ftpserver.py" \
-        "{\"anonymous\": {\"home\": \"$1\", \"perm\": \"$2\"}}" \
-        <"$results/ftp.in" >"$results/ftp.out" 2>&1 &
+        "{\"anonymous\": {\"home\": \"$1\", \"perm\": \"$2\"}, \"faults\": ${3:-{\}}}" \
+        <"$results/$name.in" >"$results/$name.out" 2>&1 &
     local server=$! i
-    exec 8>"$results/ftp.in"
-    cleanup_actions=("exec 8>&-; wait $server" "${cleanup_actions[@]}")
+    exec {input}>"$results/$name.in"
+    cleanup_actions=("exec $input>&-; wait $server" "${cleanup_actions[@]}")
     for ((i = 0; i < 100; ++i)); do
-        grep -q LISTENING "$results/ftp.out" && break
-        kill -0 "$server" 2>/dev/null || { cat "$results/ftp.out" >&2; exit 1; }
+        grep -q LISTENING "$results/$name.out" && break
+        kill -0 "$server" 2>/dev/null || { cat "$results/$name.out" >&2; exit 1; }
         sleep 0.1
     done
-    port=$(awk '/LISTENING/ { print $2 }' "$results/ftp.out")
+    port=$(awk '/LISTENING/ { print $2 }' "$results/$name.out")
     [ -n "$port" ] || { echo "the FTP server did not start" >&2; exit 1; }
 }
 

@@ -1,22 +1,27 @@
 #!/bin/bash
 # FTP: the engine lists a tree on the loopback FTP server (the tests' pyftpdlib server) and
-# compares it with an identical local copy, next to lftp's mirror --dry-run doing the same. Prints
-# the medians and the ratio.
+# compares it with an identical local copy, next to lftp's mirror --dry-run doing the same; then
+# the engine's mirror onto the server deletes a folder of many files there, next to lftp's rm -r,
+# on a server with MLSD and on one with LIST alone. Prints the medians and the ratios.
 #
-#   bench/run-ftp.sh [--files N] [--per-folder K] [--runs R] [--seed S] [--bin FOLDER] [FOLDER]
+#   bench/run-ftp.sh [--files N] [--per-folder K] [--emptied E] [--runs R] [--seed S] [--bin FOLDER]
+#                    [FOLDER]
 #
 # The trees (sparse files, N files in folders of K) are made once under FOLDER (default
-# /tmp/zaltor-bench) and kept for later runs.
+# /tmp/zaltor-bench) and kept for later runs; so is the folder of E files (500) to delete, which
+# is copied onto the servers (untimed) before every run of either program.
 source "$(dirname "$0")/lib.sh"
 
 files=10000
 perFolder=10
+emptied=500
 seed=1
 base=/tmp/zaltor-bench
 while [ $# -gt 0 ]; do
     case "$1" in
         --files) files=$2; shift 2 ;;
         --per-folder) perFolder=$2; shift 2 ;;
+        --emptied) emptied=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --bin) bin=$2; shift 2 ;;
@@ -25,7 +30,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ "$runs" -ge 5 ] || { echo "at least 5 runs" >&2; exit 2; }
-require_programs zaltor-bench-tree zaltor-bench-compare
+require_programs zaltor-bench-tree zaltor-bench-compare zaltor-bench-emptying
 install_peers hyperfine:hyperfine time:/usr/bin/time lftp:lftp python3-pyftpdlib:/usr/lib/python3/dist-packages/pyftpdlib
 
 trees="$base/ftp-$files-$perFolder-$seed"
@@ -67,6 +72,57 @@ p=$(median_of lftp)
     echo "ftp: engine $e s (the compare alone $c s), lftp $p s (medians of $runs)"
     echo "ftp: ratio $(ratio "$e" "$p") (process), $(ratio "$c" "$p") (the compare alone)"
 } | tee -a "$results/summary"
+
+# A folder of $emptied files that only the server holds, deleted by the engine's mirror onto the
+# server (which lists both sides first) and by lftp's rm -r; "keep.txt" is on both sides.
+emptying="$base/ftp-emptying-$emptied"
+if [ ! -f "$emptying/gone.count" ]; then
+    if [ -e "$emptying" ] && [ ! -f "$emptying/.zaltor-bench" ]; then
+        echo "$emptying is in the way and was not made by this script" >&2
+        exit 1
+    fi
+    rm -rf "$emptying/gone" "$emptying/local"
+    mkdir -p "$emptying/gone" "$emptying/local"
+    touch "$emptying/.zaltor-bench"
+    echo keep >"$emptying/local/keep.txt"
+    for ((i = 1; i <= emptied; ++i)); do echo "$i" >"$emptying/gone/f$i.txt"; done
+    echo "$emptied" >"$emptying/gone.count"
+fi
+for kind in mlsd list; do
+    served="$emptying/served-$kind"
+    rm -rf "$served"
+    mkdir -p "$served"
+    cp "$emptying/local/keep.txt" "$served/"
+    faults='{}'
+    [ "$kind" = list ] && faults='{"no_mlsd": true}'
+    start_ftp_server "$served" elradfmw "$faults"
+    # Copied, the files are new: LIST shows their time of day, and no stamp is asked.
+    fill="sh -c 'rm -rf $served/gone $XDG_DATA_HOME/Zaltor/Cache && cp -r $emptying/gone $served/gone'"
+    engine="$bin/zaltor-bench-emptying --local $emptying/local --server ftp://127.0.0.1:$port/ --folder gone --files $emptied"
+    peer="lftp -c \"open -u anonymous,bench ftp://127.0.0.1:$port; rm -r /gone\""
+
+    echo
+    echo "== FTP ($kind): a folder of $emptied files deleted on 127.0.0.1:$port"
+    eval "$fill"
+    $engine
+    eval "$fill"
+    eval "$peer" >/dev/null
+    [ ! -e "$served/gone" ] || { echo "lftp did not delete the folder" >&2; exit 1; }
+    for ((i = 1; i <= runs; ++i)); do
+        measure "engine-$kind" "$fill" "$engine --times $results/emptying-$kind.times"
+        [ ! -e "$served/gone" ] || { echo "the engine did not delete the folder" >&2; exit 1; }
+        measure "lftp-$kind" "$fill" "$peer"
+        [ ! -e "$served/gone" ] || { echo "lftp did not delete the folder" >&2; exit 1; }
+        show_run "$i" "engine-$kind" "lftp-$kind"
+    done
+    e=$(median_of "engine-$kind")
+    d=$(median <"$results/emptying-$kind.times")
+    p=$(median_of "lftp-$kind")
+    {
+        echo "ftp emptying ($kind): engine $e s (the sync alone $d s), lftp rm -r $p s (medians of $runs)"
+        echo "ftp emptying ($kind): ratio $(ratio "$e" "$p") (process), $(ratio "$d" "$p") (the sync alone)"
+    } | tee -a "$results/summary"
+done
 echo
 echo "== summary ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 cat "$results/summary"

@@ -20,6 +20,7 @@ void iPC::Disconnect() {}
 cpFilesPtr iPC::GetFiles(const QString &) { return nullptr; }
 cpFilePtr iPC::GetFile(const QString &) { return nullptr; }
 cpFilePtr iPC::GetFileNow(const QString &filePath) { return GetFile(filePath); }
+bool iPC::GetFilesNow(const QString &, cpFilesPtr &) { return false; }
 cpFoldersPtr iPC::GetFolders(const QString &) { return nullptr; }
 cpFolderPtr iPC::GetFolder(const QString &) { return nullptr; }
 bool iPC::DeleteFile(cpFile &, qint32) { return false; }

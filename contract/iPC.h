@@ -71,6 +71,12 @@ public:
     // The same, asked of the location at this moment, never answered from a listing kept
     // earlier: what a run looks at just before it changes the file. By default GetFile.
     virtual cpFilePtr GetFileNow(const QString &filePath);
+    // The files of the folder, asked of the location at this moment as GetFileNow asks for one:
+    // what a run looks at before it deletes the files of a folder it empties, where one listing
+    // costs less than a look at each file. False where the location gives no such listing, and the
+    // run looks at each file: by default. Otherwise true, with none in files on failure (kept as
+    // for GetFiles).
+    virtual bool GetFilesNow(const QString &folderPath, cpFilesPtr &files);
     virtual cpFoldersPtr GetFolders(const QString &folderPath);
     virtual cpFolderPtr GetFolder(const QString &folderPath);
 

@@ -20,6 +20,10 @@ public:
     // Looks at the file of the record listed (its path, and its listed state) through plugin: done
     // where it is as listed; failure is the location's reason where the look failed.
     static Outcome look(cInterface &engine, iPC &plugin, const cpFile &listed, QString &failure);
+    // The same with the file as the location told of it now (FolderLook).
+    static Outcome compare(cInterface &engine, iPC &plugin, const cpFile &listed, const cpFile &now);
+    // Where the location gave no answer: what its last error says.
+    static Outcome unanswered(iPC &plugin, QString &failure);
 };
 
 } // namespace zaltor

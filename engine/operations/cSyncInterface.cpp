@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
@@ -145,10 +146,11 @@ QString cSyncInterface::refusal(const iPCPtr &plugin, const QString &path, qint3
     return plugin ? m_guard.refusal(*plugin, path, side, folder) : QString();
 }
 
-Outcome cSyncInterface::looked(iPC &plugin, const cpFile &listed)
+Outcome cSyncInterface::looked(iPC &plugin, const cpFile &listed, bool emptying)
 {
     QString failure;
-    const Outcome outcome = ListingCheck::look(front(), plugin, listed, failure);
+    const Outcome outcome = emptying ? m_folderLook.look(front(), plugin, listed, failure)
+                                     : ListingCheck::look(front(), plugin, listed, failure);
     if (outcome == Outcome::Failed && Task)
         Task->RaiseError(failure, false);
     return outcome;
@@ -190,6 +192,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
     task->ErrorID = TaskErrorNone;
     Status->Start();
     m_keptRoots.clear();
+    m_folderLook.forget();
 
     QString basePath;
     if (targetFolder) {
@@ -240,6 +243,7 @@ bool cSyncInterface::CopySelection(const std::shared_ptr<cJobTask> &task, qint32
                                   targetPlugin, basePath + file->Name, nullptr, task->CopyOptions) &&
                          result;
         }
+    m_folderLook.forget();
 
     logResult(leftOut.count());
     // A cancelled run keeps the figures it stood at; only a finished one is counted to its end.
@@ -330,6 +334,9 @@ bool cSyncInterface::CopyFolder(const cFolderPtr &folder, qint32 sourceDirection
 
         const bool filesListed = folder->CountFiles() != -1;
         if (filesListed) {
+            // A moved folder is emptied to be removed.
+            const QScopedValueRollback<const cFolder *> emptied(m_movedFolder,
+                                                                (options & CopyMove) ? folder.get() : nullptr);
             const cFolder::FileList files = folder->Files();
             for (qsizetype i = 1; i <= files.count() && copyGoesOn(); ++i) {
                 const cFilePtr &file = files.item(i);
@@ -681,7 +688,8 @@ Outcome cSyncInterface::removeMoved(FileCopy &copy, const cFilePtr &sourceFile)
     // then, its listed time. One changed since it was listed stays, beside its copy.
     cpFile asListed = source;
     asListed.DateModified = copy.listed;
-    if (const Outcome looks = looked(plugin, asListed); looks != Outcome::Done)
+    const bool emptying = sourceFile && m_movedFolder && sourceFile->ParentFolder == m_movedFolder;
+    if (const Outcome looks = looked(plugin, asListed, emptying); looks != Outcome::Done)
         return looks;
     const bool deleted = plugin.DeleteFile(source, DeleteDefault);
     if (sourceFile)
@@ -827,6 +835,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
     task->State = TaskStarted;
     task->ErrorID = TaskErrorNone;
     m_keptRoots.clear();
+    m_folderLook.forget();
     const QSet<const cRoot *> refused = task->RefusedRoots();
     // Decided before anything changes: a job's run once, at its first sync.
     m_plan = SyncPlan::of(*task);
@@ -842,6 +851,7 @@ bool cSyncInterface::SyncSelection(const std::shared_ptr<cJobTask> &task)
             runChanges->changed(m_guard.changedFolders());
         m_guard.end();
         m_plan.reset();
+        m_folderLook.forget();
     });
     for (const std::shared_ptr<cRoot> &root : task->Selection->Roots())
         if (task->Synchronizes(*root) &&
@@ -1364,7 +1374,9 @@ Outcome cSyncInterface::DeleteFile(const cFilePtr &file, qint32 direction)
         Task->RaiseError(refused, false);
         return Outcome::Failed;
     }
-    if (const Outcome asListed = looked(*plugin, *record); asListed != Outcome::Done)
+    // An orphan folder is emptied to be removed.
+    const bool emptying = file->ParentFolder && orphanOf(*file->ParentFolder, direction);
+    if (const Outcome asListed = looked(*plugin, *record, emptying); asListed != Outcome::Done)
         return asListed;
     const bool deleted = plugin->DeleteFile(*record, DeleteDefault);
     const Outcome outcome = answered(deleted, *plugin, Task.get());

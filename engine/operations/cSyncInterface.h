@@ -6,6 +6,7 @@
 #include "engine/model/ChangeGuard.h"
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
+#include "engine/operations/FolderLook.h"
 #include "engine/operations/Outcome.h"
 
 #include <QObject>
@@ -257,7 +258,9 @@ private:
     QString refusal(const iPCPtr &plugin, const QString &path, qint32 side, bool folder);
     // Whether the file of the record listed is still as listed, looked at now: done where it is;
     // one that is not, or that the location would not reach, is left out (logged and counted).
-    Outcome looked(iPC &plugin, const cpFile &listed);
+    // A file of a folder the run empties to remove it is looked at in its folder's listing
+    // (FolderLook).
+    Outcome looked(iPC &plugin, const cpFile &listed, bool emptying = false);
 
     // The task InitializeSync prepared; cleared when its run ends, so a job's next run and its
     // other sync tasks prepare themselves.
@@ -279,6 +282,9 @@ private:
     bool m_failedCopies = false;
     // Folders of the run whose lists were never read.
     qint64 m_unlisted = 0;
+    // The look at the files of the folder being emptied, and the folder a move empties now.
+    FolderLook m_folderLook;
+    const cFolder *m_movedFolder = nullptr;
     // Bytes the run has read so far, of files whose writes finish later too: what the speed limit
     // and the progress count, before the writes are done.
     double m_moved = 0;

@@ -467,6 +467,19 @@ cpFilePtr Connection::GetFileNow(const QString &filePath)
     });
 }
 
+bool Connection::GetFilesNow(const QString &folderPath, cpFilesPtr &files)
+{
+    files = guarded(Operation::GetFiles, {folderPath}, [&] {
+        const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+        cpFilesPtr listed;
+        cpFoldersPtr folders;
+        listFolder(folderPath, listed, folders);
+        m_properties.TimesReframed = m_ftp.Reframed();
+        return listed;
+    });
+    return true;
+}
+
 cpFolderPtr Connection::GetFolder(const QString &folderPath)
 {
     return guarded(Operation::GetFolder, {folderPath}, [&] {

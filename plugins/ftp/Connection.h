@@ -54,6 +54,9 @@ public:
     cpFilePtr GetFile(const QString &filePath) override;
     // The server asked for the one file, whatever the listing cache holds.
     cpFilePtr GetFileNow(const QString &filePath) override;
+    // The folder listed by the server, whatever the listing cache holds: one listing in place of a
+    // look at each file (MLST, or a LIST with a data connection of its own).
+    bool GetFilesNow(const QString &folderPath, cpFilesPtr &files) override;
     cpFoldersPtr GetFolders(const QString &folderPath) override;
     cpFolderPtr GetFolder(const QString &folderPath) override;
 

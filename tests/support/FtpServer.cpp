@@ -155,6 +155,8 @@ bool FtpServer::start()
                                    {"off_stamps", jsonObject(m_faults.offStamps)},
                                    {"appear_on_upload", QJsonArray::fromStringList(m_faults.appearOnUpload)},
                                    {"edit_on_upload", QJsonArray::fromStringList(m_faults.editOnUpload)},
+                                   {"edit_on_delete", QJsonArray::fromStringList(m_faults.editOnDelete)},
+                                   {"edit_after_deletes", m_faults.editAfterDeletes},
                                    {"backslash_separators", m_faults.backslashSeparators},
                                    {"no_unique", m_faults.noUnique},
                                    {"unique_on_request", m_faults.uniqueOnRequest},

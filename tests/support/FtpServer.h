@@ -122,6 +122,11 @@ public:
         // Names of files that someone else rewrites (to "their edit") as an upload to their folder
         // begins, where they hold a file other than the upload's.
         QStringList editOnUpload{};
+        // Paths below the user's home of files that someone else rewrites (to "their edit"), where
+        // they hold a file other than the one to delete, as the DELE that follows editAfterDeletes
+        // others arrives, before it is carried out.
+        QStringList editOnDelete{};
+        int editAfterDeletes = 0;
         // Paths in commands take "\" for "/", as servers on Windows do.
         bool backslashSeparators = false;
         // MLSD and MLST give no "unique" fact, and FEAT names none.

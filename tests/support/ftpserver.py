@@ -67,6 +67,9 @@ Behaviours of other servers, each optional:
       (each holding "theirs", where its name holds nothing)
   edit_on_upload: names of files that someone else rewrites (to "their edit") as an upload to
       their folder begins, where they hold a file other than the upload's
+  edit_on_delete, edit_after_deletes: paths below the user's home of files that someone else
+      rewrites (to "their edit"), where they hold a file other than the one to delete, as the DELE
+      that follows edit_after_deletes others arrives, before it is carried out
   no_unique: MLSD and MLST give no "unique" fact, and FEAT names none
   unique_on_request: FEAT names the "unique" fact, but MLSD and MLST give it only once OPTS MLST
       asked for it
@@ -543,7 +546,18 @@ class FaultHandler(FTPHandler):
 
     dele_says_done = False
 
+    edit_on_delete = []
+    edit_after_deletes = 0
+    deletes = 0
+
     def ftp_DELE(self, path):
+        if FaultHandler.deletes == self.edit_after_deletes:
+            for name in self.edit_on_delete:
+                edited = os.path.join(self.fs.root, name)
+                if os.path.isfile(edited) and os.path.realpath(edited) != os.path.realpath(path):
+                    with open(edited, "wb") as theirs:
+                        theirs.write(b"their edit")
+        FaultHandler.deletes += 1
         if self.dele_keeps_links and os.path.islink(path) and os.path.isdir(path):
             self.respond("550 Is a directory.")
             return
@@ -656,6 +670,8 @@ def main():
     FaultHandler.off_stamps = faults.get("off_stamps", {})
     FaultHandler.appear_on_upload = faults.get("appear_on_upload", [])
     FaultHandler.edit_on_upload = faults.get("edit_on_upload", [])
+    FaultHandler.edit_on_delete = faults.get("edit_on_delete", [])
+    FaultHandler.edit_after_deletes = faults.get("edit_after_deletes", 0)
     LinkFactsFS.link_facts = faults.get("link_facts", False)
     FaultHandler.no_unique = faults.get("no_unique", False)
     FaultHandler.unique_on_request = faults.get("unique_on_request", False)

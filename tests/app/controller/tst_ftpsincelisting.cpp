@@ -64,6 +64,8 @@ private slots:
     void leftoverThroughLink();
     void editedWhileWritten_data();
     void editedWhileWritten();
+    void orphanFolderEmptied_data();
+    void orphanFolderEmptied();
     void lookWithoutAnswers_data();
     void lookWithoutAnswers();
     void downloadWithoutSize_data();
@@ -234,6 +236,46 @@ void TestFtpSinceListing::editedWhileWritten()
              qPrintable(log));
     QCOMPARE(job.served.readFile(QStringLiteral("docs/e.txt")), QByteArray("their edit"));
     QVERIFY(!job.served.exists(QStringLiteral("docs/e.txt.zlt")));
+    QVERIFY(job.project.ran());
+}
+
+void TestFtpSinceListing::orphanFolderEmptied_data()
+{
+    QTest::addColumn<bool>("listOnly");
+    QTest::newRow("MLSD") << false;
+    QTest::newRow("LIST") << true;
+}
+
+// A job's mirror onto the server empties the server's orphan folder of many files from one
+// listing of it, made just before its files go, and looks at no file alone: a file rewritten after
+// the compare listed it is left as it is, logged, the others are deleted. The folder that keeps it
+// is an error of the task, which the job goes past, and it ends with status 6.
+void TestFtpSinceListing::orphanFolderEmptied()
+{
+    QFETCH(bool, listOnly);
+    ServedRun job;
+    QVERIFY(job.mine.createFile(QStringLiteral("keep.txt"), "keep", day(1)));
+    QVERIFY(job.served.createFile(QStringLiteral("docs/keep.txt"), "keep", day(1)));
+    for (int number = 1; number <= 20; ++number)
+        QVERIFY(job.served.createFile(QStringLiteral("docs/old/f%1.txt").arg(number), "old", day(1)));
+    // As the run asks the folder whether it is a link, before anything in it goes.
+    FtpServer::Faults faults;
+    faults.noMlsd = listOnly;
+    faults.editOnDelete = {QStringLiteral("docs/old/f7.txt")};
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
+    QVERIFY(job.write(SyncDeleteOrphanFiles | SyncDeleteOrphanFolders));
+    job.run.run(job.project.line(QStringLiteral("-job:1 -onerror:ignore -hidden")));
+    QVERIFY(job.run.finished);
+
+    const QString log = job.run.log();
+    QVERIFY2(job.run.status == ProgramStart::ExitLeftOut, qPrintable(job.outcome()));
+    QVERIFY2(log.contains(QStringLiteral("Left out, the file changed after it was listed and was left as it is: ") +
+                          job.address() + QStringLiteral("/docs/old/f7.txt")),
+             qPrintable(log));
+    QCOMPARE(TreeFixture::contents(job.served.absolute(QStringLiteral("docs/old"))),
+             QStringLiteral("f7.txt=their edit"));
+    const QRegularExpression look(QStringLiteral("^(MLST|LIST) /docs/old/"));
+    QCOMPARE(job.server.commands().filter(look), QStringList());
     QVERIFY(job.project.ran());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/model/cFile.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cRoot.h"
+#include "engine/operations/cDeleteInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
 #include "platform/UserFolder.h"
@@ -113,6 +114,32 @@ inline bool synchronised(FtpEngine &engine, const cRootPtr &root, qint32 sourceO
     cSyncInterface sync;
     sync.Interface = &engine.front;
     return sync.SyncSelection(task) && task->ErrorID == TaskErrorNone;
+}
+
+// Deletes the folders and files on side (1 source, 2 target), as the delete window does.
+inline void deleteOnSide(FtpEngine &engine, const cFolder::FolderList &folders, const cFolder::FileList &files,
+                         qint32 side)
+{
+    cDeleteInterface operation;
+    operation.Interface = &engine.front;
+    operation.Files = std::make_shared<cFolder::FileList>(files);
+    operation.Folders = std::make_shared<cFolder::FolderList>(folders);
+    operation.Direction = side;
+    operation.Initialize();
+    operation.Delete();
+}
+
+// Moves the folders and files from the source side into the root folder's target side, recursively,
+// errors ignored, as a move the user starts does.
+inline void moveToTarget(FtpEngine &engine, cFolder::FolderList &folders, cFolder::FileList &files,
+                         const cRootPtr &root)
+{
+    const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskCopy, &folders, &files);
+    task->ErrorHandlingMode = TaskErrorHandlingIgnore;
+    task->CopyOptions = CopyRecursive | CopyMove;
+    cSyncInterface sync;
+    sync.Interface = &engine.front;
+    sync.CopySelection(task, 1, root->RootFolder, 2, nullptr);
 }
 
 // Forgets the listing caches earlier engines saved, so every test lists the server afresh.

@@ -1,7 +1,6 @@
 #include "tests/plugins/ftp/FtpEngine.h"
 
 #include "engine/model/cRoot.h"
-#include "engine/operations/cDeleteInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
 #include "tests/support/FtpServer.h"
@@ -195,25 +194,16 @@ private slots:
         // The server shows the link as a folder with away's files.
         QCOMPARE(other->CountFiles(), 2);
 
-        const auto remove = [&](const cFolder::FolderList &folders, const cFolder::FileList &files) {
-            cDeleteInterface operation;
-            operation.Interface = &engine.front;
-            operation.Files = std::make_shared<cFolder::FileList>(files);
-            operation.Folders = std::make_shared<cFolder::FolderList>(folders);
-            operation.Direction = serverSide;
-            operation.Initialize();
-            operation.Delete();
-        };
         cFolder::FolderList folders(KeyCompare::Exact);
         cFolder::FileList files(KeyCompare::Exact);
         switch (Road(road)) {
         case Road::DeleteHolder:
             folders.add(tree->Path(), tree);
-            remove(folders, files);
+            deleteOnSide(engine, folders, files, serverSide);
             break;
         case Road::DeleteLink:
             folders.add(other->Path(), other);
-            remove(folders, files);
+            deleteOnSide(engine, folders, files, serverSide);
             break;
         case Road::DeleteFilesBehind:
         case Road::DeleteFilesAndLink:
@@ -221,16 +211,11 @@ private slots:
                 files.add(file->Path(), file);
             if (Road(road) == Road::DeleteFilesAndLink)
                 folders.add(other->Path(), other);
-            remove(folders, files);
+            deleteOnSide(engine, folders, files, serverSide);
             break;
         case Road::MoveHolder: {
             folders.add(tree->Path(), tree);
-            const cJobTaskPtr task = cJobTask::GetNewTask(engine.front, TaskCopy, &folders, &files);
-            task->ErrorHandlingMode = TaskErrorHandlingIgnore;
-            task->CopyOptions = CopyRecursive | CopyMove;
-            cSyncInterface sync;
-            sync.Interface = &engine.front;
-            sync.CopySelection(task, 1, root->RootFolder, 2, nullptr);
+            moveToTarget(engine, folders, files, root);
             // The link was asked before anything of what it showed was moved: nothing of it is.
             QCOMPARE(TreeFixture::contents(local.path()), QStringLiteral("top.txt=top tree/"));
             break;
