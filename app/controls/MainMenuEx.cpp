@@ -1,8 +1,8 @@
 #include "app/controls/MainMenuEx.h"
 
 #include "app/controls/MenuPainter.h"
-#include "app/controls/Mnemonics.h"
 #include "engine/storage/Graphics.h"
+#include "engine/storage/Mnemonics.h"
 #include "engine/storage/cLocalization.h"
 
 #include <QAction>

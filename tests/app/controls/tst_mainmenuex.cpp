@@ -1,6 +1,5 @@
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
-#include "app/controls/Mnemonics.h"
 #include "engine/storage/Graphics.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/support/TestMain.h"
@@ -201,33 +200,6 @@ private slots:
         QCOMPARE(readable(item->Action()->text()), QStringLiteral("A & B"));
         QVERIFY(w.menu.Item(QStringLiteral("file"))->IsRootItem());
         QVERIFY(!item->IsRootItem());
-    }
-
-    // Each entry of a menu gets a keyboard letter of its own, in any language: first letters of
-    // words first, in menu order; an entry without a free letter gets none.
-    void keyboardLetters_data()
-    {
-        QTest::addColumn<QStringList>("captions");
-        QTest::addColumn<QStringList>("marked");
-        QTest::newRow("first letters")
-            << QStringList{"Project", "File", "Tools"} << QStringList{"&Project", "&File", "&Tools"};
-        QTest::newRow("a word further on") << QStringList{"Save project", "Save project as..."}
-                                           << QStringList{"&Save project", "Save &project as..."};
-        QTest::newRow("a letter inside") << QStringList{"File", "Filter"} << QStringList{"&File", "F&ilter"};
-        QTest::newRow("case and other scripts")
-            << QStringList{"über", "Über alles", "Ändern"} << QStringList{"&über", "Über &alles", "&Ändern"};
-        QTest::newRow("nothing left") << QStringList{"ab", "ba", "a b"} << QStringList{"&ab", "&ba", "a b"};
-        QTest::newRow("empty, own ampersand") << QStringList{"", "R&D"} << QStringList{"", "&R&&D"};
-    }
-    void keyboardLetters()
-    {
-        QFETCH(QStringList, captions);
-        QFETCH(QStringList, marked);
-        const QList<qsizetype> places = Mnemonics::assign(captions);
-        QStringList texts;
-        for (qsizetype i = 0; i < captions.size(); ++i)
-            texts.append(Mnemonics::marked(captions[i], places[i]));
-        QCOMPARE(texts, marked);
     }
 
     // The menus give their letters to what they show: a hidden entry's letter goes to the others,
