@@ -4,7 +4,7 @@
 // until its window holds the project (the window opens it once it has painted), and then until
 // Task control, opened as its menu command opens it, has painted. Prints the time of each; fails
 // unless the loaded project holds every job and task as written, Task control a row for each job
-// and the Jobs menu, opened once after the timing, an item for each job.
+// and the Jobs menu, opened once after the timing, a row for each job.
 //
 // With --write it only writes the project to FILE, with the source and target folders beside it,
 // for a hidden run of the program to open (bench/run-jobs.sh). With --roots R the jobs go to R roots
@@ -100,8 +100,9 @@ bool loadEnded(const cBase &base)
            !base.Interface->ProcessLocked();
 }
 
-// The entries of the program's Jobs menu, opened as the menu bar opens it and closed again (it
-// makes its items as it opens); -1 without the menu.
+// The jobs the program's Jobs menu offers, opened as the menu bar opens it and closed again (it
+// makes its items as it opens, only those in view where they are more than the screen holds); -1
+// without the menu.
 qsizetype jobEntries()
 {
     const frmMain *window = modMain::gMainForm;
@@ -110,7 +111,7 @@ qsizetype jobEntries()
     if (!menu)
         return -1;
     menu->popup(QPoint());
-    const qsizetype entries = menu->actions().size();
+    const qsizetype entries = jobs->Rows() ? jobs->Rows()->count() : menu->actions().size();
     menu->close();
     return entries;
 }
@@ -260,7 +261,7 @@ int main(int argc, char **argv)
     const bool opened = app.exec() == 0 && modMain::gBase && modMain::gBase->CurrentProject &&
                         holdsJobs(*modMain::gBase->CurrentProject, count) && jobEntries() == count;
     if (!opened)
-        std::fprintf(stderr, "FAILED: the program did not open the project with a menu item for each job and "
+        std::fprintf(stderr, "FAILED: the program did not open the project with a Jobs menu row for each job and "
                              "Task control with a row for each\n");
     else
         std::printf("%d jobs (%lld KB): first save %.3f s, load %.3f s, save %.3f s, the program's start with "

@@ -281,17 +281,17 @@ void JobExecution::FillJobMenu(cBase &base)
     MenuItemEx *jobs = jobMenu();
     if (!jobs || !jobs->ItemsOnOpen())
         return;
-    MainMenuEx &menu = *jobs->Menu;
-    menu.HoldLabels();
-    const auto labelled = qScopeGuard([&menu] { menu.ReleaseLabels(); });
+    // An entry for each job with tasks; those of a project of thousands are made as they come
+    // into view.
+    QList<std::shared_ptr<cJob>> offered;
     if (base.CurrentProject)
-        for (const std::shared_ptr<cJob> &job : base.CurrentProject->Jobs) {
-            if (job->Tasks.isEmpty())
-                continue;
-            MenuItemEx *item =
-                jobs->AddItem(QStringLiteral("executejob") + QString::number(job->ID), job->Name);
-            item->Tag = job->Key();
-        }
+        for (const std::shared_ptr<cJob> &job : base.CurrentProject->Jobs)
+            if (!job->Tasks.isEmpty())
+                offered.append(job);
+    jobs->Menu->SetRows(jobs, qint32(offered.size()), [offered](qint32 row) {
+        const cJob &job = *offered[row];
+        return MenuRow{QStringLiteral("executejob") + QString::number(job.ID), job.Name, job.Key()};
+    });
     jobs->setItemsOnOpen(false);
 }
 

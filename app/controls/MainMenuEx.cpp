@@ -1,16 +1,19 @@
 #include "app/controls/MainMenuEx.h"
 
 #include "app/controls/MenuPainter.h"
-#include "app/controls/Mnemonics.h"
 #include "engine/storage/Graphics.h"
+#include "engine/storage/Mnemonics.h"
 #include "engine/storage/cLocalization.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
+#include <limits>
 #include <utility>
 
 namespace zaltor {
@@ -238,6 +241,43 @@ void MainMenuEx::RefreshItem(MenuItemEx *Item)
         Redraw();
 }
 
+void MainMenuEx::SetRows(MenuItemEx *Item, qint32 Count, MenuRows::RowAt RowAt)
+{
+    if (!Item || (!Item->hPopupMenu && !CreateSubMenu(Item)))
+        return;
+    HoldLabels();
+    Item->ClearItems();
+    auto *popup = qobject_cast<QMenu *>(Item->hPopupMenu.data());
+    const qint32 fits = popup ? MenuRows::fitting(*popup, menuRoom(*Item)) : Count;
+    if (Count <= fits) {
+        for (qint32 row = 0; row < Count; ++row) {
+            const MenuRow made = RowAt(row);
+            if (MenuItemEx *entry = AddMenuItem(made.Key, made.Caption, -1, -1, -1, Item))
+                entry->Tag = made.Tag;
+        }
+    } else {
+        // Two of the places go to the arrows.
+        Item->m_rows = new MenuRows(*this, *Item, Count, std::move(RowAt), fits - 2);
+    }
+    ReleaseLabels();
+}
+
+int MainMenuEx::menuRoom(const MenuItemEx &item) const
+{
+    QScreen *screen = m_window ? m_window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::numeric_limits<int>::max();
+    const QRect room = screen->availableGeometry();
+    // A menu of the bar opens below it, where it can.
+    if (item.IsRootItem() && m_window) {
+        const QMenuBar *bar = m_window->menuBar();
+        const int below = room.bottom() - bar->mapToGlobal(QPoint(0, bar->height())).y();
+        if (below >= room.height() / 2)
+            return below;
+    }
+    return room.height();
+}
+
 bool MainMenuEx::RemoveItem(MenuItemEx *Item)
 {
     if (!Item || !Item->Parent || Item->Menu != this)
@@ -269,6 +309,7 @@ void MainMenuEx::DestroySubMenu(MenuItemEx *Item)
     if (!Item)
         return;
     m_unlabelled.remove(Item);
+    delete Item->m_rows;
     if (Item->m_action) {
         if (Item->hMenu)
             Item->hMenu->removeAction(Item->m_action);

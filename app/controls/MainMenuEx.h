@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/MenuItemEx.h"
+#include "app/controls/MenuRows.h"
 #include "contract/Dictionary.h"
 
 #include <QHash>
@@ -71,6 +72,10 @@ public:
     MenuItemEx *AddMenuItem(const QString &Key, const QString &Caption, const QVariant &Icon = -1,
                             const QVariant &DisabledIcon = -1, qint32 Position = -1,
                             MenuItemEx *Parent = nullptr);
+    // Gives the item's menu Count sub-items, the one of each row (from 0) made by RowAt: all of them
+    // where they fit within the screen, else only those in view of a menu that scrolls (MenuRows),
+    // so that it opens at once however many rows there are. Its earlier sub-items go.
+    void SetRows(MenuItemEx *Item, qint32 Count, MenuRows::RowAt RowAt);
     // Takes the item and its sub-items out of the tree; the root is never removed.
     bool RemoveItem(MenuItemEx *Item);
     // Gives the item its own menu.
@@ -97,6 +102,8 @@ private:
     // Gives the entries of the item's menu their texts, each with its keyboard letter.
     void labelEntries(MenuItemEx *parent);
     void placeEntry(MenuItemEx *item);
+    // The height in pixels the item's menu may take on the screen.
+    int menuRoom(const MenuItemEx &item) const;
     void forget(MenuItemEx *item);
     void clicked(qint32 id);
 

@@ -94,6 +94,8 @@ void MenuItemEx::ClearItems()
 {
     if (!Menu)
         return;
+    // The rows of a long menu go with its items, their arrows too.
+    delete m_rows;
     while (!Items.isEmpty())
         if (!Menu->RemoveItem(Items.item(1).get()))
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/MenuRows.h"
 #include "contract/Collection.h"
 
 #include <QAction>
@@ -87,6 +88,8 @@ public:
 
     // The entry that shows the item in hMenu; null for the root.
     QAction *Action() const { return m_action; }
+    // The rows its menu scrolls through, when they are too many for the screen; null else.
+    MenuRows *Rows() const { return m_rows; }
 
 private:
     friend class MainMenuEx;
@@ -98,6 +101,7 @@ private:
     bool m_visible = true;
     QString m_text;
     QPointer<QAction> m_action;
+    QPointer<MenuRows> m_rows;
 };
 
 } // namespace zaltor

@@ -2,6 +2,7 @@
 
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
+#include "app/controls/MenuRows.h"
 #include "engine/storage/Graphics.h"
 
 #include <QApplication>
@@ -92,18 +93,23 @@ MenuPainter::MenuPainter(MainMenuEx *menu)
     setParent(menu);
 }
 
-MenuItemEx *MenuPainter::itemAt(const QWidget *widget, const QRect &rect) const
+QAction *MenuPainter::actionAt(const QWidget *widget, const QRect &rect)
 {
     if (const auto *menu = qobject_cast<const QMenu *>(widget)) {
         for (QAction *action : menu->actions())
             if (menu->actionGeometry(action) == rect)
-                return m_menu->itemOf(action);
+                return action;
     } else if (const auto *bar = qobject_cast<const QMenuBar *>(widget)) {
         for (QAction *action : bar->actions())
             if (bar->actionGeometry(action) == rect)
-                return m_menu->itemOf(action);
+                return action;
     }
     return nullptr;
+}
+
+MenuItemEx *MenuPainter::itemAt(const QWidget *widget, const QRect &rect) const
+{
+    return m_menu->itemOf(actionAt(widget, rect));
 }
 
 void MenuPainter::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
@@ -120,6 +126,13 @@ void MenuPainter::drawControl(ControlElement element, const QStyleOption *option
                 paintBarItem(*item, *menuOption, *painter);
             else
                 paintPopupItem(*item, *menuOption, *painter, widget);
+            painter->restore();
+            return;
+        }
+        if (const QAction *arrow = element == CE_MenuItem ? actionAt(widget, option->rect) : nullptr;
+            MenuRows::arrowOf(arrow) != 0) {
+            painter->save();
+            paintArrow(*arrow, *menuOption, *painter, widget);
             painter->restore();
             return;
         }
@@ -244,6 +257,23 @@ void MenuPainter::paintPopupItem(const MenuItemEx &item, const QStyleOptionMenuI
             Graphics::qColor(item.Enabled() ? Graphics::SysMenuText : Graphics::SysButtonShadow));
         QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, &painter, widget);
     }
+}
+
+void MenuPainter::paintArrow(const QAction &arrow, const QStyleOptionMenuItem &option, QPainter &painter,
+                             const QWidget *widget) const
+{
+    painter.fillRect(option.rect, Graphics::qColor(Graphics::SysButtonHighlight));
+    QStyleOption glyph = option;
+    glyph.rect = QRect(option.rect.center().x() - SubMenuArrowWidth / 2, option.rect.y(), SubMenuArrowWidth,
+                       option.rect.height());
+    // Greyed where it scrolls no further.
+    const QColor colour =
+        Graphics::qColor(MenuRows::arrowScrolls(&arrow) ? Graphics::SysMenuText : Graphics::SysButtonShadow);
+    glyph.palette.setColor(QPalette::ButtonText, colour);
+    glyph.palette.setColor(QPalette::WindowText, colour);
+    glyph.state |= State_Enabled;
+    QProxyStyle::drawPrimitive(MenuRows::arrowOf(&arrow) < 0 ? PE_IndicatorArrowUp : PE_IndicatorArrowDown, &glyph,
+                               &painter, widget);
 }
 
 QString MenuPainter::iconKey(const MenuItemEx &item) const

@@ -2,6 +2,7 @@
 
 #include <QProxyStyle>
 
+class QAction;
 class QStyleOptionMenuItem;
 
 namespace zaltor {
@@ -29,8 +30,12 @@ public:
                     const QWidget *widget = nullptr) const override;
 
 private:
-    // The item whose entry the menu or menu bar paints in that rectangle.
+    // The entry the menu or menu bar paints in that rectangle, and its item.
+    static QAction *actionAt(const QWidget *widget, const QRect &rect);
     MenuItemEx *itemAt(const QWidget *widget, const QRect &rect) const;
+    // An arrow of a menu that scrolls (MenuRows).
+    void paintArrow(const QAction &arrow, const QStyleOptionMenuItem &option, QPainter &painter,
+                    const QWidget *widget) const;
     void paintBarItem(const MenuItemEx &item, const QStyleOptionMenuItem &option, QPainter &painter) const;
     void paintPopupItem(const MenuItemEx &item, const QStyleOptionMenuItem &option, QPainter &painter,
                         const QWidget *widget) const;

@@ -7,6 +7,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "engine/windows/KeyLetters.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,8 +59,10 @@ void ProcessForm::pauseOrResume()
     }
     if (Task->State != TaskStarted)
         return;
-    if (m_cmdPause)
+    if (m_cmdPause) {
         m_cmdPause->setText(u'&' + modMain::Localized(QStringLiteral("Resume")));
+        KeyLetters::place(this);
+    }
     Task->State = TaskPaused;
     // Returns only once resumed: the run below on the stack stands still meanwhile.
     status->Pause();
@@ -69,8 +72,10 @@ void ProcessForm::resume()
 {
     if (cTransactionStatus *status = transferStatus())
         status->ResumePause();
-    if (m_cmdPause)
+    if (m_cmdPause) {
         m_cmdPause->setText(u'&' + modMain::Localized(QStringLiteral("Pause")));
+        KeyLetters::place(this);
+    }
     Task->State = TaskStarted;
 }
 
@@ -122,6 +127,7 @@ void ProcessForm::finishRun(bool closeAtEnd)
 {
     dropRefusal();
     m_cmdCancel->setText(u'&' + modMain::Localized(QStringLiteral("Close")));
+    KeyLetters::place(this);
     m_cmdCancel->setEnabled(true);
     if (m_cmdPause)
         m_cmdPause->setEnabled(false);

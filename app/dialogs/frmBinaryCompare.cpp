@@ -18,6 +18,7 @@
 #include "engine/operations/cProject.h"
 #include "engine/operations/cTransactionStatus.h"
 #include "engine/storage/cSettings.h"
+#include "engine/windows/KeyLetters.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -204,6 +205,7 @@ void frmBinaryCompare::showEnd()
         end = QStringLiteral("Files with binary differencies were logged");
     staMain()->showMessage(modMain::Localized(end));
     cmdCancel()->setText(u'&' + modMain::Localized(QStringLiteral("Close")));
+    KeyLetters::place(this);
     cmdCancel()->setEnabled(true);
     if (isVisible())
         cmdCancel()->setFocus();

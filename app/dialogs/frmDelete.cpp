@@ -10,6 +10,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/operations/cDeleteInterface.h"
 #include "engine/storage/cSettings.h"
+#include "engine/windows/KeyLetters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,6 +156,7 @@ void frmDelete::start()
     m_deleting = false;
 
     m_cmdCancel->setText(u'&' + modMain::Localized(QStringLiteral("Close")));
+    KeyLetters::place(this);
     m_cmdCancel->setEnabled(true);
     const bool incomplete = !operation.Canceled && operation.ItemsDeleted < counted;
     if (incomplete)

@@ -14,6 +14,7 @@
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
+#include "engine/windows/KeyLetters.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -206,6 +207,7 @@ frmElementProperties::frmElementProperties(QWidget *owner)
         if (modMain::gInterface)
             modMain::gInterface->LogMessage(Error::describe(error), LogErrors);
     }
+    KeyLetters::keep(this);
     showPage();
 }
 

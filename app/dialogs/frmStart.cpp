@@ -83,7 +83,7 @@ frmStart::frmStart(QWidget *owner)
     erase->setObjectName(QStringLiteral("mnuDeleteProjectFile"));
     connect(erase, &QAction::triggered, this, [this] { DeleteProjectFile(m_contextItem); });
 
-    auto *lblJobs = DialogLayout::named(new QLabel(QStringLiteral("Startup &job:")), "Label3");
+    auto *lblJobs = DialogLayout::named(new QLabel(QStringLiteral("Sta&rtup job:")), "Label3");
     lblJobs->setBuddy(m_cboJobs);
     auto *lblSource = DialogLayout::named(new QLabel(QStringLiteral("&Source")), "Label1");
     lblSource->setBuddy(m_pbrSource->LocationList()->cboMain());

@@ -22,9 +22,11 @@
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
+#include "engine/windows/KeyLetters.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -351,6 +353,7 @@ void frmSync::makeFrames(QWidget *content)
         label->setObjectName(side == 0 ? QStringLiteral("Label1") : QStringLiteral("Label2"));
         const Rules::Bar backup = side == 0 ? Rules::SourceBackup : Rules::TargetBackup;
         m_bars[backup] = new PluginBar;
+        label->setBuddy(m_bars[backup]->LocationList()->cboMain());
         auto *line = new QHBoxLayout;
         line->addWidget(label);
         line->addWidget(m_bars[backup], 1);
@@ -491,6 +494,8 @@ void frmSync::showRules()
     }
     for (int bar = 0; bar < Rules::BarCount; ++bar)
         m_bars[bar]->setEnabled(m_rules.barEnabled[bar]);
+    // The counted captions changed: each box keeps its letter where the new caption has it.
+    KeyLetters::place(this);
 }
 
 void frmSync::boxClicked(Rules::Box box)

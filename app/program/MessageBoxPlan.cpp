@@ -1,6 +1,6 @@
 #include "app/program/MessageBoxPlan.h"
 
-#include "app/controls/Mnemonics.h"
+#include "engine/storage/Mnemonics.h"
 #include "contract/Enumerations.h"
 #include "engine/storage/cLocalization.h"
 

@@ -7,6 +7,7 @@
 #include "app/program/modLocEXE.h"
 #include "app/program/modMain.h"
 #include "engine/storage/cSettings.h"
+#include "engine/windows/KeyLetters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,6 +78,8 @@ frmMessageBox::frmMessageBox(QWidget *parent)
     m_chkPersistentOption->hide();
     // The table has no texts for the box; it is passed like every window, so that one would apply.
     modLocEXE::LocalizeForm(this);
+    // The buttons and the check box get their letters as the box is shown.
+    KeyLetters::keep(this);
 }
 
 void frmMessageBox::Initialize(const QString &message, qint32 style, const QString &title,

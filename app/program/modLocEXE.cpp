@@ -4,6 +4,7 @@
 #include "app/program/LocalizerTable.h"
 #include "app/program/modMain.h"
 #include "contract/Error.h"
+#include "engine/storage/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -25,42 +26,6 @@ namespace {
     Error::fail(QStringLiteral("LocalizeForm: %1: %2").arg(QString::fromLatin1(row.control), reason));
 }
 
-// The text as a control that reads "&" as its shortcut mark shows it: a literal "&" doubled, and a
-// control that had a shortcut letter keeps one, on the same letter where the new text has it.
-QString withShortcut(const QString &current, const QString &text)
-{
-    QString result = QString(text).replace(u'&', QStringLiteral("&&"));
-    QChar letter;
-    qsizetype designed = -1;
-    for (qsizetype i = 0; i + 1 < current.size(); ++i) {
-        if (current[i] != u'&')
-            continue;
-        if (current[i + 1] != u'&') {
-            letter = current[i + 1].toCaseFolded();
-            designed = i;
-            break;
-        }
-        ++i;
-    }
-    if (letter.isNull())
-        return result;
-    // The same text keeps its letter where it was (the English text given again).
-    if (QString(current).remove(designed, 1) == result)
-        return current;
-    qsizetype at = 0;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        if (result[i] == u'&') {
-            ++i;
-            continue;
-        }
-        if (result[i].toCaseFolded() == letter) {
-            at = i;
-            break;
-        }
-    }
-    return result.insert(at, u'&');
-}
-
 QObject *target(QWidget *form, const LocalizerRow &row)
 {
     QString name = QString::fromLatin1(row.control);
@@ -75,21 +40,21 @@ QObject *target(QWidget *form, const LocalizerRow &row)
 void setCaption(QObject *control, const LocalizerRow &row, const QString &text)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
-        button->setText(withShortcut(button->text(), text));
+        button->setText(Mnemonics::translated(button->text(), text));
     else if (auto *label = qobject_cast<QLabel *>(control))
         // A link stays a link; only its words change.
         label->setText(label->text().startsWith(QLatin1String("<a href="))
                            ? QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped())
-                       : label->buddy() ? withShortcut(label->text(), text)
+                       : label->buddy() ? Mnemonics::translated(label->text(), text)
                                         : text);
     else if (auto *frame = qobject_cast<SmartFrame *>(control))
         frame->setCaption(text);
     else if (auto *group = qobject_cast<QGroupBox *>(control))
-        group->setTitle(withShortcut(group->title(), text));
+        group->setTitle(Mnemonics::translated(group->title(), text));
     else if (auto *action = qobject_cast<QAction *>(control))
-        action->setText(withShortcut(action->text(), text));
+        action->setText(Mnemonics::translated(action->text(), text));
     else if (auto *menu = qobject_cast<QMenu *>(control))
-        menu->setTitle(withShortcut(menu->title(), text));
+        menu->setTitle(Mnemonics::translated(menu->title(), text));
     else
         fail(row, QStringLiteral("a %1 has no caption").arg(QString::fromLatin1(control->metaObject()->className())));
 }
@@ -178,14 +143,7 @@ void LocalizeForm(QWidget *form)
 
 QString LocalizedCaption(const QString &designed)
 {
-    QString key;
-    key.reserve(designed.size());
-    for (qsizetype i = 0; i < designed.size(); ++i) {
-        if (designed[i] == u'&' && i + 1 < designed.size())
-            ++i;
-        key.append(designed[i]);
-    }
-    return withShortcut(designed, modMain::Localized(key));
+    return Mnemonics::translated(designed, modMain::Localized(Mnemonics::plain(designed)));
 }
 
 void LocalizeFormOrLog(QWidget *form, const QString &caller)

@@ -12,6 +12,7 @@
 #include "engine/storage/FileSystemEx.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
+#include "engine/windows/KeyLetters.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,6 +78,7 @@ void PrepareForm(QWidget *form, const QString &imageKey)
     }
     if (help)
         help->setEnabled(gSettings && gSettings->HelpEnabled);
+    KeyLetters::keep(form);
 }
 
 void DebugLogLine(const QVariantList &values)

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -157,12 +158,13 @@ frmJobControl::frmJobControl(QWidget *owner)
     m_fraOptions->setCaption(m_model->Project() ? m_model->Project()->DisplayName() : QString());
     m_picJob = buildJobPage();
     m_picTask = buildTaskPage();
-    auto *pages = new QVBoxLayout;
-    pages->addWidget(m_picJob);
-    pages->addWidget(m_picTask);
-    pages->addStretch(1);
+    // The job's page, a task's or none, one at a time.
+    m_pages = new QStackedLayout;
+    m_pages->addWidget(new QWidget);
+    m_pages->addWidget(m_picJob);
+    m_pages->addWidget(m_picTask);
     QGridLayout *frameGrid = DialogLayout::frameGrid(m_fraOptions);
-    frameGrid->addLayout(pages, 0, 0);
+    frameGrid->addLayout(m_pages, 0, 0);
 
     auto *left = new QVBoxLayout;
     left->setSpacing(2);
@@ -202,7 +204,7 @@ QWidget *frmJobControl::buildJobPage()
     auto *page = DialogLayout::named(new QWidget, "picJob");
     QGridLayout *grid = pageGrid(page, label("Label1", QStringLiteral("Job options")),
                                  label("Label3", QStringLiteral("&Name"), m_txtJobName), m_txtJobName);
-    grid->addWidget(label("Label7", QStringLiteral("ID")), 2, 0);
+    grid->addWidget(label("Label7", QStringLiteral("ID"), m_txtJobID), 2, 0);
     m_txtJobID->setReadOnly(true);
     m_txtJobID->setToolTip(QStringLiteral("This ID is used for command line arguments"));
     m_txtJobID->setMaximumWidth(80);
@@ -231,6 +233,7 @@ QWidget *frmJobControl::buildJobPage()
         modMain::gFormHost->PrepareButton(m_cmdCommandLineCopy, QStringLiteral("copy"), false);
     grid->addWidget(m_cmdCommandLineCopy, 6, 2);
     grid->addWidget(m_cmdExecuteJob, 7, 0, 1, 3, Qt::AlignRight);
+    grid->setRowStretch(8, 1);
     grid->setColumnStretch(1, 1);
 
     m_txtJobName->installEventFilter(this);
@@ -401,8 +404,7 @@ void frmJobControl::showJobPage()
     const std::shared_ptr<cJob> job = m_model->CurrentJob;
     if (!job)
         return;
-    m_picTask->hide();
-    m_picJob->show();
+    m_pages->setCurrentWidget(m_picJob);
     m_filling = true;
     m_txtJobName->setText(job->Name);
     m_txtJobID->setText(QString::number(job->ID));
@@ -418,8 +420,7 @@ void frmJobControl::showTaskPage()
     const JobEditorModel::TaskPage page = m_model->ShowTask(selectedNode());
     if (!m_model->CurrentTask)
         return;
-    m_picJob->hide();
-    m_picTask->show();
+    m_pages->setCurrentWidget(m_picTask);
     m_filling = true;
     m_txtTaskName->setText(page.Name);
     m_cboTaskType->setCurrentIndex(page.TaskType - 1);
@@ -439,8 +440,7 @@ void frmJobControl::showValidation()
 
 void frmJobControl::hidePages()
 {
-    m_picJob->hide();
-    m_picTask->hide();
+    m_pages->setCurrentIndex(0);
 }
 
 void frmJobControl::CommitJobPage()

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QMenu;
 class QPushButton;
+class QStackedLayout;
 class QStatusBar;
 class QTreeView;
 class QWidget;
@@ -94,6 +95,7 @@ private:
     QMenu *m_mnuNewTask;
     QTreeView *m_trvMain;
     SmartFrame *m_fraOptions;
+    QStackedLayout *m_pages;
     QWidget *m_picJob;
     QLineEdit *m_txtJobName;
     QLineEdit *m_txtJobID;

@@ -7,6 +7,7 @@
 #include "app/settings/KeyListFile.h"
 #include "contract/Enumerations.h"
 #include "engine/storage/cLocalization.h"
+#include "engine/windows/KeyLetters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,7 +138,9 @@ frmTranslation::frmTranslation(QWidget *owner)
     m_chkSetLVCharSet->setChecked(true);
     connect(m_chkSetLVCharSet, &QCheckBox::clicked, this, &frmTranslation::SetLanguageSettings);
     auto *settings = new QGridLayout(m_fraSettings);
-    settings->addWidget(DialogLayout::named(new QLabel(QStringLiteral("Charset")), "Label2"), 0, 0);
+    auto *charSet = DialogLayout::named(new QLabel(QStringLiteral("Charset")), "Label2");
+    charSet->setBuddy(m_cboCharSet);
+    settings->addWidget(charSet, 0, 0);
     settings->addWidget(m_cboCharSet, 0, 1);
     settings->addWidget(m_chkRightToLeft, 1, 0, 1, 2);
     settings->addWidget(m_chkSetLVCharSet, 2, 0, 1, 2);
@@ -173,6 +176,7 @@ frmTranslation::frmTranslation(QWidget *owner)
     column->addLayout(body, 1);
     column->addWidget(m_staMain);
     resize(820, 540);
+    KeyLetters::keep(this);
     splitter->setSizes({540, 270});
 }
 

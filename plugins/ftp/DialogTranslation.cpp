@@ -3,6 +3,7 @@
 #include "contract/cPluginInterface.h"
 #include "contract/iCore.h"
 #include "contract/iUI.h"
+#include "engine/storage/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -20,6 +21,8 @@ struct Entry
     const char *form;
     const char *control; // empty: the form itself
     Property property;
+    // A control's caption with its key letter marked: the text without the mark is the key of its
+    // translation, the mark stays on the same letter where the translation has it.
     const char *english;
 };
 
@@ -40,6 +43,7 @@ const Entry Texts[] = {
     {"frmProperties", "Label1", Property::Caption, "Example: ftp://ftp.example.com/downloads"},
     {"frmProperties", "Label4", Property::Caption, "&Port:"},
     {"frmProperties", "Label5", Property::Caption, "Po&rt:"},
+    {"frmProperties", "Label6", Property::Caption, "&Host:"},
     {"frmProperties", "Label3", Property::Caption, "Pass&word:"},
     {"frmProperties", "Label2", Property::Caption, "&User name:"},
     {"frmProperties", "cmdCancel", Property::Caption, "Cancel"},
@@ -87,11 +91,13 @@ void LocalizeForm(QWidget *form, const cPluginInterface *host)
         QWidget *widget = *entry.control ? form->findChild<QWidget *>(QLatin1String(entry.control)) : form;
         if (!widget)
             continue;
-        const QString text = LocalizeText(host, QString::fromUtf8(entry.english));
-        if (entry.property == Property::Caption)
-            setCaption(widget, text);
-        else
+        const QString designed = QString::fromUtf8(entry.english);
+        qsizetype letter = -1;
+        const QString text = LocalizeText(host, Mnemonics::plain(designed, &letter));
+        if (entry.property == Property::ToolTip)
             widget->setToolTip(text);
+        else
+            setCaption(widget, letter >= 0 ? Mnemonics::translated(designed, text) : text);
     }
 }
 

@@ -15,7 +15,8 @@ namespace zaltor::ftp {
 QString LocalizeText(const cPluginInterface *host, const QString &text);
 
 // Gives the plug-in's dialogs (frmProperties, frmOptions, by object name) their captions and tool
-// tips in the host's language; other windows stay as they are.
+// tips in the host's language, a caption's key being its English text without the key letter's
+// mark; other windows stay as they are.
 void LocalizeForm(QWidget *form, const cPluginInterface *host);
 
 } // namespace zaltor::ftp

@@ -1,5 +1,6 @@
 #include "plugins/ftp/frmOptions.h"
 
+#include "engine/windows/KeyLetters.h"
 #include "plugins/ftp/Connection.h"
 #include "plugins/ftp/DialogTranslation.h"
 #include "plugins/ftp/OptionsRules.h"
@@ -72,6 +73,7 @@ frmOptions::frmOptions(const cPluginInterface *host, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &frmOptions::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     LocalizeForm(this, host);
+    KeyLetters::keep(this);
 }
 
 void frmOptions::Initialze(Connection *plugin)

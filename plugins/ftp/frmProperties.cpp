@@ -2,6 +2,7 @@
 
 #include "contract/cPluginInterface.h"
 #include "contract/iUI.h"
+#include "engine/windows/KeyLetters.h"
 #include "plugins/ftp/Connection.h"
 #include "plugins/ftp/DialogTranslation.h"
 #include "plugins/ftp/PropertiesRules.h"
@@ -63,7 +64,8 @@ frmProperties::frmProperties(const cPluginInterface *host, QWidget *parent)
     grid->addWidget(m_port, 4, 1);
     grid->addWidget(m_anonymous, 5, 0, 1, 4);
     grid->addWidget(m_useProxy, 6, 0, 1, 4);
-    grid->addWidget(m_proxyName, 7, 0, 1, 2);
+    grid->addWidget(label("Label6", m_proxyName), 7, 0);
+    grid->addWidget(m_proxyName, 7, 1);
     grid->addWidget(label("Label5", m_proxyPort), 7, 2);
     grid->addWidget(m_proxyPort, 7, 3);
     grid->addWidget(m_clearCache, 8, 0, 1, 4);
@@ -86,6 +88,7 @@ frmProperties::frmProperties(const cPluginInterface *host, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &frmProperties::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     LocalizeForm(this, host);
+    KeyLetters::keep(this);
 }
 
 void frmProperties::Initialze(Connection *plugin)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/program/frmMessageBox.h"
+#include "engine/storage/Mnemonics.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
@@ -13,8 +14,8 @@
 namespace zaltor::test {
 
 // Presses the button of that index in the next message box (-1 closes it), ticking its check box
-// first when asked; notes the button captions, the title, the message and the check box's text it
-// showed.
+// first when asked; notes the button captions, the title, the message and the check box's words
+// it showed (its key letter aside).
 struct BoxAnswer
 {
     QStringList captions;
@@ -33,7 +34,7 @@ struct BoxAnswer
             captions = box->Captions();
             title = box->windowTitle();
             message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
-            optionText = box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->text();
+            optionText = Mnemonics::plain(box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->text());
             if (tick)
                 box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->setChecked(true);
             if (index < 0)

@@ -12,6 +12,7 @@
 #include "engine/operations/cProject.h"
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "engine/storage/Mnemonics.h"
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/app/controller/LogHook.h"
 #include "tests/support/ControllerFixture.h"
@@ -21,7 +22,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include <functional>
 
@@ -90,6 +93,7 @@ private slots:
     void taskIconKeys_data();
     void taskIconKeys();
     void jobMenu();
+    void jobMenuOfThousands();
     void hiddenRunMakesNoJobItems_data();
     void hiddenRunMakesNoJobItems();
     void hiddenRunShowsRootsForItsWindow_data();
@@ -422,6 +426,66 @@ void TestJobExecution::jobMenu()
 // Nobody opens the Jobs menu of a hidden run, however its jobs came (loaded, the job editor's
 // OK): it gets no item and stays disabled, until the window comes up from the tray (as it does for
 // a question); then it opens, and makes its items as it does.
+// The Jobs menu of a project of 64,000 jobs opens in one column within the screen (about 25 rows
+// at 800x600), holding items only for the jobs in view; the keys scroll it to the last job, which
+// Enter runs.
+void TestJobExecution::jobMenuOfThousands()
+{
+    CommandedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    QVERIFY(f.base->ProjectLoad(false, run.project.file, QString()));
+    cProject &project = *f.base->CurrentProject;
+    // The project's five jobs and as many more as make 64,000, one task each.
+    for (qint32 id = 6; id <= 64000; ++id) {
+        auto job = std::make_shared<cJob>();
+        job->ID = id;
+        job->Name = QStringLiteral("Job %1").arg(id);
+        job->Project = &project;
+        job->AddNewTask()->Enabled = false;
+        project.Jobs.add(job->Key(), job);
+    }
+    f.base->ProjectUpdateJobMenu();
+    run.tick();
+    MenuItemEx &jobs = run.jobs();
+    f.window->resize(800, 600);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    QMenuBar *bar = f.window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(jobs.Action()).center());
+    QMenu *popup = jobs.Action()->menu();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+
+    const MenuRows *rows = jobs.Rows();
+    QVERIFY(rows);
+    QCOMPARE(rows->count(), 64000);
+    QCOMPARE(qint32(jobs.Items.count()), rows->shown());
+    // Within the screen, taking most of it.
+    const QRect screen = popup->screen()->availableGeometry();
+    QVERIFY(screen.contains(popup->geometry()));
+    const int rowHeight = popup->actionGeometry(jobs.Items.item(1)->Action()).height();
+    QVERIFY2(rows->shown() >= screen.height() / rowHeight - 5, qPrintable(QString::number(rows->shown())));
+    const int column = popup->actionGeometry(popup->actions().constFirst()).x();
+    for (QAction *entry : popup->actions())
+        QCOMPARE(popup->actionGeometry(entry).x(), column);
+
+    const int width = popup->width();
+    QTest::keyClick(popup, Qt::Key_End);
+    const MenuItemEx *last = f.window->Menu()->itemOf(popup->activeAction());
+    QVERIFY(last);
+    QCOMPARE(last->Tag.toString(), QStringLiteral("j64000"));
+    QCOMPARE(Mnemonics::plain(last->Action()->text()), QStringLiteral("Job 64000"));
+    QVERIFY(popup->rect().contains(popup->actionGeometry(last->Action())));
+    QCOMPARE(qint32(jobs.Items.count()), rows->shown());
+    // Scrolled, it keeps its width where its rows are narrower.
+    QVERIFY(popup->width() >= width);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_COMPARE(jobLines(f), (QStringList{QStringLiteral("Starting job execution: 'Job 64000'"),
+                                           QStringLiteral("Job execution finished.")}));
+    QVERIFY(!popup->isVisible());
+}
+
 void TestJobExecution::hiddenRunMakesNoJobItems_data()
 {
     QTest::addColumn<QString>("road");

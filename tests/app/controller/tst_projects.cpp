@@ -9,6 +9,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cProject.h"
+#include "engine/storage/Mnemonics.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/app/controller/LoadedProject.h"
 #include "tests/app/controller/LogHook.h"
@@ -58,7 +59,7 @@ struct Answers
                 messages.append(box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text().simplified());
                 title = box->windowTitle();
                 auto *check = box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"));
-                option = check && check->isVisibleTo(box) ? check->text() : QString();
+                option = check && check->isVisibleTo(box) ? Mnemonics::plain(check->text()) : QString();
                 if (tick && check)
                     check->setChecked(true);
                 if (button < 0)

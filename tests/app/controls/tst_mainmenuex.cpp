@@ -1,6 +1,5 @@
 #include "app/controls/ImageList.h"
 #include "app/controls/MainMenuEx.h"
-#include "app/controls/Mnemonics.h"
 #include "engine/storage/Graphics.h"
 #include "engine/storage/cLocalization.h"
 #include "tests/support/TestMain.h"
@@ -11,7 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace zaltor;
 
@@ -201,33 +202,6 @@ private slots:
         QCOMPARE(readable(item->Action()->text()), QStringLiteral("A & B"));
         QVERIFY(w.menu.Item(QStringLiteral("file"))->IsRootItem());
         QVERIFY(!item->IsRootItem());
-    }
-
-    // Each entry of a menu gets a keyboard letter of its own, in any language: first letters of
-    // words first, in menu order; an entry without a free letter gets none.
-    void keyboardLetters_data()
-    {
-        QTest::addColumn<QStringList>("captions");
-        QTest::addColumn<QStringList>("marked");
-        QTest::newRow("first letters")
-            << QStringList{"Project", "File", "Tools"} << QStringList{"&Project", "&File", "&Tools"};
-        QTest::newRow("a word further on") << QStringList{"Save project", "Save project as..."}
-                                           << QStringList{"&Save project", "Save &project as..."};
-        QTest::newRow("a letter inside") << QStringList{"File", "Filter"} << QStringList{"&File", "F&ilter"};
-        QTest::newRow("case and other scripts")
-            << QStringList{"über", "Über alles", "Ändern"} << QStringList{"&über", "Über &alles", "&Ändern"};
-        QTest::newRow("nothing left") << QStringList{"ab", "ba", "a b"} << QStringList{"&ab", "&ba", "a b"};
-        QTest::newRow("empty, own ampersand") << QStringList{"", "R&D"} << QStringList{"", "&R&&D"};
-    }
-    void keyboardLetters()
-    {
-        QFETCH(QStringList, captions);
-        QFETCH(QStringList, marked);
-        const QList<qsizetype> places = Mnemonics::assign(captions);
-        QStringList texts;
-        for (qsizetype i = 0; i < captions.size(); ++i)
-            texts.append(Mnemonics::marked(captions[i], places[i]));
-        QCOMPARE(texts, marked);
     }
 
     // The menus give their letters to what they show: a hidden entry's letter goes to the others,
@@ -479,6 +453,129 @@ private slots:
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(shown(popup), (QStringList{"One", "Two"}));
         QCOMPARE(made, 1);
+        popup->close();
+    }
+
+    void longMenus_data()
+    {
+        QTest::addColumn<bool>("ownerDrawn");
+        QTest::newRow("owner-drawn") << true;
+        QTest::newRow("plain") << false;
+    }
+
+    // A menu of more rows than the screen holds shows them in one column within the screen, with
+    // items only for the rows in view: it opens at once however many there are. Up and Down scroll
+    // past the ends of the view and go round, Page Up and Page Down move a page, Home and End to
+    // the ends, the wheel and the pointer resting on an arrow scroll, Enter chooses the row. Opened
+    // again it starts at the top; a menu of a few rows holds them all without arrows.
+    void longMenus()
+    {
+        QFETCH(bool, ownerDrawn);
+        Window w(ownerDrawn);
+        MenuItemEx *jobs = w.menu.AddMenuItem(QStringLiteral("jobs"), QStringLiteral("Jobs"));
+        jobs->setItemsOnOpen(true);
+        qint32 count = 100000;
+        QSet<qint32> made;
+        connect(&w.menu, &MainMenuEx::OnMenuPopup, this, [&](MenuItemEx *item) {
+            if (item != jobs || !item->ItemsOnOpen())
+                return;
+            w.menu.SetRows(item, count, [&made](qint32 row) {
+                made.insert(row);
+                return MenuRow{QStringLiteral("row%1").arg(row), QStringLiteral("Row %1").arg(row), row};
+            });
+            item->setItemsOnOpen(false);
+        });
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QMenuBar *bar = w.window.menuBar();
+        auto *popup = qobject_cast<QMenu *>(jobs->hPopupMenu.data());
+        const auto open = [&] {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(jobs->Action()).center());
+            return QTest::qWaitFor([popup] { return popup->isVisible(); });
+        };
+        QVERIFY(open());
+        const MenuRows *rows = jobs->Rows();
+        QVERIFY(rows);
+        const qint32 inView = rows->shown();
+        QVERIFY2(inView >= 15, qPrintable(QString::number(inView)));
+        QCOMPARE(qint32(jobs->Items.count()), inView);
+        QCOMPARE(qint32(popup->actions().size()), inView + 2);
+        QCOMPARE(qint32(made.size()), inView);
+        QVERIFY(popup->screen()->availableGeometry().contains(popup->geometry()));
+        const int column = popup->actionGeometry(popup->actions().constFirst()).x();
+        for (QAction *entry : popup->actions())
+            QCOMPARE(popup->actionGeometry(entry).x(), column);
+        QCOMPARE(MenuRows::arrowOf(popup->actions().constFirst()), -1);
+        QCOMPARE(MenuRows::arrowOf(popup->actions().constLast()), 1);
+
+        // The row of the active entry, which is in view.
+        const auto active = [&] {
+            const MenuItemEx *item = w.menu.itemOf(popup->activeAction());
+            if (!item || !popup->rect().contains(popup->actionGeometry(popup->activeAction())))
+                return -1;
+            return item->Tag.toInt();
+        };
+        const auto press = [&](Qt::Key key, int row, int first) {
+            QTest::keyClick(popup, key);
+            return active() == row && rows->first() == first;
+        };
+        QVERIFY(press(Qt::Key_Down, 0, 0));
+        QVERIFY(press(Qt::Key_Up, count - 1, count - inView));
+        QVERIFY(press(Qt::Key_Down, 0, 0));
+        QVERIFY(press(Qt::Key_PageDown, inView - 1, 0));
+        QVERIFY(press(Qt::Key_Down, inView, 1));
+        QVERIFY(press(Qt::Key_PageDown, 2 * inView - 1, inView));
+        QVERIFY(press(Qt::Key_PageUp, inView, inView));
+        QVERIFY(press(Qt::Key_Up, inView - 1, inView - 1));
+        QVERIFY(press(Qt::Key_End, count - 1, count - inView));
+        QVERIFY(press(Qt::Key_Home, 0, 0));
+        QVERIFY(!w.menu.Item(QStringLiteral("row%1").arg(count - 1)));
+
+        // A step of the wheel scrolls three rows; the pointer on an arrow scrolls on.
+        const auto wheel = [&](int delta) {
+            const QPointF at = popup->rect().center();
+            QWheelEvent event(at, popup->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(popup, &event);
+        };
+        wheel(-120);
+        QCOMPARE(rows->first(), 3);
+        wheel(120);
+        QCOMPARE(rows->first(), 0);
+        QTest::mouseMove(popup, popup->actionGeometry(popup->actions().constLast()).center());
+        QTRY_VERIFY(rows->first() >= 3);
+        QTest::mouseMove(popup, popup->actionGeometry(popup->actions().at(inView / 2)).center());
+        const qint32 stopped = rows->first();
+        QTest::qWait(200);
+        QCOMPARE(rows->first(), stopped);
+        QCOMPARE(qint32(jobs->Items.count()), inView);
+        QCOMPARE(qint32(popup->actions().size()), inView + 2);
+
+        // Enter chooses the last row.
+        QSignalSpy clicks(&w.menu, &MainMenuEx::OnItemClick);
+        QVERIFY(press(Qt::Key_End, count - 1, count - inView));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_COMPARE(clicks.count(), 1);
+        const auto *chosen = clicks.first().first().value<MenuItemEx *>();
+        QCOMPARE(chosen->Key, QStringLiteral("row%1").arg(count - 1));
+        QCOMPARE(chosen->Tag.toInt(), count - 1);
+        QVERIFY(!popup->isVisible());
+        // Only rows that came into view were made.
+        QVERIFY2(made.size() < 4 * inView, qPrintable(QString::number(made.size())));
+
+        // Opened again, from the top.
+        QVERIFY(open());
+        QCOMPARE(rows->first(), 0);
+        popup->close();
+
+        // A few rows: all of them, no arrows.
+        count = 4;
+        jobs->ClearItems();
+        QVERIFY(!jobs->Rows());
+        jobs->setItemsOnOpen(true);
+        QVERIFY(open());
+        QVERIFY(!jobs->Rows());
+        QCOMPARE(shown(popup), (QStringList{"Row 0", "Row 1", "Row 2", "Row 3"}));
         popup->close();
     }
 

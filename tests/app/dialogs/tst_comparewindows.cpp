@@ -7,6 +7,7 @@
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cProject.h"
+#include "engine/storage/Mnemonics.h"
 #include "tests/app/controller/AnonymousFtp.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
@@ -329,7 +330,7 @@ private slots:
         QVERIFY(window);
         window->show();
         QCOMPARE(control<QLineEdit>(*window, "txtInfo")->text(), QStringLiteral("Job roots"));
-        QCOMPARE(control<QPushButton>(*window, "cmdOK")->text(), QStringLiteral("OK"));
+        QCOMPARE(Mnemonics::plain(control<QPushButton>(*window, "cmdOK")->text()), QStringLiteral("OK"));
         QTest::mouseClick(control(*window, "chkCheckFiles"), Qt::LeftButton, {}, QPoint(4, 4));
         QTest::mouseClick(control(*window, "chkFolderFilter"), Qt::LeftButton, {}, QPoint(4, 4));
         control<QRadioButton>(*window, "optFilter_1")->click();

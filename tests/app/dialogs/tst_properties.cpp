@@ -5,6 +5,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/model/cSelection.h"
 #include "engine/storage/FileSystemEx.h"
+#include "engine/storage/Mnemonics.h"
 #include "engine/storage/cLocalization.h"
 #include "engine/storage/cSettings.h"
 #include "tests/support/ControllerFixture.h"
@@ -228,7 +229,7 @@ private slots:
         scene.open({"d"});
         QCOMPARE(scene.window->windowTitle(), QStringLiteral("Ordnereigenschaften"));
         auto *tabs = scene.window->findChild<QTabBar *>(QStringLiteral("tabMain"));
-        QCOMPARE(tabs->tabText(1), QStringLiteral(" Abgleich "));
+        QCOMPARE(Mnemonics::plain(tabs->tabText(1)), QStringLiteral(" Abgleich "));
         tabs->setCurrentIndex(1);
         QVERIFY(!scene.window->findChild<QWidget *>(QStringLiteral("fraProperties_0"))->isVisible());
         QVERIFY(scene.window->findChild<QWidget *>(QStringLiteral("fraProperties_1"))->isVisible());

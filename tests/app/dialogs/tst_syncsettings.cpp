@@ -5,6 +5,7 @@
 #include "engine/operations/cSyncInterface.h"
 #include "engine/operations/cTransactionStatus.h"
 #include "engine/storage/IniFile.h"
+#include "engine/storage/Mnemonics.h"
 #include "tests/app/dialogs/SyncFolders.h"
 #include "tests/support/BoxAnswer.h"
 #include "tests/support/FakeClock.h"
@@ -72,20 +73,20 @@ void TestSyncSettings::captionsWithTheRealCounts()
     frmSync dialog;
     QVERIFY(dialog.Initialize(s.task()));
     QCOMPARE(dialog.CurrentRoot(), s.root);
-    QCOMPARE(dialog.box(Rules::SourceToTarget)->text(),
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::SourceToTarget)->text()),
              QStringLiteral("Sync 2 files (%1)").arg(s.size(3000)));
-    QCOMPARE(dialog.box(Rules::SourceToTargetCreate)->text(),
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::SourceToTargetCreate)->text()),
              QStringLiteral("Create 1 files (%1)").arg(s.size(1000)));
-    QCOMPARE(dialog.box(Rules::SourceToTargetOverwrite)->text(),
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::SourceToTargetOverwrite)->text()),
              QStringLiteral("Overwrite 1 files (%1)").arg(s.size(2000)));
-    QCOMPARE(dialog.box(Rules::TargetToSourceOverwrite)->text(), QStringLiteral("No files to overwrite"));
-    QCOMPARE(dialog.box(Rules::TargetOrphans)->text(),
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::TargetToSourceOverwrite)->text()), QStringLiteral("No files to overwrite"));
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::TargetOrphans)->text()),
              QStringLiteral("Delete 2 orphan files from target (%1)").arg(s.size(700)));
-    QCOMPARE(dialog.box(Rules::TargetOrphanFolders)->text(),
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::TargetOrphanFolders)->text()),
              QStringLiteral("Delete 1 orphan folders from target"));
-    QCOMPARE(dialog.box(Rules::SourceOrphans)->text(),
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::SourceOrphans)->text()),
              QStringLiteral("Delete 1 orphan files from source (%1)").arg(s.size(1000)));
-    QCOMPARE(dialog.box(Rules::SourceOrphanFolders)->text(), QStringLiteral("No orphan folders"));
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::SourceOrphanFolders)->text()), QStringLiteral("No orphan folders"));
     QVERIFY(!dialog.box(Rules::SourceOrphanFolders)->isEnabled());
 }
 
@@ -228,7 +229,7 @@ void TestSyncSettings::switchingRootsStoresTheShownOne()
     QVERIFY(!other->SyncDisabled);
     // The other root shows its own settings.
     QVERIFY(!dialog.box(Rules::SourceToTargetCreate)->isChecked());
-    QCOMPARE(dialog.box(Rules::SourceToTargetCreate)->text(),
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::SourceToTargetCreate)->text()),
              QStringLiteral("Create 1 files (%1)").arg(s.size(1)));
     // Selecting the shown root again changes nothing.
     click(dialog.box(Rules::SourceToTargetCreate));
@@ -402,7 +403,7 @@ void TestSyncSettings::jobTask()
     auto *expert = dialog.findChild<QCheckBox *>(QStringLiteral("chkExpertMode"));
     QVERIFY(expert->isChecked());
     QVERIFY(!expert->isEnabled());
-    QCOMPARE(dialog.box(Rules::SourceToTargetOverwrite)->text(), QStringLiteral("Overwrite files"));
+    QCOMPARE(Mnemonics::plain(dialog.box(Rules::SourceToTargetOverwrite)->text()), QStringLiteral("Overwrite files"));
     QVERIFY(dialog.box(Rules::SourceToTargetOverwrite)->isEnabled());
     QVERIFY(dialog.box(Rules::SourceToTargetCreate)->isChecked());
     dialog.show();

@@ -6,6 +6,7 @@
 #include "engine/model/cFile.h"
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
+#include "engine/storage/Mnemonics.h"
 #include "tests/support/BoxAnswer.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/ModelEngine.h"
@@ -352,7 +353,7 @@ private slots:
         task->TaggingOptions = TagUnTag;
         const auto dialog = made("frmTagging", task);
         QCOMPARE(control<QLineEdit>(*dialog, "txtSelectionInfo")->text(), QStringLiteral("Job roots"));
-        QCOMPARE(dialog->cmdOK()->text(), QStringLiteral("OK"));
+        QCOMPARE(Mnemonics::plain(dialog->cmdOK()->text()), QStringLiteral("OK"));
         QVERIFY(!control<QCheckBox>(*dialog, "chkRecursive")->isChecked());
         QVERIFY(control<QRadioButton>(*dialog, "optUntag")->isChecked());
         dialog->show();

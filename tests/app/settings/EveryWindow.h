@@ -24,6 +24,8 @@
 
 namespace zaltor::test {
 
+struct DialogRow;
+
 // The program over one shown root of two real folders whose names hold no words: the main window
 // with its views, bars and menus in place, as the start leaves them, in the language the caller
 // loads where the start does (languages is a folder for its files).
@@ -56,8 +58,9 @@ struct WindowsProgram
         f.window->tmrMain_Timer();
     }
 
-    // The root folder's first subfolder and its first file.
-    DialogRequest request(qint32 taskType = 0) const
+    // The root folder's first subfolder and its first file; a sync task prepared as its launcher
+    // prepares it, or as a job's task of the root.
+    DialogRequest request(qint32 taskType = 0, bool jobTask = false) const
     {
         DialogRequest request;
         auto selection = std::make_shared<cSelection>();
@@ -74,20 +77,18 @@ struct WindowsProgram
         if (taskType) {
             request.Task = std::make_shared<cJobTask>();
             request.Task->Init(f.engine.get(), taskType, request.Folders.get(), request.Files.get());
+            if (jobTask) {
+                request.Task->AddBehaviour(TaskVirtual);
+                request.Task->dcTaskRootKeys.add(root->Key(), QString());
+            }
+            if (taskType == TaskSync)
+                request.Task->InitializeSyncSettings(nullptr);
         }
         return request;
     }
 
-    // A window of the dialog table as its launcher makes it, renaming the file when asked.
-    std::unique_ptr<QDialog> dialog(const QString &form, qint32 taskType, bool rename) const
-    {
-        DialogRequest made = request(taskType);
-        if (rename) {
-            made.Rename = true;
-            made.File = made.Files->item(1);
-        }
-        return std::unique_ptr<QDialog>(DialogTable::make(form, f.window, made));
-    }
+    // A window of the dialog table as its launcher makes it.
+    std::unique_ptr<QDialog> dialog(const DialogRow &row) const;
 
     ControllerFixture f;
     TestSide source;
@@ -102,11 +103,24 @@ struct DialogRow
     QString name;
     QString form;
     qint32 taskType = 0;
+    // The new folder dialog renaming the file.
     bool rename = false;
+    // A job's task, the sync settings of its root.
+    bool jobTask = false;
 };
 
-// Every window of the dialog table, the new folder dialog also renaming. The About box and the
-// translation editor are left to their own tests.
+inline std::unique_ptr<QDialog> WindowsProgram::dialog(const DialogRow &row) const
+{
+    DialogRequest made = request(row.taskType, row.jobTask);
+    if (row.rename) {
+        made.Rename = true;
+        made.File = made.Files->item(1);
+    }
+    return std::unique_ptr<QDialog>(DialogTable::make(row.form, f.window, made));
+}
+
+// Every window of the dialog table, the new folder dialog also renaming and the sync settings
+// also of a job's task. The About box and the translation editor are left to their own tests.
 inline QList<DialogRow> dialogRows()
 {
     QList<DialogRow> rows;
@@ -120,6 +134,7 @@ inline QList<DialogRow> dialogRows()
     rows.append({QStringLiteral("frmCopyDirection"), QStringLiteral("frmCopyDirection"), TaskChangeSync});
     rows.append({QStringLiteral("frmTagging"), QStringLiteral("frmTagging"), TaskTagging});
     rows.append({QStringLiteral("frmSync"), QStringLiteral("frmSync"), TaskSync});
+    rows.append({QStringLiteral("frmSync job task"), QStringLiteral("frmSync"), TaskSync, false, true});
     rows.append({QStringLiteral("frmCommandLineTask"), QStringLiteral("frmCommandLineTask"), TaskCommandLine});
     return rows;
 }

@@ -262,21 +262,18 @@ void TestPseudoLanguage::mainWindow()
 // and a file. The About box and the translation editor keep their English texts.
 void TestPseudoLanguage::dialogs_data()
 {
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<int>("taskType");
-    QTest::addColumn<bool>("rename");
-    for (const DialogRow &row : dialogRows())
-        QTest::newRow(qPrintable(row.name)) << row.form << int(row.taskType) << row.rename;
+    QTest::addColumn<int>("row");
+    const QList<DialogRow> rows = dialogRows();
+    for (int row = 0; row < rows.size(); ++row)
+        QTest::newRow(qPrintable(rows[row].name)) << row;
 }
 
 void TestPseudoLanguage::dialogs()
 {
-    QFETCH(QString, form);
-    QFETCH(int, taskType);
-    QFETCH(bool, rename);
+    QFETCH(int, row);
     PseudoProgram program;
     QVERIFY(program.f.loaded);
-    std::unique_ptr<QDialog> dialog = program.dialog(form, taskType, rename);
+    std::unique_ptr<QDialog> dialog = program.dialog(dialogRows()[row]);
     QVERIFY(dialog);
     ShownTexts texts(program.data());
     shown(texts, dialog.get());

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 
 using namespace zaltor;
 using namespace zaltor::ftp;
@@ -29,6 +30,42 @@ public:
     QString Localize(const QString &text, const QVariantList &values) override
     {
         return QStringLiteral("\u00ab") + RecordingHost::Localize(text, values) + QStringLiteral("\u00bb");
+    }
+};
+
+// A host whose language file translates the plug-in's texts by their keys, captions without their
+// key letters as its table gives them, each translation the key in «»; other texts stay English.
+class TranslatingHost : public RecordingHost
+{
+public:
+    QString Localize(const QString &text, const QVariantList &values) override
+    {
+        static const QSet<QString> keys{
+            "Connection Properties",
+            "Connection properties",
+            "Skip Serv-U Server navigation folders",
+            "Enable this option to prevent infinite recursion on compare",
+            "Enable ASCII transfer mode",
+            "ASCII Extensions can be set in the Options/Plugins/FTP tab",
+            "Anonymous login",
+            "Connect through proxy",
+            "Don't use directory cache",
+            "Enable this option if the remote location is changed from outside Zaltor",
+            "Example: ftp://ftp.example.com/downloads",
+            "Port:",
+            "Host:",
+            "Password:",
+            "User name:",
+            "Cancel",
+            "Connect",
+            "General settings",
+            "OK",
+            "Use temporary file names on copy",
+            "Creates files with temporary file names and renames them after completion. Prevents data loss but is "
+            "slower.",
+            "ASCII transfer extensions"};
+        const QString english = RecordingHost::Localize(text, values);
+        return keys.contains(text) ? QStringLiteral("\u00ab") + english + QStringLiteral("\u00bb") : english;
     }
 };
 
@@ -237,43 +274,45 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("toolTip");
-        QTest::addColumn<QString>("english");
-        QTest::newRow("properties") << "frmProperties"
-                                    << "" << false << "Connection Properties";
-        QTest::newRow("Frame1") << "frmProperties"
-                                << "Frame1" << false << "Connection properties";
-        QTest::newRow("chkServU") << "frmProperties"
-                                  << "chkServU" << true
-                                  << "Enable this option to prevent infinite recursion on compare";
-        QTest::newRow("chkClearCacheOnConnect")
-            << "frmProperties"
-            << "chkClearCacheOnConnect" << false << "Don't use directory &cache";
-        QTest::newRow("Label1") << "frmProperties"
-                                << "Label1" << false << "Example: ftp://ftp.example.com/downloads";
-        QTest::newRow("Label5") << "frmProperties"
-                                << "Label5" << false << "Po&rt:";
-        QTest::newRow("cmdOK") << "frmProperties"
-                               << "cmdOK" << false << "C&onnect";
-        QTest::newRow("options") << "frmOptions"
-                                 << "" << false << "General settings";
-        QTest::newRow("Frame2") << "frmOptions"
-                                << "Frame2" << false << "General settings";
-        QTest::newRow("chkTempCopy") << "frmOptions"
-                                     << "chkTempCopy" << true
-                                     << "Creates files with temporary file names and renames them after "
-                                        "completion. Prevents data loss but is slower.";
-        QTest::newRow("options Label1") << "frmOptions"
-                                        << "Label1" << false << "&ASCII transfer extensions";
+        // What the dialog shows: the translation, a caption's key letter on the same letter.
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char *form, const char *control, bool toolTip, const char *shown) {
+            QTest::addRow("%s %s%s", form, *control ? control : "(window)", toolTip ? " tip" : "")
+                << form << control << toolTip << QString::fromUtf8(shown);
+        };
+        row("frmProperties", "", false, "«Connection Properties»");
+        row("frmProperties", "Frame1", false, "«Connection properties»");
+        row("frmProperties", "chkServU", false, "«Skip Ser&v-U Server navigation folders»");
+        row("frmProperties", "chkServU", true, "«Enable this option to prevent infinite recursion on compare»");
+        row("frmProperties", "chkEnableAsciiMode", false, "«Enable A&SCII transfer mode»");
+        row("frmProperties", "chkAnonymousLogin", false, "«&Anonymous login»");
+        row("frmProperties", "chkUseProxy", false, "«Connect through pro&xy»");
+        row("frmProperties", "chkClearCacheOnConnect", false, "«Don't use directory &cache»");
+        row("frmProperties", "Label1", false, "«Example: ftp://ftp.example.com/downloads»");
+        row("frmProperties", "Label2", false, "«&User name:»");
+        row("frmProperties", "Label3", false, "«Pass&word:»");
+        row("frmProperties", "Label4", false, "«&Port:»");
+        row("frmProperties", "Label5", false, "«Po&rt:»");
+        row("frmProperties", "Label6", false, "«&Host:»");
+        row("frmProperties", "cmdOK", false, "«C&onnect»");
+        row("frmOptions", "", false, "«General settings»");
+        row("frmOptions", "Frame2", false, "«General settings»");
+        row("frmOptions", "chkTempCopy", false, "«Use &temporary file names on copy»");
+        row("frmOptions", "chkTempCopy", true,
+            "«Creates files with temporary file names and renames them after completion. Prevents data loss but is "
+            "slower.»");
+        row("frmOptions", "Label1", false, "«&ASCII transfer extensions»");
     }
 
-    // The dialogs show their texts in the host's language.
+    // The dialogs show their texts in the host's language, looked up by the keys of the plug-in's
+    // table: a caption's key is its text without the key letter, which stays in what is shown.
     void translation()
     {
         QFETCH(QString, form);
         QFETCH(QString, control);
         QFETCH(bool, toolTip);
-        QFETCH(QString, english);
-        MarkingHost ui;
+        QFETCH(QString, shown);
+        TranslatingHost ui;
         cPluginInterface host;
         host.UI = &ui;
         std::unique_ptr<QDialog> dialog;
@@ -283,20 +322,18 @@ private slots:
             dialog = std::make_unique<frmOptions>(&host);
         QWidget *widget = control.isEmpty() ? dialog.get() : dialog->findChild<QWidget *>(control);
         QVERIFY(widget);
-        QString shown;
+        QString text;
         if (toolTip)
-            shown = widget->toolTip();
+            text = widget->toolTip();
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            shown = button->text();
+            text = button->text();
         else if (auto *label = qobject_cast<QLabel *>(widget))
-            shown = label->text();
+            text = label->text();
         else if (auto *frame = qobject_cast<QGroupBox *>(widget))
-            shown = frame->title();
+            text = frame->title();
         else
-            shown = widget->windowTitle();
-        QCOMPARE(shown, QStringLiteral("\u00ab") + english + QStringLiteral("\u00bb"));
-        QCOMPARE(LocalizeText(&host, english), shown);
-        QCOMPARE(LocalizeText(nullptr, english), english);
+            text = widget->windowTitle();
+        QCOMPARE(text, shown);
     }
 
     void keyLetters_data()
@@ -311,6 +348,7 @@ private slots:
         row("frmProperties", "W", "txtPassword");
         row("frmProperties", "P", "txtConnectionPort");
         row("frmProperties", "R", "txtProxyPort");
+        row("frmProperties", "H", "txtProxyName");
         row("frmProperties", "A", "chkAnonymousLogin");
         row("frmProperties", "X", "chkUseProxy");
         row("frmProperties", "C", "chkClearCacheOnConnect");
@@ -320,8 +358,8 @@ private slots:
         row("frmOptions", "A", "lstAsciiFiles");
     }
 
-    // Each control of a dialog has a key letter of its own: Alt and the letter reach it, a check
-    // box toggled, a field or list with the focus.
+    // Each control of a dialog has a key letter of its own, the proxy's host field too: Alt and the
+    // letter reach it, a check box toggled, a field or list with the focus.
     void keyLetters()
     {
         QFETCH(QString, form);
@@ -351,6 +389,9 @@ private slots:
             else if (auto *label = qobject_cast<QLabel *>(widget); label && label->buddy())
                 caption = label->text();
             const QKeySequence key = QKeySequence::mnemonic(caption);
+            // Every caption with a letter has one, Cancel and OK too; "+" and "-" have none.
+            QVERIFY2(!key.isEmpty() || caption.isEmpty() || caption == u"+" || caption == u"-",
+                     qPrintable(widget->objectName() + QStringLiteral(": ") + caption));
             if (!key.isEmpty())
                 holders[key.toString()].append(widget->objectName());
         }

@@ -18,7 +18,9 @@
 //   zaltor-show-mainwindow jobs      the folder tree as "tree" shows it, with the bars and their
 //                                    commands, and a project of four jobs, one without tasks,
 //                                    which the Jobs menu leaves out; Alt+J opens that menu, which
-//                                    makes its items as it opens
+//                                    makes its items as it opens; with a number after it ("jobs
+//                                    64000") the project has that many jobs, the others named
+//                                    "Job" and their number
 //   zaltor-show-mainwindow sync      a job that compares and synchronises three large files,
 //                                    slowly, with its windows beside the main window
 //   zaltor-show-mainwindow compare   the compare window of a root, before its start
@@ -216,16 +218,19 @@ void compareRoots(cBase &base)
     cCompareInterface::of(*base.Interface).CompareSelection(task);
 }
 
-// Jobs of the shown roots in the current project, the last without tasks, and the Jobs menu
-// brought up to date as a project load brings it.
-void addJobs(cBase &base)
+// Jobs of the shown roots in the current project, the fourth without tasks, as many as count,
+// and the Jobs menu brought up to date as a project load brings it.
+void addJobs(cBase &base, qint32 count)
 {
     cProject &project = *modMain::gProject;
     project.Interface = base.Interface.get();
     const cFolder::FolderList roots = base.Interface->GetDisplayRootFolders();
     qint32 id = 0;
-    for (const QString &name : {QStringLiteral("Nightly backup"), QStringLiteral("Photos to the server"),
-                                QStringLiteral("Weekly compare"), QStringLiteral("Draft")}) {
+    QStringList names{QStringLiteral("Nightly backup"), QStringLiteral("Photos to the server"),
+                      QStringLiteral("Weekly compare"), QStringLiteral("Draft")};
+    for (qint32 more = qint32(names.size()) + 1; more <= count; ++more)
+        names.append(QStringLiteral("Job %1").arg(more));
+    for (const QString &name : std::as_const(names)) {
         auto job = std::make_shared<cJob>();
         job->Project = &project;
         job->ID = ++id;
@@ -478,7 +483,7 @@ int main(int argc, char *argv[])
             showTree(base, *window, folder.path());
             window->BuildBars();
             MainCommands::attach(*window);
-            addJobs(base);
+            addJobs(base, std::max(4, app.arguments().value(2).toInt()));
             window->show();
         } else if (what == QStringLiteral("sync") || what == QStringLiteral("compare") ||
                    what == QStringLiteral("syncsettings") || what == QStringLiteral("syncprogress") ||
