@@ -480,6 +480,17 @@ cpFilePtr Connection::GetFileNow(const QString &filePath)
     });
 }
 
+void Connection::ExactTimes(const QList<cpFile *> &files)
+{
+    if (files.isEmpty() || m_ftp.ExactTimes(files))
+        return;
+    logLine(localize(QStringLiteral("The exact times of files in %1 that the server lists to the minute could not "
+                                    "be asked: %2. Each is held equal to a time of the other side within its "
+                                    "minute"),
+                     {ShownPath::of(parentOf(files.first()->Path)), m_ftp.LastError()}),
+            LogErrors);
+}
+
 cpFolderPtr Connection::GetFolder(const QString &folderPath)
 {
     return guarded(Operation::GetFolder, {folderPath}, [&] {
@@ -1274,6 +1285,7 @@ void Connection::keepListedRecord(cFileStream &stream, bool written)
         if (written && !m_transfer.timeSet && !source.isZero() && !stream.File->Deleted) {
             m_ftp.KeepTime(*stream.File, source);
             stream.File->DateModified = source;
+            stream.File->TimeToMinute = false;
         }
         return;
     } catch (const Error &) {

@@ -56,6 +56,8 @@ public:
     cpFilePtr GetFileNow(const QString &filePath) override;
     cpFoldersPtr GetFolders(const QString &folderPath) override;
     cpFolderPtr GetFolder(const QString &folderPath) override;
+    // Asks the listing client for the files' MDTM stamps, all at once where the server allows.
+    void ExactTimes(const QList<cpFile *> &files) override;
 
     bool DeleteFile(cpFile &file, qint32 options) override;
     bool DeleteFolder(cpFolder &folder, qint32 options) override;
