@@ -1312,6 +1312,18 @@ void cqFTP::Written(cpFile &file)
     useCache([&](cCache &cache) { cache.UpdateFile(file); });
 }
 
+void cqFTP::Learn(const cpFile &file)
+{
+    useCache([&](cCache &cache) { cache.UpdateFile(file); });
+}
+
+void cqFTP::Forget(const QString &filePath)
+{
+    cpFile gone;
+    gone.Build(filePath, lastName(filePath), 0, DateTime(), 0, true);
+    Learn(gone);
+}
+
 qintptr cqFTP::OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode)
 {
     if (refusePath(filePath))

@@ -245,6 +245,10 @@ public:
     bool ListedAs(const QString &path, Listed &listed);
     // A file just written is no link any more, whatever the cached record said.
     void Written(cpFile &file);
+    // The cache learns a record of a file this connection wrote, as the server lists it now.
+    void Learn(const cpFile &file);
+    // The cache forgets a name that holds nothing the host may see (a temporary copy).
+    void Forget(const QString &filePath);
 
     // One open file at a time; the handle is 0 on failure.
     qintptr OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode);
