@@ -800,7 +800,8 @@ bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now, bool refr
         return true;
     // A shift between the sides' clocks moves both times of one side alike; a tolerance holds.
     const qint32 type = Rules ? Rules->TimeShiftingType : ShiftingNone;
-    return spanOrder(difference - (now.TimeToMinute ? MinuteEnd : 0), difference + (listed.TimeToMinute ? MinuteEnd : 0),
+    return spanOrder(difference - (now.TimeToMinute ? MinuteEnd : 0),
+                     difference + (listed.TimeToMinute ? MinuteEnd : 0),
                      type == ShiftingIgnoreDifferencies ? type : ShiftingNone,
                      Rules ? Rules->TimeShiftingSeconds : 0) == 0;
 }
