@@ -1247,16 +1247,24 @@ bool cqFTP::keepStamp(const QString &remote, qint64 size, DateTime listed, DateT
 
 bool cqFTP::ExactTimes(const QList<cpFile *> &files)
 {
+    const auto take = [&](cpFile &file, DateTime time) {
+        file.DateModified = time;
+        file.TimeToMinute = false;
+        useCache([&](cCache &cache) { cache.UpdateFile(file); });
+    };
     QList<cpFile *> asked;
     QStringList remotes;
     for (cpFile *file : files) {
         if (!file->TimeToMinute || file->Deleted || !FileSystemEx::IsValidPathName(file->Path))
             continue;
-        // Asked already while it lists so, and no stamp came that tells its time.
+        // Asked already while it lists so (a record the cache kept from before): what came stands.
         const QString remote = GetRemotePath(file->Path);
         const auto known = m_learnt.minuteTimes.constFind(remote);
-        if (known != m_learnt.minuteTimes.cend() && known->size == file->Size && known->listed == file->DateModified)
+        if (known != m_learnt.minuteTimes.cend() && known->size == file->Size && known->listed == file->DateModified) {
+            if (!known->time.isZero())
+                take(*file, known->time);
             continue;
+        }
         asked.append(file);
         remotes.append(remote);
     }
@@ -1269,11 +1277,8 @@ bool cqFTP::ExactTimes(const QList<cpFile *> &files)
     for (qsizetype i = 0; i < asked.size(); ++i) {
         cpFile &file = *asked[i];
         const DateTime time = stamps[i].isZero() ? DateTime() : frame.fromStamp(stamps[i]);
-        if (!keepStamp(remotes[i], file.Size, file.DateModified, time))
-            continue;
-        file.DateModified = time;
-        file.TimeToMinute = false;
-        useCache([&](cCache &cache) { cache.UpdateFile(file); });
+        if (keepStamp(remotes[i], file.Size, file.DateModified, time))
+            take(file, time);
     }
     return true;
 }
