@@ -54,13 +54,19 @@ inline std::unique_ptr<cInterface> startEngine(BenchHost &host, const QString &p
     return front;
 }
 
+// The server part of an FTP location ("ftp://host:port"), under which the plug-in keeps its settings.
+inline QString serverOf(const QString &location)
+{
+    return location.left(location.indexOf(u'/', 6));
+}
+
 // The settings of the location's FTP server as the plug-in keeps them: no user, an anonymous
 // login.
 inline void useAnonymousLogin(cInterface &front, const QString &location)
 {
-    const QString server = location.left(location.indexOf(u'/', 6));
-    front.Settings->INI->setItem(QStringLiteral("Plugins\\File Transfer Protocol\\%1\\Anonymous").arg(server),
-                                 QStringLiteral("1"));
+    front.Settings->INI->setItem(
+        QStringLiteral("Plugins\\File Transfer Protocol\\%1\\Anonymous").arg(serverOf(location)),
+        QStringLiteral("1"));
 }
 
 // The command line's "--name value" options and "--name" switches (a switch maps to an empty

@@ -5,7 +5,9 @@
 // against the counts the tree generator wrote.
 //
 // The source may be an FTP location ("ftp://127.0.0.1:2121/"), logged in anonymously through the
-// FTP plug-in. With --binary the compare goes on as the compare operation's binary step does: a
+// FTP plug-in; --listing-frame gives the frame of its LIST times as a file stored there earlier
+// told it ("local", or the seconds ahead of UTC), which the runs after the first upload know. With
+// --binary the compare goes on as the compare operation's binary step does: a
 // task over the root folder, every pair of equal size and time read on both sides and compared
 // byte by byte; every pair must be found identical.
 
@@ -40,6 +42,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-compare --source LOCATION --target FOLDER [--expect COUNTS]\n"
                          "                            [--plugins FOLDER] [--times FILE] [--binary]\n"
+                         "                            [--listing-frame FRAME]\n"
                          "--times appends the seconds the compare took to FILE, one line a run (with\n"
                          "--binary, the seconds of the binary step after them on the same line).\n");
     return 2;
@@ -51,7 +54,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const auto options = zaltor::bench::readOptions(
-        {"--source", "--target", "--expect", "--plugins", "--times"}, {"--binary"});
+        {"--source", "--target", "--expect", "--plugins", "--times", "--listing-frame"}, {"--binary"});
     if (!options)
         return usage();
     const QString source = options->value(QStringLiteral("--source"));
@@ -74,6 +77,11 @@ int main(int argc, char **argv)
             return 1;
         }
         zaltor::bench::useAnonymousLogin(*front, source);
+        const QString frame = options->value(QStringLiteral("--listing-frame"));
+        if (!frame.isEmpty())
+            front->Settings->INI->setItem(QStringLiteral("Plugins\\File Transfer Protocol\\%1\\ListingFrame")
+                                              .arg(zaltor::bench::serverOf(source)),
+                                          frame);
     }
     // Only what the compare reports counts against it.
     host.problems = 0;

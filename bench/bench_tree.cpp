@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -179,11 +180,13 @@ void writeTree(const std::string &root, const Layout &layout, const std::vector<
 void usage()
 {
     std::fprintf(stderr, "usage: zaltor-bench-tree --out FOLDER --files N [--per-folder 100] [--seed 1]\n"
-                         "                         [--data MAX-BYTES]\n"
+                         "                         [--data MAX-BYTES] [--recent]\n"
                          "Makes FOLDER/source, FOLDER/same and FOLDER/changed with the counts the compare\n"
                          "must find in FOLDER/same.counts and FOLDER/changed.counts. FOLDER must not hold\n"
                          "these already. --data writes real content, sizes up to MAX-BYTES, and makes\n"
-                         "only FOLDER/source and FOLDER/same.\n");
+                         "only FOLDER/source and FOLDER/same. --recent spreads the times over ten weeks\n"
+                         "ending a month before now (so FTP's LIST shows their hour and minute) instead of\n"
+                         "three years from 2021.\n");
     std::exit(2);
 }
 
@@ -196,8 +199,13 @@ int main(int argc, char **argv)
     long long perFolder = 100;
     unsigned long long seed = 1;
     long long maxData = 0;
+    bool recent = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--recent") {
+            recent = true;
+            continue;
+        }
         if (i + 1 >= argc)
             usage();
         const char *value = argv[++i];
@@ -221,8 +229,10 @@ int main(int argc, char **argv)
     Layout layout;
     layout.leaves = uint32_t((count + perFolder - 1) / perFolder);
     layout.perTop = std::max(1u, uint32_t(std::ceil(std::sqrt(double(layout.leaves)))));
-    const int64_t start = 1609459200; // 2021-01-01 UTC
-    const int64_t span = 3 * 365 * 86400;
+    constexpr int64_t Day = 86400;
+    const int64_t span = recent ? 70 * Day : 3 * 365 * Day;
+    // 2021-01-01 UTC; recent: ten weeks ending a month ago, whatever the target's changes add.
+    const int64_t start = recent ? int64_t(std::time(nullptr)) - 30 * Day - span : 1609459200;
     layout.folderTime = start + span;
     layout.contentSeed = maxData ? (seed << 1) | 1 : 0;
 

@@ -51,26 +51,43 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CA
 mkdir -p "$HOME"
 
 # start_ftp_server HOME PERMISSIONS [FAULTS]: starts the tests' FTP server (pyftpdlib) on 127.0.0.1
-# for anonymous users with pyftpdlib's permission letters in HOME, with the faults and other
-# servers' ways of ftpserver.py given as JSON ({"no_mlsd": true}: LIST alone); sets $port. It ends
-# with the script (when its input closes).
+# for anonymous users with pyftpdlib's permission letters in HOME, and the faults and behaviours of
+# tests/support/ftpserver.py given as a JSON object (none by default); sets $port. Each call starts
+# another server; each ends with the script (when its input closes).
 ftp_servers=0
 start_ftp_server() {
-    local name=ftp$((ftp_servers++)) input
-    mkfifo "$results/$name.in"
+    local n=$((++ftp_servers)) faults=${3:-"{}"} input
+    mkfifo "$results/ftp$n.in"
     /usr/bin/python3 "$here/../tests/support/ftpserver.py" \
-        "{\"anonymous\": {\"home\": \"$1\", \"perm\": \"$2\"}, \"faults\": ${3:-{\}}}" \
-        <"$results/$name.in" >"$results/$name.out" 2>&1 &
+        "{\"anonymous\": {\"home\": \"$1\", \"perm\": \"$2\"}, \"faults\": $faults}" \
+        <"$results/ftp$n.in" >"$results/ftp$n.out" 2>&1 &
     local server=$! i
-    exec {input}>"$results/$name.in"
+    exec {input}>"$results/ftp$n.in"
     cleanup_actions=("exec $input>&-; wait $server" "${cleanup_actions[@]}")
     for ((i = 0; i < 100; ++i)); do
-        grep -q LISTENING "$results/$name.out" && break
-        kill -0 "$server" 2>/dev/null || { cat "$results/$name.out" >&2; exit 1; }
+        grep -q LISTENING "$results/ftp$n.out" && break
+        kill -0 "$server" 2>/dev/null || { cat "$results/ftp$n.out" >&2; exit 1; }
         sleep 0.1
     done
-    port=$(awk '/LISTENING/ { print $2 }' "$results/$name.out")
+    port=$(awk '/LISTENING/ { print $2 }' "$results/ftp$n.out")
     [ -n "$port" ] || { echo "the FTP server did not start" >&2; exit 1; }
+}
+
+# make_trees FOLDER COUNT [OPTIONS]: zaltor-bench-tree's trees of COUNT files in FOLDER, with its
+# options, made unless they are there; only a folder these scripts made is ever cleared.
+make_trees() {
+    local trees=$1 count=$2
+    shift 2
+    [ -f "$trees/same.counts" ] && return
+    if [ -e "$trees" ] && [ ! -f "$trees/.zaltor-bench" ]; then
+        echo "$trees is in the way and was not made by this script" >&2
+        exit 1
+    fi
+    rm -rf "$trees/source" "$trees/same" "$trees/changed"
+    mkdir -p "$trees"
+    touch "$trees/.zaltor-bench"
+    echo "Generating $count files in $trees ..."
+    "$bin/zaltor-bench-tree" --out "$trees" --files "$count" --seed "$seed" "$@" >/dev/null
 }
 
 median() {

@@ -36,18 +36,7 @@ require_programs zaltor-bench-tree zaltor-bench-compare
 install_peers rsync:rsync hyperfine:hyperfine time:/usr/bin/time
 
 trees="$base/$files-$seed"
-if [ ! -f "$trees/changed.counts" ]; then
-    # Only a folder this script made is ever cleared, and only of the trees it makes.
-    if [ -e "$trees" ] && [ ! -f "$trees/.zaltor-bench" ]; then
-        echo "$trees is in the way and was not made by this script" >&2
-        exit 1
-    fi
-    rm -rf "$trees/source" "$trees/same" "$trees/changed"
-    mkdir -p "$trees"
-    touch "$trees/.zaltor-bench"
-    echo "Generating $files files (three trees) in $trees ..."
-    "$bin/zaltor-bench-tree" --out "$trees" --files "$files" --seed "$seed"
-fi
+make_trees "$trees" "$files"
 
 # Both trees' files with size and time, the top folders spread over one process per core.
 finder="$results/parallel-find"

@@ -26,26 +26,10 @@ done
 [ "$runs" -ge 5 ] || { echo "at least 5 runs" >&2; exit 2; }
 require_programs zaltor-bench-tree zaltor-bench-filelist
 
-# make_trees FOLDER ARGS...: the generator's trees in FOLDER unless they are there; only a folder
-# this script (or run-compare.sh) made is ever cleared.
-make_trees() {
-    local trees=$1
-    shift
-    [ -f "$trees/changed.counts" ] && return
-    if [ -e "$trees" ] && [ ! -f "$trees/.zaltor-bench" ]; then
-        echo "$trees is in the way and was not made by this script" >&2
-        exit 1
-    fi
-    rm -rf "$trees/source" "$trees/same" "$trees/changed"
-    mkdir -p "$trees"
-    touch "$trees/.zaltor-bench"
-    echo "Generating $files files in $trees ..."
-    "$bin/zaltor-bench-tree" --out "$trees" --files "$files" --seed "$seed" "$@"
-}
 flat="$base/filelist-$files-$seed"
 tree="$base/$files-$seed"
-make_trees "$flat" --per-folder "$files"
-make_trees "$tree"
+make_trees "$flat" "$files" --per-folder "$files"
+make_trees "$tree" "$files"
 
 for ((i = 1; i <= runs; ++i)); do
     "$bin/zaltor-bench-filelist" --source "$flat/source" --target "$flat/changed" --folder d000/s000 \

@@ -1,15 +1,18 @@
 #!/bin/bash
 # FTP: the engine lists a tree on the loopback FTP server (the tests' pyftpdlib server) and
-# compares it with an identical local copy, next to lftp's mirror --dry-run doing the same; then
-# the engine's mirror onto the server deletes a folder of many files there, next to lftp's rm -r,
-# on a server with MLSD and on one with LIST alone. Prints the medians and the ratios.
+# compares it with an identical local copy, next to lftp's mirror --dry-run doing the same: on a
+# server that lists with MLSD, and on one that lists with LIST alone a tree of recent files, which
+# LIST shows to the minute; then the engine's mirror onto the server deletes a folder of many files
+# there, next to lftp's rm -r, on a server with MLSD and on one with LIST alone. Prints the medians
+# and the ratios.
 #
 #   bench/run-ftp.sh [--files N] [--per-folder K] [--emptied E] [--runs R] [--seed S] [--bin FOLDER]
 #                    [FOLDER]
 #
 # The trees (sparse files, N files in folders of K) are made once under FOLDER (default
-# /tmp/zaltor-bench) and kept for later runs; so is the folder of E files (500) to delete, which
-# is copied onto the servers (untimed) before every run of either program.
+# /tmp/zaltor-bench) and kept for later runs, the recent one made again once it is two months old;
+# so is the folder of E files (500) to delete, which is copied onto the servers (untimed) before
+# every run of either program.
 source "$(dirname "$0")/lib.sh"
 
 files=10000
@@ -33,45 +36,55 @@ done
 require_programs zaltor-bench-tree zaltor-bench-compare zaltor-bench-emptying
 install_peers hyperfine:hyperfine time:/usr/bin/time lftp:lftp python3-pyftpdlib:/usr/lib/python3/dist-packages/pyftpdlib
 
+# compare_row NAME TREES [FAULTS [OPTIONS]]: serves TREES/source to anonymous users, read only,
+# with the faults of the tests' server given, and compares it with TREES/same by the engine (with
+# those options of zaltor-bench-compare) and by lftp in turn; adds the medians to the summary
+# under NAME.
+compare_row() {
+    local name=$1 trees=$2
+    start_ftp_server "$trees/source" elr "${3:-}"
+    # No listing cache from an earlier run: the engine lists the server every time.
+    local prepare="rm -rf $XDG_DATA_HOME/Zaltor/Cache"
+    local engine="$bin/zaltor-bench-compare --source ftp://127.0.0.1:$port/ --target $trees/same --expect $trees/same.counts ${4:-}"
+    # Permissions are not compared by the engine, so not by lftp either.
+    local peer="lftp -c \"open -u anonymous,bench ftp://127.0.0.1:$port; mirror --dry-run --no-perms / $trees/same\""
+
+    echo "== $name: $files files in $(find "$trees/source" -mindepth 2 -type d | wc -l) folders on 127.0.0.1:$port"
+    $prepare
+    $engine
+    # lftp names what it would do; with identical trees, nothing.
+    local planned i
+    planned=$(eval "$peer")
+    [ -z "$planned" ] || { echo "lftp finds differences:"; echo "$planned" | head; exit 1; } >&2
+    for ((i = 1; i <= runs; ++i)); do
+        measure "$name-engine" "$prepare" "$engine --times $results/$name.times"
+        measure "$name-lftp" "" "$peer"
+        show_run "$i" "$name-engine" "$name-lftp"
+    done
+    local e c p
+    e=$(median_of "$name-engine")
+    c=$(median <"$results/$name.times")
+    p=$(median_of "$name-lftp")
+    {
+        echo "$name: engine $e s (the compare alone $c s), lftp $p s (medians of $runs)"
+        echo "$name: ratio $(ratio "$e" "$p") (process), $(ratio "$c" "$p") (the compare alone)"
+    } | tee -a "$results/summary"
+    echo
+}
+
 trees="$base/ftp-$files-$perFolder-$seed"
-if [ ! -f "$trees/same.counts" ]; then
-    if [ -e "$trees" ] && [ ! -f "$trees/.zaltor-bench" ]; then
-        echo "$trees is in the way and was not made by this script" >&2
-        exit 1
-    fi
-    rm -rf "$trees/source" "$trees/same" "$trees/changed"
-    mkdir -p "$trees"
-    touch "$trees/.zaltor-bench"
-    "$bin/zaltor-bench-tree" --out "$trees" --files "$files" --per-folder "$perFolder" --seed "$seed"
+make_trees "$trees" "$files" --per-folder "$perFolder"
+compare_row ftp "$trees"
+
+# A server that lists with LIST alone, in the same frame as its MDTM answers (as vsftpd does), whose
+# frame a file stored there told an earlier run. LIST shows a file's hour and minute for half a
+# year: the recent tree stays younger than that, and the engine asks the seconds of every file.
+recent="$base/ftp-recent-$files-$perFolder-$seed"
+if [ -f "$recent/.zaltor-bench" ] && [ -n "$(find "$recent/.zaltor-bench" -mtime +60)" ]; then
+    rm -rf "$recent/source" "$recent/same" "$recent/changed" "$recent"/*.counts
 fi
-
-# The server serves the source to anonymous users, read only.
-start_ftp_server "$trees/source" elr
-
-# No listing cache from an earlier run: the engine lists the server every time.
-prepare="rm -rf $XDG_DATA_HOME/Zaltor/Cache"
-engine="$bin/zaltor-bench-compare --source ftp://127.0.0.1:$port/ --target $trees/same --expect $trees/same.counts"
-# Permissions are not compared by the engine, so not by lftp either.
-peer="lftp -c \"open -u anonymous,bench ftp://127.0.0.1:$port; mirror --dry-run --no-perms / $trees/same\""
-
-echo "== FTP: $files files in $(find "$trees/source" -mindepth 2 -type d | wc -l) folders on 127.0.0.1:$port"
-$prepare
-$engine
-# lftp names what it would do; with identical trees, nothing.
-planned=$(eval "$peer")
-[ -z "$planned" ] || { echo "lftp finds differences:"; echo "$planned" | head; exit 1; } >&2
-for ((i = 1; i <= runs; ++i)); do
-    measure engine "$prepare" "$engine --times $results/ftp.times"
-    measure lftp "" "$peer"
-    show_run "$i" engine lftp
-done
-e=$(median_of engine)
-c=$(median <"$results/ftp.times")
-p=$(median_of lftp)
-{
-    echo "ftp: engine $e s (the compare alone $c s), lftp $p s (medians of $runs)"
-    echo "ftp: ratio $(ratio "$e" "$p") (process), $(ratio "$c" "$p") (the compare alone)"
-} | tee -a "$results/summary"
+make_trees "$recent" "$files" --per-folder "$perFolder" --recent
+compare_row ftp-list "$recent" '{"no_mlsd": true}' "--listing-frame local"
 
 # A folder of $emptied files that only the server holds, deleted by the engine's mirror onto the
 # server (which lists both sides first) and by lftp's rm -r; "keep.txt" is on both sides.

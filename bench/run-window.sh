@@ -51,22 +51,6 @@ fi
 export XDG_RUNTIME_DIR="$HOME/runtime"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
-# A tree made by zaltor-bench-tree under FOLDER/NAME, once: claim NAME FILES [options].
-make_trees() {
-    local trees=$1 count=$2
-    shift 2
-    [ -f "$trees/same.counts" ] && return
-    if [ -e "$trees" ] && [ ! -f "$trees/.zaltor-bench" ]; then
-        echo "$trees is in the way and was not made by this script" >&2
-        exit 1
-    fi
-    rm -rf "$trees/source" "$trees/same" "$trees/changed"
-    mkdir -p "$trees"
-    touch "$trees/.zaltor-bench"
-    echo "Generating $count files in $trees ..."
-    "$bin/zaltor-bench-tree" --out "$trees" --files "$count" --seed "$seed" "$@" >/dev/null
-}
-
 trees="$base/$files-$seed"
 make_trees "$trees" "$files"
 bigTrees="$base/one-folder-$big-$seed"

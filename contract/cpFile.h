@@ -31,6 +31,9 @@ public:
     // With LeftOut: a link in a file's place that leads nowhere (or round in a circle), so there is
     // no file to copy; the host counts it among what a run left out, unless its name is ignored.
     bool LeadsNowhere = false;
+    // The location gives the time without its seconds (an FTP server's LIST): the file's time lies
+    // anywhere in the minute DateModified begins.
+    bool TimeToMinute = false;
 
     void Build(const QString &path, const QString &name, qint64 size, DateTime dateModified = DateTime(),
                qint32 attributes = 0, bool deleted = false);

@@ -23,6 +23,7 @@ cpFilePtr iPC::GetFileNow(const QString &filePath) { return GetFile(filePath); }
 bool iPC::GetFilesNow(const QString &, cpFilesPtr &) { return false; }
 cpFoldersPtr iPC::GetFolders(const QString &) { return nullptr; }
 cpFolderPtr iPC::GetFolder(const QString &) { return nullptr; }
+void iPC::ExactTimes(const QList<cpFile *> &) {}
 bool iPC::DeleteFile(cpFile &, qint32) { return false; }
 bool iPC::DeleteFolder(cpFolder &, qint32) { return false; }
 bool iPC::RemoveIfLink(cpFolder &) { return true; }

@@ -79,6 +79,11 @@ public:
     virtual bool GetFilesNow(const QString &folderPath, cpFilesPtr &files);
     virtual cpFoldersPtr GetFolders(const QString &folderPath);
     virtual cpFolderPtr GetFolder(const QString &folderPath);
+    // Records of files this location listed to the minute (cpFile::TimeToMinute) whose time the
+    // host can't tell from the other side's, which lies in that minute: before the compare decides,
+    // each one the location can give the time of to the second gets it, with TimeToMinute false;
+    // the others stay as they are. By default nothing changes.
+    virtual void ExactTimes(const QList<cpFile *> &files);
 
     virtual bool DeleteFile(cpFile &file, qint32 options);
     virtual bool DeleteFolder(cpFolder &folder, qint32 options);

@@ -20,6 +20,8 @@ struct FtpEntry
     DateTime modified;
     // LIST gave the day alone (as for files older than half a year): modified is its midnight.
     bool dateOnly = false;
+    // The time is LIST's hour and minute: the file's time lies anywhere in that minute.
+    bool toMinute = false;
     // Where a link points, as the server wrote it (LIST only).
     QString linkTarget;
     // Listed as a link and taken for the file it leads to: size and time are that file's.

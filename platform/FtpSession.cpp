@@ -38,6 +38,9 @@ constexpr qint64 MaxListingBytes = 256 * 1024 * 1024;
 constexpr qsizetype MaxListingEntries = 1000 * 1000;
 // How much written data may wait for the network before write() waits for it.
 constexpr qint64 WriteBacklog = 256 * 1024;
+// Commands sent ahead of their answers, where the server takes them so: far fewer bytes than any
+// socket buffer holds, each way.
+constexpr qsizetype PipelineWindow = 64;
 
 bool holdsLineBreak(QStringView text)
 {
@@ -373,7 +376,12 @@ void FtpSession::disconnect()
 
 bool FtpSession::sendCommand(const QByteArray &line)
 {
-    m_control->write(line + "\r\n");
+    return sendLines(line + "\r\n");
+}
+
+bool FtpSession::sendLines(const QByteArray &lines)
+{
+    m_control->write(lines);
     while (m_control->bytesToWrite() > 0) {
         if (!m_control->waitForBytesWritten(m_replyTimeout))
             return failControl();
@@ -571,6 +579,39 @@ bool FtpSession::modificationStamp(const QString &path, DateTime &stamp)
     if (reply.code != 213 || value.isZero())
         return fail(ErrorExtended);
     stamp = value;
+    return true;
+}
+
+bool FtpSession::modificationStamps(const QStringList &paths, QList<DateTime> &stamps)
+{
+    stamps.clear();
+    if (!ready({}))
+        return false;
+    for (const QString &path : paths) {
+        if (holdsLineBreak(path))
+            return fail(ErrorInvalidName);
+    }
+    stamps.reserve(paths.size());
+    while (stamps.size() < paths.size()) {
+        const qsizetype window = std::min(m_pipelines ? PipelineWindow : 1, paths.size() - stamps.size());
+        QByteArray lines;
+        for (qsizetype i = stamps.size(); i < stamps.size() + window; ++i)
+            lines += "MDTM " + paths[i].toUtf8() + "\r\n";
+        if (!sendLines(lines))
+            return false;
+        for (qsizetype i = 0; i < window; ++i) {
+            Reply reply;
+            if (!readReply(reply)) {
+                // A server that closes for good says so (421); one that broke on the window
+                // may not take commands that way.
+                if (window > 1 && m_lastError != ErrorDropped)
+                    m_pipelines = false;
+                return false;
+            }
+            const DateTime value = FtpListParser::parseStamp(replyText(m_lastResponse).trimmed().toLatin1());
+            stamps.append(reply.code == 213 ? value : DateTime());
+        }
+    }
     return true;
 }
 

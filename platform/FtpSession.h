@@ -128,6 +128,10 @@ public:
     // The MDTM answer as the wall-clock time it writes: UTC by the standard, the server's local
     // time on some servers.
     bool modificationStamp(const QString &path, DateTime &stamp);
+    // The same for many files, stamps in their order, zero for each the server gave none. The
+    // commands go out a window at a time without waiting for each answer, where the server takes
+    // them so: once the connection failed with commands on their way, they go one at a time.
+    bool modificationStamps(const QStringList &paths, QList<DateTime> &stamps);
     // Sets the time with MFMT, which takes UTC: time is a local date.
     bool setModificationTime(const QString &path, DateTime time);
     // Sets the time with the two-word "MDTM <stamp> <path>", in the frame of the server's MDTM
@@ -180,6 +184,7 @@ private:
     void closeControl();
 
     bool sendCommand(const QByteArray &line);
+    bool sendLines(const QByteArray &lines);
     bool readControlLine(QByteArray &line, const QDeadlineTimer &deadline);
     bool readReply(Reply &reply);
     bool readFinalReply(Reply &reply);
@@ -212,6 +217,9 @@ private:
     bool m_useEpsv = true;
     bool m_useMlsd = true;
     bool m_useMlst = true;
+    // Whether the server takes commands sent before the last one was answered; what a failure told
+    // outlives the connection.
+    bool m_pipelines = true;
     // The facts to ask MLSD and MLST for ("OPTS MLST"): those given and "unique"; empty when the
     // server gives it already or offers none.
     QString m_askedFacts;

@@ -59,17 +59,21 @@ struct Record
     DateTime date;
     qint32 attributes = 0;
     bool leftOut = false;
+    bool toMinute = false;
 };
 
 // The field after the attributes of a name its listing left out; records without it are elements.
 constexpr QStringView LeftOutField = u"|L";
+// The field after the attributes of a file whose time was listed without its seconds.
+constexpr QStringView ToMinuteField = u"|M";
 
 QString recordText(qint64 size, DateTime date, qint32 attributes)
 {
     return QString::number(size) + u'|' + date.toStoredText() + u'|' + QString::number(attributes);
 }
 
-// size|date|attributes, and the left-out field; false when a field is missing or does not convert.
+// size|date|attributes, and the left-out or to-the-minute field; false when a field is missing or
+// does not convert.
 bool parseRecord(const QString &text, Record &record)
 {
     const qsizetype first = text.indexOf(u'|');
@@ -84,6 +88,7 @@ bool parseRecord(const QString &text, Record &record)
     record.date = DateTime::fromStoredText(text.mid(first + 1, second - first - 1), &dateOk);
     record.attributes = toInt32(text.mid(second + 1, third - second - 1), &attributesOk);
     record.leftOut = QStringView(text).mid(third) == LeftOutField;
+    record.toMinute = QStringView(text).mid(third) == ToMinuteField;
     return sizeOk && dateOk && attributesOk;
 }
 
@@ -152,6 +157,7 @@ cpFilePtr cCache::GetFile(const QString &filePath)
             return nullptr;
         file->Build(filePath, name, record.size, record.date, record.attributes);
         file->LeftOut = record.leftOut;
+        file->TimeToMinute = record.toMinute;
         return file;
     }
     if (!(listFlags(*parent) & FilesComplete))
@@ -397,6 +403,8 @@ void cCache::writeFile(cIniFolder &section, const QString &name, const cpFile &f
         QString text = recordText(file.Size, file.DateModified, file.Attributes);
         if (file.LeftOut)
             text += LeftOutField;
+        else if (file.TimeToMinute)
+            text += ToMinuteField;
         setText(section, stored, text);
         return;
     }
@@ -420,6 +428,7 @@ bool cCache::readFiles(cIniFolder &section, cpFiles &files) const
         auto file = std::make_shared<cpFile>();
         file->Build(base + name, name, record.size, record.date, record.attributes);
         file->LeftOut = record.leftOut;
+        file->TimeToMinute = record.toMinute;
         files.add(name, file);
     }
     return true;

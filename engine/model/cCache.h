@@ -14,7 +14,8 @@ namespace zaltor {
 // runs. Every path handed to it is BaseLocation, one separator and the path below it.
 //
 // Each cached folder is a section: "r0" for the base location, "r0\" and the path below it for the
-// others. A section holds one value per file (size|date|attributes) under the file's stored name,
+// others. A section holds one value per file (size|date|attributes, then "|L" for a name its
+// listing left out or "|M" for a time listed without its seconds) under the file's stored name,
 // its own record "@?" (0|date|attributes) and its list flags "@@?" (1 files complete, 2 subfolders
 // complete). Stored file names have every "?" doubled, so the two markers are the only names with
 // a single "?". Names compare exactly, as the location's names do.

@@ -1,6 +1,7 @@
 #include "engine/model/cFile.h"
 
 #include "engine/model/CFolderState.h"
+#include "engine/model/MinuteTimes.h"
 #include "engine/model/cFolder.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
@@ -81,10 +82,12 @@ void cFile::MergeFile(const cpFile &file, qint32 direction, bool updateFriends)
         if (!(m_presence & side))
             return;
         m_presence &= ~side;
+        m_toMinute &= ~side;
         (source ? SourceDate : TargetDate) = DateTime();
         (source ? SourceSize : TargetSize) = -1;
     } else {
         m_presence |= side;
+        m_toMinute = file.TimeToMinute ? m_toMinute | side : m_toMinute & ~side;
         (source ? SourceDate : TargetDate) = file.DateModified;
         (source ? SourceSize : TargetSize) = file.Size;
         (source ? SourceAttributes : TargetAttributes) = file.Attributes;
@@ -128,7 +131,7 @@ void cFile::UpdateState()
             tagged = tagFiles;
             break;
         case 3:
-            switch (front ? front->CompareTimeStamps(SourceDate, TargetDate) : 0) {
+            switch (CompareTimes()) {
             case 1:
                 direction = DirectionSourceToTarget;
                 tagged = tagFiles;
@@ -157,6 +160,17 @@ void cFile::UpdateState()
         front->UpdateFile(this);
 }
 
+qint32 cFile::CompareTimes() const
+{
+    const cInterface *front = Interface();
+    if (!front)
+        return 0;
+    // Another size is another file, whenever within the minute it was written.
+    if (!m_toMinute || SourceSize != TargetSize)
+        return front->CompareTimeStamps(SourceDate, TargetDate);
+    return front->CompareTimeSpans(SourceDate, m_toMinute & 1, TargetDate, m_toMinute & 2);
+}
+
 cpFilePtr cFile::PluginFile(qint32 direction) const
 {
     auto file = std::make_shared<cpFile>();
@@ -173,6 +187,7 @@ void cFile::fillPluginFile(qint32 direction, cpFile &record) const
     record.DateModified = source ? SourceDate : TargetDate;
     record.Attributes = source ? SourceAttributes : TargetAttributes;
     record.Deleted = !(m_presence & (source ? 1 : 2));
+    record.TimeToMinute = m_toMinute & (source ? 1 : 2);
 }
 
 void cFile::setTagged(bool tagged)
@@ -385,6 +400,8 @@ bool cFile::Recompare()
             for (const qint32 side : {1, 2})
                 if (records[side - 1]->Deleted == deleted)
                     MergeFile(*records[side - 1], side, true);
+        cFile *const compared[] = {this};
+        MinuteTimes::settle(compared);
         return true;
     } catch (const std::exception &) {
         return false;

@@ -42,6 +42,12 @@ public:
     void MergeFile(const cpFile &file, qint32 direction, bool updateFriends);
     // Applies the compare rule and tells the folder and the views.
     void UpdateState();
+    // The order of the two sides' times by the compare's rule (cInterface::CompareTimeStamps): 1
+    // the source's is newer, -1 the target's, 0 the rule takes them for equal. Where the sizes
+    // agree, a time listed to the minute stands for any time of its minute.
+    qint32 CompareTimes() const;
+    // The sides whose time was listed to the minute (bit 1 source, bit 2 target).
+    qint32 ListedToMinute() const { return m_toMinute; }
 
     // The relative path: the folder's, "\" and Name.
     QString Path() const;
@@ -114,6 +120,8 @@ private:
     // The state was last derived from a record merged outside a listing while tagging was off (an
     // operation's or a friend connection's): neither a listing nor a hand chose its tag.
     quint16 m_mergedUntagged : 1 = 0;
+    // The sides whose time was listed without its seconds (bit 1 source, bit 2 target).
+    quint16 m_toMinute : 2 = 0;
     qint8 m_iconIndex = -1;
 };
 

@@ -4,6 +4,7 @@
 #include "contract/ShownPath.h"
 #include "engine/model/CFolderState.h"
 #include "engine/model/EventPump.h"
+#include "engine/model/MinuteTimes.h"
 #include "engine/model/ModelEnumerations.h"
 #include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
@@ -168,6 +169,8 @@ struct cFolder::FileKind
     {
         if (child.m_mergedUntagged)
             return false;
+        if (bool(child.ListedToMinute() & side) != record.TimeToMinute)
+            return false;
         return side == 1 ? (child.Exists() & 1) && child.SourceDate == record.DateModified &&
                                child.SourceSize == record.Size && child.SourceAttributes == record.Attributes
                          : (child.Exists() & 2) && child.TargetDate == record.DateModified &&
@@ -175,6 +178,7 @@ struct cFolder::FileKind
     }
     static void listed(cFolder &folder, List &list, Listing how)
     {
+        MinuteTimes::settle(list);
         // A fresh list was made to the source's size; names only the target has doubled it.
         if (how == Listing::Fresh)
             list.squeeze();
@@ -1098,7 +1102,8 @@ cFilePtr cFolder::UpdateFile(cpFile &file, qint32 direction, qint32 skipLoad, bo
     const bool source = direction == 1;
     if (!file.Deleted && (child->Exists() & (source ? 1 : 2)) &&
         file.DateModified == (source ? child->SourceDate : child->TargetDate) &&
-        file.Size == (source ? child->SourceSize : child->TargetSize))
+        file.Size == (source ? child->SourceSize : child->TargetSize) &&
+        file.TimeToMinute == bool(child->ListedToMinute() & (source ? 1 : 2)))
         return {};
     child->MergeFile(file, direction, updateFriends);
     return child;

@@ -750,12 +750,33 @@ qint32 timeOrder(qint64 difference, qint32 type, qint64 shift)
     }
 }
 
+// The order of two spans of time by the same rule, from the differences between their nearest
+// ends (low) and their farthest (high): 0 where some difference between them is taken for none.
+qint32 spanOrder(qint64 low, qint64 high, qint32 type, qint64 shift)
+{
+    if (timeOrder(low, type, shift) > 0)
+        return 1;
+    if (timeOrder(high, type, shift) < 0)
+        return -1;
+    return 0;
+}
+
+// The last second of a minute listed without its seconds, from its start.
+constexpr qint64 MinuteEnd = 59;
+
 } // namespace
 
 qint32 cInterface::CompareTimeStamps(DateTime date1, DateTime date2) const
 {
     return timeOrder(date2.secondsTo(date1), Rules ? Rules->TimeShiftingType : ShiftingNone,
                      Rules ? Rules->TimeShiftingSeconds : 0);
+}
+
+qint32 cInterface::CompareTimeSpans(DateTime date1, bool minute1, DateTime date2, bool minute2) const
+{
+    const qint64 difference = date2.secondsTo(date1);
+    return spanOrder(difference - (minute2 ? MinuteEnd : 0), difference + (minute1 ? MinuteEnd : 0),
+                     Rules ? Rules->TimeShiftingType : ShiftingNone, Rules ? Rules->TimeShiftingSeconds : 0);
 }
 
 bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now, bool reframed) const
@@ -768,13 +789,20 @@ bool cInterface::SameAsListed(const cpFile &listed, const cpFile &now, bool refr
         return false;
     const qint64 difference = now.DateModified.secondsTo(listed.DateModified);
     // Where the location learnt its time frame since, times listed before read a zone's offset
-    // away from those read after: whole quarter hours, at most 14 of them.
+    // away from those read after: whole quarter hours (between the minutes they lie in, where one
+    // was listed to the minute), at most 14 of them.
     constexpr qint64 QuarterHour = 15 * 60;
-    if (reframed && difference % QuarterHour == 0 && std::abs(difference) <= 14 * 3600)
+    constexpr qint64 Minute = MinuteEnd + 1;
+    const qint64 apart = listed.TimeToMinute || now.TimeToMinute
+                             ? Minute * (listed.DateModified.seconds() / Minute - now.DateModified.seconds() / Minute)
+                             : difference;
+    if (reframed && apart % QuarterHour == 0 && std::abs(apart) <= 14 * 3600)
         return true;
     // A shift between the sides' clocks moves both times of one side alike; a tolerance holds.
     const qint32 type = Rules ? Rules->TimeShiftingType : ShiftingNone;
-    return timeOrder(difference, type == ShiftingIgnoreDifferencies ? type : ShiftingNone,
+    return spanOrder(difference - (now.TimeToMinute ? MinuteEnd : 0),
+                     difference + (listed.TimeToMinute ? MinuteEnd : 0),
+                     type == ShiftingIgnoreDifferencies ? type : ShiftingNone,
                      Rules ? Rules->TimeShiftingSeconds : 0) == 0;
 }
 

@@ -225,12 +225,16 @@ public:
 
     // Time stamps and display texts.
     qint32 CompareTimeStamps(DateTime date1, DateTime date2) const;
+    // The same where a time listed to the minute (minute1, minute2) stands for any time of the
+    // minute it begins: 0 where some time of each takes them for equal.
+    qint32 CompareTimeSpans(DateTime date1, bool minute1, DateTime date2, bool minute2) const;
     // Whether a side's file as it is now is the one its listing recorded, by the rule the compare
     // takes two files for the same by: present alike, listed through a link in their place alike
     // (FileSystemEx::AttributeReparsePoint), the same size and times that compare equal
     // (within the project's tolerance where it ignores differences; a shift between the two
-    // sides' clocks moves both times of one side alike). reframed: the location learnt its time
-    // frame since it gave some of its times (TimesReframed), so a time may read a zone's offset away.
+    // sides' clocks moves both times of one side alike; a time listed to the minute stands for any
+    // time of its minute). reframed: the location learnt its time frame since it gave some of its
+    // times (TimesReframed), so a time may read a zone's offset away.
     bool SameAsListed(const cpFile &listed, const cpFile &now, bool reframed) const;
     static QString GetDisplayTime(qint32 seconds);
     static QString GetDisplayTimeMS(qint32 milliseconds);

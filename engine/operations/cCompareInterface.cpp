@@ -422,7 +422,7 @@ bool cCompareInterface::IsBinaryCandidate(const cFile &file) const
 {
     return file.Exists() == 3 && !file.Ignored() && file.SourceSize == file.TargetSize &&
            ((Task->CompareOptions & CompareBinaryIgnoreDate) ||
-            Interface->CompareTimeStamps(file.SourceDate, file.TargetDate) == 0);
+            file.CompareTimes() == 0);
 }
 
 void cCompareInterface::collectCandidates(cFolder &folder, std::vector<cFilePtr> &pairs) const

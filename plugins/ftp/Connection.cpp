@@ -480,6 +480,17 @@ bool Connection::GetFilesNow(const QString &folderPath, cpFilesPtr &files)
     return true;
 }
 
+void Connection::ExactTimes(const QList<cpFile *> &files)
+{
+    if (files.isEmpty() || m_ftp.ExactTimes(files))
+        return;
+    logLine(localize(QStringLiteral("The exact times of files in %1 that the server lists to the minute could not "
+                                    "be asked: %2. Each is held equal to a time of the other side within its "
+                                    "minute"),
+                     {ShownPath::of(parentOf(files.first()->Path)), m_ftp.LastError()}),
+            LogErrors);
+}
+
 cpFolderPtr Connection::GetFolder(const QString &folderPath)
 {
     return guarded(Operation::GetFolder, {folderPath}, [&] {
@@ -902,6 +913,32 @@ bool Connection::sizeOf(const QString &path, qint64 &size)
     return false;
 }
 
+qint64 Connection::checkCopy(const QString &path, qint64 told)
+{
+    m_transfer.listed.reset();
+    cpFilePtr listed;
+    {
+        const QScopedValueRollback<bool> fresh(m_ftp.NoCache, true);
+        listed = m_ftp.GetFile(path);
+    }
+    // A look the server refuses gives no size, as a server without sizes gives none.
+    if (!listed && m_ftp.LastErrorCode() != FtpSession::ErrorExtended)
+        Error::fail(m_ftp.LastError());
+    if (listed && !listed->Deleted && !listed->LeftOut)
+        m_transfer.listed = listed;
+    const qint64 sent = m_transfer.copySize;
+    if (sent < 0)
+        return -1;
+    // Where nothing lists the copy, a server that gives sizes tells it.
+    if (told < 0 && !m_transfer.listed && m_sizeRefusals == SizeRefusals::NoFile)
+        sizeOf(path, told);
+    if (told >= 0 && told != sent)
+        return told;
+    if (m_transfer.listed && m_transfer.listed->Size != sent)
+        return m_transfer.listed->Size;
+    return -1;
+}
+
 Connection::Look Connection::lookAt(const QString &path)
 {
     Look look;
@@ -1243,30 +1280,69 @@ void Connection::closeWrite(cFileStream &stream)
             removeIncomplete(target);
         Error::fail(reason);
     }
+    // An ASCII transfer changes the line ends, and with them the size.
+    const qint64 sent = transferMode(target) == cqFTP::TransferBinary ? stream.Position : -1;
+    m_transfer.copySize = sent;
     if (m_transfer.temporary) {
-        m_transfer.copySize = transferMode(target) == cqFTP::TransferBinary ? stream.Position : -1;
         // Once, SIZE is asked of a file that is surely there, so that its refusals of the new
         // files' names can tell that they are free.
-        qint64 size = 0;
-        if (m_sizeRefusals == SizeRefusals::Unknown && !sizeOf(temporary, size))
+        qint64 told = -1;
+        if (m_sizeRefusals == SizeRefusals::Unknown && !sizeOf(temporary, told))
             m_sizeRefusals = SizeRefusals::NoSize;
         // Where SIZE tells nothing, so is MDTM once.
         if (m_sizeRefusals == SizeRefusals::NoSize && !m_stampsGiven && !m_stampsAsked) {
             m_stampsAsked = true;
             fileStamp(temporary);
         }
+        const qint64 held = checkCopy(temporary, told);
+        m_ftp.Forget(temporary);
+        // A copy that does not hold what was sent never replaces the file.
+        if (held >= 0) {
+            discardTemporary(temporary);
+            throw Error(Error::LeftOut,
+                        localize(QStringLiteral("Left out, the server holds %2 bytes of the new copy where %3 were "
+                                                "sent; the copy was removed and the file left as it is: %1"),
+                                 {ShownPath::of(target), held, sent}));
+        }
         replaceTarget(target, temporary);
+    } else if (const qint64 held = checkCopy(target, -1); held >= 0) {
+        // What is left would look newer than its source, as an incomplete file does.
+        const bool removed = m_ftp.DeleteFile(nullptr, target);
+        throw Error(Error::LeftOut,
+                    localize(removed ? QStringLiteral("Left out, the file was written short: the server holds %2 of "
+                                                      "the %3 bytes sent; the incomplete file was removed: %1")
+                                     : QStringLiteral("Left out, the file was written short: the server holds %2 of "
+                                                      "the %3 bytes sent; the incomplete file is left on the server "
+                                                      "(%4): %1"),
+                             {ShownPath::of(target), held, sent, m_ftp.LastError()}));
     }
+    const QString frame = m_ftp.ListingFrame();
     learnListingFrame(target);
+    // Listed in another frame than the one learnt now: the record is listed again once done.
+    if (m_ftp.ListingFrame() != frame)
+        m_transfer.listed.reset();
     setTargetTime(*stream.File);
 }
 
-// The stream's record becomes what the server now lists, which the next compare sees as well.
+// The stream's record becomes what the server now lists, which the next compare sees as well: the
+// copy as it was listed once written, where it was, with the time set since.
 void Connection::keepListedRecord(cFileStream &stream, bool written)
 {
     const DateTime source = stream.File->DateModified;
     try {
-        stream.File = listedFile(stream.File->Path);
+        if (written && m_transfer.listed) {
+            const cpFilePtr record = m_transfer.listed->Clone();
+            record->Path = stream.File->Path;
+            record->Name = FtpLocation::fileName(record->Path);
+            if (m_transfer.timeSet) {
+                record->DateModified = source;
+                record->TimeToMinute = false;
+            }
+            m_ftp.Learn(*record);
+            stream.File = record;
+        } else {
+            stream.File = listedFile(stream.File->Path);
+        }
         if (written && !stream.File->Deleted)
             m_ftp.Written(*stream.File);
         // A time the server did not take is kept here, so the copy does not look newer than its
@@ -1274,6 +1350,7 @@ void Connection::keepListedRecord(cFileStream &stream, bool written)
         if (written && !m_transfer.timeSet && !source.isZero() && !stream.File->Deleted) {
             m_ftp.KeepTime(*stream.File, source);
             stream.File->DateModified = source;
+            stream.File->TimeToMinute = false;
         }
         return;
     } catch (const Error &) {

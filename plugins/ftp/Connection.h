@@ -59,6 +59,8 @@ public:
     bool GetFilesNow(const QString &folderPath, cpFilesPtr &files) override;
     cpFoldersPtr GetFolders(const QString &folderPath) override;
     cpFolderPtr GetFolder(const QString &folderPath) override;
+    // Asks the listing client for the files' MDTM stamps, all at once where the server allows.
+    void ExactTimes(const QList<cpFile *> &files) override;
 
     bool DeleteFile(cpFile &file, qint32 options) override;
     bool DeleteFolder(cpFolder &folder, qint32 options) override;
@@ -115,8 +117,12 @@ private:
         // The file a temporary copy replaces, as the server told of it when the write began
         // (nothing for a new file); the copy takes its place only while it is so.
         Look replaced;
-        // The bytes of the temporary copy, where a binary write counted them (-1 otherwise).
+        // The bytes a binary write sent (-1 otherwise): what the server must hold of the copy.
         qint64 copySize = -1;
+        // The copy as the server listed it once written, before it took the file's name (written
+        // directly: before its time was set); none where the server gave no entry for it. The
+        // file's record once the write is done, so that no file costs a second look.
+        cpFilePtr listed;
         // The written file has the time of its record.
         bool timeSet = false;
         // The written file's path on the server while the upload journal holds its temporary
@@ -190,6 +196,10 @@ private:
     void removeLink(const QString &path);
     void discardTemporary(const QString &temporary);
     void removeIncomplete(const QString &target);
+    // The written copy as the server lists it now (m_transfer.listed), and what the server holds of
+    // a binary copy where that is not the bytes sent: the size SIZE told (told, -1 where it was not
+    // asked), else the listed one; -1 where it holds them all or gives no size.
+    qint64 checkCopy(const QString &path, qint64 told);
     void setTargetTime(const cpFile &file);
     QString listingFrameKey() const;
     void learnListingFrame(const QString &stored);

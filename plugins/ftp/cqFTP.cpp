@@ -548,6 +548,7 @@ bool cqFTP::takeListing(const QString &path, Listing &listing, cpFilesPtr &files
         } else {
             auto file = std::make_shared<cpFile>();
             file->Build(entryPath, entry.name, entry.size, entry.modified, entry.throughLink ? LinkAttribute : 0);
+            file->TimeToMinute = entry.toMinute;
             keptTime(*file);
             listedFiles->add(entry.name, file);
         }
@@ -614,8 +615,11 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
         const bool answered = m_session.modificationStamp(remote, stamp);
         if (!answered && m_session.lastError() != FtpSession::ErrorExtended)
             return false;
-        if (!answered)
-            return settle(moving.remote.isEmpty() ? FrameWithoutStamps : FrameUntold);
+        if (!answered) {
+            settle(moving.remote.isEmpty() ? FrameWithoutStamps : FrameUntold);
+            keepStamp(remote, entry.size, frame.fromListing(entry.modified), DateTime());
+            return true;
+        }
         qint64 ahead = 0;
         const bool differ = listedAhead(entry.modified, stamp, ahead);
         // Neither in the listing's frame nor UTC, a stamp moves the times read.
@@ -641,6 +645,8 @@ bool cqFTP::learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entri
         if (frame.learnStampOffset(stamp, entry.modified))
             forgetTimes();
         settleStamps();
+        // Asked already, the stamp gives the file's time to the second.
+        keepStamp(remote, entry.size, frame.fromListing(entry.modified), frame.fromStamp(stamp));
         return true;
     }
     if (!moving.remote.isEmpty()) {
@@ -685,22 +691,13 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
          std::any_of(entries.cbegin(), entries.cend(), needsStamp)) &&
         !learnFrame(remoteFolder, entries))
         return false;
-    // While one file's stamp moves the times and no second file said yet whether all stamps do, times
-    // are read in the frame it tells: listed with its time of day there is only that file, whose own
-    // stamp gives that time, and other files' stamps are read as UTC, as the standard has them.
-    const Learnt::Teller &moving = m_learnt.moving;
-    FtpTimeFrame tentative;
-    const bool pending = !mlsd && !moving.remote.isEmpty() && !m_learnt.frame.knowsListing();
-    if (pending) {
-        tentative = m_learnt.frame;
-        tentative.learnClock(moving.listed, moving.stamp);
-        tentative.learnStampOffset(moving.stamp, moving.listed);
-    }
-    const FtpTimeFrame &frame = pending ? tentative : m_learnt.frame;
+    const FtpTimeFrame frame = readingFrame();
     // The listed time, where MDTM has none to give.
     const auto listedTime = [&](FtpEntry &entry) {
-        if (!mlsd)
-            entry.modified = frame.fromListing(entry.modified);
+        if (mlsd)
+            return;
+        entry.modified = frame.fromListing(entry.modified);
+        entry.toMinute = !entry.dateOnly;
     };
     // The time MDTM gives, else the listed one; false when the connection failed. Whatever zones
     // the server and this machine are in, an answer lies from the eastmost zone's offset before the
@@ -730,12 +727,15 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
                 OnStampRefused(remote, ahead);
         } else {
             entry.modified = std::min(time, now);
+            entry.toMinute = false;
         }
         return true;
     };
     for (FtpEntry &entry : entries) {
         if (!needsStamp(entry)) {
             listedTime(entry);
+            if (entry.toMinute && entry.type == FtpEntry::File && !m_learnt.minuteTimes.isEmpty())
+                stampedTime(entry, joinRemote(remoteFolder, entry.name));
             continue;
         }
         const QString remote = joinRemote(remoteFolder, entry.name);
@@ -772,6 +772,20 @@ bool cqFTP::resolveEntries(const QString &remoteFolder, QList<FtpEntry> &entries
         m_learnt.oldTimes.insert(remote, {entry.size, day, entry.modified});
     }
     return true;
+}
+
+// While one file's stamp moves the times and no second file said yet whether all stamps do, times
+// are read in the frame it tells: listed with its time of day there is only that file, whose own
+// stamp gives that time, and other files' stamps are read as UTC, as the standard has them.
+FtpTimeFrame cqFTP::readingFrame() const
+{
+    const Learnt::Teller &moving = m_learnt.moving;
+    if (m_session.usesMlsd() || moving.remote.isEmpty() || m_learnt.frame.knowsListing())
+        return m_learnt.frame;
+    FtpTimeFrame tentative = m_learnt.frame;
+    tentative.learnClock(moving.listed, moving.stamp);
+    tentative.learnStampOffset(moving.stamp, moving.listed);
+    return tentative;
 }
 
 void cqFTP::refuse(const QString &path, EntryRefusal reason, qsizetype count) const
@@ -844,6 +858,7 @@ bool cqFTP::describeFile(const QString &path, const QString &parent, const QStri
         const bool link = entry.throughLink || (known && !known->Deleted && (known->Attributes & LinkAttribute));
         file = std::make_shared<cpFile>();
         file->Build(path, name, entry.size, entry.modified, link ? LinkAttribute : 0);
+        file->TimeToMinute = entry.toMinute;
         keptTime(*file);
         useCache([&](cCache &cache) { cache.UpdateFile(*file); });
     }
@@ -958,8 +973,16 @@ bool cqFTP::renameItem(const QString &oldPath, const QString &newName, QString &
 bool cqFTP::RenameFile(cpFile *file, const QString &newName, const QString &filePath)
 {
     QString parent;
-    if (!renameItem(file ? file->Path : filePath, newName, parent))
+    const QString oldPath = file ? file->Path : filePath;
+    if (!renameItem(oldPath, newName, parent))
         return false;
+    // A rename keeps the file's time: the seconds its stamp gave hold under the new name.
+    if (const auto stamped = m_learnt.minuteTimes.constFind(GetRemotePath(oldPath));
+        stamped != m_learnt.minuteTimes.cend()) {
+        const KeptTime kept = *stamped;
+        m_learnt.minuteTimes.erase(stamped);
+        m_learnt.minuteTimes.insert(GetRemotePath(parent + u'\\' + newName), kept);
+    }
     if (file) {
         const cpFilePtr renamed = file->Clone();
         renamed->Name = newName;
@@ -1174,6 +1197,7 @@ void cqFTP::forgetTimes(bool listings)
         return;
     m_learnt.reframed = true;
     m_learnt.oldTimes.clear();
+    m_learnt.minuteTimes.clear();
     useCache([&](cCache &cache) { cache.Clear(); });
 }
 
@@ -1192,10 +1216,71 @@ void cqFTP::keptTime(cpFile &file)
     const auto found = m_learnt.keptTimes.constFind(file.Path);
     if (found == m_learnt.keptTimes.cend())
         return;
-    if (found->size == file.Size && found->listed == file.DateModified)
+    if (found->size == file.Size && found->listed == file.DateModified) {
         file.DateModified = found->time;
-    else
+        file.TimeToMinute = false;
+    } else {
         m_learnt.keptTimes.erase(found); // changed since: the server's time counts again
+    }
+}
+
+void cqFTP::stampedTime(FtpEntry &entry, const QString &remote)
+{
+    const auto found = m_learnt.minuteTimes.constFind(remote);
+    if (found == m_learnt.minuteTimes.cend())
+        return;
+    if (found->size != entry.size || found->listed != entry.modified) {
+        m_learnt.minuteTimes.erase(found);
+    } else if (!found->time.isZero()) {
+        entry.modified = found->time;
+        entry.toMinute = false;
+    }
+}
+
+bool cqFTP::keepStamp(const QString &remote, qint64 size, DateTime listed, DateTime time)
+{
+    const bool inMinute = !time.isZero() && FtpTimeFrame::minuteOf(time) == FtpTimeFrame::minuteOf(listed);
+    m_learnt.minuteTimes.insert(remote, {size, listed, inMinute ? time : DateTime()});
+    m_learnt.stampsRead = m_learnt.stampsRead || inMinute;
+    return inMinute;
+}
+
+bool cqFTP::ExactTimes(const QList<cpFile *> &files)
+{
+    const auto take = [&](cpFile &file, DateTime time) {
+        file.DateModified = time;
+        file.TimeToMinute = false;
+        useCache([&](cCache &cache) { cache.UpdateFile(file); });
+    };
+    QList<cpFile *> asked;
+    QStringList remotes;
+    for (cpFile *file : files) {
+        if (!file->TimeToMinute || file->Deleted || !FileSystemEx::IsValidPathName(file->Path))
+            continue;
+        // Asked already while it lists so (a record the cache kept from before): what came stands.
+        const QString remote = GetRemotePath(file->Path);
+        const auto known = m_learnt.minuteTimes.constFind(remote);
+        if (known != m_learnt.minuteTimes.cend() && known->size == file->Size && known->listed == file->DateModified) {
+            if (!known->time.isZero())
+                take(*file, known->time);
+            continue;
+        }
+        asked.append(file);
+        remotes.append(remote);
+    }
+    if (asked.isEmpty() || !(m_session.features() & FtpSession::FeatureMdtm))
+        return true;
+    QList<DateTime> stamps;
+    if (!retried([&] { return m_session.modificationStamps(remotes, stamps); }))
+        return false;
+    const FtpTimeFrame frame = readingFrame();
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        cpFile &file = *asked[i];
+        const DateTime time = stamps[i].isZero() ? DateTime() : frame.fromStamp(stamps[i]);
+        if (keepStamp(remotes[i], file.Size, file.DateModified, time))
+            take(file, time);
+    }
+    return true;
 }
 
 bool cqFTP::ListedAs(const QString &path, Listed &listed)
@@ -1230,6 +1315,18 @@ void cqFTP::Written(cpFile &file)
         return;
     file.Attributes &= ~LinkAttribute;
     useCache([&](cCache &cache) { cache.UpdateFile(file); });
+}
+
+void cqFTP::Learn(const cpFile &file)
+{
+    useCache([&](cCache &cache) { cache.UpdateFile(file); });
+}
+
+void cqFTP::Forget(const QString &filePath)
+{
+    cpFile gone;
+    gone.Build(filePath, lastName(filePath), 0, DateTime(), 0, true);
+    Learn(gone);
 }
 
 qintptr cqFTP::OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode)

@@ -34,7 +34,9 @@ namespace zaltor {
 // tells the zone: servers give both in one frame, UTC or local (vsftpd either way). MDTM answers
 // are brought into LIST's frame as one file's answer beside its LIST time shows (FtpTimeFrame),
 // two files' where that is neither LIST's frame nor UTC. LIST shows older files with their day
-// alone: MDTM gives their time, asked once while their day and size stay.
+// alone: MDTM gives their time, asked once while their day and size stay. Newer ones it shows to
+// the minute (cpFile::TimeToMinute): MDTM gives their time where the host asks for it
+// (ExactTimes), kept while their minute and size stay.
 //
 // No file is written in the future: a time more than a day ahead of this machine's clock is no
 // file's, and a file left with no other time is left out. An MDTM answer is a file's time only
@@ -229,6 +231,11 @@ public:
     // For a file whose time the server did not take: while the server lists it as it does now
     // (size and time), this connection lists it with kept, and the cache learns that time.
     void KeepTime(const cpFile &listed, DateTime kept);
+    // Files LIST gave to the minute (TimeToMinute), from the listings of this connection: each
+    // gets its MDTM stamp, where that lies in its listed minute, and keeps it while the server lists
+    // it as it does now; the cache learns it. The others stay as they are. The stamps tell nothing
+    // of the time frame. False where the connection failed.
+    bool ExactTimes(const QList<cpFile *> &files);
     // What the folder's listing holds under the path's name: the cached listing, else the server's
     // now. Listings mark links (LIST's "l", MLSD's symlink type); a question about the one entry
     // can't tell them (ProFTPD's MLST follows a link, vsftpd's LIST shows none in the current
@@ -238,6 +245,10 @@ public:
     bool ListedAs(const QString &path, Listed &listed);
     // A file just written is no link any more, whatever the cached record said.
     void Written(cpFile &file);
+    // The cache learns a record of a file this connection wrote, as the server lists it now.
+    void Learn(const cpFile &file);
+    // The cache forgets a name that holds nothing the host may see (a temporary copy).
+    void Forget(const QString &filePath);
 
     // One open file at a time; the handle is 0 on failure.
     qintptr OpenFileStream(const QString &filePath, quint32 accessMode, qint32 transferMode);
@@ -302,8 +313,15 @@ private:
     bool learnFrame(const QString &remoteFolder, const QList<FtpEntry> &entries);
     // The stamps' frame is learnt, or can't be: nothing more is asked of it on this connection.
     void settleStamps();
+    FtpTimeFrame readingFrame() const;
     void forgetTimes(bool listings = false);
     void keptTime(cpFile &file);
+    // The time MDTM gave a file LIST shows to the minute, while it lists as it did then.
+    void stampedTime(FtpEntry &entry, const QString &remote);
+    // Keeps what a file's stamp (time: read in the listing's frame, zero where none came) told of
+    // the minute listed (listed: as read in that frame). One that lies elsewhere is in another frame,
+    // or the file changed since it was listed: false says the minute stands.
+    bool keepStamp(const QString &remote, qint64 size, DateTime listed, DateTime time);
     void refuse(const QString &path, EntryRefusal reason, qsizetype count = 1) const;
     bool existsLive(const QString &folderPath, cpFolderPtr &found);
     cpFolderPtr MakeDirectory(const QString &path, bool createParents);
@@ -350,6 +368,9 @@ private:
         // Times MDTM gave for files LIST shows with their day alone, by server path; they outlive
         // a cleared cache.
         QHash<QString, KeptTime> oldTimes;
+        // Times MDTM gave for files LIST shows to the minute, by server path: zero where it gave
+        // none that lies in that minute.
+        QHash<QString, KeptTime> minuteTimes;
         // What the folders' "unique" facts told: nothing yet (one unique seen, in firstUnique),
         // that two folders have different ones, or that folders which list differently share
         // one, which makes the fact tell nothing on this server.

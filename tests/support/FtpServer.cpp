@@ -128,6 +128,8 @@ bool FtpServer::start()
                                    {"refuse_uploads", m_faults.refuseUploads},
                                    {"drop_upload_after", m_faults.dropUploadAfter},
                                    {"away_while", m_faults.awayWhile},
+                                   {"short_uploads", m_faults.shortUploads},
+                                   {"size_covers_short", m_faults.sizeCoversShort},
                                    {"lose_reply_command", m_faults.loseReplyCommand},
                                    {"lose_reply_times", m_faults.loseReplyTimes},
                                    {"local_times", m_faults.localTimes},

@@ -57,6 +57,12 @@ public:
         // Once an upload was cut off, every new connection is closed at once while this file
         // exists.
         QString awayWhile{};
+        // Keeps that many bytes fewer than each upload brought and answers 226 all the same (a
+        // full quota, a broken disk, a proxy that cuts).
+        qint64 shortUploads = 0;
+        // SIZE of a file kept short answers the bytes its upload brought; listings tell what was
+        // kept.
+        bool sizeCoversShort = false;
         // Carries out the command of the word loseReplyCommand and, where it succeeded, closes the
         // control connection before its reply, the first loseReplyTimes times (-1: every time).
         QString loseReplyCommand{};

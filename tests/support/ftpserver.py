@@ -19,6 +19,10 @@ Faults, each optional:
   refuse_uploads: answers every finished upload with 552 instead of 226
   drop_upload_after: the first upload that brings that many bytes is cut off: the server keeps
       what came and closes every connection
+  short_uploads: the server keeps that many bytes fewer than each upload brought and answers 226
+      all the same (a full quota, a broken disk, a proxy that cuts)
+  size_covers_short: SIZE of a file kept short answers the bytes its upload brought, not those
+      kept (listings tell what was kept)
   away_while: a file; once an upload was cut off, every new connection is closed at once
       while it exists
   lose_reply_command, lose_reply_times: carries out that command and, where it succeeded,
@@ -572,7 +576,32 @@ class FaultHandler(FTPHandler):
         if self.size_reply:
             self.respond(self.size_reply)
             return path
+        brought = self.covered_size(path)
+        if brought is not None:
+            self.respond("213 %d" % brought)
+            return path
         return FTPHandler.ftp_SIZE(self, path)
+
+    short_uploads = 0
+    size_covers_short = False
+    # The bytes the uploads of files kept short brought, by device and inode (a rename keeps them).
+    brought_sizes = {}
+
+    def on_file_received(self, file):
+        if self.short_uploads <= 0:
+            return
+        brought = os.path.getsize(file)
+        os.truncate(file, max(0, brought - self.short_uploads))
+        kept = os.stat(file)
+        FaultHandler.brought_sizes[(kept.st_dev, kept.st_ino)] = brought
+
+    def covered_size(self, path):
+        """What SIZE answers for a file kept short with size_covers_short; None for others."""
+        if not self.size_covers_short or not self.fs.isfile(path):
+            return None
+        kept = os.stat(path)
+        brought = self.brought_sizes.get((kept.st_dev, kept.st_ino))
+        return brought if brought is not None and brought != kept.st_size else None
 
     lose_reply_command = ""
     lose_reply_times = -1
@@ -638,6 +667,8 @@ def main():
     FaultHandler.lose_reply_command = faults.get("lose_reply_command", "").upper()
     FaultHandler.lose_reply_times = faults.get("lose_reply_times", -1)
     FaultHandler.size_reply = faults.get("size_reply", "")
+    FaultHandler.short_uploads = faults.get("short_uploads", 0)
+    FaultHandler.size_covers_short = faults.get("size_covers_short", False)
     FaultHandler.mdtm_reply = faults.get("mdtm_reply", "")
     FaultHandler.refuse_after_upload = [command.upper() for command in faults.get("refuse_after_upload", [])]
     FaultHandler.use_gmt_times = not faults.get("local_times", False)

@@ -9,6 +9,10 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <ctime>
 
 using namespace zaltor;
 using namespace zaltor::test;
@@ -98,6 +102,8 @@ private slots:
     void lyingStamps();
     void frameLearntBelow_data();
     void frameLearntBelow();
+    void minuteListed_data();
+    void minuteListed();
 };
 
 void TestFtpServerTimes::lyingStamps_data()
@@ -317,6 +323,121 @@ void TestFtpServerTimes::frameLearntBelow()
              qPrintable(log));
     // A file stored there measures the frame, which later runs take.
     QCOMPARE(job.run.setting(job.frameKey()), upload && !serverNewer ? QString::number(zone) : QString());
+}
+
+namespace {
+
+// The servers of minuteListed: LIST in local time and MDTM in UTC, vsftpd as Debian ships it (both
+// in local time), LIST with MDTM refused, and MLSD.
+enum class Listing { List, Vsftpd, ListWithoutStamps, Mlsd };
+// What the server holds of the files before the first run: nothing, the same, files of the same
+// size written 35 seconds earlier in the same minute, or in the minute two before.
+enum class There { Nothing, Same, EditedInMinute, OtherMinute };
+
+} // namespace
+
+void TestFtpServerTimes::minuteListed_data()
+{
+    QTest::addColumn<int>("listing");
+    QTest::addColumn<int>("there");
+    // How often each file goes up in the two runs.
+    QTest::addColumn<int>("sent");
+    const auto row = [](const char *name, Listing listing, There there, int sent) {
+        QTest::newRow(name) << int(listing) << int(there) << sent;
+    };
+    row("LIST, new here", Listing::List, There::Nothing, 1);
+    row("LIST, the same there", Listing::List, There::Same, 0);
+    row("LIST, edited within the minute", Listing::List, There::EditedInMinute, 1);
+    row("LIST, another minute", Listing::List, There::OtherMinute, 1);
+    row("vsftpd, new here", Listing::Vsftpd, There::Nothing, 1);
+    row("vsftpd, the same there", Listing::Vsftpd, There::Same, 0);
+    row("vsftpd, edited within the minute", Listing::Vsftpd, There::EditedInMinute, 1);
+    // Without a stamp, a time within the listed minute is held equal.
+    row("LIST without stamps, new here", Listing::ListWithoutStamps, There::Nothing, 1);
+    row("LIST without stamps, the same there", Listing::ListWithoutStamps, There::Same, 0);
+    row("LIST without stamps, edited within the minute", Listing::ListWithoutStamps, There::EditedInMinute, 0);
+    row("LIST without stamps, another minute", Listing::ListWithoutStamps, There::OtherMinute, 1);
+    row("MLSD, new here", Listing::Mlsd, There::Nothing, 1);
+    row("MLSD, the same there", Listing::Mlsd, There::Same, 0);
+    row("MLSD, edited within the minute", Listing::Mlsd, There::EditedInMinute, 1);
+}
+
+void TestFtpServerTimes::minuteListed()
+{
+    // Two runs of an upload mirror, through the program's command line, of files written 40 and 41
+    // seconds into a recent minute, which LIST shows without their seconds. A file the same on
+    // both sides is never sent; a new one goes once, though the server then lists it to the minute;
+    // a file of the same size edited earlier within the minute goes where MDTM tells its seconds,
+    // one edited in another minute goes. MLSD gives the seconds itself. The files' stamps are asked
+    // once a run at most, and none where MLSD gives the times.
+    QFETCH(int, listing);
+    QFETCH(int, there);
+    QFETCH(int, sent);
+    // A zone other than UTC, for the program and the server too.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restoreZone = qScopeGuard([&] {
+        qputenv("TZ", zone);
+        tzset();
+    });
+    const DateTime minute = FtpTimeFrame::minuteOf(DateTime::currentDateTime().addSeconds(-3 * Day));
+    const QStringList names{QStringLiteral("f.bin"), QStringLiteral("g.bin")};
+    TreeFixture served;
+    TreeFixture local;
+    QVERIFY(served.createDir(QStringLiteral("remote")));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const DateTime written = minute.addSeconds(40 + i);
+        QVERIFY(local.createFile(names[i], "local", written));
+        const QString remote = QStringLiteral("remote/") + names[i];
+        switch (There(there)) {
+        case There::Nothing:
+            break;
+        case There::Same:
+            QVERIFY(served.createFile(remote, "local", written));
+            break;
+        case There::EditedInMinute:
+            QVERIFY(served.createFile(remote, "their", written.addSeconds(-35)));
+            break;
+        case There::OtherMinute:
+            QVERIFY(served.createFile(remote, "their", written.addSeconds(-2 * Minute)));
+            break;
+        }
+    }
+    FtpServer::Faults faults;
+    switch (Listing(listing)) {
+    case Listing::List:
+        faults = {.noMlsd = true, .localTimes = true, .utcMdtm = true};
+        break;
+    case Listing::Vsftpd:
+        faults = FtpServer::Faults::vsftpd();
+        break;
+    case Listing::ListWithoutStamps:
+        faults = {.noMlsd = true, .localTimes = true, .mdtmReply = QStringLiteral("502 Command not implemented.")};
+        break;
+    case Listing::Mlsd:
+        break;
+    }
+    ServerJob job;
+    QVERIFY2(job.start(served.path(), faults), qPrintable(job.failure()));
+    int stored = 0;
+    for (int run = 1; run <= 2; ++run) {
+        job.server.clearCommands();
+        QVERIFY2(job.mirror(true, local.path()), qPrintable(job.failure()));
+        const QStringList commands = job.server.commands();
+        stored += int(commands.filter(QRegularExpression(QStringLiteral("^STOR "))).size());
+        if (There(there) != There::Same)
+            continue;
+        for (const QString &name : names) {
+            const qsizetype asked = commands.count(QStringLiteral("MDTM /remote/") + name);
+            QVERIFY2(Listing(listing) == Listing::Mlsd ? asked == 0 : asked <= 1, qPrintable(commands.join(u'\n')));
+        }
+    }
+    QCOMPARE(stored, sent * int(names.size()));
+    for (const QString &name : names)
+        QCOMPARE(served.readFile(QStringLiteral("remote/") + name),
+                 sent > 0 || There(there) == There::Same ? QByteArray("local") : QByteArray("their"));
+    QCOMPARE(datedAhead(local.path()), QStringList());
 }
 
 ZALTOR_TEST_MAIN(TestFtpServerTimes)

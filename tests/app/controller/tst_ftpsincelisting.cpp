@@ -4,6 +4,7 @@
 #include "tests/app/controller/ProgramRun.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ModelEngine.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -74,6 +75,8 @@ private slots:
     void impossibleSizes();
     void lostRenameReply_data();
     void lostRenameReply();
+    void shortCopy_data();
+    void shortCopy();
 };
 
 void TestFtpSinceListing::newFileOntoTakenName_data()
@@ -441,3 +444,81 @@ void TestFtpSinceListing::lostRenameReply()
 
 ZALTOR_TEST_MAIN(TestFtpSinceListing)
 #include "tst_ftpsincelisting.moc"
+
+void TestFtpSinceListing::shortCopy_data()
+{
+    QTest::addColumn<bool>("listOnly");
+    // What SIZE answers for a copy: the bytes the server holds, the bytes sent though it holds
+    // fewer, or 550 on a server that never gave a size.
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("temporaryCopy");
+    // The server keeps a byte fewer than each upload brings; otherwise all of them.
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("ascii");
+    for (const bool listOnly : {false, true})
+        for (const char *size : {"telling", "covering", "refused"})
+            for (const bool temporaryCopy : {true, false})
+                QTest::addRow("%s, SIZE %s, %s", listOnly ? "LIST" : "MLSD", size,
+                              temporaryCopy ? "through a temporary copy" : "written directly")
+                    << listOnly << QString::fromLatin1(size) << temporaryCopy << true << false;
+    QTest::newRow("ASCII mode, cut") << false << "telling" << true << true << true;
+    QTest::newRow("whole copies") << false << "telling" << true << false << false;
+}
+
+// A server keeps fewer bytes of an upload than it received and answers 226 all the same. A binary
+// copy the server holds short never takes the file's place: its temporary copy goes and the
+// server's file stays as it was; written directly, it is removed, as an incomplete file is. Either
+// way the file is left out, logged with both sizes, and the job ends with status 6, whatever SIZE
+// says of it: the listing tells too. An ASCII transfer changes the size with the line ends, and
+// whole copies are copies: both end 0.
+void TestFtpSinceListing::shortCopy()
+{
+    QFETCH(bool, listOnly);
+    QFETCH(QString, size);
+    QFETCH(bool, temporaryCopy);
+    QFETCH(bool, cut);
+    QFETCH(bool, ascii);
+    ServedRun job;
+    const QString extension = ascii ? QStringLiteral(".txt") : QStringLiteral(".bin");
+    const QByteArray data = ascii ? QByteArray("a line\n").repeated(7022) : pattern(49152);
+    const QStringList names{QStringLiteral("new") + extension, QStringLiteral("chg") + extension};
+    for (const QString &name : names)
+        QVERIFY(job.mine.createFile(name, data, day(5)));
+    const QString changed = QStringLiteral("docs/") + names.last();
+    QVERIFY(job.served.createFile(changed, "the old content", day(1)));
+    FtpServer::Faults faults;
+    faults.noMlsd = listOnly;
+    faults.shortUploads = cut ? 1 : 0;
+    faults.sizeCoversShort = size == u"covering";
+    if (size == u"refused")
+        faults.sizeReply = QStringLiteral("550 Could not get file size.");
+    QVERIFY2(job.start(faults), qPrintable(job.server.errorString()));
+    const QString plugin = QStringLiteral("Plugins\\File Transfer Protocol\\");
+    QVERIFY(job.run.setSettings({{plugin + QStringLiteral("UseTempCopy"), temporaryCopy ? "1" : "0"},
+                                 {plugin + job.address() + QStringLiteral("\\AsciiEnabled"), ascii ? "1" : "0"}}));
+    QVERIFY(job.write());
+    QVERIFY(job.runJob());
+
+    const QString log = job.run.log();
+    QVERIFY(job.project.ran());
+    if (!cut || ascii) {
+        QVERIFY2(job.run.status == ProgramStart::ExitDone, qPrintable(job.outcome()));
+        for (const QString &name : names)
+            QCOMPARE(job.served.readFile(QStringLiteral("docs/") + name), cut ? data.chopped(1) : data);
+        return;
+    }
+    QVERIFY2(job.run.status == ProgramStart::ExitLeftOut, qPrintable(job.outcome()));
+    const QString told = temporaryCopy
+                             ? QStringLiteral("Left out, the server holds 49151 bytes of the new copy where 49152 "
+                                              "were sent; the copy was removed and the file left as it is: ")
+                             : QStringLiteral("Left out, the file was written short: the server holds 49151 of the "
+                                              "49152 bytes sent; the incomplete file was removed: ");
+    for (const QString &name : names)
+        QVERIFY2(log.contains(told + job.address() + QStringLiteral("/docs/") + name), qPrintable(log));
+    QVERIFY(!job.served.exists(QStringLiteral("docs/") + names.first()));
+    if (temporaryCopy)
+        QCOMPARE(job.served.readFile(changed), QByteArray("the old content"));
+    else
+        QVERIFY(!job.served.exists(changed));
+    QCOMPARE(TreeFixture::contents(job.served.absolute(QStringLiteral("docs"))).count(QStringLiteral(".zlt")), 0);
+}

@@ -293,6 +293,49 @@ private slots:
         QCOMPARE(engine.front.CompareTimeStamps(onFirstOfJune(source), onFirstOfJune(target)), result);
     }
 
+    // A time listed to the minute stands for any time of that minute: where some time of it and
+    // the other side's time compare equal by the project's rule, the two are equal.
+    void timeSpans_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("sourceToMinute");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("targetToMinute");
+        QTest::addColumn<int>("result");
+        QTest::newRow("in the target's minute") << 0 << 0 << "10:00:09" << false << "10:00:00" << true << 0;
+        QTest::newRow("the minute's last second") << 0 << 0 << "10:00:59" << false << "10:00:00" << true << 0;
+        QTest::newRow("the next minute") << 0 << 0 << "10:01:00" << false << "10:00:00" << true << 1;
+        QTest::newRow("the minute before") << 0 << 0 << "09:59:59" << false << "10:00:00" << true << -1;
+        QTest::newRow("in the source's minute") << 0 << 0 << "10:00:00" << true << "10:00:30" << false << 0;
+        QTest::newRow("after the source's minute") << 0 << 0 << "10:00:00" << true << "10:01:00" << false << -1;
+        QTest::newRow("both, one minute") << 0 << 0 << "10:00:00" << true << "10:00:00" << true << 0;
+        QTest::newRow("both, a minute apart") << 0 << 0 << "10:01:00" << true << "10:00:00" << true << 1;
+        QTest::newRow("neither") << 0 << 0 << "10:00:09" << false << "10:00:00" << false << 1;
+        QTest::newRow("shifted into the minute") << 2 << 3600 << "11:00:30" << false << "10:00:00" << true << 0;
+        QTest::newRow("shifted past the minute") << 2 << 3600 << "11:01:00" << false << "10:00:00" << true << 1;
+        QTest::newRow("within the tolerance of the minute") << 3 << 2 << "10:01:00" << false << "10:00:00" << true << 0;
+        QTest::newRow("at the tolerance of the minute") << 3 << 2 << "10:01:01" << false << "10:00:00" << true << 1;
+    }
+
+    void timeSpans()
+    {
+        QFETCH(int, rule);
+        QFETCH(int, shift);
+        QFETCH(QString, source);
+        QFETCH(bool, sourceToMinute);
+        QFETCH(QString, target);
+        QFETCH(bool, targetToMinute);
+        QFETCH(int, result);
+        Engine engine;
+        engine.project->TimeShiftingType = rule;
+        engine.project->TimeShiftingSeconds = shift;
+        QCOMPARE(engine.front.CompareTimeSpans(onFirstOfJune(source), sourceToMinute, onFirstOfJune(target),
+                                               targetToMinute),
+                 result);
+    }
+
     // A file a run looks at just before it changes it is still the one listed by the compare's own
     // rule: the same size, and times the compare takes for equal. A tolerance for differences
     // holds; a shift between the two sides' clocks moves both times of one side alike.
@@ -346,6 +389,43 @@ private slots:
                      QStringLiteral("a.txt"), 5, onFirstOfJune(QStringLiteral("10:00:00")));
         cpFile now;
         now.Build(listed.Path, listed.Name, qMax(size, qint64(0)), onFirstOfJune(time), 0, size < 0);
+        QCOMPARE(engine.front.SameAsListed(listed, now, reframed), same);
+    }
+
+    // A server's file listed with the seconds its stamp gave (or held to its minute), and listed to
+    // the minute now: the same file while the time lies in that minute, also a zone's offset away
+    // where the server's frame was learnt since.
+    void sameAsListedToMinute_data()
+    {
+        QTest::addColumn<bool>("listedToMinute");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("reframed");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the listed minute") << false << qint64(5) << "10:00:00" << false << true;
+        QTest::newRow("the next minute") << false << qint64(5) << "10:01:00" << false << false;
+        QTest::newRow("another size") << false << qint64(6) << "10:00:00" << false << false;
+        QTest::newRow("held to its minute, the same minute") << true << qint64(5) << "10:00:00" << false << true;
+        QTest::newRow("held to its minute, the next") << true << qint64(5) << "10:01:00" << false << false;
+        QTest::newRow("a zone's offset, reframed") << false << qint64(5) << "15:45:00" << true << true;
+        QTest::newRow("a zone's offset") << false << qint64(5) << "15:45:00" << false << false;
+    }
+
+    void sameAsListedToMinute()
+    {
+        QFETCH(bool, listedToMinute);
+        QFETCH(qint64, size);
+        QFETCH(QString, time);
+        QFETCH(bool, reframed);
+        QFETCH(bool, same);
+        Engine engine;
+        cpFile listed;
+        listed.Build(QStringLiteral("ftp://host/data\\a.txt"), QStringLiteral("a.txt"), 5,
+                     onFirstOfJune(listedToMinute ? QStringLiteral("10:00:00") : QStringLiteral("10:00:09")));
+        listed.TimeToMinute = listedToMinute;
+        cpFile now;
+        now.Build(listed.Path, listed.Name, size, onFirstOfJune(time));
+        now.TimeToMinute = true;
         QCOMPARE(engine.front.SameAsListed(listed, now, reframed), same);
     }
 

@@ -667,7 +667,7 @@ private slots:
         // time of day, its subfolder two. The first file's stamp tells a zone no second file
         // confirmed yet: its time is read as its stamp tells, also when it is asked for alone. The
         // subfolder's first file confirms the zone, and its files are read in it without a stamp
-        // each.
+        // each; the one that confirmed it takes the seconds its stamp gave.
         QFETCH(qint64, zone);
         TreeFixture home;
         const DateTime time = recentListingTime();
@@ -696,8 +696,10 @@ private slots:
 
         news.clear();
         QVERIFY(ftp.ListDirectory(ftp.Location() + "\\sub", files, folders));
-        QCOMPARE(files->item("x.txt")->DateModified, minute.addSeconds(-3600));
+        QCOMPARE(files->item("x.txt")->DateModified, time.addSeconds(-3600));
+        QVERIFY(!files->item("x.txt")->TimeToMinute);
         QCOMPARE(files->item("y.txt")->DateModified, minute.addSeconds(-7200));
+        QVERIFY(files->item("y.txt")->TimeToMinute);
         QCOMPARE(news, QList<int>{int(cqFTP::FrameLearnt)});
         QCOMPARE(ftp.ListingFrame(), QString::number(zone));
         QCOMPARE(ftp.ListingFrameTeller(), "/top.txt");

@@ -296,8 +296,9 @@ private slots:
     void uploadThenCompare_data() { serverRows(); }
 
     // New, changed and old files go up into an existing and a new folder; the compare right
-    // after finds nothing to do, and each file on the server has its source's time where the
-    // server can take it. Only the new folder is made.
+    // after finds nothing to do, also where LIST shows the recent ones to the minute (their
+    // seconds are asked), and each file on the server has its source's time where the server can
+    // take it. Only the new folder is made.
     void uploadThenCompare()
     {
         QFETCH(int, server);
@@ -322,7 +323,6 @@ private slots:
 
         std::unique_ptr<FtpEngine> engine = newEngine(server);
         QVERIFY(engine->loaded);
-        allowListedMinutes(*engine, server);
         const cRootPtr root = compared(*engine, local, url(server, QStringLiteral("upload/loc")));
         QVERIFY(root && root->RootFolder);
         FtpServer *const script = scripted(server);
@@ -355,7 +355,6 @@ private slots:
         // The next run, with the settings this one left, sees the same from its first listing: the
         // frame the stored files told holds for it too.
         engine = newEngine(server, true, engine->front.Settings);
-        allowListedMinutes(*engine, server);
         const cRootPtr again = compared(*engine, local, url(server, QStringLiteral("upload/loc")));
         QVERIFY(again && again->RootFolder);
         QCOMPARE(left(again), QStringList());

@@ -4,6 +4,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cSyncInterface.h"
+#include "platform/FtpTimeFrame.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
@@ -258,6 +259,82 @@ private slots:
             QCOMPARE(ahead.size(), mlsd ? 0 : 1);
             QCOMPARE(leftOut.size(), mlsd ? 2 : 0);
         }
+    }
+
+    void minuteRoads_data()
+    {
+        QTest::addColumn<QString>("road");
+        // The server's file is of the same size and was written 35 seconds before the local one,
+        // in the same minute; otherwise it is the same.
+        QTest::addColumn<bool>("edited");
+        for (const char *road : {"listed", "listed again", "its changes listed", "the file compared again"})
+            for (const bool edited : {false, true})
+                QTest::addRow("%s, %s", road, edited ? "edited earlier in the minute" : "the same")
+                    << QString::fromLatin1(road) << edited;
+    }
+
+    void minuteRoads()
+    {
+        // A server that lists with LIST alone shows recent files to the minute, in which the local
+        // copies' times lie. Every road by which the compare reads the server's files asks their
+        // seconds before their state is decided (the first file's come with the listing's time
+        // zone, the other's are asked): the same file is equal, one edited earlier in the minute is
+        // older than the local copy.
+        QFETCH(QString, road);
+        QFETCH(bool, edited);
+        const QString folder =
+            QStringLiteral("minutes/") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        const DateTime written = FtpTimeFrame::minuteOf(DateTime::currentDateTime().addDays(-3)).addSeconds(40);
+        const DateTime there = edited ? written.addSeconds(-35) : written;
+        const QStringList names{QStringLiteral("a.txt"), QStringLiteral("m.txt")};
+        TreeFixture local;
+        for (const QString &name : names)
+            QVERIFY(local.createFile(name, "local", written));
+        QVERIFY(m_home.createDir(folder));
+        FtpServer server;
+        server.addUser(User, Password, m_home.path());
+        // LIST in this machine's time, MDTM in UTC: the stamps are read in the frame they tell.
+        server.setFaults({.noMlsd = true, .localTimes = true, .utcMdtm = true});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString location = QStringLiteral("ftp://%1:%2/%3").arg(server.host()).arg(server.port()).arg(folder);
+        removeListingCaches();
+        FtpEngine engine;
+        engine.storeServer(location, [](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = Password;
+        });
+        const auto put = [&] {
+            for (const QString &name : names)
+                if (!m_home.createFile(folder + u'/' + name, edited ? "their" : "local", there))
+                    return false;
+            return true;
+        };
+        if (road == u"listed")
+            QVERIFY(put());
+        const cRootPtr root = engine.front.GetNewRoot(local.path(), location, true, RootDisplay);
+        QVERIFY2(root && root->RootFolder, qPrintable(engine.host.messages().join(u'\n')));
+        listTree(root->RootFolder);
+        if (road != u"listed") {
+            QCOMPARE(root->RootFolder->File(names.first())->Exists(), 1);
+            QVERIFY(put());
+            root->RootFolder->ClearCache(false, false);
+            if (road == u"listed again")
+                root->RootFolder->GetFiles(CompareUpdate);
+            else if (road == u"its changes listed")
+                root->RootFolder->ListChanges(true, false);
+            else
+                for (const QString &name : names)
+                    QVERIFY(root->RootFolder->File(name)->Recompare());
+        }
+        for (const QString &name : names) {
+            const cFilePtr file = root->RootFolder->File(name);
+            QVERIFY(file);
+            QCOMPARE(file->Exists(), 3);
+            QCOMPARE(file->TargetDate, there);
+            QCOMPARE(file->ListedToMinute(), 0);
+            QCOMPARE(file->CopyDirection(), edited ? DirectionSourceToTarget : DirectionNone);
+        }
+        QVERIFY(engine.host.messages(LogErrors).isEmpty());
     }
 };
 
