@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -32,7 +31,7 @@ struct BoxAnswer
             shown = true;
             captions = box->Captions();
             title = box->windowTitle();
-            message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
+            message = box->Message();
             optionText = box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->text();
             if (tick)
                 box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->setChecked(true);

@@ -5,6 +5,7 @@
 #include "app/dialogs/frmSync.h"
 #include "app/dialogs/SyncStatusModel.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/program/frmMessageBox.h"
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/cProject.h"
@@ -410,17 +411,15 @@ void TestProcessWindows::syncWithNothingToDo()
             dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
             return;
         }
-        if (const QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("lblMSG")))
-            told = text->text();
+        if (const auto *box = qobject_cast<frmMessageBox *>(dialog))
+            told = box->Message();
         dialog->close();
     });
     cJobTaskPtr task;
     f.base->ShowSyncSettings(selection, task);
     QCOMPARE(driver.count(), 2);
     named.replace(QStringLiteral("<root>"), root->DisplayName());
-    // The box breaks a text longer than the screen is wide into lines.
-    QCOMPARE(told.remove(u'\n').remove(u' '),
-             QStringLiteral("Nothing to synchronize (%1).").arg(named).remove(u' '));
+    QCOMPARE(told, QStringLiteral("Nothing to synchronize (%1).").arg(named));
     QVERIFY(f.base->SyncProcessForm.isNull());
     QCOMPARE(f.engine->ProcessLockCount(), 0);
     QCOMPARE(run.project.target.readFile(QStringLiteral("c.txt")), QByteArray("old c"));
