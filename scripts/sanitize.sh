@@ -21,7 +21,7 @@ fi
 # object is still whole when a signal reaches it.
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$compiler" \
-    -DZALTOR_BUILD_FUZZ=$fuzz \
+    -DZALTOR_BUILD_FUZZ=$fuzz -DZALTOR_SANITIZED_TESTS=ON \
     -DCMAKE_CXX_FLAGS_DEBUG="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \

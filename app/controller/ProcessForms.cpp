@@ -23,6 +23,13 @@ template <typename Base> auto processWindows(Base &base)
     return std::array{&base.BinaryCompareForm, &base.CompareForm, &base.SyncProcessForm, &base.SimpleCopyForm};
 }
 
+// The job editor counts as a process while its controls are enabled; while it runs a job the
+// process windows it opens take over.
+bool jobEditorBusy(const cBase &base)
+{
+    return base.JobControlForm && base.JobControlForm->property("ControlEnabled").toBool();
+}
+
 } // namespace
 
 ProcessForms::Verdict ProcessForms::verdict(bool hasTask, qint32 state, bool closed, bool running,
@@ -50,9 +57,7 @@ qint32 ProcessForms::CheckProcessForms(cBase &base, bool closeForms)
         if (*field)
             idle &= CheckProcessForm(*field, closeForms);
     }
-    // The job editor counts as a process while its controls are enabled; while it runs a job
-    // the process windows it opens take over.
-    if (idle == Idle && base.JobControlForm && base.JobControlForm->property("ControlEnabled").toBool())
+    if (idle == Idle && jobEditorBusy(base))
         idle = Busy;
     cInterface *engine = base.Interface.get();
     if (idle != Idle) {
@@ -66,10 +71,7 @@ qint32 ProcessForms::CheckProcessForms(cBase &base, bool closeForms)
         clearMirror();
         MainTitle::Update();
     }
-    if (base.ProcessLockHeld && engine) {
-        engine->UnlockProcess();
-        base.ProcessLockHeld = false;
-    }
+    releaseLock(base);
     return Idle;
 }
 
@@ -90,6 +92,24 @@ qint32 ProcessForms::CheckProcessForm(QPointer<ProcessForm> &form, bool closeFor
         unload(form);
     }
     return found.result;
+}
+
+void ProcessForms::formClosed(cBase &base)
+{
+    if (jobEditorBusy(base))
+        return;
+    for (const QPointer<ProcessForm> *field : processWindows(base))
+        if (*field && verdictOf(**field, false).result != Idle)
+            return;
+    releaseLock(base);
+}
+
+void ProcessForms::releaseLock(cBase &base)
+{
+    if (base.ProcessLockHeld && base.Interface) {
+        base.Interface->UnlockProcess();
+        base.ProcessLockHeld = false;
+    }
 }
 
 bool ProcessForms::anyBusy(const cBase &base)

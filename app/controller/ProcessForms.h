@@ -39,6 +39,12 @@ public:
     // Checks one window; a window it closes is unloaded and form emptied. A run that was cancelled
     // leaves no share done in the title.
     static qint32 CheckProcessForm(QPointer<ProcessForm> &form, bool closeForm);
+    // A window or the job editor was closed: the controller's lock count goes at once where
+    // nothing else holds it, not at the state timer's next check, which may come after the user's
+    // next command (a refresh, a key in the file list, a project load) and refuse it. The window
+    // itself is unloaded by that check: its launcher may still use it (the copy window of a
+    // command's temporary copies copies the next element).
+    static void formClosed(cBase &base);
     // Whether a window is busy as the check finds it, the job editor left aside; changes nothing.
     static bool anyBusy(const cBase &base);
     // Whether a count of the engine's process lock other than the controller's own is held: a run
@@ -54,6 +60,8 @@ private:
     static void dropProgress();
     static void clearMirror();
     static void unload(QPointer<ProcessForm> &form);
+    // The controller's lock count given back, where it holds one.
+    static void releaseLock(cBase &base);
 };
 
 } // namespace zaltor

@@ -484,6 +484,14 @@ QDialog *cBase::jobControlForm() const
 void cBase::setJobControlForm(QDialog *form)
 {
     JobControlForm = form;
+    // The editor counted as a process while it was open.
+    if (!form)
+        ProcessForms::formClosed(*this);
+}
+
+void cBase::processFormClosed()
+{
+    ProcessForms::formClosed(*this);
 }
 
 QDialog *cBase::makeTaskDialog(const QString &formName, QWidget *owner, const std::shared_ptr<cJobTask> &task)

@@ -226,6 +226,7 @@ public:
     void setBinaryCompareForm(ProcessForm *form) override;
     QDialog *jobControlForm() const override;
     void setJobControlForm(QDialog *form) override;
+    void processFormClosed() override;
     QDialog *makeTaskDialog(const QString &formName, QWidget *owner,
                             const std::shared_ptr<cJobTask> &task) override;
     TreeViewEx *folderTree() const override;

@@ -1,6 +1,7 @@
 #include "app/dialogs/ProcessForm.h"
 
 #include "app/program/DialogLayout.h"
+#include "app/program/FormHost.h"
 #include "app/program/modMain.h"
 #include "contract/Enumerations.h"
 #include "contract/Error.h"
@@ -147,6 +148,8 @@ void ProcessForm::cancelOrClose()
     if (Task)
         Task->Closed = true;
     hide();
+    if (FormHost *host = modMain::gFormHost)
+        host->processFormClosed();
 }
 
 void ProcessForm::closeEvent(QCloseEvent *event)

@@ -58,6 +58,9 @@ public:
     virtual void setBinaryCompareForm(ProcessForm *form) = 0;
     virtual QDialog *jobControlForm() const = 0;
     virtual void setJobControlForm(QDialog *form) = 0;
+    // A process window was closed: the process lock the controller held for it goes now, so that
+    // the user's next command is not refused.
+    virtual void processFormClosed() = 0;
     // Closes the running sync's window and opens the settings of the task.
     virtual void ShowSyncSettings(const std::shared_ptr<cSelection> &selection,
                                   std::shared_ptr<cJobTask> &task) = 0;

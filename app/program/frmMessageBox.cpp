@@ -98,6 +98,7 @@ void frmMessageBox::Initialize(const QString &message, qint32 style, const QStri
 
     QString text = message;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_message = text;
     const int textWidth = widestLine(text, m_lblMSG->fontMetrics());
     const int labelWidth = MessageBoxPlan::labelWidth(textWidth, DialogLayout::room(*this), measures.largeIcon);
     if (labelWidth < textWidth + 5)

@@ -39,6 +39,8 @@ public:
 
     // The captions shown, in order, without the buttons' key letters.
     QStringList Captions() const { return m_captions; }
+    // The message shown, its lines as given: where the box wraps a long line is not part of it.
+    QString Message() const { return m_message; }
     QList<QPushButton *> buttons() const { return m_buttons; }
 
 protected:
@@ -54,6 +56,7 @@ private:
     QCheckBox *m_chkPersistentOption;
     QList<QPushButton *> m_buttons;
     QStringList m_captions;
+    QString m_message;
     int m_escapeButton = -1;
 };
 

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -33,7 +32,7 @@ struct BoxAnswer
             shown = true;
             captions = box->Captions();
             title = box->windowTitle();
-            message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
+            message = box->Message();
             optionText = Mnemonics::plain(box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->text());
             if (tick)
                 box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"))->setChecked(true);

@@ -48,6 +48,7 @@ struct FakeFormHost : FormHost
     void setBinaryCompareForm(ProcessForm *) override {}
     QDialog *jobControlForm() const override { return jobControl; }
     void setJobControlForm(QDialog *form) override { jobControl = form; }
+    void processFormClosed() override { ++closedForms; }
     void ShowSyncSettings(const std::shared_ptr<cSelection> &, std::shared_ptr<cJobTask> &task) override
     {
         calls.append(QStringLiteral("ShowSyncSettings ") + task->Name);
@@ -92,6 +93,8 @@ struct FakeFormHost : FormHost
     QMainWindow *window = nullptr;
     SmartLog *log = nullptr;
     QPointer<QDialog> jobControl;
+    // How many times a process window told it was closed.
+    int closedForms = 0;
     FormHost *previous;
 };
 

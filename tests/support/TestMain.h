@@ -9,6 +9,10 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace zaltor::test {
 
@@ -38,12 +42,31 @@ private:
     QTemporaryDir m_dir;
 };
 
+// What a test mounts (tests run as root) is seen by the test alone and goes with it, also where the
+// test runner kills it on the way: the test gets a mount namespace of its own, from which no mount
+// reaches the machine's. Called first, while the process has its one thread, from which every
+// later thread and program takes the namespace. Where the system refuses a namespace, the test
+// runs in the machine's as before and takes its mounts away as it ends.
+inline void ownMountNamespace()
+{
+    const int machine = ::open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    if (machine < 0)
+        return;
+    // Mounts made in a copy of a shared mount would still reach the machine's: without private
+    // propagation the test goes back to the machine's namespace.
+    if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        ::setns(machine, CLONE_NEWNS);
+    ::close(machine);
+}
+
 } // namespace zaltor::test
 
-// QTEST_MAIN with an isolated home folder, which prints every thread's stack before it times out.
+// QTEST_MAIN with an isolated home folder and mounts of its own, which prints every thread's stack
+// before it times out.
 #define ZALTOR_TEST_MAIN(TestObject)                                                                         \
     int main(int argc, char *argv[])                                                                         \
     {                                                                                                        \
+        zaltor::test::ownMountNamespace();                                                                   \
         zaltor::test::HangReport hangReport;                                                                 \
         zaltor::test::IsolatedHome home;                                                                     \
         QApplication app(argc, argv);                                                                        \

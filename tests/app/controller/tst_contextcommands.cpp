@@ -398,8 +398,7 @@ void TestContextCommands::foreignTemporaryFolderRefused()
     box.answer(0);
     c.f.base->ExecuteSelectionCommand(c.select({QStringLiteral("report 1.txt")}), command, 1);
     QVERIFY(box.shown);
-    // The box breaks a long text into lines.
-    QCOMPARE(box.message.simplified(), QStringLiteral("The temporary folder %1 is not used: ").arg(temporary) + reason);
+    QCOMPARE(box.message, QStringLiteral("The temporary folder %1 is not used: ").arg(temporary) + reason);
     QCOMPARE(TreeFixture::contents(scratch.path()), before);
     QCOMPARE(c.script.count(), 0);
     QVERIFY(!c.f.base->SimpleCopyForm);

@@ -1,10 +1,13 @@
 #include "app/controller/MainTitle.h"
 #include "app/controller/WindowPlacement.h"
 #include "app/controller/cBase.h"
+#include "app/dialogs/frmBinaryCompare.h"
 #include "app/dialogs/frmCompare.h"
+#include "app/dialogs/frmSimpleCopy.h"
 #include "app/dialogs/frmSync.h"
 #include "app/dialogs/SyncStatusModel.h"
 #include "app/dialogs/frmSyncProcess.h"
+#include "app/program/frmMessageBox.h"
 #include "engine/model/cRootSynchronizer.h"
 #include "engine/model/cSelection.h"
 #include "engine/operations/cProject.h"
@@ -83,6 +86,8 @@ private slots:
     void titleOfTheWindow();
     void compareEveryShownRoot();
     void nothingOpensWhileBusy();
+    void closedWindowGivesTheLockBack_data();
+    void closedWindowGivesTheLockBack();
     void hiddenStartRunsUnseen();
     void syncSettingsCancelled();
     void syncSettingsAccepted();
@@ -296,6 +301,70 @@ void TestProcessWindows::nothingOpensWhileBusy()
     QCOMPARE(f.engine->ProcessLockCount(), 0);
 }
 
+void TestProcessWindows::closedWindowGivesTheLockBack_data()
+{
+    // The window, how the user closes it, and whether the job editor stays open beside it.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("editorOpen");
+    for (const char *window : {"frmCompare", "frmBinaryCompare", "frmSyncProcess", "frmSimpleCopy"})
+        for (const char *road : {"Close", "Escape", "close box"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(window), QLatin1String(road))))
+                << QString::fromLatin1(window) << QString::fromLatin1(road) << false;
+    QTest::newRow("frmSyncProcess, Close, the job editor open") << "frmSyncProcess" << "Close" << true;
+    for (const char *road : {"OK", "Cancel", "Escape", "close box"})
+        QTest::newRow(qPrintable(QStringLiteral("frmJobControl, %1").arg(QLatin1String(road))))
+            << "frmJobControl" << QString::fromLatin1(road) << false;
+}
+
+// A finished process window, or the job editor, that the state timer has seen holds the
+// controller's count of the process lock. Closing it gives the count back at once, not at the
+// timer's next look: the command the user gives next (a refresh, a key in the file list, a project
+// load) is not refused. A window still open keeps it.
+void TestProcessWindows::closedWindowGivesTheLockBack()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, road);
+    QFETCH(bool, editorOpen);
+    LoadedProject run;
+    QVERIFY(run.loaded);
+    ControllerFixture &f = run.f;
+    if (window == u"frmJobControl" || editorOpen) {
+        f.base->ShowJobControl();
+        QVERIFY(f.base->JobControlForm);
+    }
+    QPointer<QDialog> closing = f.base->JobControlForm;
+    if (window != u"frmJobControl") {
+        ProcessForm *form = nullptr;
+        if (window == u"frmCompare")
+            f.base->CompareForm = form = new frmCompare(f.window);
+        else if (window == u"frmBinaryCompare")
+            f.base->BinaryCompareForm = form = new frmBinaryCompare(f.window);
+        else if (window == u"frmSyncProcess")
+            f.base->SyncProcessForm = form = new frmSyncProcess(f.window);
+        else
+            f.base->SimpleCopyForm = form = new frmSimpleCopy(f.window);
+        form->Task = std::make_shared<cJobTask>();
+        form->Task->State = TaskCompleted;
+        form->show();
+        closing = form;
+    }
+    f.base->CheckProcessForms(false);
+    QVERIFY(f.engine->ProcessLocked());
+
+    if (road == u"Close" || road == u"Cancel")
+        closing->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    else if (road == u"OK")
+        closing->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    else if (road == u"Escape")
+        QTest::keyClick(closing, Qt::Key_Escape);
+    else
+        closing->close();
+    QVERIFY(!closing->isVisible());
+    QCOMPARE(f.engine->ProcessLocked(), editorOpen);
+    QCOMPARE(f.base->ProcessLockHeld, editorOpen);
+}
+
 void TestProcessWindows::hiddenStartRunsUnseen()
 {
     LoadedProject run;
@@ -410,17 +479,15 @@ void TestProcessWindows::syncWithNothingToDo()
             dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
             return;
         }
-        if (const QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("lblMSG")))
-            told = text->text();
+        if (const auto *box = qobject_cast<frmMessageBox *>(dialog))
+            told = box->Message();
         dialog->close();
     });
     cJobTaskPtr task;
     f.base->ShowSyncSettings(selection, task);
     QCOMPARE(driver.count(), 2);
     named.replace(QStringLiteral("<root>"), root->DisplayName());
-    // The box breaks a text longer than the screen is wide into lines.
-    QCOMPARE(told.remove(u'\n').remove(u' '),
-             QStringLiteral("Nothing to synchronize (%1).").arg(named).remove(u' '));
+    QCOMPARE(told, QStringLiteral("Nothing to synchronize (%1).").arg(named));
     QVERIFY(f.base->SyncProcessForm.isNull());
     QCOMPARE(f.engine->ProcessLockCount(), 0);
     QCOMPARE(run.project.target.readFile(QStringLiteral("c.txt")), QByteArray("old c"));

@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -55,8 +54,7 @@ struct Answers
     {
         return std::make_unique<DialogDriver>([this](QWidget *dialog, int) {
             if (auto *box = qobject_cast<frmMessageBox *>(dialog)) {
-                // The box wraps long lines: the words count, not where the lines break.
-                messages.append(box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text().simplified());
+                messages.append(box->Message());
                 title = box->windowTitle();
                 auto *check = box->findChild<QCheckBox *>(QStringLiteral("chkPersistentOption"));
                 option = check && check->isVisibleTo(box) ? Mnemonics::plain(check->text()) : QString();
@@ -149,10 +147,10 @@ void TestProjects::projectLoad_data()
                                   << "The selected project file doesn't exist: " << true << 0 << false
                                   << false;
     QTest::newRow("damaged file") << DamagedFile << "j1" << false
-                                  << "An error occurred while loading the project file: \r\n"
+                                  << "An error occurred while loading the project file: \n"
                                   << true << 0 << false << false;
     QTest::newRow("damaged file over a loaded one")
-        << DamagedOverLoaded << "j1" << false << "An error occurred while loading the project file: \r\n"
+        << DamagedOverLoaded << "j1" << false << "An error occurred while loading the project file: \n"
         << true << 2 << false << false;
     QTest::newRow("good file, job") << GoodFileWithJob << "j1" << true << "" << false << 2 << true << true;
     QTest::newRow("good file over a loaded one")
@@ -228,9 +226,8 @@ void TestProjects::projectLoad()
         QCOMPARE(answers.messages.size(), kind == QuestionCancelled ? 1 : 0);
     } else {
         QCOMPARE(answers.messages.size(), 1);
-        QVERIFY2(answers.messages.first().startsWith(message.simplified()),
-                 qPrintable(answers.messages.first()));
-        QVERIFY(answers.messages.first().contains(path.simplified()));
+        QVERIFY2(answers.messages.first().startsWith(message), qPrintable(answers.messages.first()));
+        QVERIFY(answers.messages.first().contains(path));
     }
     if (kind == DamagedFile || kind == DamagedOverLoaded)
         QVERIFY(answers.messages.first().endsWith(
@@ -362,9 +359,8 @@ void TestProjects::checkChanges()
     QCOMPARE(checked, result);
     QCOMPARE(answers.messages.size(), asked ? 1 : 0);
     if (asked) {
-        QCOMPARE(answers.messages.first(), (QStringLiteral("Do you want to save the project changes? ") +
-                                            (loaded ? project.file : QString()))
-                                               .simplified());
+        QCOMPARE(answers.messages.first(), QStringLiteral("Do you want to save the project changes?\n\n") +
+                                               (loaded ? project.file : QString()));
         QCOMPARE(answers.title, QStringLiteral("Project settings"));
         QCOMPARE(answers.option, loaded ? QStringLiteral("Always save without asking")
                                         : QStringLiteral("Never ask to save new projects"));
@@ -433,11 +429,11 @@ void TestProjects::saveFailure()
     }
     QVERIFY(answers.dialogTitles.isEmpty());
     QCOMPARE(answers.messages.size(), 1);
-    QString expected = QStringLiteral("An error occurred while saving the project: \r\n") + path +
-                       QStringLiteral(" \r\n\r\n") + modMain::gProject->LastError();
+    QString expected = QStringLiteral("An error occurred while saving the project: \n") + path +
+                       QStringLiteral(" \n\n") + modMain::gProject->LastError();
     if (beforeClose)
-        expected += QStringLiteral("\r\nDo still want to close Zaltor?");
-    QCOMPARE(answers.messages.first(), expected.simplified());
+        expected += QStringLiteral("\nDo still want to close Zaltor?");
+    QCOMPARE(answers.messages.first(), expected);
     QVERIFY(!modMain::gProject->LastError().isEmpty());
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(!modMain::gSettings->HistoryProjects.exists(path));

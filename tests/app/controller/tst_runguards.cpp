@@ -17,7 +17,6 @@
 #include "tests/support/Mounts.h"
 #include "tests/support/TestMain.h"
 
-#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -806,7 +805,7 @@ struct Boxes
             auto *box = qobject_cast<frmMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            const QString message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
+            const QString message = box->Message();
             const qsizetype answer = box->Captions().indexOf(answers.value(questions.size(), QStringLiteral("No")));
             // "Create root folder", "Create backup folder": the question whether to make one.
             if (box->windowTitle().startsWith(u"Create ")) {

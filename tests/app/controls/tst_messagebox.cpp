@@ -406,6 +406,7 @@ private slots:
         titled.Initialize(QStringLiteral("a\r\nb"), 0, QStringLiteral("Sync"));
         QCOMPARE(titled.windowTitle(), QStringLiteral("Sync"));
         QCOMPARE(titled.findChild<QLabel *>(QStringLiteral("lblMSG"))->text(), QStringLiteral("a\nb"));
+        QCOMPARE(titled.Message(), QStringLiteral("a\nb"));
     }
 
     void longMessagesWrap()
@@ -431,6 +432,8 @@ private slots:
             for (const QString &line : label->text().split(u'\n'))
                 QVERIFY(label->fontMetrics().horizontalAdvance(line) <= width);
             QCOMPARE(label->text().remove(u'\n').remove(u' '), QString(message).remove(u' '));
+            // The message the box was given stays whole.
+            QCOMPARE(box.Message(), message);
             QVERIFY(box.height() > one.height());
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));

@@ -6,7 +6,6 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TreeFixture.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace zaltor::test {
@@ -21,7 +20,7 @@ template <typename T> T *child(const QWidget &form, const char *name)
 inline void answerFirst(QString *message)
 {
     answerModal<frmMessageBox>([message](frmMessageBox *box) {
-        *message = box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text();
+        *message = box->Message();
         box->buttons().at(0)->click();
     });
 }

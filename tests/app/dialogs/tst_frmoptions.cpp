@@ -106,9 +106,7 @@ struct MessageAnswer
     {
         answerModal<frmMessageBox>([this, index](frmMessageBox *box) {
             shown = true;
-            text = box->findChild<QLabel *>(QStringLiteral("lblMSG"))
-                       ->text()
-                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text = box->Message();
             title = box->windowTitle();
             box->buttons().at(index)->click();
         });

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
@@ -245,9 +246,10 @@ void TestStartDialog::tipOfManyJobsFitsTheScreen()
     QTRY_VERIFY(s.form->Tooltip()->isVisible());
     const QRect screen = s.form->screen()->availableGeometry();
     QVERIFY(screen.contains(s.form->Tooltip()->frameGeometry()));
-    // Nothing of it is cut off.
-    QCOMPARE(s.form->Tooltip()->txtTooltip()->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QVERIFY(s.form->Tooltip()->height() >= s.form->Tooltip()->fontMetrics().size(0, tip).height());
+    // Nothing of it is cut off, wherever a line too wide for the screen breaks (a long path).
+    const QPlainTextEdit *text = s.form->Tooltip()->txtTooltip();
+    QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(text->verticalScrollBar()->maximum(), 0);
 }
 
 void TestStartDialog::sameNamesTellTheirFolders_data()
@@ -355,9 +357,8 @@ void TestStartDialog::newProjectFailsThenConnects()
     nested.answer(0);
     s.form->cmdOK()->click();
     QVERIFY(nested.shown);
-    QVERIFY2(
-        nested.message.simplified().contains(QStringLiteral("are one folder or lie one inside the other")),
-        qPrintable(nested.message));
+    QVERIFY2(nested.message.contains(QStringLiteral("are one folder or lie one inside the other")),
+             qPrintable(nested.message));
     QVERIFY(s.form->isVisible());
     QVERIFY(!s.root->Connected());
 

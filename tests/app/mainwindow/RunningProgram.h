@@ -129,8 +129,9 @@ struct RunningProgram : StartedProgram
                 return root;
         return nullptr;
     }
-    // Compare from the tools menu: the compare window opens, runs with the options it shows and
-    // is closed by its button; the process windows are idle again once the state timer saw it.
+    // Compare from the tools menu: the compare window opens, runs with the options it shows and,
+    // once the state timer has seen it finished (the user reads the result), is closed by its
+    // button, which gives the process lock back: the next command is taken.
     bool compare() const
     {
         choose(QStringLiteral("toolscompare"));
@@ -140,8 +141,9 @@ struct RunningProgram : StartedProgram
         form->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         if (form->running() || form->Task->State != TaskCompleted)
             return false;
+        window->tmrMain_Timer();
         form->cmdCancel()->click();
-        return true;
+        return !base->Interface->ProcessLocked();
     }
 
     bool started = false;

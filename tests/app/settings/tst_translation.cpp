@@ -26,7 +26,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -392,7 +391,7 @@ void TestTranslation::saveQuestion()
     DialogDriver driver([&](QWidget *dialog, int number) {
         auto *box = qobject_cast<frmMessageBox *>(dialog);
         QVERIFY(box);
-        messages.append(box->findChild<QLabel *>(QStringLiteral("lblMSG"))->text());
+        messages.append(box->Message());
         captions = box->Captions();
         QCOMPARE(box->windowTitle(), QStringLiteral("Translation"));
         const int answer = answers.value(number - 1, 2);
