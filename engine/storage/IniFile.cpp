@@ -17,6 +17,9 @@ namespace zaltor {
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
+// The lines of a file's text are counted in blocks of this many characters, asking between them
+// whether to go on.
+constexpr qsizetype CountedBlock = 4 * 1024 * 1024;
 
 // Collects texts once each, compared without regard to case, in first-appearance order.
 class DistinctList
@@ -329,7 +332,7 @@ template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
     return true;
 }
 
-bool IniFile::readText(const QString &filePath, QString &text)
+bool IniFile::readText(const QString &filePath, QString &text, const std::function<bool()> &meanwhile)
 {
     QString error;
     if (const QFileInfo info(filePath); info.isFile() && info.size() > LargestFile)
@@ -337,7 +340,7 @@ bool IniFile::readText(const QString &filePath, QString &text)
                                "it is not read")
                     .arg(info.size())
                     .arg(LargestFile / (1024 * 1024));
-    else if (TextFile::read(filePath, TextFile::Ansi, text, error))
+    else if (TextFile::read(filePath, TextFile::Ansi, text, error, meanwhile))
         return true;
     fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
     return false;
@@ -351,14 +354,22 @@ bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhi
     m_repeated.clear();
     m_unreadable = false;
     dropFolderIndex();
+    // The file is read, decoded and its lines counted in blocks, each asking meanwhile.
     QString text;
-    if (!readText(filePath, text)) {
+    if (!readText(filePath, text, meanwhile)) {
         File.clear();
         return false;
     }
     // Room for a key a line at once: grown step by step, a project of many jobs moves its million
     // keys and their index again at every step.
-    const qsizetype lines = text.count(u'\n') + 1;
+    qsizetype lines = 1;
+    for (qsizetype at = 0; at < text.size(); at += CountedBlock) {
+        if (meanwhile && !meanwhile()) {
+            fail(QStringLiteral("Load: The reading was stopped."));
+            return false;
+        }
+        lines += QStringView(text).sliced(at, std::min(CountedBlock, text.size() - at)).count(u'\n');
+    }
     m_map.reserve(lines);
     m_nextInFolder.reserve(size_t(lines));
     // The folder index is made as the keys come, while their texts are at hand; every reader of a
@@ -522,6 +533,13 @@ qint32 IniFile::Values::ItemValue(QStringView name) const
 {
     const QString *value = find(name);
     return value ? toInt32(*value) : 0;
+}
+
+bool IniFile::Values::HoldsFolder(QStringView name) const
+{
+    return m_contents &&
+           std::any_of(m_contents->subFolders.cbegin(), m_contents->subFolders.cend(),
+                       [name](const QString &sub) { return sub.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QString IniFile::Item(const QString &key) const
