@@ -11,18 +11,29 @@
 // in turn, job 1 to the first; with --renumbered the roots are saved as r1001 on, as when a root
 // before them was removed, so that a new engine's load gives them new keys. With --load FILE it
 // only loads the project FILE into a new engine and appends the load's seconds to --times.
+//
+// With --start-dialog FILE the program starts with FILE its most recent project and nothing to
+// open, as after a session that ended with it: its start dialog comes. Appends the seconds from
+// the start to the dialog's first paint, to its description of the project (the job list filled),
+// and the longest wait of the events from its showing to the description. With --close FILE the
+// program starts with FILE on its command line and, once the project is loaded, its window is
+// closed as its close box closes it: appends the seconds from the close to the window's end (the
+// program's unload done).
 
 #include "BenchProgram.h"
 
 #include "app/controller/cBase.h"
 #include "app/controls/MainMenuEx.h"
 #include "app/controls/MenuItemEx.h"
+#include "app/dialogs/frmStart.h"
 #include "app/settings/frmJobControl.h"
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
+#include "platform/UserFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -42,6 +53,8 @@ int usage()
     std::fprintf(stderr, "usage: zaltor-bench-jobs [--count N] [--plugins FOLDER] [--times FILE]\n"
                          "       zaltor-bench-jobs --write FILE [--count N] [--roots R] [--renumbered]\n"
                          "       zaltor-bench-jobs --load FILE [--plugins FOLDER] [--times FILE]\n"
+                         "       zaltor-bench-jobs --start-dialog FILE [--times FILE]\n"
+                         "       zaltor-bench-jobs --close FILE [--times FILE]\n"
                          "--times appends the seconds of the first save, the load, the second save, the\n"
                          "program's start with the project and Task control's opening to FILE, one line a run.\n");
     return 2;
@@ -138,12 +151,101 @@ int loadOnly(const QString &file, const QString &plugins, const QString &times)
     finish(times.isEmpty() || appendTimes(times, {load}) ? 0 : 1);
 }
 
+// The start dialog the program shows when it has nothing to open: it asks the project file first
+// in its recent list for its description. Times it until it painted and until the description
+// filled its job list, and the longest wait of the events from its showing to the description.
+int startDialog(const QString &file, const QString &times)
+{
+    // As a session that used the project last left the settings.
+    QFile settings(UserFolder::settingsFile());
+    if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        settings.write(QStringLiteral("[History\\Projects]\r\n1=%1>>0\r\n").arg(file).toUtf8()) <= 0) {
+        std::fprintf(stderr, "Can't write the settings file %s\n", qPrintable(settings.fileName()));
+        return 1;
+    }
+    settings.close();
+    prepareApplication();
+    QElapsedTimer clock;
+    clock.start();
+    const auto dialog = []() -> frmStart * {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *start = qobject_cast<frmStart *>(window); start && start->isVisible())
+                return start;
+        return nullptr;
+    };
+    FirstPaint paint(clock, dialog);
+    TurnWatch watch;
+    // From the dialog's showing: the program's own start before it is timed by the start benches.
+    paint.onShown = [&] { watch.start(clock); };
+    watch.onTurn = [&](qint64 now) {
+        const frmStart *start = dialog();
+        if (!start || paint.painted <= 0 || start->cboJobs()->count() < 2)
+            return;
+        watch.stop();
+        std::printf("the start dialog with %s first: painted %.3f s, the project described %.3f s, the longest "
+                    "wait of the events %.0f ms\n",
+                    qPrintable(QFileInfo(file).fileName()), double(paint.painted) / 1e9, double(now) / 1e9,
+                    milliseconds(watch.longest));
+        finish(times.isEmpty() || appendTimes(times, {paint.painted, now, watch.longest}) ? 0 : 1);
+    };
+    if (!startProgram({})) {
+        std::fprintf(stderr, "The program did not start in its window\n");
+        return 1;
+    }
+    QTimer::singleShot(600000, [] {
+        std::fprintf(stderr, "FAILED: no start dialog describing the project after ten minutes\n");
+        finish(1);
+    });
+    return QCoreApplication::exec();
+}
+
+// The program opens the project as its command line names it; once it is loaded, the window is
+// closed as its close box closes it. Times the close until the window is gone.
+int closeProgram(const QString &file, const QString &times)
+{
+    prepareApplication();
+    if (!startProgram({file})) {
+        std::fprintf(stderr, "The program did not start in its window\n");
+        return 1;
+    }
+    QElapsedTimer clock;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        cBase *base = modMain::gBase;
+        if (clock.isValid()) {
+            // An unchanged project is closed without a question.
+            if (QApplication::activeModalWidget()) {
+                std::fprintf(stderr, "FAILED: the close asked something\n");
+                finish(1);
+            }
+            return;
+        }
+        if (!base || !loadEnded(*base))
+            return;
+        QObject::connect(modMain::gMainForm, &QObject::destroyed, [&] {
+            const qint64 closed = clock.nsecsElapsed();
+            std::printf("the close of %s: %.3f s\n", qPrintable(QFileInfo(file).fileName()), double(closed) / 1e9);
+            finish(times.isEmpty() || appendTimes(times, {closed}) ? 0 : 1);
+        });
+        clock.start();
+        modMain::gMainForm->close();
+    });
+    turns.start(0);
+    QTimer::singleShot(600000, [] {
+        std::fprintf(stderr, "FAILED: the program did not end after ten minutes\n");
+        finish(1);
+    });
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const auto options = readOptions({"--count", "--plugins", "--times", "--write", "--roots", "--load"}, {"--renumbered"});
+    const auto options = readOptions(
+        {"--count", "--plugins", "--times", "--write", "--roots", "--load", "--start-dialog", "--close"},
+        {"--renumbered"});
     if (!options)
         return usage();
     bool ok = false;
@@ -155,6 +257,10 @@ int main(int argc, char **argv)
         return usage();
     if (options->contains(QStringLiteral("--load")))
         return loadOnly(options->value(QStringLiteral("--load")), pluginsFolder(*options), times);
+    if (options->contains(QStringLiteral("--start-dialog")))
+        return startDialog(QFileInfo(options->value(QStringLiteral("--start-dialog"))).absoluteFilePath(), times);
+    if (options->contains(QStringLiteral("--close")))
+        return closeProgram(QFileInfo(options->value(QStringLiteral("--close"))).absoluteFilePath(), times);
 
     const QString written = options->value(QStringLiteral("--write"));
     QTemporaryDir scratch;

@@ -5,22 +5,27 @@
 # 16,000 and 64,000 jobs, the program's whole process with its peak memory; then projects of 16,000
 # jobs on 300 roots, saved with the roots in order (r1000 on) and renumbered (r1001 on, as after a
 # root before them was removed, so that every load gives them new keys): their load alone and a
-# hidden run of each, the two in turn in each run. Prints the medians.
+# hidden run of each, the two in turn in each run. Then, for a project of 64,000 jobs, the start
+# dialog shown with it first in the recent list (until painted, until the project is described,
+# and the longest wait of the events meanwhile), and the close of the loaded project, unchanged
+# (until the program's window is gone). Prints the medians.
 #
 #   bench/run-jobs.sh [--counts "N ..."] [--hidden-counts "N ..."] [--root-counts "N ..."]
-#                     [--roots R] [--runs R] [--bin FOLDER]
+#                     [--roots R] [--big-counts "N ..."] [--runs R] [--bin FOLDER]
 source "$(dirname "$0")/lib.sh"
 
 counts="1000 4000 16000"
 hidden_counts="16000 64000"
 root_counts="16000"
 roots=300
+big_counts="64000"
 while [ $# -gt 0 ]; do
     case "$1" in
         --counts) counts=$2; shift 2 ;;
         --hidden-counts) hidden_counts=$2; shift 2 ;;
         --root-counts) root_counts=$2; shift 2 ;;
         --roots) roots=$2; shift 2 ;;
+        --big-counts) big_counts=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --bin) bin=$2; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
@@ -86,4 +91,20 @@ for count in $root_counts; do
         "$(ratio "$(median_of "load-renumbered-$count.times" 1)" "$(median_of "load-in-order-$count.times" 1)")" \
         "$(ratio "$(median_of "hidden-renumbered-$count.times" 1)" "$(median_of "hidden-in-order-$count.times" 1)")" |
         tee -a "$results/summary"
+done
+
+# The start dialog over a big project first in the recent list, and the close of that project
+# loaded and unchanged; the two in turn in each run.
+for count in $big_counts; do
+    echo "== the start dialog and the close, $count jobs"
+    project="$results/big-$count/jobs.zlp"
+    "$bin/zaltor-bench-jobs" --count "$count" --write "$project"
+    for ((i = 1; i <= runs; ++i)); do
+        "$bin/zaltor-bench-jobs" --start-dialog "$project" --times "$results/dialog-$count.times"
+        "$bin/zaltor-bench-jobs" --close "$project" --times "$results/close-$count.times"
+    done
+    printf 'jobs: %d jobs first in the recent list: the start dialog painted %s s, the project described %s s, the longest wait of the events %s ms; the close of the loaded project %s s (medians of %d)\n' \
+        "$count" "$(median_of "dialog-$count.times" 1)" "$(median_of "dialog-$count.times" 2)" \
+        "$(awk '{ print $3 * 1000 }' "$results/dialog-$count.times" | median)" \
+        "$(median_of "close-$count.times" 1)" "$runs" | tee -a "$results/summary"
 done

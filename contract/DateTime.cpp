@@ -278,13 +278,33 @@ DateTime DateTime::fromStoredText(const QString &text, bool *ok)
 QString DateTime::toStoredText() const
 {
     const Civil c = civil();
-    return QStringLiteral("%1/%2/%3 %4:%5:%6")
-        .arg(c.year)
-        .arg(c.month)
-        .arg(c.day)
-        .arg(c.hour)
-        .arg(c.minute)
-        .arg(c.second);
+    // Digit by digit, without QString::arg reading a pattern six times: a project writes and
+    // compares three dates for each of its jobs.
+    char16_t text[48];
+    qsizetype length = 0;
+    const auto put = [&](qint64 number, char16_t after) {
+        if (number < 0) {
+            text[length++] = u'-';
+            number = -number;
+        }
+        char16_t digits[20];
+        qsizetype count = 0;
+        do {
+            digits[count++] = char16_t(u'0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (count > 0)
+            text[length++] = digits[--count];
+        if (after)
+            text[length++] = after;
+    };
+    put(c.year, u'/');
+    put(c.month, u'/');
+    put(c.day, u' ');
+    put(c.hour, u':');
+    put(c.minute, u':');
+    put(c.second, 0);
+    return QString(reinterpret_cast<const QChar *>(text), length);
 }
 
 qint64 DateTime::dayNumber() const

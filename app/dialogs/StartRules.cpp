@@ -61,6 +61,16 @@ QStringList StartRules::jobEntries(const QStringList &jobNames)
     return QStringList{modMain::Localized(QStringLiteral("< select a job >"))} + jobNames;
 }
 
+QStringList StartRules::readingEntries()
+{
+    return {modMain::Localized(QStringLiteral("< reading the project … >"))};
+}
+
+QString StartRules::readingDescription(const QString &path)
+{
+    return path + QStringLiteral("\r\n\r\n") + modMain::Localized(QStringLiteral("Reading the project …"));
+}
+
 StartRules::Controls StartRules::controls(bool newProject, int rows, bool rowSelected, int jobEntries)
 {
     Controls made{};

@@ -28,6 +28,10 @@ public:
 
     // "< select a job >" and the job names, or "< no jobs available >" alone; translated.
     static QStringList jobEntries(const QStringList &jobNames);
+    // While the project is read, its one entry says so; translated.
+    static QStringList readingEntries();
+    // The description while the project is read: its path, and that it is read.
+    static QString readingDescription(const QString &path);
 
     struct Controls
     {

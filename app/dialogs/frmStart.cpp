@@ -4,6 +4,7 @@
 #include "app/controls/SmartFrame.h"
 #include "app/controls/SmartList.h"
 #include "app/controls/frmTooltip.h"
+#include "app/dialogs/ProjectInfoReads.h"
 #include "app/dialogs/ProvisionalRoot.h"
 #include "app/dialogs/StartProjectModel.h"
 #include "app/dialogs/StartRules.h"
@@ -26,13 +27,18 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zaltor {
 
@@ -42,6 +48,7 @@ frmStart::frmStart(QWidget *owner)
     , m_rows(new StartProjectModel(this))
     , m_wListView(std::make_unique<ListViewEx>())
     , m_cboJobs(DialogLayout::named(new QComboBox, "cboJobs"))
+    , m_jobEntries(new QStringListModel(this))
     , m_chkNewProject(DialogLayout::named(new QCheckBox(QStringLiteral("&New project")), "chkNewProject"))
     , m_pbrSource(DialogLayout::named(new PluginBar, "pbrSource"))
     , m_pbrTarget(DialogLayout::named(new PluginBar, "pbrTarget"))
@@ -52,11 +59,17 @@ frmStart::frmStart(QWidget *owner)
     , m_cmdCancel(DialogLayout::named(new QPushButton(QStringLiteral("Cancel")), "cmdCancel"))
     , m_mnuContext(DialogLayout::named(new QMenu(this), "mnuContext"))
     , m_tooltip(new frmTooltip(this))
+    , m_reads(new ProjectInfoReads(this))
 {
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(QStringLiteral("Zaltor startup"));
 
     m_lvwMain->setModel(m_rows);
+    // A project may hold tens of thousands of jobs: their names stay one list, without an item
+    // each, and their rows are as high as one another.
+    m_cboJobs->setModel(m_jobEntries);
+    if (auto *entries = qobject_cast<QListView *>(m_cboJobs->view()))
+        entries->setUniformItemSizes(true);
     m_lvwMain->setMouseTracking(true);
     m_lvwMain->viewport()->installEventFilter(this);
     m_wListView->setListView(m_lvwMain);
@@ -75,6 +88,7 @@ frmStart::frmStart(QWidget *owner)
     });
     // The keyboard moves the selection too.
     connect(m_lvwMain->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmStart::listClicked);
+    connect(m_reads, &ProjectInfoReads::arrived, this, &frmStart::projectInfoArrived);
 
     auto *remove = m_mnuContext->addAction(QStringLiteral("&Remove from list"));
     remove->setObjectName(QStringLiteral("mnuRemoveFromList"));
@@ -139,6 +153,7 @@ frmStart::frmStart(QWidget *owner)
 
 frmStart::~frmStart()
 {
+    m_reads->abandon();
     // Hidden while the list's wrapper still gives it its delegate.
     hide();
     m_tooltip->HideTooltip();
@@ -186,25 +201,29 @@ void frmStart::UpdateControls()
     m_cmdOK->setEnabled(on.ok);
 }
 
-cProjectInfo &frmStart::GetProjectInfo(const QString &path)
+cProjectInfo *frmStart::GetProjectInfo(const QString &path)
 {
-    if (const std::shared_ptr<cProjectInfo> cached = m_projects.item(path))
-        return *cached;
-    auto info = std::make_shared<cProjectInfo>();
-    if (!path.isEmpty())
-        info->Load(modMain::gInterface.get(), path);
-    m_projects.add(path, info);
-    return *info;
+    return m_reads->info(path, modMain::gInterface.get());
 }
 
-void frmStart::FillJobs(cProjectInfo &info)
+void frmStart::FillJobs(cProjectInfo *info)
 {
-    QStringList names;
-    for (const std::shared_ptr<cJob> &job : info.Jobs())
-        names.append(job->Name);
-    m_cboJobs->clear();
-    m_cboJobs->addItems(StartRules::jobEntries(names));
+    m_jobEntries->setStringList(info ? StartRules::jobEntries(info->JobNames()) : StartRules::readingEntries());
     m_cboJobs->setCurrentIndex(0);
+}
+
+void frmStart::projectInfoArrived(const QString &path)
+{
+    if (const int row = selectedRow(); row >= 0 && m_rows->path(row) == path) {
+        FillJobs(GetProjectInfo(path));
+        UpdateControls();
+    }
+    // The tip says it at the moment it was to come, or at once where it shows.
+    if (path != m_tipPath || (!m_tooltip->isVisible() && !m_tooltip->tmrMain()->isActive()))
+        return;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->path(row) == path)
+            return showTip(row, std::max(0, m_tooltip->tmrMain()->remainingTime()));
 }
 
 void frmStart::listClicked()
@@ -230,13 +249,22 @@ void frmStart::ShowProjectInfo(QPoint at)
         m_tooltip->HideTooltip();
         return;
     }
+    m_tipPath = path;
+    showTip(item.row(), 1000);
+}
+
+void frmStart::showTip(int row, int delay)
+{
+    const QString path = m_rows->path(row);
+    cProjectInfo *info = GetProjectInfo(path);
     // The tip breaks lines at LF alone.
-    const QString text = GetProjectInfo(path).Informations().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString text = (info ? info->Informations() : StartRules::readingDescription(path))
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (m_tooltip->isVisible() && m_tooltip->txtTooltip()->toPlainText() == text)
         return;
-    const QRect rect = m_lvwMain->visualRect(m_rows->index(item.row(), 0));
+    const QRect rect = m_lvwMain->visualRect(m_rows->index(row, 0));
     const QPoint corner = m_lvwMain->viewport()->mapTo(m_lvwMain, QPoint(rect.left(), rect.bottom() + 1));
-    m_tooltip->ShowToolTip(m_lvwMain, corner.x(), corner.y(), text, 1000, 500);
+    m_tooltip->ShowToolTip(m_lvwMain, corner.x(), corner.y(), text, delay, 500);
 }
 
 void frmStart::contextMenuAt(const QModelIndex &item, int button)
@@ -310,9 +338,9 @@ void frmStart::confirm()
         const QString path = m_rows->path(row);
         QString jobKey;
         const int entry = m_cboJobs->currentIndex();
-        cProjectInfo &info = GetProjectInfo(path);
-        if (entry >= 1 && entry <= info.Jobs().count())
-            jobKey = info.Jobs().item(entry)->Key();
+        // While the project is read, its job list offers no job: it opens without one.
+        if (cProjectInfo *info = GetProjectInfo(path); info && entry >= 1 && entry <= info->Jobs().count())
+            jobKey = info->Jobs().item(entry)->Key();
         removeRoot();
         EventPump::pump();
         accept();
@@ -337,6 +365,14 @@ void frmStart::reject()
     // remove it from the engine's roots.
     removeRoot();
     QDialog::reject();
+}
+
+void frmStart::done(int result)
+{
+    // Whatever the dialog leaves for, a read still under way would only slow down what follows
+    // (a project's load, a new project).
+    m_reads->abandon();
+    QDialog::done(result);
 }
 
 } // namespace zaltor

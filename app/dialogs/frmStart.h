@@ -1,7 +1,5 @@
 #pragma once
 
-#include "contract/Dictionary.h"
-
 #include <QDialog>
 
 #include <memory>
@@ -11,12 +9,14 @@ class QComboBox;
 class QMenu;
 class QModelIndex;
 class QPushButton;
+class QStringListModel;
 class QTreeView;
 
 namespace zaltor {
 
 class ListViewEx;
 class PluginBar;
+class ProjectInfoReads;
 class StartProjectModel;
 class cProjectInfo;
 class cRoot;
@@ -60,17 +60,25 @@ public:
 
     // Escape and the close box are Cancel.
     void reject() override;
+    // The reads of projects still under way are abandoned.
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void UpdateControls();
-    void FillJobs(cProjectInfo &info);
-    cProjectInfo &GetProjectInfo(const QString &path);
+    // The job list of the project, or while it is read, that it is read.
+    void FillJobs(cProjectInfo *info);
+    // The project's summary when it was read; none while it is read, whose read this starts.
+    cProjectInfo *GetProjectInfo(const QString &path);
     int selectedRow() const;
     void listClicked();
     void ShowProjectInfo(QPoint at);
+    // The tip for the row, at its lower left corner, after delay milliseconds.
+    void showTip(int row, int delay);
+    // A project's summary came: the job list and the tip show it where they are still its own.
+    void projectInfoArrived(const QString &path);
     void contextMenuAt(const QModelIndex &item, int button);
     void confirm();
     // The Open button: asks for a project file and loads it. Its own name: QDialog::open shows the
@@ -83,6 +91,7 @@ private:
     StartProjectModel *m_rows;
     std::unique_ptr<ListViewEx> m_wListView;
     QComboBox *m_cboJobs;
+    QStringListModel *m_jobEntries;
     QCheckBox *m_chkNewProject;
     PluginBar *m_pbrSource;
     PluginBar *m_pbrTarget;
@@ -93,7 +102,9 @@ private:
     QMenu *m_mnuContext;
     frmTooltip *m_tooltip;
     // Summaries read once for the dialog's life, by project path.
-    Dictionary<std::shared_ptr<cProjectInfo>> m_projects{};
+    ProjectInfoReads *m_reads;
+    // The project the tip was last asked for.
+    QString m_tipPath;
     // The row of the last right click, -1 for none.
     int m_contextItem = -1;
 };

@@ -10,6 +10,7 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cJobTask.h"
+#include "engine/operations/ProjectWrites.h"
 #include "engine/storage/cLocalization.h"
 #include "platform/FtpLocation.h"
 
@@ -18,6 +19,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace zaltor {
 
@@ -180,6 +183,7 @@ struct cProject::Loading
     QList<cRootPtr> roots;
     Dictionary<QString> rootMapping{KeyCompare::Text};
     Collection<cJobPtr> jobs;
+    std::optional<QList<ProjectWrites::Fingerprint>> writtenJobs;
     QSet<QString> unattachedMappedFolders;
 };
 
@@ -229,16 +233,21 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
         m_lastError = reason;
         return false;
     };
-    // The window goes on answering while a project of many jobs is read; nothing it does reaches
-    // this store, and the engine is not changed before the file is read through.
+    // The window goes on answering while a project of many jobs is read, looked at for damage and
+    // its jobs made; nothing it does reaches this store, and the engine is not changed before the
+    // file is read through. A close stops the load there.
     m_stopLoading = false;
-    if (!loading.ini.Load(filePath, [this, front] {
-            front->PumpEvents();
-            return !m_stopLoading;
-        }))
+    const auto meanwhile = [this, front] {
+        front->PumpEvents();
+        return !m_stopLoading;
+    };
+    if (!loading.ini.Load(filePath, meanwhile))
         return fail(loading.ini.LastError());
     // A file cut short may have lost its version line too: that it is cut short is the news.
-    if (const QString reason = damageOf(loading.ini, front); !reason.isEmpty())
+    const Damage damage = structuralDamage(loading.ini, meanwhile);
+    if (m_stopLoading)
+        return fail(text(QStringLiteral("The load was stopped.")));
+    if (const QString reason = damageText(loading.ini.File, damage, front); !reason.isEmpty())
         return fail(reason);
     const qint32 version = loading.ini.ItemValue(QStringLiteral("CompatibleVersion"));
     if (version != MainCompatibleVersion)
@@ -253,13 +262,24 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
     try {
         restoreMappedFolders(loading);
         renumberRootFolders(loading);
-        // The root lists of the tasks are rewritten in the store as the jobs are read.
+        // The root lists of the tasks are rewritten in the store as the jobs are read. Whether the
+        // store holds each job as writing it would, is found while its values are at hand: only
+        // then may a later check compare the jobs' fingerprints instead of reading the store.
+        ProjectWrites probe(loading.ini, ProjectWrites::Check | ProjectWrites::Record);
         for (const QString &name : loading.ini.SubFolders(JobsFolder)) {
+            if (!meanwhile()) {
+                rollBack(loading);
+                return fail(text(QStringLiteral("The load was stopped.")));
+            }
             qint32 id = 0;
             cJob::idFromText(name, id);
             const cJobPtr job = LoadJob(loading.ini, id, loading.rootMapping);
             loading.jobs.add(job->Key(), job);
+            if (!probe.changed())
+                WriteJob(*job, probe);
         }
+        if (!probe.changed())
+            loading.writtenJobs = probe.fingerprints();
     } catch (const std::exception &failure) {
         rollBack(loading);
         return fail(text(QStringLiteral("The project could not be loaded: %1"), {Error::describe(failure)}));
@@ -273,6 +293,7 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
     Jobs = std::move(loading.jobs);
     *INI = std::move(loading.ini);
     m_unattachedMappedFolders = std::move(loading.unattachedMappedFolders);
+    m_writtenJobs = std::move(loading.writtenJobs);
     if (front->Project.get() == this) {
         front->Ignore->setEnabled(IgnoreEnabled);
         front->Ignore->UpdateIgnored(); // the lists were refilled
@@ -292,26 +313,26 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
     return true;
 }
 
-QString cProject::damageOf(const IniFile &ini, cInterface *front)
+QString cProject::damageText(const QString &file, const Damage &damage, cInterface *front)
 {
-    // Read as one line, its first value would swallow the file: how its lines end is the news.
-    if (ini.LineFeedEnds())
-        return localized(front,
-                         QStringLiteral("The project file '%1' has LF line ends; a project file has CR LF line ends, "
-                                        "as Zaltor writes it."),
-                         {ini.File});
-    const QString reason = structuralDamage(ini, front);
-    if (reason.isEmpty())
+    if (damage.text.isEmpty())
         return QString();
+    if (damage.lineFeedEnds)
+        return localized(front, damage.text, {file});
     return localized(front, QStringLiteral("The project file '%1' is damaged or incomplete: %2"),
-                     {ini.File, reason});
+                     {file, localized(front, damage.text, damage.values)});
 }
 
-QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
+cProject::Damage cProject::structuralDamage(const IniFile &ini, const std::function<bool()> &goOn)
 {
-    const auto text = [front](const QString &message, const QVariantList &values = {}) {
-        return localized(front, message, values);
+    const auto text = [](const QString &message, const QVariantList &values = {}) {
+        return Damage{message, values};
     };
+    // Read as one line, its first value would swallow the file: how its lines end is the news.
+    if (ini.LineFeedEnds())
+        return Damage{QStringLiteral("The project file '%1' has LF line ends; a project file has CR LF line ends, "
+                                     "as Zaltor writes it."),
+                      {}, true};
     // The program writes a project whole, every line ended; a file that stops inside a line was
     // cut short (a full disk, a copy that stopped), and its last value may be cut with it: a
     // location cut inside its path names one of its parent folders.
@@ -362,6 +383,8 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
     }
     // Folder names are unique, and so are the numbers written in their one form.
     for (const QString &jobName : ini.SubFolders(JobsFolder)) {
+        if (goOn && !goOn())
+            return {};
         qint32 jobID = 0;
         if (!cJob::idFromText(jobName, jobID))
             return text(QStringLiteral("its job folder '%1' is not a job number."), {jobName});
@@ -421,7 +444,7 @@ QString cProject::structuralDamage(const IniFile &ini, cInterface *front)
             }
         }
     }
-    return QString();
+    return {};
 }
 
 bool cProject::createRoots(Loading &loading)
@@ -634,10 +657,11 @@ cJobPtr cProject::LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> 
 
 // ---- Saving ------------------------------------------------------------------------------------
 
+
 bool cProject::WriteSettings(const QString &filePath)
 {
     emit OnBeforeSave(filePath.isEmpty() ? INI->File : filePath);
-    WriteProject(*INI);
+    writeState();
     const QString previousFile = INI->File;
     if (!filePath.isEmpty())
         INI->File = filePath;
@@ -652,64 +676,87 @@ bool cProject::WriteSettings(const QString &filePath)
     return saved;
 }
 
-void cProject::WriteProject(IniFile &ini) const
+void cProject::WriteProject(ProjectWrites &ini) const
 {
     QStringList absolutePaths;
     for (const QString &path : IgnoreAbsolutePaths.keys())
         absolutePaths.append(FtpLocation::withoutCredentials(path));
-    ini.setFlag(QStringLiteral("Ignore\\Enabled"), IgnoreEnabled);
-    ini.setItem(QStringLiteral("Ignore\\AbsolutePaths"), absolutePaths.join(ListDelimiter));
-    ini.setItem(QStringLiteral("Ignore\\RelativePaths"), IgnoreRelativePaths.keys().join(ListDelimiter));
-    ini.setItem(QStringLiteral("Ignore\\Names"), IgnoreNames.keys().join(ListDelimiter));
-    ini.setItem(QStringLiteral("Ignore\\Patterns"), IgnorePatterns.keys().join(ListDelimiter));
+    ini.folder(QStringLiteral("Ignore"));
+    ini.flag(u"Enabled", IgnoreEnabled);
+    ini.set(u"AbsolutePaths", absolutePaths.join(ListDelimiter));
+    ini.set(u"RelativePaths", IgnoreRelativePaths.keys().join(ListDelimiter));
+    ini.set(u"Names", IgnoreNames.keys().join(ListDelimiter));
+    ini.set(u"Patterns", IgnorePatterns.keys().join(ListDelimiter));
 
-    ini.setItem(QStringLiteral("Compare\\Filter"), number(CompareFilter));
-    ini.setItem(QStringLiteral("Compare\\Options"), number(CompareOptions));
-    ini.setFlag(QStringLiteral("Sync\\AutoApplySettings"), SyncAutoApplySettings);
-    ini.setFlag(QStringLiteral("Sync\\StopOnErrors"), SyncStopOnErrors);
-    ini.setFlag(QStringLiteral("Sync\\SystemCopy"), SyncSystemCopy);
-    ini.setFlag(QStringLiteral("Sync\\CreateEmptyFolders"), SyncCreateEmptyFolders);
-    ini.setFlag(QStringLiteral("Copy\\FileAttributes"), CopyFileAttributes);
-    ini.setItem(QStringLiteral("TimeShifting\\Seconds"), number(TimeShiftingSeconds));
-    ini.setItem(QStringLiteral("TimeShifting\\Type"), number(TimeShiftingType));
-    ini.setItem(QStringLiteral("SpeedLimit"), number(SpeedLimit));
-    ini.setFlag(QStringLiteral("SpeedLimitEnabled"), SpeedLimitEnabled);
-    ini.setFlag(QStringLiteral("Behaviour\\DisablePlaceHolders"), BehaviourDisablePlaceHolders);
+    ini.folder(QStringLiteral("Compare"));
+    ini.set(u"Filter", CompareFilter);
+    ini.set(u"Options", CompareOptions);
+    ini.folder(QStringLiteral("Sync"));
+    ini.flag(u"AutoApplySettings", SyncAutoApplySettings);
+    ini.flag(u"StopOnErrors", SyncStopOnErrors);
+    ini.flag(u"SystemCopy", SyncSystemCopy);
+    ini.flag(u"CreateEmptyFolders", SyncCreateEmptyFolders);
+    ini.folder(QStringLiteral("Copy"));
+    ini.flag(u"FileAttributes", CopyFileAttributes);
+    ini.folder(QStringLiteral("TimeShifting"));
+    ini.set(u"Seconds", TimeShiftingSeconds);
+    ini.set(u"Type", TimeShiftingType);
+    ini.folder(QString());
+    ini.set(u"SpeedLimit", SpeedLimit);
+    ini.flag(u"SpeedLimitEnabled", SpeedLimitEnabled);
+    ini.folder(QStringLiteral("Behaviour"));
+    ini.flag(u"DisablePlaceHolders", BehaviourDisablePlaceHolders);
 
     // Without an engine nothing is known of the roots: their folders stay as they are.
     if (Interface)
-        for (const QString &key : ini.SubFolders(RootsFolder))
+        for (const QString &key : ini.store().SubFolders(RootsFolder))
             if (!Interface->Roots.contains(key))
-                ini.RemoveFolder(RootsFolder + Delimiter + key);
+                ini.removeFolder(RootsFolder + Delimiter + key);
 
     QStringList jobIDs;
     for (const cJobPtr &job : Jobs)
         jobIDs.append(number(job->ID));
-    if (ini.SubFolders(JobsFolder) != jobIDs)
-        ini.RemoveFolder(JobsFolder);
-    for (const cJobPtr &job : Jobs)
-        WriteJob(*job, ini);
+    if (ini.store().SubFolders(JobsFolder) != jobIDs)
+        ini.removeFolder(JobsFolder);
+    // Where the store holds the jobs as they were last written (or read in that form), a check
+    // compares each job's fingerprint with theirs instead of reading the store.
+    const bool byFingerprints = ini.checks() && m_writtenJobs && m_writtenJobs->size() == Jobs.count();
+    ProjectWrites recorded(*INI, ProjectWrites::Record);
+    qsizetype position = 0;
+    for (const cJobPtr &job : Jobs) {
+        if (ini.changed())
+            return;
+        if (!byFingerprints) {
+            WriteJob(*job, ini);
+            continue;
+        }
+        WriteJob(*job, recorded);
+        if (recorded.fingerprints().constLast() != m_writtenJobs->at(position++))
+            ini.setChanged();
+    }
 
     if (!Interface)
         return;
     for (const cRootPtr &root : Interface->Roots) {
         if (root->RootType() != RootDisplay)
             continue;
-        const QString folder = RootsFolder + Delimiter + root->Key() + Delimiter;
+        const QString folder = RootsFolder + Delimiter + root->Key();
+        ini.folder(folder);
         if (root->SourcePlugin)
-            ini.setItem(folder + QStringLiteral("SourcePath"), root->SourcePlugin->InitialLocation());
+            ini.set(u"SourcePath", root->SourcePlugin->InitialLocation());
         if (root->TargetPlugin)
-            ini.setItem(folder + QStringLiteral("TargetPath"), root->TargetPlugin->InitialLocation());
-        ini.setItem(folder + QStringLiteral("LastCompleteSync"), root->LastCompleteSync.toStoredText());
-        ini.setItem(folder + QStringLiteral("LastPartialSync"), root->LastPartialSync.toStoredText());
+            ini.set(u"TargetPath", root->TargetPlugin->InitialLocation());
+        ini.set(u"LastCompleteSync", root->LastCompleteSync);
+        ini.set(u"LastPartialSync", root->LastPartialSync);
         for (const qint32 direction : {1, 2}) {
-            const QString mapped = folder + QStringLiteral("VirtualFolders\\") + mappedFolderSide(direction);
-            for (const QString &name : ini.Keys(mapped)) {
+            const QString mapped = folder + QStringLiteral("\\VirtualFolders\\") + mappedFolderSide(direction);
+            ini.folder(mapped);
+            for (const QString &name : ini.store().Keys(mapped)) {
                 const QString key = mappedFolderKeyPrefix(direction) + root->Key() + Delimiter +
                                     QString(name).replace(u'?', u'\\');
                 const bool present = root->VirtualFolders && root->VirtualFolders->contains(key);
                 if (!present && !m_unattachedMappedFolders.contains(key))
-                    ini.Remove(mapped + Delimiter + name);
+                    ini.remove(name);
             }
         }
         if (!root->VirtualFolders)
@@ -717,97 +764,104 @@ void cProject::WriteProject(IniFile &ini) const
         for (const cVirtualFolderPtr &virtualFolder : *root->VirtualFolders) {
             if (!virtualFolder->Plugin)
                 continue;
-            const QString name = virtualFolder->Path.mid(RootKeyLength + 1).replace(u'\\', u'?');
-            ini.setItem(folder + QStringLiteral("VirtualFolders\\") +
-                            mappedFolderSide(virtualFolder->Direction) + Delimiter + name,
-                        virtualFolder->Plugin->InitialLocation());
+            ini.folder(folder + QStringLiteral("\\VirtualFolders\\") + mappedFolderSide(virtualFolder->Direction));
+            ini.set(virtualFolder->Path.mid(RootKeyLength + 1).replace(u'\\', u'?'),
+                    virtualFolder->Plugin->InitialLocation());
         }
     }
 }
 
-void cProject::WriteJob(const cJob &job, IniFile &ini) const
+void cProject::WriteJob(const cJob &job, ProjectWrites &ini) const
 {
-    const QString folder = JobsFolder + Delimiter + number(job.ID) + Delimiter;
-    ini.setItem(folder + QStringLiteral("ID"), number(job.ID));
-    ini.setItem(folder + QStringLiteral("Name"), job.Name);
-    ini.setItem(folder + QStringLiteral("LastCompleted"), job.LastCompleted.toStoredText());
-    ini.setItem(folder + QStringLiteral("LastStarted"), job.LastStarted.toStoredText());
-    ini.setFlag(folder + QStringLiteral("Hidden"), job.Hidden);
-    ini.setItem(folder + QStringLiteral("Priority"), number(job.Priority));
-    ini.setItem(folder + QStringLiteral("ErrorHandlingMode"), number(job.CommandLineErrorHandlingMode));
+    const QString folder = JobsFolder + Delimiter + number(job.ID);
+    ini.jobStarts();
+    ini.folder(folder);
+    ini.set(u"ID", job.ID);
+    ini.set(u"Name", job.Name);
+    ini.set(u"LastCompleted", job.LastCompleted);
+    ini.set(u"LastStarted", job.LastStarted);
+    ini.flag(u"Hidden", job.Hidden);
+    ini.set(u"Priority", job.Priority);
+    ini.set(u"ErrorHandlingMode", job.CommandLineErrorHandlingMode);
 
     // The tasks are written under their positions; folders of other names would be read back as
     // tasks of their own.
-    const QString tasksFolder = folder + QStringLiteral("Tasks");
-    QStringList positions;
-    for (qsizetype i = 1; i <= job.Tasks.count(); ++i)
-        positions.append(number(i));
-    if (ini.SubFolders(tasksFolder) != positions)
-        ini.RemoveFolder(tasksFolder);
+    const QString tasksFolder = folder + QStringLiteral("\\Tasks");
+    if (ini.readsStore()) {
+        const QStringList stored = ini.store().SubFolders(tasksFolder);
+        bool positioned = stored.size() == job.Tasks.count();
+        for (qsizetype i = 0; positioned && i < stored.size(); ++i)
+            positioned = stored[i] == number(i + 1);
+        if (!positioned)
+            ini.removeFolder(tasksFolder);
+    }
 
     for (qsizetype i = 1; i <= job.Tasks.count(); ++i) {
         const cJobTask &task = *job.Tasks.item(i);
-        const QString taskFolder = tasksFolder + Delimiter + number(i) + Delimiter;
-        ini.setItem(taskFolder + QStringLiteral("Behaviour"), number(task.Behaviour()));
-        ini.setItem(taskFolder + QStringLiteral("ID"), number(task.ID));
-        ini.setItem(taskFolder + QStringLiteral("Name"), task.Name);
-        ini.setItem(taskFolder + QStringLiteral("CompareFilter"), number(task.CompareFilter));
-        ini.setItem(taskFolder + QStringLiteral("CompareOptions"), number(task.CompareOptions));
-        ini.setItem(taskFolder + QStringLiteral("CopyOptions"), number(task.CopyOptions));
-        ini.setItem(taskFolder + QStringLiteral("TaggingOptions"), number(task.TaggingOptions));
-        ini.setItem(taskFolder + QStringLiteral("ContextDate1"), task.ContextDate1.toStoredText());
-        ini.setItem(taskFolder + QStringLiteral("Type"), number(task.TaskType));
-        ini.setFlag(taskFolder + QStringLiteral("Validated"), task.Validated);
-        ini.setFlag(taskFolder + QStringLiteral("Enabled"), task.Enabled);
-        ini.setFlag(taskFolder + QStringLiteral("IsPreTask"), task.IsPreLoadTask);
-        ini.setItem(taskFolder + QStringLiteral("Settings"), QString(task.Settings).replace(CRLF, CR));
-        ini.setFlag(taskFolder + QStringLiteral("Asynchronous"), task.Asynchronous);
+        const QString taskFolder = tasksFolder + Delimiter + number(i);
+        ini.folder(taskFolder);
+        ini.set(u"Behaviour", task.Behaviour());
+        ini.set(u"ID", task.ID);
+        ini.set(u"Name", task.Name);
+        ini.set(u"CompareFilter", task.CompareFilter);
+        ini.set(u"CompareOptions", task.CompareOptions);
+        ini.set(u"CopyOptions", task.CopyOptions);
+        ini.set(u"TaggingOptions", task.TaggingOptions);
+        ini.set(u"ContextDate1", task.ContextDate1);
+        ini.set(u"Type", task.TaskType);
+        ini.flag(u"Validated", task.Validated);
+        ini.flag(u"Enabled", task.Enabled);
+        ini.flag(u"IsPreTask", task.IsPreLoadTask);
+        ini.set(u"Settings", QString(task.Settings).replace(CRLF, CR));
+        ini.flag(u"Asynchronous", task.Asynchronous);
         QStringList roots;
         for (const QString &key : task.dcTaskRootKeys.keys())
             if (!Interface || Interface->Roots.contains(key))
                 roots.append(key);
-        ini.setItem(taskFolder + QStringLiteral("Roots"), roots.join(ListDelimiter));
-
-        const QString source = taskFolder + QStringLiteral("SourceSync\\");
-        const QString target = taskFolder + QStringLiteral("TargetSync\\");
-        const QString limit = taskFolder + QStringLiteral("SpeedLimit");
+        ini.set(u"Roots", roots.join(ListDelimiter));
         if (task.TaskType == TaskSync && task.hasOwnSpeedLimit())
-            ini.setItem(limit, number(task.SpeedLimit));
+            ini.set(u"SpeedLimit", task.SpeedLimit);
         else
-            ini.Remove(limit);
+            ini.remove(u"SpeedLimit");
+
         if (task.TaskType == TaskSync) {
-            ini.setItem(source + QStringLiteral("Options"), number(task.SourceSyncOptions));
-            ini.setItem(source + QStringLiteral("AltDestination"),
-                        FtpLocation::withoutCredentials(task.SourceAltDestDestination));
-            ini.setItem(source + QStringLiteral("BackupDestination"),
-                        FtpLocation::withoutCredentials(task.SourceBackupDestination));
-            ini.setItem(target + QStringLiteral("Options"), number(task.TargetSyncOptions));
-            ini.setItem(target + QStringLiteral("AltDestination"),
-                        FtpLocation::withoutCredentials(task.TargetAltDestDestination));
-            ini.setItem(target + QStringLiteral("BackupDestination"),
-                        FtpLocation::withoutCredentials(task.TargetBackupDestination));
+            ini.folder(taskFolder + QStringLiteral("\\SourceSync"));
+            ini.set(u"Options", task.SourceSyncOptions);
+            ini.set(u"AltDestination", FtpLocation::withoutCredentials(task.SourceAltDestDestination));
+            ini.set(u"BackupDestination", FtpLocation::withoutCredentials(task.SourceBackupDestination));
+            ini.folder(taskFolder + QStringLiteral("\\TargetSync"));
+            ini.set(u"Options", task.TargetSyncOptions);
+            ini.set(u"AltDestination", FtpLocation::withoutCredentials(task.TargetAltDestDestination));
+            ini.set(u"BackupDestination", FtpLocation::withoutCredentials(task.TargetBackupDestination));
         } else {
-            ini.Remove(source);
-            ini.Remove(target);
+            ini.removeValues(u"SourceSync");
+            ini.removeValues(u"TargetSync");
         }
     }
+    ini.jobWritten();
 }
 
 bool cProject::IsChanged() const
 {
     if (INI->Changed)
         return true;
-    const IniFilePtr copy = INI->Clone();
-    copy->Changed = false;
-    WriteProject(*copy);
-    return copy->Changed;
+    ProjectWrites check(*INI, ProjectWrites::Check);
+    WriteProject(check);
+    return check.changed();
 }
 
 void cProject::setIsChanged(bool changed)
 {
     if (!changed)
-        WriteProject(*INI);
+        writeState();
     INI->Changed = changed;
+}
+
+void cProject::writeState()
+{
+    ProjectWrites into(*INI, ProjectWrites::Write | ProjectWrites::Record);
+    WriteProject(into);
+    m_writtenJobs = into.fingerprints();
 }
 
 } // namespace zaltor

@@ -5,12 +5,16 @@
 #include "contract/Dictionary.h"
 #include "contract/Enumerations.h"
 #include "engine/model/ProjectBase.h"
+#include "engine/operations/ProjectWrites.h"
 #include "engine/storage/IniFile.h"
 
 #include <QObject>
 #include <QSet>
+#include <QVariantList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace zaltor {
 
@@ -57,15 +61,13 @@ public:
     // a task naming a root the file lacks, a sync task without the options of both sides)
     // changes nothing, here or in the engine, and gives false with the reason in LastError.
     bool LoadSettings(cInterface *front, const QString &filePath);
-    // A load under way stops where it next lets the window work: while its file is read, it fails
-    // with nothing of the file taken; while its roots connect, those not connected yet are taken
-    // unconnected, and nothing is made for them.
+    // A load under way stops where it next lets the window work: while its file is read, decoded,
+    // looked at or its jobs made, it fails with nothing of the file taken; while its roots connect,
+    // those not connected yet are taken unconnected, and nothing is made for them.
     void StopLoading() { m_stopLoading = true; }
     // Reads one job and its tasks from ini, their old root keys mapped to new ones; the task root
     // lists are rewritten there to the new keys. The caller adds the job to Jobs.
     std::shared_ptr<cJob> LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping);
-    // Writes one job and its tasks into ini.
-    void WriteJob(const cJob &job, IniFile &ini) const;
     // Writes the project into its store and saves it, to filePath when given (which becomes the
     // project's file); false with the reason in LastError when it could not be saved.
     bool WriteSettings(const QString &filePath = QString());
@@ -78,10 +80,23 @@ public:
     QString DisplayName() const;
     QString LastError() const { return m_lastError; }
 
-    // Why a project file's store can't be loaded whatever its version ("The project file ... is
-    // damaged or incomplete: " and the reason), empty when the file (its File) ends as the program
-    // ends every file it writes and its roots, jobs and tasks are sound.
-    static QString damageOf(const IniFile &ini, cInterface *front);
+    // Why a project file's store can't be loaded whatever its version, empty when the file (its
+    // File) ends its lines and itself as the program ends every file it writes and its roots, jobs
+    // and tasks are sound: the reason in English with its values, to be put into the user's
+    // language where the translation table may be read (damageText). It reads the store and its
+    // file and nothing else, so it may run on any thread. An empty text for a sound file. goOn, when given, is asked
+    // before each job; where it answers false the look stops, finding nothing.
+    struct Damage
+    {
+        QString text;
+        QVariantList values;
+        // The text is the whole message, with the file as its one value.
+        bool lineFeedEnds = false;
+    };
+    static Damage structuralDamage(const IniFile &ini, const std::function<bool()> &goOn = {});
+    // The words for a damage of the file ("The project file ... is damaged or incomplete: " and the
+    // reason); empty for none.
+    static QString damageText(const QString &file, const Damage &damage, cInterface *front);
 
 signals:
     void OnBeforeLoad(const QString &filePath);
@@ -90,15 +105,18 @@ signals:
 private:
     struct Loading;
 
-    // Writes the options, ignore lists, jobs and the engine's shown roots into ini.
-    void WriteProject(IniFile &ini) const;
+    // Writes the options, ignore lists, jobs and the engine's shown roots into ini (or checks or
+    // records them there).
+    void WriteProject(ProjectWrites &ini) const;
+    // Writes one job and its tasks into ini.
+    void WriteJob(const cJob &job, ProjectWrites &ini) const;
+    // Writes the state into the store, which then holds the jobs as they are now.
+    void writeState();
     bool createRoots(Loading &loading);
     void restoreMappedFolders(Loading &loading) const;
     void renumberRootFolders(Loading &loading) const;
     void readOptions(Loading &loading);
     void rollBack(Loading &loading);
-    // damageOf's reason alone.
-    static QString structuralDamage(const IniFile &ini, cInterface *front);
     QString text(const QString &message, const QVariantList &values = {}) const;
 
     QString m_lastError;
@@ -106,6 +124,9 @@ private:
     // Mapped folders of the loaded file that could not be attached ("s:" or "t:" and the path):
     // saving keeps them for the next load, as the user never detached them.
     QSet<QString> m_unattachedMappedFolders;
+    // The fingerprints of the jobs as the store holds them, in their order, taken when the store
+    // was written or read with them in the form writing gives them; none when unknown.
+    std::optional<QList<ProjectWrites::Fingerprint>> m_writtenJobs;
 };
 
 using cProjectPtr = std::shared_ptr<cProject>;

@@ -23,14 +23,51 @@ constexpr qsizetype ShownRoots = 4;
 
 } // namespace
 
-cProjectInfo::cProjectInfo()
-    : INI(std::make_shared<IniFile>())
-{}
+std::shared_ptr<const cProjectInfo::Summary> cProjectInfo::Read(const QString &filePath,
+                                                                const std::function<bool()> &goOn)
+{
+    const auto stopped = [&goOn] { return goOn && !goOn(); };
+    auto summary = std::make_shared<Summary>();
+    IniFile ini;
+    if (!ini.Load(filePath, goOn))
+        return stopped() ? nullptr : summary;
+    summary->filePath = ini.File;
+    summary->damage = cProject::structuralDamage(ini, goOn);
+    if (stopped())
+        return nullptr;
+    if (summary->damage.text.isEmpty()) {
+        const QString jobs = QStringLiteral("Jobs");
+        for (const QString &name : ini.SubFolders(jobs)) {
+            qint32 id = 0;
+            cJob::idFromText(name, id);
+            summary->jobIDs.append(id);
+            summary->jobNames.append(ini.FolderValues(jobs + u'\\' + name).Item(u"Name"));
+        }
+    }
+    const QStringList roots = ini.SubFolders(QStringLiteral("Roots"));
+    summary->roots = roots.size();
+    for (qsizetype i = 0; i < std::min(roots.size(), ShownRoots); ++i) {
+        const IniFile::Values values = ini.FolderValues(QStringLiteral("Roots\\") + roots[i]);
+        summary->shownRoots.append({FtpLocation::withoutCredentials(values.Item(u"SourcePath")),
+                                    FtpLocation::withoutCredentials(values.Item(u"TargetPath"))});
+    }
+    return summary;
+}
 
 void cProjectInfo::Load(cInterface *front, const QString &filePath)
 {
-    INI->Load(filePath);
+    Load(front, Read(filePath));
+}
+
+void cProjectInfo::Load(cInterface *front, std::shared_ptr<const Summary> summary)
+{
     Interface = front;
+    m_summary = summary ? std::move(summary) : std::make_shared<const Summary>();
+    m_jobs.reset();
+    m_informations.clear();
+    // The start dialog goes on with the other projects.
+    if (Interface && !m_summary->damage.text.isEmpty())
+        Interface->LogMessage(cProject::damageText(FilePath(), m_summary->damage, Interface), LogErrors);
 }
 
 const Collection<std::shared_ptr<cJob>> &cProjectInfo::Jobs()
@@ -38,18 +75,12 @@ const Collection<std::shared_ptr<cJob>> &cProjectInfo::Jobs()
     if (m_jobs)
         return *m_jobs;
     m_jobs.emplace();
-    m_damage = cProject::damageOf(*INI, Interface);
-    if (!m_damage.isEmpty()) {
-        // The start dialog goes on with the other projects.
-        if (Interface)
-            Interface->LogMessage(m_damage, LogErrors);
+    if (!m_summary)
         return *m_jobs;
-    }
-    const QString jobs = QStringLiteral("Jobs");
-    for (const QString &name : INI->SubFolders(jobs)) {
+    for (qsizetype i = 0; i < m_summary->jobIDs.size(); ++i) {
         auto job = std::make_shared<cJob>();
-        cJob::idFromText(name, job->ID);
-        job->Name = INI->Item(jobs + u'\\' + name + QStringLiteral("\\Name"));
+        job->ID = m_summary->jobIDs[i];
+        job->Name = m_summary->jobNames[i];
         m_jobs->add(job->Key(), job);
     }
     return *m_jobs;
@@ -64,35 +95,33 @@ QString cProjectInfo::Informations()
     const auto text = [this](const QString &message, const QVariantList &values) {
         return Interface->Localize(message, values);
     };
-    QString description = FilePath();
-    const Collection<std::shared_ptr<cJob>> &jobs = Jobs();
-    if (!m_damage.isEmpty()) {
-        m_informations = description + Paragraph + m_damage;
+    static const Summary none;
+    const Summary &summary = m_summary ? *m_summary : none;
+    QString description = summary.filePath;
+    if (!summary.damage.text.isEmpty()) {
+        m_informations =
+            description + Paragraph + cProject::damageText(summary.filePath, summary.damage, Interface);
         return m_informations;
     }
+    const QStringList &jobs = summary.jobNames;
     if (!jobs.isEmpty()) {
         QString shown;
         qsizetype named = 0;
-        for (const std::shared_ptr<cJob> &job : jobs) {
-            if (named > 0 && (named == ShownJobs || shown.size() + 2 + job->Name.size() > JobsLineLength))
+        for (const QString &job : jobs) {
+            if (named > 0 && (named == ShownJobs || shown.size() + 2 + job.size() > JobsLineLength))
                 break;
-            shown += (named++ > 0 ? QStringLiteral(", ") : QString()) + job->Name;
+            shown += (named++ > 0 ? QStringLiteral(", ") : QString()) + job;
         }
-        description += Paragraph + (named < jobs.count()
-                                        ? text(QStringLiteral("Jobs: %1 and %2 more"), {shown, jobs.count() - named})
+        description += Paragraph + (named < jobs.size()
+                                        ? text(QStringLiteral("Jobs: %1 and %2 more"), {shown, jobs.size() - named})
                                         : text(QStringLiteral("Jobs: %1"), {shown}));
     }
-    const QStringList roots = INI->SubFolders(QStringLiteral("Roots"));
-    for (qsizetype number = 1; number <= std::min(roots.size(), ShownRoots); ++number) {
-        const QString folder = QStringLiteral("Roots\\") + roots[number - 1] + u'\\';
-        description +=
-            Paragraph +
-            text(QStringLiteral("Root %1:%b Source: %2%b Target: %3"),
-                 {number, FtpLocation::withoutCredentials(INI->Item(folder + QStringLiteral("SourcePath"))),
-                  FtpLocation::withoutCredentials(INI->Item(folder + QStringLiteral("TargetPath")))});
-    }
-    if (roots.size() > ShownRoots)
-        description += Paragraph + text(QStringLiteral("%1 more roots"), {roots.size() - ShownRoots});
+    for (qsizetype number = 1; number <= summary.shownRoots.size(); ++number)
+        description += Paragraph + text(QStringLiteral("Root %1:%b Source: %2%b Target: %3"),
+                                        {number, summary.shownRoots[number - 1].first,
+                                         summary.shownRoots[number - 1].second});
+    if (summary.roots > ShownRoots)
+        description += Paragraph + text(QStringLiteral("%1 more roots"), {summary.roots - ShownRoots});
     m_informations = description;
     return m_informations;
 }

@@ -18,6 +18,9 @@ namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
 const QString LineFeed = QStringLiteral("\n");
+// The lines of a file's text are counted in blocks of this many characters, asking between them
+// whether to go on.
+constexpr qsizetype CountedBlock = 4 * 1024 * 1024;
 
 // Collects texts once each, compared without regard to case, in first-appearance order.
 class DistinctList
@@ -351,7 +354,7 @@ template <typename Predicate> bool IniFile::removeWhere(Predicate matches)
     return true;
 }
 
-bool IniFile::readText(const QString &filePath, QString &text)
+bool IniFile::readText(const QString &filePath, QString &text, const std::function<bool()> &meanwhile)
 {
     QString error;
     if (const QFileInfo info(filePath); info.isFile() && info.size() > LargestFile)
@@ -359,7 +362,7 @@ bool IniFile::readText(const QString &filePath, QString &text)
                                "it is not read")
                     .arg(info.size())
                     .arg(LargestFile / (1024 * 1024));
-    else if (TextFile::read(filePath, TextFile::Ansi, text, error))
+    else if (TextFile::read(filePath, TextFile::Ansi, text, error, meanwhile))
         return true;
     fail(QStringLiteral("ReadTextFile: '") + filePath + QStringLiteral("' ") + error);
     return false;
@@ -375,15 +378,23 @@ bool IniFile::Load(const QString &filePath, const std::function<bool()> &meanwhi
     m_lineFeedEnds = false;
     m_damagedHeader = Line();
     dropFolderIndex();
+    // The file is read, decoded and its lines counted in blocks, each asking meanwhile.
     QString text;
-    if (!readText(filePath, text)) {
+    if (!readText(filePath, text, meanwhile)) {
         File.clear();
         return false;
     }
     const QString lineEnd = lineEndOf(text);
     // Room for a key a line at once: grown step by step, a project of many jobs moves its million
     // keys and their index again at every step.
-    const qsizetype lines = text.count(u'\n') + 1;
+    qsizetype lines = 1;
+    for (qsizetype at = 0; at < text.size(); at += CountedBlock) {
+        if (meanwhile && !meanwhile()) {
+            fail(QStringLiteral("Load: The reading was stopped."));
+            return false;
+        }
+        lines += QStringView(text).sliced(at, std::min(CountedBlock, text.size() - at)).count(u'\n');
+    }
     m_map.reserve(lines);
     m_nextInFolder.reserve(size_t(lines));
     // The folder index is made as the keys come, while their texts are at hand; every reader of a
@@ -551,6 +562,13 @@ qint32 IniFile::Values::ItemValue(QStringView name) const
 {
     const QString *value = find(name);
     return value ? toInt32(*value) : 0;
+}
+
+bool IniFile::Values::HoldsFolder(QStringView name) const
+{
+    return m_contents &&
+           std::any_of(m_contents->subFolders.cbegin(), m_contents->subFolders.cend(),
+                       [name](const QString &sub) { return sub.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QString IniFile::Item(const QString &key) const

@@ -49,6 +49,9 @@ public:
         QString Item(QStringView name) const;
         // As IniFile::ItemValue.
         qint32 ItemValue(QStringView name) const;
+        // Whether the folder holds a subfolder of that name: one with keys in or below it, or a
+        // header of its own.
+        bool HoldsFolder(QStringView name) const;
 
     private:
         friend class IniFile;
@@ -83,9 +86,10 @@ public:
     // near this size, and Load and LoadX refuse a larger one unread.
     static constexpr qint64 LargestFile = 256LL * 1024 * 1024;
 
-    // Replaces the map by the file's contents. Calls meanwhile, when given, at the first line and
-    // every thousand lines after, so that the caller may let the window work during a long read;
-    // where it answers false the read stops, and Load fails with what was read so far.
+    // Replaces the map by the file's contents. Calls meanwhile, when given, between the blocks in
+    // which the file is read, decoded and its lines counted, at the first line and every thousand
+    // lines after, so that the caller may let the window work during a long read; where it answers
+    // false the read stops, and Load fails with what was read so far.
     bool Load(const QString &filePath, const std::function<bool()> &meanwhile = {});
     // The first value (its key) or folder header ("[" folder "]") that the last Load read a second
     // time, keys compared without regard to case; empty when there was none. Save never writes
@@ -200,8 +204,8 @@ private:
     template <typename Predicate> bool removeWhere(Predicate matches);
     void fail(const QString &text) { m_lastError = text; }
     // The file's whole text; false, with the failure recorded, for a file that can't be read or
-    // is larger than LargestFile.
-    bool readText(const QString &filePath, QString &text);
+    // is larger than LargestFile, or where meanwhile, asked between blocks, answered false.
+    bool readText(const QString &filePath, QString &text, const std::function<bool()> &meanwhile = {});
     // The index, made when there is none.
     const FolderIndex &folders() const;
     // Enters the key at the map's place, added after every key indexed so far, into the index.

@@ -5,21 +5,56 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace zaltor {
 
 namespace {
 
-QString decodeUtf16(const QByteArray &bytes, qsizetype offset, bool littleEndian)
+// A file is read and decoded in blocks of this size, so that a caller may let the window work
+// between them: a project of many jobs is a hundred megabytes, which a slow disk takes seconds for.
+constexpr qsizetype Block = 4 * 1024 * 1024;
+
+// Decodes the bytes from offset on into text, block by block; false where goOn answers false.
+bool decodeUtf16(const QByteArray &bytes, qsizetype offset, bool littleEndian, QString &text,
+                 const std::function<bool()> &goOn)
 {
     const qsizetype count = (bytes.size() - offset) / 2;
-    QString text(count, Qt::Uninitialized);
-    // In one pass over the whole text: a project of many jobs is tens of megabytes.
-    const char *from = bytes.constData() + offset;
-    if (littleEndian)
-        qFromLittleEndian<char16_t>(from, count, text.data());
-    else
-        qFromBigEndian<char16_t>(from, count, text.data());
-    return text;
+    text = QString(count, Qt::Uninitialized);
+    for (qsizetype at = 0; at < count; at += Block / 2) {
+        if (goOn && !goOn())
+            return false;
+        const qsizetype n = std::min(count - at, Block / 2);
+        const char *from = bytes.constData() + offset + at * 2;
+        if (littleEndian)
+            qFromLittleEndian<char16_t>(from, n, text.data() + at);
+        else
+            qFromBigEndian<char16_t>(from, n, text.data() + at);
+    }
+    return true;
+}
+
+// UTF-8 from offset on, each block ending before a character's continuation bytes; false where
+// goOn answers false. valid: whether the bytes were UTF-8.
+bool decodeUtf8(const QByteArray &bytes, qsizetype offset, QString &text, bool &valid,
+                const std::function<bool()> &goOn)
+{
+    text = QString(bytes.size() - offset, Qt::Uninitialized);
+    QChar *end = text.data();
+    valid = true;
+    for (qsizetype at = offset; at < bytes.size();) {
+        if (goOn && !goOn())
+            return false;
+        qsizetype next = std::min(bytes.size(), at + Block);
+        for (int back = 0; back < 3 && next < bytes.size() && (uchar(bytes[next]) & 0xC0) == 0x80; ++back)
+            --next;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        end = utf8.appendToBuffer(end, QByteArrayView(bytes).sliced(at, next - at));
+        valid = valid && !utf8.hasError();
+        at = next;
+    }
+    text.truncate(end - text.constData());
+    return true;
 }
 
 } // namespace
@@ -41,35 +76,62 @@ QString TextFile::decodeWindows1252(const QByteArray &bytes)
 
 QString TextFile::decode(const QByteArray &bytes, int format)
 {
+    QString text;
+    decode(bytes, format, text, {});
+    return text;
+}
+
+bool TextFile::decode(const QByteArray &bytes, int format, QString &text, const std::function<bool()> &goOn)
+{
     if (bytes.startsWith("\xFF\xFE"))
-        return decodeUtf16(bytes, 2, true);
+        return decodeUtf16(bytes, 2, true, text, goOn);
     if (bytes.startsWith("\xFE\xFF"))
-        return decodeUtf16(bytes, 2, false);
+        return decodeUtf16(bytes, 2, false, text, goOn);
     qsizetype offset = 0;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         offset = 3;
     else if (format == Unicode)
-        return decodeUtf16(bytes, 0, true);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(QByteArrayView(bytes).sliced(offset));
-    if (!utf8.hasError())
-        return text;
-    return decodeWindows1252(bytes.mid(offset));
+        return decodeUtf16(bytes, 0, true, text, goOn);
+    bool valid = true;
+    if (!decodeUtf8(bytes, offset, text, valid, goOn))
+        return false;
+    if (!valid)
+        text = decodeWindows1252(bytes.mid(offset));
+    return true;
 }
 
-bool TextFile::read(const QString &path, int format, QString &text, QString &error)
+bool TextFile::read(const QString &path, int format, QString &text, QString &error,
+                    const std::function<bool()> &meanwhile)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QString stopped = QStringLiteral("The reading was stopped.");
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        if (meanwhile && !meanwhile()) {
+            error = stopped;
+            return false;
+        }
+        const qint64 n = file.read(bytes.data() + got, std::min(Block, bytes.size() - got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    // What came after the size the file had when it was opened, or all of a file that tells none.
+    bytes += file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         return false;
     }
-    text = decode(bytes, format);
+    if (!decode(bytes, format, text, meanwhile)) {
+        error = stopped;
+        return false;
+    }
     return true;
 }
 

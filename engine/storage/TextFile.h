@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace zaltor {
 
 // Whole text files in the formats of the stored files: UTF-16 little-endian with byte-order mark,
@@ -16,14 +18,19 @@ public:
 
     // The file's text. A byte-order mark decides over format; without one, Unicode reads
     // UTF-16 little-endian and the other formats read UTF-8 (Windows-1252 when not valid UTF-8).
-    // False with a reason in error when the file cannot be read.
-    static bool read(const QString &path, int format, QString &text, QString &error);
+    // False with a reason in error when the file cannot be read. A large file is read and decoded
+    // block by block; meanwhile, when given, is called before each block, and where it answers
+    // false the read stops and fails.
+    static bool read(const QString &path, int format, QString &text, QString &error,
+                     const std::function<bool()> &meanwhile = {});
 
     // Creates or replaces the file with text: Unicode as UTF-16 LE with a byte-order mark, the
     // others as UTF-8. Written to a temporary file and renamed over the target.
     static bool write(const QString &path, const QString &text, int format, QString &error);
 
     static QString decode(const QByteArray &bytes, int format);
+    // The same block by block, goOn called before each; false where it answers false.
+    static bool decode(const QByteArray &bytes, int format, QString &text, const std::function<bool()> &goOn);
     static QString decodeWindows1252(const QByteArray &bytes);
 };
 

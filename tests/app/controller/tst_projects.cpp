@@ -5,8 +5,10 @@
 #include "app/program/ProcessLockScope.h"
 #include "app/program/frmMessageBox.h"
 #include "app/views/cqTreeview.h"
+#include "engine/model/cIgnore.h"
 #include "engine/model/cInterface.h"
 #include "engine/model/cRoot.h"
+#include "engine/model/cRootSynchronizer.h"
 #include "engine/operations/cJob.h"
 #include "engine/operations/cProject.h"
 #include "engine/storage/Mnemonics.h"
@@ -102,6 +104,8 @@ private slots:
     void projectLoad();
     void checkChanges_data();
     void checkChanges();
+    void everyKindOfChangeIsAsked_data();
+    void everyKindOfChangeIsAsked();
     void saveAlwaysAsksForANewProject();
     void saveFailure_data();
     void saveFailure();
@@ -370,6 +374,148 @@ void TestProjects::checkChanges()
     QCOMPARE(answers.dialogTitles.size(), !loaded && written ? 1 : 0);
     QCOMPARE(settings.ProjectsSaveNoConfirmation, noConfirmationAfter);
     QCOMPARE(settings.ProjectsAskSaveNew, askNewAfter);
+}
+
+// What a change reaches: the loaded project, the engine and the test's folders.
+struct Changing
+{
+    cProject &project;
+    cInterface &engine;
+    const JobProject &files;
+};
+// A change to the loaded project, made as its window or dialog makes it.
+using ProjectChange = std::function<void(const Changing &)>;
+Q_DECLARE_METATYPE(ProjectChange)
+
+void TestProjects::everyKindOfChangeIsAsked_data()
+{
+    QTest::addColumn<ProjectChange>("change");
+    QTest::addColumn<bool>("asked");
+    const auto job = [](cProject &project, qint32 id) { return project.Jobs.item(QStringLiteral("j%1").arg(id)); };
+    const auto root = [](cInterface &engine) {
+        for (const cRootPtr &each : engine.Roots)
+            if (each->RootType() == RootDisplay)
+                return each;
+        return cRootPtr();
+    };
+    // The folder "extra" of the first root's source, mapped to another folder of the test.
+    const auto attach = [root](cInterface &engine, const JobProject &files) {
+        const cRootPtr first = root(engine);
+        const iPCPtr plugin = engine.GetNewPlugin(QString(), files.photosTarget.path(),
+                                                  QStringLiteral("v%1-1").arg(first->ID), QStringLiteral("mapped"));
+        first->AddVirtualFolder(nullptr, first->Key(), QStringLiteral("extra"), plugin, 1);
+        return first->VirtualFolders && first->VirtualFolders->contains(QStringLiteral("s:") + first->Key() +
+                                                                         QStringLiteral("\\extra"));
+    };
+    QTest::newRow("nothing") << ProjectChange([](const Changing &) {}) << false;
+    QTest::newRow("a job renamed") << ProjectChange([job](const Changing &c) {
+        job(c.project, 3)->Name = QStringLiteral("Idle now");
+    }) << true;
+    QTest::newRow("a job's last run") << ProjectChange([job](const Changing &c) {
+        job(c.project, 5)->LastStarted = DateTime::fromParts(2025, 1, 2, 3, 4, 5);
+    }) << true;
+    QTest::newRow("a job's error handling") << ProjectChange([job](const Changing &c) {
+        job(c.project, 2)->CommandLineErrorHandlingMode = TaskErrorHandlingIgnore;
+    }) << true;
+    QTest::newRow("a job added") << ProjectChange([](const Changing &c) {
+        JobProject::addJob(c.project, 9, QStringLiteral("Added"));
+    }) << true;
+    QTest::newRow("a job removed") << ProjectChange([](const Changing &c) {
+        c.project.Jobs.remove(QStringLiteral("j4"));
+    }) << true;
+    QTest::newRow("a task's option") << ProjectChange([job](const Changing &c) {
+        job(c.project, 1)->Tasks.item(1)->CompareOptions ^= CompareTagFiles;
+    }) << true;
+    QTest::newRow("a task added") << ProjectChange([job](const Changing &c) {
+        job(c.project, 3)->AddNewTask();
+    }) << true;
+    QTest::newRow("a task removed") << ProjectChange([job](const Changing &c) {
+        job(c.project, 1)->Tasks.remove(2);
+    }) << true;
+    QTest::newRow("a task's type") << ProjectChange([job](const Changing &c) {
+        job(c.project, 1)->Tasks.item(3)->TaskType = TaskCompare;
+    }) << true;
+    QTest::newRow("a sync task's directions") << ProjectChange([job](const Changing &c) {
+        job(c.project, 5)->Tasks.item(3)->TargetSyncOptions = SyncCreateFiles;
+    }) << true;
+    QTest::newRow("a task's roots") << ProjectChange([job](const Changing &c) {
+        for (const cRootPtr &each : c.engine.Roots)
+            if (!job(c.project, 3)->Tasks.item(1)->dcTaskRootKeys.exists(each->Key()))
+                job(c.project, 3)->Tasks.item(1)->dcTaskRootKeys.add(each->Key(), QString());
+    }) << true;
+    QTest::newRow("a command") << ProjectChange([job](const Changing &c) {
+        job(c.project, 4)->Tasks.item(2)->Settings += QStringLiteral("\r\ntrue");
+    }) << true;
+    QTest::newRow("a root added") << ProjectChange([](const Changing &c) {
+        c.engine.GetNewRoot(c.files.photosTarget.path(), c.files.target.path(), false, RootDisplay);
+    }) << true;
+    QTest::newRow("a root removed") << ProjectChange([root](const Changing &c) {
+        c.engine.RemoveRoot(root(c.engine).get());
+    }) << true;
+    QTest::newRow("a root's last sync") << ProjectChange([root](const Changing &c) {
+        root(c.engine)->LastPartialSync = DateTime::fromParts(2025, 1, 2, 3, 4, 5);
+    }) << true;
+    // As the sync settings dialog keeps them: in the c.project's store.
+    QTest::newRow("a root's sync directions") << ProjectChange([root](const Changing &c) {
+        const cRootPtr first = root(c.engine);
+        first->CreateSyncRoots(nullptr, c.project.INI.get());
+        first->TargetSynchronizer->DeleteOrphans = !first->TargetSynchronizer->DeleteOrphans;
+        first->SaveSettings(c.project.INI.get());
+    }) << true;
+    QTest::newRow("a mapped folder attached") << ProjectChange([attach](const Changing &c) {
+        QVERIFY(attach(c.engine, c.files));
+    }) << true;
+    QTest::newRow("a mapped folder detached") << ProjectChange([attach, root](const Changing &c) {
+        QVERIFY(attach(c.engine, c.files));
+        // Saved with it, as if it had been read.
+        c.project.setIsChanged(false);
+        QVERIFY(!c.project.IsChanged());
+        const cRootPtr first = root(c.engine);
+        first->RemoveVirtualFolder(nullptr, 1, QStringLiteral("s:") + first->Key() + QStringLiteral("\\extra"));
+    }) << true;
+    QTest::newRow("an option") << ProjectChange([](const Changing &c) {
+        c.project.SyncCreateEmptyFolders = !c.project.SyncCreateEmptyFolders;
+    }) << true;
+    QTest::newRow("the speed limit") << ProjectChange([](const Changing &c) {
+        c.project.SpeedLimit = 512;
+    }) << true;
+    QTest::newRow("an ignore list") << ProjectChange([](const Changing &c) {
+        c.project.IgnoreNames.add(QStringLiteral("Thumbs.db"), QString());
+    }) << true;
+    QTest::newRow("the ignore lists' switch") << ProjectChange([](const Changing &c) {
+        c.engine.Ignore->setEnabled(true);
+    }) << true;
+    QTest::newRow("time shifting") << ProjectChange([](const Changing &c) {
+        c.project.TimeShiftingSeconds = 3600;
+    }) << true;
+    QTest::newRow("time shifting's kind") << ProjectChange([](const Changing &c) {
+        c.project.TimeShiftingType = 3;
+    }) << true;
+}
+
+// Whatever of the project its writing would write differs, closing asks whether to save it; an
+// unchanged project closes without a word.
+void TestProjects::everyKindOfChangeIsAsked()
+{
+    QFETCH(ProjectChange, change);
+    QFETCH(bool, asked);
+    ControllerFixture f;
+    QVERIFY(f.loaded);
+    JobProject project;
+    QVERIFY(project.write(*f.engine));
+    QVERIFY(f.base->ProjectLoad(false, project.file, QString()));
+    const QByteArray written = project.folder.readFile(QFileInfo(project.file).fileName());
+    change(Changing{*modMain::gProject, *f.engine, project});
+    if (QTest::currentTestFailed())
+        return;
+    Answers answers;
+    answers.button = 1; // No
+    {
+        const auto driver = answers.drive();
+        QVERIFY(f.base->ProjectCheckChanges(true));
+    }
+    QCOMPARE(answers.messages.size(), asked ? 1 : 0);
+    QCOMPARE(project.folder.readFile(QFileInfo(project.file).fileName()), written);
 }
 
 void TestProjects::saveAlwaysAsksForANewProject()

@@ -10,12 +10,14 @@
 #include "engine/model/cRoot.h"
 #include "engine/operations/cProjectInfo.h"
 #include "engine/storage/cLocalization.h"
+#include "tests/support/BigProject.h"
 #include "tests/support/BoxAnswer.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/JobProject.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Utf16.h"
+#include "tests/support/WindowAnswers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 
@@ -79,6 +82,22 @@ struct Start
     {
         form->lvwMain()->setCurrentIndex(form->rows()->index(row, 0));
     }
+    // Whether the job list left saying that the project is read: its description came.
+    bool described() const
+    {
+        return QTest::qWaitFor([this] { return jobs() != StartRules::readingEntries(); }, 60000);
+    }
+    // The pointer moves onto the row, as the desktop tells the list, and stays there.
+    void pointAt(int row) const
+    {
+        QWidget *viewport = form->lvwMain()->viewport();
+        const QPoint over = form->lvwMain()->visualRect(form->rows()->index(row, 0)).center();
+        QCursor::setPos(viewport->mapToGlobal(over));
+        QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+    QString tip() const { return form->Tooltip()->txtTooltip()->toPlainText(); }
 
     ControllerFixture f;
     TreeFixture folders;
@@ -99,6 +118,9 @@ private slots:
     void historyNewestFirst();
     void summaryAsTooltip();
     void tipOfManyJobsFitsTheScreen();
+    void bigProjectIsReadApart();
+    void readLeftBehindIsDropped_data();
+    void readLeftBehindIsDropped();
     void sameNamesTellTheirFolders_data();
     void sameNamesTellTheirFolders();
     void removeFromList();
@@ -182,10 +204,12 @@ void TestStartDialog::historyNewestFirst()
     QVERIFY(!s.form->chkNewProject()->isChecked());
     QVERIFY(s.form->lvwMain()->isEnabled());
     QVERIFY(!s.form->pbrSource()->isEnabled());
+    QVERIFY(s.described());
     QCOMPARE(s.jobs(), (QStringList{"< select a job >", "Nightly", "Copy", "Idle", "Mount", "Broken"}));
     QVERIFY(s.form->cboJobs()->isEnabled());
 
     s.selectRow(1);
+    QVERIFY(s.described());
     QCOMPARE(s.jobs(), QStringList{QStringLiteral("< no jobs available >")});
     QVERIFY(!s.form->cboJobs()->isEnabled());
     QVERIFY(s.form->cmdOK()->isEnabled());
@@ -203,15 +227,11 @@ void TestStartDialog::summaryAsTooltip()
     QVERIFY(project.write(*s.f.engine));
     modMain::gSettings->HistoryProjects.setItem(project.file, DateTime());
     s.open();
-    QWidget *viewport = s.form->lvwMain()->viewport();
-    const QPoint over = s.form->lvwMain()->visualRect(s.form->rows()->index(0, 0)).center();
-    QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
+    QVERIFY(s.described());
+    s.pointAt(0);
     cProjectInfo info;
     info.Load(s.f.engine.get(), project.file);
-    QCOMPARE(s.form->Tooltip()->txtTooltip()->toPlainText(),
-             info.Informations().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(s.tip(), info.Informations().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QVERIFY(s.form->Tooltip()->tmrMain()->isActive());
 }
 
@@ -234,12 +254,9 @@ void TestStartDialog::tipOfManyJobsFitsTheScreen()
     modMain::gSettings->HistoryProjects.setItem(path, DateTime());
     s.open();
     QVERIFY(QTest::qWaitForWindowExposed(s.form));
-    QWidget *viewport = s.form->lvwMain()->viewport();
-    const QPoint over = s.form->lvwMain()->visualRect(s.form->rows()->index(0, 0)).center();
-    QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
-    const QString tip = s.form->Tooltip()->txtTooltip()->toPlainText();
+    QVERIFY(s.described());
+    s.pointAt(0);
+    const QString tip = s.tip();
     QVERIFY(tip.startsWith(path + QStringLiteral("\n\nJobs: Nightly mirror of the photos 1, ")));
     QVERIFY(tip.contains(QStringLiteral(" and 15998 more\n\nRoot 1:\n Source: /data/source 0\n Target: /backup/target 0")));
     QVERIFY(tip.endsWith(QStringLiteral("\n\n296 more roots")));
@@ -250,6 +267,104 @@ void TestStartDialog::tipOfManyJobsFitsTheScreen()
     const QPlainTextEdit *text = s.form->Tooltip()->txtTooltip();
     QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(text->verticalScrollBar()->maximum(), 0);
+}
+
+// With a project of 64,000 jobs first in the list, the dialog comes at once and the window answers
+// while the project is read apart from it. Until its description is there the job list and the
+// tip say that the project is read; then they show it, the tip with its counts.
+void TestStartDialog::bigProjectIsReadApart()
+{
+    Start s;
+    TreeFixture files;
+    const QString path = files.absolute(QStringLiteral("big.zlp"));
+    QVERIFY(writeBigProject(path, files.path(), 64000, 6));
+    modMain::gSettings->HistoryProjects.setItem(path, DateTime());
+    WindowAnswers answers;
+    answers.start();
+    // From the event loop, as the program shows it.
+    QTimer::singleShot(0, [&s] { s.open(); });
+    QTRY_VERIFY(s.form && s.form->isVisible());
+    QCOMPARE(s.jobs(), StartRules::readingEntries());
+    QVERIFY(!s.form->cboJobs()->isEnabled());
+    QVERIFY(s.form->cmdOK()->isEnabled());
+    // The pointer stops on the row: the tip comes after its delay, saying what the job list says
+    // as long as the description is not there.
+    s.pointAt(0);
+    QElapsedTimer resting;
+    resting.start();
+    QTRY_VERIFY(s.form->Tooltip()->isVisible());
+    QVERIFY2(resting.elapsed() < 1200, qPrintable(QString::number(resting.elapsed())));
+    const bool describedYet = s.jobs() != StartRules::readingEntries();
+    if (!describedYet)
+        QCOMPARE(s.tip(), path + QStringLiteral("\n\nReading the project …"));
+    QVERIFY(s.described());
+    QVERIFY2(answers.longest() < 100, qPrintable(QString::number(answers.longest())));
+    QCOMPARE(s.form->cboJobs()->count(), 64001);
+    QCOMPARE(s.form->cboJobs()->itemText(64000), QStringLiteral("Job 64000"));
+    QVERIFY(s.form->cboJobs()->isEnabled());
+    // The tip that shows takes the description.
+    QTRY_VERIFY(s.tip().startsWith(path + QStringLiteral("\n\nJobs: Job 1, Job 2, ")));
+    QVERIFY(s.form->Tooltip()->isVisible());
+    QVERIFY(s.tip().contains(QStringLiteral(", Job 8 and 63992 more\n\nRoot 1:\n Source: ")));
+    QVERIFY(s.tip().endsWith(QStringLiteral("\n\n2 more roots")));
+}
+
+void TestStartDialog::readLeftBehindIsDropped_data()
+{
+    // How the dialog leaves the big project's read behind: closed (Cancel) and deleted as its
+    // caller deletes it, or another row selected.
+    QTest::addColumn<bool>("closed");
+    // The big project's jobs: enough for a read of many seconds where it must be stopped, of about
+    // one where it is waited for.
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("dialog closed") << true << 64000;
+    QTest::newRow("another row selected") << false << 16000;
+}
+
+// A read the dialog left behind gives nothing where it no longer belongs: closing the dialog stops
+// it at once (a hundred megabytes are not read through), and a description that comes after the
+// selection moved leaves the job list to the row now selected.
+void TestStartDialog::readLeftBehindIsDropped()
+{
+    QFETCH(bool, closed);
+    QFETCH(int, jobs);
+    Start s;
+    TreeFixture files;
+    JobProject small;
+    QVERIFY(small.write(*s.f.engine));
+    const QString path = files.absolute(QStringLiteral("big.zlp"));
+    QVERIFY(writeBigProject(path, files.path(), jobs));
+    modMain::gSettings->HistoryProjects.setItem(small.file, DateTime());
+    modMain::gSettings->HistoryProjects.setItem(path, DateTime());
+    s.open();
+    QCOMPARE(s.form->rows()->path(0), path);
+    QCOMPARE(s.jobs(), StartRules::readingEntries());
+    if (closed) {
+        QElapsedTimer clock;
+        clock.start();
+        s.form->cmdCancel()->click();
+        delete s.form;
+        s.form = nullptr;
+        QVERIFY(clock.elapsed() < 100);
+        // The read stops at its next block; its end comes to nobody.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(1000));
+        QTest::qWait(50);
+        QVERIFY(!s.registered());
+        return;
+    }
+    s.selectRow(1);
+    QVERIFY(s.described());
+    const QStringList smallJobs = s.jobs();
+    QCOMPARE(smallJobs.value(1), QStringLiteral("Nightly"));
+    // The big project's description comes, as the tip over its row shows.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&s] {
+            s.pointAt(0);
+            return s.tip().contains(QStringLiteral("Jobs: Job 1"));
+        }(),
+        60000);
+    QCOMPARE(s.jobs(), smallJobs);
+    QCOMPARE(s.form->cboJobs()->currentIndex(), 0);
 }
 
 void TestStartDialog::sameNamesTellTheirFolders_data()
@@ -383,10 +498,12 @@ void TestStartDialog::newProjectFailsThenConnects()
 
 void TestStartDialog::rowLoadsAndRunsTheJob_data()
 {
+    // The job list's entry chosen; -1: OK at once, while the job list says the project is read.
     QTest::addColumn<int>("entry");
     QTest::addColumn<bool>("ran");
     QTest::newRow("no job chosen") << 0 << false;
     QTest::newRow("first job") << 1 << true;
+    QTest::newRow("while the project is read") << -1 << false;
 }
 
 void TestStartDialog::rowLoadsAndRunsTheJob()
@@ -400,7 +517,13 @@ void TestStartDialog::rowLoadsAndRunsTheJob()
     modMain::gSettings->ProjectsStartLastUsed = true;
     s.open();
     s.form->chkUseLastProject()->setChecked(false);
-    s.form->cboJobs()->setCurrentIndex(entry);
+    if (entry < 0) {
+        QCOMPARE(s.jobs(), StartRules::readingEntries());
+        QVERIFY(!s.form->cboJobs()->isEnabled());
+    } else {
+        QVERIFY(s.described());
+        s.form->cboJobs()->setCurrentIndex(entry);
+    }
     s.form->cmdOK()->click();
     QVERIFY(!s.form->isVisible());
     QVERIFY(!s.registered());

@@ -11,12 +11,16 @@
 #include "tests/app/mainwindow/PumpedProgram.h"
 #include "tests/app/mainwindow/RunningProgram.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/BigProject.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/JobProject.h"
 #include "tests/support/PumpProbe.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Utf16.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +46,9 @@ private slots:
     void commandWaitLetsEventsIn();
     void closeStopsALoad_data();
     void closeStopsALoad();
+    void closeWhileTheFileIsRead_data();
+    void closeWhileTheFileIsRead();
+    void unchangedBigProjectClosesAtOnce();
 };
 
 namespace {
@@ -52,6 +59,13 @@ frmJobControl *openEditor(RunningProgram &p, JobProject &project)
     if (!project.write(p.engine()) || !p.base->ProjectLoad(false, project.file, QString()))
         return nullptr;
     return p.openJobEditor();
+}
+
+QByteArray digestOf(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    return file.open(QIODevice::ReadOnly) && digest.addData(&file) ? digest.result() : QByteArray();
 }
 
 } // namespace
@@ -414,6 +428,95 @@ void TestClosingWhileBusy::closeStopsALoad()
     QVERIFY(!project.marked(QStringLiteral("ran")));
     QCOMPARE(project.folder.readFile(QFileInfo(project.file).fileName()), written);
     QVERIFY(!QFileInfo::exists(project.photosTarget.path()));
+}
+
+void TestClosingWhileBusy::closeWhileTheFileIsRead_data()
+{
+    // Where the close comes: at the load's first look at the window, before the file is read,
+    // or at its first look once the whole file is read, while it is decoded.
+    QTest::addColumn<bool>("read");
+    QTest::newRow("reading") << false;
+    QTest::newRow("decoding") << true;
+}
+
+// The window is closed while the 64,000 jobs' hundred megabytes are read or decoded: the load
+// takes the close there, without reading the rest, and the program ends within a second of it,
+// its status that of a run that went well, the file unchanged.
+void TestClosingWhileBusy::closeWhileTheFileIsRead()
+{
+    QFETCH(bool, read);
+    TreeFixture folder;
+    const QString file = folder.absolute(QStringLiteral("big.zlp"));
+    QVERIFY(writeBigProject(file, folder.path(), 64000));
+    const qint64 size = QFileInfo(file).size();
+    const QByteArray digest = digestOf(file);
+    qint64 before = -1;
+    qint64 readAtClose = -1;
+    bool closed = false;
+    QElapsedTimer sinceClose;
+    EventPump::setObserver([&] {
+        if (closed || before < 0 || !modMain::gBase || !modMain::gBase->LoadingProject || !modMain::gMainForm)
+            return;
+        readAtClose = bytesRead() - before;
+        if (read && readAtClose < size)
+            return;
+        sinceClose.start();
+        closed = modMain::gMainForm->close();
+    });
+    const auto cleanUp = qScopeGuard([] { EventPump::setObserver({}); });
+    qint64 ended = -1;
+    qint64 readInAll = -1;
+    {
+        RunningProgram p;
+        QVERIFY(p.started);
+        QObject::connect(p.window, &QObject::destroyed, [&] { ended = sinceClose.elapsed(); });
+        // Every pump lets the window work.
+        p.engine().PumpInterval = 0;
+        before = bytesRead();
+        QVERIFY(!p.base->ProjectLoad(false, file, QString()));
+        readInAll = bytesRead() - before;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(closed);
+    QVERIFY(!modMain::gBase);
+    QVERIFY2(ended >= 0 && ended < 1000, qPrintable(QString::number(ended)));
+    QCOMPARE(ProgramStart::VisibleRunStatus, int(ProgramStart::ExitDone));
+    if (!read) {
+        QVERIFY2(readAtClose < size / 10, qPrintable(QString::number(readAtClose)));
+        QVERIFY2(readInAll < size / 2, qPrintable(QString::number(readInAll)));
+    }
+    QCOMPARE(digestOf(file), digest);
+}
+
+// A loaded project of 64,000 jobs, unchanged, closes at once: whether to ask about saving it is
+// found without writing every job again. The program ends within a second, asking nothing, and
+// the file stays as it was.
+void TestClosingWhileBusy::unchangedBigProjectClosesAtOnce()
+{
+    TreeFixture folder;
+    const QString file = folder.absolute(QStringLiteral("big.zlp"));
+    QVERIFY(writeBigProject(file, folder.path(), 64000));
+    const QByteArray digest = digestOf(file);
+    int asked = 0;
+    DialogDriver driver([&asked](QWidget *dialog, int) {
+        ++asked;
+        dialog->close();
+    });
+    QElapsedTimer sinceClose;
+    qint64 ended = -1;
+    {
+        RunningProgram p;
+        QVERIFY(p.started);
+        QVERIFY(p.base->ProjectLoad(false, file, QString()));
+        QCOMPARE(p.base->CurrentProject->Jobs.count(), 64000);
+        QObject::connect(p.window, &QObject::destroyed, [&] { ended = sinceClose.elapsed(); });
+        sinceClose.start();
+        QVERIFY(p.window->close());
+        QTRY_VERIFY_WITH_TIMEOUT(!modMain::gBase, 30000);
+    }
+    QCOMPARE(asked, 0);
+    QVERIFY2(ended >= 0 && ended < 1000, qPrintable(QString::number(ended)));
+    QCOMPARE(digestOf(file), digest);
 }
 
 ZALTOR_TEST_MAIN(TestClosingWhileBusy)

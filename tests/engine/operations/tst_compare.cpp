@@ -5,6 +5,7 @@
 #include "engine/operations/cCompareInterface.h"
 #include "engine/operations/cJobTask.h"
 #include "engine/operations/cTransactionStatus.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
@@ -16,19 +17,6 @@ using zaltor::test::pattern;
 using namespace zaltor::test;
 
 namespace {
-
-// The bytes the process has read so far through read calls, all its threads together; -1 where
-// the system does not count them.
-qint64 bytesRead()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
 
 // The process's open file descriptors.
 qsizetype openFiles()
