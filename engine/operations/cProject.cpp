@@ -330,9 +330,12 @@ cProject::Damage cProject::structuralDamage(const IniFile &ini, const std::funct
     };
     // Read as one line, its first value would swallow the file: how its lines end is the news.
     if (ini.LineFeedEnds())
-        return Damage{QStringLiteral("The project file '%1' has LF line ends; a project file has CR LF line ends, "
-                                     "as Zaltor writes it."),
-                      {}, true};
+    {
+        Damage damage = text(QStringLiteral("The project file '%1' has LF line ends; a project file has CR LF line "
+                                            "ends, as Zaltor writes it."));
+        damage.lineFeedEnds = true;
+        return damage;
+    }
     // The program writes a project whole, every line ended; a file that stops inside a line was
     // cut short (a full disk, a copy that stopped), and its last value may be cut with it: a
     // location cut inside its path names one of its parent folders.
