@@ -505,9 +505,9 @@ void ProgramStart::Unload()
     // The last project's store goes with the process, which gives its memory back at once: for a
     // project of many jobs it is a million values, and freeing them one by one would hold the
     // program's end for about a second. Only the last is kept: the next unload (in the tests, of
-    // the next program) frees it. It refers to nothing.
+    // the next program) frees it once its own window is gone. It refers to nothing.
     static auto *const lastStore = new IniFilePtr;
-    *lastStore = modMain::gProject ? modMain::gProject->INI : nullptr;
+    IniFilePtr store = modMain::gProject ? modMain::gProject->INI : nullptr;
     // The controller's teardown stops the shell notifications with the drag and drop.
     delete modMain::gBase;
     if (modMain::gInterface)
@@ -515,6 +515,7 @@ void ProgramStart::Unload()
     modMain::gInterface.reset();
     delete window;
     modMain::gMainForm = nullptr;
+    *lastStore = std::move(store);
 }
 
 bool ProgramStart::EndProgram()

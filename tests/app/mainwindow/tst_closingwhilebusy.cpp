@@ -48,6 +48,7 @@ private slots:
     void closeStopsALoad();
     void closeWhileTheFileIsRead_data();
     void closeWhileTheFileIsRead();
+    void unchangedBigProjectClosesAtOnce_data();
     void unchangedBigProjectClosesAtOnce();
 };
 
@@ -491,8 +492,17 @@ void TestClosingWhileBusy::closeWhileTheFileIsRead()
 // A loaded project of 64,000 jobs, unchanged, closes at once: whether to ask about saving it is
 // found without writing every job again. The program ends within a second, asking nothing, and
 // the file stays as it was.
+void TestClosingWhileBusy::unchangedBigProjectClosesAtOnce_data()
+{
+    // The close box (and Alt+F4, which the window manager turns into it), or Project > Exit (Ctrl+Q).
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("close box") << false;
+    QTest::newRow("Exit") << true;
+}
+
 void TestClosingWhileBusy::unchangedBigProjectClosesAtOnce()
 {
+    QFETCH(bool, exit);
     TreeFixture folder;
     const QString file = folder.absolute(QStringLiteral("big.zlp"));
     QVERIFY(writeBigProject(file, folder.path(), 64000));
@@ -511,7 +521,10 @@ void TestClosingWhileBusy::unchangedBigProjectClosesAtOnce()
         QCOMPARE(p.base->CurrentProject->Jobs.count(), 64000);
         QObject::connect(p.window, &QObject::destroyed, [&] { ended = sinceClose.elapsed(); });
         sinceClose.start();
-        QVERIFY(p.window->close());
+        if (exit)
+            p.click(QStringLiteral("projectexit"));
+        else
+            QVERIFY(p.window->close());
         QTRY_VERIFY_WITH_TIMEOUT(!modMain::gBase, 30000);
     }
     QCOMPARE(asked, 0);
