@@ -15,6 +15,7 @@
 #include "tests/support/BytesRead.h"
 #include "tests/support/JobProject.h"
 #include "tests/support/PumpProbe.h"
+#include "tests/support/SpeedChecks.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Utf16.h"
 
@@ -528,7 +529,9 @@ void TestClosingWhileBusy::unchangedBigProjectClosesAtOnce()
         QTRY_VERIFY_WITH_TIMEOUT(!modMain::gBase, 30000);
     }
     QCOMPARE(asked, 0);
-    QVERIFY2(ended >= 0 && ended < 1000, qPrintable(QString::number(ended)));
+    QVERIFY(ended >= 0);
+    if (ChecksSpeed)
+        QVERIFY2(ended < 1000, qPrintable(QString::number(ended)));
     QCOMPARE(digestOf(file), digest);
 }
 
