@@ -58,7 +58,8 @@ void ProjectWrites::record(Kind kind, qint64 value)
 
 void ProjectWrites::folder(const QString &path)
 {
-    if (m_target)
+    // A check looks below the folder for what a removal would take.
+    if (m_target || m_check)
         m_prefix = path.isEmpty() ? QString() : path + Delimiter;
     if (checking())
         m_values.emplace(m_ini.FolderValues(path));

@@ -17,9 +17,8 @@ class DateTime;
 //   change (a value set to another text, a new one that is not empty, a key removed), without
 //   copying the store or making a full key for each value.
 // - Record writes nowhere either: it takes a fingerprint of each job's values, so that a later
-//   check compares the jobs with those the store was made to hold without reading the store: a
-//   project of many jobs holds a million values, which no check at the window's close reads in
-//   time.
+//   check compares the jobs with those last read or written without reading the store: a project
+//   of many jobs holds a million values, which no check at the window's close reads in time.
 class ProjectWrites
 {
 public:

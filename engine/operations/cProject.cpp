@@ -262,10 +262,11 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
     try {
         restoreMappedFolders(loading);
         renumberRootFolders(loading);
-        // The root lists of the tasks are rewritten in the store as the jobs are read. Whether the
-        // store holds each job as writing it would, is found while its values are at hand: only
-        // then may a later check compare the jobs' fingerprints instead of reading the store.
-        ProjectWrites probe(loading.ini, ProjectWrites::Check | ProjectWrites::Record);
+        // The root lists of the tasks are rewritten in the store as the jobs are read. Each job's
+        // fingerprint is taken as it was read: a later check compares the jobs with them instead
+        // of reading the store, which for many jobs no check at the window's close reads in time.
+        ProjectWrites read(loading.ini, ProjectWrites::Record);
+        bool oldForm = false;
         for (const QString &name : loading.ini.SubFolders(JobsFolder)) {
             if (!meanwhile()) {
                 rollBack(loading);
@@ -273,13 +274,13 @@ bool cProject::LoadSettings(cInterface *front, const QString &filePath)
             }
             qint32 id = 0;
             cJob::idFromText(name, id);
-            const cJobPtr job = LoadJob(loading.ini, id, loading.rootMapping);
+            const cJobPtr job = LoadJob(loading.ini, id, loading.rootMapping, oldForm);
             loading.jobs.add(job->Key(), job);
-            if (!probe.changed())
-                WriteJob(*job, probe);
+            WriteJob(*job, read);
         }
-        if (!probe.changed())
-            loading.writtenJobs = probe.fingerprints();
+        // Jobs read from an earlier form are compared with the store, which a save changes.
+        if (!oldForm)
+            loading.writtenJobs = read.fingerprints();
     } catch (const std::exception &failure) {
         rollBack(loading);
         return fail(text(QStringLiteral("The project could not be loaded: %1"), {Error::describe(failure)}));
@@ -587,7 +588,7 @@ void cProject::rollBack(Loading &loading)
     loading.front->NextRootID = loading.nextRootID;
 }
 
-cJobPtr cProject::LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping)
+cJobPtr cProject::LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping, bool &oldForm)
 {
     const QString folder = JobsFolder + Delimiter + number(jobID);
     const IniFile::Values values = ini.FolderValues(folder);
@@ -622,7 +623,9 @@ cJobPtr cProject::LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> 
         task->IsPreLoadTask = readFlag(read, QStringLiteral("IsPreTask"));
         if (task->TaskType == TaskCommandLine) {
             const IniFile::Values targetSync = ini.FolderValues(taskFolder + QStringLiteral("\\TargetSync"));
-            const IniFile::Values &from = targetSync.Exists(u"Asynchronous") ? targetSync : read;
+            const bool inTargetSync = targetSync.Exists(u"Asynchronous");
+            oldForm = oldForm || inTargetSync;
+            const IniFile::Values &from = inTargetSync ? targetSync : read;
             task->Settings = from.Item(u"Settings").replace(CR, CRLF);
             task->Asynchronous = readFlag(from, QStringLiteral("Asynchronous"));
         }

@@ -66,12 +66,15 @@ public:
     // those not connected yet are taken unconnected, and nothing is made for them.
     void StopLoading() { m_stopLoading = true; }
     // Reads one job and its tasks from ini, their old root keys mapped to new ones; the task root
-    // lists are rewritten there to the new keys. The caller adds the job to Jobs.
-    std::shared_ptr<cJob> LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping);
+    // lists are rewritten there to the new keys. The caller adds the job to Jobs. oldForm is set
+    // where a value was read from where earlier versions wrote it, which a save moves.
+    std::shared_ptr<cJob> LoadJob(IniFile &ini, qint32 jobID, const Dictionary<QString> &rootMapping,
+                                  bool &oldForm);
     // Writes the project into its store and saves it, to filePath when given (which becomes the
     // project's file); false with the reason in LastError when it could not be saved.
     bool WriteSettings(const QString &filePath = QString());
-    // Whether saving now would change the file.
+    // Whether saving now would change the file: the options, ignore lists, roots and mapped
+    // folders as the store holds them, the jobs as they were last read or written.
     bool IsChanged() const;
     // True marks the store changed; false takes the current state into the store, unchanged.
     void setIsChanged(bool changed);
@@ -124,8 +127,8 @@ private:
     // Mapped folders of the loaded file that could not be attached ("s:" or "t:" and the path):
     // saving keeps them for the next load, as the user never detached them.
     QSet<QString> m_unattachedMappedFolders;
-    // The fingerprints of the jobs as the store holds them, in their order, taken when the store
-    // was written or read with them in the form writing gives them; none when unknown.
+    // The fingerprints of the jobs as they were last read or written, in their order; none when
+    // unknown (a project never saved).
     std::optional<QList<ProjectWrites::Fingerprint>> m_writtenJobs;
 };
 
