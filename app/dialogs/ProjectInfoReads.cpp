@@ -1,13 +1,18 @@
 #include "app/dialogs/ProjectInfoReads.h"
 
 #include <QPromise>
-#include <QThreadPool>
+#include <QThread>
+
+#include <algorithm>
 
 namespace zaltor {
 
 ProjectInfoReads::ProjectInfoReads(QObject *parent)
     : QObject(parent)
-{}
+{
+    // A small project's description need not wait behind a big one's.
+    m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+}
 
 ProjectInfoReads::~ProjectInfoReads()
 {
@@ -41,7 +46,7 @@ cProjectInfo *ProjectInfoReads::info(const QString &path, cInterface *front)
     });
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
+    m_pool.start([promise, path] {
         if (const Summary summary = cProjectInfo::Read(path, [&promise] { return !promise->isCanceled(); }))
             promise->addResult(summary);
         promise->finish();

@@ -5,6 +5,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -16,7 +17,9 @@ class cInterface;
 // of many jobs is a hundred megabytes), and kept while the dialog lives. The read touches nothing
 // of the window's thread: the summary is put into words only once it is here. Reads not finished
 // when they are abandoned (the dialog goes, or a project is opened) stop at their next block;
-// what they would have given is dropped.
+// what they would have given is dropped. The reads run on threads of their own: Qt's painting
+// waits for work it hands to the program's shared pool, which a read of many seconds would hold
+// on a machine of one core.
 class ProjectInfoReads : public QObject
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ private:
 
     Dictionary<std::shared_ptr<cProjectInfo>> m_read{};
     Dictionary<Watcher *> m_running{};
+    // Last, so that it goes first: it waits for the abandoned reads to stop.
+    QThreadPool m_pool;
 };
 
 } // namespace zaltor

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -271,9 +272,15 @@ void TestStartDialog::tipOfManyJobsFitsTheScreen()
 
 // With a project of 64,000 jobs first in the list, the dialog comes at once and the window answers
 // while the project is read apart from it. Until its description is there the job list and the
-// tip say that the project is read; then they show it, the tip with its counts.
+// tip say that the project is read; then they show it, the tip with its counts. The program's
+// shared thread pool has one thread, as on a machine of one core: Qt's painting waits for work it
+// hands to that pool, so the read must not hold it.
 void TestStartDialog::bigProjectIsReadApart()
 {
+    QThreadPool &shared = *QThreadPool::globalInstance();
+    const int threads = shared.maxThreadCount();
+    shared.setMaxThreadCount(1);
+    const auto restore = qScopeGuard([&shared, threads] { shared.setMaxThreadCount(threads); });
     Start s;
     TreeFixture files;
     const QString path = files.absolute(QStringLiteral("big.zlp"));
@@ -345,9 +352,8 @@ void TestStartDialog::readLeftBehindIsDropped()
         s.form->cmdCancel()->click();
         delete s.form;
         s.form = nullptr;
+        // The dialog's end waits for its read to stop, at its next block; its end comes to nobody.
         QVERIFY(clock.elapsed() < 100);
-        // The read stops at its next block; its end comes to nobody.
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(1000));
         QTest::qWait(50);
         QVERIFY(!s.registered());
         return;
