@@ -7,11 +7,25 @@
 
 namespace zaltor {
 
-ProjectInfoReads::ProjectInfoReads(QObject *parent)
-    : QObject(parent)
+namespace {
+
+struct ReadThreads : QThreadPool
 {
     // A small project's description need not wait behind a big one's.
-    m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    ReadThreads() { setMaxThreadCount(std::max(2, QThread::idealThreadCount())); }
+};
+// Ended with the program, once its reads have stopped.
+Q_GLOBAL_STATIC(ReadThreads, readThreads)
+
+} // namespace
+
+ProjectInfoReads::ProjectInfoReads(QObject *parent)
+    : QObject(parent)
+{}
+
+QThreadPool &ProjectInfoReads::threads()
+{
+    return *readThreads();
 }
 
 ProjectInfoReads::~ProjectInfoReads()
@@ -46,7 +60,7 @@ cProjectInfo *ProjectInfoReads::info(const QString &path, cInterface *front)
     });
     watcher->setFuture(promise->future());
     promise->start();
-    m_pool.start([promise, path] {
+    threads().start([promise, path] {
         if (const Summary summary = cProjectInfo::Read(path, [&promise] { return !promise->isCanceled(); }))
             promise->addResult(summary);
         promise->finish();

@@ -17,9 +17,7 @@ class cInterface;
 // of many jobs is a hundred megabytes), and kept while the dialog lives. The read touches nothing
 // of the window's thread: the summary is put into words only once it is here. Reads not finished
 // when they are abandoned (the dialog goes, or a project is opened) stop at their next block;
-// what they would have given is dropped. The reads run on threads of their own: Qt's painting
-// waits for work it hands to the program's shared pool, which a read of many seconds would hold
-// on a machine of one core.
+// what they would have given is dropped.
 class ProjectInfoReads : public QObject
 {
     Q_OBJECT
@@ -32,6 +30,11 @@ public:
     cProjectInfo *info(const QString &path, cInterface *front);
     // Stops the reads under way; they give nothing.
     void abandon();
+    // Where the reads run, also those abandoned until they stop: threads of their own, as Qt's
+    // painting waits for work it hands to Qt's shared pool, which a read of many seconds would
+    // hold on a machine of one core; and outliving the dialog, whose end need not wait for a read
+    // to stop and drop what it read.
+    static QThreadPool &threads();
 
 signals:
     // The summary of the project at path is here.
@@ -42,8 +45,6 @@ private:
 
     Dictionary<std::shared_ptr<cProjectInfo>> m_read{};
     Dictionary<Watcher *> m_running{};
-    // Last, so that it goes first: it waits for the abandoned reads to stop.
-    QThreadPool m_pool;
 };
 
 } // namespace zaltor

@@ -2,6 +2,7 @@
 #include "app/controls/DateText.h"
 #include "app/controls/SmartList.h"
 #include "app/controls/frmTooltip.h"
+#include "app/dialogs/ProjectInfoReads.h"
 #include "app/dialogs/StartProjectModel.h"
 #include "app/dialogs/StartRules.h"
 #include "app/dialogs/frmStart.h"
@@ -352,8 +353,9 @@ void TestStartDialog::readLeftBehindIsDropped()
         s.form->cmdCancel()->click();
         delete s.form;
         s.form = nullptr;
-        // The dialog's end waits for its read to stop, at its next block; its end comes to nobody.
         QVERIFY(clock.elapsed() < 100);
+        // The read stops at its next block; its end comes to nobody.
+        QVERIFY(ProjectInfoReads::threads().waitForDone(1000));
         QTest::qWait(50);
         QVERIFY(!s.registered());
         return;
