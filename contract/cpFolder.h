@@ -24,6 +24,9 @@ public:
     // the subfolders names the same ones as the listing of the files, so that the other side's
     // element of the name is held whichever of the two lists ran.
     bool LeftOut = false;
+    // With LeftOut: the location counted it among what a run left out as it said why, so the host
+    // counts no element it holds for the name again.
+    bool LeftOutCounted = false;
 
     void Build(const QString &path, const QString &name, DateTime dateModified = DateTime(),
                qint32 attributes = 0, bool deleted = false);

@@ -160,6 +160,7 @@ struct cFolder::FileKind
     // The listing of the files reads every entry, so it names what is left out, links to folders too.
     static bool leftOut(const cpFile &record) { return record.LeftOut; }
     static QString leadingNowhere(const cpFile &record) { return record.LeadsNowhere ? record.Path : QString(); }
+    static bool leftOutCounted(const cpFile &) { return false; }
     static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
     // The names it left out are the folder's whole word on them: those it no longer leaves out go.
     static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
@@ -237,6 +238,7 @@ struct cFolder::FolderKind
     // The listing of the subfolders names what it leaves out as the listing of the files does.
     static bool leftOut(const cpFolder &record) { return record.LeftOut; }
     static QString leadingNowhere(const cpFolder &) { return QString(); }
+    static bool leftOutCounted(const cpFolder &record) { return record.LeftOutCounted; }
     static void forgetLeftOut(cFolder &folder) { folder.m_leftOutNames.reset(); }
     static void releaseHeld(cFolder &folder) { folder.releaseHeld(); }
     static bool unchanged(const cFolder &child, const cpFolder &record, qint32 side)
@@ -705,13 +707,14 @@ bool cFolder::HoldsLeftOut() const
     return false;
 }
 
-void cFolder::noteLeftOut(const QString &name, const QString &nowhere)
+void cFolder::noteLeftOut(const QString &name, const QString &nowhere, bool counted)
 {
     if (!m_leftOutNames)
-        m_leftOutNames = std::make_unique<QHash<QString, QString>>();
-    QString &noted = (*m_leftOutNames)[name];
+        m_leftOutNames = std::make_unique<QHash<QString, LeftOutName>>();
+    LeftOutName &noted = (*m_leftOutNames)[name];
     if (!nowhere.isEmpty())
-        noted = nowhere;
+        noted.nowhere = nowhere;
+    noted.counted = noted.counted || counted;
 }
 
 void cFolder::holdLeftOut()
@@ -720,31 +723,33 @@ void cFolder::holdLeftOut()
         return;
     // A link left out of the files may stand where the other side holds a folder: each name holds
     // a child of either kind. One that was left out already is not counted again.
-    const auto hold = [this](auto &child) {
-        const bool counted = !child.Ignored();
+    // Named at its path on its own side.
+    const auto hold = [this](auto &child, qint32 sides, bool counted) {
+        const bool told = !child.Ignored();
         child.setHeld(true);
-        if (!counted || !Interface)
+        if (!told || !Interface)
             return;
         Interface->LogMessage(
             Interface->Localize(
                 QStringLiteral("Left as it is, because a side holds an element of this name that "
                                "its listing left out: %1"),
-                {child.DisplayPath()}),
+                {ShownPath::of(child.AbsolutePath(sides & 1 ? 1 : 2))}),
             LogErrors);
-        Interface->LeftOut.insert(child.Path());
+        if (!counted)
+            Interface->LeftOut.insert(child.Path());
     };
-    for (const auto &[name, nowhere] : m_leftOutNames->asKeyValueRange()) {
+    for (const auto &[name, noted] : m_leftOutNames->asKeyValueRange()) {
         const cFilePtr file = m_files ? m_files->value(name) : nullptr;
         const cFolderPtr folder = m_folders ? m_folders->value(name) : nullptr;
         if (!file && !folder) {
-            if (!nowhere.isEmpty())
-                countNowhere(name, nowhere);
+            if (!noted.nowhere.isEmpty())
+                countNowhere(name, noted.nowhere);
             continue;
         }
         if (file)
-            hold(*file);
+            hold(*file, FileKind::present(*file), noted.counted);
         if (folder)
-            hold(*folder);
+            hold(*folder, FolderKind::present(*folder), noted.counted);
         if (!m_heldNames)
             m_heldNames = std::make_unique<QSet<QString>>();
         m_heldNames->insert(name);
@@ -847,7 +852,8 @@ void cFolder::fillList(std::shared_ptr<typename Kind::List> list, SideAccess sou
         typename Kind::Maker maker(*this, list->isEmpty() ? records.count() : 0);
         for (const auto &record : records) {
             if (Kind::leftOut(*record)) {
-                noteLeftOut(record->Name, side == 1 ? Kind::leadingNowhere(*record) : QString());
+                noteLeftOut(record->Name, side == 1 ? Kind::leadingNowhere(*record) : QString(),
+                            Kind::leftOutCounted(*record));
                 continue;
             }
             auto child = side == 2 ? list->value(record->Name) : nullptr;
@@ -878,7 +884,8 @@ void cFolder::listAgain(const std::shared_ptr<typename Kind::List> &list, SideAc
         for (const auto &record : records) {
             // Not seen: a name that a side lists no more as a child leaves that side.
             if (Kind::leftOut(*record)) {
-                noteLeftOut(record->Name, side == 1 ? Kind::leadingNowhere(*record) : QString());
+                noteLeftOut(record->Name, side == 1 ? Kind::leadingNowhere(*record) : QString(),
+                            Kind::leftOutCounted(*record));
                 continue;
             }
             auto child = list->value(record->Name);

@@ -239,16 +239,17 @@ private:
     // Leaves the folder out after a failure to list it, counted among what the run left out.
     void leaveOut();
     // Holds the child files and folders named as a listing left out on either side: neither is
-    // an orphan nor written over, and the run counts them left out. A source's link that leads
-    // nowhere, where no side holds an element of its name, is counted itself unless ignored.
+    // an orphan nor written over, and the run counts them left out, unless the location counted
+    // the name already. A source's link that leads nowhere, where no side holds an element of its
+    // name, is counted itself unless ignored.
     void holdLeftOut();
     // Counts the link at path, named as a child of this folder, left out: it leads nowhere.
     void countNowhere(const QString &name, const QString &path);
     // Lifts the holds of the names that the last listing of the files no longer left out.
     void releaseHeld();
     // A name a listing left out; nowhere is the path of the source's link there when it leads
-    // nowhere.
-    void noteLeftOut(const QString &name, const QString &nowhere = QString());
+    // nowhere; counted, whether the location counted it.
+    void noteLeftOut(const QString &name, const QString &nowhere, bool counted);
     // Takes both marks at once; the parent counts the folder as long as neither is set.
     void exclude(bool ignored, bool held);
     // How a list is read: fresh into an empty list that becomes the loaded one; again over the
@@ -282,10 +283,16 @@ private:
     std::shared_ptr<FileList> m_files;     // none while not loaded
     std::shared_ptr<FolderList> m_folders; // none while not loaded
     CaseTwins m_caseTwins;
-    // Names the last listing of the files left out on a side (each with the path of the source's
-    // link of that name when it leads nowhere, else empty), and the names whose children are held
-    // for it; none in nearly every folder.
-    std::unique_ptr<QHash<QString, QString>> m_leftOutNames;
+    // A name the last listing left out on a side: the path of the source's link of that name when
+    // it leads nowhere, else empty; whether the location counted it itself.
+    struct LeftOutName
+    {
+        QString nowhere;
+        bool counted = false;
+    };
+    // The names the last listing of the files left out, and the names whose children are held for
+    // it; none in nearly every folder.
+    std::unique_ptr<QHash<QString, LeftOutName>> m_leftOutNames;
     std::unique_ptr<QSet<QString>> m_heldNames;
     bool m_ignored = false;
     bool m_held = false;

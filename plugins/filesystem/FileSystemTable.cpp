@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,21 @@ bool atOrBelow(const QByteArray &path, const QByteArray &folder)
            (path.size() == folder.size() || folder == "/" || path[folder.size()] == '/');
 }
 
+// The number of the mount that the nearest element at or above path lies on, without a visit that
+// would mount a disk; none where nothing on the way can be looked at.
+std::optional<quint64> mountOf(QByteArray path)
+{
+    for (;;) {
+        struct statx status;
+        if (::statx(AT_FDCWD, path.constData(), AT_NO_AUTOMOUNT, STATX_MNT_ID, &status) == 0)
+            return status.stx_mask & STATX_MNT_ID ? std::optional<quint64>(status.stx_mnt_id) : std::nullopt;
+        const qsizetype cut = path.lastIndexOf('/');
+        if ((errno != ENOENT && errno != ENOTDIR) || cut < 0 || path == "/")
+            return std::nullopt;
+        path.truncate(std::max<qsizetype>(cut, 1));
+    }
+}
+
 // Opens the folder at path and closes it again: the visit that has a disk mounted on access.
 void visit(const QByteArray &path)
 {
@@ -131,12 +147,19 @@ QByteArray FileSystemTable::unmounted() const
 {
     if (m_over.empty())
         return {};
+    // Looked at before the table is read, which then lists the mount it finds.
+    const std::optional<quint64> lying = mountOf(m_location);
     const std::shared_ptr<const MountTable> mounts = MountTable::current();
     if (!mounts->readable())
         return {};
-    for (const QByteArray &point : m_over)
-        if (!mounts->mountedAt(point))
+    // A disk mounted between such a point and the location holds the location, not the bare folder.
+    for (const QByteArray &point : m_over) {
+        if (mounts->mountedAt(point))
+            continue;
+        const std::optional<quint64> bare = mountOf(point);
+        if (!lying || !bare || !mounts->otherDiskBelow(point, *bare, *lying))
             return point;
+    }
     return {};
 }
 

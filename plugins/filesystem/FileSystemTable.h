@@ -11,7 +11,8 @@ namespace zaltor::fs {
 // The mount points that the system's table of file systems names (/etc/fstab, or the file that
 // LIBMOUNT_FSTAB names, as mount reads it), as far as they concern one location: those the location
 // lies at or below, and those that lie inside it. A disk named there that is not mounted leaves
-// the bare folder of its mount point behind, which is never the location nor a folder of it.
+// the bare folder of its mount point behind, which is never the location nor a folder of it; a
+// location on another disk, mounted below that point, lies on that disk instead.
 // Mount points are taken as the kernel resolves them (links followed); a line whose mount point is
 // no absolute path other than "/" (swap) names none, and a malformed line is passed over. A table
 // that can't be read names nothing, and where the mount table can't be read nothing counts as not
@@ -29,7 +30,7 @@ public:
     static QByteArray path();
 
     // The mount point the location lies at or below where nothing is mounted now (the outermost
-    // one); empty where something is mounted at each.
+    // one), unless another disk is mounted between it and the location; empty where none is so.
     QByteArray unmounted() const;
     // Whether the mount point is the location's own folder, rather than one that holds it.
     bool isLocation(const QByteArray &point) const { return point == m_location; }

@@ -404,11 +404,12 @@ cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::ato
     const int fd = dir.get();
     const FileSystemTable &disks = m_place.disks();
     std::vector<cpFolder> found;
-    const auto leftOut = [&](QString &&name) {
+    const auto leftOut = [&](QString &&name, bool counted = false) {
         cpFolder &folder = found.emplace_back();
         folder.Path = EnginePath::join(folderPath, name);
         folder.Name = std::move(name);
         folder.LeftOut = true;
+        folder.LeftOutCounted = counted;
     };
     // Where a folder's links count its subfolders, two links mean it has none: most folders of a
     // tree need not be read for their subfolders at all, where the listing of their files just
@@ -435,7 +436,7 @@ cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::ato
             return;
         }
         // Nor the bare folder of a disk not mounted inside the location; the other side's element
-        // of the name is kept.
+        // of the name is kept. Its line counts it.
         if (disks.namesInside() && disks.unmountedInside(FileSystemEx::systemPath(folderPath) + '/' + raw)) {
             lines.emplace_back(ListingText{QStringLiteral(QT_TR_NOOP("Left out, %2 names it as a mount point, but "
                                                                      "nothing is mounted there; is its disk plugged "
@@ -443,7 +444,7 @@ cpFoldersPtr FolderReader::readFolders(const QString &folderPath, const std::ato
                                            {FileSystemEx::localPath(EnginePath::join(folderPath, name)),
                                             QFile::decodeName(FileSystemTable::path())}},
                                LogErrors);
-            leftOut(std::move(name));
+            leftOut(std::move(name), true);
             return;
         }
         cpFolder &folder = found.emplace_back();

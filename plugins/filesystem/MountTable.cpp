@@ -107,12 +107,18 @@ MountTable::MountTable(const QByteArray &text)
     }
 }
 
+const MountTable::Mount *MountTable::find(quint64 mountId) const
+{
+    const auto mount = std::find_if(m_mounts.begin(), m_mounts.end(),
+                                    [mountId](const Mount &each) { return each.id == mountId; });
+    return mount == m_mounts.end() ? nullptr : &*mount;
+}
+
 QList<QByteArray> MountTable::elsewhere(quint64 mountId) const
 {
     QList<QByteArray> paths;
-    const auto mount = std::find_if(m_mounts.begin(), m_mounts.end(),
-                                    [mountId](const Mount &each) { return each.id == mountId; });
-    if (mount == m_mounts.end() || mount->root == "/")
+    const Mount *mount = find(mountId);
+    if (!mount || mount->root == "/")
         return paths;
     for (const Mount &other : m_mounts) {
         if (other.id == mountId || other.device != mount->device)
@@ -145,6 +151,14 @@ QList<QByteArray> MountTable::pointsBelow(const QByteArray &folder) const
             !points.contains(mount.point))
             points.append(mount.point);
     return points;
+}
+
+bool MountTable::otherDiskBelow(const QByteArray &point, quint64 outer, quint64 inner) const
+{
+    const Mount *bare = find(outer);
+    const Mount *disk = find(inner);
+    return bare && disk && !disk->automount && disk->device != bare->device &&
+           disk->point.size() > point.size() + 1 && disk->point.startsWith(point) && disk->point[point.size()] == '/';
 }
 
 } // namespace zaltor::fs

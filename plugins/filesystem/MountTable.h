@@ -38,6 +38,11 @@ public:
     // Where mounts lie below folder (an absolute path with no link on its way), in the order they
     // were mounted; automount points that only wait for a first visit are not among them.
     QList<QByteArray> pointsBelow(const QByteArray &folder) const;
+    // Whether the mount inner (the one a location lies on) lies below point and shows another file
+    // system than the mount outer (the one the bare folder at point lies on): a disk of its own
+    // between the two, rather than the bare folder bound elsewhere. An automount point that only
+    // waits for a first visit shows none.
+    bool otherDiskBelow(const QByteArray &point, quint64 outer, quint64 inner) const;
 
 private:
     struct Mount
@@ -53,6 +58,7 @@ private:
     };
 
     explicit MountTable(const QByteArray &text);
+    const Mount *find(quint64 mountId) const;
 
     QList<Mount> m_mounts;
 };

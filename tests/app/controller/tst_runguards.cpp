@@ -1590,11 +1590,15 @@ void TestRunGuards::rootsOfOneRun_data()
     QTest::addColumn<QString>("leftOut");
     // Folders that lie on disks of their own as the run begins (see Staged::plug); where the run
     // takes them away, their bare mount points keep their stray files. " (not mounted)" after a
-    // name: its disk was taken away before the run began.
+    // name: its disk was taken away before the run began; " (bound)": no disk, the folder is bound
+    // onto itself.
     QTest::addColumn<QStringList>("disks");
     // The folders the system's table of file systems names as mount points (see Staged::table);
     // none: the system's own table.
     QTest::addColumn<QStringList>("table");
+    // How many items a job that leaves some out counts, in the line that ends it and in the run's
+    // last line; 0: not looked at.
+    QTest::addColumn<int>("counted");
 
     const QStringList chain{QStringLiteral("data>backup"), QStringLiteral("backup>archive")};
     const QStringList oneSource{QStringLiteral("data>backup"), QStringLiteral("data>archive")};
@@ -1614,10 +1618,12 @@ void TestRunGuards::rootsOfOneRun_data()
     const auto row = [](const char *name, const char *road, const QStringList &roots, const char *tasks,
                         const QString &refusal, const QStringList &same = {}, const char *backup = "",
                         const char *alternate = "", const char *ignored = "", const QStringList &files = {},
-                        const QString &leftOut = {}, const QStringList &disks = {}, const QStringList &table = {}) {
+                        const QString &leftOut = {}, const QStringList &disks = {}, const QStringList &table = {},
+                        int counted = 0) {
         QTest::newRow(name) << QString::fromLatin1(road) << roots << QString::fromLatin1(tasks)
                             << QString::fromLatin1(backup) << QString::fromLatin1(alternate)
-                            << QString::fromLatin1(ignored) << refusal << same << files << leftOut << disks << table;
+                            << QString::fromLatin1(ignored) << refusal << same << files << leftOut << disks << table
+                            << counted;
     };
 
     // The second root reads what the first one's mirror writes: listed anew between them, it
@@ -1717,12 +1723,36 @@ void TestRunGuards::rootsOfOneRun_data()
     row("a target below a mount point of the table where nothing is mounted", "job",
         {QStringLiteral("data>backup/keep")}, "c1 s1", BelowUnmountedText, {QStringLiteral("data=data@")}, "", "", "",
         {}, {}, backupGone, backupTable);
+    // Another disk mounted below such a point holds the location: it runs, whether or not the
+    // table names that disk too; the point's bare folder bound onto itself is no disk.
+    const QStringList keepDisk{QStringLiteral("backup/keep")};
+    row("a target on a disk mounted below a mount point of the table where nothing is mounted", "job",
+        {QStringLiteral("data>backup/keep")}, "c1 s1", {}, {QStringLiteral("backup/keep=data")}, "", "", "", {}, {},
+        keepDisk, backupTable);
+    row("a target deeper on a disk mounted below a mount point of the table where nothing is mounted", "job",
+        {QStringLiteral("data>backup/keep/deep")}, "c1 s1", {}, {QStringLiteral("backup/keep/deep=data")}, "", "", "",
+        {}, {}, keepDisk, backupTable);
+    row("a source on a disk mounted below a mount point of the table where nothing is mounted", "job",
+        {QStringLiteral("data/docs>archive")}, "c1 s1", {}, {QStringLiteral("archive=data/docs")}, "", "", "", {}, {},
+        {QStringLiteral("data/docs")}, {QStringLiteral("data")});
+    row("a target on a disk mounted below a mount point of the table, both named there", "job",
+        {QStringLiteral("data>backup/keep")}, "c1 s1", {}, {QStringLiteral("backup/keep=data")}, "", "", "", {}, {},
+        keepDisk, {QStringLiteral("backup"), QStringLiteral("backup/keep")});
+    row("a target below a mount point of the table where nothing is mounted, bound onto itself", "job",
+        {QStringLiteral("data>backup/keep")}, "c1 s1", BelowUnmountedText,
+        {QStringLiteral("data=data@"), QStringLiteral("backup=backup@")}, "", "", "", {}, {},
+        {QStringLiteral("backup/keep (bound)")}, backupTable);
+    // Such a folder is one item left out, whether or not the other side holds its name.
+    const QString namedUnmounted = QStringLiteral(" names it as a mount point, but nothing is mounted there; is its "
+                                                  "disk plugged in and mounted?: ");
     row("a folder of the source that the table names, not mounted", "job", mirror, "c1 s1", {}, {}, "", "", "",
         {QStringLiteral("backup/a.txt=alpha"), QStringLiteral("backup/new/n.txt=new"),
          QStringLiteral("backup/docs/b.txt=old-beta-longer")},
-        QStringLiteral(" names it as a mount point, but nothing is mounted there; is its disk plugged in and "
-                       "mounted?: "),
-        {QStringLiteral("data/docs (not mounted)")}, {QStringLiteral("data/docs")});
+        namedUnmounted, {QStringLiteral("data/docs (not mounted)")}, {QStringLiteral("data/docs")}, 1);
+    row("a folder of the source that the table names, not mounted, whose name the target lacks", "job", mirror,
+        "c1 s1", {}, {}, "", "", "",
+        {QStringLiteral("backup/a.txt=alpha"), QStringLiteral("backup/docs/b.txt=beta")}, namedUnmounted,
+        {QStringLiteral("data/new (not mounted)")}, {QStringLiteral("data/new")}, 1);
     row("the target's disk named in the table, mounted", "job", mirror, "c1 s1", {}, {QStringLiteral("backup=data")},
         "", "", "", {}, {}, backupTable, backupTable);
     row("the target's disk named in the table, mounted by a command of the job", "job", mirror, "F1 c1 s1", {},
@@ -1868,6 +1898,7 @@ void TestRunGuards::attemptRootsOfOneRun(bool &late)
     QFETCH(QString, leftOut);
     QFETCH(QStringList, disks);
     QFETCH(QStringList, table);
+    QFETCH(int, counted);
 
     Staged folders;
     if ((tasks.contains(u'M') || !disks.isEmpty()) && !Mounts().disk(folders.at(QStringLiteral("probe"))))
@@ -1876,7 +1907,17 @@ void TestRunGuards::attemptRootsOfOneRun(bool &late)
     folders.slow = pulledMeanwhile;
     // The disks not mounted as the run begins.
     QStringList unplugged;
+    // A root's folder deeper than the fixture's is made, with a file of its own.
+    for (const QString &pair : std::as_const(roots))
+        for (const QString &side : pair.split(u'>'))
+            if (!QFileInfo::exists(folders.at(side)))
+                QVERIFY(folders.tree.createFile(side + QStringLiteral("/deep.txt"), "deep", day(1)));
     for (QString &disk : disks) {
+        if (disk.endsWith(QStringLiteral(" (bound)"))) {
+            disk.chop(8);
+            QVERIFY(folders.mounts.bind(folders.at(disk), folders.at(disk)));
+            continue;
+        }
         if (disk.endsWith(QStringLiteral(" (not mounted)"))) {
             disk.chop(14);
             unplugged.append(disk);
@@ -1941,6 +1982,11 @@ void TestRunGuards::attemptRootsOfOneRun(bool &late)
                                                 : ProgramStart::ExitDone;
         QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + u' ' + run.errors + log));
         QCOMPARE(QFileInfo::exists(folders.mark()), refusal.isEmpty());
+        if (counted > 0)
+            QVERIFY2(log.contains(QStringLiteral("Items left out or failed: %1;").arg(counted)) &&
+                         log.trimmed().section(u'\n', -1).contains(
+                             QStringLiteral("ran to its end, but left items out or met errors: %1").arg(counted)),
+                     qPrintable(log));
         if (backups.byDefault && refusal.isEmpty())
             QVERIFY2(log.contains(QStringLiteral(" go to the default backup folder ") + defaultBackups + u'.'),
                      qPrintable(log));

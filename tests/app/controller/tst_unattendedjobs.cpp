@@ -480,10 +480,11 @@ void TestUnattendedJobs::leftOutNamesKept_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("leadsTo");
-    // The start of the line that names what was kept, in the log file at the default settings.
+    // The line that names what was kept, in the log file at the default settings, or its start;
+    // "<kept>" stands for the target's element of the name, at its full path.
     QTest::addColumn<QString>("named");
     const QString held = QStringLiteral("Left as it is, because a side holds an element of this name that its "
-                                        "listing left out: ");
+                                        "listing left out: <kept>");
     QTest::newRow("a folder become a link to a folder") << "link"
                                                         << "sub"
                                                         << "elsewhere" << held;
@@ -562,6 +563,7 @@ void TestUnattendedJobs::leftOutNamesKept()
     QVERIFY(project.ran());
     QVERIFY2(reports(run, QStringLiteral("The job 'Mirror' ran to its end, but left items out")),
              qPrintable(run.errors));
+    named.replace(QStringLiteral("<kept>"), tree.absolute(QStringLiteral("target/") + name));
     QVERIFY2(run.log().contains(named), qPrintable(run.log()));
 }
 

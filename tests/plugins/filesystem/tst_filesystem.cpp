@@ -733,8 +733,9 @@ private slots:
     void disksTheTableNames_data()
     {
         // The table's lines, "@" standing for the test's folder; the location below that folder;
-        // whether a disk is mounted at the folder named mounted; what becomes of the location:
-        // "gone", "listed", or the name of a folder its listing leaves out.
+        // whether a disk is mounted at the folder named mounted (" (bound)" after it: the folder is
+        // bound onto itself); what becomes of the location: "gone", "listed", or the name of a
+        // folder its listing leaves out.
         QTest::addColumn<QString>("lines");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("mounted");
@@ -743,6 +744,16 @@ private slots:
         QTest::newRow("at a mount point") << point << "point" << "" << "gone";
         QTest::newRow("below a mount point") << point << "point/sub" << "" << "gone";
         QTest::newRow("below a mount point, not made yet") << point << "point/new" << "" << "gone";
+        // A disk of its own mounted below the point holds what lies on it; the point's bare folder
+        // bound onto itself is no disk of its own.
+        QTest::newRow("below a mount point, on a disk mounted between") << point << "point/sub" << "point/sub"
+                                                                       << "listed";
+        QTest::newRow("deeper below a mount point, on a disk mounted between")
+            << point << "point/sub/deeper" << "point/sub" << "listed";
+        QTest::newRow("below a mount point, on a disk mounted between that the table names too")
+            << point + "\ntmpfs @/point/sub tmpfs noauto 0 0" << "point/sub" << "point/sub" << "listed";
+        QTest::newRow("below a mount point, its bare folder bound onto itself")
+            << point << "point/sub" << "point/sub (bound)" << "gone";
         QTest::newRow("at a mount point, mounted") << point << "point" << "point" << "listed";
         QTest::newRow("at a mount point, mounted on the first visit")
             << "tmpfs @/point tmpfs noauto,x-systemd.automount 0 0" << "point" << "point (first visit)" << "listed";
@@ -796,8 +807,15 @@ private slots:
         const auto systemTable = qScopeGuard([] { qunsetenv("LIBMOUNT_FSTAB"); });
         Mounts mounts;
         const bool onVisit = mounted.endsWith(QStringLiteral(" (first visit)"));
-        if (!mounted.isEmpty() && !onVisit && !mounts.disk(tree.absolute(mounted)))
-            QSKIP("No file system can be mounted here");
+        const bool bound = mounted.endsWith(QStringLiteral(" (bound)"));
+        if (bound && !mounts.bind(tree.absolute(mounted.chopped(8)), tree.absolute(mounted.chopped(8))))
+            QSKIP("No folder can be bound here");
+        if (!mounted.isEmpty() && !onVisit && !bound) {
+            if (!mounts.disk(tree.absolute(mounted)))
+                QSKIP("No file system can be mounted here");
+            // The disk holds the location's folders.
+            QVERIFY(QDir().mkpath(tree.absolute(location)));
+        }
         const QString before = TreeFixture::contents(tree.path());
         std::optional<test::Automount> automount;
         if (onVisit) {
