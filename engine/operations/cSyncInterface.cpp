@@ -433,8 +433,9 @@ struct cSyncInterface::FileCopy
     iPCPtr sourcePlugin;
     // As opening the source found it, the time of the content read among it.
     cpFilePtr source;
-    // The source's time as listed.
+    // The source's time as listed, and whether it was listed to the minute.
     DateTime listed;
+    bool listedToMinute = false;
     qint32 sourceDirection = 0;
     iPCPtr targetPlugin;
     cpFilePtr target;
@@ -462,6 +463,7 @@ Outcome cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirect
         copy.sourcePlugin = std::move(sourcePlugin);
         copy.source = std::move(sourcePFile);
         copy.listed = copy.source->DateModified;
+        copy.listedToMinute = copy.source->TimeToMinute;
         copy.sourceDirection = sourceDirection;
         copy.targetPlugin = std::move(targetPlugin);
         copy.targetDirection = targetDirection;
@@ -478,8 +480,10 @@ Outcome cSyncInterface::copyFile(const cFilePtr &sourceFile, qint32 sourceDirect
             return opened;
         if (const Outcome transferred = transfer(copy, blockSize); transferred != Outcome::Done)
             return transferred;
-        // Rewritten since its listing, the source is what the copy holds, and the tree says so.
-        if (sourceFile && copy.source->DateModified != copy.listed)
+        // Rewritten since its listing, or its time to the second known by now, the source is what
+        // the copy holds, and the tree says so.
+        if (sourceFile &&
+            (copy.source->DateModified != copy.listed || copy.source->TimeToMinute != copy.listedToMinute))
             sourceFile->MergeFile(*copy.source, sourceDirection, true);
         if (const Outcome placed = putInPlace(copy, finished); placed != Outcome::Done)
             return placed;
@@ -688,6 +692,7 @@ Outcome cSyncInterface::removeMoved(FileCopy &copy, const cFilePtr &sourceFile)
     // then, its listed time. One changed since it was listed stays, beside its copy.
     cpFile asListed = source;
     asListed.DateModified = copy.listed;
+    asListed.TimeToMinute = copy.listedToMinute;
     const bool emptying = sourceFile && m_movedFolder && sourceFile->ParentFolder == m_movedFolder;
     if (const Outcome looks = looked(plugin, asListed, emptying); looks != Outcome::Done)
         return looks;

@@ -721,6 +721,8 @@ bool Connection::OpenFile(cFileStream &stream)
             // ASCII sizes are the listing's, which a change within its minute may not show.
             m_transfer.openedSize = refreshSize(*stream.File, mode) ? stream.File->Size : -1;
             m_transfer.openedStamp = fileStamp(path);
+            // A time listed to the minute takes its stamp's seconds, which the copy then carries.
+            m_ftp.TakeStamp(*stream.File, m_transfer.openedStamp);
             handle = m_transferFtp.OpenFileStream(path, cqFTP::GenericRead, mode);
         } else {
             QString target = path;

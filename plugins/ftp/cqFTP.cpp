@@ -1245,13 +1245,15 @@ bool cqFTP::keepStamp(const QString &remote, qint64 size, DateTime listed, DateT
     return inMinute;
 }
 
+void cqFTP::takeExact(cpFile &file, DateTime time)
+{
+    file.DateModified = time;
+    file.TimeToMinute = false;
+    useCache([&](cCache &cache) { cache.UpdateFile(file); });
+}
+
 bool cqFTP::ExactTimes(const QList<cpFile *> &files)
 {
-    const auto take = [&](cpFile &file, DateTime time) {
-        file.DateModified = time;
-        file.TimeToMinute = false;
-        useCache([&](cCache &cache) { cache.UpdateFile(file); });
-    };
     QList<cpFile *> asked;
     QStringList remotes;
     for (cpFile *file : files) {
@@ -1262,7 +1264,7 @@ bool cqFTP::ExactTimes(const QList<cpFile *> &files)
         const auto known = m_learnt.minuteTimes.constFind(remote);
         if (known != m_learnt.minuteTimes.cend() && known->size == file->Size && known->listed == file->DateModified) {
             if (!known->time.isZero())
-                take(*file, known->time);
+                takeExact(*file, known->time);
             continue;
         }
         asked.append(file);
@@ -1278,9 +1280,18 @@ bool cqFTP::ExactTimes(const QList<cpFile *> &files)
         cpFile &file = *asked[i];
         const DateTime time = stamps[i].isZero() ? DateTime() : frame.fromStamp(stamps[i]);
         if (keepStamp(remotes[i], file.Size, file.DateModified, time))
-            take(file, time);
+            takeExact(file, time);
     }
     return true;
+}
+
+void cqFTP::TakeStamp(cpFile &file, DateTime stamp)
+{
+    if (!file.TimeToMinute || stamp.isZero() || m_session.usesMlsd() || !FileSystemEx::IsValidPathName(file.Path))
+        return;
+    const DateTime time = std::min(readingFrame().fromStamp(stamp), DateTime::currentDateTime());
+    if (keepStamp(GetRemotePath(file.Path), file.Size, file.DateModified, time))
+        takeExact(file, time);
 }
 
 bool cqFTP::ListedAs(const QString &path, Listed &listed)

@@ -236,6 +236,10 @@ public:
     // it as it does now; the cache learns it. The others stay as they are. The stamps tell nothing
     // of the time frame. False where the connection failed.
     bool ExactTimes(const QList<cpFile *> &files);
+    // A file LIST gave to the minute, about to be copied: its MDTM stamp (another connection's
+    // answer, zero for none) becomes its time as ExactTimes takes it, where that lies in its listed
+    // minute, at the clock where it lies ahead; elsewhere the listed minute stands.
+    void TakeStamp(cpFile &file, DateTime stamp);
     // What the folder's listing holds under the path's name: the cached listing, else the server's
     // now. Listings mark links (LIST's "l", MLSD's symlink type); a question about the one entry
     // can't tell them (ProFTPD's MLST follows a link, vsftpd's LIST shows none in the current
@@ -322,6 +326,8 @@ private:
     // the minute listed (listed: as read in that frame). One that lies elsewhere is in another frame,
     // or the file changed since it was listed: false says the minute stands.
     bool keepStamp(const QString &remote, qint64 size, DateTime listed, DateTime time);
+    // The file takes the time of its stamp, and the cache learns it.
+    void takeExact(cpFile &file, DateTime time);
     void refuse(const QString &path, EntryRefusal reason, qsizetype count = 1) const;
     bool existsLive(const QString &folderPath, cpFolderPtr &found);
     cpFolderPtr MakeDirectory(const QString &path, bool createParents);

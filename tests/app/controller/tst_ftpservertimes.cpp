@@ -328,9 +328,10 @@ void TestFtpServerTimes::frameLearntBelow()
 namespace {
 
 // The servers of minuteListed: LIST in local time and MDTM in UTC, vsftpd as Debian ships it (both
-// in local time), LIST with MDTM refused, and MLSD.
-enum class Listing { List, Vsftpd, ListWithoutStamps, Mlsd };
-// What the server holds of the files before the first run: nothing, the same, files of the same
+// in local time), LIST with MDTM refused, and MLSD; LIST and MDTM in UTC (vsftpd's own default),
+// and LIST in a zone of the server's own, five hours behind UTC, with MDTM in UTC.
+enum class Listing { List, Vsftpd, ListWithoutStamps, Mlsd, ListUtc, ListOtherZone };
+// What the target holds of the files before the first run: nothing, the same, files of the same
 // size written 35 seconds earlier in the same minute, or in the minute two before.
 enum class There { Nothing, Same, EditedInMinute, OtherMinute };
 
@@ -338,69 +339,95 @@ enum class There { Nothing, Same, EditedInMinute, OtherMinute };
 
 void TestFtpServerTimes::minuteListed_data()
 {
+    QTest::addColumn<bool>("upload");
     QTest::addColumn<int>("listing");
     QTest::addColumn<int>("there");
-    // How often each file goes up in the two runs.
+    // How often each file goes over in all the runs.
     QTest::addColumn<int>("sent");
-    const auto row = [](const char *name, Listing listing, There there, int sent) {
-        QTest::newRow(name) << int(listing) << int(there) << sent;
+    // This machine's zone; whether the files were written over half a year ago, which LIST shows
+    // with their day alone.
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<bool>("old");
+    const auto row = [](const char *name, bool upload, Listing listing, There there, int sent,
+                        const QByteArray &zone = "Europe/Berlin", bool old = false) {
+        QTest::newRow(name) << upload << int(listing) << int(there) << sent << zone << old;
     };
-    row("LIST, new here", Listing::List, There::Nothing, 1);
-    row("LIST, the same there", Listing::List, There::Same, 0);
-    row("LIST, edited within the minute", Listing::List, There::EditedInMinute, 1);
-    row("LIST, another minute", Listing::List, There::OtherMinute, 1);
-    row("vsftpd, new here", Listing::Vsftpd, There::Nothing, 1);
-    row("vsftpd, the same there", Listing::Vsftpd, There::Same, 0);
-    row("vsftpd, edited within the minute", Listing::Vsftpd, There::EditedInMinute, 1);
+    row("LIST, new here", true, Listing::List, There::Nothing, 1);
+    row("LIST, the same there", true, Listing::List, There::Same, 0);
+    row("LIST, edited within the minute", true, Listing::List, There::EditedInMinute, 1);
+    row("LIST, another minute", true, Listing::List, There::OtherMinute, 1);
+    row("vsftpd, new here", true, Listing::Vsftpd, There::Nothing, 1);
+    row("vsftpd, the same there", true, Listing::Vsftpd, There::Same, 0);
+    row("vsftpd, edited within the minute", true, Listing::Vsftpd, There::EditedInMinute, 1);
     // Without a stamp, a time within the listed minute is held equal.
-    row("LIST without stamps, new here", Listing::ListWithoutStamps, There::Nothing, 1);
-    row("LIST without stamps, the same there", Listing::ListWithoutStamps, There::Same, 0);
-    row("LIST without stamps, edited within the minute", Listing::ListWithoutStamps, There::EditedInMinute, 0);
-    row("LIST without stamps, another minute", Listing::ListWithoutStamps, There::OtherMinute, 1);
-    row("MLSD, new here", Listing::Mlsd, There::Nothing, 1);
-    row("MLSD, the same there", Listing::Mlsd, There::Same, 0);
-    row("MLSD, edited within the minute", Listing::Mlsd, There::EditedInMinute, 1);
+    row("LIST without stamps, new here", true, Listing::ListWithoutStamps, There::Nothing, 1);
+    row("LIST without stamps, the same there", true, Listing::ListWithoutStamps, There::Same, 0);
+    row("LIST without stamps, edited within the minute", true, Listing::ListWithoutStamps, There::EditedInMinute, 0);
+    row("LIST without stamps, another minute", true, Listing::ListWithoutStamps, There::OtherMinute, 1);
+    row("MLSD, new here", true, Listing::Mlsd, There::Nothing, 1);
+    row("MLSD, the same there", true, Listing::Mlsd, There::Same, 0);
+    row("MLSD, edited within the minute", true, Listing::Mlsd, There::EditedInMinute, 1);
+    // A copy fetched takes the seconds of its stamp, which its first run asked: later runs fetch
+    // nothing.
+    row("download, LIST, new here", false, Listing::List, There::Nothing, 1);
+    row("download, LIST in UTC, new here", false, Listing::ListUtc, There::Nothing, 1);
+    row("download, LIST in UTC, new here, this machine in UTC", false, Listing::ListUtc, There::Nothing, 1, "UTC");
+    row("download, LIST in another zone, new here", false, Listing::ListOtherZone, There::Nothing, 1);
+    row("download, vsftpd, new here", false, Listing::Vsftpd, There::Nothing, 1);
+    row("download, LIST, edited within the minute", false, Listing::List, There::EditedInMinute, 1);
+    row("download, vsftpd, edited within the minute", false, Listing::Vsftpd, There::EditedInMinute, 1);
+    row("download, LIST without stamps, new here", false, Listing::ListWithoutStamps, There::Nothing, 1);
+    row("download, LIST by day, new here", false, Listing::List, There::Nothing, 1, "Europe/Berlin", true);
+    row("download, MLSD, new here", false, Listing::Mlsd, There::Nothing, 1);
 }
 
 void TestFtpServerTimes::minuteListed()
 {
-    // Two runs of an upload mirror, through the program's command line, of files written 40 and 41
-    // seconds into a recent minute, which LIST shows without their seconds. A file the same on
-    // both sides is never sent; a new one goes once, though the server then lists it to the minute;
-    // a file of the same size edited earlier within the minute goes where MDTM tells its seconds,
+    // Runs of a mirror, through the program's command line, of files written 40 and 41 seconds
+    // into a recent minute, which LIST shows without their seconds: twice up to the server, three
+    // times down from it. A file the same on both sides is never sent; a new one goes once, though
+    // the server then lists it to the minute, and one fetched takes the time its stamp gives; a
+    // file of the same size edited earlier within the minute goes where MDTM tells its seconds,
     // one edited in another minute goes. MLSD gives the seconds itself. The files' stamps are asked
     // once a run at most, and none where MLSD gives the times.
+    QFETCH(bool, upload);
     QFETCH(int, listing);
     QFETCH(int, there);
     QFETCH(int, sent);
-    // A zone other than UTC, for the program and the server too.
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
+    QFETCH(QByteArray, zone);
+    QFETCH(bool, old);
+    // The program's zone, and the server's too unless it keeps one of its own.
+    const QByteArray ownZone = qgetenv("TZ");
+    qputenv("TZ", zone);
     tzset();
     const auto restoreZone = qScopeGuard([&] {
-        qputenv("TZ", zone);
+        qputenv("TZ", ownZone);
         tzset();
     });
-    const DateTime minute = FtpTimeFrame::minuteOf(DateTime::currentDateTime().addSeconds(-3 * Day));
+    const DateTime minute = FtpTimeFrame::minuteOf(DateTime::currentDateTime().addSeconds((old ? -300 : -3) * Day));
     const QStringList names{QStringLiteral("f.bin"), QStringLiteral("g.bin")};
     TreeFixture served;
     TreeFixture local;
     QVERIFY(served.createDir(QStringLiteral("remote")));
+    TreeFixture &source = upload ? local : served;
+    TreeFixture &target = upload ? served : local;
+    const QString sourceFolder = upload ? QString() : QStringLiteral("remote/");
+    const QString targetFolder = upload ? QStringLiteral("remote/") : QString();
     for (qsizetype i = 0; i < names.size(); ++i) {
         const DateTime written = minute.addSeconds(40 + i);
-        QVERIFY(local.createFile(names[i], "local", written));
-        const QString remote = QStringLiteral("remote/") + names[i];
+        QVERIFY(source.createFile(sourceFolder + names[i], "local", written));
+        const QString copy = targetFolder + names[i];
         switch (There(there)) {
         case There::Nothing:
             break;
         case There::Same:
-            QVERIFY(served.createFile(remote, "local", written));
+            QVERIFY(target.createFile(copy, "local", written));
             break;
         case There::EditedInMinute:
-            QVERIFY(served.createFile(remote, "their", written.addSeconds(-35)));
+            QVERIFY(target.createFile(copy, "their", written.addSeconds(-35)));
             break;
         case There::OtherMinute:
-            QVERIFY(served.createFile(remote, "their", written.addSeconds(-2 * Minute)));
+            QVERIFY(target.createFile(copy, "their", written.addSeconds(-2 * Minute)));
             break;
         }
     }
@@ -417,15 +444,22 @@ void TestFtpServerTimes::minuteListed()
         break;
     case Listing::Mlsd:
         break;
+    case Listing::ListUtc:
+        faults = {.noMlsd = true};
+        break;
+    case Listing::ListOtherZone:
+        faults = {.noMlsd = true, .localTimes = true, .utcMdtm = true, .zoneOffset = -5 * Hour};
+        break;
     }
     ServerJob job;
     QVERIFY2(job.start(served.path(), faults), qPrintable(job.failure()));
-    int stored = 0;
-    for (int run = 1; run <= 2; ++run) {
+    const QRegularExpression transfer(upload ? QStringLiteral("^STOR ") : QStringLiteral("^RETR "));
+    int copied = 0;
+    for (int run = 1; run <= (upload ? 2 : 3); ++run) {
         job.server.clearCommands();
-        QVERIFY2(job.mirror(true, local.path()), qPrintable(job.failure()));
+        QVERIFY2(job.mirror(upload, local.path()), qPrintable(job.failure()));
         const QStringList commands = job.server.commands();
-        stored += int(commands.filter(QRegularExpression(QStringLiteral("^STOR "))).size());
+        copied += int(commands.filter(transfer).size());
         if (There(there) != There::Same)
             continue;
         for (const QString &name : names) {
@@ -433,9 +467,9 @@ void TestFtpServerTimes::minuteListed()
             QVERIFY2(Listing(listing) == Listing::Mlsd ? asked == 0 : asked <= 1, qPrintable(commands.join(u'\n')));
         }
     }
-    QCOMPARE(stored, sent * int(names.size()));
+    QCOMPARE(copied, sent * int(names.size()));
     for (const QString &name : names)
-        QCOMPARE(served.readFile(QStringLiteral("remote/") + name),
+        QCOMPARE(target.readFile(targetFolder + name),
                  sent > 0 || There(there) == There::Same ? QByteArray("local") : QByteArray("their"));
     QCOMPARE(datedAhead(local.path()), QStringList());
 }

@@ -9,6 +9,8 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
 
+#include <QFileInfo>
+
 #include <ctime>
 
 using namespace zaltor;
@@ -335,6 +337,60 @@ private slots:
             QCOMPARE(file->CopyDirection(), edited ? DirectionSourceToTarget : DirectionNone);
         }
         QVERIFY(engine.host.messages(LogErrors).isEmpty());
+    }
+
+    void minuteListedFetched_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("synchronised down") << false;
+        QTest::newRow("moved down") << true;
+    }
+
+    void minuteListedFetched()
+    {
+        // Files a server lists to the minute are fetched with the seconds their stamps give, which
+        // the tree shows on both sides; a move then deletes each from the server, as listed.
+        QFETCH(bool, move);
+        const QString folder =
+            QStringLiteral("fetched/") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        const DateTime written = FtpTimeFrame::minuteOf(DateTime::currentDateTime().addDays(-3)).addSeconds(40);
+        const QStringList names{QStringLiteral("a.txt"), QStringLiteral("m.txt")};
+        for (const QString &name : names)
+            QVERIFY(m_home.createFile(folder + u'/' + name, "theirs", written));
+        TreeFixture local;
+        FtpServer server;
+        server.addUser(User, Password, m_home.path());
+        server.setFaults({.noMlsd = true, .localTimes = true, .utcMdtm = true});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const QString location = QStringLiteral("ftp://%1:%2/%3").arg(server.host()).arg(server.port()).arg(folder);
+        removeListingCaches();
+        FtpEngine engine;
+        engine.storeServer(location, [](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = Password;
+        });
+        const cRootPtr root = engine.front.GetNewRoot(location, local.path(), true, RootDisplay);
+        QVERIFY2(root && root->RootFolder, qPrintable(engine.host.messages().join(u'\n')));
+        listTree(root->RootFolder);
+        if (move) {
+            cFolder::FolderList folders(KeyCompare::Exact);
+            cFolder::FileList files(KeyCompare::Exact);
+            for (const QString &name : names)
+                files.add(name, root->RootFolder->File(name));
+            moveToTarget(engine, folders, files, root);
+        } else {
+            QVERIFY(synchronised(engine, root, SyncCreateFiles, 0));
+        }
+        for (const QString &name : names) {
+            QCOMPARE(DateTime::fromQDateTime(QFileInfo(local.absolute(name)).lastModified()), written);
+            QCOMPARE(m_home.exists(folder + u'/' + name), !move);
+            const cFilePtr file = root->RootFolder->File(name);
+            QVERIFY(file);
+            QCOMPARE(file->Exists(), move ? 2 : 3);
+            QCOMPARE(file->TargetDate, written);
+            QCOMPARE(file->ListedToMinute(), 0);
+        }
+        QVERIFY2(engine.host.messages(LogErrors).isEmpty(), qPrintable(engine.host.messages().join(u'\n')));
     }
 };
 
