@@ -33,6 +33,7 @@ bool cFileStream::OpenStream(const cpFilePtr &file, iPC *plugin, qint32 maxBuffe
     Mode = mode;
     Position = 0;
     FinishesLater = false;
+    InPlace = false;
     SourceChanged = false;
     LeftOut = false;
     LocationGone = false;

@@ -37,6 +37,9 @@ public:
     bool MayFinishLater = false;
     // Set by the location when it closed the stream so: the write is not done yet.
     bool FinishesLater = false;
+    // Set by the location when a write stream writes into its file's own place, with no temporary
+    // copy: from its first block on, the old file is gone.
+    bool InPlace = false;
     // Set by the location when the file of a read stream changed while it was read: what was read
     // may mix old and new content, so the copy is left out rather than failed.
     bool SourceChanged = false;

@@ -640,11 +640,17 @@ Outcome cSyncInterface::transfer(FileCopy &copy, qint32 blockSize)
         return Outcome::Failed;
     if (!readStream.SourceChanged)
         Error::fail(QStringLiteral("Error reading from stream\r\n") + readStream.LastErrorMessage);
-    // Neither failed nor done: the file is left for a later run to copy whole.
-    engine.LogMessage(engine.Localize(QStringLiteral("Left out, the file changed while it was copied; its copy was "
-                                                     "discarded and the old one kept: %1"),
-                                      {ShownPath::of(copy.source->Path)}),
-                      LogErrors);
+    // Neither failed nor done: the file is left for a later run to copy whole. A copy written in
+    // the old one's place took that with it, as the location's own line says.
+    const QString words =
+        copy.target->Deleted
+            ? QStringLiteral("Left out, the file changed while it was copied; its copy was discarded, and no copy "
+                             "was made: %1")
+        : writeStream.InPlace
+            ? QStringLiteral("Left out, the file changed while it was copied; its copy was discarded: %1")
+            : QStringLiteral("Left out, the file changed while it was copied; its copy was discarded and the old "
+                             "one kept: %1");
+    engine.LogMessage(engine.Localize(words, {ShownPath::of(copy.source->Path)}), LogErrors);
     engine.LeftOut.insert(copy.source->Path);
     return Outcome::LeftOut;
 }

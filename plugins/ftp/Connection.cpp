@@ -752,6 +752,7 @@ bool Connection::OpenFile(cFileStream &stream)
             }
             handle = m_transferFtp.OpenFileStream(target, cqFTP::GenericWrite, mode);
             m_transfer.temporary = UseTempCopy;
+            stream.InPlace = !UseTempCopy;
         }
         if (!handle) {
             journalEnd(false);

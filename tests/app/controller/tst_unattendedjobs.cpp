@@ -208,7 +208,7 @@ private slots:
 
 private:
     // One run of the row; late when the copy was in place before the file could be changed.
-    void changeWhileCopied(const QString &road, bool inPlace, bool &late);
+    void changeWhileCopied(const QString &road, bool inPlace, const QString &target, bool &late);
     // One run; late when the copy was in place before the source could be rewritten.
     void rewriteSinceListing(bool &late);
 };
@@ -570,27 +570,35 @@ void TestUnattendedJobs::leftOutNamesKept()
 void TestUnattendedJobs::changedWhileCopied_data()
 {
     // The roads a file is copied on (local, an upload, a download) and how its source changes
-    // once the copy has read from it: written in place at its end, or copied over as cp does.
+    // once the copy has read from it: written in place at its end, or copied over as cp does;
+    // what the target holds: an old copy, none, or an old copy that an upload without temporary
+    // names writes over.
     QTest::addColumn<QString>("road");
     QTest::addColumn<bool>("inPlace");
-    QTest::newRow("sync, written in place") << "local" << true;
-    QTest::newRow("sync, copied over") << "local" << false;
-    QTest::newRow("upload, written in place") << "upload" << true;
-    QTest::newRow("download, copied over") << "download" << false;
+    QTest::addColumn<QString>("target");
+    QTest::newRow("sync, written in place") << "local" << true << "old";
+    QTest::newRow("sync, copied over") << "local" << false << "old";
+    QTest::newRow("upload, written in place") << "upload" << true << "old";
+    QTest::newRow("download, copied over") << "download" << false << "old";
+    QTest::newRow("sync, written in place, no copy yet") << "local" << true << "none";
+    QTest::newRow("upload, written in place, no copy yet") << "upload" << true << "none";
+    QTest::newRow("upload without temporary names, written in place") << "upload" << true << "written over";
 }
 
 void TestUnattendedJobs::changedWhileCopied()
 {
     // A copy of a file that changed while it was read may hold part of the old content and part
-    // of the new: it is dropped, the old copy stays, and the run says it left the file out. The
-    // file is larger than what is read ahead, and the speed limit keeps its copy going for
-    // seconds after its first read, when the change is made.
+    // of the new: it is dropped, the old copy stays where it was not written over, and the run
+    // says it left the file out, and what became of the copies. The file is larger than what is
+    // read ahead, and the speed limit keeps its copy going for seconds after its first read, when
+    // the change is made.
     QFETCH(QString, road);
     QFETCH(bool, inPlace);
-    CopyMoment::tryUntilInTime([&](bool &late) { changeWhileCopied(road, inPlace, late); });
+    QFETCH(QString, target);
+    CopyMoment::tryUntilInTime([&](bool &late) { changeWhileCopied(road, inPlace, target, late); });
 }
 
-void TestUnattendedJobs::changeWhileCopied(const QString &road, bool inPlace, bool &late)
+void TestUnattendedJobs::changeWhileCopied(const QString &road, bool inPlace, const QString &targetHeld, bool &late)
 {
     TreeFixture local;
     TreeFixture served;
@@ -600,7 +608,9 @@ void TestUnattendedJobs::changeWhileCopied(const QString &road, bool inPlace, bo
     TreeFixture &from = download ? served : local;
     TreeFixture &to = road == u"upload" ? served : local;
     QVERIFY(from.createFile(QStringLiteral("source/big.bin"), old, day(2)));
-    QVERIFY(to.createFile(QStringLiteral("target/big.bin"), "the old copy", day(1)));
+    // A target that holds nothing at all would stop the mirror: it holds a file of its own then.
+    QVERIFY(targetHeld == u"none" ? to.createFile(QStringLiteral("target/own.bin"), "own", day(1))
+                                  : to.createFile(QStringLiteral("target/big.bin"), "the old copy", day(1)));
     FtpServer server;
     QString source = from.absolute(QStringLiteral("source"));
     QString target = to.absolute(QStringLiteral("target"));
@@ -611,17 +621,22 @@ void TestUnattendedJobs::changeWhileCopied(const QString &road, bool inPlace, bo
         const QString address = QStringLiteral("ftp://127.0.0.1:%1").arg(server.port());
         (download ? source : target) =
             address + (download ? QStringLiteral("/source") : QStringLiteral("/target"));
-        QVERIFY(run.setSettings({{anonymousLogin(address), QStringLiteral("1")}}));
+        QVERIFY(run.setSettings({{anonymousLogin(address), QStringLiteral("1")},
+                                 {QStringLiteral("Plugins\\File Transfer Protocol\\UseTempCopy"),
+                                  targetHeld == u"written over" ? QStringLiteral("0") : QStringLiteral("1")}}));
     }
     MirrorProject project;
     project.speedLimit = 2048;
     QVERIFY(project.write(source, target, Mirror));
 
     const QString sourceFile = from.absolute(QStringLiteral("source/big.bin"));
-    const CopyMoment moment(sourceFile, to.absolute(QStringLiteral("target/big.bin")));
+    const QString copy = to.absolute(QStringLiteral("target/big.bin"));
+    // A copy written over the old one is under way while it holds less than the whole file.
+    const bool writtenOver = targetHeld == u"written over";
+    const CopyMoment moment(sourceFile, writtenOver ? QString() : copy);
     run.start(project.line(QStringLiteral("-job:1 -onerror:abort -hidden")));
     QVERIFY2(moment.begun(), "the source was never read");
-    if ((late = !moment.underWay())) {
+    if ((late = writtenOver ? QFileInfo(copy).size() >= size : !moment.underWay())) {
         run.wait();
         return;
     }
@@ -637,10 +652,16 @@ void TestUnattendedJobs::changeWhileCopied(const QString &road, bool inPlace, bo
     QVERIFY(run.finished);
     QVERIFY2(run.status == ProgramStart::ExitLeftOut,
              qPrintable(QString::number(run.status) + u' ' + run.errors + run.log()));
-    // Nothing of the discarded copy is left beside the old one.
+    // Nothing of the discarded copy is left, beside the old one where it was not written over.
     QCOMPARE(TreeFixture::contents(to.absolute(QStringLiteral("target"))),
-             QStringLiteral("big.bin=the old copy"));
-    QVERIFY2(run.log().contains(QStringLiteral("Left out, the file changed while it was copied")),
+             targetHeld == u"old"    ? QStringLiteral("big.bin=the old copy")
+             : targetHeld == u"none" ? QStringLiteral("own.bin=own")
+                                     : QString());
+    const QString said = targetHeld == u"old"    ? QStringLiteral("its copy was discarded and the old one kept: ")
+                         : targetHeld == u"none" ? QStringLiteral("its copy was discarded, and no copy was made: ")
+                                                 : QStringLiteral("its copy was discarded: ");
+    QVERIFY2(run.log().contains(QStringLiteral("Left out, the file changed while it was copied; ") + said +
+                                (download ? QStringLiteral("ftp://") : sourceFile)),
              qPrintable(run.log()));
     QVERIFY(project.ran());
 }
