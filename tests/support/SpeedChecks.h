@@ -16,4 +16,8 @@ constexpr bool ChecksSpeed = true;
 constexpr bool ChecksSpeed = true;
 #endif
 
+// A check whose limit stays meaningful there (a freeze of seconds is still one) takes four times
+// its limit, as the slow tests' time limits are there.
+constexpr int SpeedAllowance = ChecksSpeed ? 1 : 4;
+
 } // namespace zaltor::test

@@ -16,6 +16,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/JobProject.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/SpeedChecks.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Utf16.h"
 #include "tests/support/WindowAnswers.h"
@@ -301,12 +302,12 @@ void TestStartDialog::bigProjectIsReadApart()
     QElapsedTimer resting;
     resting.start();
     QTRY_VERIFY(s.form->Tooltip()->isVisible());
-    QVERIFY2(resting.elapsed() < 1200, qPrintable(QString::number(resting.elapsed())));
+    QVERIFY2(resting.elapsed() < 1200 * SpeedAllowance, qPrintable(QString::number(resting.elapsed())));
     const bool describedYet = s.jobs() != StartRules::readingEntries();
     if (!describedYet)
         QCOMPARE(s.tip(), path + QStringLiteral("\n\nReading the project …"));
     QVERIFY(s.described());
-    QVERIFY2(answers.longest() < 100, qPrintable(QString::number(answers.longest())));
+    QVERIFY2(answers.longest() < 100 * SpeedAllowance, qPrintable(QString::number(answers.longest())));
     QCOMPARE(s.form->cboJobs()->count(), 64001);
     QCOMPARE(s.form->cboJobs()->itemText(64000), QStringLiteral("Job 64000"));
     QVERIFY(s.form->cboJobs()->isEnabled());
@@ -353,7 +354,7 @@ void TestStartDialog::readLeftBehindIsDropped()
         s.form->cmdCancel()->click();
         delete s.form;
         s.form = nullptr;
-        QVERIFY(clock.elapsed() < 100);
+        QVERIFY(clock.elapsed() < 100 * SpeedAllowance);
         // The read stops at its next block; its end comes to nobody.
         QVERIFY(ProjectInfoReads::threads().waitForDone(1000));
         QTest::qWait(50);
