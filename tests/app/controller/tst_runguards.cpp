@@ -1772,6 +1772,9 @@ void TestRunGuards::rootsOfOneRun_data()
         "", {}, {}, backupGone, backupTable);
     row("window: a target below a mount point of the table where nothing is mounted", "window",
         {QStringLiteral("data>backup/keep")}, "", BelowUnmountedText, {}, "", "", "", {}, {}, backupGone, backupTable);
+    row("window: a target on a disk mounted below a mount point of the table where nothing is mounted", "window",
+        {QStringLiteral("data>backup/keep")}, "", {}, {QStringLiteral("backup/keep=data")}, "", "", "", {}, {},
+        keepDisk, backupTable);
     row("window: the target's disk mounted after the compare refused it", "window, mounted after the refusal", mirror,
         "", {}, {QStringLiteral("backup=data")}, "", "", "", {}, {}, backupGone, backupTable);
     // A sync after a command of the job lists anew what the command may have changed, without a
@@ -1942,7 +1945,8 @@ void TestRunGuards::attemptRootsOfOneRun(bool &late)
         }
     // Whoever is asked, and what the boxes say.
     std::optional<Boxes> boxes;
-    if (!table.isEmpty() && road.startsWith(QStringLiteral("window")))
+    if (!table.isEmpty() && road.startsWith(QStringLiteral("window")) &&
+        (!refusal.isEmpty() || road.endsWith(QStringLiteral("mounted after the refusal"))))
         boxes.emplace(QStringList());
     const Staged::Backup backups(backup);
     const QString defaultBackups = backups.byDefault ? folders.at(backups.folder) : QString();
