@@ -88,7 +88,7 @@ struct Start
     // Whether the job list left saying that the project is read: its description came.
     bool described() const
     {
-        return QTest::qWaitFor([this] { return jobs() != StartRules::readingEntries(); }, 60000);
+        return QTest::qWaitFor([this] { return jobs() != StartRules::readingEntries(); }, 60000 * SpeedAllowance);
     }
     // The pointer moves onto the row, as the desktop tells the list, and stays there.
     void pointAt(int row) const
@@ -371,7 +371,7 @@ void TestStartDialog::readLeftBehindIsDropped()
             s.pointAt(0);
             return s.tip().contains(QStringLiteral("Jobs: Job 1"));
         }(),
-        60000);
+        60000 * SpeedAllowance);
     QCOMPARE(s.jobs(), smallJobs);
     QCOMPARE(s.form->cboJobs()->currentIndex(), 0);
 }
