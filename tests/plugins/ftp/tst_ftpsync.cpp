@@ -26,6 +26,39 @@ DateTime day(int dayOfMonth, int hour = 12)
     return DateTime::fromParts(2024, 6, dayOfMonth, hour, 0, 0);
 }
 
+// A server of the home folder that lists with LIST alone in this machine's time, so recent files
+// show to the minute, and gives MDTM in UTC (the stamps are read in the frame they tell); an engine
+// logged in to the folder of the test's row below the home, by a name begun with prefix.
+struct MinuteServer
+{
+    FtpServer server;
+    FtpEngine engine;
+    QString folder;
+    QString location;
+
+    bool start(const QString &home, const QString &prefix)
+    {
+        folder = prefix + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        server.addUser(User, Password, home);
+        server.setFaults({.noMlsd = true, .localTimes = true, .utcMdtm = true});
+        if (!server.start())
+            return false;
+        location = QStringLiteral("ftp://%1:%2/%3").arg(server.host()).arg(server.port()).arg(folder);
+        removeListingCaches();
+        engine.storeServer(location, [](ftp::Connection &connection) {
+            connection.UserName = User;
+            connection.Password = Password;
+        });
+        return true;
+    }
+};
+
+// A time in a recent minute, which LIST shows without its seconds.
+DateTime inRecentMinute()
+{
+    return FtpTimeFrame::minuteOf(DateTime::currentDateTime().addDays(-3)).addSeconds(40);
+}
+
 } // namespace
 
 // A local folder and a folder on a real FTP server, compared and synchronised through the engine.
@@ -284,27 +317,17 @@ private slots:
         // older than the local copy.
         QFETCH(QString, road);
         QFETCH(bool, edited);
-        const QString folder =
-            QStringLiteral("minutes/") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
-        const DateTime written = FtpTimeFrame::minuteOf(DateTime::currentDateTime().addDays(-3)).addSeconds(40);
+        const DateTime written = inRecentMinute();
         const DateTime there = edited ? written.addSeconds(-35) : written;
         const QStringList names{QStringLiteral("a.txt"), QStringLiteral("m.txt")};
         TreeFixture local;
         for (const QString &name : names)
             QVERIFY(local.createFile(name, "local", written));
+        MinuteServer served;
+        QVERIFY2(served.start(m_home.path(), QStringLiteral("minutes/")), qPrintable(served.server.errorString()));
+        const QString &folder = served.folder;
+        FtpEngine &engine = served.engine;
         QVERIFY(m_home.createDir(folder));
-        FtpServer server;
-        server.addUser(User, Password, m_home.path());
-        // LIST in this machine's time, MDTM in UTC: the stamps are read in the frame they tell.
-        server.setFaults({.noMlsd = true, .localTimes = true, .utcMdtm = true});
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString location = QStringLiteral("ftp://%1:%2/%3").arg(server.host()).arg(server.port()).arg(folder);
-        removeListingCaches();
-        FtpEngine engine;
-        engine.storeServer(location, [](ftp::Connection &connection) {
-            connection.UserName = User;
-            connection.Password = Password;
-        });
         const auto put = [&] {
             for (const QString &name : names)
                 if (!m_home.createFile(folder + u'/' + name, edited ? "their" : "local", there))
@@ -313,7 +336,7 @@ private slots:
         };
         if (road == u"listed")
             QVERIFY(put());
-        const cRootPtr root = engine.front.GetNewRoot(local.path(), location, true, RootDisplay);
+        const cRootPtr root = engine.front.GetNewRoot(local.path(), served.location, true, RootDisplay);
         QVERIFY2(root && root->RootFolder, qPrintable(engine.host.messages().join(u'\n')));
         listTree(root->RootFolder);
         if (road != u"listed") {
@@ -351,25 +374,16 @@ private slots:
         // Files a server lists to the minute are fetched with the seconds their stamps give, which
         // the tree shows on both sides; a move then deletes each from the server, as listed.
         QFETCH(bool, move);
-        const QString folder =
-            QStringLiteral("fetched/") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
-        const DateTime written = FtpTimeFrame::minuteOf(DateTime::currentDateTime().addDays(-3)).addSeconds(40);
+        const DateTime written = inRecentMinute();
         const QStringList names{QStringLiteral("a.txt"), QStringLiteral("m.txt")};
+        TreeFixture local;
+        MinuteServer served;
+        QVERIFY2(served.start(m_home.path(), QStringLiteral("fetched/")), qPrintable(served.server.errorString()));
+        const QString &folder = served.folder;
+        FtpEngine &engine = served.engine;
         for (const QString &name : names)
             QVERIFY(m_home.createFile(folder + u'/' + name, "theirs", written));
-        TreeFixture local;
-        FtpServer server;
-        server.addUser(User, Password, m_home.path());
-        server.setFaults({.noMlsd = true, .localTimes = true, .utcMdtm = true});
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        const QString location = QStringLiteral("ftp://%1:%2/%3").arg(server.host()).arg(server.port()).arg(folder);
-        removeListingCaches();
-        FtpEngine engine;
-        engine.storeServer(location, [](ftp::Connection &connection) {
-            connection.UserName = User;
-            connection.Password = Password;
-        });
-        const cRootPtr root = engine.front.GetNewRoot(location, local.path(), true, RootDisplay);
+        const cRootPtr root = engine.front.GetNewRoot(served.location, local.path(), true, RootDisplay);
         QVERIFY2(root && root->RootFolder, qPrintable(engine.host.messages().join(u'\n')));
         listTree(root->RootFolder);
         if (move) {
