@@ -12,6 +12,7 @@
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
+#include "tests/support/WithoutPermissionOverride.h"
 
 #include <QHash>
 #include <QLabel>
@@ -42,6 +43,7 @@ using zaltor::test::FsEngine;
 using zaltor::test::Mounts;
 using zaltor::test::pattern;
 using zaltor::test::TreeFixture;
+using zaltor::test::WithoutPermissionOverride;
 
 namespace {
 
@@ -97,38 +99,6 @@ bool copy(const iPCPtr &from, const QString &sourcePath, const iPCPtr &to, const
 {
     return test::copyBetween(from, sourcePath, to, targetPath, Block, source, target, cancelAfter);
 }
-
-// Takes away the process's power to pass over permission bits (tests may run as root) until it
-// ends, so an unreadable folder is unreadable.
-class WithoutPermissionOverride
-{
-public:
-    WithoutPermissionOverride()
-    {
-        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        constexpr quint32 overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-        if (!(reduced[0].effective & overrides)) {
-            m_usable = true;
-            return;
-        }
-        reduced[0].effective &= ~overrides;
-        m_restore = m_usable = ::syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~WithoutPermissionOverride()
-    {
-        if (m_restore)
-            ::syscall(SYS_capset, &m_header, m_saved);
-    }
-    bool usable() const { return m_usable; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_usable = false;
-    bool m_restore = false;
-};
 
 enum Kind { File, Folder, LinkToFile, LinkToFolder, BrokenLink, Fifo };
 
