@@ -613,6 +613,8 @@ void cFolder::setHeld(bool held)
 
 void cFolder::exclude(bool ignored, bool held)
 {
+    if (!held)
+        m_listingFailed = false;
     const bool was = Ignored();
     const bool now = ignored || held;
     if (was == now) {
@@ -694,6 +696,22 @@ void cFolder::leaveOut()
     setHeld(true);
     if (Interface)
         Interface->LeftOut.insert(Path());
+}
+
+void cFolder::failListing()
+{
+    leaveOut();
+    m_listingFailed = true;
+}
+
+void cFolder::readFailedAgain()
+{
+    // A hold for a name the parent's listing left out is that listing's to lift. The lists are read
+    // fresh by whoever asked; a side that still can't be listed holds the folder again before
+    // anything of the other side is taken for an orphan.
+    if (!m_listingFailed || (ParentFolder && ParentFolder->m_heldNames && ParentFolder->m_heldNames->contains(Name)))
+        return;
+    setHeld(false);
 }
 
 bool cFolder::HoldsLeftOut() const
@@ -830,7 +848,7 @@ bool cFolder::readSides(SideAccess source, SideAccess target, Use &&use)
             continue;
         const auto records = Kind::records(*Plugin(side), AbsolutePath(side));
         if (!records) {
-            leaveOut();
+            failListing();
             return false;
         }
         use(side, *records);
@@ -952,9 +970,11 @@ template <typename Kind> bool cFolder::listsNothing()
 
 void cFolder::GetFiles(qint32 compareOptions)
 {
+    const cFolderPtr keep = weak_from_this().lock();
+    if (compareOptions & CompareUpdate)
+        readFailedAgain();
     if (listsNothing<FileKind>())
         return;
-    const cFolderPtr keep = weak_from_this().lock();
     InProcessScope inProcess(InProcess);
     if ((compareOptions & CompareRecompare) && m_files)
         ClearFiles();
@@ -965,9 +985,11 @@ void cFolder::GetFiles(qint32 compareOptions)
 
 void cFolder::GetFolders(qint32 compareOptions, bool recompare)
 {
+    const cFolderPtr keep = weak_from_this().lock();
+    if (compareOptions & CompareUpdate)
+        readFailedAgain();
     if (listsNothing<FolderKind>())
         return;
-    const cFolderPtr keep = weak_from_this().lock();
     InProcessScope inProcess(InProcess);
     if (recompare && m_folders) {
         ClearFolders();
@@ -1020,7 +1042,7 @@ bool cFolder::Recompare()
         }
         records[side - 1] = plugin->GetFolder(AbsolutePath(side));
         if (!records[side - 1]) {
-            leaveOut();
+            failListing();
             return false;
         }
     }

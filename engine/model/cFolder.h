@@ -238,6 +238,11 @@ private:
     void failUnconnected(qint32 side);
     // Leaves the folder out after a failure to list it, counted among what the run left out.
     void leaveOut();
+    // The same after a listing of its own failed (not a side left unconnected).
+    void failListing();
+    // Lifts the hold of a folder held by a failed listing of its own, for an update that lists it
+    // again: a listing that works now keeps it lifted, one that fails holds it again.
+    void readFailedAgain();
     // Holds the child files and folders named as a listing left out on either side: neither is
     // an orphan nor written over, and the run counts them left out, unless the location counted
     // the name already. A source's link that leads nowhere, where no side holds an element of its
@@ -296,6 +301,8 @@ private:
     std::unique_ptr<QSet<QString>> m_heldNames;
     bool m_ignored = false;
     bool m_held = false;
+    // Held because a listing of its own failed, which an update tries again.
+    bool m_listingFailed = false;
     bool m_caseTwin = false;
     bool m_caseGroup = false;
     // The files were listed while tagging was off: none got a tag from the listing.

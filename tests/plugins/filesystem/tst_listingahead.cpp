@@ -10,6 +10,7 @@
 #include "tests/support/ModelEngine.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TreeFixture.h"
+#include "tests/support/WithoutPermissionOverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@ using zaltor::test::FsEngine;
 using zaltor::test::ModelEngine;
 using zaltor::test::TestSide;
 using zaltor::test::TreeFixture;
+using zaltor::test::WithoutPermissionOverride;
 
 namespace {
 
@@ -445,6 +447,83 @@ private slots:
         QString difference;
         QVERIFY2(treeIsDisk(wide.root, engine, difference), qPrintable(difference));
         QVERIFY(engine.host.messages(LogErrors).isEmpty());
+    }
+
+    // A folder whose own listing failed (the source's folder could not be read) is left out; every
+    // road that reads lists anew reads it again, and where it can be read now the hold goes and the
+    // tree is exactly the disk: a compare with Update, and the refresh of the folder's lists as the
+    // file list and the menu ask it. Where it still can't be read it stays left out, said again by
+    // each listing that failed.
+    // A compare without Update keeps the list as it was, the folder left out.
+    void failedListingReadAgain_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("compare with Update") << QStringLiteral("update") << true;
+        QTest::newRow("the folder's lists refreshed") << QStringLiteral("refresh") << true;
+        QTest::newRow("the folder's lists refreshed, still unreadable") << QStringLiteral("refresh") << false;
+        QTest::newRow("compare without Update") << QStringLiteral("compare") << true;
+    }
+
+    void failedListingReadAgain()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, readable);
+        ModelEngine engine;
+        QVERIFY(engine.loaded);
+        for (TestSide *side : {&engine.source, &engine.target})
+            for (const char *file : {"f/a.txt", "f/s/b.txt", "g/c.txt"})
+                QVERIFY(side->createFile(QString::fromLatin1(file), "x", day(2)));
+        const cRootPtr root = engine.root();
+        root->RootFolder->GetFolders();
+        const cFolderPtr folder = root->RootFolder->Folder(QStringLiteral("f"));
+        QVERIFY(folder);
+        const QString unreadable = engine.source.absolute(QStringLiteral("f"));
+        QVERIFY(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
+        const auto readableAgain = [&] {
+            QFile::setPermissions(unreadable,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        };
+        const auto restore = qScopeGuard(readableAgain);
+        {
+            // This thread lists the folder: it reads nothing ahead on others.
+            const WithoutPermissionOverride restricted;
+            if (!restricted.usable())
+                QSKIP("The test can't take away its power to read every folder");
+            folder->GetFiles();
+        }
+        QVERIFY(folder->Held());
+        QCOMPARE(engine.host.messages(LogErrors).size(), 1);
+        engine.host.log.clear();
+        if (readable)
+            readableAgain();
+
+        if (road == u"refresh") {
+            const WithoutPermissionOverride restricted;
+            folder->GetFolders(CompareUpdate, false);
+            folder->GetFiles(CompareUpdate);
+        } else {
+            cCompareInterface &compare = cCompareInterface::of(engine.front);
+            const cJobTaskPtr task =
+                compareTask(engine, root, CompareRecursive | (road == u"update" ? CompareUpdate : 0));
+            compare.CompareSelection(task);
+            QCOMPARE(task->State, qint32(TaskCompleted));
+        }
+        const QStringList errors = engine.host.messages(LogErrors);
+        if (!readable) {
+            QVERIFY(folder->Held());
+            // Each listing that failed again says so.
+            QVERIFY2(!errors.isEmpty() && errors.filter(unreadable).size() == errors.size(),
+                     qPrintable(errors.join(u'\n')));
+            QCOMPARE(folder->CountFiles() + folder->CountFolders(), 0);
+            return;
+        }
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        QCOMPARE(folder->Held(), road == u"compare");
+        if (road == u"compare")
+            return;
+        QString difference;
+        QVERIFY2(treeIsDisk(root, engine, difference), qPrintable(difference));
     }
 
     // Cancelled in the middle, the compare leaves nothing read ahead behind: the next compare reads
