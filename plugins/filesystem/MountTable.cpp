@@ -55,6 +55,13 @@ Watched &watched()
     return table;
 }
 
+// Whether path lies inside folder, not at it.
+bool inside(const QByteArray &path, const QByteArray &folder)
+{
+    const qsizetype start = folder.endsWith('/') ? folder.size() : folder.size() + 1;
+    return path.size() > start && path.startsWith(folder) && path[start - 1] == '/';
+}
+
 } // namespace
 
 std::shared_ptr<const MountTable> MountTable::current()
@@ -144,11 +151,9 @@ bool MountTable::mountedAt(const QByteArray &point) const
 
 QList<QByteArray> MountTable::pointsBelow(const QByteArray &folder) const
 {
-    const QByteArray start = folder.endsWith('/') ? folder : folder + '/';
     QList<QByteArray> points;
     for (const Mount &mount : m_mounts)
-        if (!mount.automount && mount.point.size() > start.size() && mount.point.startsWith(start) &&
-            !points.contains(mount.point))
+        if (!mount.automount && inside(mount.point, folder) && !points.contains(mount.point))
             points.append(mount.point);
     return points;
 }
@@ -157,8 +162,7 @@ bool MountTable::otherDiskBelow(const QByteArray &point, quint64 outer, quint64 
 {
     const Mount *bare = find(outer);
     const Mount *disk = find(inner);
-    return bare && disk && !disk->automount && disk->device != bare->device &&
-           disk->point.size() > point.size() + 1 && disk->point.startsWith(point) && disk->point[point.size()] == '/';
+    return bare && disk && !disk->automount && disk->device != bare->device && inside(disk->point, point);
 }
 
 } // namespace zaltor::fs
